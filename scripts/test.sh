@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# The exit status is the tests' result. Extra arguments go to ctest (e.g. -R model/).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+builddir=${CALENDAR_TEST_BUILD_DIR:-build/test}
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+jobs=$(nproc)
+
+cmake -S . -B "$builddir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCALENDAR_SANITIZE=ON -DCALENDAR_WERROR=$werror -DCALENDAR_BUILD_TESTS=ON >/dev/null
+cmake --build "$builddir" -j "$jobs"
+cd "$builddir"
+ctest --output-on-failure -j "$jobs" "$@"

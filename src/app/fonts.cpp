@@ -1,0 +1,24 @@
+#include "app/fonts.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+#include <QtDebug>
+
+QString registerEmbeddedFonts()
+{
+    const QStringList textFonts = {
+        QStringLiteral(":/fonts/IBMPlexSans.ttf"),
+        QStringLiteral(":/fonts/IBMPlexSans-Italic.ttf"),
+        QStringLiteral(":/fonts/IBMPlexMono-Medium.ttf"),
+    };
+    for (const QString &path : textFonts)
+        QFontDatabase::addApplicationFont(path);
+
+    const int iconFontId = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.otf"));
+    if (iconFontId < 0) {
+        qWarning().noquote() << "[Fonts] Failed to load Material Icons font — indicators will fall back to a missing-glyph box.";
+        return {};
+    }
+    const QStringList families = QFontDatabase::applicationFontFamilies(iconFontId);
+    return families.isEmpty() ? QString() : families.first();
+}

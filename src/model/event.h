@@ -1,0 +1,52 @@
+#pragma once
+
+#include "model/attendee.h"
+#include "model/reminder.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One calendar event (row of `events`), or one occurrence of a recurring series produced by
+// the expansion. A master has a recurrence rule and no recurrence id; an override has both a
+// master uid and a recurrence id ("yyyyMMddTHHmmssZ", UTC); an occurrence is a copy of its
+// master with its own times and recurrence id, never stored.
+struct Event
+{
+    QString id;
+    QString calendarId;
+    QString uid;
+    QString providerEventId;
+    QString etag;
+    QString href;
+    QString title;
+    QString description;
+    QString location;
+    QString geoLocation;
+    QDateTime startTime;
+    std::optional<QDateTime> endTime;
+    bool isAllDay = false;
+    QString timezone = QStringLiteral("UTC");
+    QString recurrenceRule;  // RRULE value without the property name
+    QString recurrenceDates;
+    QString exceptionDates;  // JSON array text of excluded starts
+    QString recurrenceId;
+    QString masterEventUid;
+    QString status = QStringLiteral("confirmed");
+    QString eventUrl;
+    QString conferenceUrl;
+    QString organizerEmail;
+    QString organizerName;
+    int sequence = 0;
+    QString rawIcalendar;
+    QString color;
+    QDateTime created;
+    QDateTime lastModified;
+    QString syncStatus = QStringLiteral("synced");
+    std::optional<QDateTime> deletedAt;
+    QString relatedToUid;
+    QList<Reminder> reminders;
+    QList<Attendee> attendees;
+};

@@ -1,0 +1,29 @@
+#include "support/testenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+TestEnvironment::TestEnvironment()
+{
+    const QString base = m_root.path();
+    const QStringList folders = {"data", "home", "config", "xdg-data", "cache", "runtime"};
+    for (const QString &folder : folders)
+        QDir(base).mkpath(folder);
+    QFile::setPermissions(base + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    qputenv("CALENDAR_DATA_DIR", QFile::encodeName(base + "/data"));
+    qputenv("HOME", QFile::encodeName(base + "/home"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(base + "/config"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(base + "/xdg-data"));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(base + "/cache"));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(base + "/runtime"));
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+TestEnvironment::~TestEnvironment() = default;
+
+QString TestEnvironment::dataDir() const
+{
+    return m_root.path() + "/data";
+}
