@@ -1,0 +1,177 @@
+#include "account/credentialmanagertokenstore.h"
+
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <wincred.h>
+#include <string>
+#else
+// glib's headers use "signals" as a member name, which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <libsecret/secret.h>
+#pragma pop_macro("signals")
+#endif
+
+namespace VelAccount {
+
+namespace {
+
+CredentialManagerTokenStore::Factory &factoryOverride()
+{
+    static CredentialManagerTokenStore::Factory factory;
+    return factory;
+}
+
+#ifndef Q_OS_WIN
+
+// Items carry the service id and the key as attributes; the label is the credential target so
+// that a keyring browser shows the same name as on Windows.
+const SecretSchema *secretSchema()
+{
+    static const SecretSchema schema = [] {
+        SecretSchema s{};
+        s.name = "app.velmora.Calendar.Credential";
+        s.flags = SECRET_SCHEMA_NONE;
+        s.attributes[0].name = "service";
+        s.attributes[0].type = SECRET_SCHEMA_ATTRIBUTE_STRING;
+        s.attributes[1].name = "key";
+        s.attributes[1].type = SECRET_SCHEMA_ATTRIBUTE_STRING;
+        return s;
+    }();
+    return &schema;
+}
+
+// Attribute table of one entry; owns the UTF-8 copies it points at.
+class SecretAttributes
+{
+public:
+    SecretAttributes(const QString &serviceId, const QString &key)
+        : m_service(serviceId.toUtf8())
+        , m_key(key.toUtf8())
+        , m_table(g_hash_table_new(g_str_hash, g_str_equal))
+    {
+        g_hash_table_insert(m_table, const_cast<char *>("service"), m_service.data());
+        g_hash_table_insert(m_table, const_cast<char *>("key"), m_key.data());
+    }
+    ~SecretAttributes() { g_hash_table_unref(m_table); }
+    SecretAttributes(const SecretAttributes &) = delete;
+    SecretAttributes &operator=(const SecretAttributes &) = delete;
+
+    GHashTable *table() const { return m_table; }
+
+private:
+    QByteArray m_service;
+    QByteArray m_key;
+    GHashTable *m_table;
+};
+
+#endif
+
+} // namespace
+
+std::unique_ptr<TokenStore> CredentialManagerTokenStore::make(const QString &serviceId)
+{
+    if (factoryOverride())
+        return factoryOverride()(serviceId);
+    return std::make_unique<CredentialManagerTokenStore>(serviceId);
+}
+
+void CredentialManagerTokenStore::setFactoryForTesting(Factory factory)
+{
+    factoryOverride() = std::move(factory);
+}
+
+CredentialManagerTokenStore::CredentialManagerTokenStore(const QString &serviceId)
+    : serviceId(serviceId)
+{
+}
+
+#ifdef Q_OS_WIN
+
+std::optional<QString> CredentialManagerTokenStore::load(const QString &key)
+{
+    const std::wstring target = credentialTarget(serviceId, key).toStdWString();
+    PCREDENTIALW credential = nullptr;
+    if (!CredReadW(target.c_str(), CRED_TYPE_GENERIC, 0, &credential))
+        return std::nullopt;
+    const QString value = QString::fromUtf8(reinterpret_cast<const char *>(credential->CredentialBlob),
+                                            qsizetype(credential->CredentialBlobSize));
+    CredFree(credential);
+    return value;
+}
+
+bool CredentialManagerTokenStore::save(const QString &key, const QString &value)
+{
+    QByteArray blob = value.toUtf8();
+    if (blob.size() > CRED_MAX_CREDENTIAL_BLOB_SIZE)
+        return false;
+    std::wstring target = credentialTarget(serviceId, key).toStdWString();
+    CREDENTIALW credential{};
+    credential.Flags = 0;
+    credential.Type = CRED_TYPE_GENERIC;
+    credential.TargetName = target.data();
+    credential.CredentialBlobSize = DWORD(blob.size());
+    credential.CredentialBlob = reinterpret_cast<LPBYTE>(blob.data());
+    credential.Persist = CRED_PERSIST_LOCAL_MACHINE;
+    return CredWriteW(&credential, 0);
+}
+
+bool CredentialManagerTokenStore::remove(const QString &key)
+{
+    const std::wstring target = credentialTarget(serviceId, key).toStdWString();
+    return CredDeleteW(target.c_str(), CRED_TYPE_GENERIC, 0);
+}
+
+#else
+
+std::optional<QString> CredentialManagerTokenStore::load(const QString &key)
+{
+    const SecretAttributes attributes(serviceId, key);
+    GError *error = nullptr;
+    SecretValue *secret = secret_password_lookupv_binary_sync(secretSchema(), attributes.table(), nullptr, &error);
+    if (error)
+        g_error_free(error);
+    if (!secret)
+        return std::nullopt;
+    gsize length = 0;
+    const gchar *bytes = secret_value_get(secret, &length);
+    const QString value = QString::fromUtf8(bytes, qsizetype(length));
+    secret_value_unref(secret);
+    return value;
+}
+
+bool CredentialManagerTokenStore::save(const QString &key, const QString &value)
+{
+    const SecretAttributes attributes(serviceId, key);
+    const QByteArray bytes = value.toUtf8();
+    const QByteArray label = credentialTarget(serviceId, key).toUtf8();
+    SecretValue *secret = secret_value_new(bytes.constData(), bytes.size(), "text/plain");
+    GError *error = nullptr;
+    const gboolean stored = secret_password_storev_binary_sync(secretSchema(), attributes.table(),
+                                                               SECRET_COLLECTION_DEFAULT, label.constData(),
+                                                               secret, nullptr, &error);
+    secret_value_unref(secret);
+    if (error) {
+        g_error_free(error);
+        return false;
+    }
+    return stored;
+}
+
+bool CredentialManagerTokenStore::remove(const QString &key)
+{
+    const SecretAttributes attributes(serviceId, key);
+    GError *error = nullptr;
+    const gboolean removed = secret_password_clearv_sync(secretSchema(), attributes.table(), nullptr, &error);
+    if (error) {
+        g_error_free(error);
+        return false;
+    }
+    return removed;
+}
+
+#endif
+
+} // namespace VelAccount

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "account/tokenstore.h"
+
+#include <functional>
+#include <memory>
+
+namespace VelAccount {
+
+// The token store of the running system: Windows Credential Manager generic credentials named
+// by `credentialTarget`; on Linux the desktop's Secret Service, entries scoped by service id
+// and key. There is no plain-file fallback: without a reachable credential store `save`
+// returns false and `load` finds nothing.
+class CredentialManagerTokenStore : public TokenStore
+{
+public:
+    // A new store for the service id (the application identifier). Touches nothing in the
+    // credential store.
+    static std::unique_ptr<TokenStore> make(const QString &serviceId);
+
+    // Tests put another store (such as `InMemoryTokenStore`) behind `make`; an empty
+    // function restores the platform store.
+    using Factory = std::function<std::unique_ptr<TokenStore>(const QString &serviceId)>;
+    static void setFactoryForTesting(Factory factory);
+
+    explicit CredentialManagerTokenStore(const QString &serviceId);
+
+    std::optional<QString> load(const QString &key) override;
+    bool save(const QString &key, const QString &value) override;
+    bool remove(const QString &key) override;
+
+    const QString serviceId;
+};
+
+} // namespace VelAccount

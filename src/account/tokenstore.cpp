@@ -1,0 +1,18 @@
+#include "account/tokenstore.h"
+
+namespace VelAccount {
+
+TokenStore::~TokenStore() = default;
+
+void TokenStore::clear()
+{
+    remove(QString(accessTokenKey));
+    remove(QString(refreshTokenKey));
+}
+
+QString credentialTarget(const QString &serviceId, const QString &key)
+{
+    return QStringLiteral("Velmora/%1/%2").arg(serviceId, key);
+}
+
+} // namespace VelAccount

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace VelAccount {
+
+// Keys of the account-service tokens; `TokenStore::clear` removes exactly these two.
+inline constexpr QLatin1String accessTokenKey("velmora_access_token");
+inline constexpr QLatin1String refreshTokenKey("velmora_refresh_token");
+
+// A map from key to secret text kept outside the database, in the platform's credential
+// store, so that it survives restarts. Implementations keep no cache: every call goes to the
+// backing store, so any number of stores of the same service id see the same entries.
+// GUI thread only.
+class TokenStore
+{
+public:
+    virtual ~TokenStore();
+
+    // The stored value (possibly empty), or no value when the key has no entry or the store
+    // cannot be read.
+    virtual std::optional<QString> load(const QString &key) = 0;
+    // Creates or replaces the entry; false when the store did not take it.
+    virtual bool save(const QString &key, const QString &value) = 0;
+    // Deletes the entry; false when there was none or the store refused.
+    virtual bool remove(const QString &key) = 0;
+    // Removes the account-service access and refresh tokens; other keys stay.
+    virtual void clear();
+};
+
+// The one name under which a key of a service id is kept: "Velmora/<serviceId>/<key>".
+QString credentialTarget(const QString &serviceId, const QString &key);
+
+} // namespace VelAccount
