@@ -1,7 +1,59 @@
+// test-env: TZ=Europe/Berlin
 #include "model/filterrule.h"
+#include "model/filterrules.h"
 #include "support/testmain.h"
 
 #include <QTest>
+
+namespace {
+
+// Local times are Berlin winter time (UTC+1) unless a test says otherwise.
+Event makeEvent(const QString &id, const QString &title, const QDateTime &start,
+                const QString &calendarId = QStringLiteral("cal-1"))
+{
+    Event event;
+    event.id = id;
+    event.uid = id;
+    event.calendarId = calendarId;
+    event.title = title;
+    event.startTime = start;
+    event.endTime = start.addSecs(3600);
+    return event;
+}
+
+QDateTime local(int hour, int minute, const QDate &date = QDate(2024, 1, 10)) // a Wednesday
+{
+    return QDateTime(date, QTime(hour, minute), Qt::LocalTime);
+}
+
+FilterRule makeRule(const QString &id, const QString &conditions, const QString &action = QStringLiteral("hide"),
+                    int priority = 100)
+{
+    FilterRule rule;
+    rule.id = id;
+    rule.name = id;
+    rule.conditions = conditions;
+    rule.action = action;
+    rule.priority = priority;
+    return rule;
+}
+
+FilterRule titleRule(const QString &id, const QString &phrase, const QString &action = QStringLiteral("hide"),
+                     int priority = 100)
+{
+    return makeRule(id, QStringLiteral(R"({"runtimeType":"pattern","titleContains":["%1"]})").arg(phrase),
+                    action, priority);
+}
+
+QStringList ids(const QList<Event> &events)
+{
+    QStringList list;
+    for (const Event &event : events)
+        list.append(event.id);
+    return list;
+}
+
+} // namespace
 
 class TestFilterRules : public QObject
 {
@@ -9,6 +61,21 @@ class TestFilterRules : public QObject
 
 private slots:
     void recordDefaults();
+    void noRulesKeepsEverything();
+    void firstMatchDecides();
+    void otherActionStopsTheSearch();
+    void equalPrioritiesKeepGivenOrder();
+    void hideAndDimBookkeeping();
+    void timeCondition_data();
+    void timeCondition();
+    void weekdayUsesLocalDate();
+    void patternCondition_data();
+    void patternCondition();
+    void specificEventRule();
+    void calendarScope();
+    void unusableRulesAreLeftOut();
+    void firstMatchingRuleReturnsTheRule();
+    void changedRulesAreNotServedFromCache();
 };
 
 void TestFilterRules::recordDefaults()
@@ -29,6 +96,267 @@ void TestFilterRules::recordDefaults()
     QVERIFY(!rule.createdAt.isValid());
     QVERIFY(!rule.updatedAt.isValid());
     QVERIFY(!rule.deletedAt.has_value());
+}
+
+void TestFilterRules::noRulesKeepsEverything()
+{
+    const QList<Event> events = {makeEvent("b", "B", local(10, 0)), makeEvent("a", "A", local(9, 0))};
+    const FilteredEvents result = applyFilterRules(events, {});
+    QCOMPARE(ids(result.events), QStringList({"b", "a"}));
+    QVERIFY(result.dimmedIds.isEmpty());
+    QVERIFY(result.reminderSuppressedIds.isEmpty());
+    QCOMPARE(result.hiddenCount, 0);
+}
+
+void TestFilterRules::firstMatchDecides()
+{
+    // The dim rule is tried first (priority 10), so the hide rule never sees the event.
+    const QList<FilterRule> rules = {titleRule("hide", "standup", "hide", 100),
+                                     titleRule("dim", "standup", "dim", 10)};
+    const QList<Event> events = {makeEvent("e1", "Daily standup", local(9, 0)),
+                                 makeEvent("e2", "Lunch", local(12, 0))};
+    const FilteredEvents result = applyFilterRules(events, rules);
+    QCOMPARE(ids(result.events), QStringList({"e1", "e2"}));
+    QCOMPARE(result.dimmedIds, QSet<QString>({"e1"}));
+    QCOMPARE(result.hiddenCount, 0);
+}
+
+void TestFilterRules::otherActionStopsTheSearch()
+{
+    const QList<FilterRule> rules = {titleRule("odd", "standup", "Hide", 10),
+                                     titleRule("hide", "standup", "hide", 20)};
+    const FilteredEvents result = applyFilterRules({makeEvent("e1", "standup", local(9, 0))}, rules);
+    QCOMPARE(ids(result.events), QStringList({"e1"}));
+    QVERIFY(result.dimmedIds.isEmpty());
+    QCOMPARE(result.hiddenCount, 0);
+    QCOMPARE(firstMatchingFilterRule(makeEvent("e1", "standup", local(9, 0)), rules)->id,
+             QStringLiteral("odd"));
+}
+
+void TestFilterRules::equalPrioritiesKeepGivenOrder()
+{
+    const Event event = makeEvent("e1", "standup", local(9, 0));
+    QCOMPARE(firstMatchingFilterRule(event, {titleRule("x", "stand"), titleRule("y", "up")})->id,
+             QStringLiteral("x"));
+    QCOMPARE(firstMatchingFilterRule(event, {titleRule("y", "up"), titleRule("x", "stand")})->id,
+             QStringLiteral("y"));
+}
+
+void TestFilterRules::hideAndDimBookkeeping()
+{
+    // Two occurrences of one hidden series count twice but share one id.
+    Event first = makeEvent("series", "Gym", local(7, 0));
+    Event second = first;
+    second.startTime = first.startTime.addDays(1);
+    const Event dimmed = makeEvent("d", "Review", local(9, 0));
+    const Event silenced = makeEvent("s", "Sync", local(10, 0));
+
+    FilterRule silence = titleRule("silence", "Sync", "dim", 30);
+    silence.suppressReminders = true;
+    const QList<FilterRule> rules = {titleRule("gym", "Gym", "hide", 10),
+                                     titleRule("review", "Review", "dim", 20), silence};
+    const FilteredEvents result = applyFilterRules({first, dimmed, second, silenced}, rules);
+    QCOMPARE(ids(result.events), QStringList({"d", "s"}));
+    QCOMPARE(result.hiddenCount, 2);
+    QCOMPARE(result.dimmedIds, QSet<QString>({"d", "s"}));
+    QCOMPARE(result.reminderSuppressedIds, QSet<QString>({"series", "s"}));
+}
+
+void TestFilterRules::timeCondition_data()
+{
+    QTest::addColumn<QString>("conditions");
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<bool>("recurring");
+    QTest::addColumn<bool>("matches");
+
+    const QString range = R"({"runtimeType":"time","timeRange":{"start":"09:00","end":"17:00"}})";
+    QTest::newRow("range start inclusive") << range << local(9, 0) << false << true;
+    QTest::newRow("range end inclusive") << range << local(17, 0) << false << true;
+    QTest::newRow("before range") << range << local(8, 59) << false << false;
+    QTest::newRow("after range") << range << local(17, 1) << false << false;
+    QTest::newRow("seconds ignored") << range << local(17, 0).addSecs(59) << false << true;
+    const QString wrapping = R"({"runtimeType":"time","timeRange":{"start":"22:00","end":"02:00"}})";
+    QTest::newRow("wrapping range late") << wrapping << local(23, 0) << false << false;
+    QTest::newRow("wrapping range early") << wrapping << local(1, 0) << false << false;
+    const QString openEnd = R"({"runtimeType":"time","timeRange":{"start":"18:00","end":5}})";
+    QTest::newRow("open end") << openEnd << local(23, 59) << false << true;
+    const QString exact = R"({"runtimeType":"time","timeExact":"07:05"})";
+    QTest::newRow("exact zero padded") << exact << local(7, 5) << false << true;
+    QTest::newRow("exact other") << exact << local(7, 6) << false << false;
+    const QString nothing = R"({"runtimeType":"time","recurringOnly":true})";
+    QTest::newRow("only recurringOnly") << nothing << local(9, 0) << true << false;
+    const QString recurring = R"({"runtimeType":"time","timeExact":"09:00","recurringOnly":true})";
+    QTest::newRow("recurring only, single") << recurring << local(9, 0) << false << false;
+    QTest::newRow("recurring only, series") << recurring << local(9, 0) << true << true;
+    const QString weekend = R"({"runtimeType":"time","daysOfWeek":["sat","sun"]})";
+    QTest::newRow("weekend saturday") << weekend << local(9, 0, QDate(2024, 1, 13)) << false << true;
+    QTest::newRow("weekend sunday") << weekend << local(23, 0, QDate(2024, 1, 14)) << false << true;
+    QTest::newRow("weekend wednesday") << weekend << local(9, 0) << false << false;
+    const QString fullName = R"({"runtimeType":"time","daysOfWeek":["monday"]})";
+    QTest::newRow("full day name") << fullName << local(9, 0, QDate(2024, 1, 8)) << false << false;
+    const QString upper = R"({"runtimeType":"time","daysOfWeek":["MON"]})";
+    QTest::newRow("upper-case key") << upper << local(9, 0, QDate(2024, 1, 8)) << false << true;
+    const QString allDay = R"({"runtimeType":"allDay","recurringOnly":true})";
+    QTest::newRow("all-day recurring only") << allDay << local(0, 0) << true << true;
+}
+
+void TestFilterRules::timeCondition()
+{
+    QFETCH(QString, conditions);
+    QFETCH(QDateTime, start);
+    QFETCH(bool, recurring);
+    QFETCH(bool, matches);
+
+    Event event = makeEvent("e", "Anything", start);
+    event.isAllDay = true;
+    if (recurring)
+        event.recurrenceRule = QStringLiteral("FREQ=DAILY");
+    QCOMPARE(firstMatchingFilterRule(event, {makeRule("r", conditions)}).has_value(), matches);
+}
+
+void TestFilterRules::weekdayUsesLocalDate()
+{
+    // 23:30 UTC on a Friday is Saturday 00:30 in Berlin.
+    const Event event = makeEvent("e", "Late", QDateTime(QDate(2024, 1, 12), QTime(23, 30), Qt::UTC));
+    const FilterRule saturday = makeRule("r", R"({"runtimeType":"time","daysOfWeek":["sat"]})");
+    const FilterRule midnight = makeRule("r", R"({"runtimeType":"time","timeExact":"00:30"})");
+    QVERIFY(firstMatchingFilterRule(event, {saturday}).has_value());
+    QVERIFY(firstMatchingFilterRule(event, {midnight}).has_value());
+}
+
+void TestFilterRules::patternCondition_data()
+{
+    QTest::addColumn<QString>("conditions");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("matches");
+
+    QTest::newRow("case-insensitive") << R"({"runtimeType":"pattern","titleContains":["Standup"]})"
+                                      << "" << true;
+    QTest::newRow("case-sensitive")
+        << R"({"runtimeType":"pattern","titleContains":["Standup"],"caseSensitive":true})" << "" << false;
+    QTest::newRow("exact whole title") << R"({"runtimeType":"pattern","titleExact":["DAILY STANDUP"]})"
+                                       << "" << true;
+    QTest::newRow("exact part of title") << R"({"runtimeType":"pattern","titleExact":["daily"]})" << ""
+                                         << false;
+    QTest::newRow("empty phrase") << R"({"runtimeType":"pattern","titleContains":[""]})" << "" << true;
+    QTest::newRow("non-string element") << R"({"runtimeType":"pattern","titleContains":[7]})" << ""
+                                        << true;
+    QTest::newRow("lists not arrays") << R"({"runtimeType":"pattern","titleContains":"daily"})" << ""
+                                      << false;
+    QTest::newRow("empty description phrase, no description")
+        << R"({"runtimeType":"pattern","descriptionContains":[""]})" << "" << false;
+    QTest::newRow("empty description phrase, with description")
+        << R"({"runtimeType":"pattern","descriptionContains":[""]})" << "notes" << true;
+    QTest::newRow("location phrase") << R"({"runtimeType":"pattern","locationContains":["room"]})" << ""
+                                     << true;
+}
+
+void TestFilterRules::patternCondition()
+{
+    QFETCH(QString, conditions);
+    QFETCH(QString, description);
+    QFETCH(bool, matches);
+
+    Event event = makeEvent("e", "daily standup", local(9, 0));
+    event.description = description;
+    event.location = QStringLiteral("Room 4");
+    QCOMPARE(firstMatchingFilterRule(event, {makeRule("r", conditions)}).has_value(), matches);
+}
+
+void TestFilterRules::specificEventRule()
+{
+    FilterRule rule = makeRule("r", R"({"runtimeType":"specific"})");
+    rule.eventUid = QStringLiteral("uid-1");
+    rule.eventCalendarId = QStringLiteral("cal-1");
+
+    Event occurrence = makeEvent("series", "Weekly", local(9, 0));
+    occurrence.uid = QStringLiteral("uid-1");
+    Event nextOccurrence = occurrence;
+    nextOccurrence.startTime = occurrence.startTime.addDays(7);
+    Event imported = makeEvent("imported", "Provider copy", local(11, 0));
+    imported.uid = QStringLiteral("other-uid");
+    imported.providerEventId = QStringLiteral("uid-1");
+    Event elsewhere = imported;
+    elsewhere.id = QStringLiteral("elsewhere");
+    elsewhere.calendarId = QStringLiteral("cal-2");
+
+    const FilteredEvents result = applyFilterRules({occurrence, nextOccurrence, imported, elsewhere}, {rule});
+    QCOMPARE(ids(result.events), QStringList({"elsewhere"}));
+    QCOMPARE(result.hiddenCount, 3);
+}
+
+void TestFilterRules::calendarScope()
+{
+    FilterRule limited = titleRule("r", "x");
+    limited.calendarIds = QStringLiteral(R"(["cal-2", "", 5])");
+    const QList<Event> events = {makeEvent("one", "x", local(9, 0), "cal-1"),
+                                 makeEvent("two", "x", local(9, 0), "cal-2")};
+    QCOMPARE(ids(applyFilterRules(events, {limited}).events), QStringList({"one"}));
+
+    FilterRule broken = titleRule("r", "x");
+    broken.calendarIds = QStringLiteral("[not json");
+    QCOMPARE(applyFilterRules(events, {broken}).hiddenCount, 2);
+    broken.calendarIds = QStringLiteral(R"({"a":1})");
+    QCOMPARE(applyFilterRules(events, {broken}).hiddenCount, 2);
+}
+
+void TestFilterRules::unusableRulesAreLeftOut()
+{
+    FilterRule deleted = titleRule("deleted", "x", "hide", 1);
+    deleted.deletedAt = QDateTime::currentDateTimeUtc();
+    FilterRule disabled = titleRule("disabled", "x", "hide", 2);
+    disabled.enabled = false;
+    const QList<FilterRule> rules = {deleted,
+                                     disabled,
+                                     makeRule("bad-json", "{", "hide", 3),
+                                     makeRule("not-object", "[1]", "hide", 4),
+                                     makeRule("unknown", R"({"runtimeType":"Pattern"})", "hide", 5),
+                                     makeRule("untyped", R"({"titleContains":[""]})", "hide", 6),
+                                     makeRule("empty", "", "hide", 7),
+                                     titleRule("used", "x", "dim", 8)};
+    const FilteredEvents result = applyFilterRules({makeEvent("e", "x", local(9, 0))}, rules);
+    QCOMPARE(result.hiddenCount, 0);
+    QCOMPARE(result.dimmedIds, QSet<QString>({"e"}));
+}
+
+void TestFilterRules::firstMatchingRuleReturnsTheRule()
+{
+    FilterRule dim = titleRule("dim", "x", "dim");
+    dim.name = QStringLiteral("Quiet x");
+    const std::optional<FilterRule> found = firstMatchingFilterRule(makeEvent("e", "x", local(9, 0)), {dim});
+    QVERIFY(found.has_value());
+    QCOMPARE(found->name, QStringLiteral("Quiet x"));
+    QCOMPARE(found->action, QStringLiteral("dim"));
+    QVERIFY(!firstMatchingFilterRule(makeEvent("e", "y", local(9, 0)), {dim}).has_value());
+}
+
+void TestFilterRules::changedRulesAreNotServedFromCache()
+{
+    const QList<Event> events = {makeEvent("a", "alpha", local(9, 0)), makeEvent("b", "beta", local(9, 0))};
+    QList<FilterRule> rules = {titleRule("r1", "alpha", "hide", 10), titleRule("r2", "a", "dim", 20)};
+    QCOMPARE(ids(applyFilterRules(events, rules).events), QStringList({"b"}));
+
+    rules[0].conditions = QStringLiteral(R"({"runtimeType":"pattern","titleContains":["beta"]})");
+    FilteredEvents result = applyFilterRules(events, rules);
+    QCOMPARE(ids(result.events), QStringList({"a"}));
+    QCOMPARE(result.dimmedIds, QSet<QString>({"a"}));
+
+    rules[0].action = QStringLiteral("dim");
+    QCOMPARE(applyFilterRules(events, rules).hiddenCount, 0);
+
+    rules[1].priority = 1;
+    rules[1].action = QStringLiteral("hide");
+    QCOMPARE(applyFilterRules(events, rules).hiddenCount, 2);
+
+    rules[1].enabled = false;
+    result = applyFilterRules(events, rules);
+    QCOMPARE(result.hiddenCount, 0);
+    QCOMPARE(result.dimmedIds, QSet<QString>({"b"}));
+
+    // An equal list built separately gives the same answer as the cached one.
+    const QList<FilterRule> rebuilt = rules;
+    QCOMPARE(applyFilterRules(events, QList<FilterRule>(rebuilt.begin(), rebuilt.end())).dimmedIds,
+             QSet<QString>({"b"}));
 }
 
 CALENDAR_TEST_MAIN(TestFilterRules)

@@ -1,0 +1,375 @@
+#include "model/filterrules.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <memory>
+#include <variant>
+
+namespace {
+
+struct PatternCondition
+{
+    QStringList titleContains;
+    QStringList titleExact;
+    QStringList descriptionContains;
+    QStringList locationContains;
+    bool caseSensitive = false;
+};
+
+struct TimeCondition
+{
+    QString timeExact;
+    QString rangeStart;
+    QString rangeEnd;
+    QStringList daysOfWeek;
+    bool recurringOnly = false;
+    QList<int> weekdays; // the days of daysOfWeek that name one, 1 (Monday) to 7
+};
+
+struct SpecificEventCondition
+{
+};
+
+struct AllDayCondition
+{
+    bool recurringOnly = false;
+};
+
+using FilterCondition =
+    std::variant<PatternCondition, TimeCondition, SpecificEventCondition, AllDayCondition>;
+
+// The parsed form of one usable rule. `ruleIndex` points into the rule list it was built from;
+// the caller's record is read from there so that cached compilations never hand out stale copies.
+struct CompiledFilterRule
+{
+    qsizetype ruleIndex = 0;
+    FilterCondition condition;
+    QSet<QString> calendars; // empty: every calendar
+};
+
+using CompiledFilterRules = QList<CompiledFilterRule>;
+
+QStringList stringList(const QJsonValue &value)
+{
+    QStringList list;
+    if (!value.isArray())
+        return list;
+    const QJsonArray array = value.toArray();
+    list.reserve(array.size());
+    for (const QJsonValue &element : array)
+        list.append(element.isString() ? element.toString() : QString());
+    return list;
+}
+
+QString stringOrEmpty(const QJsonValue &value)
+{
+    return value.isString() ? value.toString() : QString();
+}
+
+bool boolOrFalse(const QJsonValue &value)
+{
+    return value.isBool() && value.toBool();
+}
+
+int weekdayFromKey(const QString &key)
+{
+    static const QStringList keys = {QStringLiteral("mon"), QStringLiteral("tue"),
+                                     QStringLiteral("wed"), QStringLiteral("thu"),
+                                     QStringLiteral("fri"), QStringLiteral("sat"),
+                                     QStringLiteral("sun")};
+    return int(keys.indexOf(key.toLower())) + 1;
+}
+
+std::optional<FilterCondition> parseFilterConditions(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    const QJsonValue runtimeType = object.value(QLatin1String("runtimeType"));
+    if (!runtimeType.isString())
+        return std::nullopt;
+    const QString kind = runtimeType.toString();
+
+    if (kind == QLatin1String("pattern")) {
+        PatternCondition condition;
+        condition.titleContains = stringList(object.value(QLatin1String("titleContains")));
+        condition.titleExact = stringList(object.value(QLatin1String("titleExact")));
+        condition.descriptionContains = stringList(object.value(QLatin1String("descriptionContains")));
+        condition.locationContains = stringList(object.value(QLatin1String("locationContains")));
+        condition.caseSensitive = boolOrFalse(object.value(QLatin1String("caseSensitive")));
+        return condition;
+    }
+    if (kind == QLatin1String("time")) {
+        TimeCondition condition;
+        condition.timeExact = stringOrEmpty(object.value(QLatin1String("timeExact")));
+        const QJsonValue range = object.value(QLatin1String("timeRange"));
+        if (range.isObject()) {
+            const QJsonObject bounds = range.toObject();
+            condition.rangeStart = stringOrEmpty(bounds.value(QLatin1String("start")));
+            condition.rangeEnd = stringOrEmpty(bounds.value(QLatin1String("end")));
+        }
+        condition.daysOfWeek = stringList(object.value(QLatin1String("daysOfWeek")));
+        condition.recurringOnly = boolOrFalse(object.value(QLatin1String("recurringOnly")));
+        for (const QString &day : std::as_const(condition.daysOfWeek)) {
+            if (const int weekday = weekdayFromKey(day); weekday > 0)
+                condition.weekdays.append(weekday);
+        }
+        return condition;
+    }
+    if (kind == QLatin1String("specific"))
+        return SpecificEventCondition{};
+    if (kind == QLatin1String("allDay")) {
+        AllDayCondition condition;
+        condition.recurringOnly = boolOrFalse(object.value(QLatin1String("recurringOnly")));
+        return condition;
+    }
+    return std::nullopt;
+}
+
+QSet<QString> parseFilterCalendarIds(const QString &text)
+{
+    QSet<QString> calendars;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isArray())
+        return calendars;
+    const QJsonArray array = document.array();
+    for (const QJsonValue &element : array) {
+        if (element.isString() && !element.toString().isEmpty())
+            calendars.insert(element.toString());
+    }
+    return calendars;
+}
+
+CompiledFilterRules compileFilterRules(const QList<FilterRule> &rules)
+{
+    CompiledFilterRules compiled;
+    for (qsizetype i = 0; i < rules.size(); ++i) {
+        const FilterRule &rule = rules.at(i);
+        if (!rule.enabled || rule.deletedAt.has_value())
+            continue;
+        std::optional<FilterCondition> condition = parseFilterConditions(rule.conditions);
+        if (!condition)
+            continue;
+        compiled.append(CompiledFilterRule{i, std::move(*condition),
+                                           parseFilterCalendarIds(rule.calendarIds)});
+    }
+    std::stable_sort(compiled.begin(), compiled.end(),
+                     [&rules](const CompiledFilterRule &a, const CompiledFilterRule &b) {
+                         return rules.at(a.ruleIndex).priority < rules.at(b.ruleIndex).priority;
+                     });
+    return compiled;
+}
+
+// Only these fields shape the compiled form; everything else is read from the caller's list.
+bool compilesAlike(const FilterRule &a, const FilterRule &b)
+{
+    return a.enabled == b.enabled && a.deletedAt.has_value() == b.deletedAt.has_value()
+        && a.priority == b.priority && a.conditions == b.conditions
+        && a.calendarIds == b.calendarIds;
+}
+
+bool compileAlike(const QList<FilterRule> &a, const QList<FilterRule> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a.constData() == b.constData())
+        return true; // the cache holds a copy, so a shared buffer cannot have changed
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (!compilesAlike(a.at(i), b.at(i)))
+            return false;
+    }
+    return true;
+}
+
+// A few recently used rule lists (the views, the tray and the filter form's preview each pass
+// their own) with their compiled form.
+class CompiledRuleCache
+{
+public:
+    std::shared_ptr<const CompiledFilterRules> get(const QList<FilterRule> &rules)
+    {
+        QMutexLocker locker(&m_mutex);
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            if (compileAlike(m_entries.at(i).source, rules)) {
+                Entry entry = m_entries.takeAt(i);
+                entry.source = rules;
+                m_entries.prepend(entry);
+                return entry.compiled;
+            }
+        }
+        auto compiled = std::make_shared<const CompiledFilterRules>(compileFilterRules(rules));
+        m_entries.prepend(Entry{rules, compiled});
+        if (m_entries.size() > MaxEntries)
+            m_entries.removeLast();
+        return compiled;
+    }
+
+private:
+    struct Entry
+    {
+        QList<FilterRule> source;
+        std::shared_ptr<const CompiledFilterRules> compiled;
+    };
+    static constexpr qsizetype MaxEntries = 8;
+    QMutex m_mutex;
+    QList<Entry> m_entries;
+};
+
+std::shared_ptr<const CompiledFilterRules> compiledRules(const QList<FilterRule> &rules)
+{
+    static CompiledRuleCache cache;
+    return cache.get(rules);
+}
+
+// The event's start in the machine's local time, converted once per event however many rules
+// ask for it.
+class LocalStart
+{
+public:
+    explicit LocalStart(const Event &event) : m_event(event) { }
+
+    const QDateTime &value()
+    {
+        if (!m_value)
+            m_value = m_event.startTime.toLocalTime();
+        return *m_value;
+    }
+
+private:
+    const Event &m_event;
+    std::optional<QDateTime> m_value;
+};
+
+bool anyMatches(const QString &text, const QStringList &phrases, Qt::CaseSensitivity cs)
+{
+    for (const QString &phrase : phrases) {
+        if (phrase.isEmpty() || text.contains(phrase, cs))
+            return true;
+    }
+    return false;
+}
+
+bool matchesPattern(const Event &event, const PatternCondition &condition)
+{
+    const Qt::CaseSensitivity cs = condition.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (const QString &exact : condition.titleExact) {
+        if (QString::compare(event.title, exact, cs) == 0)
+            return true;
+    }
+    if (anyMatches(event.title, condition.titleContains, cs))
+        return true;
+    if (!event.description.isEmpty() && anyMatches(event.description, condition.descriptionContains, cs))
+        return true;
+    if (!event.location.isEmpty() && anyMatches(event.location, condition.locationContains, cs))
+        return true;
+    return false;
+}
+
+bool matchesTime(const Event &event, const TimeCondition &condition, LocalStart &localStart)
+{
+    if (condition.timeExact.isEmpty() && condition.rangeStart.isEmpty()
+        && condition.rangeEnd.isEmpty() && condition.daysOfWeek.isEmpty()) {
+        return false; // tests nothing
+    }
+    if (condition.recurringOnly && event.recurrenceRule.isEmpty())
+        return false;
+    const QDateTime &local = localStart.value();
+    if (!condition.daysOfWeek.isEmpty() && !condition.weekdays.contains(local.date().dayOfWeek()))
+        return false;
+    const QTime time = local.time();
+    const QString clock = QStringLiteral("%1:%2")
+                              .arg(time.hour(), 2, 10, QLatin1Char('0'))
+                              .arg(time.minute(), 2, 10, QLatin1Char('0'));
+    if (!condition.timeExact.isEmpty() && clock != condition.timeExact)
+        return false;
+    if (!condition.rangeStart.isEmpty() && clock < condition.rangeStart)
+        return false;
+    if (!condition.rangeEnd.isEmpty() && clock > condition.rangeEnd)
+        return false;
+    return true;
+}
+
+bool matchesSpecificEvent(const Event &event, const FilterRule &rule)
+{
+    if (event.calendarId != rule.eventCalendarId)
+        return false;
+    return event.uid == rule.eventUid
+        || (!event.providerEventId.isEmpty() && event.providerEventId == rule.eventUid);
+}
+
+bool matchesFilterCondition(const Event &event, const CompiledFilterRule &compiled,
+                            const FilterRule &rule, LocalStart &localStart)
+{
+    if (const auto *pattern = std::get_if<PatternCondition>(&compiled.condition))
+        return matchesPattern(event, *pattern);
+    if (const auto *time = std::get_if<TimeCondition>(&compiled.condition))
+        return matchesTime(event, *time, localStart);
+    if (std::holds_alternative<SpecificEventCondition>(compiled.condition))
+        return matchesSpecificEvent(event, rule);
+    const auto &allDay = std::get<AllDayCondition>(compiled.condition);
+    return event.isAllDay && (!allDay.recurringOnly || !event.recurrenceRule.isEmpty());
+}
+
+// Index into `rules` of the rule deciding the event, or -1.
+qsizetype decidingRule(const Event &event, const CompiledFilterRules &compiled,
+                       const QList<FilterRule> &rules)
+{
+    LocalStart localStart(event);
+    for (const CompiledFilterRule &candidate : compiled) {
+        if (!candidate.calendars.isEmpty() && !candidate.calendars.contains(event.calendarId))
+            continue;
+        if (matchesFilterCondition(event, candidate, rules.at(candidate.ruleIndex), localStart))
+            return candidate.ruleIndex;
+    }
+    return -1;
+}
+
+} // namespace
+
+FilteredEvents applyFilterRules(const QList<Event> &events, const QList<FilterRule> &rules)
+{
+    FilteredEvents result;
+    const std::shared_ptr<const CompiledFilterRules> compiled = compiledRules(rules);
+    if (compiled->isEmpty()) {
+        result.events = events;
+        return result;
+    }
+    result.events.reserve(events.size());
+    for (const Event &event : events) {
+        const qsizetype index = decidingRule(event, *compiled, rules);
+        if (index >= 0) {
+            const FilterRule &rule = rules.at(index);
+            if (rule.action == QLatin1String("hide")) {
+                ++result.hiddenCount;
+                result.reminderSuppressedIds.insert(event.id);
+                continue;
+            }
+            if (rule.action == QLatin1String("dim")) {
+                result.dimmedIds.insert(event.id);
+                if (rule.suppressReminders)
+                    result.reminderSuppressedIds.insert(event.id);
+            }
+        }
+        result.events.append(event);
+    }
+    return result;
+}
+
+std::optional<FilterRule> firstMatchingFilterRule(const Event &event, const QList<FilterRule> &rules)
+{
+    const std::shared_ptr<const CompiledFilterRules> compiled = compiledRules(rules);
+    const qsizetype index = decidingRule(event, *compiled, rules);
+    if (index < 0)
+        return std::nullopt;
+    return rules.at(index);
+}

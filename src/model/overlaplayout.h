@@ -1,0 +1,18 @@
+#pragma once
+
+#include "model/event.h"
+
+#include <QList>
+
+// One timed event placed in a day column: drawn in sub-column `column` of `columnCount` equal
+// parts. Every event of an overlap cluster has the same `columnCount`.
+struct LaidOutEvent
+{
+    Event event;
+    int column = 0;
+    int columnCount = 1;
+};
+
+// Places the timed events of one day column side by side where they overlap. The result holds
+// one entry per event, sorted by start, then end (an event without an end ends at its start).
+QList<LaidOutEvent> layoutEventColumns(QList<Event> events);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/task.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+// One row of the tasks pane: a task and its depth below its root (0 for a root).
+struct TreeTask
+{
+    Task task;
+    int depth = 0;
+};
+
+// True exactly when the task's status is "completed".
+bool isTaskCompleted(const Task &task);
+
+// The sub-task tree formed by `parentTaskUid`. A task whose parent is not in the list is a root;
+// tasks on a parent cycle belong to no tree. Every task appears at most once, also when uids
+// repeat: the walk visits each task once, in the first place it reaches it.
+namespace TaskTree {
+
+// True when the first task sorts before the second; may be empty.
+using Comparator = std::function<bool(const Task &, const Task &)>;
+
+// The tree in display order: each root, then its children's subtrees in turn. Siblings are
+// sorted with `comparator` (stable); an empty comparator keeps the input order.
+QList<TreeTask> flatten(const QList<Task> &tasks, const Comparator &comparator = {});
+
+// Tasks with a manual position (`sortOrder` not 0) first, by that position; the rest by `then`.
+Comparator withManualSortOrder(const Comparator &then);
+
+// The uids of the completed tasks that belong to a root tree in which some task is not completed.
+QSet<QString> completedKeptByActiveTree(const QList<Task> &tasks);
+
+} // namespace TaskTree
