@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QString>
+#include <QUrl>
+
+class QTcpServer;
+class QTcpSocket;
+
+// A small HTTP/1.1 server on 127.0.0.1 for tests. It answers each request with the canned
+// response registered for its path (query ignored), or 404 when none is, and records every
+// request it received. Every answer closes its connection. With useTls() it serves HTTPS with
+// a self-signed certificate for 127.0.0.1 that trustTestCertificate() makes the process trust.
+class LocalHttpServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Response
+    {
+        int status = 200;
+        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers;
+    };
+
+    struct Request
+    {
+        QByteArray method;
+        QString path;  // decoded path without the query
+        QString query;
+        QHash<QByteArray, QByteArray> headers; // names in lower case
+        QByteArray body;
+    };
+
+    explicit LocalHttpServer(QObject *parent = nullptr);
+    ~LocalHttpServer() override;
+
+    // Serves HTTPS instead of HTTP; call before listen().
+    void useTls();
+    // Adds the test certificate to the default TLS configuration's CA list, so that
+    // QNetworkAccessManager accepts https://127.0.0.1 from a TLS server of this class.
+    static void trustTestCertificate();
+
+    bool listen();
+    quint16 port() const;
+    // The server's base address plus the given path, e.g. url("/feed/latest.json").
+    QUrl url(const QString &path = QStringLiteral("/")) const;
+
+    void setResponse(const QString &path, int status, const QByteArray &body,
+                     const QList<QPair<QByteArray, QByteArray>> &headers = {});
+    void clearResponses();
+
+    QList<Request> requests() const { return m_requests; }
+    QStringList requestedPaths() const;
+    int requestCount(const QString &path) const;
+
+signals:
+    void requestReceived(const QString &path);
+
+private:
+    void handleConnection(QTcpSocket *socket);
+    void readRequest(QTcpSocket *socket);
+
+    QTcpServer *m_server = nullptr;
+    bool m_tls = false;
+    QHash<QString, Response> m_responses;
+    QList<Request> m_requests;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+};
