@@ -1,0 +1,2 @@
+-- Tombstones of accounts.
+ALTER TABLE accounts ADD COLUMN deleted_at TEXT;

@@ -1,0 +1,2 @@
+-- Tombstones of calendars.
+ALTER TABLE calendars ADD COLUMN deleted_at TEXT;
