@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+// The application's single undo list: the most recent changes the user can take back, newest last,
+// at most 20. There is no redo. GUI thread only; never saved.
+class UndoStack : public QObject
+{
+    Q_OBJECT
+
+public:
+    // One undoable change. `undo` captures whatever it needs to put the change back.
+    struct Entry
+    {
+        QString summary;
+        std::function<void()> undo;
+    };
+
+    static constexpr int maximumEntries = 20;
+
+    explicit UndoStack(QObject *parent = nullptr);
+
+    // Adds the entry as the most recent one, dropping the oldest beyond 20. An entry without an
+    // undo callable is ignored.
+    void push(Entry entry);
+    // Takes the most recent entry off the list, then runs it (so it may push new entries).
+    void undo();
+    bool canUndo() const { return !entries.isEmpty(); }
+
+signals:
+    void changed();
+    void undone(const QString &summary);
+
+private:
+    QList<Entry> entries;
+};
