@@ -1,0 +1,320 @@
+#include "app/singleinstance.h"
+#include "support/testenvironment.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uid_t otherUser = 65534; // "nobody"
+
+// The second process of the hand-over tests: this binary started again with "--second-start"
+// followed by the arguments of a calendar start. It does what the program entry does and exits
+// with 0 when a running instance took the command, 2 when it would have become the first instance.
+int secondStart(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList arguments = app.arguments();
+    arguments.removeAt(1);
+    SingleInstance instance;
+    return instance.forwardOrListen(arguments) ? 0 : 2;
+}
+
+// A process that ignores the channel's rules: connects straight to a socket path and writes a line.
+int rawSend(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    QLocalSocket socket;
+    socket.connectToServer(arguments.value(2));
+    if (!socket.waitForConnected(2000))
+        return 3;
+    socket.write(arguments.value(3).toUtf8() + '\n');
+    socket.waitForBytesWritten(2000);
+    socket.waitForDisconnected(2000);
+    return 0;
+}
+
+} // namespace
+
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void commandWithoutArgumentsIsFocus();
+    void commandFromArguments_data();
+    void commandFromArguments();
+    void serverNameCarriesHomeAndInstance();
+    void endpointLivesInThePrivateRuntimeFolder();
+    void dispatchEmitsTheMatchingSignal_data();
+    void dispatchEmitsTheMatchingSignal();
+    void secondStartHandsOverAndExits();
+    void twoLinesInOneConnectionArriveInOrder();
+    void socketOfAnotherUserIsNeverTalkedTo();
+    void connectionFromAnotherUserIsRejected();
+    void runtimeFolderOpenToOthersIsNotUsed();
+
+private:
+    QTemporaryDir icsFolder;
+};
+
+void TestSingleInstance::commandWithoutArgumentsIsFocus()
+{
+    QCOMPARE(SingleInstance::buildCommand({"/usr/bin/velmora-calendar"}), QByteArray("{\"cmd\":\"focus\"}\n"));
+}
+
+void TestSingleInstance::commandFromArguments_data()
+{
+    const QString existingIcs = icsFolder.filePath("Meeting.ICS");
+    QFile file(existingIcs);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("line");
+
+    QTest::newRow("quick-add pair") << QStringList{"--quick-add", "lunch tomorrow"}
+                                    << QByteArray(R"({"cmd":"quick-add","text":"lunch tomorrow"})");
+    QTest::newRow("quick-add=") << QStringList{"--quick-add=dentist"} << QByteArray(R"({"cmd":"quick-add","text":"dentist"})");
+    QTest::newRow("quick-add= empty") << QStringList{"--quick-add="} << QByteArray(R"({"cmd":"quick-add","text":""})");
+    QTest::newRow("quick-add last") << QStringList{"--quick-add"} << QByteArray(R"({"cmd":"focus"})");
+    QTest::newRow("ics missing file") << QStringList{"--ics", "/nowhere/x.ics"}
+                                      << QByteArray(R"({"cmd":"open-ics","path":"/nowhere/x.ics"})");
+    QTest::newRow("ics last") << QStringList{"--background", "--ics"} << QByteArray(R"({"cmd":"focus"})");
+    QTest::newRow("bare existing ics in capitals")
+        << QStringList{existingIcs} << QJsonDocument(QJsonObject{{"cmd", "open-ics"}, {"path", existingIcs}}).toJson(QJsonDocument::Compact);
+    QTest::newRow("bare missing ics") << QStringList{icsFolder.filePath("missing.ics")} << QByteArray(R"({"cmd":"focus"})");
+    QTest::newRow("later match wins") << QStringList{"--new-event", "--show-today"} << QByteArray(R"({"cmd":"show-today"})");
+    QTest::newRow("earlier key stays") << QStringList{"--quick-add", "x", "--ics", "/a.ics"}
+                                       << QByteArray(R"({"cmd":"open-ics","path":"/a.ics","text":"x"})");
+    QTest::newRow("case-sensitive") << QStringList{"--Show-Today", "--QUICK-ADD=x"} << QByteArray(R"({"cmd":"focus"})");
+}
+
+void TestSingleInstance::commandFromArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, line);
+    arguments.prepend("/usr/bin/velmora-calendar");
+    QCOMPARE(SingleInstance::buildCommand(arguments), line + '\n');
+}
+
+void TestSingleInstance::serverNameCarriesHomeAndInstance()
+{
+    qunsetenv("CALENDAR_INSTANCE");
+    QCOMPARE(SingleInstance::serverName(), QString("velmora-calendar-home"));
+    qputenv("CALENDAR_INSTANCE", "wörk");
+    QCOMPARE(SingleInstance::serverName(), QString("velmora-calendar-home-wörk"));
+    qunsetenv("CALENDAR_INSTANCE");
+}
+
+void TestSingleInstance::endpointLivesInThePrivateRuntimeFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QCOMPARE(SingleInstance::endpointPath(), runtime + "/velmora-calendar-home");
+
+    SingleInstance first;
+    QVERIFY(!first.forwardOrListen({"velmora-calendar"}));
+    struct stat info;
+    QCOMPARE(::lstat(QFile::encodeName(SingleInstance::endpointPath()).constData(), &info), 0);
+    QVERIFY(S_ISSOCK(info.st_mode));
+    QCOMPARE(info.st_mode & 077, 0u);
+}
+
+void TestSingleInstance::dispatchEmitsTheMatchingSignal_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("signal");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<bool>("warns");
+
+    QTest::newRow("focus") << QByteArray(R"({"cmd":"focus"})") << "focus" << "" << false;
+    QTest::newRow("show-today") << QByteArray(R"({"cmd":"show-today"})") << "show-today" << "" << false;
+    QTest::newRow("new-event") << QByteArray(R"({"cmd":"new-event"})") << "new-event" << "" << false;
+    QTest::newRow("quick-add") << QByteArray(R"({"cmd":"quick-add","text":"tea at 5"})") << "quick-add" << "tea at 5" << false;
+    QTest::newRow("open-ics") << QByteArray(R"({"cmd":"open-ics","path":"/tmp/a.ics"})") << "open-ics" << "/tmp/a.ics" << false;
+    QTest::newRow("unknown word") << QByteArray(R"({"cmd":"explode"})") << "focus" << "" << false;
+    QTest::newRow("wrong case") << QByteArray(R"({"cmd":"Show-Today"})") << "focus" << "" << false;
+    QTest::newRow("missing cmd") << QByteArray(R"({"text":"x"})") << "focus" << "" << false;
+    QTest::newRow("not json") << QByteArray("hello") << "focus" << "" << true;
+    QTest::newRow("array") << QByteArray(R"(["show-today"])") << "focus" << "" << true;
+}
+
+void TestSingleInstance::dispatchEmitsTheMatchingSignal()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, signal);
+    QFETCH(QString, argument);
+    QFETCH(bool, warns);
+
+    SingleInstance instance;
+    QStringList received;
+    connect(&instance, &SingleInstance::focusRequested, this, [&] { received << "focus"; });
+    connect(&instance, &SingleInstance::showTodayRequested, this, [&] { received << "show-today"; });
+    connect(&instance, &SingleInstance::newEventRequested, this, [&] { received << "new-event"; });
+    connect(&instance, &SingleInstance::quickAddRequested, this, [&](const QString &t) { received << "quick-add" << t; });
+    connect(&instance, &SingleInstance::openIcsRequested, this, [&](const QString &p) { received << "open-ics" << p; });
+
+    if (warns)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[SingleInstance\\] bad command:"));
+    instance.dispatchCommand(line + '\n');
+
+    QStringList expected{signal};
+    if (!argument.isEmpty())
+        expected << argument;
+    QCOMPARE(received, expected);
+}
+
+void TestSingleInstance::secondStartHandsOverAndExits()
+{
+    SingleInstance first;
+    QVERIFY(!first.forwardOrListen({"velmora-calendar"}));
+    QSignalSpy quickAdd(&first, &SingleInstance::quickAddRequested);
+
+    QProcess second;
+    second.start(QCoreApplication::applicationFilePath(), {"--second-start", "--quick-add", "lunch with Ana"});
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+
+    QTRY_COMPARE(quickAdd.count(), 1);
+    QCOMPARE(quickAdd.at(0).at(0).toString(), QString("lunch with Ana"));
+}
+
+void TestSingleInstance::twoLinesInOneConnectionArriveInOrder()
+{
+    SingleInstance first;
+    QVERIFY(!first.forwardOrListen({"velmora-calendar"}));
+    QStringList received;
+    connect(&first, &SingleInstance::showTodayRequested, this, [&] { received << "show-today"; });
+    connect(&first, &SingleInstance::newEventRequested, this, [&] { received << "new-event"; });
+    connect(&first, &SingleInstance::focusRequested, this, [&] { received << "focus"; });
+
+    QLocalSocket client;
+    client.connectToServer(SingleInstance::endpointPath());
+    QVERIFY(client.waitForConnected(2000));
+    client.write("{\"cmd\":\"new-event\"}\n{\"cmd\":\"show-today\"}\n{\"cmd\":\"foc");
+    client.flush();
+    QTRY_COMPARE(received, QStringList({"new-event", "show-today"}));
+    client.disconnectFromServer();
+    QTest::qWait(50);
+    QCOMPARE(received, QStringList({"new-event", "show-today"})); // the unfinished line is dropped
+}
+
+void TestSingleInstance::socketOfAnotherUserIsNeverTalkedTo()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to give the socket to another user");
+
+    const QString endpoint = SingleInstance::endpointPath();
+    QLocalServer::removeServer(endpoint);
+    QLocalServer impostor;
+    QVERIFY(impostor.listen(endpoint));
+    QCOMPARE(::chown(QFile::encodeName(endpoint).constData(), otherUser, otherUser), 0);
+
+    SingleInstance starting;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[SingleInstance\\] ignoring .* not a socket of this user"));
+    QVERIFY(!starting.forwardOrListen({"velmora-calendar", "--show-today"}));
+    QVERIFY(!impostor.waitForNewConnection(100));
+
+    // The starting process took the name over and is the first instance now.
+    QSignalSpy focus(&starting, &SingleInstance::focusRequested);
+    QProcess second;
+    second.start(QCoreApplication::applicationFilePath(), {"--second-start"});
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitCode(), 0);
+    QTRY_COMPARE(focus.count(), 1);
+}
+
+void TestSingleInstance::connectionFromAnotherUserIsRejected()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to start a process of another user");
+
+    SingleInstance first;
+    QVERIFY(!first.forwardOrListen({"velmora-calendar"}));
+    QStringList received;
+    connect(&first, &SingleInstance::showTodayRequested, this, [&] { received << "show-today"; });
+    connect(&first, &SingleInstance::newEventRequested, this, [&] { received << "new-event"; });
+
+    // Open the folders and the socket as if the access rules had failed, so that only the check of
+    // the peer's user stands between the other user and the channel.
+    const QString endpoint = SingleInstance::endpointPath();
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString root = QFileInfo(runtime).path();
+    QCOMPARE(::chmod(QFile::encodeName(root).constData(), 0711), 0);
+    QCOMPARE(::chmod(QFile::encodeName(runtime).constData(), 0711), 0);
+    QCOMPARE(::chmod(QFile::encodeName(endpoint).constData(), 0777), 0);
+
+    QProcess foreign;
+    foreign.setChildProcessModifier([] {
+        if (::setgid(otherUser) != 0 || ::setuid(otherUser) != 0)
+            ::_exit(125);
+    });
+    foreign.start(QCoreApplication::applicationFilePath(), {"--raw-send", endpoint, R"({"cmd":"new-event"})"});
+    const bool finished = foreign.waitForFinished(20000);
+    QTest::ignoreMessage(QtWarningMsg, "[SingleInstance] rejected a connection from another user");
+    ::chmod(QFile::encodeName(root).constData(), 0700);
+    ::chmod(QFile::encodeName(runtime).constData(), 0700);
+    QVERIFY(finished);
+    if (foreign.exitCode() != 0)
+        QSKIP(qPrintable(QString("the other user's process could not reach the socket (exit %1): %2")
+                             .arg(foreign.exitCode())
+                             .arg(QString::fromLocal8Bit(foreign.readAllStandardError()))));
+
+    // A command of this user, sent after the other one, is the only one that arrives.
+    QLocalSocket own;
+    own.connectToServer(endpoint);
+    QVERIFY(own.waitForConnected(2000));
+    own.write("{\"cmd\":\"show-today\"}\n");
+    own.flush();
+    QTRY_COMPARE(received, QStringList({"show-today"}));
+}
+
+void TestSingleInstance::runtimeFolderOpenToOthersIsNotUsed()
+{
+    const QByteArray previous = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir open;
+    QVERIFY(QFile::setPermissions(open.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                   | QFileDevice::ReadOther | QFileDevice::WriteOther
+                                                   | QFileDevice::ExeOther));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(open.path()));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("XDG_RUNTIME_DIR is not private"));
+    const QString endpoint = SingleInstance::endpointPath();
+    qputenv("XDG_RUNTIME_DIR", previous);
+
+    QVERIFY(!endpoint.startsWith(open.path()));
+    QVERIFY2(endpoint.endsWith("/velmora-calendar-" + QString::number(::geteuid()) + "/velmora-calendar-home"),
+             qPrintable(endpoint));
+    struct stat info;
+    QCOMPARE(::lstat(QFile::encodeName(QFileInfo(endpoint).path()).constData(), &info), 0);
+    QCOMPARE(info.st_uid, ::geteuid());
+    QCOMPARE(info.st_mode & 077, 0u);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc >= 2 && qstrcmp(argv[1], "--second-start") == 0)
+        return secondStart(argc, argv);
+    if (argc >= 4 && qstrcmp(argv[1], "--raw-send") == 0)
+        return rawSend(argc, argv);
+
+    TestEnvironment environment;
+    QApplication app(argc, argv);
+    TestSingleInstance test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_singleinstance.moc"
