@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QProxyStyle>
+
+// The application style: Qt's "Fusion" with check-box, item-view check and radio-button
+// indicators painted in the theme's colours, 18 pixels square.
+class CalendarProxyStyle : public QProxyStyle
+{
+    Q_OBJECT
+
+public:
+    CalendarProxyStyle();
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
+                    const QWidget *widget = nullptr) const override;
+};
