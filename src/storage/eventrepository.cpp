@@ -1,0 +1,764 @@
+#include "storage/eventrepository.h"
+
+#include "storage/database.h"
+#include "storage/savepoint.h"
+#include "storage/statementcache.h"
+#include "storage/storedtime.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QUuid>
+#include <QtDebug>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+const QString eventColumns = QStringLiteral(
+    "id, calendar_id, uid, provider_event_id, etag, href, title, description, location, "
+    "geo_location, start_time, end_time, is_all_day, timezone, recurrence_rule, recurrence_dates, "
+    "exception_dates, recurrence_id, master_event_uid, status, event_url, conference_url, "
+    "organizer_email, organizer_name, sequence, raw_icalendar, color, created, last_modified, "
+    "sync_status, deleted_at, related_to_uid");
+
+// Events, reminders and attendees of one batch of child queries. Small enough for an SQLite
+// built with the old default limit of 999 variables.
+constexpr qsizetype childChunkSize = 500;
+
+// Stored times may carry any offset from -12:00 to +14:00, or be local time; range bounds are
+// widened by a day for the text comparison and the rows are then clipped by instant.
+constexpr qint64 rangeMarginSeconds = 24 * 3600;
+
+enum WriteStatement {
+    InsertEvent,
+    UpdateEvent,
+    SelectReminderTriggers,
+    DeleteReminders,
+    InsertReminder,
+    DeleteAttendees,
+    InsertAttendee,
+    WriteStatementCount
+};
+
+using WriteStatements = StatementCache<WriteStatementCount>;
+
+QString newRowId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString timestampOrNow(const QDateTime &value)
+{
+    return storedTimeText(value.isValid() ? value : QDateTime::currentDateTimeUtc());
+}
+
+QVariant optionalTime(const std::optional<QDateTime> &value)
+{
+    if (!value)
+        return QVariant(QMetaType::fromType<QString>());
+    return storedTimeText(*value);
+}
+
+// Columns that may not hold NULL take an absent text as empty.
+QString notNullText(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+QString placeholders(qsizetype count, QStringView separator)
+{
+    QString text;
+    text.reserve(count * (1 + separator.size()));
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0)
+            text += separator;
+        text += QLatin1Char('?');
+    }
+    return text;
+}
+
+const QTimeZone *cachedZone(QHash<QString, QTimeZone> &zones, const QString &name)
+{
+    auto found = zones.constFind(name);
+    if (found == zones.constEnd())
+        found = zones.insert(name, QTimeZone(name.toUtf8()));
+    return found->isValid() ? &*found : nullptr;
+}
+
+Event eventFromQuery(const QSqlQuery &query, QHash<QString, QTimeZone> &zones)
+{
+    Event event;
+    event.id = query.value(0).toString();
+    event.calendarId = query.value(1).toString();
+    event.uid = query.value(2).toString();
+    event.providerEventId = query.value(3).toString();
+    event.etag = query.value(4).toString();
+    event.href = query.value(5).toString();
+    event.title = query.value(6).toString();
+    event.description = query.value(7).toString();
+    event.location = query.value(8).toString();
+    event.geoLocation = query.value(9).toString();
+    event.startTime = parseStoredTime(query.value(10).toString());
+    const QString end = query.value(11).toString();
+    if (!end.isEmpty())
+        event.endTime = parseStoredTime(end);
+    event.isAllDay = query.value(12).toInt() != 0;
+    event.timezone = query.value(13).toString();
+    event.recurrenceRule = query.value(14).toString();
+    event.recurrenceDates = query.value(15).toString();
+    event.exceptionDates = query.value(16).toString();
+    event.recurrenceId = query.value(17).toString();
+    event.masterEventUid = query.value(18).toString();
+    event.status = query.value(19).toString();
+    event.eventUrl = query.value(20).toString();
+    event.conferenceUrl = query.value(21).toString();
+    event.organizerEmail = query.value(22).toString();
+    event.organizerName = query.value(23).toString();
+    event.sequence = query.value(24).toInt();
+    event.rawIcalendar = query.value(25).toString();
+    event.color = query.value(26).toString();
+    event.created = parseStoredTime(query.value(27).toString());
+    event.lastModified = parseStoredTime(query.value(28).toString());
+    event.syncStatus = query.value(29).toString();
+    const QString deletedAt = query.value(30).toString();
+    if (!deletedAt.isEmpty())
+        event.deletedAt = parseStoredTime(deletedAt);
+    event.relatedToUid = query.value(31).toString();
+
+    // Times are shown in the zone the event was given in; the instant stays the same.
+    if (!event.timezone.isEmpty() && event.timezone != QLatin1String("UTC") && event.startTime.isValid()) {
+        if (const QTimeZone *zone = cachedZone(zones, event.timezone)) {
+            event.startTime = event.startTime.toTimeZone(*zone);
+            if (event.endTime && event.endTime->isValid())
+                event.endTime = event.endTime->toTimeZone(*zone);
+        }
+    }
+    return event;
+}
+
+// Binds the columns of the column list from position 0, leaving out `id` and `created` for an
+// update; returns the next free position.
+int bindEventColumns(QSqlQuery &query, const Event &event, bool isInsert)
+{
+    int i = 0;
+    if (isInsert)
+        query.bindValue(i++, event.id);
+    query.bindValue(i++, event.calendarId);
+    query.bindValue(i++, event.uid);
+    query.bindValue(i++, event.providerEventId);
+    query.bindValue(i++, event.etag);
+    query.bindValue(i++, event.href);
+    query.bindValue(i++, notNullText(event.title));
+    query.bindValue(i++, event.description);
+    query.bindValue(i++, event.location);
+    query.bindValue(i++, event.geoLocation);
+    query.bindValue(i++, storedTimeText(event.startTime));
+    query.bindValue(i++, optionalTime(event.endTime));
+    query.bindValue(i++, event.isAllDay ? 1 : 0);
+    query.bindValue(i++, event.timezone);
+    query.bindValue(i++, event.recurrenceRule);
+    query.bindValue(i++, event.recurrenceDates);
+    query.bindValue(i++, event.exceptionDates);
+    query.bindValue(i++, event.recurrenceId);
+    query.bindValue(i++, event.masterEventUid);
+    query.bindValue(i++, event.status);
+    query.bindValue(i++, event.eventUrl);
+    query.bindValue(i++, event.conferenceUrl);
+    query.bindValue(i++, event.organizerEmail);
+    query.bindValue(i++, event.organizerName);
+    query.bindValue(i++, event.sequence);
+    query.bindValue(i++, notNullText(event.rawIcalendar));
+    query.bindValue(i++, event.color);
+    if (isInsert) {
+        query.bindValue(i++, timestampOrNow(event.created));
+        query.bindValue(i++, timestampOrNow(event.lastModified));
+    } else {
+        query.bindValue(i++, storedTimeText(QDateTime::currentDateTimeUtc()));
+    }
+    const QString fallbackStatus = isInsert ? QStringLiteral("synced") : QStringLiteral("pending");
+    query.bindValue(i++, event.syncStatus.isEmpty() ? fallbackStatus : event.syncStatus);
+    query.bindValue(i++, optionalTime(event.deletedAt));
+    query.bindValue(i++, event.relatedToUid);
+    return i;
+}
+
+QString insertEventSql()
+{
+    return QStringLiteral("INSERT INTO events (%1) VALUES (%2)").arg(eventColumns, placeholders(32, u", "));
+}
+
+QString updateEventSql()
+{
+    QStringList assignments = eventColumns.split(QStringLiteral(", "));
+    assignments.removeAll(QStringLiteral("id"));
+    assignments.removeAll(QStringLiteral("created"));
+    for (QString &column : assignments)
+        column += QStringLiteral(" = ?");
+    return QStringLiteral("UPDATE events SET %1 WHERE id = ?").arg(assignments.join(QStringLiteral(", ")));
+}
+
+// Replaces the event's reminder rows. The trigger time is always derived from the event's
+// start, so a moved event reminds at its new time; a reminder whose trigger moves into the
+// future loses its acknowledgement.
+bool writeReminderRows(WriteStatements &statements, const Event &event, bool replacing)
+{
+    QHash<QString, QDateTime> storedTriggers;
+    const bool anyAcknowledged = std::any_of(event.reminders.cbegin(), event.reminders.cend(),
+                                             [](const Reminder &r) { return r.acknowledged; });
+    if (replacing && anyAcknowledged) {
+        QSqlQuery *query = statements.prepared(
+            SelectReminderTriggers, QStringLiteral("SELECT id, trigger_time FROM reminders WHERE event_id = ?"));
+        if (query) {
+            query->bindValue(0, event.id);
+            if (query->exec()) {
+                while (query->next())
+                    storedTriggers.insert(query->value(0).toString(), parseStoredTime(query->value(1).toString()));
+            }
+            query->finish();
+        }
+    }
+
+    QSqlError error;
+    QSqlQuery *remove = statements.prepared(DeleteReminders,
+                                            QStringLiteral("DELETE FROM reminders WHERE event_id = ?"), &error);
+    if (remove) {
+        remove->bindValue(0, event.id);
+        if (!remove->exec())
+            error = remove->lastError();
+    }
+    if (error.isValid()) {
+        qWarning() << "writeReminderRows delete failed:" << error.text();
+        return false;
+    }
+    if (event.reminders.isEmpty())
+        return true;
+
+    QSqlQuery *insert = statements.prepared(
+        InsertReminder,
+        QStringLiteral("INSERT INTO reminders (id, event_id, minutes_before, action, acknowledged, trigger_time) "
+                       "VALUES (?, ?, ?, ?, ?, ?)"),
+        &error);
+    if (!insert) {
+        qWarning() << "writeReminderRows insert failed:" << error.text();
+        return false;
+    }
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const Reminder &reminder : event.reminders) {
+        const QString id = reminder.id.isEmpty() ? newRowId() : reminder.id;
+        const QDateTime trigger = event.startTime.isValid()
+                                      ? event.startTime.addSecs(-60LL * reminder.minutesBefore)
+                                      : reminder.triggerTime.value_or(QDateTime());
+        bool acknowledged = reminder.acknowledged;
+        if (acknowledged && trigger.isValid() && trigger > now) {
+            const auto stored = storedTriggers.constFind(id);
+            const QDateTime before = stored != storedTriggers.constEnd() ? *stored
+                                                                         : reminder.triggerTime.value_or(QDateTime());
+            // Stored times keep whole seconds.
+            if (!before.isValid() || before.toSecsSinceEpoch() != trigger.toSecsSinceEpoch())
+                acknowledged = false;
+        }
+        insert->bindValue(0, id);
+        insert->bindValue(1, event.id);
+        insert->bindValue(2, reminder.minutesBefore);
+        insert->bindValue(3, reminder.action.isEmpty() ? QStringLiteral("display") : reminder.action);
+        insert->bindValue(4, acknowledged ? 1 : 0);
+        insert->bindValue(5, trigger.isValid() ? QVariant(storedTimeText(trigger))
+                                               : QVariant(QMetaType::fromType<QString>()));
+        if (!insert->exec()) {
+            qWarning() << "writeReminderRows insert failed:" << insert->lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool writeAttendeeRows(WriteStatements &statements, const Event &event)
+{
+    QSqlError error;
+    QSqlQuery *remove = statements.prepared(DeleteAttendees,
+                                            QStringLiteral("DELETE FROM attendees WHERE event_id = ?"), &error);
+    if (remove) {
+        remove->bindValue(0, event.id);
+        if (!remove->exec())
+            error = remove->lastError();
+    }
+    if (error.isValid()) {
+        qWarning() << "writeAttendeeRows delete failed:" << error.text();
+        return false;
+    }
+    if (event.attendees.isEmpty())
+        return true;
+
+    QSqlQuery *insert = statements.prepared(
+        InsertAttendee,
+        QStringLiteral("INSERT INTO attendees (id, event_id, email, name, role, status, type, rsvp) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        &error);
+    if (!insert) {
+        qWarning() << "writeAttendeeRows insert failed:" << error.text();
+        return false;
+    }
+    for (const Attendee &attendee : event.attendees) {
+        insert->bindValue(0, attendee.id.isEmpty() ? newRowId() : attendee.id);
+        insert->bindValue(1, event.id);
+        insert->bindValue(2, attendee.email);
+        insert->bindValue(3, attendee.name);
+        insert->bindValue(4, attendee.role.isEmpty() ? QStringLiteral("required") : attendee.role);
+        insert->bindValue(5, attendee.status.isEmpty() ? QStringLiteral("needs-action") : attendee.status);
+        insert->bindValue(6, attendee.type);
+        insert->bindValue(7, attendee.rsvp ? 1 : 0);
+        if (!insert->exec()) {
+            qWarning() << "writeAttendeeRows insert failed:" << insert->lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Loads the reminder and attendee rows of every event of the list, in chunks that stay under
+// SQLite's variable limit. False when a query fails: the caller then has no complete records.
+bool loadChildRows(const QSqlDatabase &connection, QList<Event> &events)
+{
+    if (events.isEmpty())
+        return true;
+    QHash<QString, qsizetype> indexOf;
+    indexOf.reserve(events.size());
+    for (qsizetype i = 0; i < events.size(); ++i)
+        indexOf.insert(events.at(i).id, i);
+
+    QSqlQuery reminders(connection);
+    QSqlQuery attendees(connection);
+    reminders.setForwardOnly(true);
+    attendees.setForwardOnly(true);
+    qsizetype preparedCount = 0;
+    for (qsizetype first = 0; first < events.size(); first += childChunkSize) {
+        const qsizetype count = std::min(childChunkSize, events.size() - first);
+        if (count != preparedCount) {
+            const QString in = placeholders(count, u",");
+            if (!reminders.prepare(QStringLiteral("SELECT id, event_id, minutes_before, action, acknowledged, trigger_time "
+                                                  "FROM reminders WHERE event_id IN (%1) ORDER BY minutes_before ASC")
+                                       .arg(in))
+                || !attendees.prepare(QStringLiteral("SELECT id, event_id, email, name, role, status, type, rsvp "
+                                                     "FROM attendees WHERE event_id IN (%1) ORDER BY name, email")
+                                          .arg(in)))
+                return false;
+            preparedCount = count;
+        }
+        for (qsizetype i = 0; i < count; ++i) {
+            reminders.bindValue(int(i), events.at(first + i).id);
+            attendees.bindValue(int(i), events.at(first + i).id);
+        }
+        if (!reminders.exec())
+            return false;
+        while (reminders.next()) {
+            const auto owner = indexOf.constFind(reminders.value(1).toString());
+            if (owner == indexOf.constEnd())
+                continue;
+            Reminder reminder;
+            reminder.id = reminders.value(0).toString();
+            reminder.eventId = owner.key();
+            reminder.minutesBefore = reminders.value(2).toInt();
+            reminder.action = reminders.value(3).toString();
+            reminder.acknowledged = reminders.value(4).toInt() != 0;
+            const QString trigger = reminders.value(5).toString();
+            if (!trigger.isEmpty())
+                reminder.triggerTime = parseStoredTime(trigger);
+            events[*owner].reminders.append(reminder);
+        }
+        if (!attendees.exec())
+            return false;
+        while (attendees.next()) {
+            const auto owner = indexOf.constFind(attendees.value(1).toString());
+            if (owner == indexOf.constEnd())
+                continue;
+            Attendee attendee;
+            attendee.id = attendees.value(0).toString();
+            attendee.eventId = owner.key();
+            attendee.email = attendees.value(2).toString();
+            attendee.name = attendees.value(3).toString();
+            attendee.role = attendees.value(4).toString();
+            attendee.status = attendees.value(5).toString();
+            attendee.type = attendees.value(6).toString();
+            attendee.rsvp = attendees.value(7).toInt() != 0;
+            events[*owner].attendees.append(attendee);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+struct EventRepository::Batch
+{
+    explicit Batch(const QSqlDatabase &connection)
+        : statements(connection)
+        , savepoint(connection)
+    {
+    }
+
+    WriteStatements statements;
+    Savepoint savepoint;
+    bool failed = false;
+    bool changed = false;
+    QString calendarId;
+};
+
+EventRepository::EventRepository(Database *database, QObject *parent)
+    : QObject(parent)
+    , m_database(database)
+    , m_changeTimer(new QTimer(this))
+{
+    m_changeTimer->setSingleShot(true);
+    m_changeTimer->setInterval(150);
+    connect(m_changeTimer, &QTimer::timeout, this, &EventRepository::emitPendingChange);
+}
+
+EventRepository::~EventRepository() = default;
+
+QList<Event> EventRepository::events(const QString &sql, const QVariantList &values, bool withChildRows)
+{
+    QSqlQuery query(m_database->connection());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return {};
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query.bindValue(int(i), values.at(i));
+    if (!query.exec())
+        return {};
+    QList<Event> result;
+    while (query.next())
+        result.append(eventFromQuery(query, m_zones));
+    query.finish();
+    if (withChildRows && !loadChildRows(m_database->connection(), result))
+        return {};
+    return result;
+}
+
+std::optional<Event> EventRepository::firstEvent(const QString &sql, const QVariantList &values, bool withChildRows)
+{
+    QList<Event> found = events(sql, values, false);
+    if (found.isEmpty())
+        return std::nullopt;
+    found.resize(1);
+    if (withChildRows && !loadChildRows(m_database->connection(), found))
+        return std::nullopt;
+    return found.first();
+}
+
+QList<Event> EventRepository::getRelatedTo(const QString &uid)
+{
+    if (uid.isEmpty())
+        return {};
+    return events(QStringLiteral("SELECT %1 FROM events WHERE related_to_uid = ? AND deleted_at IS NULL "
+                                 "ORDER BY start_time ASC")
+                      .arg(eventColumns),
+                  {uid}, false);
+}
+
+QList<Event> EventRepository::getForCalendar(const QString &calendarId)
+{
+    return events(QStringLiteral("SELECT %1 FROM events WHERE calendar_id = ? AND deleted_at IS NULL ORDER BY start_time")
+                      .arg(eventColumns),
+                  {calendarId}, true);
+}
+
+QList<Event> EventRepository::getForCalendarIncludingDeleted(const QString &calendarId)
+{
+    return events(QStringLiteral("SELECT %1 FROM events WHERE calendar_id = ? ORDER BY start_time").arg(eventColumns),
+                  {calendarId}, true);
+}
+
+std::optional<Event> EventRepository::getById(const QString &id)
+{
+    return firstEvent(QStringLiteral("SELECT %1 FROM events WHERE id = ?").arg(eventColumns), {id}, true);
+}
+
+std::optional<Event> EventRepository::getByUid(const QString &uid, const QString &calendarId)
+{
+    return firstEvent(QStringLiteral("SELECT %1 FROM events WHERE uid = ? AND calendar_id = ?").arg(eventColumns),
+                      {uid, calendarId}, false);
+}
+
+std::optional<Event> EventRepository::getByUidAndRecurrenceId(const QString &uid, const QString &calendarId,
+                                                              const QString &recurrenceId)
+{
+    return firstEvent(QStringLiteral("SELECT %1 FROM events WHERE uid = ? AND calendar_id = ? "
+                                     "AND COALESCE(recurrence_id, '') = COALESCE(?, '')")
+                          .arg(eventColumns),
+                      {uid, calendarId, recurrenceId}, false);
+}
+
+QList<Event> EventRepository::getInRange(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds)
+{
+    if (!from.isValid() || !to.isValid())
+        return {};
+
+    // The stored texts carry different suffixes, so the text comparison in SQL only narrows the
+    // rows down by wall-clock digits, with a margin wider than any offset; the instants decide.
+    QString sql = QStringLiteral("SELECT %1 FROM events WHERE start_time < ? AND (end_time IS NULL OR end_time = '' "
+                                 "OR end_time > ? OR (recurrence_rule IS NOT NULL AND recurrence_rule != '')) "
+                                 "AND deleted_at IS NULL")
+                      .arg(eventColumns);
+    QVariantList values = {storedTimeBound(to, rangeMarginSeconds), storedTimeBound(from, -rangeMarginSeconds)};
+    if (!calendarIds.isEmpty()) {
+        sql += QStringLiteral(" AND calendar_id IN (%1)").arg(placeholders(calendarIds.size(), u", "));
+        for (const QString &id : calendarIds)
+            values.append(id);
+    }
+    sql += QStringLiteral(" ORDER BY start_time");
+
+    const QList<Event> candidates = events(sql, values, false);
+    const qint64 fromMs = from.toMSecsSinceEpoch();
+    const qint64 toMs = to.toMSecsSinceEpoch();
+    QList<Event> result;
+    std::vector<qint64> starts;
+    result.reserve(candidates.size());
+    starts.reserve(candidates.size());
+    for (const Event &event : candidates) {
+        if (!event.startTime.isValid())
+            continue;
+        const qint64 startMs = event.startTime.toMSecsSinceEpoch();
+        if (startMs >= toMs)
+            continue;
+        const bool open = !event.recurrenceRule.isEmpty() || !event.endTime || !event.endTime->isValid();
+        if (!open && event.endTime->toMSecsSinceEpoch() <= fromMs)
+            continue;
+        result.append(event);
+        starts.push_back(startMs);
+    }
+
+    // Text order is start order only while the suffixes agree; order by instant.
+    if (!std::is_sorted(starts.cbegin(), starts.cend())) {
+        std::vector<qsizetype> order(starts.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return starts[a] < starts[b]; });
+        QList<Event> sorted;
+        sorted.reserve(result.size());
+        for (qsizetype i : order)
+            sorted.append(std::move(result[i]));
+        result = std::move(sorted);
+    }
+    if (!loadChildRows(m_database->connection(), result))
+        return {};
+    return result;
+}
+
+QList<Event> EventRepository::getPending(const QString &calendarId)
+{
+    return events(QStringLiteral("SELECT %1 FROM events WHERE calendar_id = ? AND sync_status = 'pending' "
+                                 "ORDER BY start_time")
+                      .arg(eventColumns),
+                  {calendarId}, false);
+}
+
+bool EventRepository::hasPending()
+{
+    QSqlQuery query(m_database->connection());
+    return query.exec(QStringLiteral("SELECT 1 FROM events WHERE sync_status = 'pending' LIMIT 1")) && query.next();
+}
+
+QList<Event> EventRepository::search(const QString &text, int limit)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const QString pattern = QLatin1Char('%') + trimmed + QLatin1Char('%');
+    return events(QStringLiteral("SELECT %1 FROM events WHERE deleted_at IS NULL AND "
+                                 "(title LIKE ? OR location LIKE ? OR description LIKE ?) "
+                                 "ORDER BY start_time ASC LIMIT ?")
+                      .arg(eventColumns),
+                  {pattern, pattern, pattern, std::max(limit, 1)}, false);
+}
+
+template<typename Body>
+bool EventRepository::runAtomically(Body &&body)
+{
+    if (m_batch) {
+        if (m_batch->failed)
+            return false;
+        if (body(m_batch->statements))
+            return true;
+        m_batch->failed = true;
+        return false;
+    }
+    WriteStatements statements(m_database->connection());
+    Savepoint savepoint(m_database->connection());
+    if (!savepoint.isOpen() || !body(statements))
+        return false;
+    return savepoint.release();
+}
+
+bool EventRepository::write(const Event &event, bool isInsert)
+{
+    const bool written = runAtomically([&](WriteStatements &statements) {
+        const char *failure = isInsert ? "EventRepository::insert failed:" : "EventRepository::update failed:";
+        QSqlError error;
+        QSqlQuery *row = isInsert ? statements.prepared(InsertEvent, insertEventSql(), &error)
+                                  : statements.prepared(UpdateEvent, updateEventSql(), &error);
+        if (!row) {
+            qWarning() << failure << error.text();
+            return false;
+        }
+        const int next = bindEventColumns(*row, event, isInsert);
+        if (!isInsert)
+            row->bindValue(next, event.id);
+        if (!row->exec()) {
+            qWarning() << failure << row->lastError().text();
+            return false;
+        }
+        return writeReminderRows(statements, event, !isInsert) && writeAttendeeRows(statements, event);
+    });
+    if (written)
+        announce(event.calendarId);
+    return written;
+}
+
+bool EventRepository::insert(const Event &event)
+{
+    return write(event, true);
+}
+
+bool EventRepository::update(const Event &event)
+{
+    return write(event, false);
+}
+
+QString EventRepository::calendarIdOf(const QString &id)
+{
+    QSqlQuery query(m_database->connection());
+    query.prepare(QStringLiteral("SELECT calendar_id FROM events WHERE id = ?"));
+    query.bindValue(0, id);
+    if (query.exec() && query.next())
+        return query.value(0).toString();
+    return QString();
+}
+
+bool EventRepository::remove(const QString &id)
+{
+    const QString calendarId = calendarIdOf(id);
+    const bool removed = runAtomically([&](WriteStatements &) {
+        QSqlQuery query(m_database->connection());
+        query.prepare(QStringLiteral("UPDATE events SET deleted_at = ?, sync_status = 'pending', last_modified = ? "
+                                     "WHERE id = ?"));
+        const QString now = storedTimeText(QDateTime::currentDateTimeUtc());
+        query.bindValue(0, now);
+        query.bindValue(1, now);
+        query.bindValue(2, id);
+        if (query.exec())
+            return true;
+        qWarning() << "EventRepository::remove failed:" << query.lastError().text();
+        return false;
+    });
+    if (removed)
+        announce(calendarId);
+    return removed;
+}
+
+bool EventRepository::hardDelete(const QString &id)
+{
+    const QString calendarId = calendarIdOf(id);
+    const bool deleted = runAtomically([&](WriteStatements &) {
+        // Children first: foreign keys are enforced and these tables declare no cascade.
+        for (const QString &table : {QStringLiteral("attendees"), QStringLiteral("attachments"), QStringLiteral("reminders")}) {
+            QSqlQuery child(m_database->connection());
+            child.prepare(QStringLiteral("DELETE FROM %1 WHERE event_id = ?").arg(table));
+            child.bindValue(0, id);
+            if (!child.exec())
+                qWarning() << "EventRepository::hardDelete child cleanup failed:" << table << ":"
+                           << child.lastError().text();
+        }
+        QSqlQuery query(m_database->connection());
+        query.prepare(QStringLiteral("DELETE FROM events WHERE id = ?"));
+        query.bindValue(0, id);
+        if (query.exec())
+            return true;
+        qWarning() << "EventRepository::hardDelete failed:" << query.lastError().text();
+        return false;
+    });
+    if (deleted)
+        announce(calendarId);
+    return deleted;
+}
+
+bool EventRepository::markSynced(const QString &id, const QString &href, const QString &etag)
+{
+    const QString calendarId = calendarIdOf(id);
+    const bool marked = runAtomically([&](WriteStatements &) {
+        QSqlQuery query(m_database->connection());
+        query.prepare(QStringLiteral("UPDATE events SET href = ?, etag = ?, sync_status = 'synced' WHERE id = ?"));
+        query.bindValue(0, href);
+        query.bindValue(1, etag);
+        query.bindValue(2, id);
+        return query.exec();
+    });
+    if (marked)
+        announce(calendarId);
+    return marked;
+}
+
+bool EventRepository::undoRestore(const Event &saved)
+{
+    Event restored = saved;
+    restored.deletedAt.reset();
+    restored.syncStatus = QStringLiteral("pending");
+    return runAtomically([&](WriteStatements &) {
+        if (getById(restored.id)) {
+            const bool ok = update(restored);
+            qInfo() << "[Undo] cleared tombstone on existing row" << restored.id << "ok=" << ok;
+            return ok;
+        }
+        restored.providerEventId.clear();
+        restored.etag.clear();
+        restored.href.clear();
+        const bool ok = insert(restored);
+        qInfo() << "[Undo] re-inserted row" << restored.id << "title=" << restored.title << "ok=" << ok;
+        return ok;
+    });
+}
+
+bool EventRepository::writeBatch(const std::function<bool()> &writes)
+{
+    if (m_batch) {
+        if (!writes())
+            m_batch->failed = true;
+        return !m_batch->failed;
+    }
+    m_batch = std::make_unique<Batch>(m_database->connection());
+    bool ok = m_batch->savepoint.isOpen() && writes() && !m_batch->failed;
+    if (ok)
+        ok = m_batch->savepoint.release();
+    else
+        m_batch->savepoint.rollback();
+    const bool changed = ok && m_batch->changed;
+    const QString calendarId = m_batch->calendarId;
+    m_batch.reset();
+    if (changed)
+        notifyChanged(calendarId);
+    return ok;
+}
+
+void EventRepository::announce(const QString &calendarId)
+{
+    if (m_batch) {
+        m_batch->changed = true;
+        m_batch->calendarId = calendarId;
+        return;
+    }
+    notifyChanged(calendarId);
+}
+
+void EventRepository::notifyChanged(const QString &calendarId)
+{
+    m_pendingCalendarId = calendarId;
+    m_changeTimer->start();
+}
+
+void EventRepository::emitPendingChange()
+{
+    const QString calendarId = m_pendingCalendarId;
+    m_pendingCalendarId.clear();
+    emit eventsChanged(calendarId);
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "model/event.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimeZone>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Database;
+class QTimer;
+
+// The store of events with their reminder and attendee rows (tables `events`, `reminders`,
+// `attendees`). Reads return whole records; writes keep an event and its child rows together in
+// one transaction and are announced by eventsChanged, coalesced over 150 ms. GUI thread only;
+// the Database is not owned and must outlive the repository.
+class EventRepository : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit EventRepository(Database *database, QObject *parent = nullptr);
+    ~EventRepository() override;
+
+    // Live events linked to a task uid, by start; no child rows.
+    QList<Event> getRelatedTo(const QString &uid);
+    // Live events of a calendar by start, with reminders and attendees.
+    QList<Event> getForCalendar(const QString &calendarId);
+    // Every event of a calendar, tombstones included, with reminders and attendees.
+    QList<Event> getForCalendarIncludingDeleted(const QString &calendarId);
+    // The event of a row id, tombstone or not, with reminders and attendees.
+    std::optional<Event> getById(const QString &id);
+    // The first event of a uid in a calendar, tombstones included; no child rows.
+    std::optional<Event> getByUid(const QString &uid, const QString &calendarId);
+    // The event of a series key (a null or empty recurrence id names the master); no child rows.
+    std::optional<Event> getByUidAndRecurrenceId(const QString &uid, const QString &calendarId,
+                                                 const QString &recurrenceId);
+    // Live events that overlap [from, to) as instants, whatever time spec their times were stored
+    // in, ordered by start; recurring masters and events without an end whenever they start
+    // before `to`. An empty calendar list means every calendar. With reminders and attendees.
+    QList<Event> getInRange(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds);
+    // Rows of a calendar waiting to be pushed, tombstones included; no child rows.
+    QList<Event> getPending(const QString &calendarId);
+    bool hasPending();
+    // Live events whose title, location or description contains the text (SQL LIKE); no child rows.
+    QList<Event> search(const QString &text, int limit);
+
+    // Writes the event row and replaces its reminder and attendee rows, all or nothing. Every
+    // reminder's trigger time is the event's start minus its minutes; a reminder whose trigger
+    // moves into the future is no longer acknowledged.
+    bool insert(const Event &event);
+    bool update(const Event &event);
+    // Soft delete: marks the row as a pending tombstone; child rows stay.
+    bool remove(const QString &id);
+    // Deletes the row with its attendee, attachment and reminder rows.
+    bool hardDelete(const QString &id);
+    // Stores the server's href and ETag and marks the row synced.
+    bool markSynced(const QString &id, const QString &href, const QString &etag);
+    // Brings back a deleted event as a pending change, clearing its tombstone or re-inserting it.
+    bool undoRestore(const Event &saved);
+    // Announces a change made outside this repository (or while its signals were blocked).
+    void notifyChanged(const QString &calendarId);
+
+    // Runs `writes` (calls of this repository's write operations) as one transaction: when it
+    // returns false or any write inside fails, nothing of it is kept. A successful batch is
+    // announced once. Batches may nest; the outermost one decides.
+    bool writeBatch(const std::function<bool()> &writes);
+
+signals:
+    void eventsChanged(const QString &calendarId);
+
+private:
+    struct Batch;
+
+    template<typename Body>
+    bool runAtomically(Body &&body);
+    bool write(const Event &event, bool isInsert);
+    QList<Event> events(const QString &sql, const QVariantList &values, bool withChildRows);
+    std::optional<Event> firstEvent(const QString &sql, const QVariantList &values, bool withChildRows);
+    QString calendarIdOf(const QString &id);
+    void announce(const QString &calendarId);
+    void emitPendingChange();
+
+    Database *m_database;
+    QTimer *m_changeTimer;
+    QString m_pendingCalendarId;
+    std::unique_ptr<Batch> m_batch;
+    QHash<QString, QTimeZone> m_zones;
+};

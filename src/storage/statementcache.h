@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <array>
+#include <memory>
+
+// Prepared statements kept for one unit of writes, so that a batch of a thousand writes parses
+// each statement once. Slots are numbered by the owner; each slot holds the statement it was
+// first prepared with. Lives only as long as the unit of writes.
+template<int SlotCount>
+class StatementCache
+{
+public:
+    explicit StatementCache(const QSqlDatabase &connection)
+        : m_connection(connection)
+    {
+    }
+
+    // The prepared statement of `slot`, prepared from `sql` at its first use; nullptr when the
+    // driver refuses it (the error is then in `error`).
+    QSqlQuery *prepared(int slot, const QString &sql, QSqlError *error = nullptr)
+    {
+        std::unique_ptr<QSqlQuery> &query = m_queries[slot];
+        if (!query) {
+            auto created = std::make_unique<QSqlQuery>(m_connection);
+            if (!created->prepare(sql)) {
+                if (error)
+                    *error = created->lastError();
+                return nullptr;
+            }
+            query = std::move(created);
+        }
+        return query.get();
+    }
+
+private:
+    QSqlDatabase m_connection;
+    std::array<std::unique_ptr<QSqlQuery>, SlotCount> m_queries;
+};

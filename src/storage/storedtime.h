@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+
+// Date-times as the event and task tables hold them: ISO-8601 text at seconds precision, ending
+// in "Z" for UTC, "+hh:mm"/"-hh:mm" for an offset or a named zone, and nothing for local time.
+
+// The stored text of a value; a null text for an invalid value. Milliseconds are dropped.
+QString storedTimeText(const QDateTime &value);
+
+// Reads a stored text back with the time spec its suffix gives (UTC, a fixed offset, or local
+// time). Anything Qt's ISO reader accepts is read; an empty or unreadable text gives an invalid
+// value.
+QDateTime parseStoredTime(QStringView text);
+
+// Text bound for a range query on stored times: the instant moved by `marginSeconds`, written as
+// UTC wall-clock digits without a suffix. Comparing stored texts against it as text finds every
+// value of any suffix whose offset is smaller than the margin.
+QString storedTimeBound(const QDateTime &instant, qint64 marginSeconds);

@@ -1,0 +1,467 @@
+// test-env: TZ=Australia/Brisbane
+#include "storage/database.h"
+#include "storage/eventrepository.h"
+#include "support/testmain.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QDateTime utc(const QString &text)
+{
+    return QDateTime::fromString(text, Qt::ISODate).toUTC();
+}
+
+Event makeEvent(const QString &id, const QDateTime &start, const std::optional<QDateTime> &end,
+                const QString &calendarId = QStringLiteral("cal-a"))
+{
+    Event event;
+    event.id = id;
+    event.uid = id;
+    event.calendarId = calendarId;
+    event.title = QStringLiteral("Event ") + id;
+    event.startTime = start;
+    event.endTime = end;
+    event.rawIcalendar = QStringLiteral("BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
+    return event;
+}
+
+Reminder makeReminder(const QString &id, int minutesBefore)
+{
+    Reminder reminder;
+    reminder.id = id;
+    reminder.minutesBefore = minutesBefore;
+    return reminder;
+}
+
+Attendee makeAttendee(const QString &name, const QString &email)
+{
+    Attendee attendee;
+    attendee.name = name;
+    attendee.email = email;
+    attendee.role.clear();
+    attendee.status.clear();
+    return attendee;
+}
+
+QStringList idsOf(const QList<Event> &events)
+{
+    QStringList ids;
+    for (const Event &event : events)
+        ids.append(event.id);
+    return ids;
+}
+
+} // namespace
+
+class TestEventRepository : public QObject
+{
+    Q_OBJECT
+
+private:
+    QVariant scalar(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery query(m_database->connection());
+        query.prepare(sql);
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, values.at(i));
+        if (!query.exec() || !query.next())
+            return QVariant();
+        return query.value(0);
+    }
+
+    bool run(const QString &sql)
+    {
+        QSqlQuery query(m_database->connection());
+        if (query.exec(sql))
+            return true;
+        qWarning() << sql << query.lastError().text();
+        return false;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Database> m_database;
+    std::unique_ptr<EventRepository> m_events;
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_database = std::make_unique<Database>();
+        QVERIFY(m_database->open(m_dir->filePath(QStringLiteral("calendar.db"))));
+        QVERIFY(m_database->migrate());
+        QVERIFY(run(QStringLiteral("INSERT INTO accounts (id, name, type) VALUES ('acc', 'Local', 'velmora')")));
+        QVERIFY(run(QStringLiteral("INSERT INTO calendars (id, account_id, url, name) VALUES "
+                                   "('cal-a', 'acc', 'local://a', 'A'), ('cal-b', 'acc', 'local://b', 'B')")));
+        m_events = std::make_unique<EventRepository>(m_database.get());
+    }
+
+    void cleanup()
+    {
+        m_events.reset();
+        m_database.reset();
+        m_dir.reset();
+    }
+
+    void roundTripKeepsFieldsAndChildRows()
+    {
+        Event event = makeEvent(QStringLiteral("e1"), utc("2024-05-01T10:00:00Z"), utc("2024-05-01T11:00:00Z"));
+        event.title = QString(); // a source without a summary must not make the write fail
+        event.location = QStringLiteral("Room 1");
+        event.recurrenceId = QString();
+        event.syncStatus.clear();
+        event.created = utc("2024-01-01T00:00:00Z");
+        event.reminders = {makeReminder(QString(), 30), makeReminder(QStringLiteral("r15"), 15)};
+        event.attendees = {makeAttendee(QStringLiteral("Zoe"), QStringLiteral("z@example.org")),
+                           makeAttendee(QStringLiteral("Adam"), QStringLiteral("a@example.org"))};
+        QVERIFY(m_events->insert(event));
+
+        std::optional<Event> stored = m_events->getById(QStringLiteral("e1"));
+        QVERIFY(stored);
+        QCOMPARE(stored->syncStatus, QStringLiteral("synced"));
+        QCOMPARE(stored->title, QString());
+        QCOMPARE(stored->location, QStringLiteral("Room 1"));
+        QCOMPARE(stored->startTime, utc("2024-05-01T10:00:00Z"));
+        QCOMPARE(stored->created, utc("2024-01-01T00:00:00Z"));
+        QCOMPARE(scalar(QStringLiteral("SELECT start_time FROM events WHERE id = 'e1'")).toString(),
+                 QStringLiteral("2024-05-01T10:00:00Z"));
+
+        QCOMPARE(stored->reminders.size(), 2);
+        QCOMPARE(stored->reminders.at(0).id, QStringLiteral("r15"));
+        QCOMPARE(stored->reminders.at(0).eventId, QStringLiteral("e1"));
+        QCOMPARE(stored->reminders.at(0).triggerTime, utc("2024-05-01T09:45:00Z"));
+        QVERIFY(!stored->reminders.at(1).id.isEmpty());
+        QVERIFY(!stored->reminders.at(1).id.contains(QLatin1Char('{')));
+        QCOMPARE(stored->attendees.size(), 2);
+        QCOMPARE(stored->attendees.at(0).name, QStringLiteral("Adam"));
+        QCOMPARE(stored->attendees.at(0).role, QStringLiteral("required"));
+        QCOMPARE(stored->attendees.at(0).status, QStringLiteral("needs-action"));
+
+        Event changed = *stored;
+        changed.syncStatus.clear();
+        changed.created = utc("2020-01-01T00:00:00Z");
+        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+        QVERIFY(m_events->update(changed));
+        stored = m_events->getById(QStringLiteral("e1"));
+        QCOMPARE(stored->syncStatus, QStringLiteral("pending"));
+        QCOMPARE(stored->created, utc("2024-01-01T00:00:00Z"));
+        QVERIFY(stored->lastModified >= before);
+        QCOMPARE(stored->reminders.size(), 2);
+        QCOMPARE(stored->attendees.size(), 2);
+    }
+
+    void readsInTheEventsZone_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QTime>("wallClock");
+        QTest::newRow("named zone") << QStringLiteral("Europe/Berlin") << QTime(10, 0);
+        QTest::newRow("UTC") << QStringLiteral("UTC") << QTime(8, 0);
+        QTest::newRow("empty") << QString() << QTime(8, 0);
+        QTest::newRow("unknown zone") << QStringLiteral("Mars/Olympus") << QTime(8, 0);
+    }
+
+    void readsInTheEventsZone()
+    {
+        QFETCH(QString, zone);
+        QFETCH(QTime, wallClock);
+        Event event = makeEvent(QStringLiteral("z"), utc("2024-07-01T08:00:00Z"), utc("2024-07-01T09:00:00Z"));
+        event.timezone = zone.isNull() ? QStringLiteral("") : zone;
+        QVERIFY(m_events->insert(event));
+        const std::optional<Event> stored = m_events->getById(QStringLiteral("z"));
+        QVERIFY(stored);
+        QCOMPARE(stored->startTime, utc("2024-07-01T08:00:00Z"));
+        QCOMPARE(stored->startTime.time(), wallClock);
+        QCOMPARE(stored->endTime->time(), wallClock.addSecs(3600));
+    }
+
+    // The machine runs at +10:00 (Brisbane): a view's day is [14:00Z, 14:00Z next day).
+    void rangeComparesInstants_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<QDateTime>("from");
+        QTest::addColumn<QDateTime>("to");
+        QTest::addColumn<bool>("expected");
+
+        const QDateTime localDayStart(QDate(2024, 5, 2), QTime(0, 0), Qt::LocalTime);
+        const QDateTime localDayEnd = localDayStart.addDays(1);
+        const auto plusTen = [](int day, int hour, int minute) {
+            return QDateTime(QDate(2024, 5, day), QTime(hour, minute), Qt::OffsetFromUTC, 10 * 3600);
+        };
+        QTest::newRow("+10:00 just after local midnight")
+            << plusTen(2, 0, 30) << plusTen(2, 1, 0) << localDayStart << localDayEnd << true;
+        QTest::newRow("+10:00 just after midnight, UTC range")
+            << plusTen(2, 0, 30) << plusTen(2, 1, 0) << utc("2024-05-01T00:00:00Z") << utc("2024-05-02T00:00:00Z")
+            << true;
+        QTest::newRow("+10:00 just before local midnight")
+            << plusTen(1, 23, 0) << plusTen(1, 23, 45) << localDayStart << localDayEnd << false;
+        QTest::newRow("UTC event early in the local day")
+            << utc("2024-05-01T14:30:00Z") << utc("2024-05-01T15:00:00Z") << localDayStart << localDayEnd << true;
+        QTest::newRow("UTC event late on the UTC day, next local day")
+            << utc("2024-05-02T20:00:00Z") << utc("2024-05-02T21:00:00Z") << localDayStart << localDayEnd << false;
+        QTest::newRow("local text in a UTC range")
+            << QDateTime(QDate(2024, 5, 2), QTime(9, 0), Qt::LocalTime)
+            << QDateTime(QDate(2024, 5, 2), QTime(9, 30), Qt::LocalTime) << utc("2024-05-02T00:00:00Z")
+            << utc("2024-05-03T00:00:00Z") << false;
+        QTest::newRow("ends exactly at from")
+            << utc("2024-05-01T13:00:00Z") << utc("2024-05-01T14:00:00Z") << localDayStart << localDayEnd << false;
+        QTest::newRow("starts exactly at to")
+            << plusTen(3, 0, 0) << plusTen(3, 1, 0) << localDayStart << localDayEnd << false;
+    }
+
+    void rangeComparesInstants()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        QFETCH(QDateTime, from);
+        QFETCH(QDateTime, to);
+        QFETCH(bool, expected);
+        QVERIFY(m_events->insert(makeEvent(QStringLiteral("x"), start, end)));
+        const QList<Event> found = m_events->getInRange(from, to, {});
+        QCOMPARE(found.size(), expected ? 1 : 0);
+    }
+
+    void rangeKeepsSpecRules()
+    {
+        const QDateTime from = utc("2024-05-01T00:00:00Z");
+        const QDateTime to = utc("2024-05-08T00:00:00Z");
+        QVERIFY(m_events->insert(makeEvent(QStringLiteral("open"), utc("2023-05-01T09:00:00Z"), std::nullopt)));
+        Event master = makeEvent(QStringLiteral("master"), utc("2020-01-06T09:00:00Z"), utc("2020-01-06T10:00:00Z"));
+        master.recurrenceRule = QStringLiteral("FREQ=WEEKLY");
+        QVERIFY(m_events->insert(master));
+        QVERIFY(m_events->insert(makeEvent(QStringLiteral("gone"), utc("2024-05-02T09:00:00Z"), utc("2024-05-02T10:00:00Z"))));
+        QVERIFY(m_events->remove(QStringLiteral("gone")));
+        QVERIFY(m_events->insert(makeEvent(QStringLiteral("other"), utc("2024-05-03T09:00:00Z"),
+                                           utc("2024-05-03T10:00:00Z"), QStringLiteral("cal-b"))));
+        QVERIFY(m_events->insert(makeEvent(QStringLiteral("later"), utc("2024-05-09T09:00:00Z"), utc("2024-05-09T10:00:00Z"))));
+        // Stored in mixed suffixes, returned by instant.
+        QVERIFY(m_events->insert(makeEvent(QStringLiteral("early"),
+                                           QDateTime(QDate(2024, 5, 3), QTime(8, 0), Qt::OffsetFromUTC, 10 * 3600),
+                                           QDateTime(QDate(2024, 5, 3), QTime(9, 0), Qt::OffsetFromUTC, 10 * 3600))));
+
+        QCOMPARE(idsOf(m_events->getInRange(from, to, {})),
+                 (QStringList{QStringLiteral("master"), QStringLiteral("open"), QStringLiteral("early"), QStringLiteral("other")}));
+        QCOMPARE(idsOf(m_events->getInRange(from, to, {QStringLiteral("cal-b")})), QStringList{QStringLiteral("other")});
+    }
+
+    // More events than SQLite's default variable limit (32766): every one keeps its child rows.
+    void largeCalendarKeepsChildRows()
+    {
+        const int count = 32800;
+        QVERIFY(m_database->connection().transaction());
+        QVERIFY(run(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "INSERT INTO events (id, calendar_id, uid, title, start_time, end_time, raw_icalendar) "
+            "SELECT 'e' || i, 'cal-a', 'e' || i, 'Event', '2024-05-01T10:00:00Z', '2024-05-01T11:00:00Z', '' FROM n")
+                        .arg(count)));
+        QVERIFY(run(QStringLiteral("INSERT INTO reminders (id, event_id, minutes_before) SELECT 'r' || id, id, 10 FROM events")));
+        QVERIFY(run(QStringLiteral("INSERT INTO attendees (id, event_id, email) SELECT 'a' || id, id, 'x@example.org' FROM events")));
+        QVERIFY(m_database->connection().commit());
+
+        const QList<Event> events = m_events->getForCalendar(QStringLiteral("cal-a"));
+        QCOMPARE(events.size(), count);
+        int withoutChildren = 0;
+        for (const Event &event : events) {
+            if (event.reminders.size() != 1 || event.attendees.size() != 1
+                || event.reminders.first().id != QLatin1Char('r') + event.id)
+                ++withoutChildren;
+        }
+        QCOMPARE(withoutChildren, 0);
+    }
+
+    void movedEventRemindsAgain_data()
+    {
+        QTest::addColumn<int>("moveHours");
+        QTest::addColumn<QString>("newTitle");
+        QTest::addColumn<bool>("acknowledged");
+        QTest::newRow("moved later") << 24 << QString() << false;
+        QTest::newRow("moved earlier, still ahead") << -1 << QString() << false;
+        QTest::newRow("title changed only") << 0 << QStringLiteral("Renamed") << true;
+        QTest::newRow("moved into the past") << -72 << QString() << true;
+    }
+
+    void movedEventRemindsAgain()
+    {
+        QFETCH(int, moveHours);
+        QFETCH(QString, newTitle);
+        QFETCH(bool, acknowledged);
+        const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(2 * 3600);
+        Event event = makeEvent(QStringLiteral("m"), start, start.addSecs(3600));
+        event.reminders = {makeReminder(QStringLiteral("r"), 15)};
+        QVERIFY(m_events->insert(event));
+        // The reminder poll acknowledges the reminder when the user dismisses it.
+        QVERIFY(run(QStringLiteral("UPDATE reminders SET acknowledged = 1 WHERE id = 'r'")));
+
+        Event moved = *m_events->getById(QStringLiteral("m"));
+        QVERIFY(moved.reminders.first().acknowledged);
+        moved.startTime = start.addSecs(moveHours * 3600);
+        moved.endTime = moved.startTime.addSecs(3600);
+        if (!newTitle.isEmpty())
+            moved.title = newTitle;
+        QVERIFY(m_events->update(moved));
+
+        const Reminder stored = m_events->getById(QStringLiteral("m"))->reminders.first();
+        QCOMPARE(stored.triggerTime->toSecsSinceEpoch(), moved.startTime.addSecs(-15 * 60).toSecsSinceEpoch());
+        QCOMPARE(stored.acknowledged, acknowledged);
+    }
+
+    void triggerFollowsStartNotTheRecord()
+    {
+        Event event = makeEvent(QStringLiteral("t"), utc("2024-05-01T10:00:00Z"), utc("2024-05-01T11:00:00Z"));
+        Reminder stale = makeReminder(QStringLiteral("r"), 15);
+        stale.triggerTime = utc("2024-04-01T09:45:00Z");
+        event.reminders = {stale};
+        QVERIFY(m_events->insert(event));
+        QCOMPARE(scalar(QStringLiteral("SELECT trigger_time FROM reminders WHERE id = 'r'")).toString(),
+                 QStringLiteral("2024-05-01T09:45:00Z"));
+    }
+
+    void failedWriteKeepsEverything()
+    {
+        Event event = makeEvent(QStringLiteral("f"), utc("2024-05-01T10:00:00Z"), utc("2024-05-01T11:00:00Z"));
+        event.reminders = {makeReminder(QStringLiteral("r1"), 10)};
+        event.attendees = {makeAttendee(QStringLiteral("Ann"), QStringLiteral("ann@example.org"))};
+        QVERIFY(m_events->insert(event));
+
+        Event broken = event;
+        broken.title = QStringLiteral("Changed");
+        broken.reminders = {makeReminder(QStringLiteral("dup"), 5), makeReminder(QStringLiteral("dup"), 10)};
+        QVERIFY(!m_events->update(broken));
+
+        const std::optional<Event> stored = m_events->getById(QStringLiteral("f"));
+        QCOMPARE(stored->title, QStringLiteral("Event f"));
+        QCOMPARE(stored->reminders.size(), 1);
+        QCOMPARE(stored->reminders.first().id, QStringLiteral("r1"));
+        QCOMPARE(stored->attendees.size(), 1);
+    }
+
+    void batchFailingHalfwayLeavesNothing()
+    {
+        QSignalSpy changed(m_events.get(), &EventRepository::eventsChanged);
+        QVERIFY(m_events->insert(makeEvent(QStringLiteral("clash"), utc("2024-05-01T10:00:00Z"), std::nullopt)));
+        QVERIFY(changed.wait(1000));
+        changed.clear();
+
+        const bool ok = m_events->writeBatch([&] {
+            for (int i = 0; i < 10; ++i) {
+                Event event = makeEvent(QStringLiteral("b%1").arg(i), utc("2024-05-02T10:00:00Z"), std::nullopt);
+                event.reminders = {makeReminder(QString(), 5)};
+                if (i == 5)
+                    event.uid = QStringLiteral("clash"); // the unique (calendar, uid) key refuses it
+                m_events->insert(event);
+            }
+            return true;
+        });
+        QVERIFY(!ok);
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM events")).toInt(), 1);
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM reminders")).toInt(), 0);
+        QTest::qWait(250);
+        QCOMPARE(changed.size(), 0);
+
+        QVERIFY(m_events->writeBatch([&] {
+            return m_events->insert(makeEvent(QStringLiteral("b1"), utc("2024-05-02T10:00:00Z"), std::nullopt))
+                && m_events->insert(makeEvent(QStringLiteral("b2"), utc("2024-05-02T10:00:00Z"), std::nullopt,
+                                              QStringLiteral("cal-b")));
+        }));
+        QVERIFY(changed.wait(1000));
+        QTest::qWait(200);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().first().toString(), QStringLiteral("cal-b"));
+    }
+
+    void changesAreCoalesced()
+    {
+        QSignalSpy changed(m_events.get(), &EventRepository::eventsChanged);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(m_events->insert(makeEvent(QStringLiteral("1"), utc("2024-05-01T10:00:00Z"), std::nullopt)));
+        QVERIFY(m_events->insert(makeEvent(QStringLiteral("2"), utc("2024-05-01T10:00:00Z"), std::nullopt,
+                                           QStringLiteral("cal-b"))));
+        QVERIFY(m_events->insert(makeEvent(QStringLiteral("3"), utc("2024-05-01T10:00:00Z"), std::nullopt)));
+        QVERIFY(clock.elapsed() < 100);
+        QVERIFY(changed.wait(1000));
+        QVERIFY(clock.elapsed() >= 150);
+        QTest::qWait(200);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().first().toString(), QStringLiteral("cal-a"));
+
+        // An id without a row still succeeds and announces an empty calendar id.
+        changed.clear();
+        QVERIFY(m_events->markSynced(QStringLiteral("missing"), QStringLiteral("/x.ics"), QStringLiteral("etag")));
+        QVERIFY(changed.wait(1000));
+        QCOMPARE(changed.first().first().toString(), QString());
+
+        // Blocked signals swallow the emission.
+        changed.clear();
+        m_events->blockSignals(true);
+        QVERIFY(m_events->remove(QStringLiteral("1")));
+        QTest::qWait(250);
+        m_events->blockSignals(false);
+        QCOMPARE(changed.size(), 0);
+    }
+
+    void lookupsAndSearch()
+    {
+        Event master = makeEvent(QStringLiteral("s1"), utc("2024-05-01T10:00:00Z"), std::nullopt);
+        master.title = QStringLiteral("Budget 50% review");
+        QVERIFY(m_events->insert(master));
+        Event other = makeEvent(QStringLiteral("s2"), utc("2024-05-02T10:00:00Z"), std::nullopt);
+        other.title = QStringLiteral("Budget 500 review");
+        other.location = QStringLiteral("HQ");
+        QVERIFY(m_events->insert(other));
+
+        QVERIFY(m_events->getByUidAndRecurrenceId(QStringLiteral("s1"), QStringLiteral("cal-a"), QString()));
+        QVERIFY(m_events->getByUidAndRecurrenceId(QStringLiteral("s1"), QStringLiteral("cal-a"), QStringLiteral("")));
+        QVERIFY(!m_events->getByUidAndRecurrenceId(QStringLiteral("s1"), QStringLiteral("cal-a"),
+                                                   QStringLiteral("20240501T100000Z")));
+
+        QVERIFY(m_events->search(QStringLiteral("  "), 10).isEmpty());
+        QCOMPARE(m_events->search(QStringLiteral("budget"), 0).size(), 1);
+        QCOMPARE(m_events->search(QStringLiteral("50%"), 10).size(), 2);
+        QCOMPARE(idsOf(m_events->search(QStringLiteral("hq"), 10)), QStringList{QStringLiteral("s2")});
+    }
+
+    void deleteAndRestore()
+    {
+        Event event = makeEvent(QStringLiteral("d"), utc("2024-05-01T10:00:00Z"), std::nullopt);
+        event.providerEventId = QStringLiteral("google-1");
+        event.etag = QStringLiteral("\"1\"");
+        event.reminders = {makeReminder(QStringLiteral("r"), 10)};
+        event.attendees = {makeAttendee(QStringLiteral("Ann"), QStringLiteral("ann@example.org"))};
+        QVERIFY(m_events->insert(event));
+        QVERIFY(run(QStringLiteral("INSERT INTO attachments (id, event_id, filename) VALUES ('att', 'd', 'a.pdf')")));
+        const Event saved = *m_events->getById(QStringLiteral("d"));
+
+        QVERIFY(m_events->remove(QStringLiteral("d")));
+        QVERIFY(m_events->getForCalendar(QStringLiteral("cal-a")).isEmpty());
+        QVERIFY(m_events->hasPending());
+        QCOMPARE(m_events->getPending(QStringLiteral("cal-a")).size(), 1);
+        QVERIFY(m_events->undoRestore(saved));
+        std::optional<Event> restored = m_events->getById(QStringLiteral("d"));
+        QVERIFY(!restored->deletedAt);
+        QCOMPARE(restored->syncStatus, QStringLiteral("pending"));
+        QCOMPARE(restored->providerEventId, QStringLiteral("google-1"));
+
+        QVERIFY(m_events->hardDelete(QStringLiteral("d")));
+        QVERIFY(!m_events->getById(QStringLiteral("d")));
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM attachments")).toInt(), 0);
+        QVERIFY(m_events->undoRestore(saved));
+        restored = m_events->getById(QStringLiteral("d"));
+        QVERIFY(restored);
+        QCOMPARE(restored->syncStatus, QStringLiteral("pending"));
+        QCOMPARE(restored->providerEventId, QString());
+        QCOMPARE(restored->etag, QString());
+        QCOMPARE(restored->reminders.size(), 1);
+        QCOMPARE(restored->attendees.size(), 1);
+    }
+};
+
+CALENDAR_TEST_MAIN(TestEventRepository)
+#include "tst_eventrepository.moc"
