@@ -1,7 +1,7 @@
 #include "storage/eventrepository.h"
 
 #include "storage/database.h"
-#include "storage/savepoint.h"
+#include "storage/sqltransaction.h"
 #include "storage/statementcache.h"
 #include "storage/storedtime.h"
 
@@ -393,14 +393,14 @@ bool loadChildRows(const QSqlDatabase &connection, QList<Event> &events)
 
 struct EventRepository::Batch
 {
-    explicit Batch(const QSqlDatabase &connection)
+    explicit Batch(QSqlDatabase &connection)
         : statements(connection)
-        , savepoint(connection)
+        , transaction(connection)
     {
     }
 
     WriteStatements statements;
-    Savepoint savepoint;
+    SqlTransaction transaction;
     bool failed = false;
     bool changed = false;
     QString calendarId;
@@ -585,10 +585,10 @@ bool EventRepository::runAtomically(Body &&body)
         return false;
     }
     WriteStatements statements(m_database->connection());
-    Savepoint savepoint(m_database->connection());
-    if (!savepoint.isOpen() || !body(statements))
+    SqlTransaction transaction(m_database->connection());
+    if (!transaction.isActive() || !body(statements))
         return false;
-    return savepoint.release();
+    return transaction.commit();
 }
 
 bool EventRepository::write(const Event &event, bool isInsert)
@@ -727,11 +727,11 @@ bool EventRepository::writeBatch(const std::function<bool()> &writes)
         return !m_batch->failed;
     }
     m_batch = std::make_unique<Batch>(m_database->connection());
-    bool ok = m_batch->savepoint.isOpen() && writes() && !m_batch->failed;
+    bool ok = m_batch->transaction.isActive() && writes() && !m_batch->failed;
     if (ok)
-        ok = m_batch->savepoint.release();
+        ok = m_batch->transaction.commit();
     else
-        m_batch->savepoint.rollback();
+        m_batch->transaction.rollback();
     const bool changed = ok && m_batch->changed;
     const QString calendarId = m_batch->calendarId;
     m_batch.reset();

@@ -1,13 +1,13 @@
 // test-env: TZ=Australia/Brisbane
 #include "storage/database.h"
 #include "storage/eventrepository.h"
+#include "support/tempdatabase.h"
 #include "support/testmain.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -66,48 +66,27 @@ class TestEventRepository : public QObject
     Q_OBJECT
 
 private:
-    QVariant scalar(const QString &sql, const QVariantList &values = {})
-    {
-        QSqlQuery query(m_database->connection());
-        query.prepare(sql);
-        for (int i = 0; i < values.size(); ++i)
-            query.bindValue(i, values.at(i));
-        if (!query.exec() || !query.next())
-            return QVariant();
-        return query.value(0);
-    }
+    QVariant scalar(const QString &sql) { return m_database->scalar(sql); }
+    bool run(const QString &sql) { return m_database->exec(sql); }
 
-    bool run(const QString &sql)
-    {
-        QSqlQuery query(m_database->connection());
-        if (query.exec(sql))
-            return true;
-        qWarning() << sql << query.lastError().text();
-        return false;
-    }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Database> m_database;
+    std::unique_ptr<TempDatabase> m_database;
     std::unique_ptr<EventRepository> m_events;
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_database = std::make_unique<Database>();
-        QVERIFY(m_database->open(m_dir->filePath(QStringLiteral("calendar.db"))));
-        QVERIFY(m_database->migrate());
+        m_database = std::make_unique<TempDatabase>();
+        QVERIFY(m_database->isValid());
         QVERIFY(run(QStringLiteral("INSERT INTO accounts (id, name, type) VALUES ('acc', 'Local', 'velmora')")));
         QVERIFY(run(QStringLiteral("INSERT INTO calendars (id, account_id, url, name) VALUES "
                                    "('cal-a', 'acc', 'local://a', 'A'), ('cal-b', 'acc', 'local://b', 'B')")));
-        m_events = std::make_unique<EventRepository>(m_database.get());
+        m_events = std::make_unique<EventRepository>(m_database->database());
     }
 
     void cleanup()
     {
         m_events.reset();
         m_database.reset();
-        m_dir.reset();
     }
 
     void roundTripKeepsFieldsAndChildRows()
