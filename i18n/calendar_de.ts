@@ -30,6 +30,10 @@
         <source>Loading release notes…</source>
         <translation>Versionshinweise werden geladen…</translation>
     </message>
+    <message>
+        <source>Join Microsoft Teams Meeting</source>
+        <translation>An Microsoft Teams-Besprechung teilnehmen</translation>
+    </message>
 </context>
 <context>
     <name>VelUpdate::UpdateDialog</name>

@@ -30,6 +30,10 @@
         <source>Loading release notes…</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Join Microsoft Teams Meeting</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VelUpdate::UpdateDialog</name>

@@ -30,6 +30,10 @@
         <source>Loading release notes…</source>
         <translation>Cargando notas de la versión…</translation>
     </message>
+    <message>
+        <source>Join Microsoft Teams Meeting</source>
+        <translation>Unirse a la reunión de Microsoft Teams</translation>
+    </message>
 </context>
 <context>
     <name>VelUpdate::UpdateDialog</name>

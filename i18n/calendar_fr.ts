@@ -30,6 +30,10 @@
         <source>Loading release notes…</source>
         <translation>Chargement des notes de version…</translation>
     </message>
+    <message>
+        <source>Join Microsoft Teams Meeting</source>
+        <translation>Rejoindre la réunion Microsoft Teams</translation>
+    </message>
 </context>
 <context>
     <name>VelUpdate::UpdateDialog</name>

@@ -30,6 +30,10 @@
         <source>Loading release notes…</source>
         <translation>リリースノートを読み込んでいます…</translation>
     </message>
+    <message>
+        <source>Join Microsoft Teams Meeting</source>
+        <translation>Microsoft Teams 会議に参加</translation>
+    </message>
 </context>
 <context>
     <name>VelUpdate::UpdateDialog</name>
