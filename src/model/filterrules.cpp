@@ -6,6 +6,7 @@
 #include <QJsonValue>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <memory>
@@ -231,23 +232,47 @@ std::shared_ptr<const CompiledFilterRules> compiledRules(const QList<FilterRule>
     return cache.get(rules);
 }
 
-// The event's start in the machine's local time, converted once per event however many rules
-// ask for it.
+// The event's start in the machine's local time, worked out once per event however many rules
+// ask for it. The conversion goes through the system time zone, whose transitions Qt loads
+// once, rather than the C library's local time, which rereads the zone file on every call.
 class LocalStart
 {
 public:
-    explicit LocalStart(const Event &event) : m_event(event) { }
+    LocalStart(const Event &event, const QTimeZone &systemZone) : m_event(event), m_zone(systemZone) { }
 
-    const QDateTime &value()
+    int weekday()
     {
-        if (!m_value)
-            m_value = m_event.startTime.toLocalTime();
-        return *m_value;
+        convert();
+        return m_weekday;
+    }
+
+    // "HH:mm", seconds ignored.
+    const QString &clock()
+    {
+        convert();
+        return m_clock;
     }
 
 private:
+    void convert()
+    {
+        if (m_converted)
+            return;
+        m_converted = true;
+        const QDateTime local = m_zone.isValid() ? m_event.startTime.toTimeZone(m_zone)
+                                                 : m_event.startTime.toLocalTime();
+        m_weekday = local.date().dayOfWeek();
+        const QTime time = local.time();
+        m_clock = QStringLiteral("%1:%2")
+                      .arg(time.hour(), 2, 10, QLatin1Char('0'))
+                      .arg(time.minute(), 2, 10, QLatin1Char('0'));
+    }
+
     const Event &m_event;
-    std::optional<QDateTime> m_value;
+    const QTimeZone &m_zone;
+    bool m_converted = false;
+    int m_weekday = 0;
+    QString m_clock;
 };
 
 bool anyMatches(const QString &text, const QStringList &phrases, Qt::CaseSensitivity cs)
@@ -283,13 +308,9 @@ bool matchesTime(const Event &event, const TimeCondition &condition, LocalStart 
     }
     if (condition.recurringOnly && event.recurrenceRule.isEmpty())
         return false;
-    const QDateTime &local = localStart.value();
-    if (!condition.daysOfWeek.isEmpty() && !condition.weekdays.contains(local.date().dayOfWeek()))
+    if (!condition.daysOfWeek.isEmpty() && !condition.weekdays.contains(localStart.weekday()))
         return false;
-    const QTime time = local.time();
-    const QString clock = QStringLiteral("%1:%2")
-                              .arg(time.hour(), 2, 10, QLatin1Char('0'))
-                              .arg(time.minute(), 2, 10, QLatin1Char('0'));
+    const QString &clock = localStart.clock();
     if (!condition.timeExact.isEmpty() && clock != condition.timeExact)
         return false;
     if (!condition.rangeStart.isEmpty() && clock < condition.rangeStart)
@@ -322,9 +343,9 @@ bool matchesFilterCondition(const Event &event, const CompiledFilterRule &compil
 
 // Index into `rules` of the rule deciding the event, or -1.
 qsizetype decidingRule(const Event &event, const CompiledFilterRules &compiled,
-                       const QList<FilterRule> &rules)
+                       const QList<FilterRule> &rules, const QTimeZone &systemZone)
 {
-    LocalStart localStart(event);
+    LocalStart localStart(event, systemZone);
     for (const CompiledFilterRule &candidate : compiled) {
         if (!candidate.calendars.isEmpty() && !candidate.calendars.contains(event.calendarId))
             continue;
@@ -344,23 +365,32 @@ FilteredEvents applyFilterRules(const QList<Event> &events, const QList<FilterRu
         result.events = events;
         return result;
     }
-    result.events.reserve(events.size());
-    for (const Event &event : events) {
-        const qsizetype index = decidingRule(event, *compiled, rules);
-        if (index >= 0) {
-            const FilterRule &rule = rules.at(index);
-            if (rule.action == QLatin1String("hide")) {
-                ++result.hiddenCount;
+    const QTimeZone systemZone = QTimeZone::systemTimeZone();
+    QList<bool> kept(events.size(), true);
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        const Event &event = events.at(i);
+        const qsizetype index = decidingRule(event, *compiled, rules, systemZone);
+        if (index < 0)
+            continue;
+        const FilterRule &rule = rules.at(index);
+        if (rule.action == QLatin1String("hide")) {
+            ++result.hiddenCount;
+            result.reminderSuppressedIds.insert(event.id);
+            kept[i] = false;
+        } else if (rule.action == QLatin1String("dim")) {
+            result.dimmedIds.insert(event.id);
+            if (rule.suppressReminders)
                 result.reminderSuppressedIds.insert(event.id);
-                continue;
-            }
-            if (rule.action == QLatin1String("dim")) {
-                result.dimmedIds.insert(event.id);
-                if (rule.suppressReminders)
-                    result.reminderSuppressedIds.insert(event.id);
-            }
         }
-        result.events.append(event);
+    }
+    if (result.hiddenCount == 0) {
+        result.events = events; // shared, not copied
+        return result;
+    }
+    result.events.reserve(events.size() - result.hiddenCount);
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        if (kept.at(i))
+            result.events.append(events.at(i));
     }
     return result;
 }
@@ -368,7 +398,7 @@ FilteredEvents applyFilterRules(const QList<Event> &events, const QList<FilterRu
 std::optional<FilterRule> firstMatchingFilterRule(const Event &event, const QList<FilterRule> &rules)
 {
     const std::shared_ptr<const CompiledFilterRules> compiled = compiledRules(rules);
-    const qsizetype index = decidingRule(event, *compiled, rules);
+    const qsizetype index = decidingRule(event, *compiled, rules, QTimeZone::systemTimeZone());
     if (index < 0)
         return std::nullopt;
     return rules.at(index);
