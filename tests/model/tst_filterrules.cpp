@@ -222,6 +222,11 @@ void TestFilterRules::weekdayUsesLocalDate()
     const FilterRule midnight = makeRule("r", R"({"runtimeType":"time","timeExact":"00:30"})");
     QVERIFY(firstMatchingFilterRule(event, {saturday}).has_value());
     QVERIFY(firstMatchingFilterRule(event, {midnight}).has_value());
+
+    // Summer time: two hours ahead.
+    const Event summer = makeEvent("s", "Late", QDateTime(QDate(2024, 7, 5), QTime(22, 30), Qt::UTC));
+    QVERIFY(firstMatchingFilterRule(summer, {saturday}).has_value());
+    QVERIFY(firstMatchingFilterRule(summer, {midnight}).has_value());
 }
 
 void TestFilterRules::patternCondition_data()
