@@ -35,9 +35,31 @@ bool runStatement(QSqlDatabase &connection, const QString &statement, const QVar
 
 } // namespace
 
-TempDatabase::TempDatabase()
-    : m_database(std::make_unique<Database>())
+namespace {
+
+// A migrated file built once per process; every TempDatabase starts from a copy of it, which
+// is much quicker than running the sixteen migrations (each with its own commit) every time.
+QString migratedTemplate()
 {
+    static QTemporaryDir folder;
+    static QString path;
+    if (path.isEmpty() && folder.isValid()) {
+        const QString candidate = folder.filePath(QStringLiteral("template.db"));
+        Database database;
+        if (database.open(candidate) && database.migrate())
+            path = candidate;
+    }
+    return path;
+}
+
+} // namespace
+
+TempDatabase::TempDatabase()
+{
+    const QString source = migratedTemplate();
+    if (!source.isEmpty() && m_dir.isValid())
+        QFile::copy(source, path());
+    m_database = std::make_unique<Database>();
     m_valid = m_dir.isValid() && m_database->open(path()) && m_database->migrate();
     if (!m_valid)
         qWarning() << "TempDatabase could not be prepared:" << m_database->lastError();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// One source connection (row of `accounts`): a CalDAV-family login, a Google or Microsoft
+// sign-in, a webcal subscription set, or the local account of the maker's service.
+struct Account
+{
+    QString id;
+    QString name;
+    QString type;  // "caldav", "icloud", "zoho", "google", "microsoft", "webcal" or "velmora"
+    QString serverUrl;
+    QString username;
+    QString calendarHomeSet;
+    QString principalUrl;
+    int syncIntervalMinutes = 15;
+    std::optional<QDateTime> lastSyncTime;
+    QString lastSyncError;
+    bool enabled = true;
+    QString color = QStringLiteral("#4285F4");
+    bool excludeFromSync = false;
+    QString trustedCertSha256;
+    QString pendingCertSha256;
+    QDateTime createdAt;
+    QDateTime updatedAt;
+    std::optional<QDateTime> deletedAt;  // set: a tombstone awaiting the settings-bucket push
+};

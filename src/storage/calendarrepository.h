@@ -1,0 +1,54 @@
+#pragma once
+
+#include "storage/calendar.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class Database;
+
+// The calendars of all accounts (table `calendars`). Reads never see tombstones except through
+// getDeleted(); every successful write emits calendarsChanged. GUI thread only.
+class CalendarRepository : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CalendarRepository(Database *database, QObject *parent = nullptr);
+
+    QList<Calendar> getAll() const;
+    QList<Calendar> getForAccount(const QString &accountId) const;
+    std::optional<Calendar> getById(const QString &id) const;
+    QList<Calendar> getDeleted() const;
+
+    // Stores the record as given, time stamps included; isDefault is written as it is.
+    bool insert(const Calendar &calendar);
+    // Stamps updated_at with the current time; never revives a tombstone.
+    bool update(const Calendar &calendar);
+    bool softDelete(const QString &id);
+    bool restore(const QString &id);
+    // Deletes the row alone; fails while events or tasks still point at it.
+    bool remove(const QString &id);
+    // Deletes the calendar with all its events, tasks and their child rows.
+    bool hardDelete(const QString &id);
+    // Makes the calendar the only default one, atomically.
+    bool setDefault(const QString &id);
+
+    // Deletes a calendar with every event, task, attendee, attachment and reminder of it, as
+    // one unit: on failure nothing is deleted. Emits nothing.
+    static bool deleteDeep(Database *database, const QString &calendarId);
+
+    // "#" and 3, 6 or 8 hex digits as stored (a missing "#" added); anything else "#4285F4".
+    static QString normalizeColor(const QString &color);
+
+signals:
+    void calendarsChanged();
+
+private:
+    QList<Calendar> select(const QString &condition, const QString &boundValue = QString()) const;
+
+    Database *m_database;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class Database;
+
+// The user's preferences and one-time markers as key/value rows of `settings`, read through
+// typed getters with defaults. No cache: every get is a query. GUI thread only.
+class PreferencesRepository : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PreferencesRepository(Database *database, QObject *parent = nullptr);
+
+    std::optional<QString> get(const QString &key) const;
+    QString get(const QString &key, const QString &defaultValue) const;
+    // True exactly for the stored texts "1" and "true".
+    bool getBool(const QString &key, bool defaultValue) const;
+    // The default when there is no row or the text is not a base-10 integer.
+    int getInt(const QString &key, int defaultValue) const;
+
+    // Inserts or replaces the value and emits changed(key); false when the write failed.
+    bool set(const QString &key, const QString &value);
+    void setBool(const QString &key, bool value);
+    void setInt(const QString &key, int value);
+    // True when the statement ran, whether or not the key existed. Emits nothing.
+    bool remove(const QString &key);
+
+signals:
+    void changed(const QString &key);
+
+private:
+    Database *m_database;
+};
