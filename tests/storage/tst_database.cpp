@@ -229,8 +229,8 @@ void DatabaseTest::upgradeKeepsRowsAndMatchesFreshSchema()
 {
     QFETCH(int, version);
 
-    QStringList freshSchema;
-    {
+    static QStringList freshSchema;
+    if (freshSchema.isEmpty()) {
         TempDatabase fresh;
         QVERIFY(fresh.isValid());
         freshSchema = schemaOf(fresh.connection());

@@ -110,7 +110,8 @@ bool buildAtVersion(const QString &path, int version, QString *error)
         if (!ok && error)
             *error = connection.lastError().text();
         if (ok)
-            ok = runStatement(connection, QStringLiteral("PRAGMA foreign_keys=ON"), {}, error)
+            ok = runStatement(connection, QStringLiteral("PRAGMA synchronous=OFF"), {}, error)
+                 && runStatement(connection, QStringLiteral("PRAGMA foreign_keys=ON"), {}, error)
                  && runStatement(connection,
                                  QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version ("
                                                 "version INTEGER PRIMARY KEY, name TEXT NOT NULL, "
