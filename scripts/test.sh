@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
+# Let ccache reuse objects built from another checkout of the same sources.
+export CCACHE_BASEDIR="$PWD"
+
 builddir=${CALENDAR_TEST_BUILD_DIR:-build/test}
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
