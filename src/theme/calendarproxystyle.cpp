@@ -19,7 +19,9 @@ void drawCheckIndicator(QPainter *painter, const QRect &rect, QStyle::State stat
     QColor fill = Theme::surfaceMuted();
     if (!(state & QStyle::State_Enabled)) {
         outline = Theme::textDisabled();
-        fill = Theme::surface();
+        // The white check mark would vanish on the light surface, so a disabled checked box is
+        // filled with the disabled colour instead.
+        fill = (state & QStyle::State_On) ? Theme::textDisabled() : Theme::surface();
     } else if (state & QStyle::State_On) {
         outline = Theme::accent();
         fill = Theme::accent();

@@ -250,8 +250,17 @@ void TestTheme::disabledIndicatorsUseDisabledColours()
     style.drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &checkPainter);
     checkPainter.end();
     QCOMPARE(check.pixelColor(1, 9).name(), Theme::textDisabled().name()); // outline
-    QCOMPARE(check.pixelColor(5, 4).name(), Theme::surface().name());      // fill
+    QCOMPARE(check.pixelColor(5, 4).name(), Theme::textDisabled().name()); // fill, so that the mark shows
     QCOMPARE(check.pixelColor(10, 9).name(), QString("#ffffff"));          // check mark
+
+    option.state = {}; // unchecked and disabled: an empty box on the surface
+    check.fill(Qt::transparent);
+    QPainter uncheckedPainter(&check);
+    style.drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &uncheckedPainter);
+    uncheckedPainter.end();
+    QCOMPARE(check.pixelColor(1, 9).name(), Theme::textDisabled().name());
+    QCOMPARE(check.pixelColor(10, 9).name(), Theme::surface().name());
+    option.state = QStyle::State_On;
 
     QImage radio(18, 18, QImage::Format_ARGB32_Premultiplied);
     radio.fill(Qt::transparent);
