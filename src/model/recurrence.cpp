@@ -1,0 +1,1073 @@
+#include "model/recurrence.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QTimeZone>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <bitset>
+#include <limits>
+#include <numeric>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcExpansion, "calendar.expansion", QtWarningMsg)
+
+constexpr qint64 kSecondsPerDay = 86400;
+constexpr qint64 kSecondsPerWeek = 7 * kSecondsPerDay;
+constexpr qint64 kUnixEpochJulianDay = 2440588;
+constexpr qint64 kDefaultDurationMs = 3600000;
+// Periods in a row that yield no start before the generation gives up (a rule such as
+// BYMONTH=2;BYMONTHDAY=30 never matches).
+constexpr qint64 kMaxEmptyPeriods = 2000000;
+
+enum class Frequency { Unknown, Secondly, Minutely, Hourly, Daily, Weekly, Monthly, Yearly };
+
+Frequency frequencyFromText(const QString &text)
+{
+    if (text == QLatin1String("DAILY"))
+        return Frequency::Daily;
+    if (text == QLatin1String("WEEKLY"))
+        return Frequency::Weekly;
+    if (text == QLatin1String("MONTHLY"))
+        return Frequency::Monthly;
+    if (text == QLatin1String("YEARLY"))
+        return Frequency::Yearly;
+    if (text == QLatin1String("HOURLY"))
+        return Frequency::Hourly;
+    if (text == QLatin1String("MINUTELY"))
+        return Frequency::Minutely;
+    if (text == QLatin1String("SECONDLY"))
+        return Frequency::Secondly;
+    return Frequency::Unknown;
+}
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    const qint64 q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+qint64 ceilDiv(qint64 a, qint64 b)
+{
+    return -floorDiv(-a, b);
+}
+
+// Proleptic Gregorian calendar arithmetic on Julian day numbers (no QDate round trips in the
+// inner loops).
+qint64 julianDay(qint64 y, int m, int d)
+{
+    y -= m <= 2;
+    const qint64 era = floorDiv(y, 400);
+    const qint64 yoe = y - era * 400;
+    const qint64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468 + kUnixEpochJulianDay;
+}
+
+void civilFromJulianDay(qint64 jd, qint64 &y, int &m, int &d)
+{
+    const qint64 z = jd - kUnixEpochJulianDay + 719468;
+    const qint64 era = floorDiv(z, 146097);
+    const qint64 doe = z - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    d = int(doy - (153 * mp + 2) / 5 + 1);
+    m = int(mp < 10 ? mp + 3 : mp - 9);
+    y = yoe + era * 400 + (m <= 2);
+}
+
+bool isLeapYear(qint64 y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+int daysInMonth(qint64 y, int m)
+{
+    static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && isLeapYear(y) ? 29 : lengths[m - 1];
+}
+
+int weekdayOfJulianDay(qint64 jd)
+{
+    return int(((jd % 7) + 7) % 7) + 1;  // Julian day 0 was a Monday
+}
+
+// First day of week 1 of year y: the week (starting on weekStart) holding at least four days of y.
+qint64 firstDayOfWeekOne(qint64 y, int weekStart)
+{
+    const qint64 jan1 = julianDay(y, 1, 1);
+    qint64 weekBegin = jan1 - (weekdayOfJulianDay(jan1) - weekStart + 7) % 7;
+    if (jan1 - weekBegin > 3)
+        weekBegin += 7;
+    return weekBegin;
+}
+
+struct Day
+{
+    qint64 jd = 0;
+    qint64 year = 0;
+    int month = 1;
+    int day = 1;
+    int monthLength = 31;
+    int dayOfYear = 1;
+    int yearLength = 365;
+    int weekday = 1;
+};
+
+Day dayOf(qint64 jd)
+{
+    Day day;
+    day.jd = jd;
+    civilFromJulianDay(jd, day.year, day.month, day.day);
+    day.monthLength = daysInMonth(day.year, day.month);
+    day.dayOfYear = int(jd - julianDay(day.year, 1, 1)) + 1;
+    day.yearLength = isLeapYear(day.year) ? 366 : 365;
+    day.weekday = weekdayOfJulianDay(jd);
+    return day;
+}
+
+struct OrdinalDay
+{
+    int ordinal = 0;
+    int weekday = 0;
+};
+
+// A BYDAY item: optional sign and ordinal, then a weekday code. False when unreadable.
+bool parseDayItem(QStringView item, OrdinalDay &result)
+{
+    int i = 0;
+    int sign = 1;
+    if (i < item.size() && (item[i] == u'+' || item[i] == u'-')) {
+        sign = item[i] == u'-' ? -1 : 1;
+        ++i;
+    }
+    int ordinal = 0;
+    int digits = 0;
+    while (i < item.size() && item[i].isDigit() && digits < 3) {
+        ordinal = ordinal * 10 + item[i].digitValue();
+        ++i;
+        ++digits;
+    }
+    const int weekday = weekdayFromCode(item.mid(i));
+    if (weekday == 0 || ordinal > 53 || (digits == 0 && sign < 0))
+        return false;
+    result.ordinal = sign * ordinal;
+    result.weekday = weekday;
+    return true;
+}
+
+// Converts between instants and wall-clock seconds (seconds since Julian day 0, 00:00) in the
+// time representation of a series' first start.
+class WallClock
+{
+public:
+    explicit WallClock(const QDateTime &reference)
+        : m_spec(reference.timeSpec())
+        , m_offset(reference.offsetFromUtc())
+        , m_zone(m_spec == Qt::TimeZone ? reference.timeZone() : QTimeZone())
+        , m_msecPart(reference.time().msec())
+    {
+    }
+
+    qint64 wallOf(const QDateTime &dateTime) const
+    {
+        const qint64 ms = dateTime.toMSecsSinceEpoch();
+        switch (m_spec) {
+        case Qt::UTC:
+            return epochMsToSeconds(ms);
+        case Qt::OffsetFromUTC:
+            return epochMsToSeconds(ms) + m_offset;
+        case Qt::TimeZone:
+            return epochMsToSeconds(ms) + m_zone.offsetFromUtc(dateTime);
+        case Qt::LocalTime:
+            break;
+        }
+        const QDateTime local = dateTime.toLocalTime();
+        return local.date().toJulianDay() * kSecondsPerDay + local.time().msecsSinceStartOfDay() / 1000;
+    }
+
+    // The date-time showing this wall time; a wall time skipped by a daylight-saving gap moves
+    // forward by the length of the gap.
+    QDateTime dateTimeOf(qint64 wall) const
+    {
+        const qint64 asUtcMs = (wall - kUnixEpochJulianDay * kSecondsPerDay) * 1000 + m_msecPart;
+        switch (m_spec) {
+        case Qt::UTC:
+            return QDateTime::fromMSecsSinceEpoch(asUtcMs, Qt::UTC);
+        case Qt::OffsetFromUTC:
+            return QDateTime::fromMSecsSinceEpoch(asUtcMs - m_offset * 1000LL, Qt::OffsetFromUTC, m_offset);
+        case Qt::TimeZone:
+            return zoneDateTimeOf(asUtcMs);
+        case Qt::LocalTime:
+            break;
+        }
+        return resolveWallTime(asUtcMs, [](qint64 ms) {
+            return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toLocalTime();
+        });
+    }
+
+    QDateTime inSameRepresentation(const QDateTime &dateTime) const
+    {
+        switch (m_spec) {
+        case Qt::UTC:
+            return dateTime.toUTC();
+        case Qt::OffsetFromUTC:
+            return dateTime.toOffsetFromUtc(m_offset);
+        case Qt::TimeZone:
+            return dateTime.toTimeZone(m_zone);
+        case Qt::LocalTime:
+            break;
+        }
+        return dateTime.toLocalTime();
+    }
+
+private:
+    static qint64 epochMsToSeconds(qint64 ms) { return floorDiv(ms, 1000) + kUnixEpochJulianDay * kSecondsPerDay; }
+
+    // Named zones: the offset of the last lookup is reused while the wall time lies well inside
+    // the span between two transitions; near a transition the zone decides.
+    QDateTime zoneDateTimeOf(qint64 asUtcMs) const
+    {
+        if (m_spanValid) {
+            const qint64 instant = asUtcMs - m_spanOffset * 1000LL;
+            if (instant >= m_spanSafeBegin && instant < m_spanSafeEnd)
+                return QDateTime::fromMSecsSinceEpoch(instant, m_zone);
+        }
+        const QDateTime result = resolveWallTime(asUtcMs, [this](qint64 ms) {
+            return QDateTime::fromMSecsSinceEpoch(ms, m_zone);
+        });
+        rememberSpan(result);
+        return result;
+    }
+
+    // The earliest instant showing the wall time (asUtcMs read as if it were UTC): the first of
+    // a repeated hour; in a gap, the wall time read with the offset before the gap.
+    template<typename AtInstant>
+    static QDateTime resolveWallTime(qint64 asUtcMs, AtInstant atInstant)
+    {
+        constexpr qint64 dayMs = kSecondsPerDay * 1000;
+        const QDateTime dayBefore = atInstant(asUtcMs - dayMs);
+        const QDateTime dayAfter = atInstant(asUtcMs + dayMs);
+        const QDateTime early = atInstant(asUtcMs - dayBefore.offsetFromUtc() * 1000LL);
+        const QDateTime late = atInstant(asUtcMs - dayAfter.offsetFromUtc() * 1000LL);
+        const auto shows = [asUtcMs](const QDateTime &candidate) {
+            return candidate.toMSecsSinceEpoch() + candidate.offsetFromUtc() * 1000LL == asUtcMs;
+        };
+        if (shows(early) && shows(late))
+            return early < late ? early : late;
+        if (shows(late))
+            return late;
+        return early;
+    }
+
+    void rememberSpan(const QDateTime &at) const
+    {
+        constexpr qint64 margin = 2 * kSecondsPerDay * 1000;
+        const qint64 ms = at.toMSecsSinceEpoch();
+        const QTimeZone::OffsetData previous = m_zone.previousTransition(at.addMSecs(1));
+        const QTimeZone::OffsetData next = m_zone.nextTransition(at);
+        m_spanSafeBegin = previous.atUtc.isValid() ? previous.atUtc.toMSecsSinceEpoch() + margin
+                                                   : std::numeric_limits<qint64>::min();
+        m_spanSafeEnd = next.atUtc.isValid() ? next.atUtc.toMSecsSinceEpoch() - margin
+                                             : std::numeric_limits<qint64>::max();
+        m_spanOffset = at.offsetFromUtc();
+        m_spanValid = ms >= m_spanSafeBegin && ms < m_spanSafeEnd;
+    }
+
+    Qt::TimeSpec m_spec;
+    int m_offset;
+    QTimeZone m_zone;
+    int m_msecPart;
+    mutable bool m_spanValid = false;
+    mutable qint64 m_spanSafeBegin = 0;
+    mutable qint64 m_spanSafeEnd = 0;
+    mutable int m_spanOffset = 0;
+};
+
+using Candidates = QVarLengthArray<qint64, 64>;
+
+// A rule prepared for one first start: the date filters as bit sets, the times of day, and
+// the recurrence periods (a year, month, week, day, hour, minute or second of the rule's
+// frequency) numbered from 0 (the period holding the first start), INTERVAL apart.
+class Expander
+{
+public:
+    Expander(const RecurrenceRule &rule, Frequency frequency, qint64 startWall);
+
+    qint64 periodIndexAtOrBefore(qint64 wall) const;
+    qint64 periodStartWall(qint64 k) const;
+    bool isSubDaily() const { return m_frequency <= Frequency::Hourly; }
+    // The period after k whose day may match, for sub-daily rules whose day of k did not.
+    qint64 firstPeriodOfNextDay(qint64 k) const;
+    // The sorted candidate starts of period k (before the first-start test). False when the
+    // day of a sub-daily period does not match.
+    bool candidates(qint64 k, Candidates &out) const;
+    // Periods after which the starts repeat shifted by whole weeks; 0 when they do not.
+    qint64 cyclePeriods() const;
+
+private:
+    bool dayMatches(const Day &day) const;
+    bool weekNumberMatches(const Day &day) const;
+    void addDayCandidates(const Day &day, Candidates &out) const;
+    void applySetPositions(Candidates &out) const;
+
+    Frequency m_frequency;
+    qint64 m_interval;
+    int m_weekStart;
+    qint64 m_startWall;
+    qint64 m_startJd;
+    qint64 m_startYear;
+    qint64 m_startMonthIndex;
+    qint64 m_startWeekBegin;
+    qint64 m_subDailyBase = 0;
+    qint64 m_unitSeconds = kSecondsPerDay;
+
+    quint16 m_months = 0;
+    quint32 m_monthDaysFromStart = 0;
+    quint32 m_monthDaysFromEnd = 0;
+    bool m_hasYearDays = false;
+    std::bitset<367> m_yearDaysFromStart;
+    std::bitset<367> m_yearDaysFromEnd;
+    quint64 m_weekNumbersFromStart = 0;
+    quint64 m_weekNumbersFromEnd = 0;
+    quint8 m_weekdays = 0;
+    QVarLengthArray<OrdinalDay, 8> m_ordinalDays;
+    bool m_ordinalsInYear = false;
+
+    quint32 m_hourFilter = 0;
+    quint64 m_minuteFilter = 0;
+    quint64 m_secondFilter = 0;
+    QVarLengthArray<int, 8> m_timeOffsets;  // seconds into the day, hour or minute of a period
+    QVarLengthArray<int, 4> m_setPositions;
+};
+
+QList<int> sortedUnique(QList<int> values)
+{
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    return values;
+}
+
+Expander::Expander(const RecurrenceRule &rule, Frequency frequency, qint64 startWall)
+    : m_frequency(frequency)
+    , m_interval(std::max(1, rule.interval))
+    , m_weekStart(rule.weekStart >= 1 && rule.weekStart <= 7 ? rule.weekStart : 1)
+    , m_startWall(startWall)
+{
+    m_startJd = floorDiv(startWall, kSecondsPerDay);
+    const Day start = dayOf(m_startJd);
+    const int secondOfDay = int(startWall - m_startJd * kSecondsPerDay);
+    const int startHour = secondOfDay / 3600;
+    const int startMinute = secondOfDay / 60 % 60;
+    const int startSecond = secondOfDay % 60;
+    m_startYear = start.year;
+    m_startMonthIndex = start.year * 12 + start.month - 1;
+    m_startWeekBegin = m_startJd - (start.weekday - m_weekStart + 7) % 7;
+
+    for (int month : rule.byMonth)
+        m_months |= quint16(1u << month);
+    for (int day : rule.byMonthDay) {
+        if (day > 0)
+            m_monthDaysFromStart |= 1u << day;
+        else
+            m_monthDaysFromEnd |= 1u << -day;
+    }
+    for (int day : rule.byYearDay) {
+        m_hasYearDays = true;
+        if (day > 0)
+            m_yearDaysFromStart.set(size_t(day));
+        else
+            m_yearDaysFromEnd.set(size_t(-day));
+    }
+    if (frequency == Frequency::Yearly) {
+        for (int week : rule.byWeekNo) {
+            if (week > 0)
+                m_weekNumbersFromStart |= quint64(1) << week;
+            else
+                m_weekNumbersFromEnd |= quint64(1) << -week;
+        }
+    }
+    const bool ordinalsCount = frequency == Frequency::Monthly || frequency == Frequency::Yearly;
+    for (const QString &item : rule.byDay) {
+        OrdinalDay day;
+        if (!parseDayItem(item, day))
+            continue;
+        if (day.ordinal == 0 || !ordinalsCount)
+            m_weekdays |= quint8(1u << day.weekday);
+        else
+            m_ordinalDays.append(day);
+    }
+    m_ordinalsInYear = frequency == Frequency::Yearly && m_months == 0;
+
+    const bool hasDay = m_weekdays != 0 || !m_ordinalDays.isEmpty();
+    const bool hasMonthDay = (m_monthDaysFromStart | m_monthDaysFromEnd) != 0;
+    const bool hasWeekNo = (m_weekNumbersFromStart | m_weekNumbersFromEnd) != 0;
+    if (frequency == Frequency::Weekly && !hasDay)
+        m_weekdays = quint8(1u << start.weekday);
+    if (frequency == Frequency::Monthly && !hasDay && !hasMonthDay && !m_hasYearDays)
+        m_monthDaysFromStart = 1u << start.day;
+    if (frequency == Frequency::Yearly && !hasDay && !hasMonthDay && !m_hasYearDays) {
+        if (hasWeekNo) {
+            m_weekdays = quint8(1u << start.weekday);
+        } else {
+            if (m_months == 0)
+                m_months = quint16(1u << start.month);
+            m_monthDaysFromStart = 1u << start.day;
+        }
+    }
+
+    const QList<int> hours = rule.byHour.isEmpty() ? QList<int>{startHour} : sortedUnique(rule.byHour);
+    const QList<int> minutes = rule.byMinute.isEmpty() ? QList<int>{startMinute} : sortedUnique(rule.byMinute);
+    const QList<int> seconds = rule.bySecond.isEmpty() ? QList<int>{startSecond} : sortedUnique(rule.bySecond);
+    for (int hour : rule.byHour)
+        m_hourFilter |= 1u << hour;
+    for (int minute : rule.byMinute)
+        m_minuteFilter |= quint64(1) << minute;
+    for (int second : rule.bySecond)
+        m_secondFilter |= quint64(1) << second;
+
+    switch (frequency) {
+    case Frequency::Hourly:
+        m_unitSeconds = 3600;
+        m_subDailyBase = startWall - (startMinute * 60 + startSecond);
+        for (int minute : minutes)
+            for (int second : seconds)
+                m_timeOffsets.append(minute * 60 + second);
+        break;
+    case Frequency::Minutely:
+        m_unitSeconds = 60;
+        m_subDailyBase = startWall - startSecond;
+        for (int second : seconds)
+            m_timeOffsets.append(second);
+        break;
+    case Frequency::Secondly:
+        m_unitSeconds = 1;
+        m_subDailyBase = startWall;
+        m_timeOffsets.append(0);
+        break;
+    default:
+        for (int hour : hours)
+            for (int minute : minutes)
+                for (int second : seconds)
+                    m_timeOffsets.append(hour * 3600 + minute * 60 + second);
+        break;
+    }
+
+    for (int position : sortedUnique(rule.bySetPos))
+        m_setPositions.append(position);
+}
+
+qint64 Expander::periodIndexAtOrBefore(qint64 wall) const
+{
+    const qint64 jd = floorDiv(wall, kSecondsPerDay);
+    switch (m_frequency) {
+    case Frequency::Yearly:
+        return floorDiv(dayOf(jd).year - m_startYear, m_interval);
+    case Frequency::Monthly: {
+        const Day day = dayOf(jd);
+        return floorDiv(day.year * 12 + day.month - 1 - m_startMonthIndex, m_interval);
+    }
+    case Frequency::Weekly:
+        return floorDiv(jd - m_startWeekBegin, 7 * m_interval);
+    case Frequency::Daily:
+        return floorDiv(jd - m_startJd, m_interval);
+    default:
+        return floorDiv(wall - m_subDailyBase, m_interval * m_unitSeconds);
+    }
+}
+
+qint64 Expander::periodStartWall(qint64 k) const
+{
+    switch (m_frequency) {
+    case Frequency::Yearly:
+        return julianDay(m_startYear + k * m_interval, 1, 1) * kSecondsPerDay;
+    case Frequency::Monthly: {
+        const qint64 monthIndex = m_startMonthIndex + k * m_interval;
+        return julianDay(floorDiv(monthIndex, 12), int(monthIndex - floorDiv(monthIndex, 12) * 12) + 1, 1)
+            * kSecondsPerDay;
+    }
+    case Frequency::Weekly:
+        return (m_startWeekBegin + k * 7 * m_interval) * kSecondsPerDay;
+    case Frequency::Daily:
+        return (m_startJd + k * m_interval) * kSecondsPerDay;
+    default:
+        return m_subDailyBase + k * m_interval * m_unitSeconds;
+    }
+}
+
+qint64 Expander::firstPeriodOfNextDay(qint64 k) const
+{
+    const qint64 nextDay = (floorDiv(periodStartWall(k), kSecondsPerDay) + 1) * kSecondsPerDay;
+    return std::max(k + 1, ceilDiv(nextDay - m_subDailyBase, m_interval * m_unitSeconds));
+}
+
+qint64 Expander::cyclePeriods() const
+{
+    if (m_frequency == Frequency::Monthly || m_frequency == Frequency::Yearly)
+        return 0;
+    if (m_months != 0 || m_monthDaysFromStart != 0 || m_monthDaysFromEnd != 0 || m_hasYearDays)
+        return 0;
+    if (m_frequency == Frequency::Weekly)
+        return 1;
+    const qint64 step = m_interval * m_unitSeconds;
+    return kSecondsPerWeek / std::gcd(step, kSecondsPerWeek);
+}
+
+bool Expander::weekNumberMatches(const Day &day) const
+{
+    qint64 weekYear = day.year;
+    qint64 weekOne = firstDayOfWeekOne(weekYear, m_weekStart);
+    qint64 nextWeekOne = firstDayOfWeekOne(weekYear + 1, m_weekStart);
+    if (day.jd >= nextWeekOne) {
+        weekOne = nextWeekOne;
+        nextWeekOne = firstDayOfWeekOne(weekYear + 2, m_weekStart);
+    } else if (day.jd < weekOne) {
+        nextWeekOne = weekOne;
+        weekOne = firstDayOfWeekOne(weekYear - 1, m_weekStart);
+    }
+    const int week = int((day.jd - weekOne) / 7) + 1;
+    const int weeksInYear = int((nextWeekOne - weekOne) / 7);
+    return ((m_weekNumbersFromStart >> week) & 1) || ((m_weekNumbersFromEnd >> (weeksInYear - week + 1)) & 1);
+}
+
+bool Expander::dayMatches(const Day &day) const
+{
+    if (m_months != 0 && !((m_months >> day.month) & 1))
+        return false;
+    if ((m_monthDaysFromStart | m_monthDaysFromEnd) != 0 && !((m_monthDaysFromStart >> day.day) & 1)
+        && !((m_monthDaysFromEnd >> (day.monthLength - day.day + 1)) & 1))
+        return false;
+    if (m_hasYearDays && !m_yearDaysFromStart.test(size_t(day.dayOfYear))
+        && !m_yearDaysFromEnd.test(size_t(day.yearLength - day.dayOfYear + 1)))
+        return false;
+    if ((m_weekNumbersFromStart | m_weekNumbersFromEnd) != 0 && !weekNumberMatches(day))
+        return false;
+    if (m_weekdays == 0 && m_ordinalDays.isEmpty())
+        return true;
+    if ((m_weekdays >> day.weekday) & 1)
+        return true;
+    for (const OrdinalDay &ordinal : m_ordinalDays) {
+        if (ordinal.weekday != day.weekday)
+            continue;
+        const int position = m_ordinalsInYear ? day.dayOfYear : day.day;
+        const int length = m_ordinalsInYear ? day.yearLength : day.monthLength;
+        if (ordinal.ordinal == (position - 1) / 7 + 1 || ordinal.ordinal == -((length - position) / 7 + 1))
+            return true;
+    }
+    return false;
+}
+
+void Expander::addDayCandidates(const Day &day, Candidates &out) const
+{
+    if (!dayMatches(day))
+        return;
+    const qint64 dayStart = day.jd * kSecondsPerDay;
+    for (int offset : m_timeOffsets)
+        out.append(dayStart + offset);
+}
+
+void Expander::applySetPositions(Candidates &out) const
+{
+    if (m_setPositions.isEmpty() || out.isEmpty())
+        return;
+    Candidates chosen;
+    const qsizetype size = out.size();
+    for (int position : m_setPositions) {
+        const qsizetype index = position > 0 ? position - 1 : size + position;
+        if (index >= 0 && index < size)
+            chosen.append(out[index]);
+    }
+    std::sort(chosen.begin(), chosen.end());
+    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+    out = chosen;
+}
+
+bool Expander::candidates(qint64 k, Candidates &out) const
+{
+    out.clear();
+    switch (m_frequency) {
+    case Frequency::Yearly: {
+        const qint64 year = m_startYear + k * m_interval;
+        for (int month = 1; month <= 12; ++month) {
+            if (m_months != 0 && !((m_months >> month) & 1))
+                continue;
+            const qint64 first = julianDay(year, month, 1);
+            const int length = daysInMonth(year, month);
+            Day day = dayOf(first);
+            for (int d = 1; d <= length; ++d) {
+                addDayCandidates(day, out);
+                ++day.jd;
+                ++day.day;
+                ++day.dayOfYear;
+                day.weekday = day.weekday % 7 + 1;
+            }
+        }
+        break;
+    }
+    case Frequency::Monthly: {
+        const qint64 monthIndex = m_startMonthIndex + k * m_interval;
+        const qint64 year = floorDiv(monthIndex, 12);
+        const int month = int(monthIndex - year * 12) + 1;
+        if (m_months != 0 && !((m_months >> month) & 1))
+            return true;
+        Day day = dayOf(julianDay(year, month, 1));
+        for (int d = 1; d <= day.monthLength; ++d) {
+            addDayCandidates(day, out);
+            ++day.jd;
+            ++day.day;
+            ++day.dayOfYear;
+            day.weekday = day.weekday % 7 + 1;
+        }
+        break;
+    }
+    case Frequency::Weekly: {
+        const qint64 weekBegin = m_startWeekBegin + k * 7 * m_interval;
+        for (int i = 0; i < 7; ++i) {
+            if (!((m_weekdays >> weekdayOfJulianDay(weekBegin + i)) & 1))
+                continue;
+            addDayCandidates(dayOf(weekBegin + i), out);
+        }
+        break;
+    }
+    case Frequency::Daily:
+        addDayCandidates(dayOf(m_startJd + k * m_interval), out);
+        break;
+    default: {
+        const qint64 periodStart = periodStartWall(k);
+        const qint64 jd = floorDiv(periodStart, kSecondsPerDay);
+        if (!dayMatches(dayOf(jd)))
+            return false;
+        const int secondOfDay = int(periodStart - jd * kSecondsPerDay);
+        if (m_hourFilter != 0 && !((m_hourFilter >> (secondOfDay / 3600)) & 1))
+            return true;
+        if (m_frequency != Frequency::Hourly && m_minuteFilter != 0
+            && !((m_minuteFilter >> (secondOfDay / 60 % 60)) & 1))
+            return true;
+        if (m_frequency == Frequency::Secondly && m_secondFilter != 0 && !((m_secondFilter >> (secondOfDay % 60)) & 1))
+            return true;
+        for (int offset : m_timeOffsets)
+            out.append(periodStart + offset);
+        break;
+    }
+    }
+    applySetPositions(out);
+    return true;
+}
+
+// Walks the periods [k, kEnd) that start no later than stopWall, handing each candidate start
+// to visit (which returns false to stop). Returns false when visit stopped the walk or too
+// many periods in a row gave nothing.
+template<typename Visit>
+bool walkPeriods(const Expander &expander, qint64 &k, qint64 kEnd, qint64 stopWall, Visit visit)
+{
+    Candidates candidates;
+    qint64 emptyPeriods = 0;
+    while (k < kEnd && expander.periodStartWall(k) <= stopWall) {
+        if (!expander.candidates(k, candidates)) {
+            const qint64 next = expander.firstPeriodOfNextDay(k);
+            emptyPeriods += next - k;
+            k = next;
+        } else {
+            ++k;
+            emptyPeriods = candidates.isEmpty() ? emptyPeriods + 1 : 0;
+            for (qint64 wall : candidates) {
+                if (!visit(wall))
+                    return false;
+            }
+        }
+        if (emptyPeriods > kMaxEmptyPeriods)
+            return false;
+    }
+    return true;
+}
+
+QDateTime parseUtcStamp(const QString &text)
+{
+    QString value = text.trimmed();
+    if (value.endsWith(u'Z'))
+        value.chop(1);
+    QDateTime result = QDateTime::fromString(value, QStringLiteral("yyyyMMdd'T'HHmmss"));
+    if (!result.isValid()) {
+        const QDate date = QDate::fromString(value, QStringLiteral("yyyyMMdd"));
+        if (date.isValid())
+            result = QDateTime(date, QTime(0, 0));
+    }
+    if (!result.isValid())
+        return QDateTime();
+    return QDateTime(result.date(), result.time(), Qt::UTC);
+}
+
+QList<int> parseNumberList(const QString &value, int minimum, int maximum, bool allowNegative)
+{
+    QList<int> numbers;
+    const QStringList items = value.split(u',', Qt::SkipEmptyParts);
+    for (const QString &item : items) {
+        bool ok = false;
+        const int number = item.trimmed().toInt(&ok);
+        if (!ok)
+            continue;
+        if ((number >= minimum && number <= maximum) || (allowNegative && number <= -1 && number >= -maximum))
+            numbers.append(number);
+    }
+    return numbers;
+}
+
+// One date of `exceptionDates` or `recurrenceDates`.
+QDateTime parseListedDate(const QString &text)
+{
+    if (text.contains(u'T')) {
+        QString value = text;
+        const bool isUtc = value.endsWith(u'Z');
+        if (isUtc)
+            value.chop(1);
+        const QDateTime parsed = QDateTime::fromString(value, QStringLiteral("yyyyMMdd'T'HHmmss"));
+        if (!parsed.isValid())
+            return QDateTime();
+        return QDateTime(parsed.date(), parsed.time(), isUtc ? Qt::UTC : Qt::LocalTime);
+    }
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyyMMdd"));
+    return date.isValid() ? QDateTime(date, QTime(0, 0), Qt::UTC) : QDateTime();
+}
+
+// `recurrenceDates` holds a JSON array like `exceptionDates`, or an iCalendar RDATE value list.
+QList<QDateTime> parseRecurrenceDates(const QString &text)
+{
+    QList<QDateTime> dates;
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return dates;
+    QStringList items;
+    if (trimmed.startsWith(u'[')) {
+        const QJsonArray array = QJsonDocument::fromJson(trimmed.toUtf8()).array();
+        for (const QJsonValue &value : array)
+            items.append(value.toString());
+    } else {
+        items = trimmed.split(u',', Qt::SkipEmptyParts);
+    }
+    for (const QString &item : std::as_const(items)) {
+        const QDateTime date = parseListedDate(item.trimmed());
+        if (date.isValid())
+            dates.append(date);
+    }
+    return dates;
+}
+
+QString utcStamp(const QDateTime &dateTime)
+{
+    const qint64 seconds = floorDiv(dateTime.toMSecsSinceEpoch(), 1000);
+    const qint64 jd = floorDiv(seconds, kSecondsPerDay) + kUnixEpochJulianDay;
+    int secondOfDay = int(seconds - floorDiv(seconds, kSecondsPerDay) * kSecondsPerDay);
+    qint64 year = 0;
+    int month = 0;
+    int day = 0;
+    civilFromJulianDay(jd, year, month, day);
+    if (year < 0 || year > 9999)
+        return dateTime.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    char16_t buffer[16];
+    auto put = [&buffer](int at, qint64 value, int digits) {
+        for (int i = digits - 1; i >= 0; --i) {
+            buffer[at + i] = char16_t(u'0' + value % 10);
+            value /= 10;
+        }
+    };
+    put(0, year, 4);
+    put(4, month, 2);
+    put(6, day, 2);
+    buffer[8] = u'T';
+    put(9, secondOfDay / 3600, 2);
+    put(11, secondOfDay / 60 % 60, 2);
+    put(13, secondOfDay % 60, 2);
+    buffer[15] = u'Z';
+    return QString(reinterpret_cast<const QChar *>(buffer), 16);
+}
+
+}  // namespace
+
+int weekdayFromCode(QStringView code)
+{
+    static constexpr const char16_t *codes[] = {u"MO", u"TU", u"WE", u"TH", u"FR", u"SA", u"SU"};
+    if (code.size() != 2)
+        return 0;
+    for (int i = 0; i < 7; ++i) {
+        if (code == QStringView(codes[i]))
+            return i + 1;
+    }
+    return 0;
+}
+
+RecurrenceRule parseRRule(const QString &text)
+{
+    RecurrenceRule rule;
+    const QStringList pieces = text.split(u';', Qt::SkipEmptyParts);
+    for (const QString &piece : pieces) {
+        const qsizetype equals = piece.indexOf(u'=');
+        if (equals <= 0)
+            continue;
+        const QString key = piece.left(equals).trimmed().toUpper();
+        const QString value = piece.mid(equals + 1).trimmed();
+        if (key == QLatin1String("FREQ")) {
+            rule.freq = value.toUpper();
+        } else if (key == QLatin1String("INTERVAL")) {
+            const int interval = value.toInt();
+            rule.interval = interval < 2 ? 1 : interval;
+        } else if (key == QLatin1String("COUNT")) {
+            const int count = value.toInt();
+            rule.count = count < 1 ? 0 : count;
+        } else if (key == QLatin1String("UNTIL")) {
+            rule.until = parseUtcStamp(value);
+        } else if (key == QLatin1String("BYDAY")) {
+            rule.byDay = value.toUpper().split(u',', Qt::SkipEmptyParts);
+            for (QString &item : rule.byDay)
+                item = item.trimmed();
+        } else if (key == QLatin1String("BYSECOND")) {
+            rule.bySecond = parseNumberList(value, 0, 59, false);
+        } else if (key == QLatin1String("BYMINUTE")) {
+            rule.byMinute = parseNumberList(value, 0, 59, false);
+        } else if (key == QLatin1String("BYHOUR")) {
+            rule.byHour = parseNumberList(value, 0, 23, false);
+        } else if (key == QLatin1String("BYMONTHDAY")) {
+            rule.byMonthDay = parseNumberList(value, 1, 31, true);
+        } else if (key == QLatin1String("BYYEARDAY")) {
+            rule.byYearDay = parseNumberList(value, 1, 366, true);
+        } else if (key == QLatin1String("BYWEEKNO")) {
+            rule.byWeekNo = parseNumberList(value, 1, 53, true);
+        } else if (key == QLatin1String("BYMONTH")) {
+            rule.byMonth = parseNumberList(value, 1, 12, false);
+        } else if (key == QLatin1String("BYSETPOS")) {
+            rule.bySetPos = parseNumberList(value, 1, 366, true);
+        } else if (key == QLatin1String("WKST")) {
+            const int weekday = weekdayFromCode(value.toUpper());
+            rule.weekStart = weekday == 0 ? 1 : weekday;
+        }
+    }
+    return rule;
+}
+
+QSet<qint64> parseExceptionDates(const QString &text)
+{
+    QSet<qint64> exceptions;
+    if (text.isEmpty())
+        return exceptions;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isArray())
+        return exceptions;
+    const QJsonArray array = document.array();
+    for (const QJsonValue &value : array) {
+        const QString item = value.toString();
+        if (item.isEmpty())
+            continue;
+        const QDateTime date = parseListedDate(item);
+        if (date.isValid())
+            exceptions.insert(date.toMSecsSinceEpoch());
+    }
+    return exceptions;
+}
+
+QList<QDateTime> generateOccurrenceStarts(const RecurrenceRule &rule, const QDateTime &firstStart, const QDateTime &to,
+                                          const QDateTime &windowStart)
+{
+    QList<QDateTime> starts;
+    if (!firstStart.isValid())
+        return starts;
+    const Frequency frequency = frequencyFromText(rule.freq);
+    if (frequency == Frequency::Unknown) {
+        starts.append(firstStart);
+        return starts;
+    }
+
+    const WallClock clock(firstStart);
+    const qint64 startWall = clock.wallOf(firstStart);
+    const bool hasUntil = rule.until.isValid();
+    const qint64 untilWall = hasUntil ? clock.wallOf(rule.until) : std::numeric_limits<qint64>::max();
+    const bool hasTo = to.isValid();
+    const qint64 toMs = hasTo ? to.toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
+    // Periods are dropped by wall time first; a day of slack covers any offset change.
+    const qint64 stopWall = std::min(untilWall, hasTo ? clock.wallOf(to) + kSecondsPerDay : untilWall);
+
+    if (startWall > untilWall || firstStart.toMSecsSinceEpoch() >= toMs)
+        return starts;
+
+    const Expander expander(rule, frequency, startWall);
+    qint64 counted = 1;  // the first start is the first instance
+    qint64 k = 0;
+    bool emitFirst = true;
+
+    if (windowStart.isValid()) {
+        const qint64 target = expander.periodIndexAtOrBefore(clock.wallOf(windowStart) - kSecondsPerDay);
+        if (target > 0) {
+            if (untilWall < expander.periodStartWall(target))
+                return starts;
+            if (rule.count > 0) {
+                bool ended = false;
+                auto countOne = [&](qint64 wall) {
+                    if (wall <= startWall)
+                        return true;
+                    if (wall > untilWall || ++counted >= rule.count) {
+                        ended = true;
+                        return false;
+                    }
+                    return true;
+                };
+                const qint64 cycle = expander.cyclePeriods();
+                qint64 walked = 0;
+                if (cycle > 0 && target > 2 * cycle) {
+                    // The starts repeat every cycle: count the first two cycles, then skip whole ones.
+                    walkPeriods(expander, walked, cycle, std::numeric_limits<qint64>::max(), countOne);
+                    const qint64 before = counted;
+                    if (!ended)
+                        walkPeriods(expander, walked, 2 * cycle, std::numeric_limits<qint64>::max(), countOne);
+                    const qint64 perCycle = counted - before;
+                    const qint64 skipped = (target - walked) / cycle;
+                    if (!ended && perCycle > 0 && counted + skipped * perCycle >= rule.count)
+                        return starts;
+                    counted += skipped * perCycle;
+                    walked += skipped * cycle;
+                }
+                if (!ended)
+                    walkPeriods(expander, walked, target, std::numeric_limits<qint64>::max(), countOne);
+                if (ended)
+                    return starts;
+                if (walked < target)
+                    return starts;  // gave up on a rule that yields nothing
+            }
+            k = target;
+            emitFirst = false;
+        }
+    }
+
+    if (emitFirst) {
+        starts.append(firstStart);
+        if (rule.count == 1)
+            return starts;
+    }
+
+    qint64 lastMs = emitFirst ? firstStart.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+    walkPeriods(expander, k, std::numeric_limits<qint64>::max(), stopWall, [&](qint64 wall) {
+        if (wall <= startWall)
+            return true;
+        if (wall > untilWall)
+            return false;
+        const QDateTime start = clock.dateTimeOf(wall);
+        const qint64 startMs = start.toMSecsSinceEpoch();
+        if (startMs >= toMs)
+            return false;
+        if (startMs <= lastMs)
+            return true;  // a wall time moved forward out of a gap onto the next one
+        lastMs = startMs;
+        starts.append(start);
+        ++counted;
+        return !(rule.count > 0 && counted >= rule.count) && starts.size() < kMaxGeneratedStarts;
+    });
+    return starts;
+}
+
+QList<Event> expandRecurringEvent(const Event &event, const QDateTime &from, const QDateTime &to)
+{
+    QList<Event> occurrences;
+    if (event.recurrenceRule.isEmpty()) {
+        if (event.startTime.isValid() && event.startTime < to && (!event.endTime || *event.endTime > from))
+            occurrences.append(event);
+        return occurrences;
+    }
+    if (!event.startTime.isValid())
+        return occurrences;
+
+    const RecurrenceRule rule = parseRRule(event.recurrenceRule);
+    const QSet<qint64> exceptions = parseExceptionDates(event.exceptionDates);
+    const qint64 durationMs = event.endTime ? event.startTime.msecsTo(*event.endTime) : kDefaultDurationMs;
+    const QDateTime windowStart = from.isValid() ? from.addMSecs(-std::max<qint64>(durationMs, 0)) : QDateTime();
+    QList<QDateTime> starts = generateOccurrenceStarts(rule, event.startTime, to, windowStart);
+
+    if (!event.recurrenceDates.isEmpty()) {
+        const WallClock clock(event.startTime);
+        for (const QDateTime &date : parseRecurrenceDates(event.recurrenceDates))
+            starts.append(clock.inSameRepresentation(date));
+        std::stable_sort(starts.begin(), starts.end(), [](const QDateTime &a, const QDateTime &b) {
+            return a.toMSecsSinceEpoch() < b.toMSecsSinceEpoch();
+        });
+        starts.erase(std::unique(starts.begin(), starts.end(),
+                                 [](const QDateTime &a, const QDateTime &b) {
+                                     return a.toMSecsSinceEpoch() == b.toMSecsSinceEpoch();
+                                 }),
+                     starts.end());
+    }
+
+    for (const QDateTime &start : std::as_const(starts)) {
+        const qint64 startMs = start.toMSecsSinceEpoch();
+        if (exceptions.contains(startMs))
+            continue;
+        const QDateTime end = start.addMSecs(durationMs);
+        if (!(end > from) || !(start < to))
+            continue;
+        Event occurrence = event;
+        occurrence.startTime = start;
+        occurrence.endTime = end;
+        occurrence.recurrenceId = utcStamp(start);
+        occurrences.append(std::move(occurrence));
+    }
+    return occurrences;
+}
+
+QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from, const QDateTime &to)
+{
+    QList<Event> result;
+    QList<const Event *> masters;
+    QHash<QString, const Event *> overrides;
+    QStringList overrideOrder;
+    qsizetype plainCount = 0;
+    for (const Event &event : events) {
+        if (!event.masterEventUid.isEmpty() && !event.recurrenceId.isEmpty()) {
+            const QString key = event.masterEventUid + u'|' + event.recurrenceId;
+            if (!overrides.contains(key))
+                overrideOrder.append(key);
+            overrides.insert(key, &event);
+        } else if (event.recurrenceRule.isEmpty()) {
+            ++plainCount;
+        } else {
+            masters.append(&event);
+        }
+    }
+    result.reserve(plainCount + 4 * masters.size());
+    for (const Event &event : events) {
+        if (event.recurrenceRule.isEmpty() && !(!event.masterEventUid.isEmpty() && !event.recurrenceId.isEmpty()))
+            result.append(event);
+    }
+
+    QSet<QString> usedKeys;
+    for (const Event *master : std::as_const(masters)) {
+        const QList<Event> occurrences = expandRecurringEvent(*master, from, to);
+        if (occurrences.isEmpty()) {
+            qCDebug(lcExpansion).noquote() << "master uid=" << master->uid << "title=" << master->title
+                                           << "rrule=" << master->recurrenceRule
+                                           << "dtstart=" << master->startTime.toString(Qt::ISODate)
+                                           << "→ 0 occurrences in range" << from.toString(Qt::ISODate) << "..."
+                                           << to.toString(Qt::ISODate);
+        }
+        for (const Event &occurrence : occurrences) {
+            if (!overrides.isEmpty()) {
+                const QString key = master->uid + u'|' + occurrence.recurrenceId;
+                const auto found = overrides.constFind(key);
+                if (found != overrides.constEnd()) {
+                    result.append(*found.value());
+                    usedKeys.insert(key);
+                    continue;
+                }
+            }
+            result.append(occurrence);
+        }
+    }
+
+    for (const QString &key : std::as_const(overrideOrder)) {
+        if (usedKeys.contains(key))
+            continue;
+        const Event *override = overrides.value(key);
+        if (override->status != QLatin1String("cancelled"))
+            result.append(*override);
+    }
+    return result;
+}

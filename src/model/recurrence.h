@@ -1,0 +1,65 @@
+#pragma once
+
+#include "model/event.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// Expansion of recurring events into occurrences (RFC 5545 RRULE, RDATE and EXDATE).
+// Free functions without state; they run on the caller's thread.
+
+// One parsed RRULE value. Lists hold the valid items of their rule part in the order written;
+// an empty list means the part is absent.
+struct RecurrenceRule
+{
+    QString freq;              // upper case; empty when absent
+    int interval = 1;          // at least 1
+    int count = 0;             // 0 = no limit
+    QDateTime until;           // UTC; invalid = no limit; inclusive
+    QStringList byDay;         // upper case as written, ordinals included ("MO", "2TU", "-1FR")
+    QList<int> bySecond;       // 0..59
+    QList<int> byMinute;       // 0..59
+    QList<int> byHour;         // 0..23
+    QList<int> byMonthDay;     // 1..31 or -31..-1
+    QList<int> byYearDay;      // 1..366 or -366..-1
+    QList<int> byWeekNo;       // 1..53 or -53..-1
+    QList<int> byMonth;        // 1..12
+    QList<int> bySetPos;       // 1..366 or -366..-1
+    int weekStart = 1;         // WKST as 1 = Monday .. 7 = Sunday
+};
+
+// Hard limit of the starts generated for one series in one call.
+inline constexpr int kMaxGeneratedStarts = 10000;
+
+// The events of a range as the user sees them: plain events unchanged, each master replaced by
+// its occurrences that overlap [from, to), stored overrides in place of the occurrences they
+// change, then the overrides that matched no occurrence (cancelled ones dropped).
+QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from, const QDateTime &to);
+
+// The occurrences of one event that end after `from` and start before `to`, in time order.
+// An event without a rule is its own single occurrence.
+QList<Event> expandRecurringEvent(const Event &event, const QDateTime &from, const QDateTime &to);
+
+// Reads an RRULE value ("FREQ=WEEKLY;BYDAY=MO,WE"); unreadable parts take their defaults.
+RecurrenceRule parseRRule(const QString &text);
+
+// Reads the `exceptionDates` JSON array into a set of excluded starts (ms since the epoch).
+// Items: "yyyyMMddTHHmmssZ" (UTC), "yyyyMMddTHHmmss" (machine local time), "yyyyMMdd" (00:00 UTC).
+QSet<qint64> parseExceptionDates(const QString &text);
+
+// The starts of a series that begins at `firstStart`, in time order, up to (not including)
+// `to`. `firstStart` is always the first start. Steps happen on the wall clock of
+// `firstStart`'s own time representation, so a series in a named zone keeps its local time
+// across daylight-saving changes; a wall time in a gap moves forward by the gap.
+// With a valid `windowStart`, generation may begin at the recurrence period holding it instead
+// of at `firstStart` (COUNT is still counted from `firstStart`); at most kMaxGeneratedStarts
+// starts are returned.
+QList<QDateTime> generateOccurrenceStarts(const RecurrenceRule &rule, const QDateTime &firstStart,
+                                          const QDateTime &to, const QDateTime &windowStart = QDateTime());
+
+// 1 for "MO" .. 7 for "SU" (exact, upper case); 0 for anything else.
+int weekdayFromCode(QStringView code);
