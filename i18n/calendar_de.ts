@@ -34,6 +34,156 @@
         <source>Join Microsoft Teams Meeting</source>
         <translation>An Microsoft Teams-Besprechung teilnehmen</translation>
     </message>
+    <message>
+        <source>first</source>
+        <translation>ersten</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>zweiten</translation>
+    </message>
+    <message>
+        <source>third</source>
+        <translation>dritten</translation>
+    </message>
+    <message>
+        <source>fourth</source>
+        <translation>vierten</translation>
+    </message>
+    <message>
+        <source>fifth</source>
+        <translation>fünften</translation>
+    </message>
+    <message>
+        <source>last</source>
+        <translation>letzten</translation>
+    </message>
+    <message>
+        <source>second-to-last</source>
+        <translation>vorletzten</translation>
+    </message>
+    <message>
+        <source>%1th-from-last</source>
+        <translation>%1.-letzten</translation>
+    </message>
+    <message>
+        <source>%1th</source>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1st</source>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1nd</source>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1rd</source>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>Repeats daily</source>
+        <translation>Wiederholt sich täglich</translation>
+    </message>
+    <message>
+        <source>Every %1 days</source>
+        <translation>Alle %1 Tage</translation>
+    </message>
+    <message>
+        <source>Repeats weekly</source>
+        <translation>Wiederholt sich wöchentlich</translation>
+    </message>
+    <message>
+        <source>Every %1 weeks</source>
+        <translation>Alle %1 Wochen</translation>
+    </message>
+    <message>
+        <source>Repeats monthly</source>
+        <translation>Wiederholt sich monatlich</translation>
+    </message>
+    <message>
+        <source>Every %1 months</source>
+        <translation>Alle %1 Monate</translation>
+    </message>
+    <message>
+        <source>Repeats yearly</source>
+        <translation>Wiederholt sich jährlich</translation>
+    </message>
+    <message>
+        <source>Every %1 years</source>
+        <translation>Alle %1 Jahre</translation>
+    </message>
+    <message>
+        <source>Repeats</source>
+        <translation>Wiederholt sich</translation>
+    </message>
+    <message>
+        <source>on the %1 %2</source>
+        <translation>am %1 %2</translation>
+    </message>
+    <message>
+        <source>on the %1</source>
+        <translation>am %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n time(s)</source>
+        <translation>
+            <numerusform>%n Mal</numerusform>
+            <numerusform>%n Mal</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>until %1</source>
+        <translation>bis %1</translation>
+    </message>
+    <message>
+        <source>At time of event</source>
+        <translation>Zum Beginn des Termins</translation>
+    </message>
+    <message>
+        <source>%1 min before</source>
+        <translation>%1 Min. vorher</translation>
+    </message>
+    <message>
+        <source>%1 day(s) before</source>
+        <translation>%1 Tag(e) vorher</translation>
+    </message>
+    <message>
+        <source>%1 hour(s) before</source>
+        <translation>%1 Stunde(n) vorher</translation>
+    </message>
+</context>
+<context>
+    <name>RruleFormat</name>
+    <message>
+        <source>Mon</source>
+        <translation>Mo</translation>
+    </message>
+    <message>
+        <source>Tue</source>
+        <translation>Di</translation>
+    </message>
+    <message>
+        <source>Wed</source>
+        <translation>Mi</translation>
+    </message>
+    <message>
+        <source>Thu</source>
+        <translation>Do</translation>
+    </message>
+    <message>
+        <source>Fri</source>
+        <translation>Fr</translation>
+    </message>
+    <message>
+        <source>Sat</source>
+        <translation>Sa</translation>
+    </message>
+    <message>
+        <source>Sun</source>
+        <translation>So</translation>
+    </message>
 </context>
 <context>
     <name>VelUpdate::UpdateDialog</name>

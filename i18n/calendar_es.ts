@@ -34,6 +34,156 @@
         <source>Join Microsoft Teams Meeting</source>
         <translation>Unirse a la reunión de Microsoft Teams</translation>
     </message>
+    <message>
+        <source>first</source>
+        <translation>primer</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>segundo</translation>
+    </message>
+    <message>
+        <source>third</source>
+        <translation>tercer</translation>
+    </message>
+    <message>
+        <source>fourth</source>
+        <translation>cuarto</translation>
+    </message>
+    <message>
+        <source>fifth</source>
+        <translation>quinto</translation>
+    </message>
+    <message>
+        <source>last</source>
+        <translation>último</translation>
+    </message>
+    <message>
+        <source>second-to-last</source>
+        <translation>penúltimo</translation>
+    </message>
+    <message>
+        <source>%1th-from-last</source>
+        <translation>%1.º desde el final</translation>
+    </message>
+    <message>
+        <source>%1th</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>%1st</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>%1nd</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>%1rd</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>Repeats daily</source>
+        <translation>Se repite cada día</translation>
+    </message>
+    <message>
+        <source>Every %1 days</source>
+        <translation>Cada %1 días</translation>
+    </message>
+    <message>
+        <source>Repeats weekly</source>
+        <translation>Se repite cada semana</translation>
+    </message>
+    <message>
+        <source>Every %1 weeks</source>
+        <translation>Cada %1 semanas</translation>
+    </message>
+    <message>
+        <source>Repeats monthly</source>
+        <translation>Se repite cada mes</translation>
+    </message>
+    <message>
+        <source>Every %1 months</source>
+        <translation>Cada %1 meses</translation>
+    </message>
+    <message>
+        <source>Repeats yearly</source>
+        <translation>Se repite cada año</translation>
+    </message>
+    <message>
+        <source>Every %1 years</source>
+        <translation>Cada %1 años</translation>
+    </message>
+    <message>
+        <source>Repeats</source>
+        <translation>Se repite</translation>
+    </message>
+    <message>
+        <source>on the %1 %2</source>
+        <translation>el %1 %2</translation>
+    </message>
+    <message>
+        <source>on the %1</source>
+        <translation>el día %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n time(s)</source>
+        <translation>
+            <numerusform>%n vez</numerusform>
+            <numerusform>%n veces</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>until %1</source>
+        <translation>hasta el %1</translation>
+    </message>
+    <message>
+        <source>At time of event</source>
+        <translation>A la hora del evento</translation>
+    </message>
+    <message>
+        <source>%1 min before</source>
+        <translation>%1 min antes</translation>
+    </message>
+    <message>
+        <source>%1 day(s) before</source>
+        <translation>%1 día(s) antes</translation>
+    </message>
+    <message>
+        <source>%1 hour(s) before</source>
+        <translation>%1 hora(s) antes</translation>
+    </message>
+</context>
+<context>
+    <name>RruleFormat</name>
+    <message>
+        <source>Mon</source>
+        <translation>lun</translation>
+    </message>
+    <message>
+        <source>Tue</source>
+        <translation>mar</translation>
+    </message>
+    <message>
+        <source>Wed</source>
+        <translation>mié</translation>
+    </message>
+    <message>
+        <source>Thu</source>
+        <translation>jue</translation>
+    </message>
+    <message>
+        <source>Fri</source>
+        <translation>vie</translation>
+    </message>
+    <message>
+        <source>Sat</source>
+        <translation>sáb</translation>
+    </message>
+    <message>
+        <source>Sun</source>
+        <translation>dom</translation>
+    </message>
 </context>
 <context>
     <name>VelUpdate::UpdateDialog</name>

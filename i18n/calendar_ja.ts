@@ -34,6 +34,155 @@
         <source>Join Microsoft Teams Meeting</source>
         <translation>Microsoft Teams 会議に参加</translation>
     </message>
+    <message>
+        <source>first</source>
+        <translation>第1</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>第2</translation>
+    </message>
+    <message>
+        <source>third</source>
+        <translation>第3</translation>
+    </message>
+    <message>
+        <source>fourth</source>
+        <translation>第4</translation>
+    </message>
+    <message>
+        <source>fifth</source>
+        <translation>第5</translation>
+    </message>
+    <message>
+        <source>last</source>
+        <translation>最終</translation>
+    </message>
+    <message>
+        <source>second-to-last</source>
+        <translation>最後から2番目の</translation>
+    </message>
+    <message>
+        <source>%1th-from-last</source>
+        <translation>最後から%1番目の</translation>
+    </message>
+    <message>
+        <source>%1th</source>
+        <translation>%1日</translation>
+    </message>
+    <message>
+        <source>%1st</source>
+        <translation>%1日</translation>
+    </message>
+    <message>
+        <source>%1nd</source>
+        <translation>%1日</translation>
+    </message>
+    <message>
+        <source>%1rd</source>
+        <translation>%1日</translation>
+    </message>
+    <message>
+        <source>Repeats daily</source>
+        <translation>毎日繰り返し</translation>
+    </message>
+    <message>
+        <source>Every %1 days</source>
+        <translation>%1日ごと</translation>
+    </message>
+    <message>
+        <source>Repeats weekly</source>
+        <translation>毎週繰り返し</translation>
+    </message>
+    <message>
+        <source>Every %1 weeks</source>
+        <translation>%1週間ごと</translation>
+    </message>
+    <message>
+        <source>Repeats monthly</source>
+        <translation>毎月繰り返し</translation>
+    </message>
+    <message>
+        <source>Every %1 months</source>
+        <translation>%1か月ごと</translation>
+    </message>
+    <message>
+        <source>Repeats yearly</source>
+        <translation>毎年繰り返し</translation>
+    </message>
+    <message>
+        <source>Every %1 years</source>
+        <translation>%1年ごと</translation>
+    </message>
+    <message>
+        <source>Repeats</source>
+        <translation>繰り返し</translation>
+    </message>
+    <message>
+        <source>on the %1 %2</source>
+        <translation>%1%2曜日</translation>
+    </message>
+    <message>
+        <source>on the %1</source>
+        <translation>%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n time(s)</source>
+        <translation>
+            <numerusform>%n回</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>until %1</source>
+        <translation>%1まで</translation>
+    </message>
+    <message>
+        <source>At time of event</source>
+        <translation>予定の時刻</translation>
+    </message>
+    <message>
+        <source>%1 min before</source>
+        <translation>%1分前</translation>
+    </message>
+    <message>
+        <source>%1 day(s) before</source>
+        <translation>%1日前</translation>
+    </message>
+    <message>
+        <source>%1 hour(s) before</source>
+        <translation>%1時間前</translation>
+    </message>
+</context>
+<context>
+    <name>RruleFormat</name>
+    <message>
+        <source>Mon</source>
+        <translation>月</translation>
+    </message>
+    <message>
+        <source>Tue</source>
+        <translation>火</translation>
+    </message>
+    <message>
+        <source>Wed</source>
+        <translation>水</translation>
+    </message>
+    <message>
+        <source>Thu</source>
+        <translation>木</translation>
+    </message>
+    <message>
+        <source>Fri</source>
+        <translation>金</translation>
+    </message>
+    <message>
+        <source>Sat</source>
+        <translation>土</translation>
+    </message>
+    <message>
+        <source>Sun</source>
+        <translation>日</translation>
+    </message>
 </context>
 <context>
     <name>VelUpdate::UpdateDialog</name>
