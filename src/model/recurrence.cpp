@@ -966,26 +966,20 @@ QList<QDateTime> generateOccurrenceStarts(const RecurrenceRule &rule, const QDat
     return starts;
 }
 
-QList<Event> expandRecurringEvent(const Event &event, const QDateTime &from, const QDateTime &to)
+namespace {
+
+// The starts of a master's occurrences in [from, to): rule starts and recurrence dates in time
+// order, exception dates removed.
+QList<QDateTime> occurrenceStarts(const Event &master, qint64 durationMs, const QDateTime &from, const QDateTime &to)
 {
-    QList<Event> occurrences;
-    if (event.recurrenceRule.isEmpty()) {
-        if (event.startTime.isValid() && event.startTime < to && (!event.endTime || *event.endTime > from))
-            occurrences.append(event);
-        return occurrences;
-    }
-    if (!event.startTime.isValid())
-        return occurrences;
-
-    const RecurrenceRule rule = parseRRule(event.recurrenceRule);
-    const QSet<qint64> exceptions = parseExceptionDates(event.exceptionDates);
-    const qint64 durationMs = event.endTime ? event.startTime.msecsTo(*event.endTime) : kDefaultDurationMs;
+    const RecurrenceRule rule = parseRRule(master.recurrenceRule);
+    const QSet<qint64> exceptions = parseExceptionDates(master.exceptionDates);
     const QDateTime windowStart = from.isValid() ? from.addMSecs(-std::max<qint64>(durationMs, 0)) : QDateTime();
-    QList<QDateTime> starts = generateOccurrenceStarts(rule, event.startTime, to, windowStart);
+    QList<QDateTime> starts = generateOccurrenceStarts(rule, master.startTime, to, windowStart);
 
-    if (!event.recurrenceDates.isEmpty()) {
-        const WallClock clock(event.startTime);
-        for (const QDateTime &date : parseRecurrenceDates(event.recurrenceDates))
+    if (!master.recurrenceDates.isEmpty()) {
+        const WallClock clock(master.startTime);
+        for (const QDateTime &date : parseRecurrenceDates(master.recurrenceDates))
             starts.append(clock.inSameRepresentation(date));
         std::stable_sort(starts.begin(), starts.end(), [](const QDateTime &a, const QDateTime &b) {
             return a.toMSecsSinceEpoch() < b.toMSecsSinceEpoch();
@@ -997,19 +991,48 @@ QList<Event> expandRecurringEvent(const Event &event, const QDateTime &from, con
                      starts.end());
     }
 
-    for (const QDateTime &start : std::as_const(starts)) {
+    const qint64 fromMs = from.toMSecsSinceEpoch();
+    const qint64 toMs = to.toMSecsSinceEpoch();
+    starts.removeIf([&](const QDateTime &start) {
         const qint64 startMs = start.toMSecsSinceEpoch();
-        if (exceptions.contains(startMs))
-            continue;
-        const QDateTime end = start.addMSecs(durationMs);
-        if (!(end > from) || !(start < to))
-            continue;
-        Event occurrence = event;
-        occurrence.startTime = start;
-        occurrence.endTime = end;
-        occurrence.recurrenceId = utcStamp(start);
-        occurrences.append(std::move(occurrence));
+        return exceptions.contains(startMs) || !(startMs + durationMs > fromMs) || !(startMs < toMs);
+    });
+    return starts;
+}
+
+qint64 durationOf(const Event &event)
+{
+    return event.endTime ? event.startTime.msecsTo(*event.endTime) : kDefaultDurationMs;
+}
+
+// Appends the occurrence of master that starts at start.
+void appendOccurrence(QList<Event> &list, const Event &master, const QDateTime &start, qint64 durationMs)
+{
+    list.append(master);
+    Event &occurrence = list.last();
+    occurrence.startTime = start;
+    occurrence.endTime = start.addMSecs(durationMs);
+    occurrence.recurrenceId = utcStamp(start);
+}
+
+}  // namespace
+
+QList<Event> expandRecurringEvent(const Event &event, const QDateTime &from, const QDateTime &to)
+{
+    QList<Event> occurrences;
+    if (event.recurrenceRule.isEmpty()) {
+        if (event.startTime.isValid() && event.startTime < to && (!event.endTime || *event.endTime > from))
+            occurrences.append(event);
+        return occurrences;
     }
+    if (!event.startTime.isValid())
+        return occurrences;
+
+    const qint64 durationMs = durationOf(event);
+    const QList<QDateTime> starts = occurrenceStarts(event, durationMs, from, to);
+    occurrences.reserve(starts.size());
+    for (const QDateTime &start : starts)
+        appendOccurrence(occurrences, event, start, durationMs);
     return occurrences;
 }
 
@@ -1032,25 +1055,37 @@ QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from
             masters.append(&event);
         }
     }
-    result.reserve(plainCount + 4 * masters.size());
+    // Every start first, so that the result is allocated once: occurrences are large records.
+    QList<QList<QDateTime>> startsPerMaster;
+    startsPerMaster.reserve(masters.size());
+    qsizetype total = plainCount;
+    for (const Event *master : std::as_const(masters)) {
+        startsPerMaster.append(master->startTime.isValid()
+                                   ? occurrenceStarts(*master, durationOf(*master), from, to)
+                                   : QList<QDateTime>());
+        total += startsPerMaster.last().size();
+    }
+    result.reserve(std::max(total, plainCount + 4 * masters.size()));
     for (const Event &event : events) {
         if (event.recurrenceRule.isEmpty() && !(!event.masterEventUid.isEmpty() && !event.recurrenceId.isEmpty()))
             result.append(event);
     }
 
     QSet<QString> usedKeys;
-    for (const Event *master : std::as_const(masters)) {
-        const QList<Event> occurrences = expandRecurringEvent(*master, from, to);
-        if (occurrences.isEmpty()) {
+    for (qsizetype i = 0; i < masters.size(); ++i) {
+        const Event *master = masters[i];
+        const QList<QDateTime> &starts = startsPerMaster[i];
+        if (starts.isEmpty()) {
             qCDebug(lcExpansion).noquote() << "master uid=" << master->uid << "title=" << master->title
                                            << "rrule=" << master->recurrenceRule
                                            << "dtstart=" << master->startTime.toString(Qt::ISODate)
                                            << "→ 0 occurrences in range" << from.toString(Qt::ISODate) << "..."
                                            << to.toString(Qt::ISODate);
         }
-        for (const Event &occurrence : occurrences) {
+        const qint64 durationMs = durationOf(*master);
+        for (const QDateTime &start : starts) {
             if (!overrides.isEmpty()) {
-                const QString key = master->uid + u'|' + occurrence.recurrenceId;
+                const QString key = master->uid + u'|' + utcStamp(start);
                 const auto found = overrides.constFind(key);
                 if (found != overrides.constEnd()) {
                     result.append(*found.value());
@@ -1058,7 +1093,7 @@ QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from
                     continue;
                 }
             }
-            result.append(occurrence);
+            appendOccurrence(result, *master, start, durationMs);
         }
     }
 
