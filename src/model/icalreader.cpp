@@ -1,0 +1,712 @@
+#include "model/icalreader.h"
+
+#include "model/icalsyntax.h"
+
+#include <algorithm>
+#include <limits>
+
+using namespace IcsSyntax;
+
+namespace {
+
+const QLatin1StringView RawHeader("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Velmora//Calendar Desktop//EN\r\n");
+const QLatin1StringView RawTrailer("END:VCALENDAR\r\n");
+const QLatin1StringView LineEnd("\r\n");
+
+enum class Property {
+    Other,
+    Begin,
+    End,
+    Uid,
+    Summary,
+    Description,
+    Location,
+    DtStart,
+    DtEnd,
+    Due,
+    Duration,
+    Completed,
+    RRule,
+    RecurrenceId,
+    Status,
+    Sequence,
+    Priority,
+    PercentComplete,
+    Url,
+    Organizer,
+    Created,
+    LastModified,
+    RelatedTo,
+    Categories,
+    ExDate,
+    RDate,
+    Attendee,
+    Geo,
+    Conference,
+    Action,
+    Trigger,
+    RepeatMode,
+    ItemType,
+    SortOrder,
+};
+
+Property propertyOf(QStringView name)
+{
+    char upper[32];
+    if (name.size() == 0 || name.size() >= qsizetype(sizeof upper))
+        return Property::Other;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c > 0x7f)
+            return Property::Other;
+        upper[i] = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : char(c);
+    }
+    const QLatin1StringView n(upper, name.size());
+    struct Entry
+    {
+        QLatin1StringView name;
+        Property property;
+    };
+    static const Entry entries[] = {
+        { QLatin1StringView("BEGIN"), Property::Begin },
+        { QLatin1StringView("END"), Property::End },
+        { QLatin1StringView("UID"), Property::Uid },
+        { QLatin1StringView("SUMMARY"), Property::Summary },
+        { QLatin1StringView("DESCRIPTION"), Property::Description },
+        { QLatin1StringView("LOCATION"), Property::Location },
+        { QLatin1StringView("DTSTART"), Property::DtStart },
+        { QLatin1StringView("DTEND"), Property::DtEnd },
+        { QLatin1StringView("DUE"), Property::Due },
+        { QLatin1StringView("DURATION"), Property::Duration },
+        { QLatin1StringView("COMPLETED"), Property::Completed },
+        { QLatin1StringView("RRULE"), Property::RRule },
+        { QLatin1StringView("RECURRENCE-ID"), Property::RecurrenceId },
+        { QLatin1StringView("STATUS"), Property::Status },
+        { QLatin1StringView("SEQUENCE"), Property::Sequence },
+        { QLatin1StringView("PRIORITY"), Property::Priority },
+        { QLatin1StringView("PERCENT-COMPLETE"), Property::PercentComplete },
+        { QLatin1StringView("URL"), Property::Url },
+        { QLatin1StringView("ORGANIZER"), Property::Organizer },
+        { QLatin1StringView("CREATED"), Property::Created },
+        { QLatin1StringView("LAST-MODIFIED"), Property::LastModified },
+        { QLatin1StringView("RELATED-TO"), Property::RelatedTo },
+        { QLatin1StringView("CATEGORIES"), Property::Categories },
+        { QLatin1StringView("EXDATE"), Property::ExDate },
+        { QLatin1StringView("RDATE"), Property::RDate },
+        { QLatin1StringView("ATTENDEE"), Property::Attendee },
+        { QLatin1StringView("GEO"), Property::Geo },
+        { QLatin1StringView("CONFERENCE"), Property::Conference },
+        { QLatin1StringView("ACTION"), Property::Action },
+        { QLatin1StringView("TRIGGER"), Property::Trigger },
+        { QLatin1StringView("X-VELMORA-REPEAT-MODE"), Property::RepeatMode },
+        { QLatin1StringView("X-VELMORA-ITEM-TYPE"), Property::ItemType },
+        { QLatin1StringView("X-VELMORA-SORT-ORDER"), Property::SortOrder },
+    };
+    for (const Entry &entry : entries) {
+        if (entry.name.size() == n.size() && entry.name == n)
+            return entry.property;
+    }
+    return Property::Other;
+}
+
+QString lowerWord(QStringView value)
+{
+    return unquoted(value).toString().toLower();
+}
+
+QStringView withoutMailto(QStringView value)
+{
+    if (value.startsWith(QLatin1StringView("mailto:"), Qt::CaseInsensitive))
+        return value.sliced(7);
+    return value;
+}
+
+// Minutes of a relative alarm trigger, or -1 when the trigger is absolute or unreadable.
+int triggerMinutes(QStringView value)
+{
+    value = value.trimmed();
+    if (!value.isEmpty() && (value.front() == QLatin1Char('-') || value.front() == QLatin1Char('+')))
+        value = value.sliced(1);
+    if (value.isEmpty() || value.front() != QLatin1Char('P'))
+        return -1;
+    const qint64 minutes = parseDuration(value) / 60;
+    return int(std::min<qint64>(minutes, std::numeric_limits<int>::max()));
+}
+
+bool isParentRelation(const LineView &line)
+{
+    bool found = false;
+    const QStringView type = line.param(u"RELTYPE", &found);
+    return !found || unquoted(type).compare(QLatin1StringView("PARENT"), Qt::CaseInsensitive) == 0;
+}
+
+// The pieces of a list value split at commas that no backslash escapes.
+template<typename Callback>
+void forEachListItem(QStringView value, Callback &&callback)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= value.size(); ++i) {
+        if (i < value.size()) {
+            if (value[i] == QLatin1Char('\\')) {
+                ++i;
+                continue;
+            }
+            if (value[i] != QLatin1Char(','))
+                continue;
+        }
+        callback(value.sliced(start, std::min(i, value.size()) - start));
+        start = i + 1;
+    }
+}
+
+// The text of one EXDATE or RDATE item as the record keeps it: "yyyyMMdd" for a date,
+// "yyyyMMddTHHmmssZ" for a date-time (converted to UTC); empty when unreadable.
+QString recurrenceDateText(QStringView item, QStringView tzid, ZoneCache &zones)
+{
+    bool dateOnly = false;
+    const QDateTime value = parseDateTime(item.trimmed(), tzid, zones, &dateOnly);
+    if (!value.isValid())
+        return {};
+    return dateOnly ? formatDate(value.date()) : formatUtc(value);
+}
+
+void appendDateList(const LineView &line, ZoneCache &zones, QStringList &out, bool allowPeriods)
+{
+    bool hasZone = false;
+    const QStringView tzid = line.param(u"TZID", &hasZone);
+    forEachListItem(line.value, [&](QStringView item) {
+        const qsizetype slash = item.indexOf(QLatin1Char('/'));
+        if (slash < 0) {
+            const QString text = recurrenceDateText(item, tzid, zones);
+            if (!text.isEmpty())
+                out.append(text);
+            return;
+        }
+        if (!allowPeriods)
+            return;
+        const QString start = recurrenceDateText(item.first(slash), tzid, zones);
+        QStringView rest = item.sliced(slash + 1).trimmed();
+        QString end;
+        if (rest.startsWith(QLatin1Char('P')))
+            end = parseDuration(rest) > 0 ? rest.toString() : QString();
+        else
+            end = recurrenceDateText(rest, tzid, zones);
+        if (!start.isEmpty() && !end.isEmpty())
+            out.append(start + QLatin1Char('/') + end);
+    });
+}
+
+QString jsonArray(const QStringList &items)
+{
+    QString out;
+    qsizetype size = 2;
+    for (const QString &item : items)
+        size += item.size() + 3;
+    out.reserve(size);
+    out.append(QLatin1Char('['));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            out.append(QLatin1Char(','));
+        out.append(QLatin1Char('"'));
+        out.append(items[i]);
+        out.append(QLatin1Char('"'));
+    }
+    out.append(QLatin1Char(']'));
+    return out;
+}
+
+QString attendeeRole(QStringView value)
+{
+    value = unquoted(value);
+    if (value.compare(QLatin1StringView("REQ-PARTICIPANT"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("required");
+    if (value.compare(QLatin1StringView("OPT-PARTICIPANT"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("optional");
+    return value.toString().toLower();
+}
+
+Attendee attendeeOf(const LineView &line)
+{
+    Attendee attendee;
+    attendee.email = withoutMailto(line.value).toString();
+    bool found = false;
+    const QStringView name = line.param(u"CN", &found);
+    if (found)
+        attendee.name = unquoted(name).toString();
+    const QStringView role = line.param(u"ROLE", &found);
+    if (found && !unquoted(role).isEmpty())
+        attendee.role = attendeeRole(role);
+    const QStringView status = line.param(u"PARTSTAT", &found);
+    if (found && !unquoted(status).isEmpty())
+        attendee.status = lowerWord(status);
+    const QStringView type = line.param(u"CUTYPE", &found);
+    if (found)
+        attendee.type = lowerWord(type);
+    attendee.rsvp = unquoted(line.param(u"RSVP")).compare(QLatin1StringView("TRUE"), Qt::CaseInsensitive) == 0;
+    return attendee;
+}
+
+// The alarm being read inside a VEVENT or VTODO.
+struct AlarmState
+{
+    bool inside = false;
+    QString action;
+    int minutes = -1;
+
+    void begin()
+    {
+        inside = true;
+        action.clear();
+        minutes = -1;
+    }
+    void read(Property property, const LineView &line)
+    {
+        if (property == Property::Action)
+            action = line.value.toString().toLower();
+        else if (property == Property::Trigger)
+            minutes = triggerMinutes(line.value);
+    }
+    void finish(QList<Reminder> &reminders)
+    {
+        if (inside && minutes >= 0) {
+            Reminder reminder;
+            reminder.minutesBefore = minutes;
+            reminder.action = action.isEmpty() ? QStringLiteral("display") : action;
+            reminders.append(reminder);
+        }
+        inside = false;
+    }
+};
+
+// Tracks components nested in a VEVENT or VTODO so that only the component's own lines are
+// read as its properties. Returns true when the line was a BEGIN or END, or lies inside a
+// nested component other than the alarm being read.
+struct Nesting
+{
+    int depth = 0;
+
+    bool consume(Property property, const LineView &line, AlarmState &alarm, QList<Reminder> &reminders)
+    {
+        if (property == Property::Begin) {
+            if (depth == 0 && line.value.compare(QLatin1StringView("VALARM"), Qt::CaseInsensitive) == 0)
+                alarm.begin();
+            if (depth < std::numeric_limits<int>::max())
+                ++depth;
+            return true;
+        }
+        if (property == Property::End) {
+            if (depth > 0)
+                --depth;
+            if (depth == 0 && alarm.inside)
+                alarm.finish(reminders);
+            return true;
+        }
+        if (depth == 0)
+            return false;
+        if (depth == 1 && alarm.inside)
+            alarm.read(property, line);
+        return true;
+    }
+};
+
+class EventReader
+{
+public:
+    explicit EventReader(QList<Event> &out) : m_out(out) { }
+
+    void begin(QStringView line)
+    {
+        m_event = Event();
+        m_raw.resize(0);
+        appendRaw(line);
+        m_duration = 0;
+        m_endSeen = false;
+        m_conferenceSeen = false;
+        m_nesting = Nesting();
+        m_alarm = AlarmState();
+        m_exceptionDates.clear();
+        m_recurrenceDates.clear();
+        m_inside = true;
+    }
+
+    bool inside() const { return m_inside; }
+
+    void line(QStringView text)
+    {
+        appendRaw(text);
+        splitContentLine(text, m_line);
+        const Property property = propertyOf(m_line.name);
+        if (m_nesting.consume(property, m_line, m_alarm, m_event.reminders))
+            return;
+        apply(property);
+    }
+
+    void end(QStringView line)
+    {
+        appendRaw(line);
+        m_inside = false;
+        if (m_event.uid.isEmpty())
+            return;
+        if (!m_endSeen && m_duration > 0 && m_event.startTime.isValid())
+            m_event.endTime = m_event.startTime.addSecs(m_duration);
+        if (!m_event.recurrenceId.isEmpty() && m_event.masterEventUid.isEmpty())
+            m_event.masterEventUid = m_event.uid;
+        if (!m_exceptionDates.isEmpty())
+            m_event.exceptionDates = jsonArray(m_exceptionDates);
+        if (!m_recurrenceDates.isEmpty())
+            m_event.recurrenceDates = jsonArray(m_recurrenceDates);
+        QString raw;
+        raw.reserve(RawHeader.size() + m_raw.size() + RawTrailer.size());
+        raw.append(RawHeader);
+        raw.append(m_raw);
+        raw.append(RawTrailer);
+        m_event.rawIcalendar = std::move(raw);
+        m_out.append(std::move(m_event));
+        m_event = Event();
+    }
+
+private:
+    void appendRaw(QStringView line)
+    {
+        m_raw.append(line);
+        m_raw.append(LineEnd);
+    }
+
+    void apply(Property property)
+    {
+        Event &e = m_event;
+        const QStringView value = m_line.value;
+        bool found = false;
+        switch (property) {
+        case Property::Uid:
+            e.uid = unescapeText(value);
+            break;
+        case Property::Summary:
+            e.title = unescapeText(value);
+            break;
+        case Property::Description:
+            e.description = unescapeText(value);
+            break;
+        case Property::Location:
+            e.location = unescapeText(value);
+            break;
+        case Property::DtStart: {
+            const QStringView tzid = m_line.param(u"TZID", &found);
+            bool dateOnly = false;
+            e.startTime = parseDateTime(value, tzid, m_zones, &dateOnly);
+            e.isAllDay = dateOnly;
+            if (found)
+                e.timezone = unquoted(tzid).toString();
+            break;
+        }
+        case Property::DtEnd:
+            e.endTime = parseDateTime(value, m_line.param(u"TZID"), m_zones, nullptr);
+            m_endSeen = true;
+            break;
+        case Property::Duration:
+            m_duration = parseDuration(value);
+            break;
+        case Property::RRule:
+            e.recurrenceRule = value.toString();
+            break;
+        case Property::RecurrenceId: {
+            const QDateTime instance = parseDateTime(value, m_line.param(u"TZID"), m_zones, nullptr);
+            e.recurrenceId = instance.isValid() ? formatUtc(instance) : value.toString();
+            break;
+        }
+        case Property::Status:
+            e.status = value.toString().toLower();
+            break;
+        case Property::Sequence:
+            e.sequence = decimal(value);
+            break;
+        case Property::Url:
+            e.eventUrl = value.toString();
+            break;
+        case Property::Organizer: {
+            e.organizerEmail = withoutMailto(value).toString();
+            const QStringView name = m_line.param(u"CN", &found);
+            if (found)
+                e.organizerName = name.toString();
+            break;
+        }
+        case Property::Created:
+            e.created = parseDateTime(value, m_line.param(u"TZID"), m_zones, nullptr);
+            break;
+        case Property::LastModified:
+            e.lastModified = parseDateTime(value, m_line.param(u"TZID"), m_zones, nullptr);
+            break;
+        case Property::RelatedTo:
+            if (e.relatedToUid.isEmpty() && isParentRelation(m_line))
+                e.relatedToUid = unescapeText(value);
+            break;
+        case Property::ExDate:
+            appendDateList(m_line, m_zones, m_exceptionDates, false);
+            break;
+        case Property::RDate:
+            appendDateList(m_line, m_zones, m_recurrenceDates, true);
+            break;
+        case Property::Attendee:
+            e.attendees.append(attendeeOf(m_line));
+            break;
+        case Property::Geo:
+            e.geoLocation = value.toString();
+            break;
+        case Property::Conference:
+            if (!m_conferenceSeen) {
+                e.conferenceUrl = value.toString();
+                m_conferenceSeen = true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    QList<Event> &m_out;
+    Event m_event;
+    QString m_raw;
+    qint64 m_duration = 0;
+    bool m_endSeen = false;
+    bool m_conferenceSeen = false;
+    bool m_inside = false;
+    Nesting m_nesting;
+    AlarmState m_alarm;
+    QStringList m_exceptionDates;
+    QStringList m_recurrenceDates;
+    LineView m_line;
+    ZoneCache m_zones;
+};
+
+class TaskReader
+{
+public:
+    explicit TaskReader(QList<Task> &out) : m_out(out) { }
+
+    void begin(QStringView line)
+    {
+        m_task = Task();
+        m_raw.resize(0);
+        appendRaw(line);
+        m_nesting = Nesting();
+        m_alarm = AlarmState();
+        m_categoriesSeen = false;
+        m_inside = true;
+    }
+
+    bool inside() const { return m_inside; }
+
+    void line(QStringView text)
+    {
+        appendRaw(text);
+        splitContentLine(text, m_line);
+        const Property property = propertyOf(m_line.name);
+        if (m_nesting.consume(property, m_line, m_alarm, m_task.reminders))
+            return;
+        apply(property);
+    }
+
+    void end(QStringView line)
+    {
+        appendRaw(line);
+        m_inside = false;
+        if (m_task.uid.isEmpty())
+            return;
+        m_task.rawIcalendar = m_raw;
+        m_out.append(std::move(m_task));
+        m_task = Task();
+    }
+
+private:
+    void appendRaw(QStringView line)
+    {
+        m_raw.append(line);
+        m_raw.append(LineEnd);
+    }
+
+    std::optional<QDateTime> dateOf(bool *dateOnly)
+    {
+        return parseDateTime(m_line.value, m_line.param(u"TZID"), m_zones, dateOnly);
+    }
+
+    void apply(Property property)
+    {
+        Task &t = m_task;
+        const QStringView value = m_line.value;
+        switch (property) {
+        case Property::Uid:
+            t.uid = unescapeText(value);
+            break;
+        case Property::Summary:
+            t.title = unescapeText(value);
+            break;
+        case Property::Description:
+            t.description = unescapeText(value);
+            break;
+        case Property::DtStart:
+            t.startDate = dateOf(&t.startIsDateOnly);
+            break;
+        case Property::Due:
+            t.dueDate = dateOf(&t.dueIsDateOnly);
+            break;
+        case Property::Completed:
+            t.completedDate = dateOf(nullptr);
+            break;
+        case Property::Status:
+            t.status = value.toString().toLower();
+            break;
+        case Property::Priority:
+            t.priority = decimal(value);
+            break;
+        case Property::PercentComplete:
+            t.percentComplete = decimal(value);
+            break;
+        case Property::RRule:
+            t.recurrenceRule = value.toString();
+            break;
+        case Property::Categories:
+            // Several CATEGORIES lines add up; commas escaped with a backslash stay in the name.
+            if (!m_categoriesSeen) {
+                t.categories.clear();
+                m_categoriesSeen = true;
+            }
+            forEachListItem(value, [&](QStringView piece) {
+                if (!piece.isEmpty())
+                    t.categories.append(unescapeText(piece.trimmed()));
+            });
+            break;
+        case Property::RelatedTo:
+            if (isParentRelation(m_line))
+                t.parentTaskUid = unescapeText(value);
+            break;
+        case Property::Sequence:
+            t.sequence = decimal(value);
+            break;
+        case Property::Created:
+            t.created = parseDateTime(value, m_line.param(u"TZID"), m_zones, nullptr);
+            break;
+        case Property::LastModified:
+            t.lastModified = parseDateTime(value, m_line.param(u"TZID"), m_zones, nullptr);
+            break;
+        case Property::RepeatMode:
+            if (value.trimmed() == QLatin1StringView("fromCompletionDate"))
+                t.repeatMode = QStringLiteral("fromCompletionDate");
+            break;
+        case Property::ItemType:
+            if (value.trimmed().compare(QLatin1StringView("reminder"), Qt::CaseInsensitive) == 0)
+                t.itemType = QStringLiteral("reminder");
+            break;
+        case Property::SortOrder: {
+            bool ok = false;
+            const int order = value.trimmed().toInt(&ok);
+            if (ok && order > 0)
+                t.sortOrder = order;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    QList<Task> &m_out;
+    Task m_task;
+    QString m_raw;
+    bool m_inside = false;
+    bool m_categoriesSeen = false;
+    Nesting m_nesting;
+    AlarmState m_alarm;
+    LineView m_line;
+    ZoneCache m_zones;
+};
+
+QHash<QString, QString> paramsOf(const LineView &line)
+{
+    QHash<QString, QString> params;
+    for (const ParamView &param : line.params)
+        params.insert(param.name.toString().toUpper(), param.value.toString());
+    return params;
+}
+
+} // namespace
+
+QList<Event> parseIcsEvents(const QString &text)
+{
+    QList<Event> events;
+    events.reserve(text.count(QLatin1StringView("BEGIN:VEVENT")));
+    EventReader reader(events);
+    LineReader lines(text);
+    QStringView line;
+    while (lines.next(line)) {
+        if (line == QLatin1StringView("BEGIN:VEVENT"))
+            reader.begin(line);
+        else if (!reader.inside())
+            continue;
+        else if (line == QLatin1StringView("END:VEVENT"))
+            reader.end(line);
+        else
+            reader.line(line);
+    }
+    return events;
+}
+
+QList<Task> parseIcsTasks(const QString &text)
+{
+    QList<Task> tasks;
+    TaskReader reader(tasks);
+    LineReader lines(text);
+    QStringView line;
+    while (lines.next(line)) {
+        if (line == QLatin1StringView("BEGIN:VTODO"))
+            reader.begin(line);
+        else if (!reader.inside())
+            continue;
+        else if (line == QLatin1StringView("END:VTODO"))
+            reader.end(line);
+        else
+            reader.line(line);
+    }
+    return tasks;
+}
+
+QStringList unfoldIcsLines(const QString &text)
+{
+    QStringList result;
+    LineReader lines(text);
+    QStringView line;
+    while (lines.next(line))
+        result.append(line.toString());
+    return result;
+}
+
+ContentLine parseContentLine(const QString &line)
+{
+    LineView view;
+    splitContentLine(line, view);
+    ContentLine result;
+    result.name = view.name.toString().toUpper();
+    result.params = paramsOf(view);
+    result.value = view.value.toString();
+    return result;
+}
+
+QString contentLineParam(const QHash<QString, QString> &params, const QString &key, const QString &fallback)
+{
+    const auto it = params.constFind(key);
+    return it == params.constEnd() ? fallback : *it;
+}
+
+QString unescapeIcsText(const QString &text)
+{
+    return unescapeText(text);
+}
+
+QDateTime parseIcsDateTime(const QString &value, const QHash<QString, QString> &params, bool *isDateOnly)
+{
+    ZoneCache zones;
+    return parseDateTime(value, params.value(QStringLiteral("TZID")), zones, isDateOnly);
+}
+
+qint64 parseIcsDuration(const QString &value)
+{
+    return parseDuration(value);
+}

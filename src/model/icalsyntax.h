@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringView>
+#include <QTimeZone>
+#include <QVarLengthArray>
+
+// Low-level pieces shared by the iCalendar reader and writers: unfolding without copying,
+// content lines as views into the text, date-time values and a per-call time-zone cache.
+// Every view points into text the caller keeps alive.
+namespace IcsSyntax {
+
+struct ParamView
+{
+    QStringView name;
+    QStringView value; // as written, double quotes included
+};
+
+struct LineView
+{
+    QStringView name;
+    QVarLengthArray<ParamView, 4> params;
+    QStringView value;
+
+    bool isName(QStringView other) const { return name.compare(other, Qt::CaseInsensitive) == 0; }
+    // The value of the last parameter called `key` (any case); `found` tells whether there was one.
+    QStringView param(QStringView key, bool *found = nullptr) const;
+};
+
+// Splits one unfolded line into name, parameters and value. A colon or semicolon inside a
+// double-quoted parameter value does not split; when the quotes never close, the first colon
+// ends the name part as if nothing were quoted.
+void splitContentLine(QStringView line, LineView &out);
+
+// Walks the logical (unfolded) lines of a text: line ends are LF or CR LF, and a following
+// piece that begins with one blank or tab continues the line without that character.
+class LineReader
+{
+public:
+    explicit LineReader(QStringView text) : m_text(text) { }
+    // The next logical line, valid until the following call; false at the end of the text.
+    bool next(QStringView &line);
+    // Offsets of the last line returned: where it starts and where its last piece ends
+    // (before the line end).
+    qsizetype lineStart() const { return m_lineStart; }
+    qsizetype lineEnd() const { return m_lineEnd; }
+
+private:
+    QStringView piece(qsizetype from, qsizetype *nextFrom) const;
+
+    QStringView m_text;
+    qsizetype m_pos = 0;
+    qsizetype m_lineStart = 0;
+    qsizetype m_lineEnd = 0;
+    bool m_atEnd = false;
+    QString m_buffer;
+};
+
+// Time zones looked up by TZID during one read or write. Ids that could name a path outside
+// the zone database ("..", absolute, odd characters) are never handed to the platform.
+class ZoneCache
+{
+public:
+    // The zone for `id` with surrounding double quotes removed, or nullptr when unknown.
+    const QTimeZone *find(QStringView id);
+
+private:
+    QHash<QString, QTimeZone> m_zones;
+};
+
+QStringView unquoted(QStringView value);
+bool isSafeZoneId(QStringView id);
+
+// A DATE ("yyyyMMdd", 00:00 UTC) or DATE-TIME ("yyyyMMddTHHmmss" with an optional "Z") value.
+// Without "Z" the wall time is read in the zone `tzid` names when known, else in local time.
+QDateTime parseDateTime(QStringView value, QStringView tzid, ZoneCache &zones, bool *isDateOnly);
+qint64 parseDuration(QStringView value);
+QString unescapeText(QStringView text);
+int decimal(QStringView text); // 0 when not a number
+
+QString formatUtc(const QDateTime &dateTime);      // "yyyyMMddTHHmmssZ"
+QString formatWallTime(const QDateTime &dateTime); // "yyyyMMddTHHmmss" in the value's own zone
+QString formatDate(const QDate &date);             // "yyyyMMdd"
+
+} // namespace IcsSyntax

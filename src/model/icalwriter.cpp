@@ -1,0 +1,1135 @@
+#include "model/icalwriter.h"
+
+#include "model/icalreader.h"
+#include "model/icalsyntax.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <array>
+
+using namespace IcsSyntax;
+
+namespace {
+
+const QLatin1StringView Header("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Velmora//Calendar Desktop//EN\r\n");
+const QLatin1StringView Trailer("END:VCALENDAR\r\n");
+const QLatin1StringView Crlf("\r\n");
+
+QString nowUtc()
+{
+    return formatUtc(QDateTime::currentDateTimeUtc());
+}
+
+// A value written as it is held (UID, RRULE, URL): a line break inside it would end the line
+// and let the value add properties of its own, so it is written as the TEXT escape "\n".
+QString lineSafe(const QString &value)
+{
+    if (!value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r')))
+        return value;
+    QString out = value;
+    out.replace(QLatin1StringView("\r\n"), QLatin1StringView("\\n"));
+    out.replace(QLatin1Char('\r'), QLatin1StringView("\\n"));
+    out.replace(QLatin1Char('\n'), QLatin1StringView("\\n"));
+    return out;
+}
+
+// A parameter value: quoted when it holds a colon, semicolon or comma. Double quotes and line
+// breaks cannot appear inside a parameter value and are dropped; a value already written in
+// quotes (as an organizer name is read) is kept as it is.
+QString paramValue(const QString &value)
+{
+    if (value.size() >= 2 && value.front() == QLatin1Char('"') && value.back() == QLatin1Char('"')
+        && !value.sliced(1, value.size() - 2).contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\n'))
+        && !value.contains(QLatin1Char('\r')))
+        return value;
+    QString clean;
+    clean.reserve(value.size());
+    for (const QChar c : value) {
+        if (c == QLatin1Char('"'))
+            continue;
+        clean.append(c == QLatin1Char('\r') || c == QLatin1Char('\n') ? QLatin1Char(' ') : c);
+    }
+    if (clean.contains(QLatin1Char(':')) || clean.contains(QLatin1Char(';')) || clean.contains(QLatin1Char(',')))
+        return QLatin1Char('"') + clean + QLatin1Char('"');
+    return clean;
+}
+
+QString offsetText(int seconds)
+{
+    const QChar sign = seconds < 0 ? QLatin1Char('-') : QLatin1Char('+');
+    seconds = std::abs(seconds);
+    QString out = sign + QStringLiteral("%1%2").arg(seconds / 3600, 2, 10, QLatin1Char('0')).arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'));
+    if (seconds % 60 != 0)
+        out += QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return out;
+}
+
+QString weekdayCode(int dayOfWeek)
+{
+    static const char *const codes[] = { "MO", "TU", "WE", "TH", "FR", "SA", "SU" };
+    return QLatin1StringView(codes[std::clamp(dayOfWeek, 1, 7) - 1]);
+}
+
+// A VTIMEZONE for `zone` good for the year of `around` and, through yearly rules, the years
+// after it.
+QString vtimezone(const QTimeZone &zone, const QString &id, const QDateTime &around)
+{
+    QString out = QStringLiteral("BEGIN:VTIMEZONE\r\nTZID:") + paramValue(id) + Crlf;
+    const QDateTime at = around.isValid() ? around : QDateTime::currentDateTimeUtc();
+    const int year = std::clamp(at.toUTC().date().year(), 1900, 9000);
+    const QDateTime from(QDate(year, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime to(QDate(year + 1, 1, 1), QTime(0, 0), Qt::UTC);
+    const QTimeZone::OffsetDataList transitions
+        = zone.hasTransitions() ? zone.transitions(from, to) : QTimeZone::OffsetDataList();
+    if (transitions.isEmpty()) {
+        const int offset = zone.offsetFromUtc(at);
+        out += QStringLiteral("BEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:") + offsetText(offset)
+            + QStringLiteral("\r\nTZOFFSETTO:") + offsetText(offset) + Crlf;
+        const QString name = zone.abbreviation(at);
+        if (!name.isEmpty())
+            out += QStringLiteral("TZNAME:") + escapeIcsText(name) + Crlf;
+        out += QStringLiteral("END:STANDARD\r\n");
+    }
+    for (const QTimeZone::OffsetData &transition : transitions) {
+        const bool daylight = transition.daylightTimeOffset != 0;
+        const int offsetTo = transition.offsetFromUtc;
+        const int offsetFrom = zone.offsetFromUtc(transition.atUtc.addSecs(-1));
+        const QDateTime local = transition.atUtc.toUTC().addSecs(offsetFrom);
+        const QDate date = local.date();
+        const int ordinal = date.day() + 7 > date.daysInMonth() ? -1 : (date.day() - 1) / 7 + 1;
+        const QString kind = daylight ? QStringLiteral("DAYLIGHT") : QStringLiteral("STANDARD");
+        out += QStringLiteral("BEGIN:") + kind + Crlf;
+        out += QStringLiteral("DTSTART:") + formatWallTime(local) + Crlf;
+        out += QStringLiteral("RRULE:FREQ=YEARLY;BYMONTH=%1;BYDAY=%2").arg(date.month()).arg(ordinal)
+            + weekdayCode(date.dayOfWeek()) + Crlf;
+        out += QStringLiteral("TZOFFSETFROM:") + offsetText(offsetFrom) + Crlf;
+        out += QStringLiteral("TZOFFSETTO:") + offsetText(offsetTo) + Crlf;
+        if (!transition.abbreviation.isEmpty())
+            out += QStringLiteral("TZNAME:") + escapeIcsText(transition.abbreviation) + Crlf;
+        out += QStringLiteral("END:") + kind + Crlf;
+    }
+    out += QStringLiteral("END:VTIMEZONE\r\n");
+    return out;
+}
+
+QStringList jsonStrings(const QString &text)
+{
+    QStringList out;
+    if (text.isEmpty())
+        return out;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isArray())
+        return out;
+    for (const QJsonValue &value : document.array()) {
+        if (value.isString())
+            out.append(value.toString());
+    }
+    return out;
+}
+
+bool sameItems(QStringList a, QStringList b)
+{
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
+}
+
+QString roleWord(const QString &role)
+{
+    if (role == QLatin1StringView("required"))
+        return QStringLiteral("REQ-PARTICIPANT");
+    if (role == QLatin1StringView("optional"))
+        return QStringLiteral("OPT-PARTICIPANT");
+    return role.toUpper();
+}
+
+// Parameter words are upper-case tokens; anything else is left out rather than written raw.
+QString tokenWord(const QString &word)
+{
+    QString out = word.toUpper();
+    for (const QChar c : out) {
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_')))
+            return {};
+    }
+    return out;
+}
+
+bool sameAttendee(const Attendee &a, const Attendee &b)
+{
+    return a.email.compare(b.email, Qt::CaseInsensitive) == 0 && a.name == b.name && a.role == b.role
+        && a.status == b.status && a.type == b.type && a.rsvp == b.rsvp;
+}
+
+// Builds the lines of one event's properties. Extra parameters are the unknown ones of a line
+// being replaced, written ahead of ours (";X-FOO=bar;LANGUAGE=de").
+class EventLines
+{
+public:
+    explicit EventLines(const Event &event) : m_event(event)
+    {
+        if (!event.isAllDay && !event.timezone.isEmpty() && event.timezone != QLatin1StringView("UTC"))
+            m_zone = m_zones.find(event.timezone);
+    }
+
+    // Zone ids named by the lines written so far, with the time each was used around.
+    const QHash<QString, QDateTime> &usedZones() const { return m_usedZones; }
+    const QTimeZone *zoneFor(const QString &id) { return m_zones.find(id); }
+
+    QString uid() const { return line(u"UID", {}, lineSafe(m_event.uid)); }
+    QString dtstamp() const { return line(u"DTSTAMP", {}, nowUtc()); }
+    QString summary(const QString &extra = {}) const { return line(u"SUMMARY", extra, escapeIcsText(m_event.title)); }
+    QString description(const QString &extra = {}) const { return text(u"DESCRIPTION", extra, m_event.description); }
+    QString location(const QString &extra = {}) const { return text(u"LOCATION", extra, m_event.location); }
+
+    QString dtstart(const QString &extra = {})
+    {
+        if (!m_event.startTime.isValid())
+            return {};
+        return timeLine(u"DTSTART", extra, m_event.startTime);
+    }
+
+    QString dtend(const QString &extra = {})
+    {
+        if (m_event.endTime) {
+            if (m_event.endTime->isValid())
+                return timeLine(u"DTEND", extra, *m_event.endTime);
+            return {};
+        }
+        // A date start without an end lasts one day; a timed one ends where it starts.
+        if (m_event.isAllDay || !m_event.startTime.isValid())
+            return {};
+        return timeLine(u"DTEND", extra, m_event.startTime);
+    }
+
+    QString recurrenceId(const QString &extra = {})
+    {
+        if (m_event.recurrenceId.isEmpty() || m_event.masterEventUid.isEmpty())
+            return {};
+        ZoneCache utcOnly;
+        const QDateTime instance = parseDateTime(m_event.recurrenceId, {}, utcOnly, nullptr);
+        if (!instance.isValid())
+            return line(u"RECURRENCE-ID", extra, lineSafe(m_event.recurrenceId));
+        return timeLine(u"RECURRENCE-ID", extra, instance);
+    }
+
+    QString status() const
+    {
+        return m_event.status.isEmpty() ? QString() : line(u"STATUS", {}, lineSafe(m_event.status.toUpper()));
+    }
+    QString sequence() const
+    {
+        return m_event.sequence > 0 ? line(u"SEQUENCE", {}, QString::number(m_event.sequence)) : QString();
+    }
+    QString rrule() const
+    {
+        return m_event.recurrenceRule.isEmpty() ? QString() : line(u"RRULE", {}, lineSafe(m_event.recurrenceRule));
+    }
+    QString url() const
+    {
+        return m_event.eventUrl.isEmpty() ? QString() : line(u"URL", {}, lineSafe(m_event.eventUrl));
+    }
+    QString conference(const QString &extra = QStringLiteral(";VALUE=URI")) const
+    {
+        return m_event.conferenceUrl.isEmpty() ? QString()
+                                               : line(u"CONFERENCE", extra, lineSafe(m_event.conferenceUrl));
+    }
+
+    QString geo() const
+    {
+        const QStringList parts = m_event.geoLocation.split(QLatin1Char(';'));
+        if (parts.size() != 2)
+            return {};
+        bool latitudeOk = false;
+        bool longitudeOk = false;
+        parts[0].trimmed().toDouble(&latitudeOk);
+        parts[1].trimmed().toDouble(&longitudeOk);
+        if (!latitudeOk || !longitudeOk)
+            return {};
+        return line(u"GEO", {}, parts[0].trimmed() + QLatin1Char(';') + parts[1].trimmed());
+    }
+
+    QString organizer(const QString &extra = {}) const
+    {
+        if (m_event.organizerEmail.isEmpty())
+            return {};
+        QString params = extra;
+        if (!m_event.organizerName.isEmpty())
+            params += QStringLiteral(";CN=") + paramValue(m_event.organizerName);
+        return line(u"ORGANIZER", params, QStringLiteral("mailto:") + lineSafe(m_event.organizerEmail));
+    }
+
+    QString attendee(const Attendee &attendee, const QString &extra = {}) const
+    {
+        QString params = extra;
+        const QString type = tokenWord(attendee.type);
+        if (!type.isEmpty())
+            params += QStringLiteral(";CUTYPE=") + type;
+        const QString role = tokenWord(roleWord(attendee.role));
+        if (!role.isEmpty())
+            params += QStringLiteral(";ROLE=") + role;
+        const QString status = tokenWord(attendee.status);
+        if (!status.isEmpty())
+            params += QStringLiteral(";PARTSTAT=") + status;
+        if (attendee.rsvp)
+            params += QStringLiteral(";RSVP=TRUE");
+        if (!attendee.name.isEmpty())
+            params += QStringLiteral(";CN=") + paramValue(attendee.name);
+        return line(u"ATTENDEE", params, QStringLiteral("mailto:") + lineSafe(attendee.email));
+    }
+
+    QString attendees() const
+    {
+        QString out;
+        for (const Attendee &a : m_event.attendees)
+            out += attendee(a);
+        return out;
+    }
+
+    QString relatedTo() const
+    {
+        return m_event.relatedToUid.isEmpty() ? QString()
+                                              : line(u"RELATED-TO", QStringLiteral(";RELTYPE=PARENT"),
+                                                     lineSafe(m_event.relatedToUid));
+    }
+    QString created() const { return m_event.created.isValid() ? line(u"CREATED", {}, formatUtc(m_event.created)) : QString(); }
+    QString lastModified() const
+    {
+        return m_event.lastModified.isValid() ? line(u"LAST-MODIFIED", {}, formatUtc(m_event.lastModified)) : QString();
+    }
+
+    QString exdates() { return dateLists(u"EXDATE", jsonStrings(m_event.exceptionDates)); }
+    QString rdates() { return dateLists(u"RDATE", jsonStrings(m_event.recurrenceDates)); }
+
+    QString alarm(const Reminder &reminder) const
+    {
+        const QString action = tokenWord(reminder.action);
+        const QString trigger = reminder.minutesBefore == 0
+            ? QStringLiteral("PT0S")
+            : (reminder.minutesBefore > 0 ? QStringLiteral("-PT%1M").arg(reminder.minutesBefore)
+                                          : QStringLiteral("PT%1M").arg(-qint64(reminder.minutesBefore)));
+        return QStringLiteral("BEGIN:VALARM\r\nACTION:") + (action.isEmpty() ? QStringLiteral("DISPLAY") : action)
+            + QStringLiteral("\r\nDESCRIPTION:") + escapeIcsText(m_event.title) + QStringLiteral("\r\nTRIGGER:")
+            + trigger + QStringLiteral("\r\nEND:VALARM\r\n");
+    }
+
+    QString alarms() const
+    {
+        QString out;
+        for (const Reminder &reminder : m_event.reminders)
+            out += alarm(reminder);
+        return out;
+    }
+
+    QString vtimezones() const
+    {
+        QString out;
+        for (auto it = m_usedZones.constBegin(); it != m_usedZones.constEnd(); ++it) {
+            if (const QTimeZone *zone = m_zones.find(it.key()))
+                out += vtimezone(*zone, it.key(), it.value());
+        }
+        return out;
+    }
+
+private:
+    static QString line(QStringView name, const QString &params, const QString &value)
+    {
+        QString out;
+        out.reserve(name.size() + params.size() + value.size() + 3);
+        out.append(name);
+        out.append(params);
+        out.append(QLatin1Char(':'));
+        out.append(value);
+        out.append(Crlf);
+        return out;
+    }
+
+    static QString text(QStringView name, const QString &extra, const QString &value)
+    {
+        return value.isEmpty() ? QString() : line(name, extra, escapeIcsText(value));
+    }
+
+    QString timeLine(QStringView name, const QString &extra, const QDateTime &value)
+    {
+        if (m_event.isAllDay)
+            return line(name, extra + QStringLiteral(";VALUE=DATE"), formatDate(value.date()));
+        if (m_zone) {
+            noteZone(m_event.timezone, value);
+            return line(name, extra + QStringLiteral(";TZID=") + paramValue(m_event.timezone),
+                        formatWallTime(value.toTimeZone(*m_zone)));
+        }
+        return line(name, extra, formatUtc(value));
+    }
+
+    void noteZone(const QString &id, const QDateTime &at)
+    {
+        if (!m_usedZones.contains(id))
+            m_usedZones.insert(id, at);
+    }
+
+    QString dateLists(QStringView name, const QStringList &items)
+    {
+        QStringList dates;
+        QStringList times;
+        QStringList periods;
+        ZoneCache utcOnly;
+        for (const QString &item : items) {
+            if (item.contains(QLatin1Char('/'))) {
+                const QStringList parts = item.split(QLatin1Char('/'));
+                bool ok = parts.size() == 2;
+                for (const QString &part : parts) {
+                    ok = ok && !part.contains(QLatin1Char('\r')) && !part.contains(QLatin1Char('\n'))
+                        && !part.contains(QLatin1Char(',')) && !part.contains(QLatin1Char(';'));
+                }
+                if (ok)
+                    periods.append(item);
+                continue;
+            }
+            bool dateOnly = false;
+            const QDateTime value = parseDateTime(item, {}, utcOnly, &dateOnly);
+            if (!value.isValid())
+                continue;
+            if (dateOnly || m_event.isAllDay)
+                dates.append(formatDate(value.date()));
+            else if (m_zone)
+                times.append(formatWallTime(value.toTimeZone(*m_zone)));
+            else
+                times.append(formatUtc(value));
+        }
+        QString out;
+        if (!dates.isEmpty())
+            out += line(name, QStringLiteral(";VALUE=DATE"), dates.join(QLatin1Char(',')));
+        if (!times.isEmpty()) {
+            if (m_zone) {
+                noteZone(m_event.timezone, m_event.startTime);
+                out += line(name, QStringLiteral(";TZID=") + paramValue(m_event.timezone), times.join(QLatin1Char(',')));
+            } else {
+                out += line(name, {}, times.join(QLatin1Char(',')));
+            }
+        }
+        if (!periods.isEmpty())
+            out += line(name, QStringLiteral(";VALUE=PERIOD"), periods.join(QLatin1Char(',')));
+        return out;
+    }
+
+    const Event &m_event;
+    mutable ZoneCache m_zones;
+    const QTimeZone *m_zone = nullptr;
+    QHash<QString, QDateTime> m_usedZones;
+};
+
+// One logical line of a stored text: its unfolded content and where its physical lines lie.
+struct StoredLine
+{
+    QString text;
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+
+QList<StoredLine> storedLines(const QString &raw)
+{
+    QList<StoredLine> out;
+    LineReader reader(raw);
+    QStringView line;
+    while (reader.next(line))
+        out.append({ line.toString(), reader.lineStart(), reader.lineEnd() });
+    return out;
+}
+
+// The physical lines of a stored line with CR LF line ends (folding kept).
+QString physical(const QString &raw, const StoredLine &line)
+{
+    QString out = raw.mid(line.start, line.end - line.start);
+    if (out.contains(QLatin1Char('\n'))) {
+        out.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
+        out.replace(QLatin1Char('\n'), Crlf);
+    }
+    return out + Crlf;
+}
+
+// Lines to write back: a final empty piece is only the line end of the text's last line,
+// which writing that line already gives.
+qsizetype writtenLineCount(const QString &raw, const QList<StoredLine> &lines)
+{
+    if (!lines.isEmpty() && lines.last().text.isEmpty() && lines.last().start == raw.size() && lines.size() > 1)
+        return lines.size() - 1;
+    return lines.size();
+}
+
+bool isComponentLine(const QString &line, QLatin1StringView keyword, QLatin1StringView component)
+{
+    LineView view;
+    splitContentLine(line, view);
+    return view.name.compare(keyword, Qt::CaseInsensitive) == 0
+        && view.value.trimmed().compare(component, Qt::CaseInsensitive) == 0;
+}
+
+// The parameters of a line except the named ones, as ";NAME=value" text in their order.
+QString otherParams(const QString &line, std::initializer_list<QStringView> controlled)
+{
+    LineView view;
+    splitContentLine(line, view);
+    QString out;
+    for (const ParamView &param : view.params) {
+        bool isControlled = false;
+        for (QStringView name : controlled)
+            isControlled = isControlled || param.name.compare(name, Qt::CaseInsensitive) == 0;
+        if (isControlled)
+            continue;
+        out += QLatin1Char(';') + param.name.toString() + QLatin1Char('=') + param.value.toString();
+    }
+    return out;
+}
+
+struct VEventBlock
+{
+    qsizetype begin = 0; // index of BEGIN:VEVENT
+    qsizetype end = 0;   // index of END:VEVENT
+    Event event;
+    bool hasEvent = false;
+};
+
+QList<VEventBlock> veventBlocks(const QList<StoredLine> &lines)
+{
+    QList<VEventBlock> blocks;
+    qsizetype open = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (isComponentLine(lines[i].text, QLatin1StringView("BEGIN"), QLatin1StringView("VEVENT"))) {
+            open = i;
+        } else if (open >= 0 && isComponentLine(lines[i].text, QLatin1StringView("END"), QLatin1StringView("VEVENT"))) {
+            VEventBlock block;
+            block.begin = open;
+            block.end = i;
+            QString text;
+            text += QStringLiteral("BEGIN:VEVENT\r\n");
+            for (qsizetype j = open + 1; j < i; ++j)
+                text += lines[j].text + Crlf;
+            text += QStringLiteral("END:VEVENT\r\n");
+            const QList<Event> events = parseIcsEvents(text);
+            if (!events.isEmpty()) {
+                block.event = events.first();
+                block.hasEvent = true;
+            }
+            blocks.append(block);
+            open = -1;
+        }
+    }
+    return blocks;
+}
+
+// The properties of an event that the record holds, grouped as they are compared.
+enum class Group { None, Uid, Summary, Description, Location, Start, End, RecurrenceId, Status, Sequence,
+                   RRule, Url, Organizer, Created, LastModified, RelatedTo, Geo, ExDate, RDate, DtStamp, Count };
+
+Group groupOf(const QString &line)
+{
+    LineView view;
+    splitContentLine(line, view);
+    struct Entry
+    {
+        const char *name;
+        Group group;
+    };
+    static const Entry entries[] = {
+        { "UID", Group::Uid },
+        { "SUMMARY", Group::Summary },
+        { "DESCRIPTION", Group::Description },
+        { "LOCATION", Group::Location },
+        { "DTSTART", Group::Start },
+        { "DTEND", Group::End },
+        { "DURATION", Group::End },
+        { "RECURRENCE-ID", Group::RecurrenceId },
+        { "STATUS", Group::Status },
+        { "SEQUENCE", Group::Sequence },
+        { "RRULE", Group::RRule },
+        { "URL", Group::Url },
+        { "ORGANIZER", Group::Organizer },
+        { "CREATED", Group::Created },
+        { "LAST-MODIFIED", Group::LastModified },
+        { "GEO", Group::Geo },
+        { "EXDATE", Group::ExDate },
+        { "RDATE", Group::RDate },
+        { "DTSTAMP", Group::DtStamp },
+    };
+    for (const Entry &entry : entries) {
+        if (view.name.compare(QLatin1StringView(entry.name), Qt::CaseInsensitive) == 0)
+            return entry.group;
+    }
+    if (view.isName(u"RELATED-TO")) {
+        bool found = false;
+        const QStringView type = view.param(u"RELTYPE", &found);
+        if (!found || unquoted(type).compare(QLatin1StringView("PARENT"), Qt::CaseInsensitive) == 0)
+            return Group::RelatedTo;
+    }
+    return Group::None;
+}
+
+bool sameOptionalTime(const std::optional<QDateTime> &a, const std::optional<QDateTime> &b)
+{
+    if (a.has_value() != b.has_value())
+        return false;
+    return !a || (a->isValid() == b->isValid() && (!a->isValid() || *a == *b));
+}
+
+bool sameTime(const QDateTime &a, const QDateTime &b)
+{
+    return a.isValid() == b.isValid() && (!a.isValid() || a == b);
+}
+
+// Relative alarm of a stored VALARM block as the reader sees it: minutes (or -1) and action.
+std::pair<int, QString> alarmOf(const QList<StoredLine> &lines, qsizetype begin, qsizetype end)
+{
+    QString text = QStringLiteral("BEGIN:VEVENT\r\nUID:x\r\n");
+    for (qsizetype i = begin; i <= end; ++i)
+        text += lines[i].text + Crlf;
+    text += QStringLiteral("END:VEVENT\r\n");
+    const QList<Event> events = parseIcsEvents(text);
+    if (events.isEmpty() || events.first().reminders.isEmpty())
+        return { -1, QString() };
+    const Reminder &reminder = events.first().reminders.first();
+    return { reminder.minutesBefore, reminder.action };
+}
+
+// TZIDs named by any line of the text, and those a VTIMEZONE of the text defines.
+void zonesOf(const QList<StoredLine> &lines, QSet<QString> &named, QSet<QString> &defined)
+{
+    bool inTimezone = false;
+    for (const StoredLine &line : lines) {
+        LineView view;
+        splitContentLine(line.text, view);
+        if (view.isName(u"BEGIN") && view.value.compare(QLatin1StringView("VTIMEZONE"), Qt::CaseInsensitive) == 0)
+            inTimezone = true;
+        else if (view.isName(u"END") && view.value.compare(QLatin1StringView("VTIMEZONE"), Qt::CaseInsensitive) == 0)
+            inTimezone = false;
+        else if (inTimezone && view.isName(u"TZID"))
+            defined.insert(unquoted(view.value).toString());
+        bool found = false;
+        const QStringView tzid = view.param(u"TZID", &found);
+        if (found && !unquoted(tzid).isEmpty())
+            named.insert(unquoted(tzid).toString());
+    }
+}
+
+} // namespace
+
+QString escapeIcsText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        switch (c.unicode()) {
+        case '\r':
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            out.append(QLatin1StringView("\\n"));
+            break;
+        case '\n':
+            out.append(QLatin1StringView("\\n"));
+            break;
+        case ',':
+        case ';':
+        case '\\':
+            out.append(QLatin1Char('\\'));
+            out.append(c);
+            break;
+        default:
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+QString taskToIcs(const Task &task)
+{
+    QString out;
+    out.reserve(512 + task.description.size());
+    out += QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Velmora//Calendar Desktop//EN\r\nBEGIN:VTODO\r\nUID:");
+    out += lineSafe(task.uid);
+    out += QStringLiteral("\r\nDTSTAMP:") + nowUtc();
+    out += QStringLiteral("\r\nSUMMARY:") + escapeIcsText(task.title);
+    out += QStringLiteral("\r\nSTATUS:") + (task.status.isEmpty() ? QStringLiteral("NEEDS-ACTION") : lineSafe(task.status.toUpper()));
+    out += Crlf;
+    if (task.sequence > 0)
+        out += QStringLiteral("SEQUENCE:") + QString::number(task.sequence) + Crlf;
+    if (task.priority > 0)
+        out += QStringLiteral("PRIORITY:") + QString::number(task.priority) + Crlf;
+    if (task.percentComplete > 0)
+        out += QStringLiteral("PERCENT-COMPLETE:") + QString::number(task.percentComplete) + Crlf;
+    if (task.startDate) {
+        if (task.startIsDateOnly)
+            out += QStringLiteral("DTSTART;VALUE=DATE:") + formatDate(task.startDate->date()) + Crlf;
+        else
+            out += QStringLiteral("DTSTART:") + formatUtc(*task.startDate) + Crlf;
+    }
+    if (task.dueDate) {
+        if (task.dueIsDateOnly)
+            out += QStringLiteral("DUE;VALUE=DATE:") + formatDate(task.dueDate->date()) + Crlf;
+        else
+            out += QStringLiteral("DUE:") + formatUtc(*task.dueDate) + Crlf;
+    }
+    if (task.completedDate)
+        out += QStringLiteral("COMPLETED:") + formatUtc(*task.completedDate) + Crlf;
+    if (!task.recurrenceRule.isEmpty())
+        out += QStringLiteral("RRULE:") + lineSafe(task.recurrenceRule) + Crlf;
+    if (!task.categories.isEmpty()) {
+        QStringList escaped;
+        escaped.reserve(task.categories.size());
+        for (const QString &category : task.categories)
+            escaped.append(escapeIcsText(category));
+        out += QStringLiteral("CATEGORIES:") + escaped.join(QLatin1Char(',')) + Crlf;
+    }
+    if (!task.parentTaskUid.isEmpty())
+        out += QStringLiteral("RELATED-TO;RELTYPE=PARENT:") + lineSafe(task.parentTaskUid) + Crlf;
+    if (task.repeatMode == QLatin1StringView("fromCompletionDate"))
+        out += QStringLiteral("X-VELMORA-REPEAT-MODE:fromCompletionDate\r\n");
+    if (task.itemType == QLatin1StringView("reminder"))
+        out += QStringLiteral("X-VELMORA-ITEM-TYPE:reminder\r\n");
+    if (task.sortOrder > 0)
+        out += QStringLiteral("X-VELMORA-SORT-ORDER:") + QString::number(task.sortOrder) + Crlf;
+    if (!task.description.isEmpty())
+        out += QStringLiteral("DESCRIPTION:") + escapeIcsText(task.description) + Crlf;
+    if (task.dueDate || task.startDate) {
+        const QString relation = task.dueDate ? QStringLiteral("END") : QStringLiteral("START");
+        const QString description = escapeIcsText(task.title);
+        for (const Reminder &reminder : task.reminders) {
+            const QString action = reminder.action.isEmpty() ? QStringLiteral("DISPLAY") : lineSafe(reminder.action.toUpper());
+            out += QStringLiteral("BEGIN:VALARM\r\nACTION:") + action + Crlf;
+            out += QStringLiteral("DESCRIPTION:") + description + Crlf;
+            out += QStringLiteral("TRIGGER;RELATED=") + relation
+                + (reminder.minutesBefore == 0 ? QStringLiteral(":PT0S")
+                                               : QStringLiteral(":-PT") + QString::number(reminder.minutesBefore)
+                           + QLatin1Char('M'))
+                + Crlf;
+            out += QStringLiteral("END:VALARM\r\n");
+        }
+    }
+    out += QStringLiteral("END:VTODO\r\nEND:VCALENDAR\r\n");
+    return out;
+}
+
+QString eventToIcs(const Event &event)
+{
+    EventLines lines(event);
+    QString body;
+    body += QStringLiteral("BEGIN:VEVENT\r\n");
+    body += lines.uid();
+    body += lines.dtstamp();
+    body += lines.recurrenceId();
+    body += lines.summary();
+    body += lines.dtstart();
+    body += lines.dtend();
+    body += lines.description();
+    body += lines.location();
+    body += lines.geo();
+    body += lines.url();
+    body += lines.conference();
+    body += lines.status();
+    body += lines.sequence();
+    body += lines.rrule();
+    body += lines.exdates();
+    body += lines.rdates();
+    body += lines.organizer();
+    body += lines.attendees();
+    body += lines.relatedTo();
+    body += lines.created();
+    body += lines.lastModified();
+    body += lines.alarms();
+    body += QStringLiteral("END:VEVENT\r\n");
+    return QString(Header) + lines.vtimezones() + body + QString(Trailer);
+}
+
+QString updateIcsEvent(const QString &raw, const Event &event)
+{
+    if (!raw.contains(QLatin1StringView("BEGIN:VEVENT"), Qt::CaseInsensitive))
+        return eventToIcs(event);
+    const QList<StoredLine> lines = storedLines(raw);
+    const QList<VEventBlock> blocks = veventBlocks(lines);
+    const VEventBlock *target = nullptr;
+    bool seriesFound = false;
+    for (const VEventBlock &block : blocks) {
+        if (!block.hasEvent || block.event.uid != event.uid)
+            continue;
+        seriesFound = true;
+        if (block.event.recurrenceId == event.recurrenceId) {
+            target = &block;
+            break;
+        }
+    }
+    if (!seriesFound)
+        return eventToIcs(event);
+
+    EventLines writer(event);
+    QString output;
+    if (!target) {
+        // A new override of a series stored in this text: add its VEVENT after the others.
+        const QString whole = eventToIcs(event);
+        const qsizetype begin = whole.indexOf(QLatin1StringView("BEGIN:VEVENT"));
+        const qsizetype end = whole.lastIndexOf(QLatin1StringView("END:VCALENDAR"));
+        const QString vevent = whole.mid(begin, end - begin);
+        for (qsizetype i = 0; i < writtenLineCount(raw, lines); ++i) {
+            output += physical(raw, lines[i]);
+            if (i == blocks.last().end)
+                output += vevent;
+        }
+        return output;
+    }
+
+    const Event &old = target->event;
+    const bool startChanged = !sameTime(old.startTime, event.startTime) || old.isAllDay != event.isAllDay
+        || (old.timezone != event.timezone && !event.isAllDay);
+    const bool endChanged = !sameOptionalTime(old.endTime, event.endTime) || startChanged;
+    std::array<bool, size_t(Group::Count)> changedFlags {};
+    auto changed = [&](Group group) -> bool & { return changedFlags[size_t(group)]; };
+    changed(Group::Uid) = old.uid != event.uid;
+    changed(Group::Summary) = old.title != event.title;
+    changed(Group::Description) = old.description != event.description;
+    changed(Group::Location) = old.location != event.location;
+    changed(Group::Start) = startChanged;
+    changed(Group::End) = endChanged;
+    changed(Group::RecurrenceId) = old.recurrenceId != event.recurrenceId;
+    changed(Group::Status) = old.status != event.status;
+    changed(Group::Sequence) = old.sequence != event.sequence;
+    changed(Group::RRule) = old.recurrenceRule != event.recurrenceRule;
+    changed(Group::Url) = old.eventUrl != event.eventUrl;
+    changed(Group::Organizer) = old.organizerEmail != event.organizerEmail || old.organizerName != event.organizerName;
+    changed(Group::Created) = !sameTime(old.created, event.created);
+    changed(Group::LastModified) = !sameTime(old.lastModified, event.lastModified);
+    changed(Group::RelatedTo) = old.relatedToUid != event.relatedToUid;
+    changed(Group::Geo) = old.geoLocation != event.geoLocation;
+    changed(Group::ExDate) = !sameItems(jsonStrings(old.exceptionDates), jsonStrings(event.exceptionDates))
+        || (startChanged && !event.exceptionDates.isEmpty());
+    changed(Group::RDate) = !sameItems(jsonStrings(old.recurrenceDates), jsonStrings(event.recurrenceDates))
+        || (startChanged && !event.recurrenceDates.isEmpty());
+
+    auto newLinesFor = [&](Group group, const QString &original) -> QString {
+        switch (group) {
+        case Group::Uid:
+            return writer.uid();
+        case Group::Summary:
+            return writer.summary(otherParams(original, {}));
+        case Group::Description:
+            return writer.description(otherParams(original, {}));
+        case Group::Location:
+            return writer.location(otherParams(original, {}));
+        case Group::Start:
+            return writer.dtstart(otherParams(original, { u"VALUE", u"TZID" }));
+        case Group::End:
+            return writer.dtend(groupOf(original) == Group::End && original.startsWith(QLatin1StringView("DTEND"), Qt::CaseInsensitive)
+                                    ? otherParams(original, { u"VALUE", u"TZID" })
+                                    : QString());
+        case Group::RecurrenceId:
+            return writer.recurrenceId(otherParams(original, { u"VALUE", u"TZID" }));
+        case Group::Status:
+            return writer.status();
+        case Group::Sequence:
+            return writer.sequence();
+        case Group::RRule:
+            return writer.rrule();
+        case Group::Url:
+            return writer.url();
+        case Group::Organizer:
+            return writer.organizer(otherParams(original, { u"CN" }));
+        case Group::Created:
+            return writer.created();
+        case Group::LastModified:
+            return writer.lastModified();
+        case Group::RelatedTo:
+            return writer.relatedTo();
+        case Group::Geo:
+            return writer.geo();
+        case Group::ExDate:
+            return writer.exdates();
+        case Group::RDate:
+            return writer.rdates();
+        case Group::DtStamp:
+        case Group::None:
+        case Group::Count:
+            break;
+        }
+        return {};
+    };
+
+    bool modified = false;
+    std::array<bool, size_t(Group::Count)> written {};
+    QList<Attendee> pendingAttendees = event.attendees;
+    QList<Reminder> pendingReminders = event.reminders;
+    QString conferenceLines;
+    bool conferenceMatched = event.conferenceUrl.isEmpty();
+    qsizetype firstConference = -1;
+    QString body;           // the VEVENT's own property lines, as they will be written
+    QString components;     // its nested components (kept alarms and others)
+    qsizetype dtstampAt = -1;
+
+    for (qsizetype i = target->begin + 1; i < target->end; ++i) {
+        const StoredLine &line = lines[i];
+        LineView view;
+        splitContentLine(line.text, view);
+        if (view.isName(u"BEGIN")) {
+            // A nested component runs to its matching END (or to the end of the event).
+            qsizetype depth = 0;
+            qsizetype j = i;
+            for (; j < target->end; ++j) {
+                LineView inner;
+                splitContentLine(lines[j].text, inner);
+                if (inner.isName(u"BEGIN"))
+                    ++depth;
+                else if (inner.isName(u"END") && --depth == 0)
+                    break;
+            }
+            const qsizetype last = std::min(j, target->end - 1);
+            bool keep = true;
+            if (view.value.compare(QLatin1StringView("VALARM"), Qt::CaseInsensitive) == 0) {
+                const auto [minutes, action] = alarmOf(lines, i, last);
+                if (minutes >= 0) {
+                    const auto match = std::find_if(pendingReminders.begin(), pendingReminders.end(), [&](const Reminder &r) {
+                        const QString wanted = r.action.isEmpty() ? QStringLiteral("display") : r.action.toLower();
+                        return r.minutesBefore == minutes && wanted == action;
+                    });
+                    if (match != pendingReminders.end())
+                        pendingReminders.erase(match);
+                    else
+                        keep = false;
+                }
+            }
+            if (keep) {
+                for (qsizetype k = i; k <= last; ++k)
+                    components += physical(raw, lines[k]);
+            } else {
+                modified = true;
+            }
+            i = last;
+            continue;
+        }
+        if (view.isName(u"ATTENDEE")) {
+            const Attendee stored = parseIcsEvents(QStringLiteral("BEGIN:VEVENT\r\nUID:x\r\n") + line.text
+                                                   + QStringLiteral("\r\nEND:VEVENT\r\n"))
+                                        .first()
+                                        .attendees.first();
+            const auto match = std::find_if(pendingAttendees.begin(), pendingAttendees.end(), [&](const Attendee &a) {
+                return a.email.compare(stored.email, Qt::CaseInsensitive) == 0;
+            });
+            if (match == pendingAttendees.end()) {
+                modified = true;
+                continue;
+            }
+            if (sameAttendee(*match, stored)) {
+                body += physical(raw, line);
+            } else {
+                body += writer.attendee(*match, otherParams(line.text, { u"CN", u"ROLE", u"PARTSTAT", u"RSVP", u"CUTYPE" }));
+                modified = true;
+            }
+            pendingAttendees.erase(match);
+            continue;
+        }
+        if (view.isName(u"CONFERENCE")) {
+            if (firstConference < 0)
+                firstConference = body.size();
+            conferenceMatched = conferenceMatched || view.value == event.conferenceUrl;
+            body += physical(raw, line);
+            continue;
+        }
+        const Group group = groupOf(line.text);
+        if (group == Group::DtStamp) {
+            dtstampAt = body.size();
+            body += physical(raw, line);
+            continue;
+        }
+        if (group == Group::None || !changed(group)) {
+            body += physical(raw, line);
+            continue;
+        }
+        modified = true;
+        if (!written[size_t(group)]) {
+            written[size_t(group)] = true;
+            body += newLinesFor(group, line.text);
+        }
+    }
+
+    // What the record holds and the text did not have yet.
+    QString added;
+    for (size_t g = size_t(Group::Uid); g < size_t(Group::DtStamp); ++g) {
+        if (changedFlags[g] && !written[g])
+            added += newLinesFor(Group(g), QString());
+    }
+    for (const Attendee &attendee : std::as_const(pendingAttendees))
+        added += writer.attendee(attendee);
+    if (!conferenceMatched) {
+        const QString conference = writer.conference();
+        if (firstConference >= 0)
+            body.insert(firstConference, conference);
+        else
+            added += conference;
+    }
+    QString newAlarms;
+    for (const Reminder &reminder : std::as_const(pendingReminders))
+        newAlarms += writer.alarm(reminder);
+    modified = modified || !added.isEmpty() || !newAlarms.isEmpty();
+    if (!modified)
+        return raw;
+
+    // The stamp says when this copy was written.
+    const QString stamp = writer.dtstamp();
+    if (dtstampAt >= 0) {
+        const qsizetype lineEnd = body.indexOf(Crlf, dtstampAt);
+        qsizetype stampEnd = lineEnd + 2;
+        while (stampEnd < body.size() && (body[stampEnd] == QLatin1Char(' ') || body[stampEnd] == QLatin1Char('\t')))
+            stampEnd = body.indexOf(Crlf, stampEnd) + 2;
+        body.replace(dtstampAt, stampEnd - dtstampAt, stamp);
+    } else {
+        added.prepend(stamp);
+    }
+
+    // Zones that lines of the text name without a VTIMEZONE for them.
+    QSet<QString> named;
+    QSet<QString> defined;
+    zonesOf(lines, named, defined);
+    for (auto it = writer.usedZones().constBegin(); it != writer.usedZones().constEnd(); ++it)
+        named.insert(it.key());
+    QString timezones;
+    QStringList missing(named.begin(), named.end());
+    missing.sort();
+    for (const QString &id : std::as_const(missing)) {
+        if (defined.contains(id))
+            continue;
+        if (const QTimeZone *zone = writer.zoneFor(id))
+            timezones += vtimezone(*zone, id, writer.usedZones().value(id, event.startTime));
+    }
+
+    const qsizetype firstVEvent = blocks.first().begin;
+    for (qsizetype i = 0; i < writtenLineCount(raw, lines); ++i) {
+        if (i == firstVEvent)
+            output += timezones;
+        if (i == target->begin) {
+            output += physical(raw, lines[i]);
+            output += body + added + components + newAlarms;
+            output += physical(raw, lines[target->end]);
+            i = target->end;
+            continue;
+        }
+        output += physical(raw, lines[i]);
+    }
+    return output;
+}
+
+QString rewriteIcsEventTimes(const QString &text, const QDateTime &start, const QDateTime &end)
+{
+    if (text.isEmpty() || !start.isValid())
+        return text;
+    const QDateTime finish = end.isValid() ? end : start;
+    const bool staysAllDay = start.time() == QTime(0, 0) && finish.time() == QTime(0, 0);
+
+    QStringList pieces;
+    for (QStringView piece : QStringView(text).split(QLatin1Char('\n'))) {
+        if (piece.endsWith(QLatin1Char('\r')))
+            piece.chop(1);
+        pieces.append(piece.toString());
+    }
+    // The last piece is what follows the last line end; it was not ended by one.
+    if (!text.endsWith(QLatin1Char('\n')) && text.endsWith(QLatin1Char('\r')))
+        pieces.last().append(QLatin1Char('\r'));
+
+    ZoneCache zones;
+
+    struct Written
+    {
+        bool done = false;
+        bool isDate = false;
+        QString zoneId;
+    };
+    Written startLine;
+    Written endLine;
+
+    // The new line for a DTSTART or DTEND: a date while the event stays all-day, wall time in
+    // the line's own zone when the zone is known, else UTC.
+    auto timeLine = [&](const QString &name, const QString &original, const QDateTime &value, Written &state) {
+        LineView view;
+        splitContentLine(original, view);
+        const bool wasDate = unquoted(view.param(u"VALUE")).compare(QLatin1StringView("DATE"), Qt::CaseInsensitive) == 0
+            || (view.value.size() == 8 && !view.value.contains(QLatin1Char('T')));
+        const QString keep = otherParams(original, { u"VALUE", u"TZID" });
+        state.done = true;
+        if (wasDate && staysAllDay) {
+            state.isDate = true;
+            return name + keep + QStringLiteral(";VALUE=DATE:") + formatDate(value.date());
+        }
+        const QString zoneId = unquoted(view.param(u"TZID")).toString();
+        if (!zoneId.isEmpty() && zones.find(zoneId)) {
+            state.zoneId = zoneId;
+            return name + keep + QStringLiteral(";TZID=") + paramValue(zoneId) + QLatin1Char(':')
+                + formatWallTime(value.toTimeZone(*zones.find(zoneId)));
+        }
+        return name + keep + QLatin1Char(':') + formatUtc(value);
+    };
+
+    QStringList out;
+    out.reserve(pieces.size() + 2);
+    bool insideEvent = false;
+    bool done = false;
+    bool sawEvent = false;
+    int depth = 0;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QString &piece = pieces[i];
+        if (done || (!insideEvent && !piece.startsWith(QLatin1StringView("BEGIN:VEVENT"), Qt::CaseInsensitive))) {
+            out.append(piece);
+            continue;
+        }
+        if (!insideEvent) {
+            insideEvent = true;
+            sawEvent = true;
+            out.append(piece);
+            continue;
+        }
+        // The whole logical line: this piece and its continuations.
+        QString logical = piece;
+        qsizetype last = i;
+        while (last + 1 < pieces.size() && !pieces[last + 1].isEmpty()
+               && (pieces[last + 1].front() == QLatin1Char(' ') || pieces[last + 1].front() == QLatin1Char('\t'))) {
+            ++last;
+            logical += QStringView(pieces[last]).sliced(1);
+        }
+        LineView view;
+        splitContentLine(logical, view);
+        if (piece.startsWith(QLatin1StringView("END:VEVENT"), Qt::CaseInsensitive)) {
+            if (!startLine.done)
+                out.append(QStringLiteral("DTSTART:") + formatUtc(start));
+            if (!endLine.done) {
+                if (startLine.isDate) {
+                    if (finish.date() > start.date())
+                        out.append(QStringLiteral("DTEND;VALUE=DATE:") + formatDate(finish.date()));
+                } else if (!startLine.zoneId.isEmpty()) {
+                    out.append(QStringLiteral("DTEND;TZID=") + paramValue(startLine.zoneId) + QLatin1Char(':')
+                               + formatWallTime(finish.toTimeZone(*zones.find(startLine.zoneId))));
+                } else {
+                    out.append(QStringLiteral("DTEND:") + formatUtc(finish));
+                }
+            }
+            out.append(piece);
+            done = true;
+            continue;
+        }
+        if (view.isName(u"BEGIN")) {
+            ++depth;
+        } else if (view.isName(u"END")) {
+            depth = std::max(0, depth - 1);
+        } else if (depth == 0 && view.isName(u"DTSTART")) {
+            out.append(timeLine(QStringLiteral("DTSTART"), logical, start, startLine));
+            i = last;
+            continue;
+        } else if (depth == 0 && view.isName(u"DTEND")) {
+            out.append(timeLine(QStringLiteral("DTEND"), logical, finish, endLine));
+            i = last;
+            continue;
+        } else if (depth == 0 && view.isName(u"DURATION")) {
+            i = last;
+            continue;
+        }
+        out.append(piece);
+    }
+    if (!sawEvent)
+        return text;
+    return out.join(Crlf);
+}
