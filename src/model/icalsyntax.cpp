@@ -280,7 +280,7 @@ qint64 parseDuration(QStringView value)
             break;
         }
         if (unit > 0)
-            total = std::min(total + std::min(number, MaxDurationSeconds / unit) * unit, MaxDurationSeconds);
+            total = number > (MaxDurationSeconds - total) / unit ? MaxDurationSeconds : total + number * unit;
         number = 0;
     }
     return total;

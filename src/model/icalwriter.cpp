@@ -883,7 +883,9 @@ QString updateIcsEvent(const QString &raw, const Event &event)
             const qsizetype last = std::min(j, target->end - 1);
             bool keep = true;
             if (view.value.compare(QLatin1StringView("VALARM"), Qt::CaseInsensitive) == 0) {
-                const auto [minutes, action] = alarmOf(lines, i, last);
+                const std::pair<int, QString> stored = alarmOf(lines, i, last);
+                const int minutes = stored.first;
+                const QString action = stored.second;
                 if (minutes >= 0) {
                     const auto match = std::find_if(pendingReminders.begin(), pendingReminders.end(), [&](const Reminder &r) {
                         const QString wanted = r.action.isEmpty() ? QStringLiteral("display") : r.action.toLower();
