@@ -1,0 +1,626 @@
+#include "app/appstate.h"
+
+#include "app/paths.h"
+#include "app/undostack.h"
+#include "cloudsync/calendaridentity.h"
+#include "storage/accountrepository.h"
+#include "storage/calendarrepository.h"
+#include "storage/database.h"
+#include "storage/eventrepository.h"
+#include "storage/filterrulerepository.h"
+#include "storage/preferencesrepository.h"
+#include "storage/taskrepository.h"
+#include "storage/templaterepository.h"
+#include "storage/viewrepository.h"
+#include "theme/thememanager.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QHostAddress>
+#include <QTimer>
+
+namespace {
+
+const QString localAccountId = QStringLiteral("personal-local-account");
+const QString personalCalendarId = QStringLiteral("velmora-personal-default");
+const QString sampleAccountId = QStringLiteral("sample-account");
+
+const char activeViewKey[] = "ui/activeViewId";
+const char viewModeKey[] = "ui/viewMode";
+const char viewDateKey[] = "ui/viewDate";
+const char hourHeightKey[] = "ui/timelineHourHeight";
+const char weekHorizonKey[] = "ui/weekHorizon";
+const char densityKeyPrefix[] = "ui/density/";
+const char weekStartKey[] = "ui/weekStartDay";
+const char workdayStartKey[] = "ui/workdayStart";
+const char workdayEndKey[] = "ui/workdayEnd";
+const char syncEnabledGuardKey[] = "migrations/velSyncEnabledDefaultV1";
+const char accountRenamedGuardKey[] = "migrations/velAccountRenamedV1";
+
+constexpr int minimumHourHeight = 56;
+constexpr int maximumHourHeight = 200;
+constexpr int minimumWeekHorizon = 2;
+constexpr int maximumWeekHorizon = 21;
+constexpr int syncFallbackDelayMs = 2000;
+
+// Built-in service endpoints of the maker's account and sync services.
+const char builtInAuthBaseUrl[] = "https://auth.velmora.app";
+const char builtInAccountApiUrl[] = "https://api.velmora.app/account/v1";
+const char builtInSyncApiUrl[] = "https://api.velmora.app/calendar/v1";
+const char builtInClientId[] = "5f1c0e9a7b3d4c2e8a6f1b0d9c7e3a25";
+const char defaultRealmSlug[] = "velmora";
+
+QString environmentText(const char *name)
+{
+    return QString::fromUtf8(qgetenv(name));
+}
+
+// An endpoint variable when it is set and safe to send tokens to; otherwise the built-in value.
+QString endpointFromEnvironment(const char *name, const char *builtIn)
+{
+    const QString value = environmentText(name);
+    if (value.isEmpty())
+        return QString::fromLatin1(builtIn);
+    if (isAcceptedServiceEndpoint(QUrl(value, QUrl::StrictMode)))
+        return value;
+    qWarning().noquote() << "[AppState] ignoring" << name
+                         << "- only https, or http to a loopback host, is accepted; using the built-in endpoint";
+    return QString::fromLatin1(builtIn);
+}
+
+bool isVelmoraAccountType(const QString &type)
+{
+    return type == u"velmora";
+}
+
+const QSet<QLocale::Territory> &sundayFirstTerritories()
+{
+    static const QSet<QLocale::Territory> territories = {
+        QLocale::Algeria,     QLocale::Australia,    QLocale::Bahrain,     QLocale::Bangladesh,
+        QLocale::Belize,      QLocale::Brazil,       QLocale::Canada,      QLocale::China,
+        QLocale::Colombia,    QLocale::DominicanRepublic, QLocale::Egypt,  QLocale::ElSalvador,
+        QLocale::Guatemala,   QLocale::Honduras,     QLocale::HongKong,    QLocale::India,
+        QLocale::Iraq,        QLocale::Israel,       QLocale::Japan,       QLocale::Jordan,
+        QLocale::Kuwait,      QLocale::Libya,        QLocale::Macao,       QLocale::Mexico,
+        QLocale::NewZealand,  QLocale::Nicaragua,    QLocale::Oman,        QLocale::Pakistan,
+        QLocale::Panama,      QLocale::Peru,         QLocale::Philippines, QLocale::Qatar,
+        QLocale::SaudiArabia, QLocale::SouthAfrica,  QLocale::SouthKorea,  QLocale::Syria,
+        QLocale::Taiwan,      QLocale::Thailand,     QLocale::UnitedArabEmirates,
+        QLocale::UnitedStates, QLocale::Venezuela,   QLocale::Yemen,
+    };
+    return territories;
+}
+
+} // namespace
+
+Qt::DayOfWeek defaultFirstDayOfWeek()
+{
+    return defaultFirstDayOfWeek(QLocale::system().territory());
+}
+
+Qt::DayOfWeek defaultFirstDayOfWeek(QLocale::Territory territory)
+{
+    return sundayFirstTerritories().contains(territory) ? Qt::Sunday : Qt::Monday;
+}
+
+QString normalizedViewMode(const QString &mode)
+{
+    if (mode == u"agenda" || mode == u"list")
+        return QStringLiteral("week");
+    return mode;
+}
+
+bool isAcceptedServiceEndpoint(const QUrl &url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"https")
+        return true;
+    if (scheme != u"http")
+        return false;
+    const QString host = url.host();
+    if (host.compare(u"localhost", Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+ClientConfig clientConfigFromEnvironment()
+{
+    ClientConfig config;
+    config.authBaseUrl = endpointFromEnvironment("AUTH_API_URL", builtInAuthBaseUrl);
+    config.realmSlug = environmentText("AUTH_REALM_SLUG");
+    if (config.realmSlug.isEmpty())
+        config.realmSlug = QString::fromLatin1(defaultRealmSlug);
+    config.accountApiUrl = endpointFromEnvironment("ACCOUNT_API_URL", builtInAccountApiUrl);
+    config.clientId = environmentText("AUTH_CLIENT_ID");
+    if (config.clientId.isEmpty())
+        config.clientId = QString::fromLatin1(builtInClientId);
+    config.applicationId = applicationId();
+    config.appDisplayName = QStringLiteral("Velmora Calendar");
+    config.appVersion = QStringLiteral("1.3.7");
+    return config;
+}
+
+QUrl syncApiBaseUrlFromEnvironment()
+{
+    return QUrl(endpointFromEnvironment("SYNC_API_URL", builtInSyncApiUrl));
+}
+
+AppState::AppState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+AppState::~AppState() = default;
+
+bool AppState::initialize()
+{
+    database = new Database(this);
+    const QString path = databasePath();
+    qInfo().noquote() << "Opening database at:" << path;
+    if (!database->open(path))
+        return false;
+    if (!database->migrate())
+        return false;
+
+    preferences = new PreferencesRepository(database, this);
+    connect(preferences, &PreferencesRepository::changed, this, &AppState::onPreferenceChanged);
+
+    accounts = new AccountRepository(database, this);
+    calendars = new CalendarRepository(database, this);
+    events = new EventRepository(database, this);
+    tasks = new TaskRepository(database, this);
+
+    syncDebounceTimer = new QTimer(this);
+    syncDebounceTimer->setSingleShot(true);
+    syncDebounceTimer->setInterval(syncFallbackDelayMs);
+    connect(syncDebounceTimer, &QTimer::timeout, this, &AppState::checkPendingSync);
+    connect(events, &EventRepository::eventsChanged, syncDebounceTimer, qOverload<>(&QTimer::start));
+    connect(tasks, &TaskRepository::tasksChanged, syncDebounceTimer, qOverload<>(&QTimer::start));
+
+    views = new ViewRepository(database, this);
+    filterRules = new FilterRuleRepository(database, this);
+    templates = new TemplateRepository(database, this);
+
+    theme = new ThemeManager(preferences, this);
+    theme->loadTheme();
+    theme->loadFontScale();
+
+    undoStack = new UndoStack(this);
+
+    // The weather, conflict and invitation services are created here, in that order, once
+    // their subsystems exist; then the account-service client from this configuration, with
+    // its sync request client pointed at the sync API base, the settings-bucket sync connected
+    // to filterRulesChanged, and the client's authStateChanged connected to onAuthStateChanged
+    // before its initialize().
+    m_clientConfig = clientConfigFromEnvironment();
+    m_syncApiBaseUrl = syncApiBaseUrlFromEnvironment();
+
+    // Without the account-service client nobody is signed in.
+    const bool isAuthenticated = false;
+    qInfo().noquote() << "[AppState] post-initialize isAuthenticated=" << (isAuthenticated ? "true" : "false");
+    if (!isAuthenticated)
+        ensureLocalAccountAndCalendar();
+
+    excludeSampleDataFromSync();
+    migrateVelSyncEnabledDefault();
+    migrateVelAccountRenamed();
+    restoreInterfaceState();
+
+    emit databaseReady();
+    return true;
+}
+
+void AppState::onAuthStateChanged(int state)
+{
+    qInfo().noquote() << "[AppState] authStateChanged →" << state;
+    if (state == 3)
+        onAuthenticated();
+    // Any other state stops the settings-bucket auto-sync once that service exists.
+}
+
+void AppState::onAuthenticated()
+{
+    qInfo().noquote() << "[AppState] onAuthenticated firing — kicking ConfigSync";
+    // With the cloud-sync services in place this starts the settings-bucket auto-sync and one
+    // settings sync, pulls the service's calendar list, and only after that pull seeds and
+    // reconciles duplicate calendars before asking for a full sync.
+    ensureLocalAccountAndCalendar();
+    emit syncNowRequested();
+}
+
+void AppState::checkPendingSync()
+{
+    if ((events && events->hasPending()) || (tasks && tasks->hasPending()))
+        emit syncNowRequested();
+}
+
+// A local account removed as a tombstone keeps its id and would block inserting it again on
+// every start; bring it back instead.
+bool AppState::reviveLocalAccount()
+{
+    const QList<Account> all = accounts->getAllIncludingDeleted();
+    for (const Account &account : all) {
+        if (account.id != localAccountId || !account.deletedAt)
+            continue;
+        if (!accounts->restore(localAccountId))
+            return false;
+        qInfo().noquote() << "[AppState] restored the soft-deleted local account";
+        return true;
+    }
+    return false;
+}
+
+void AppState::ensureLocalAccountAndCalendar()
+{
+    if (!accounts || !calendars)
+        return;
+    const bool hasAccount = accounts->getById(localAccountId).has_value();
+    const bool hasCalendar = calendars->getById(personalCalendarId).has_value();
+    if (hasAccount && hasCalendar)
+        return;
+
+    const QList<Calendar> deleted = calendars->getDeleted();
+    for (const Calendar &calendar : deleted) {
+        if (calendar.id != personalCalendarId)
+            continue;
+        if (calendars->restore(personalCalendarId)) {
+            // A revived calendar must belong to a live account to be seen at all.
+            if (calendar.accountId == localAccountId && !hasAccount)
+                reviveLocalAccount();
+            qInfo().noquote()
+                << "[AppState] revived tombstoned Personal calendar: the device had no calendar left to write to";
+            return;
+        }
+        break;
+    }
+
+    QSet<QString> velmoraAccountIds;
+    for (const Account &account : accounts->getAll()) {
+        if (isVelmoraAccountType(account.type))
+            velmoraAccountIds.insert(account.id);
+    }
+    for (const Calendar &calendar : calendars->getAll()) {
+        if (velmoraAccountIds.contains(calendar.accountId))
+            return;
+    }
+
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (!hasAccount && !reviveLocalAccount()) {
+        Account account;
+        account.id = localAccountId;
+        account.name = QStringLiteral("Velmora");
+        account.type = QStringLiteral("velmora");
+        account.syncIntervalMinutes = 0;
+        account.enabled = true;
+        account.color = QStringLiteral("#4CAF50");
+        account.excludeFromSync = false;
+        account.createdAt = now;
+        account.updatedAt = now;
+        if (!accounts->insert(account)) {
+            qWarning().noquote() << "Failed to seed local account";
+            return;
+        }
+    }
+
+    if (!hasCalendar) {
+        Calendar calendar;
+        calendar.id = personalCalendarId;
+        calendar.accountId = localAccountId;
+        calendar.url = QStringLiteral("local://calendar/velmora-personal-default");
+        calendar.name = QStringLiteral("Personal");
+        calendar.color = QStringLiteral("#4285F4");
+        calendar.timezone = QStringLiteral("UTC");
+        calendar.isVisible = true;
+        calendar.isReadOnly = false;
+        calendar.isDefault = true;
+        calendar.supportedComponents = QStringLiteral("[\"VEVENT\"]");
+        calendar.allowTasksOverride = false;
+        calendar.sortOrder = 0;
+        calendar.canonicalKey = canonicalCalendarKey(QStringLiteral("velmora"), calendar.url).value_or(QString());
+        calendar.syncEnabled = true;
+        calendar.isShared = false;
+        calendar.sharedWithMe = false;
+        calendar.createdAt = now;
+        calendar.updatedAt = now;
+        if (!calendars->insert(calendar))
+            qWarning().noquote() << "Failed to seed Personal calendar";
+    }
+}
+
+void AppState::excludeSampleDataFromSync()
+{
+    std::optional<Account> sample = accounts->getById(sampleAccountId);
+    if (!sample || sample->excludeFromSync)
+        return;
+    sample->excludeFromSync = true;
+    sample->updatedAt = QDateTime::currentDateTimeUtc();
+    if (accounts->update(*sample))
+        qInfo().noquote() << "[AppState] excluded Sample Data from sync";
+}
+
+void AppState::migrateVelSyncEnabledDefault()
+{
+    if (preferences->getBool(QString::fromLatin1(syncEnabledGuardKey), false))
+        return;
+    int enabled = 0;
+    for (Calendar calendar : calendars->getAll()) {
+        if (calendar.syncEnabled)
+            continue;
+        const std::optional<Account> account = accounts->getById(calendar.accountId);
+        if (!account || !isVelmoraAccountType(account->type) || account->excludeFromSync)
+            continue;
+        if (calendar.sharedWithMe || calendar.isReadOnly)
+            continue;
+        calendar.syncEnabled = true;
+        calendar.updatedAt = QDateTime::currentDateTimeUtc();
+        if (calendars->update(calendar))
+            ++enabled;
+    }
+    if (enabled > 0)
+        qInfo().noquote() << "[AppState] enabled Velmora sync on" << enabled << "existing calendar(s)";
+    preferences->setBool(QString::fromLatin1(syncEnabledGuardKey), true);
+}
+
+void AppState::migrateVelAccountRenamed()
+{
+    if (preferences->getBool(QString::fromLatin1(accountRenamedGuardKey), false))
+        return;
+    std::optional<Account> account = accounts->getById(localAccountId);
+    if (!account)
+        return; // runs again at the next start
+    const QString oldName = account->name;
+    if (isVelmoraAccountType(account->type)
+        && (oldName == u"On This Device" || oldName == u"On this device" || oldName == u"Personal")) {
+        account->name = QStringLiteral("Velmora");
+        if (accounts->update(*account))
+            qInfo().noquote() << "[AppState] renamed" << ('"' + oldName + '"') << "account to Velmora";
+    }
+    preferences->setBool(QString::fromLatin1(accountRenamedGuardKey), true);
+}
+
+void AppState::restoreInterfaceState()
+{
+    const QString storedView = preferences->get(QString::fromLatin1(activeViewKey), QStringLiteral("all-calendars"));
+    if (views->getById(storedView)) {
+        activeViewId = storedView;
+    } else {
+        const auto groups = views->getAll();
+        activeViewId = groups.isEmpty() ? QString() : groups.first().id;
+    }
+    currentDate = QDate::currentDate();
+    viewMode = normalizedViewMode(preferences->get(QString::fromLatin1(viewModeKey), QStringLiteral("week")));
+    hourHeight = std::clamp(preferences->getInt(QString::fromLatin1(hourHeightKey), 56), minimumHourHeight,
+                            maximumHourHeight);
+    weekHorizon = std::clamp(preferences->getInt(QString::fromLatin1(weekHorizonKey), 7), minimumWeekHorizon,
+                             maximumWeekHorizon);
+}
+
+void AppState::onPreferenceChanged(const QString &key)
+{
+    if (key == QLatin1String(weekStartKey)) {
+        emit firstDayOfWeekChanged(firstDayOfWeek());
+    } else if (key == QLatin1String(workdayStartKey) || key == QLatin1String(workdayEndKey)) {
+        const int endHour = preferences->getInt(QString::fromLatin1(workdayEndKey), 18);
+        const int startHour = preferences->getInt(QString::fromLatin1(workdayStartKey), 8);
+        emit workdayHoursChanged(startHour, endHour);
+    }
+}
+
+NavEntry AppState::currentEntry() const
+{
+    return NavEntry{viewMode, currentDate, weekHorizon};
+}
+
+void AppState::recordHistory()
+{
+    if (navigatingHistory)
+        return;
+    backStack.append(currentEntry());
+    forwardStack.clear();
+}
+
+void AppState::setActiveViewId(const QString &viewId)
+{
+    if (viewId == activeViewId)
+        return;
+    activeViewId = viewId;
+    if (preferences)
+        preferences->set(QString::fromLatin1(activeViewKey), viewId);
+    emit activeViewChanged(viewId);
+}
+
+void AppState::setSelectedEventId(const QString &eventId)
+{
+    if (eventId == selectedEventId)
+        return;
+    selectedEventId = eventId;
+    emit selectedEventChanged(eventId);
+}
+
+void AppState::setCurrentDate(const QDate &date)
+{
+    if (!date.isValid() || date == currentDate)
+        return;
+    recordHistory();
+    currentDate = date;
+    if (preferences)
+        preferences->set(QString::fromLatin1(viewDateKey), date.toString(Qt::ISODate));
+    emit currentDateChanged(date);
+}
+
+void AppState::setViewMode(const QString &mode)
+{
+    const QString normalized = normalizedViewMode(mode);
+    if (normalized == viewMode)
+        return;
+    recordHistory();
+    viewMode = normalized;
+    if (preferences)
+        preferences->set(QString::fromLatin1(viewModeKey), normalized);
+    emit viewModeChanged(normalized);
+}
+
+void AppState::navigateTo(const QString &mode, const QDate &date)
+{
+    const QString normalized = normalizedViewMode(mode);
+    const bool modeChanges = normalized != viewMode;
+    const bool dateChanges = date.isValid() && date != currentDate;
+    if (!modeChanges && !dateChanges)
+        return;
+    recordHistory();
+    const bool wasNavigating = navigatingHistory;
+    navigatingHistory = true;
+    if (dateChanges)
+        setCurrentDate(date);
+    if (modeChanges)
+        setViewMode(normalized);
+    navigatingHistory = wasNavigating;
+}
+
+void AppState::setWeekHorizon(int days)
+{
+    const int clamped = std::clamp(days, minimumWeekHorizon, maximumWeekHorizon);
+    if (clamped == weekHorizon)
+        return;
+    recordHistory();
+    weekHorizon = clamped;
+    if (preferences)
+        preferences->setInt(QString::fromLatin1(weekHorizonKey), clamped);
+    emit weekHorizonChanged(clamped);
+}
+
+void AppState::setHourHeight(int pixels)
+{
+    const int clamped = std::clamp(pixels, minimumHourHeight, maximumHourHeight);
+    if (clamped == hourHeight)
+        return;
+    hourHeight = clamped;
+    if (preferences)
+        preferences->setInt(QString::fromLatin1(hourHeightKey), clamped);
+    emit hourHeightChanged(clamped);
+}
+
+void AppState::setFilterHiddenCount(int count)
+{
+    if (count == filterHiddenCount)
+        return;
+    filterHiddenCount = count;
+    emit filterHiddenCountChanged(count);
+}
+
+void AppState::setDensity(const QString &mode, const QString &density)
+{
+    if (!preferences)
+        return;
+    const QString value = density == u"compact" ? QStringLiteral("compact") : QStringLiteral("comfortable");
+    if (this->density(mode) == value)
+        return;
+    preferences->set(QString::fromLatin1(densityKeyPrefix) + mode, value);
+    emit densityChanged(mode, value);
+}
+
+QString AppState::density(const QString &mode) const
+{
+    if (!preferences)
+        return QStringLiteral("comfortable");
+    return preferences->get(QString::fromLatin1(densityKeyPrefix) + mode, QStringLiteral("comfortable"));
+}
+
+bool AppState::isCompact(const QString &mode) const
+{
+    return density(mode) == u"compact";
+}
+
+void AppState::applyHistoryEntry(const NavEntry &entry)
+{
+    navigatingHistory = true;
+    if (entry.viewMode != viewMode)
+        setViewMode(entry.viewMode);
+    if (entry.date.isValid() && entry.date != currentDate)
+        setCurrentDate(entry.date);
+    if (entry.weekHorizon != weekHorizon)
+        setWeekHorizon(entry.weekHorizon);
+    navigatingHistory = false;
+}
+
+void AppState::goBack()
+{
+    if (backStack.isEmpty())
+        return;
+    forwardStack.append(currentEntry());
+    applyHistoryEntry(backStack.takeLast());
+}
+
+void AppState::goForward()
+{
+    if (forwardStack.isEmpty())
+        return;
+    backStack.append(currentEntry());
+    applyHistoryEntry(forwardStack.takeLast());
+}
+
+Qt::DayOfWeek AppState::firstDayOfWeek() const
+{
+    if (preferences) {
+        const int day = preferences->getInt(QString::fromLatin1(weekStartKey), 0);
+        if (day >= 1 && day <= 7)
+            return Qt::DayOfWeek(day);
+    }
+    return defaultFirstDayOfWeek();
+}
+
+QSet<QString> AppState::syncableCalendarIds() const
+{
+    QSet<QString> result;
+    if (!accounts || !calendars)
+        return result;
+    static const QSet<QString> syncableTypes = {QStringLiteral("caldav"), QStringLiteral("icloud"),
+                                                QStringLiteral("zoho"), QStringLiteral("google"),
+                                                QStringLiteral("microsoft")};
+    QSet<QString> accountIds;
+    for (const Account &account : accounts->getAll()) {
+        if (syncableTypes.contains(account.type))
+            accountIds.insert(account.id);
+    }
+    for (const Calendar &calendar : calendars->getAll()) {
+        if (accountIds.contains(calendar.accountId))
+            result.insert(calendar.id);
+    }
+    return result;
+}
+
+void AppState::beginSync()
+{
+    if (syncInFlight++ == 0) {
+        syncRoundFailed = false;
+        emit syncBusyChanged(true);
+    }
+}
+
+void AppState::endSync(bool failed)
+{
+    if (syncInFlight <= 0)
+        return;
+    if (failed)
+        syncRoundFailed = true;
+    if (--syncInFlight > 0)
+        return;
+    if (lastSyncErrored != syncRoundFailed) {
+        lastSyncErrored = syncRoundFailed;
+        emit lastSyncErroredChanged(lastSyncErrored);
+    }
+    if (!lastSyncErrored) {
+        lastSyncError.clear();
+        lastSyncErrorCalendarId.clear();
+    }
+    emit syncBusyChanged(false);
+}
+
+void AppState::setLastSyncError(const QString &calendarId, const QString &reason)
+{
+    lastSyncErrorCalendarId = calendarId;
+    lastSyncError = reason;
+}

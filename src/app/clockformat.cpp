@@ -1,0 +1,21 @@
+#include "app/clockformat.h"
+
+#include "app/appstate.h"
+#include "storage/preferencesrepository.h"
+
+bool uses24HourClock(const AppState *state)
+{
+    if (!state || !state->preferences)
+        return false;
+    return state->preferences->get(QStringLiteral("ui/timeFormat")).value_or(QStringLiteral("12")) == u"24";
+}
+
+QString timeFormatPattern(const AppState *state)
+{
+    return uses24HourClock(state) ? QStringLiteral("HH:mm") : QStringLiteral("h:mm AP");
+}
+
+QString formatTime(const AppState *state, const QDateTime &dateTime)
+{
+    return dateTime.toString(timeFormatPattern(state));
+}

@@ -1,0 +1,171 @@
+#include "app/statefixture.h"
+#include "app/upcomingagenda.h"
+#include "storage/calendarrepository.h"
+#include "storage/eventrepository.h"
+#include "storage/filterrulerepository.h"
+#include "storage/viewrepository.h"
+#include "support/testmain.h"
+
+namespace {
+
+const QString personal = QStringLiteral("velmora-personal-default");
+
+Event makeEvent(const QString &id, const QDateTime &start, std::optional<QDateTime> end,
+                const QString &calendarId = personal)
+{
+    Event event;
+    event.id = id;
+    event.uid = id;
+    event.calendarId = calendarId;
+    event.title = id;
+    event.startTime = start;
+    event.endTime = end;
+    event.created = QDateTime::currentDateTimeUtc();
+    event.lastModified = event.created;
+    return event;
+}
+
+Event makeAllDay(const QString &id, const QDate &first, int days)
+{
+    Event event = makeEvent(id, QDateTime(first, QTime(0, 0)), QDateTime(first.addDays(days), QTime(0, 0)));
+    event.isAllDay = true;
+    return event;
+}
+
+QStringList ids(const QList<Event> &events)
+{
+    QStringList result;
+    for (const Event &event : events)
+        result.append(event.id);
+    return result;
+}
+
+FilterRule titleRule(const QString &title, const QString &action)
+{
+    FilterRule rule;
+    rule.id = "rule-" + title;
+    rule.name = title;
+    rule.type = "pattern";
+    rule.action = action;
+    rule.conditions = QStringLiteral(R"({"runtimeType":"pattern","titleContains":["%1"]})").arg(title);
+    rule.createdAt = QDateTime::currentDateTimeUtc();
+    rule.updatedAt = rule.createdAt;
+    return rule;
+}
+
+} // namespace
+
+class UpcomingAgendaTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listsWhatStillLiesAhead()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QVERIFY(fixture.initialized);
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDate today = now.date();
+        // Keep clear of midnight so "an hour ago" and "in ten minutes" stay today.
+        if (now.time() < QTime(1, 5) || now.time() > QTime(22, 50))
+            QSKIP("too close to midnight for this fixture");
+
+        QVERIFY(state->events->insert(makeEvent("running", now.addSecs(-3600), now.addSecs(600))));
+        QVERIFY(state->events->insert(makeEvent("ended", now.addSecs(-3600), now.addSecs(-60))));
+        QVERIFY(state->events->insert(makeEvent("ahead-no-end", now.addSecs(1800), std::nullopt)));
+        QVERIFY(state->events->insert(makeEvent("past-no-end", now.addSecs(-1800), std::nullopt)));
+        QVERIFY(state->events->insert(makeEvent("tomorrow", QDateTime(today.addDays(1), QTime(9, 0)),
+                                                QDateTime(today.addDays(1), QTime(10, 0)))));
+        QVERIFY(state->events->insert(makeEvent("day-after", QDateTime(today.addDays(2), QTime(9, 0)),
+                                                QDateTime(today.addDays(2), QTime(10, 0)))));
+        QVERIFY(state->events->insert(makeAllDay("all-day-yesterday", today.addDays(-1), 3)));
+        QVERIFY(state->events->insert(makeAllDay("all-day-tomorrow", today.addDays(1), 1)));
+
+        const QList<Event> upcoming = upcomingEvents(state);
+        QCOMPARE(ids(upcoming), (QStringList{"running", "ahead-no-end", "all-day-tomorrow", "tomorrow"}));
+        QCOMPARE(nextUpcomingEvent(state)->id, QString("running"));
+    }
+
+    void filterRulesHideButDimmedStay()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        const QDate tomorrow = QDate::currentDate().addDays(1);
+        QVERIFY(state->events->insert(makeEvent("Secret meeting", QDateTime(tomorrow, QTime(9, 0)),
+                                                QDateTime(tomorrow, QTime(10, 0)))));
+        QVERIFY(state->events->insert(makeEvent("Faded lunch", QDateTime(tomorrow, QTime(12, 0)),
+                                                QDateTime(tomorrow, QTime(13, 0)))));
+        QVERIFY(state->filterRules->insert(titleRule("Secret", "hide")));
+        QVERIFY(state->filterRules->insert(titleRule("Faded", "dim")));
+        QCOMPARE(ids(upcomingEvents(state)), QStringList{"Faded lunch"});
+    }
+
+    void recurringSeriesIsExpanded()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        const QDate yesterday = QDate::currentDate().addDays(-1);
+        Event daily = makeEvent("daily", QDateTime(yesterday, QTime(23, 0)), QDateTime(yesterday, QTime(23, 30)));
+        daily.recurrenceRule = "FREQ=DAILY";
+        QVERIFY(state->events->insert(daily));
+        const QList<Event> upcoming = upcomingEvents(state);
+        QVERIFY(!upcoming.isEmpty());
+        for (const Event &event : upcoming) {
+            QCOMPARE(event.id, QString("daily"));
+            QVERIFY(event.startTime.date() >= QDate::currentDate());
+        }
+        QCOMPARE(upcoming.last().startTime.date(), QDate::currentDate().addDays(1));
+    }
+
+    void activeGroupChoosesCalendars()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        Calendar hidden;
+        hidden.id = "hidden";
+        hidden.accountId = "personal-local-account";
+        hidden.name = "Hidden";
+        hidden.isVisible = false;
+        hidden.createdAt = hidden.updatedAt = QDateTime::currentDateTimeUtc();
+        QVERIFY(state->calendars->insert(hidden));
+
+        // An id that names no group: the visible calendars.
+        state->activeViewId = "no-such-group";
+        QCOMPARE(activeViewCalendarIds(state), QStringList{personal});
+
+        CalendarView group;
+        group.id = "only-hidden";
+        group.name = "Only hidden";
+        group.calendarIds = R"(["hidden"])";
+        group.createdAt = group.updatedAt = QDateTime::currentDateTimeUtc();
+        QVERIFY(state->views->insert(group));
+        state->activeViewId = "only-hidden";
+        QCOMPARE(activeViewCalendarIds(state), QStringList{"hidden"});
+
+        const QDate tomorrow = QDate::currentDate().addDays(1);
+        QVERIFY(state->events->insert(makeEvent("in-personal", QDateTime(tomorrow, QTime(9, 0)),
+                                                QDateTime(tomorrow, QTime(10, 0)))));
+        QVERIFY(state->events->insert(makeEvent("in-hidden", QDateTime(tomorrow, QTime(9, 0)),
+                                                QDateTime(tomorrow, QTime(10, 0)), "hidden")));
+        QCOMPARE(ids(upcomingEvents(state)), QStringList{"in-hidden"});
+    }
+
+    void emptyGroupAndNoVisibleCalendarGivesNothing()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        Calendar personalCalendar = *state->calendars->getById(personal);
+        personalCalendar.isVisible = false;
+        QVERIFY(state->calendars->update(personalCalendar));
+        const QDate tomorrow = QDate::currentDate().addDays(1);
+        QVERIFY(state->events->insert(makeEvent("e", QDateTime(tomorrow, QTime(9, 0)), std::nullopt)));
+        state->activeViewId = "all-calendars"; // its list is "[]"
+        QVERIFY(activeViewCalendarIds(state).isEmpty());
+        QVERIFY(upcomingEvents(state).isEmpty());
+        QVERIFY(!nextUpcomingEvent(state));
+    }
+};
+
+CALENDAR_TEST_MAIN(UpcomingAgendaTest)
+#include "tst_upcomingagenda.moc"
