@@ -200,7 +200,8 @@ bool AppState::initialize()
 
     // Without the account-service client nobody is signed in.
     const bool isAuthenticated = false;
-    qInfo().noquote() << "[AppState] post-initialize isAuthenticated=" << (isAuthenticated ? "true" : "false");
+    qInfo().noquote() << QStringLiteral("[AppState] post-initialize isAuthenticated=%1")
+                             .arg(isAuthenticated ? QStringLiteral("true") : QStringLiteral("false"));
     if (!isAuthenticated)
         ensureLocalAccountAndCalendar();
 
@@ -316,7 +317,9 @@ void AppState::ensureLocalAccountAndCalendar()
         calendar.isVisible = true;
         calendar.isReadOnly = false;
         calendar.isDefault = true;
-        calendar.supportedComponents = QStringLiteral("[\"VEVENT\"]");
+        // Local calendars take tasks as well (the schema migration gives existing ones VTODO);
+        // seeding events only would leave a new device without a calendar for tasks.
+        calendar.supportedComponents = QStringLiteral("[\"VEVENT\",\"VTODO\"]");
         calendar.allowTasksOverride = false;
         calendar.sortOrder = 0;
         calendar.canonicalKey = canonicalCalendarKey(QStringLiteral("velmora"), calendar.url).value_or(QString());

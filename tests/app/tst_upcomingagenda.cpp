@@ -126,6 +126,7 @@ private slots:
         hidden.id = "hidden";
         hidden.accountId = "personal-local-account";
         hidden.name = "Hidden";
+        hidden.url = "local://calendar/hidden";
         hidden.isVisible = false;
         hidden.createdAt = hidden.updatedAt = QDateTime::currentDateTimeUtc();
         QVERIFY(state->calendars->insert(hidden));
