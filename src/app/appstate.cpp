@@ -9,7 +9,6 @@
 #include "storage/eventrepository.h"
 #include "storage/filterrulerepository.h"
 #include "storage/preferencesrepository.h"
-#include "storage/taskrepository.h"
 #include "storage/templaterepository.h"
 #include "storage/viewrepository.h"
 #include "theme/thememanager.h"
@@ -171,14 +170,14 @@ bool AppState::initialize()
     accounts = new AccountRepository(database, this);
     calendars = new CalendarRepository(database, this);
     events = new EventRepository(database, this);
-    tasks = new TaskRepository(database, this);
+    // The task store is created here, after the event store, once it exists.
 
     syncDebounceTimer = new QTimer(this);
     syncDebounceTimer->setSingleShot(true);
     syncDebounceTimer->setInterval(syncFallbackDelayMs);
     connect(syncDebounceTimer, &QTimer::timeout, this, &AppState::checkPendingSync);
     connect(events, &EventRepository::eventsChanged, syncDebounceTimer, qOverload<>(&QTimer::start));
-    connect(tasks, &TaskRepository::tasksChanged, syncDebounceTimer, qOverload<>(&QTimer::start));
+    // TaskRepository::tasksChanged restarts the timer the same way once the task store exists.
 
     views = new ViewRepository(database, this);
     filterRules = new FilterRuleRepository(database, this);
@@ -234,7 +233,8 @@ void AppState::onAuthenticated()
 
 void AppState::checkPendingSync()
 {
-    if ((events && events->hasPending()) || (tasks && tasks->hasPending()))
+    // Pending tasks count too once the task store exists (TaskRepository::hasPending).
+    if (events && events->hasPending())
         emit syncNowRequested();
 }
 

@@ -243,6 +243,20 @@ bool AccountRepository::remove(const QString &id)
     return true;
 }
 
+bool AccountRepository::restore(const QString &id)
+{
+    QSqlQuery query(m_database->connection());
+    query.prepare(QStringLiteral("UPDATE accounts SET deleted_at = NULL, updated_at = ? WHERE id = ? AND deleted_at IS NOT NULL"));
+    query.addBindValue(SqlValues::nowText());
+    query.addBindValue(id);
+    if (!query.exec()) {
+        qWarning().noquote() << "AccountRepository::restore failed:" << query.lastError().text();
+        return false;
+    }
+    emit accountsChanged();
+    return true;
+}
+
 bool AccountRepository::softDeleteWithCalendars(const QString &id)
 {
     const QString now = SqlValues::nowText();

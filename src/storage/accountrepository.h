@@ -35,6 +35,8 @@ public:
     bool remove(const QString &id);
     // Drops the row only when it is a tombstone.
     bool reapTombstone(const QString &id);
+    // Makes a tombstone live again (its calendars are gone with the removal).
+    bool restore(const QString &id);
     // sort_order 10, 20, 30, ... in list order, atomically.
     bool reorder(const QStringList &ids);
     // Merges CalDAV-family rows with the same type, username and server into the oldest one;
