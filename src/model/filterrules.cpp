@@ -7,12 +7,36 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QTimeZone>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <variant>
 
 namespace {
+
+// A text lower-cased byte for byte when it is pure ASCII. For ASCII text, ignoring case as
+// Unicode case folding does is exactly comparing these bytes, which is much cheaper.
+struct AsciiFolded
+{
+    bool isAscii = false;
+    QVarLengthArray<char, 96> bytes;
+
+    explicit AsciiFolded(QStringView text = {})
+    {
+        bytes.reserve(text.size());
+        for (const QChar c : text) {
+            const char16_t unit = c.unicode();
+            if (unit >= 0x80)
+                return;
+            bytes.append(char(unit >= u'A' && unit <= u'Z' ? unit + 32 : unit));
+        }
+        isAscii = true;
+    }
+
+    std::string_view view() const { return std::string_view(bytes.constData(), size_t(bytes.size())); }
+};
 
 struct PatternCondition
 {
@@ -21,6 +45,11 @@ struct PatternCondition
     QStringList descriptionContains;
     QStringList locationContains;
     bool caseSensitive = false;
+    // AsciiFolded of each entry above, in the same order; filled when not case-sensitive.
+    QList<AsciiFolded> titleContainsFolded;
+    QList<AsciiFolded> titleExactFolded;
+    QList<AsciiFolded> descriptionContainsFolded;
+    QList<AsciiFolded> locationContainsFolded;
 };
 
 struct TimeCondition
@@ -73,6 +102,15 @@ QString stringOrEmpty(const QJsonValue &value)
     return value.isString() ? value.toString() : QString();
 }
 
+QList<AsciiFolded> foldAll(const QStringList &texts)
+{
+    QList<AsciiFolded> folded;
+    folded.reserve(texts.size());
+    for (const QString &text : texts)
+        folded.append(AsciiFolded(text));
+    return folded;
+}
+
 bool boolOrFalse(const QJsonValue &value)
 {
     return value.isBool() && value.toBool();
@@ -108,6 +146,12 @@ std::optional<FilterCondition> parseFilterConditions(const QString &text)
         condition.descriptionContains = stringList(object.value(QLatin1String("descriptionContains")));
         condition.locationContains = stringList(object.value(QLatin1String("locationContains")));
         condition.caseSensitive = boolOrFalse(object.value(QLatin1String("caseSensitive")));
+        if (!condition.caseSensitive) {
+            condition.titleContainsFolded = foldAll(condition.titleContains);
+            condition.titleExactFolded = foldAll(condition.titleExact);
+            condition.descriptionContainsFolded = foldAll(condition.descriptionContains);
+            condition.locationContainsFolded = foldAll(condition.locationContains);
+        }
         return condition;
     }
     if (kind == QLatin1String("time")) {
@@ -232,29 +276,35 @@ std::shared_ptr<const CompiledFilterRules> compiledRules(const QList<FilterRule>
     return cache.get(rules);
 }
 
-// The event's start in the machine's local time, worked out once per event however many rules
-// ask for it. The conversion goes through the system time zone, whose transitions Qt loads
-// once, rather than the C library's local time, which rereads the zone file on every call.
-class LocalStart
+// What the conditions derive from one event, worked out at most once per event however many
+// rules ask for it. The local start goes through the system time zone, whose transitions Qt
+// loads once, rather than the C library's local time, which rereads the zone file on every call.
+class EventContext
 {
 public:
-    LocalStart(const Event &event, const QTimeZone &systemZone) : m_event(event), m_zone(systemZone) { }
+    EventContext(const Event &event, const QTimeZone &systemZone) : m_event(event), m_zone(systemZone) { }
+
+    const Event &event() const { return m_event; }
 
     int weekday()
     {
-        convert();
+        convertStart();
         return m_weekday;
     }
 
-    // "HH:mm", seconds ignored.
+    // "HH:mm" of the local start, seconds ignored.
     const QString &clock()
     {
-        convert();
+        convertStart();
         return m_clock;
     }
 
+    const AsciiFolded &foldedTitle() { return folded(m_title, m_event.title); }
+    const AsciiFolded &foldedDescription() { return folded(m_description, m_event.description); }
+    const AsciiFolded &foldedLocation() { return folded(m_location, m_event.location); }
+
 private:
-    void convert()
+    void convertStart()
     {
         if (m_converted)
             return;
@@ -268,49 +318,88 @@ private:
                       .arg(time.minute(), 2, 10, QLatin1Char('0'));
     }
 
+    static const AsciiFolded &folded(std::optional<AsciiFolded> &slot, const QString &text)
+    {
+        if (!slot)
+            slot.emplace(text);
+        return *slot;
+    }
+
     const Event &m_event;
     const QTimeZone &m_zone;
     bool m_converted = false;
     int m_weekday = 0;
     QString m_clock;
+    std::optional<AsciiFolded> m_title;
+    std::optional<AsciiFolded> m_description;
+    std::optional<AsciiFolded> m_location;
 };
 
-bool anyMatches(const QString &text, const QStringList &phrases, Qt::CaseSensitivity cs)
+// Whether some phrase occurs in the text; an empty phrase occurs in every text.
+bool anyOccurs(const QString &text, const QStringList &phrases, Qt::CaseSensitivity cs,
+               const QList<AsciiFolded> &foldedPhrases, EventContext &context,
+               const AsciiFolded &(EventContext::*foldedText)())
 {
-    for (const QString &phrase : phrases) {
-        if (phrase.isEmpty() || text.contains(phrase, cs))
+    for (qsizetype i = 0; i < phrases.size(); ++i) {
+        const QString &phrase = phrases.at(i);
+        if (phrase.isEmpty())
+            return true;
+        if (cs == Qt::CaseInsensitive && foldedPhrases.at(i).isAscii) {
+            const AsciiFolded &folded = (context.*foldedText)();
+            if (folded.isAscii) {
+                if (folded.view().find(foldedPhrases.at(i).view()) != std::string_view::npos)
+                    return true;
+                continue;
+            }
+        }
+        if (text.contains(phrase, cs))
             return true;
     }
     return false;
 }
 
-bool matchesPattern(const Event &event, const PatternCondition &condition)
+bool matchesPattern(EventContext &context, const PatternCondition &condition)
 {
+    const Event &event = context.event();
     const Qt::CaseSensitivity cs = condition.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    for (const QString &exact : condition.titleExact) {
-        if (QString::compare(event.title, exact, cs) == 0)
+    for (qsizetype i = 0; i < condition.titleExact.size(); ++i) {
+        const QString &exact = condition.titleExact.at(i);
+        if (cs == Qt::CaseInsensitive && condition.titleExactFolded.at(i).isAscii
+            && context.foldedTitle().isAscii) {
+            if (context.foldedTitle().view() == condition.titleExactFolded.at(i).view())
+                return true;
+        } else if (QString::compare(event.title, exact, cs) == 0) {
             return true;
+        }
     }
-    if (anyMatches(event.title, condition.titleContains, cs))
+    if (anyOccurs(event.title, condition.titleContains, cs, condition.titleContainsFolded, context,
+                  &EventContext::foldedTitle)) {
         return true;
-    if (!event.description.isEmpty() && anyMatches(event.description, condition.descriptionContains, cs))
+    }
+    if (!event.description.isEmpty()
+        && anyOccurs(event.description, condition.descriptionContains, cs,
+                     condition.descriptionContainsFolded, context, &EventContext::foldedDescription)) {
         return true;
-    if (!event.location.isEmpty() && anyMatches(event.location, condition.locationContains, cs))
+    }
+    if (!event.location.isEmpty()
+        && anyOccurs(event.location, condition.locationContains, cs, condition.locationContainsFolded,
+                     context, &EventContext::foldedLocation)) {
         return true;
+    }
     return false;
 }
 
-bool matchesTime(const Event &event, const TimeCondition &condition, LocalStart &localStart)
+bool matchesTime(EventContext &context, const TimeCondition &condition)
 {
     if (condition.timeExact.isEmpty() && condition.rangeStart.isEmpty()
         && condition.rangeEnd.isEmpty() && condition.daysOfWeek.isEmpty()) {
         return false; // tests nothing
     }
-    if (condition.recurringOnly && event.recurrenceRule.isEmpty())
+    if (condition.recurringOnly && context.event().recurrenceRule.isEmpty())
         return false;
-    if (!condition.daysOfWeek.isEmpty() && !condition.weekdays.contains(localStart.weekday()))
+    if (!condition.daysOfWeek.isEmpty() && !condition.weekdays.contains(context.weekday()))
         return false;
-    const QString &clock = localStart.clock();
+    const QString &clock = context.clock();
     if (!condition.timeExact.isEmpty() && clock != condition.timeExact)
         return false;
     if (!condition.rangeStart.isEmpty() && clock < condition.rangeStart)
@@ -328,13 +417,13 @@ bool matchesSpecificEvent(const Event &event, const FilterRule &rule)
         || (!event.providerEventId.isEmpty() && event.providerEventId == rule.eventUid);
 }
 
-bool matchesFilterCondition(const Event &event, const CompiledFilterRule &compiled,
-                            const FilterRule &rule, LocalStart &localStart)
+bool matchesFilterCondition(EventContext &context, const CompiledFilterRule &compiled, const FilterRule &rule)
 {
+    const Event &event = context.event();
     if (const auto *pattern = std::get_if<PatternCondition>(&compiled.condition))
-        return matchesPattern(event, *pattern);
+        return matchesPattern(context, *pattern);
     if (const auto *time = std::get_if<TimeCondition>(&compiled.condition))
-        return matchesTime(event, *time, localStart);
+        return matchesTime(context, *time);
     if (std::holds_alternative<SpecificEventCondition>(compiled.condition))
         return matchesSpecificEvent(event, rule);
     const auto &allDay = std::get<AllDayCondition>(compiled.condition);
@@ -345,11 +434,11 @@ bool matchesFilterCondition(const Event &event, const CompiledFilterRule &compil
 qsizetype decidingRule(const Event &event, const CompiledFilterRules &compiled,
                        const QList<FilterRule> &rules, const QTimeZone &systemZone)
 {
-    LocalStart localStart(event, systemZone);
+    EventContext context(event, systemZone);
     for (const CompiledFilterRule &candidate : compiled) {
         if (!candidate.calendars.isEmpty() && !candidate.calendars.contains(event.calendarId))
             continue;
-        if (matchesFilterCondition(event, candidate, rules.at(candidate.ruleIndex), localStart))
+        if (matchesFilterCondition(context, candidate, rules.at(candidate.ruleIndex)))
             return candidate.ruleIndex;
     }
     return -1;

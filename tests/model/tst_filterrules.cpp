@@ -71,6 +71,8 @@ private slots:
     void weekdayUsesLocalDate();
     void patternCondition_data();
     void patternCondition();
+    void patternCaseFolding_data();
+    void patternCaseFolding();
     void specificEventRule();
     void calendarScope();
     void unusableRulesAreLeftOut();
@@ -254,6 +256,43 @@ void TestFilterRules::patternCondition_data()
         << R"({"runtimeType":"pattern","descriptionContains":[""]})" << "notes" << true;
     QTest::newRow("location phrase") << R"({"runtimeType":"pattern","locationContains":["room"]})" << ""
                                      << true;
+    QTest::newRow("mixed case phrase") << R"({"runtimeType":"pattern","titleContains":["DaILy sT"]})" << ""
+                                       << true;
+    QTest::newRow("phrase longer than title")
+        << R"({"runtimeType":"pattern","titleContains":["daily standup and more"]})" << "" << false;
+}
+
+void TestFilterRules::patternCaseFolding_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("conditions");
+    QTest::addColumn<bool>("matches");
+
+    // Outside ASCII, case is ignored by Unicode case folding.
+    QTest::newRow("accented") << QString::fromUtf8("Café à midi")
+                              << QString::fromUtf8(R"({"runtimeType":"pattern","titleContains":["CAFÉ À"]})") << true;
+    QTest::newRow("kelvin sign folds to k") << QString::fromUtf8("5K run")
+                                            << R"({"runtimeType":"pattern","titleContains":["5k RUN"]})" << true;
+    QTest::newRow("kelvin sign, exact") << QString::fromUtf8("Karate")
+                                        << R"({"runtimeType":"pattern","titleExact":["KARATE"]})" << true;
+    QTest::newRow("greek exact") << QString::fromUtf8("ΣΥΝΑΝΤΗΣΗ")
+                                 << QString::fromUtf8(R"({"runtimeType":"pattern","titleExact":["συναντηση"]})")
+                                 << true;
+    QTest::newRow("non-ASCII phrase, ASCII title") << "Cafe"
+                                                   << QString::fromUtf8(R"({"runtimeType":"pattern","titleContains":["café"]})")
+                                                   << false;
+    QTest::newRow("case-sensitive non-ASCII") << QString::fromUtf8("Café")
+                                              << QString::fromUtf8(R"({"runtimeType":"pattern","titleContains":["CAFÉ"],"caseSensitive":true})")
+                                              << false;
+}
+
+void TestFilterRules::patternCaseFolding()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, conditions);
+    QFETCH(bool, matches);
+    QCOMPARE(firstMatchingFilterRule(makeEvent("e", title, local(9, 0)), {makeRule("r", conditions)}).has_value(),
+             matches);
 }
 
 void TestFilterRules::patternCondition()
