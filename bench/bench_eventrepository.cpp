@@ -1,0 +1,559 @@
+// The event store against the bare SQLite C API on the same file: range queries of a week, a
+// month and a year over 100,000 events (ten years, 20 calendars, 10% recurring masters, two
+// reminders and three attendees on a third of them), and a bulk write of 10,000 events with
+// their child rows. The floor runs the same statements and reads the same rows and columns.
+#include "storage/database.h"
+#include "storage/eventrepository.h"
+#include "storage/storedtime.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// Heap accounting for the peak-memory figure: every allocation of the process (Qt and SQLite
+// included) passes through these wrappers around glibc's allocator.
+extern "C" {
+void *__libc_malloc(size_t);
+void *__libc_calloc(size_t, size_t);
+void *__libc_realloc(void *, size_t);
+void __libc_free(void *);
+void *__libc_memalign(size_t, size_t);
+}
+
+namespace {
+
+std::atomic<long long> heapInUse{0};
+std::atomic<long long> heapPeak{0};
+
+void noteAllocated(void *block)
+{
+    if (!block)
+        return;
+    const long long now = heapInUse.fetch_add(static_cast<long long>(malloc_usable_size(block))) +
+                          static_cast<long long>(malloc_usable_size(block));
+    long long peak = heapPeak.load();
+    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+    }
+}
+
+void noteFreed(void *block)
+{
+    if (block)
+        heapInUse.fetch_sub(static_cast<long long>(malloc_usable_size(block)));
+}
+
+} // namespace
+
+extern "C" {
+void *malloc(size_t size)
+{
+    void *block = __libc_malloc(size);
+    noteAllocated(block);
+    return block;
+}
+void *calloc(size_t count, size_t size)
+{
+    void *block = __libc_calloc(count, size);
+    noteAllocated(block);
+    return block;
+}
+void *realloc(void *old, size_t size)
+{
+    noteFreed(old);
+    void *block = __libc_realloc(old, size);
+    noteAllocated(block);
+    return block;
+}
+void free(void *block)
+{
+    noteFreed(block);
+    __libc_free(block);
+}
+void *memalign(size_t alignment, size_t size)
+{
+    void *block = __libc_memalign(alignment, size);
+    noteAllocated(block);
+    return block;
+}
+void *aligned_alloc(size_t alignment, size_t size)
+{
+    return memalign(alignment, size);
+}
+int posix_memalign(void **out, size_t alignment, size_t size)
+{
+    void *block = memalign(alignment, size);
+    if (!block)
+        return 12; // ENOMEM
+    *out = block;
+    return 0;
+}
+}
+
+namespace {
+
+constexpr int eventCount = 100000;
+constexpr int calendarCount = 20;
+constexpr int bulkCount = 10000;
+
+const char *const eventColumns =
+    "id, calendar_id, uid, provider_event_id, etag, href, title, description, location, "
+    "geo_location, start_time, end_time, is_all_day, timezone, recurrence_rule, recurrence_dates, "
+    "exception_dates, recurrence_id, master_event_uid, status, event_url, conference_url, "
+    "organizer_email, organizer_name, sequence, raw_icalendar, color, created, last_modified, "
+    "sync_status, deleted_at, related_to_uid";
+
+QString calendarId(int i)
+{
+    return QStringLiteral("cal-%1").arg(i, 2, 10, QLatin1Char('0'));
+}
+
+QStringList selectedCalendars()
+{
+    QStringList ids;
+    for (int i = 0; i < calendarCount / 2; ++i)
+        ids.append(calendarId(i));
+    return ids;
+}
+
+QString rawIcalendar(const QString &uid, const QString &title)
+{
+    return QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Velmora//Calendar//EN\r\nBEGIN:VEVENT\r\n"
+                          "UID:%1\r\nSUMMARY:%2\r\nDTSTAMP:20240101T000000Z\r\nDTSTART:20240101T090000Z\r\n"
+                          "DTEND:20240101T100000Z\r\nDESCRIPTION:Agenda and notes for the meeting\\, see the "
+                          "shared folder for the slides.\r\nLOCATION:Meeting room 4\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+        .arg(uid, title);
+}
+
+// The i-th event of a generated history; `prefix` keeps the ids of separate sets apart.
+Event generatedEvent(int i, const QString &prefix, const QString &calendar, const QDateTime &base, qint64 spanSeconds,
+                     int count)
+{
+    Event event;
+    event.id = prefix + QString::number(i);
+    event.uid = event.id;
+    event.calendarId = calendar;
+    event.title = QStringLiteral("Team meeting %1").arg(i % 97);
+    event.description = QStringLiteral("Agenda and notes for the meeting, see the shared folder for the slides.");
+    event.location = QStringLiteral("Meeting room %1").arg(i % 12);
+    const qint64 day = spanSeconds * i / count / 86400;
+    QDateTime start = base.addSecs(day * 86400 + (7 + i % 12) * 3600 + (i % 4) * 900);
+    const int kind = i % 10;
+    if (kind == 7) {
+        event.timezone = QStringLiteral("Europe/Berlin");
+    } else if (kind == 8) {
+        event.timezone = QStringLiteral("Australia/Brisbane");
+        start = start.toOffsetFromUtc(10 * 3600);
+    }
+    event.startTime = start;
+    event.endTime = start.addSecs(1800 * (1 + i % 4));
+    if (kind == 3)
+        event.recurrenceRule = QStringLiteral("FREQ=WEEKLY;BYDAY=MO,WE;COUNT=40");
+    event.rawIcalendar = rawIcalendar(event.uid, event.title);
+    event.created = base;
+    event.lastModified = base;
+    if (i % 3 == 0) {
+        for (int minutes : {10, 60}) {
+            Reminder reminder;
+            reminder.id = event.id + QStringLiteral("-r%1").arg(minutes);
+            reminder.minutesBefore = minutes;
+            event.reminders.append(reminder);
+        }
+        for (int a = 0; a < 3; ++a) {
+            Attendee attendee;
+            attendee.id = event.id + QStringLiteral("-a%1").arg(a);
+            attendee.email = QStringLiteral("person%1@example.org").arg((i + a) % 50);
+            attendee.name = QStringLiteral("Person %1").arg((i + a) % 50);
+            attendee.status = QStringLiteral("accepted");
+            event.attendees.append(attendee);
+        }
+    }
+    return event;
+}
+
+// Text values of an event in column order, as the store writes them, for the bare inserts.
+struct RowTexts
+{
+    std::array<std::string, 32> event;
+    std::vector<std::array<std::string, 6>> reminders;
+    std::vector<std::array<std::string, 8>> attendees;
+};
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+RowTexts rowTexts(const Event &e)
+{
+    RowTexts row;
+    const QString values[32] = {e.id, e.calendarId, e.uid, e.providerEventId, e.etag, e.href, e.title, e.description,
+                                e.location, e.geoLocation, storedTimeText(e.startTime), storedTimeText(*e.endTime),
+                                QStringLiteral("0"), e.timezone, e.recurrenceRule, e.recurrenceDates,
+                                e.exceptionDates, e.recurrenceId, e.masterEventUid, e.status, e.eventUrl,
+                                e.conferenceUrl, e.organizerEmail, e.organizerName, QStringLiteral("0"),
+                                e.rawIcalendar, e.color, storedTimeText(e.created), storedTimeText(e.lastModified),
+                                e.syncStatus, QString(), e.relatedToUid};
+    for (int i = 0; i < 32; ++i)
+        row.event[i] = utf8(values[i]);
+    for (const Reminder &r : e.reminders)
+        row.reminders.push_back({utf8(r.id), utf8(e.id), std::to_string(r.minutesBefore), "display", "0",
+                                 utf8(storedTimeText(e.startTime.addSecs(-60LL * r.minutesBefore)))});
+    for (const Attendee &a : e.attendees)
+        row.attendees.push_back({utf8(a.id), utf8(e.id), utf8(a.email), utf8(a.name), "required", utf8(a.status), "", "0"});
+    return row;
+}
+
+void check(int rc, sqlite3 *db, const char *what)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
+        std::abort();
+    }
+}
+
+void bindText(sqlite3_stmt *statement, int index, const std::string &text)
+{
+    sqlite3_bind_text(statement, index, text.data(), int(text.size()), SQLITE_STATIC);
+}
+
+// Bare prepared inserts of the rows in one transaction: the floor of a bulk write.
+void bareInsert(sqlite3 *db, const std::vector<RowTexts> &rows)
+{
+    sqlite3_stmt *events = nullptr;
+    sqlite3_stmt *reminders = nullptr;
+    sqlite3_stmt *attendees = nullptr;
+    std::string marks;
+    for (int i = 0; i < 32; ++i)
+        marks += i ? ", ?" : "?";
+    const std::string insertEvents = std::string("INSERT INTO events (") + eventColumns + ") VALUES (" + marks + ")";
+    check(sqlite3_prepare_v2(db, insertEvents.c_str(), -1, &events, nullptr), db, "prepare events");
+    check(sqlite3_prepare_v2(db,
+                             "INSERT INTO reminders (id, event_id, minutes_before, action, acknowledged, trigger_time) "
+                             "VALUES (?, ?, ?, ?, ?, ?)",
+                             -1, &reminders, nullptr),
+          db, "prepare reminders");
+    check(sqlite3_prepare_v2(db,
+                             "INSERT INTO attendees (id, event_id, email, name, role, status, type, rsvp) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                             -1, &attendees, nullptr),
+          db, "prepare attendees");
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
+    for (const RowTexts &row : rows) {
+        for (int i = 0; i < 32; ++i) {
+            if (i == 30 || (row.event[i].empty() && i != 6 && i != 25))
+                sqlite3_bind_null(events, i + 1);
+            else if (i == 12 || i == 24)
+                sqlite3_bind_int(events, i + 1, std::atoi(row.event[i].c_str()));
+            else
+                bindText(events, i + 1, row.event[i]);
+        }
+        check(sqlite3_step(events), db, "insert event");
+        sqlite3_reset(events);
+        for (const auto &r : row.reminders) {
+            bindText(reminders, 1, r[0]);
+            bindText(reminders, 2, r[1]);
+            sqlite3_bind_int(reminders, 3, std::atoi(r[2].c_str()));
+            bindText(reminders, 4, r[3]);
+            sqlite3_bind_int(reminders, 5, 0);
+            bindText(reminders, 6, r[5]);
+            check(sqlite3_step(reminders), db, "insert reminder");
+            sqlite3_reset(reminders);
+        }
+        for (const auto &a : row.attendees) {
+            for (int i = 0; i < 7; ++i)
+                bindText(attendees, i + 1, a[i]);
+            sqlite3_bind_int(attendees, 8, 0);
+            check(sqlite3_step(attendees), db, "insert attendee");
+            sqlite3_reset(attendees);
+        }
+    }
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+    sqlite3_finalize(events);
+    sqlite3_finalize(reminders);
+    sqlite3_finalize(attendees);
+}
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<Database> database;
+    std::unique_ptr<EventRepository> repository;
+    sqlite3 *bare = nullptr;
+    std::vector<Event> bulk;
+    std::vector<RowTexts> bulkRows;
+
+    Fixture()
+    {
+        path = dir.filePath(QStringLiteral("calendar.db"));
+        database = std::make_unique<Database>();
+        if (!database->open(path) || !database->migrate())
+            std::abort();
+        repository = std::make_unique<EventRepository>(database.get());
+        QSqlQuery query(database->connection());
+        query.exec(QStringLiteral("INSERT INTO accounts (id, name, type) VALUES ('acc', 'Local', 'velmora')"));
+        for (int c = 0; c <= calendarCount; ++c) {
+            query.prepare(QStringLiteral("INSERT INTO calendars (id, account_id, url, name) VALUES (?, 'acc', ?, ?)"));
+            const QString id = c < calendarCount ? calendarId(c) : QStringLiteral("cal-bulk");
+            query.bindValue(0, id);
+            query.bindValue(1, QStringLiteral("local://") + id);
+            query.bindValue(2, id);
+            query.exec();
+        }
+
+        const QDateTime base(QDate(2015, 1, 1), QTime(0, 0), Qt::UTC);
+        const qint64 span = base.secsTo(base.addYears(10));
+        std::vector<RowTexts> history;
+        history.reserve(eventCount);
+        for (int i = 0; i < eventCount; ++i)
+            history.push_back(rowTexts(generatedEvent(i, QStringLiteral("ev-"), calendarId(i % calendarCount), base, span,
+                                                      eventCount)));
+        check(sqlite3_open_v2(path.toUtf8().constData(), &bare, SQLITE_OPEN_READWRITE, nullptr), bare, "open");
+        bareInsert(bare, history);
+        sqlite3_exec(bare, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+
+        const QDateTime bulkBase(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+        for (int i = 0; i < bulkCount; ++i) {
+            bulk.push_back(generatedEvent(i, QStringLiteral("bulk-"), QStringLiteral("cal-bulk"), bulkBase, 365 * 86400LL,
+                                          bulkCount));
+            bulkRows.push_back(rowTexts(bulk.back()));
+        }
+    }
+
+    void clearBulk()
+    {
+        sqlite3_exec(bare,
+                     "BEGIN; DELETE FROM reminders WHERE event_id LIKE 'bulk-%'; "
+                     "DELETE FROM attendees WHERE event_id LIKE 'bulk-%'; "
+                     "DELETE FROM events WHERE calendar_id = 'cal-bulk'; COMMIT; PRAGMA wal_checkpoint(TRUNCATE);",
+                     nullptr, nullptr, nullptr);
+    }
+};
+
+std::unique_ptr<Fixture> theFixture;
+
+Fixture &fixture()
+{
+    if (!theFixture)
+        theFixture = std::make_unique<Fixture>();
+    return *theFixture;
+}
+
+struct Range
+{
+    QDateTime from;
+    QDateTime to;
+};
+
+Range rangeOf(int kind)
+{
+    const QDateTime from(QDate(2020, 6, 1), QTime(0, 0), Qt::LocalTime);
+    switch (kind) {
+    case 0:
+        return {from, from.addDays(7)};
+    case 1:
+        return {from, from.addMonths(1)};
+    default:
+        return {from, from.addYears(1)};
+    }
+}
+
+const char *rangeName(int kind)
+{
+    return kind == 0 ? "week" : kind == 1 ? "month" : "year";
+}
+
+// What the floor keeps of a row: every column as the C API hands it over.
+struct BareRow
+{
+    std::array<std::string, 32> texts;
+    std::array<long long, 32> numbers{};
+};
+
+struct BareChild
+{
+    std::array<std::string, 8> texts;
+    std::array<long long, 8> numbers{};
+};
+
+template<typename Row>
+void readRow(sqlite3_stmt *statement, Row &row, int columns)
+{
+    for (int c = 0; c < columns; ++c) {
+        if (sqlite3_column_type(statement, c) == SQLITE_INTEGER) {
+            row.numbers[c] = sqlite3_column_int64(statement, c);
+        } else {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, c));
+            if (text)
+                row.texts[c].assign(text, size_t(sqlite3_column_bytes(statement, c)));
+        }
+    }
+}
+
+// The floor of a range query: the store's statement and child queries through the C API.
+size_t bareRange(sqlite3 *db, const Range &range, const QStringList &calendars)
+{
+    std::string sql = std::string("SELECT ") + eventColumns +
+                      " FROM events WHERE start_time < ? AND (end_time IS NULL OR end_time = '' OR end_time > ? OR "
+                      "(recurrence_rule IS NOT NULL AND recurrence_rule != '')) AND deleted_at IS NULL";
+    sql += " AND calendar_id IN (";
+    for (int i = 0; i < calendars.size(); ++i)
+        sql += i ? ", ?" : "?";
+    sql += ") ORDER BY start_time";
+    sqlite3_stmt *statement = nullptr;
+    check(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), db, "prepare range");
+    const std::string upper = utf8(storedTimeBound(range.to, 86400));
+    const std::string lower = utf8(storedTimeBound(range.from, -86400));
+    bindText(statement, 1, upper);
+    bindText(statement, 2, lower);
+    std::vector<std::string> ids;
+    for (const QString &id : calendars)
+        ids.push_back(utf8(id));
+    for (size_t i = 0; i < ids.size(); ++i)
+        bindText(statement, int(i) + 3, ids[i]);
+    std::vector<BareRow> rows;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        rows.emplace_back();
+        readRow(statement, rows.back(), 32);
+    }
+    sqlite3_finalize(statement);
+
+    std::unordered_map<std::string, size_t> indexOf;
+    for (size_t i = 0; i < rows.size(); ++i)
+        indexOf.emplace(rows[i].texts[0], i);
+    std::vector<std::vector<BareChild>> reminders(rows.size());
+    std::vector<std::vector<BareChild>> attendees(rows.size());
+    const size_t chunk = 500;
+    for (size_t first = 0; first < rows.size(); first += chunk) {
+        const size_t count = std::min(chunk, rows.size() - first);
+        std::string in;
+        for (size_t i = 0; i < count; ++i)
+            in += i ? ",?" : "?";
+        const std::string queries[2] = {
+            "SELECT id, event_id, minutes_before, action, acknowledged, trigger_time FROM reminders WHERE event_id IN (" +
+                in + ") ORDER BY minutes_before ASC",
+            "SELECT id, event_id, email, name, role, status, type, rsvp FROM attendees WHERE event_id IN (" + in +
+                ") ORDER BY name, email"};
+        for (int q = 0; q < 2; ++q) {
+            sqlite3_stmt *children = nullptr;
+            check(sqlite3_prepare_v2(db, queries[q].c_str(), -1, &children, nullptr), db, "prepare children");
+            for (size_t i = 0; i < count; ++i)
+                bindText(children, int(i) + 1, rows[first + i].texts[0]);
+            while (sqlite3_step(children) == SQLITE_ROW) {
+                BareChild child;
+                readRow(children, child, q == 0 ? 6 : 8);
+                const auto owner = indexOf.find(child.texts[1]);
+                if (owner != indexOf.end())
+                    (q == 0 ? reminders : attendees)[owner->second].push_back(std::move(child));
+            }
+            sqlite3_finalize(children);
+        }
+    }
+    benchmark::DoNotOptimize(reminders.data());
+    benchmark::DoNotOptimize(attendees.data());
+    return rows.size();
+}
+
+void BM_RepositoryRange(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const Range range = rangeOf(int(state.range(0)));
+    const QStringList calendars = selectedCalendars();
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const QList<Event> events = f.repository->getInRange(range.from, range.to, calendars);
+        found = events.size();
+        benchmark::DoNotOptimize(events.constData());
+    }
+    heapPeak = heapInUse.load();
+    const long long before = heapInUse.load();
+    {
+        const QList<Event> events = f.repository->getInRange(range.from, range.to, calendars);
+        benchmark::DoNotOptimize(events.constData());
+    }
+    state.counters["events"] = double(found);
+    state.counters["peak_heap_MiB"] = double(heapPeak.load() - before) / (1024.0 * 1024.0);
+    state.SetLabel(rangeName(int(state.range(0))));
+}
+
+void BM_BareSqliteRange(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const Range range = rangeOf(int(state.range(0)));
+    const QStringList calendars = selectedCalendars();
+    size_t rows = 0;
+    for (auto _ : state)
+        rows = bareRange(f.bare, range, calendars);
+    heapPeak = heapInUse.load();
+    const long long before = heapInUse.load();
+    bareRange(f.bare, range, calendars);
+    state.counters["rows"] = double(rows);
+    state.counters["peak_heap_MiB"] = double(heapPeak.load() - before) / (1024.0 * 1024.0);
+    state.SetLabel(rangeName(int(state.range(0))));
+}
+
+void BM_RepositoryBulkWrite(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        const bool ok = f.repository->writeBatch([&] {
+            for (const Event &event : f.bulk) {
+                if (!f.repository->insert(event))
+                    return false;
+            }
+            return true;
+        });
+        if (!ok)
+            state.SkipWithError("bulk write failed");
+        state.PauseTiming();
+        f.clearBulk();
+        state.ResumeTiming();
+    }
+    state.counters["events"] = bulkCount;
+}
+
+void BM_BareSqliteBulkWrite(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        bareInsert(f.bare, f.bulkRows);
+        state.PauseTiming();
+        f.clearBulk();
+        state.ResumeTiming();
+    }
+    state.counters["events"] = bulkCount;
+}
+
+} // namespace
+
+BENCHMARK(BM_RepositoryRange)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareSqliteRange)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RepositoryBulkWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_BareSqliteBulkWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    fixture();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    sqlite3_close(theFixture->bare);
+    theFixture.reset();
+    return 0;
+}
