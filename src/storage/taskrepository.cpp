@@ -1,0 +1,652 @@
+#include "storage/taskrepository.h"
+
+#include "model/event.h"
+#include "model/icalwriter.h"
+#include "model/recurrence.h"
+#include "storage/database.h"
+#include "storage/sqltransaction.h"
+#include "storage/statementcache.h"
+#include "storage/storedtime.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimeZone>
+#include <QTimer>
+#include <QUuid>
+#include <QtDebug>
+
+#include <algorithm>
+
+namespace {
+
+const QString taskColumns = QStringLiteral(
+    "id, calendar_id, uid, etag, href, title, description, status, priority, percent_complete, "
+    "due_date, start_date, completed_date, categories, parent_task_uid, sort_order, color, "
+    "recurrence_rule, sequence, raw_icalendar, created, last_modified, sync_status, deleted_at, "
+    "due_is_date_only, start_is_date_only, repeat_mode, item_type");
+
+// Tasks of one reminder query; small enough for an SQLite built with the old limit of 999
+// variables.
+constexpr qsizetype reminderChunkSize = 500;
+
+// Stored dates may carry any offset, or be local time; the SQL bounds are widened by a day and
+// the rows then checked by instant.
+constexpr qint64 rangeMarginSeconds = 24 * 3600;
+
+enum WriteStatement { InsertTask, UpdateTask, DeleteReminders, InsertReminder, WriteStatementCount };
+
+using WriteStatements = StatementCache<WriteStatementCount>;
+
+QString newRowId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString timestampOrNow(const QDateTime &value)
+{
+    return storedTimeText(value.isValid() ? value : QDateTime::currentDateTimeUtc());
+}
+
+QVariant optionalTime(const std::optional<QDateTime> &value)
+{
+    if (!value)
+        return QVariant(QMetaType::fromType<QString>());
+    return storedTimeText(*value);
+}
+
+QString notNullText(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+QString placeholders(qsizetype count)
+{
+    QString text;
+    text.reserve(count * 2);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0)
+            text += QLatin1Char(',');
+        text += QLatin1Char('?');
+    }
+    return text;
+}
+
+QStringList stringListFromJson(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isArray())
+        return {};
+    QStringList list;
+    for (const QJsonValue &value : document.array())
+        list.append(value.isString() ? value.toString() : QString());
+    return list;
+}
+
+QString stringListToJson(const QStringList &list)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(list)).toJson(QJsonDocument::Compact));
+}
+
+// Midnight of `date` in the time spec of `frame`.
+QDateTime startOfDayIn(const QDate &date, const QDateTime &frame)
+{
+    switch (frame.timeSpec()) {
+    case Qt::TimeZone:
+        return date.startOfDay(frame.timeZone());
+    case Qt::OffsetFromUTC:
+        return date.startOfDay(Qt::OffsetFromUTC, frame.offsetFromUtc());
+    case Qt::UTC:
+    case Qt::LocalTime:
+        break;
+    }
+    return date.startOfDay(frame.timeSpec());
+}
+
+Task taskFromQuery(const QSqlQuery &query)
+{
+    const auto optionalTimeAt = [&query](int column) -> std::optional<QDateTime> {
+        const QString text = query.value(column).toString();
+        if (text.isEmpty())
+            return std::nullopt;
+        return parseStoredTime(text);
+    };
+
+    Task task;
+    task.id = query.value(0).toString();
+    task.calendarId = query.value(1).toString();
+    task.uid = query.value(2).toString();
+    task.etag = query.value(3).toString();
+    task.href = query.value(4).toString();
+    task.title = query.value(5).toString();
+    task.description = query.value(6).toString();
+    task.status = query.value(7).toString();
+    task.priority = query.value(8).toInt();
+    task.percentComplete = query.value(9).toInt();
+    task.dueDate = optionalTimeAt(10);
+    task.startDate = optionalTimeAt(11);
+    task.completedDate = optionalTimeAt(12);
+    task.categories = stringListFromJson(query.value(13).toString());
+    task.parentTaskUid = query.value(14).toString();
+    task.sortOrder = query.value(15).toInt();
+    task.color = query.value(16).toString();
+    task.recurrenceRule = query.value(17).toString();
+    task.sequence = query.value(18).toInt();
+    task.rawIcalendar = query.value(19).toString();
+    task.created = parseStoredTime(query.value(20).toString());
+    task.lastModified = parseStoredTime(query.value(21).toString());
+    task.syncStatus = query.value(22).toString();
+    task.deletedAt = optionalTimeAt(23);
+    task.dueIsDateOnly = query.value(24).toInt() != 0;
+    task.startIsDateOnly = query.value(25).toInt() != 0;
+    const QString repeatMode = query.value(26).toString();
+    task.repeatMode = repeatMode.isEmpty() ? QStringLiteral("fromDueDate") : repeatMode;
+    const QString itemType = query.value(27).toString();
+    task.itemType = itemType.isEmpty() ? QStringLiteral("task") : itemType;
+    return task;
+}
+
+int bindTaskColumns(QSqlQuery &query, const Task &task, bool isInsert)
+{
+    int i = 0;
+    if (isInsert)
+        query.bindValue(i++, task.id);
+    query.bindValue(i++, task.calendarId);
+    query.bindValue(i++, task.uid);
+    query.bindValue(i++, task.etag);
+    query.bindValue(i++, task.href);
+    query.bindValue(i++, notNullText(task.title));
+    query.bindValue(i++, task.description);
+    query.bindValue(i++, task.status);
+    query.bindValue(i++, task.priority);
+    query.bindValue(i++, task.percentComplete);
+    query.bindValue(i++, optionalTime(task.dueDate));
+    query.bindValue(i++, optionalTime(task.startDate));
+    query.bindValue(i++, optionalTime(task.completedDate));
+    query.bindValue(i++, stringListToJson(task.categories));
+    query.bindValue(i++, task.parentTaskUid);
+    query.bindValue(i++, task.sortOrder);
+    query.bindValue(i++, task.color);
+    query.bindValue(i++, task.recurrenceRule);
+    query.bindValue(i++, task.sequence);
+    query.bindValue(i++, notNullText(task.rawIcalendar));
+    if (isInsert) {
+        query.bindValue(i++, timestampOrNow(task.created));
+        query.bindValue(i++, timestampOrNow(task.lastModified));
+    } else {
+        query.bindValue(i++, storedTimeText(QDateTime::currentDateTimeUtc()));
+    }
+    const QString fallbackStatus = isInsert ? QStringLiteral("synced") : QStringLiteral("pending");
+    query.bindValue(i++, task.syncStatus.isEmpty() ? fallbackStatus : task.syncStatus);
+    query.bindValue(i++, optionalTime(task.deletedAt));
+    query.bindValue(i++, task.dueIsDateOnly ? 1 : 0);
+    query.bindValue(i++, task.startIsDateOnly ? 1 : 0);
+    query.bindValue(i++, task.repeatMode.isEmpty() ? QStringLiteral("fromDueDate") : task.repeatMode);
+    query.bindValue(i++, task.itemType.isEmpty() ? QStringLiteral("task") : task.itemType);
+    return i;
+}
+
+QString insertTaskSql()
+{
+    QStringList marks;
+    for (int i = 0; i < 28; ++i)
+        marks.append(QStringLiteral("?"));
+    return QStringLiteral("INSERT INTO tasks (%1) VALUES (%2)").arg(taskColumns, marks.join(QStringLiteral(", ")));
+}
+
+QString updateTaskSql()
+{
+    QStringList assignments = taskColumns.split(QStringLiteral(", "));
+    assignments.removeAll(QStringLiteral("id"));
+    assignments.removeAll(QStringLiteral("created"));
+    for (QString &column : assignments)
+        column += QStringLiteral(" = ?");
+    return QStringLiteral("UPDATE tasks SET %1 WHERE id = ?").arg(assignments.join(QStringLiteral(", ")));
+}
+
+// Replaces the task's reminder rows. Any failure fails the whole write, so a task never ends up
+// with part of its reminders.
+bool writeReminders(WriteStatements &statements, const Task &task)
+{
+    QSqlError error;
+    QSqlQuery *remove = statements.prepared(DeleteReminders,
+                                            QStringLiteral("DELETE FROM task_reminders WHERE task_id = ?"), &error);
+    if (remove) {
+        remove->bindValue(0, task.id);
+        if (!remove->exec())
+            error = remove->lastError();
+    }
+    if (error.isValid()) {
+        qWarning() << "TaskRepository::writeReminders delete failed:" << error.text();
+        return false;
+    }
+    if (task.reminders.isEmpty())
+        return true;
+
+    QSqlQuery *insert = statements.prepared(
+        InsertReminder,
+        QStringLiteral("INSERT INTO task_reminders (id, task_id, minutes_before, action, acknowledged, trigger_time) "
+                       "VALUES (?, ?, ?, ?, ?, ?)"),
+        &error);
+    if (!insert) {
+        qWarning() << "TaskRepository::writeReminders insert failed:" << error.text();
+        return false;
+    }
+    for (const Reminder &reminder : task.reminders) {
+        insert->bindValue(0, reminder.id.isEmpty() ? newRowId() : reminder.id);
+        insert->bindValue(1, task.id);
+        insert->bindValue(2, reminder.minutesBefore);
+        insert->bindValue(3, reminder.action.isEmpty() ? QStringLiteral("display") : reminder.action);
+        insert->bindValue(4, reminder.acknowledged ? 1 : 0);
+        insert->bindValue(5, optionalTime(reminder.triggerTime));
+        if (!insert->exec()) {
+            qWarning() << "TaskRepository::writeReminders insert failed:" << insert->lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Loads the reminder rows of every task of the list, in chunks under SQLite's variable limit.
+// False when a query fails.
+bool loadReminders(const QSqlDatabase &connection, QList<Task> &tasks)
+{
+    if (tasks.isEmpty())
+        return true;
+    QHash<QString, qsizetype> indexOf;
+    indexOf.reserve(tasks.size());
+    for (qsizetype i = 0; i < tasks.size(); ++i)
+        indexOf.insert(tasks.at(i).id, i);
+
+    QSqlQuery query(connection);
+    query.setForwardOnly(true);
+    qsizetype preparedCount = 0;
+    for (qsizetype first = 0; first < tasks.size(); first += reminderChunkSize) {
+        const qsizetype count = std::min(reminderChunkSize, tasks.size() - first);
+        if (count != preparedCount) {
+            if (!query.prepare(QStringLiteral("SELECT id, task_id, minutes_before, action, acknowledged, trigger_time "
+                                              "FROM task_reminders WHERE task_id IN (%1)")
+                                   .arg(placeholders(count))))
+                return false;
+            preparedCount = count;
+        }
+        for (qsizetype i = 0; i < count; ++i)
+            query.bindValue(int(i), tasks.at(first + i).id);
+        if (!query.exec())
+            return false;
+        while (query.next()) {
+            const auto owner = indexOf.constFind(query.value(1).toString());
+            if (owner == indexOf.constEnd())
+                continue;
+            Reminder reminder;
+            reminder.id = query.value(0).toString();
+            reminder.taskId = owner.key();
+            reminder.minutesBefore = query.value(2).toInt();
+            reminder.action = query.value(3).toString();
+            reminder.acknowledged = query.value(4).toInt() != 0;
+            const QString trigger = query.value(5).toString();
+            if (!trigger.isEmpty())
+                reminder.triggerTime = parseStoredTime(trigger);
+            tasks[*owner].reminders.append(reminder);
+        }
+    }
+    return true;
+}
+
+// Midnight of the value's own date, in its own time spec.
+QDateTime midnightOf(const QDateTime &value)
+{
+    return startOfDayIn(value.date(), value);
+}
+
+// The repeating task moved on to its next date, or nothing when it has no next date to take.
+std::optional<Task> nextRepetition(Task task)
+{
+    const bool hasDate = (task.dueDate && task.dueDate->isValid()) || (task.startDate && task.startDate->isValid());
+    if (!hasDate)
+        return std::nullopt;
+
+    QDateTime anchor;
+    if (task.repeatMode == QLatin1String("fromCompletionDate"))
+        anchor = QDateTime::currentDateTime();
+    else if (task.dueDate && task.dueDate->isValid())
+        anchor = *task.dueDate;
+    else
+        anchor = *task.startDate;
+
+    Event probe;
+    probe.startTime = anchor;
+    probe.endTime = anchor;
+    probe.recurrenceRule = task.recurrenceRule;
+    const QList<Event> occurrences = expandRecurringEvent(probe, anchor.addSecs(1), anchor.addYears(5));
+    if (occurrences.isEmpty())
+        return std::nullopt;
+    const QDateTime next = occurrences.first().startTime;
+
+    if (task.dueDate && task.dueDate->isValid())
+        task.dueDate = task.dueIsDateOnly ? midnightOf(next) : next;
+    else
+        task.startDate = task.startIsDateOnly ? midnightOf(next) : next;
+    task.status = QStringLiteral("needs-action");
+    task.completedDate.reset();
+    task.percentComplete = 0;
+    return task;
+}
+
+} // namespace
+
+struct TaskRepository::Batch
+{
+    explicit Batch(QSqlDatabase &connection)
+        : statements(connection)
+        , transaction(connection)
+    {
+    }
+
+    WriteStatements statements;
+    SqlTransaction transaction;
+    bool failed = false;
+    bool changed = false;
+    QString calendarId;
+};
+
+TaskRepository::TaskRepository(Database *database, QObject *parent)
+    : QObject(parent)
+    , m_database(database)
+    , m_changeTimer(new QTimer(this))
+{
+    m_changeTimer->setSingleShot(true);
+    m_changeTimer->setInterval(150);
+    connect(m_changeTimer, &QTimer::timeout, this, &TaskRepository::emitPendingChange);
+}
+
+TaskRepository::~TaskRepository() = default;
+
+QList<Task> TaskRepository::tasks(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(m_database->connection());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return {};
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query.bindValue(int(i), values.at(i));
+    if (!query.exec())
+        return {};
+    QList<Task> result;
+    while (query.next())
+        result.append(taskFromQuery(query));
+    query.finish();
+    if (!loadReminders(m_database->connection(), result))
+        return {};
+    return result;
+}
+
+std::optional<Task> TaskRepository::firstTask(const QString &sql, const QVariantList &values)
+{
+    const QList<Task> found = tasks(sql, values);
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.first();
+}
+
+std::optional<Task> TaskRepository::getByUid(const QString &uid)
+{
+    if (uid.isEmpty())
+        return std::nullopt;
+    return firstTask(QStringLiteral("SELECT %1 FROM tasks WHERE uid = ? AND deleted_at IS NULL LIMIT 1").arg(taskColumns),
+                     {uid});
+}
+
+std::optional<Task> TaskRepository::getByUid(const QString &uid, const QString &calendarId)
+{
+    return firstTask(QStringLiteral("SELECT %1 FROM tasks WHERE uid = ? AND calendar_id = ? LIMIT 1").arg(taskColumns),
+                     {uid, calendarId});
+}
+
+std::optional<Task> TaskRepository::getById(const QString &id)
+{
+    return firstTask(QStringLiteral("SELECT %1 FROM tasks WHERE id = ?").arg(taskColumns), {id});
+}
+
+QList<Task> TaskRepository::getForCalendar(const QString &calendarId)
+{
+    return tasks(QStringLiteral("SELECT %1 FROM tasks WHERE calendar_id = ? AND deleted_at IS NULL "
+                                "ORDER BY due_date IS NULL, due_date, sort_order")
+                     .arg(taskColumns),
+                 {calendarId});
+}
+
+QList<Task> TaskRepository::getForCalendarIncludingDeleted(const QString &calendarId)
+{
+    return tasks(QStringLiteral("SELECT %1 FROM tasks WHERE calendar_id = ? ORDER BY due_date IS NULL, due_date, sort_order")
+                     .arg(taskColumns),
+                 {calendarId});
+}
+
+QList<Task> TaskRepository::getInRange(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds)
+{
+    if (!from.isValid() || !to.isValid())
+        return {};
+    QString sql = QStringLiteral("SELECT %1 FROM tasks WHERE deleted_at IS NULL AND "
+                                 "((due_date IS NOT NULL AND due_date >= ? AND due_date < ?) OR "
+                                 "(start_date IS NOT NULL AND start_date >= ? AND start_date < ?))")
+                      .arg(taskColumns);
+    const QString lower = storedTimeBound(from, -rangeMarginSeconds);
+    const QString upper = storedTimeBound(to, rangeMarginSeconds);
+    QVariantList values = {lower, upper, lower, upper};
+    if (!calendarIds.isEmpty()) {
+        sql += QStringLiteral(" AND calendar_id IN (%1)").arg(placeholders(calendarIds.size()));
+        for (const QString &id : calendarIds)
+            values.append(id);
+    }
+    sql += QStringLiteral(" ORDER BY due_date, sort_order");
+
+    // A timed date counts by its instant; a date-only one is a day, taken in the caller's frame.
+    const qint64 fromMs = from.toMSecsSinceEpoch();
+    const qint64 toMs = to.toMSecsSinceEpoch();
+    const auto inRange = [&](const std::optional<QDateTime> &value, bool isDateOnly) {
+        if (!value || !value->isValid())
+            return false;
+        const qint64 ms = isDateOnly ? startOfDayIn(value->date(), from).toMSecsSinceEpoch() : value->toMSecsSinceEpoch();
+        return ms >= fromMs && ms < toMs;
+    };
+    QList<Task> result = tasks(sql, values);
+    result.removeIf([&](const Task &task) {
+        return !inRange(task.dueDate, task.dueIsDateOnly) && !inRange(task.startDate, task.startIsDateOnly);
+    });
+    return result;
+}
+
+QList<Task> TaskRepository::getPending(const QString &calendarId)
+{
+    return tasks(QStringLiteral("SELECT %1 FROM tasks WHERE calendar_id = ? AND sync_status = 'pending' "
+                                "ORDER BY last_modified")
+                     .arg(taskColumns),
+                 {calendarId});
+}
+
+bool TaskRepository::hasPending()
+{
+    QSqlQuery query(m_database->connection());
+    return query.exec(QStringLiteral("SELECT 1 FROM tasks WHERE sync_status = 'pending' LIMIT 1")) && query.next();
+}
+
+template<typename Body>
+bool TaskRepository::runAtomically(Body &&body)
+{
+    if (m_batch) {
+        if (m_batch->failed)
+            return false;
+        if (body(m_batch->statements))
+            return true;
+        m_batch->failed = true;
+        return false;
+    }
+    WriteStatements statements(m_database->connection());
+    SqlTransaction transaction(m_database->connection());
+    if (!transaction.isActive() || !body(statements))
+        return false;
+    return transaction.commit();
+}
+
+bool TaskRepository::write(const Task &task, bool isInsert)
+{
+    const bool written = runAtomically([&](WriteStatements &statements) {
+        const char *failure = isInsert ? "TaskRepository::insert failed:" : "TaskRepository::update failed:";
+        QSqlError error;
+        QSqlQuery *row = isInsert ? statements.prepared(InsertTask, insertTaskSql(), &error)
+                                  : statements.prepared(UpdateTask, updateTaskSql(), &error);
+        if (!row) {
+            qWarning() << failure << error.text();
+            return false;
+        }
+        const int next = bindTaskColumns(*row, task, isInsert);
+        if (!isInsert)
+            row->bindValue(next, task.id);
+        if (!row->exec()) {
+            qWarning() << failure << row->lastError().text();
+            return false;
+        }
+        return writeReminders(statements, task);
+    });
+    if (written)
+        announce(task.calendarId);
+    return written;
+}
+
+bool TaskRepository::insert(const Task &task)
+{
+    return write(task, true);
+}
+
+bool TaskRepository::update(const Task &task)
+{
+    return write(task, false);
+}
+
+QString TaskRepository::calendarIdOf(const QString &id)
+{
+    QSqlQuery query(m_database->connection());
+    query.prepare(QStringLiteral("SELECT calendar_id FROM tasks WHERE id = ?"));
+    query.bindValue(0, id);
+    if (query.exec() && query.next())
+        return query.value(0).toString();
+    return QString();
+}
+
+bool TaskRepository::runStatement(const QString &sql, const QVariantList &values, const char *failure)
+{
+    return runAtomically([&](WriteStatements &) {
+        QSqlQuery query(m_database->connection());
+        query.prepare(sql);
+        for (qsizetype i = 0; i < values.size(); ++i)
+            query.bindValue(int(i), values.at(i));
+        if (query.exec())
+            return true;
+        if (failure)
+            qWarning() << failure << query.lastError().text();
+        return false;
+    });
+}
+
+bool TaskRepository::remove(const QString &id)
+{
+    const QString calendarId = calendarIdOf(id);
+    const QString now = storedTimeText(QDateTime::currentDateTimeUtc());
+    if (!runStatement(QStringLiteral("UPDATE tasks SET deleted_at = ?, sync_status = 'pending', last_modified = ? WHERE id = ?"),
+                      {now, now, id}, "TaskRepository::remove failed:"))
+        return false;
+    announce(calendarId);
+    return true;
+}
+
+bool TaskRepository::hardDelete(const QString &id)
+{
+    const QString calendarId = calendarIdOf(id);
+    if (!runStatement(QStringLiteral("DELETE FROM tasks WHERE id = ?"), {id}, "TaskRepository::hardDelete failed:"))
+        return false;
+    announce(calendarId);
+    return true;
+}
+
+bool TaskRepository::markSynced(const QString &id, const QString &href, const QString &etag)
+{
+    const QString calendarId = calendarIdOf(id);
+    if (!runStatement(QStringLiteral("UPDATE tasks SET href = ?, etag = ?, sync_status = 'synced' WHERE id = ?"),
+                      {href, etag, id}, nullptr))
+        return false;
+    announce(calendarId);
+    return true;
+}
+
+bool TaskRepository::setCompleted(const QString &id, bool completed)
+{
+    const std::optional<Task> stored = getById(id);
+    if (!stored)
+        return false;
+
+    std::optional<Task> changed;
+    if (completed && stored->status != QLatin1String("completed") && !stored->recurrenceRule.isEmpty())
+        changed = nextRepetition(*stored);
+    if (!changed) {
+        changed = *stored;
+        changed->status = completed ? QStringLiteral("completed") : QStringLiteral("needs-action");
+        if (completed)
+            changed->completedDate = QDateTime::currentDateTimeUtc();
+        else
+            changed->completedDate.reset();
+        changed->percentComplete = completed ? 100 : 0;
+    }
+    changed->sequence += 1;
+    changed->syncStatus = QStringLiteral("pending");
+    changed->rawIcalendar = taskToIcs(*changed);
+    return update(*changed);
+}
+
+bool TaskRepository::writeBatch(const std::function<bool()> &writes)
+{
+    if (m_batch) {
+        if (!writes())
+            m_batch->failed = true;
+        return !m_batch->failed;
+    }
+    m_batch = std::make_unique<Batch>(m_database->connection());
+    bool ok = m_batch->transaction.isActive() && writes() && !m_batch->failed;
+    if (ok)
+        ok = m_batch->transaction.commit();
+    else
+        m_batch->transaction.rollback();
+    const bool changed = ok && m_batch->changed;
+    const QString calendarId = m_batch->calendarId;
+    m_batch.reset();
+    if (changed)
+        notifyChanged(calendarId);
+    return ok;
+}
+
+void TaskRepository::announce(const QString &calendarId)
+{
+    if (m_batch) {
+        m_batch->changed = true;
+        m_batch->calendarId = calendarId;
+        return;
+    }
+    notifyChanged(calendarId);
+}
+
+void TaskRepository::notifyChanged(const QString &calendarId)
+{
+    m_pendingCalendarId = calendarId;
+    m_changeTimer->start();
+}
+
+void TaskRepository::emitPendingChange()
+{
+    const QString calendarId = m_pendingCalendarId;
+    m_pendingCalendarId.clear();
+    emit tasksChanged(calendarId);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "model/task.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Database;
+class QTimer;
+
+// The store of to-dos and reminder items with their alarms (tables `tasks`, `task_reminders`).
+// Reads return whole records with their reminders; a task and its reminder rows are written in
+// one transaction, and changes are announced by tasksChanged, coalesced over 150 ms. GUI thread
+// only; the Database is not owned and must outlive the repository.
+class TaskRepository : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TaskRepository(Database *database, QObject *parent = nullptr);
+    ~TaskRepository() override;
+
+    // A live task of the uid in any calendar.
+    std::optional<Task> getByUid(const QString &uid);
+    // The first task of the uid in a calendar, tombstones included.
+    std::optional<Task> getByUid(const QString &uid, const QString &calendarId);
+    std::optional<Task> getById(const QString &id);
+    // Live tasks of a calendar: those with a due date first, by due date, then by sort order.
+    QList<Task> getForCalendar(const QString &calendarId);
+    QList<Task> getForCalendarIncludingDeleted(const QString &calendarId);
+    // Live tasks whose due or start date lies in [from, to): a timed date by its instant, a
+    // date-only one by its day in the time spec of `from`. An empty calendar list means all.
+    QList<Task> getInRange(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds);
+    // Rows of a calendar waiting to be pushed, oldest change first, tombstones included.
+    QList<Task> getPending(const QString &calendarId);
+    bool hasPending();
+
+    // Writes the task row and replaces its reminder rows, all or nothing.
+    bool insert(const Task &task);
+    bool update(const Task &task);
+    // Soft delete: marks the row as a pending tombstone; reminder rows stay.
+    bool remove(const QString &id);
+    // Deletes the row; its reminder rows go with it.
+    bool hardDelete(const QString &id);
+    bool markSynced(const QString &id, const QString &href, const QString &etag);
+    // Completes or reopens a task. Completing a repeating task moves its due (else start) date
+    // to the next occurrence and leaves it open instead.
+    bool setCompleted(const QString &id, bool completed);
+    // Announces a change made outside this repository (or while its signals were blocked).
+    void notifyChanged(const QString &calendarId);
+
+    // Runs `writes` (calls of this repository's write operations) as one transaction: when it
+    // returns false or any write inside fails, nothing of it is kept. A successful batch is
+    // announced once. Batches may nest; the outermost one decides.
+    bool writeBatch(const std::function<bool()> &writes);
+
+signals:
+    void tasksChanged(const QString &calendarId);
+
+private:
+    struct Batch;
+
+    template<typename Body>
+    bool runAtomically(Body &&body);
+    bool write(const Task &task, bool isInsert);
+    bool runStatement(const QString &sql, const QVariantList &values, const char *failure);
+    QList<Task> tasks(const QString &sql, const QVariantList &values);
+    std::optional<Task> firstTask(const QString &sql, const QVariantList &values);
+    QString calendarIdOf(const QString &id);
+    void announce(const QString &calendarId);
+    void emitPendingChange();
+
+    Database *m_database;
+    QTimer *m_changeTimer;
+    QString m_pendingCalendarId;
+    std::unique_ptr<Batch> m_batch;
+};

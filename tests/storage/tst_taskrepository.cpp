@@ -1,0 +1,285 @@
+// test-env: TZ=America/New_York
+#include "storage/database.h"
+#include "storage/taskrepository.h"
+#include "support/tempdatabase.h"
+#include "support/testmain.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(std::optional<QDateTime>)
+
+namespace {
+
+QDateTime utc(const char *text)
+{
+    return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate).toUTC();
+}
+
+Task makeTask(const QString &id, const QString &calendarId = QStringLiteral("cal-a"))
+{
+    Task task;
+    task.id = id;
+    task.uid = id;
+    task.calendarId = calendarId;
+    task.title = QStringLiteral("Task ") + id;
+    task.rawIcalendar = QStringLiteral("BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
+    return task;
+}
+
+Reminder makeReminder(const QString &id, int minutesBefore)
+{
+    Reminder reminder;
+    reminder.id = id;
+    reminder.minutesBefore = minutesBefore;
+    return reminder;
+}
+
+QStringList idsOf(const QList<Task> &tasks)
+{
+    QStringList ids;
+    for (const Task &task : tasks)
+        ids.append(task.id);
+    return ids;
+}
+
+} // namespace
+
+class TestTaskRepository : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempDatabase> m_database;
+    std::unique_ptr<TaskRepository> m_tasks;
+
+private slots:
+    void init()
+    {
+        m_database = std::make_unique<TempDatabase>();
+        QVERIFY(m_database->isValid());
+        QVERIFY(m_database->exec(QStringLiteral("INSERT INTO accounts (id, name, type) VALUES ('acc', 'Local', 'velmora')")));
+        QVERIFY(m_database->exec(QStringLiteral("INSERT INTO calendars (id, account_id, url, name) VALUES "
+                                                "('cal-a', 'acc', 'local://a', 'A'), ('cal-b', 'acc', 'local://b', 'B')")));
+        m_tasks = std::make_unique<TaskRepository>(m_database->database());
+    }
+
+    void cleanup()
+    {
+        m_tasks.reset();
+        m_database.reset();
+    }
+
+    void roundTrip()
+    {
+        Task task = makeTask(QStringLiteral("t1"));
+        task.dueDate = utc("2024-05-06T00:00:00Z");
+        task.categories = {QStringLiteral("home"), QStringLiteral("a, b")};
+        task.repeatMode.clear();
+        task.itemType.clear();
+        task.syncStatus.clear();
+        Reminder noTrigger = makeReminder(QString(), 30);
+        Reminder withTrigger = makeReminder(QStringLiteral("r2"), 10);
+        withTrigger.triggerTime = utc("2024-05-05T23:50:00Z");
+        task.reminders = {noTrigger, withTrigger};
+        QVERIFY(m_tasks->insert(task));
+
+        QCOMPARE(m_database->scalar(QStringLiteral("SELECT categories FROM tasks")).toString(),
+                 QStringLiteral("[\"home\",\"a, b\"]"));
+        QVERIFY(m_database->scalar(QStringLiteral("SELECT trigger_time FROM task_reminders WHERE minutes_before = 30")).isNull());
+        const std::optional<Task> stored = m_tasks->getById(QStringLiteral("t1"));
+        QVERIFY(stored);
+        QCOMPARE(stored->repeatMode, QStringLiteral("fromDueDate"));
+        QCOMPARE(stored->itemType, QStringLiteral("task"));
+        QCOMPARE(stored->syncStatus, QStringLiteral("synced"));
+        QCOMPARE(stored->dueDate, utc("2024-05-06T00:00:00Z"));
+        QCOMPARE(stored->categories.size(), 2);
+        QCOMPARE(stored->reminders.size(), 2);
+
+        QVERIFY(m_database->exec(QStringLiteral("UPDATE tasks SET categories = 'not json', repeat_mode = '', item_type = ''")));
+        const std::optional<Task> odd = m_tasks->getByUid(QStringLiteral("t1"));
+        QVERIFY(odd->categories.isEmpty());
+        QCOMPARE(odd->repeatMode, QStringLiteral("fromDueDate"));
+        QCOMPARE(odd->itemType, QStringLiteral("task"));
+
+        QVERIFY(m_tasks->remove(QStringLiteral("t1")));
+        QVERIFY(!m_tasks->getByUid(QStringLiteral("t1")));
+        QVERIFY(m_tasks->getByUid(QStringLiteral("t1"), QStringLiteral("cal-a")));
+        QVERIFY(m_tasks->hasPending());
+        QVERIFY(m_tasks->hardDelete(QStringLiteral("t1")));
+        QCOMPARE(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM task_reminders")).toInt(), 0);
+    }
+
+    void listingOrder()
+    {
+        Task late = makeTask(QStringLiteral("late"));
+        late.dueDate = utc("2024-06-01T00:00:00Z");
+        Task none = makeTask(QStringLiteral("none"));
+        Task early = makeTask(QStringLiteral("early"));
+        early.dueDate = utc("2024-05-01T00:00:00Z");
+        QVERIFY(m_tasks->insert(late));
+        QVERIFY(m_tasks->insert(none));
+        QVERIFY(m_tasks->insert(early));
+        QCOMPARE(idsOf(m_tasks->getForCalendar(QStringLiteral("cal-a"))),
+                 (QStringList{QStringLiteral("early"), QStringLiteral("late"), QStringLiteral("none")}));
+    }
+
+    // The machine runs at -04:00 in May: a local day is [04:00Z, 04:00Z next day).
+    void rangeTakesDatesAsDaysAndTimesAsInstants_data()
+    {
+        QTest::addColumn<QDateTime>("due");
+        QTest::addColumn<bool>("dateOnly");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("date-only due on the day") << utc("2024-05-06T00:00:00Z") << true << true;
+        QTest::newRow("date-only due on the day before") << utc("2024-05-05T00:00:00Z") << true << false;
+        QTest::newRow("timed due late in the local evening") << utc("2024-05-07T02:00:00Z") << false << true;
+        QTest::newRow("timed due before local midnight the day before") << utc("2024-05-06T03:00:00Z") << false << false;
+        QTest::newRow("timed +10:00 due") << QDateTime(QDate(2024, 5, 6), QTime(23, 0), Qt::OffsetFromUTC, 10 * 3600)
+                                          << false << true;
+    }
+
+    void rangeTakesDatesAsDaysAndTimesAsInstants()
+    {
+        QFETCH(QDateTime, due);
+        QFETCH(bool, dateOnly);
+        QFETCH(bool, expected);
+        Task task = makeTask(QStringLiteral("r"));
+        task.dueDate = due;
+        task.dueIsDateOnly = dateOnly;
+        QVERIFY(m_tasks->insert(task));
+        const QDateTime from(QDate(2024, 5, 6), QTime(0, 0), Qt::LocalTime);
+        QCOMPARE(m_tasks->getInRange(from, from.addDays(1), {}).size(), expected ? 1 : 0);
+        QCOMPARE(m_tasks->getInRange(from, from.addDays(1), {QStringLiteral("cal-b")}).size(), 0);
+    }
+
+    void completing_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<std::optional<QDateTime>>("due");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<std::optional<QDateTime>>("nextDue");
+
+        const std::optional<QDateTime> none;
+        QTest::newRow("plain task") << QString() << QStringLiteral("fromDueDate") << std::optional(utc("2024-05-06T00:00:00Z"))
+                                    << QStringLiteral("completed") << std::optional(utc("2024-05-06T00:00:00Z"));
+        QTest::newRow("weekly from due date")
+            << QStringLiteral("FREQ=WEEKLY") << QStringLiteral("fromDueDate") << std::optional(utc("2024-05-06T00:00:00Z"))
+            << QStringLiteral("needs-action") << std::optional(utc("2024-05-13T00:00:00Z"));
+        QTest::newRow("series ended") << QStringLiteral("FREQ=WEEKLY;COUNT=1") << QStringLiteral("fromDueDate")
+                                      << std::optional(utc("2024-05-06T00:00:00Z")) << QStringLiteral("completed")
+                                      << std::optional(utc("2024-05-06T00:00:00Z"));
+        QTest::newRow("from due date without dates")
+            << QStringLiteral("FREQ=DAILY") << QStringLiteral("fromDueDate") << none << QStringLiteral("completed") << none;
+        QTest::newRow("from completion date without dates")
+            << QStringLiteral("FREQ=DAILY") << QStringLiteral("fromCompletionDate") << none << QStringLiteral("completed")
+            << none;
+    }
+
+    void completing()
+    {
+        QFETCH(QString, rule);
+        QFETCH(QString, mode);
+        QFETCH(std::optional<QDateTime>, due);
+        QFETCH(QString, status);
+        QFETCH(std::optional<QDateTime>, nextDue);
+        Task task = makeTask(QStringLiteral("c"));
+        task.recurrenceRule = rule;
+        task.repeatMode = mode;
+        task.dueDate = due;
+        task.sequence = 3;
+        QVERIFY(m_tasks->insert(task));
+
+        QVERIFY(m_tasks->setCompleted(QStringLiteral("c"), true));
+        const Task stored = *m_tasks->getById(QStringLiteral("c"));
+        QCOMPARE(stored.status, status);
+        QCOMPARE(stored.dueDate, nextDue);
+        QCOMPARE(stored.sequence, 4);
+        QCOMPARE(stored.syncStatus, QStringLiteral("pending"));
+        QCOMPARE(stored.completedDate.has_value(), status == QLatin1String("completed"));
+        QCOMPARE(stored.percentComplete, status == QLatin1String("completed") ? 100 : 0);
+        QVERIFY(stored.rawIcalendar.contains(QStringLiteral("BEGIN:VTODO")));
+
+        QVERIFY(m_tasks->setCompleted(QStringLiteral("c"), false));
+        const Task reopened = *m_tasks->getById(QStringLiteral("c"));
+        QCOMPARE(reopened.status, QStringLiteral("needs-action"));
+        QVERIFY(!reopened.completedDate);
+        QCOMPARE(reopened.percentComplete, 0);
+        QVERIFY(!m_tasks->setCompleted(QStringLiteral("missing"), true));
+    }
+
+    void completingFromCompletionDateMovesToLocalMidnight()
+    {
+        Task task = makeTask(QStringLiteral("cd"));
+        task.recurrenceRule = QStringLiteral("FREQ=WEEKLY");
+        task.repeatMode = QStringLiteral("fromCompletionDate");
+        task.dueDate = utc("2020-01-01T00:00:00Z");
+        QVERIFY(m_tasks->insert(task));
+        QVERIFY(m_tasks->setCompleted(QStringLiteral("cd"), true));
+        const QDate expected = QDate::currentDate().addDays(7);
+        const QString stored = m_database->scalar(QStringLiteral("SELECT due_date FROM tasks")).toString();
+        QCOMPARE(stored, expected.toString(Qt::ISODate) + QStringLiteral("T00:00:00"));
+    }
+
+    void failedWriteKeepsReminders()
+    {
+        Task task = makeTask(QStringLiteral("f"));
+        task.reminders = {makeReminder(QStringLiteral("r1"), 10)};
+        QVERIFY(m_tasks->insert(task));
+        Task broken = task;
+        broken.title = QStringLiteral("Changed");
+        broken.reminders = {makeReminder(QStringLiteral("dup"), 5), makeReminder(QStringLiteral("dup"), 10)};
+        QVERIFY(!m_tasks->update(broken));
+        const Task stored = *m_tasks->getById(QStringLiteral("f"));
+        QCOMPARE(stored.title, QStringLiteral("Task f"));
+        QCOMPARE(stored.reminders.size(), 1);
+    }
+
+    void batchAndSignals()
+    {
+        QSignalSpy changed(m_tasks.get(), &TaskRepository::tasksChanged);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(m_tasks->insert(makeTask(QStringLiteral("1"))));
+        QVERIFY(m_tasks->insert(makeTask(QStringLiteral("2"), QStringLiteral("cal-b"))));
+        QVERIFY(m_tasks->insert(makeTask(QStringLiteral("3"))));
+        QVERIFY(clock.elapsed() < 100);
+        QVERIFY(changed.wait(1000));
+        QTest::qWait(200);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().first().toString(), QStringLiteral("cal-a"));
+
+        changed.clear();
+        QVERIFY(!m_tasks->writeBatch([&] {
+            return m_tasks->insert(makeTask(QStringLiteral("4"))) && m_tasks->insert(makeTask(QStringLiteral("1")));
+        }));
+        QCOMPARE(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM tasks")).toInt(), 3);
+        QTest::qWait(250);
+        QCOMPARE(changed.size(), 0);
+
+        QVERIFY(m_tasks->markSynced(QStringLiteral("missing"), QString(), QString()));
+        QVERIFY(changed.wait(1000));
+        QCOMPARE(changed.first().first().toString(), QString());
+    }
+
+    // More tasks than SQLite's default variable limit (32766) keep their reminders.
+    void largeListKeepsReminders()
+    {
+        QVERIFY(m_database->connection().transaction());
+        QVERIFY(m_database->exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 32800) "
+            "INSERT INTO tasks (id, calendar_id, uid, title, raw_icalendar) SELECT 't' || i, 'cal-a', 't' || i, 'T', '' FROM n")));
+        QVERIFY(m_database->exec(QStringLiteral("INSERT INTO task_reminders (id, task_id, minutes_before) "
+                                                "SELECT 'r' || id, id, 5 FROM tasks")));
+        QVERIFY(m_database->connection().commit());
+        const QList<Task> tasks = m_tasks->getForCalendar(QStringLiteral("cal-a"));
+        QCOMPARE(tasks.size(), 32800);
+        QVERIFY(std::all_of(tasks.cbegin(), tasks.cend(), [](const Task &t) { return t.reminders.size() == 1; }));
+    }
+};
+
+CALENDAR_TEST_MAIN(TestTaskRepository)
+#include "tst_taskrepository.moc"
