@@ -109,9 +109,23 @@ Property propertyOf(QStringView name)
     return Property::Other;
 }
 
+// The lower-case form of a status, role or action word; the common ones share static text.
 QString lowerWord(QStringView value)
 {
-    return unquoted(value).toString().toLower();
+    value = unquoted(value);
+    static const QString common[] = {
+        QStringLiteral("confirmed"), QStringLiteral("tentative"), QStringLiteral("cancelled"),
+        QStringLiteral("accepted"),  QStringLiteral("declined"),  QStringLiteral("needs-action"),
+        QStringLiteral("delegated"), QStringLiteral("completed"), QStringLiteral("in-process"),
+        QStringLiteral("individual"), QStringLiteral("room"),     QStringLiteral("resource"),
+        QStringLiteral("group"),     QStringLiteral("display"),   QStringLiteral("audio"),
+        QStringLiteral("email"),     QStringLiteral("chair"),
+    };
+    for (const QString &word : common) {
+        if (word.size() == value.size() && value.compare(word, Qt::CaseInsensitive) == 0)
+            return word;
+    }
+    return value.toString().toLower();
 }
 
 QStringView withoutMailto(QStringView value)
@@ -222,7 +236,7 @@ QString attendeeRole(QStringView value)
         return QStringLiteral("required");
     if (value.compare(QLatin1StringView("OPT-PARTICIPANT"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("optional");
-    return value.toString().toLower();
+    return lowerWord(value);
 }
 
 Attendee attendeeOf(const LineView &line)
@@ -262,7 +276,7 @@ struct AlarmState
     void read(Property property, const LineView &line)
     {
         if (property == Property::Action)
-            action = line.value.toString().toLower();
+            action = lowerWord(line.value);
         else if (property == Property::Trigger)
             minutes = triggerMinutes(line.value);
     }
@@ -362,7 +376,6 @@ public:
         raw.append(RawTrailer);
         m_event.rawIcalendar = std::move(raw);
         m_out.append(std::move(m_event));
-        m_event = Event();
     }
 
 private:
@@ -415,7 +428,7 @@ private:
             break;
         }
         case Property::Status:
-            e.status = value.toString().toLower();
+            e.status = lowerWord(value);
             break;
         case Property::Sequence:
             e.sequence = decimal(value);
@@ -447,6 +460,8 @@ private:
             appendDateList(m_line, m_zones, m_recurrenceDates, true);
             break;
         case Property::Attendee:
+            if (e.attendees.isEmpty())
+                e.attendees.reserve(4);
             e.attendees.append(attendeeOf(m_line));
             break;
         case Property::Geo:
@@ -514,7 +529,6 @@ public:
             return;
         m_task.rawIcalendar = m_raw;
         m_out.append(std::move(m_task));
-        m_task = Task();
     }
 
 private:
@@ -553,7 +567,7 @@ private:
             t.completedDate = dateOf(nullptr);
             break;
         case Property::Status:
-            t.status = value.toString().toLower();
+            t.status = lowerWord(value);
             break;
         case Property::Priority:
             t.priority = decimal(value);
