@@ -1,5 +1,6 @@
 // test-env: TZ=America/New_York
 #include "model/icalreader.h"
+#include "model/icalwriter.h"
 #include "support/testmain.h"
 
 #include <QDir>
@@ -585,15 +586,26 @@ void TestIcalReader::hostileInput()
 
 void TestIcalReader::fuzzFindings()
 {
-    // Inputs the fuzzer once tripped on; each must read without a crash or sanitizer report.
+    // Inputs the fuzzer kept for the paths they reach: each must read, and what was read must
+    // write and read back, without a crash or a sanitizer report.
     const QDir dir(QString::fromLocal8Bit(qgetenv("CALENDAR_SOURCE_DIR")) + QStringLiteral("/tests/model/data/fuzz"));
     const QStringList files = dir.entryList(QDir::Files);
+    QVERIFY(!files.isEmpty());
     for (const QString &name : files) {
         QFile file(dir.filePath(name));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
-        parseIcsEvents(text);
-        parseIcsTasks(text);
+        for (const Event &event : parseIcsEvents(text)) {
+            QCOMPARE(parseIcsEvents(eventToIcs(event)).size(), 1);
+            Event edited = event;
+            edited.title += QStringLiteral(" (edited)");
+            updateIcsEvent(text, edited);
+            updateIcsEvent(event.rawIcalendar, edited);
+            rewriteIcsEventTimes(event.rawIcalendar, event.startTime.addSecs(3600),
+                                 event.endTime.value_or(event.startTime).addSecs(3600));
+        }
+        for (const Task &task : parseIcsTasks(text))
+            QCOMPARE(parseIcsTasks(taskToIcs(task)).size(), 1);
     }
 }
 
