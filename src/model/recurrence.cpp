@@ -820,6 +820,7 @@ RecurrenceRule parseRRule(const QString &text)
             rule.count = count < 1 ? 0 : count;
         } else if (key == QLatin1String("UNTIL")) {
             rule.until = parseUtcStamp(value);
+            rule.untilIsDate = rule.until.isValid() && !value.contains(u'T', Qt::CaseInsensitive);
         } else if (key == QLatin1String("BYDAY")) {
             rule.byDay = value.toUpper().split(u',', Qt::SkipEmptyParts);
             for (QString &item : rule.byDay)
@@ -883,7 +884,14 @@ QList<QDateTime> generateOccurrenceStarts(const RecurrenceRule &rule, const QDat
     const WallClock clock(firstStart);
     const qint64 startWall = clock.wallOf(firstStart);
     const bool hasUntil = rule.until.isValid();
-    const qint64 untilWall = hasUntil ? clock.wallOf(rule.until) : std::numeric_limits<qint64>::max();
+    // An end date, as the recurrence editor and the providers write it, keeps every start of that
+    // day on the series' own clock; an end date-time is an instant.
+    qint64 untilWall = std::numeric_limits<qint64>::max();
+    if (hasUntil) {
+        untilWall = rule.untilIsDate
+            ? (rule.until.date().toJulianDay() + 1) * kSecondsPerDay - 1
+            : clock.wallOf(rule.until);
+    }
     const bool hasTo = to.isValid();
     const qint64 toMs = hasTo ? to.toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
     // Periods are dropped by wall time first; a day of slack covers any offset change.

@@ -20,6 +20,7 @@ struct RecurrenceRule
     int interval = 1;          // at least 1
     int count = 0;             // 0 = no limit
     QDateTime until;           // UTC; invalid = no limit; inclusive
+    bool untilIsDate = false;  // UNTIL was a date: the whole day, on the series' wall clock, is included
     QStringList byDay;         // upper case as written, ordinals included ("MO", "2TU", "-1FR")
     QList<int> bySecond;       // 0..59
     QList<int> byMinute;       // 0..59

@@ -444,10 +444,20 @@ void TestRecurrence::exceptionsAndRecurrenceDates()
 
 void TestRecurrence::untilAsDate()
 {
-    // A date UNTIL is 00:00 UTC of that day: 10 March at 09:00 is after it.
+    // A date UNTIL ("ends on 10 March") keeps the starts of that whole day.
     const QList<QDateTime> starts = generateOccurrenceStarts(parseRRule(QStringLiteral("FREQ=DAILY;UNTIL=20260310")),
                                                              utc("20260301T090000"), utc("20270101T000000"));
-    QCOMPARE(wallStamps(starts).last(), QStringLiteral("20260309T090000"));
+    QCOMPARE(wallStamps(starts).last(), QStringLiteral("20260310T090000"));
+    // The day is the series' own: 23:30 in Berlin on 10 March is still 10 March there.
+    const QDateTime lateBerlin(QDate(2026, 3, 1), QTime(23, 30), QTimeZone("Europe/Berlin"));
+    const QList<QDateTime> late = generateOccurrenceStarts(parseRRule(QStringLiteral("FREQ=DAILY;UNTIL=20260310")),
+                                                           lateBerlin, utc("20270101T000000"));
+    QCOMPARE(late.size(), 10);
+    QCOMPARE(late.last().toTimeZone(QTimeZone("Europe/Berlin")).date(), QDate(2026, 3, 10));
+    // A date-time UNTIL stays an instant.
+    const QList<QDateTime> exact = generateOccurrenceStarts(
+        parseRRule(QStringLiteral("FREQ=DAILY;UNTIL=20260310T085959Z")), utc("20260301T090000"), utc("20270101T000000"));
+    QCOMPARE(wallStamps(exact).last(), QStringLiteral("20260309T090000"));
     // An all-day series starting at midnight includes its UNTIL day.
     const QList<QDateTime> allDay = generateOccurrenceStarts(parseRRule(QStringLiteral("FREQ=DAILY;UNTIL=20260310")),
                                                              utc("20260301T000000"), utc("20270101T000000"));
