@@ -15,6 +15,9 @@ jobs=$(nproc)
 
 cmake -S . -B "$builddir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCALENDAR_SANITIZE=ON -DCALENDAR_WERROR=$werror -DCALENDAR_BUILD_TESTS=ON >/dev/null
+# Automoc keeps its own timestamp and misses Q_OBJECT headers that a glob picked up after the
+# last run; dropping the stamps makes it look again (it regenerates only what changed).
+[ -d "$builddir" ] && find "$builddir" -path '*_autogen/timestamp' -delete
 cmake --build "$builddir" -j "$jobs"
 cd "$builddir"
 ctest --output-on-failure -j "$jobs" "$@"

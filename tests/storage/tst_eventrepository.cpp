@@ -366,7 +366,8 @@ private slots:
         QVERIFY(m_events->insert(makeEvent(QStringLiteral("3"), utc("2024-05-01T10:00:00Z"), std::nullopt)));
         QVERIFY(clock.elapsed() < 100);
         QVERIFY(changed.wait(1000));
-        QVERIFY(clock.elapsed() >= 150);
+        // Coarse timers may fire up to 5 % early.
+        QVERIFY(clock.elapsed() >= 140);
         QTest::qWait(200);
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.first().first().toString(), QStringLiteral("cal-a"));
