@@ -9,6 +9,7 @@
 #include "storage/eventrepository.h"
 #include "storage/filterrulerepository.h"
 #include "storage/preferencesrepository.h"
+#include "storage/taskrepository.h"
 #include "storage/templaterepository.h"
 #include "storage/viewrepository.h"
 #include "theme/thememanager.h"
@@ -170,14 +171,14 @@ bool AppState::initialize()
     accounts = new AccountRepository(database, this);
     calendars = new CalendarRepository(database, this);
     events = new EventRepository(database, this);
-    // The task store is created here, after the event store, once it exists.
+    tasks = new TaskRepository(database, this);
 
     syncDebounceTimer = new QTimer(this);
     syncDebounceTimer->setSingleShot(true);
     syncDebounceTimer->setInterval(syncFallbackDelayMs);
     connect(syncDebounceTimer, &QTimer::timeout, this, &AppState::checkPendingSync);
     connect(events, &EventRepository::eventsChanged, syncDebounceTimer, qOverload<>(&QTimer::start));
-    // TaskRepository::tasksChanged restarts the timer the same way once the task store exists.
+    connect(tasks, &TaskRepository::tasksChanged, syncDebounceTimer, qOverload<>(&QTimer::start));
 
     views = new ViewRepository(database, this);
     filterRules = new FilterRuleRepository(database, this);
@@ -233,8 +234,7 @@ void AppState::onAuthenticated()
 
 void AppState::checkPendingSync()
 {
-    // Pending tasks count too once the task store exists (TaskRepository::hasPending).
-    if (events && events->hasPending())
+    if ((events && events->hasPending()) || (tasks && tasks->hasPending()))
         emit syncNowRequested();
 }
 

@@ -5,6 +5,7 @@
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "storage/preferencesrepository.h"
+#include "storage/taskrepository.h"
 #include "storage/viewrepository.h"
 #include "support/testmain.h"
 
@@ -295,14 +296,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!state->syncDebounceTimer->isActive(), 3000);
         QCOMPARE(requested.count(), 0);
 
-        // Writes in quick succession: one request after the last notice.
+        // Event and task writes in quick succession: one request after the last notice.
         Event pending = synced;
         pending.id = pending.uid = "pending-event";
         pending.syncStatus = "pending";
         QVERIFY(state->events->insert(pending));
-        Event second = pending;
-        second.id = second.uid = "pending-event-2";
-        QVERIFY(state->events->insert(second));
+        Task task;
+        task.id = task.uid = "pending-task";
+        task.calendarId = "velmora-personal-default";
+        task.title = "Task";
+        task.syncStatus = "pending";
+        QVERIFY(state->tasks->insert(task));
         QTRY_COMPARE_WITH_TIMEOUT(requested.count(), 1, 4000);
         QTest::qWait(300);
         QCOMPARE(requested.count(), 1);

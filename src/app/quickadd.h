@@ -1,0 +1,31 @@
+#pragma once
+
+#include "model/event.h"
+#include "model/nlparser.h"
+#include "model/task.h"
+
+#include <QString>
+
+class AppState;
+
+// Quick add: one line of natural-language text stored as a new reminder, task or event.
+// GUI thread only; the inserts run synchronously through the state's repositories.
+
+// Parses the text and stores the item in a writable calendar that takes its kind (tasks and
+// reminders, or events), preferring the given calendar, then the default, then a visible one.
+// Returns the new item's id, or an empty string when the text is blank, names an impossible
+// time or date, no calendar can take the item, or the insert failed.
+QString createQuickAddItem(const AppState *state, const QString &text, const QString &calendarId);
+
+// Builders: the records quick add would store, not stored.
+Task buildQuickAddReminder(const AppState *state, const QString &text, const NLParser::ParseResult &parsed,
+                           const QString &calendarId);
+Task buildQuickAddTask(const AppState *state, const QString &text, const NLParser::ParseResult &parsed,
+                       const QString &calendarId);
+// Parses the text itself; an empty record for blank text.
+Event buildQuickAddEvent(const AppState *state, const QString &text, const QString &calendarId);
+
+// The calendar a new item goes to: the given one when it is live, writable and takes the
+// kind; else, among the calendars that are, the first default one, the first visible one, the
+// first one; an empty string when no calendar can take it.
+QString resolveQuickAddCalendar(const AppState *state, const QString &calendarId, bool forTask);

@@ -1,0 +1,210 @@
+#include "app/quickadd.h"
+#include "app/statefixture.h"
+#include "storage/calendarrepository.h"
+#include "storage/eventrepository.h"
+#include "storage/taskrepository.h"
+#include "support/testmain.h"
+
+namespace {
+
+const QString personal = QStringLiteral("velmora-personal-default");
+
+Calendar makeCalendar(const QString &id, int sortOrder)
+{
+    Calendar calendar;
+    calendar.id = id;
+    calendar.accountId = QStringLiteral("personal-local-account");
+    calendar.url = QStringLiteral("local://calendar/") + id;
+    calendar.name = id;
+    calendar.sortOrder = sortOrder;
+    calendar.supportedComponents = QStringLiteral(R"(["VEVENT","VTODO"])");
+    calendar.createdAt = calendar.updatedAt = QDateTime::currentDateTimeUtc();
+    return calendar;
+}
+
+QDate nextWeekday(int isoDay)
+{
+    const QDate today = QDate::currentDate();
+    const int ahead = (isoDay - today.dayOfWeek() + 7) % 7;
+    return today.addDays(ahead);
+}
+
+} // namespace
+
+class QuickAddTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reminderWithDate()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QVERIFY(fixture.initialized);
+        const QString id = createQuickAddItem(state, "remind me to pay rent tomorrow", QString());
+        QVERIFY(!id.isEmpty());
+        const std::optional<Task> task = state->tasks->getById(id);
+        QVERIFY(task);
+        QCOMPARE(task->uid, id);
+        QCOMPARE(task->itemType, QString("reminder"));
+        QCOMPARE(task->title, QString("pay rent"));
+        QCOMPARE(task->calendarId, personal);
+        QCOMPARE(task->syncStatus, QString("pending"));
+        QVERIFY(task->dueDate);
+        QCOMPARE(task->dueDate->toLocalTime(), QDateTime(QDate::currentDate().addDays(1), QTime(9, 0)));
+        QVERIFY(!task->dueIsDateOnly);
+        QCOMPARE(task->reminders.size(), 1);
+        QCOMPARE(task->reminders.first().minutesBefore, 0);
+        QCOMPARE(task->reminders.first().action, QString("display"));
+        QVERIFY(task->rawIcalendar.contains("BEGIN:VALARM"));
+    }
+
+    void reminderWithoutDate()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        const std::optional<Task> task = state->tasks->getById(createQuickAddItem(state, "remind me to stretch", {}));
+        QVERIFY(task);
+        QCOMPARE(task->itemType, QString("reminder"));
+        QCOMPARE(task->title, QString("stretch"));
+        QVERIFY(!task->dueDate);
+        QVERIFY(task->reminders.isEmpty());
+    }
+
+    void taskWithDayAndTag()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        const std::optional<Task> task =
+            state->tasks->getById(createQuickAddItem(state, "task: file taxes friday #home", {}));
+        QVERIFY(task);
+        QCOMPARE(task->itemType, QString("task"));
+        QCOMPARE(task->title, QString("file taxes"));
+        QVERIFY(task->dueDate);
+        QCOMPARE(task->dueDate->date(), nextWeekday(5));
+        QCOMPARE(task->dueDate->time(), QTime(0, 0));
+        QVERIFY(task->dueIsDateOnly);
+        QCOMPARE(task->categories, QStringList{"home"});
+        QVERIFY(task->reminders.isEmpty());
+
+        const std::optional<Task> plain = state->tasks->getById(createQuickAddItem(state, "Buy milk", {}));
+        QVERIFY(plain);
+        QCOMPARE(plain->itemType, QString("task"));
+        QVERIFY(!plain->dueDate);
+    }
+
+    void timedAndAllDayEvents()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        const std::optional<Event> standup =
+            state->events->getById(createQuickAddItem(state, "Standup at 9:30am #work", {}));
+        QVERIFY(standup);
+        QCOMPARE(standup->title, QString("Standup"));
+        QCOMPARE(standup->uid, standup->id);
+        QCOMPARE(standup->startTime.toLocalTime(), QDateTime(QDate::currentDate(), QTime(9, 30)));
+        QCOMPARE(standup->endTime->toLocalTime(), QDateTime(QDate::currentDate(), QTime(10, 30)));
+        QVERIFY(!standup->isAllDay);
+        QCOMPARE(standup->syncStatus, QString("pending"));
+        QVERIFY(standup->reminders.isEmpty());
+        QVERIFY(standup->rawIcalendar.contains("BEGIN:VEVENT"));
+
+        const std::optional<Event> allDay = state->events->getById(createQuickAddItem(state, "tomorrow", {}));
+        QVERIFY(allDay);
+        QCOMPARE(allDay->title, QString("tomorrow"));
+        QVERIFY(allDay->isAllDay);
+        QCOMPARE(allDay->startTime.toLocalTime(), QDateTime(QDate::currentDate().addDays(1), QTime(0, 0)));
+        QCOMPARE(allDay->endTime->toLocalTime(), QDateTime(QDate::currentDate().addDays(2), QTime(0, 0)));
+    }
+
+    void refusedTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "";
+        QTest::newRow("blanks") << "   ";
+        QTest::newRow("impossible hour") << "Lunch at 25:00";
+        QTest::newRow("impossible minutes") << "Call at 10:75pm";
+        QTest::newRow("impossible day") << "Party feb 30";
+    }
+
+    void refusedTexts()
+    {
+        QFETCH(QString, text);
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QVERIFY(createQuickAddItem(state, text, {}).isEmpty());
+        QVERIFY(state->events->getForCalendar(personal).isEmpty());
+        QVERIFY(state->tasks->getForCalendar(personal).isEmpty());
+    }
+
+    void noCalendarStoresNothing()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QVERIFY(state->calendars->softDelete(personal));
+        QVERIFY(createQuickAddItem(state, "Standup at 9:30am", {}).isEmpty());
+        QVERIFY(createQuickAddItem(state, "Buy milk", {}).isEmpty());
+    }
+
+    void targetCalendarRules()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        Calendar personalCalendar = *state->calendars->getById(personal);
+        personalCalendar.isDefault = false;
+        personalCalendar.isVisible = false;
+        personalCalendar.sortOrder = 0;
+        QVERIFY(state->calendars->update(personalCalendar));
+        Calendar hidden = makeCalendar("b-hidden", 1);
+        hidden.isVisible = false;
+        QVERIFY(state->calendars->insert(hidden));
+        QVERIFY(state->calendars->insert(makeCalendar("c-visible", 2)));
+        QVERIFY(state->calendars->insert(makeCalendar("d-visible", 3)));
+
+        // No default: the first visible one in sort order.
+        QCOMPARE(resolveQuickAddCalendar(state, {}, false), QString("c-visible"));
+        // A given live calendar wins; an unknown id falls back.
+        QCOMPARE(resolveQuickAddCalendar(state, "d-visible", false), QString("d-visible"));
+        QCOMPARE(resolveQuickAddCalendar(state, "gone", false), QString("c-visible"));
+        // A default calendar is preferred over visibility.
+        Calendar defaultOne = *state->calendars->getById("b-hidden");
+        defaultOne.isDefault = true;
+        QVERIFY(state->calendars->update(defaultOne));
+        QCOMPARE(resolveQuickAddCalendar(state, {}, true), QString("b-hidden"));
+        const QString id = createQuickAddItem(state, "Buy milk", {});
+        QCOMPARE(state->tasks->getById(id)->calendarId, QString("b-hidden"));
+    }
+
+    // Items never land where they cannot live: not in read-only calendars, tasks not in
+    // calendars without task support, events not in task-only calendars.
+    void writableCalendarOfTheRightKind()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        Calendar personalCalendar = *state->calendars->getById(personal);
+        personalCalendar.isReadOnly = true; // still the default
+        QVERIFY(state->calendars->update(personalCalendar));
+        Calendar eventsOnly = makeCalendar("events-only", 1);
+        eventsOnly.supportedComponents = R"(["VEVENT"])";
+        QVERIFY(state->calendars->insert(eventsOnly));
+        Calendar tasksOnly = makeCalendar("tasks-only", 2);
+        tasksOnly.supportedComponents = R"(["VTODO"])";
+        QVERIFY(state->calendars->insert(tasksOnly));
+
+        const QString eventId = createQuickAddItem(state, "Standup at 9:30am", personal);
+        QCOMPARE(state->events->getById(eventId)->calendarId, QString("events-only"));
+        const QString taskId = createQuickAddItem(state, "Buy milk", personal);
+        QCOMPARE(state->tasks->getById(taskId)->calendarId, QString("tasks-only"));
+
+        // The override lets a calendar take tasks although it does not list them.
+        QVERIFY(state->calendars->softDelete("tasks-only"));
+        QVERIFY(createQuickAddItem(state, "remind me to stretch", {}).isEmpty());
+        eventsOnly.allowTasksOverride = true;
+        QVERIFY(state->calendars->update(eventsOnly));
+        const QString reminderId = createQuickAddItem(state, "remind me to stretch", {});
+        QCOMPARE(state->tasks->getById(reminderId)->calendarId, QString("events-only"));
+    }
+};
+
+CALENDAR_TEST_MAIN(QuickAddTest)
+#include "tst_quickadd.moc"
