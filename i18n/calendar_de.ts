@@ -7,6 +7,85 @@
         <source>Velmora Calendar</source>
         <translation>Velmora Calendar</translation>
     </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Datenbankfehler</translation>
+    </message>
+    <message>
+        <source>Failed to initialize the database.
+
+Data directory: %1
+
+Please check file permissions and try again.</source>
+        <translation>Die Datenbank konnte nicht initialisiert werden.
+
+Datenordner: %1
+
+Bitte prüfen Sie die Dateiberechtigungen und versuchen Sie es erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>NotificationService</name>
+    <message>
+        <source>Starting now (%1)</source>
+        <translation>Beginnt jetzt (%1)</translation>
+    </message>
+    <message>
+        <source>In %1 minutes (%2)</source>
+        <translation>In %1 Minuten (%2)</translation>
+    </message>
+    <message>
+        <source>In %1h (%2)</source>
+        <translation>In %1 Std. (%2)</translation>
+    </message>
+    <message>
+        <source>Tomorrow at %1</source>
+        <translation>Morgen um %1</translation>
+    </message>
+    <message>
+        <source>Starts today</source>
+        <translation>Beginnt heute</translation>
+    </message>
+    <message>
+        <source>Starts soon</source>
+        <translation>Beginnt bald</translation>
+    </message>
+    <message>
+        <source>Starts now (%1)</source>
+        <translation>Beginnt jetzt (%1)</translation>
+    </message>
+    <message>
+        <source>Starts soon (%1)</source>
+        <translation>Beginnt bald (%1)</translation>
+    </message>
+    <message>
+        <source>Due today</source>
+        <translation>Heute fällig</translation>
+    </message>
+    <message>
+        <source>Due soon</source>
+        <translation>Bald fällig</translation>
+    </message>
+    <message>
+        <source>Due now (%1)</source>
+        <translation>Jetzt fällig (%1)</translation>
+    </message>
+    <message>
+        <source>Due soon (%1)</source>
+        <translation>Bald fällig (%1)</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Erinnerung</translation>
+    </message>
+    <message>
+        <source>Test reminder</source>
+        <translation>Test-Erinnerung</translation>
+    </message>
+    <message>
+        <source>If you can see this, your desktop notifications are wired up correctly. Real reminders look just like this one.</source>
+        <translation>Wenn Sie dies sehen, funktionieren Ihre Desktop-Benachrichtigungen. Echte Erinnerungen sehen genauso aus.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -7,6 +7,81 @@
         <source>Velmora Calendar</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Database Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to initialize the database.
+
+Data directory: %1
+
+Please check file permissions and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NotificationService</name>
+    <message>
+        <source>Starting now (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In %1 minutes (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In %1h (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tomorrow at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starts today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starts soon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starts now (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starts soon (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Due today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Due soon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Due now (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Due soon (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test reminder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If you can see this, your desktop notifications are wired up correctly. Real reminders look just like this one.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -7,6 +7,85 @@
         <source>Velmora Calendar</source>
         <translation>Velmora Calendar</translation>
     </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Error de base de datos</translation>
+    </message>
+    <message>
+        <source>Failed to initialize the database.
+
+Data directory: %1
+
+Please check file permissions and try again.</source>
+        <translation>No se pudo inicializar la base de datos.
+
+Carpeta de datos: %1
+
+Compruebe los permisos de los archivos e inténtelo de nuevo.</translation>
+    </message>
+</context>
+<context>
+    <name>NotificationService</name>
+    <message>
+        <source>Starting now (%1)</source>
+        <translation>Empieza ahora (%1)</translation>
+    </message>
+    <message>
+        <source>In %1 minutes (%2)</source>
+        <translation>En %1 minutos (%2)</translation>
+    </message>
+    <message>
+        <source>In %1h (%2)</source>
+        <translation>En %1 h (%2)</translation>
+    </message>
+    <message>
+        <source>Tomorrow at %1</source>
+        <translation>Mañana a las %1</translation>
+    </message>
+    <message>
+        <source>Starts today</source>
+        <translation>Empieza hoy</translation>
+    </message>
+    <message>
+        <source>Starts soon</source>
+        <translation>Empieza pronto</translation>
+    </message>
+    <message>
+        <source>Starts now (%1)</source>
+        <translation>Empieza ahora (%1)</translation>
+    </message>
+    <message>
+        <source>Starts soon (%1)</source>
+        <translation>Empieza pronto (%1)</translation>
+    </message>
+    <message>
+        <source>Due today</source>
+        <translation>Vence hoy</translation>
+    </message>
+    <message>
+        <source>Due soon</source>
+        <translation>Vence pronto</translation>
+    </message>
+    <message>
+        <source>Due now (%1)</source>
+        <translation>Vence ahora (%1)</translation>
+    </message>
+    <message>
+        <source>Due soon (%1)</source>
+        <translation>Vence pronto (%1)</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Recordatorio</translation>
+    </message>
+    <message>
+        <source>Test reminder</source>
+        <translation>Recordatorio de prueba</translation>
+    </message>
+    <message>
+        <source>If you can see this, your desktop notifications are wired up correctly. Real reminders look just like this one.</source>
+        <translation>Si ve esto, las notificaciones de escritorio funcionan correctamente. Los recordatorios reales tienen este mismo aspecto.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -7,6 +7,85 @@
         <source>Velmora Calendar</source>
         <translation>Velmora Calendar</translation>
     </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Erreur de base de données</translation>
+    </message>
+    <message>
+        <source>Failed to initialize the database.
+
+Data directory: %1
+
+Please check file permissions and try again.</source>
+        <translation>Impossible d’initialiser la base de données.
+
+Dossier de données : %1
+
+Vérifiez les autorisations des fichiers et réessayez.</translation>
+    </message>
+</context>
+<context>
+    <name>NotificationService</name>
+    <message>
+        <source>Starting now (%1)</source>
+        <translation>Commence maintenant (%1)</translation>
+    </message>
+    <message>
+        <source>In %1 minutes (%2)</source>
+        <translation>Dans %1 minutes (%2)</translation>
+    </message>
+    <message>
+        <source>In %1h (%2)</source>
+        <translation>Dans %1 h (%2)</translation>
+    </message>
+    <message>
+        <source>Tomorrow at %1</source>
+        <translation>Demain à %1</translation>
+    </message>
+    <message>
+        <source>Starts today</source>
+        <translation>Commence aujourd’hui</translation>
+    </message>
+    <message>
+        <source>Starts soon</source>
+        <translation>Commence bientôt</translation>
+    </message>
+    <message>
+        <source>Starts now (%1)</source>
+        <translation>Commence maintenant (%1)</translation>
+    </message>
+    <message>
+        <source>Starts soon (%1)</source>
+        <translation>Commence bientôt (%1)</translation>
+    </message>
+    <message>
+        <source>Due today</source>
+        <translation>À faire aujourd’hui</translation>
+    </message>
+    <message>
+        <source>Due soon</source>
+        <translation>Échéance proche</translation>
+    </message>
+    <message>
+        <source>Due now (%1)</source>
+        <translation>À faire maintenant (%1)</translation>
+    </message>
+    <message>
+        <source>Due soon (%1)</source>
+        <translation>Échéance proche (%1)</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Rappel</translation>
+    </message>
+    <message>
+        <source>Test reminder</source>
+        <translation>Rappel de test</translation>
+    </message>
+    <message>
+        <source>If you can see this, your desktop notifications are wired up correctly. Real reminders look just like this one.</source>
+        <translation>Si vous voyez ceci, vos notifications de bureau fonctionnent. Les vrais rappels ressemblent exactement à celui-ci.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -7,6 +7,85 @@
         <source>Velmora Calendar</source>
         <translation>Velmora Calendar</translation>
     </message>
+    <message>
+        <source>Database Error</source>
+        <translation>データベース エラー</translation>
+    </message>
+    <message>
+        <source>Failed to initialize the database.
+
+Data directory: %1
+
+Please check file permissions and try again.</source>
+        <translation>データベースを初期化できませんでした。
+
+データ フォルダー: %1
+
+ファイルのアクセス許可を確認して、もう一度お試しください。</translation>
+    </message>
+</context>
+<context>
+    <name>NotificationService</name>
+    <message>
+        <source>Starting now (%1)</source>
+        <translation>まもなく開始 (%1)</translation>
+    </message>
+    <message>
+        <source>In %1 minutes (%2)</source>
+        <translation>%1 分後 (%2)</translation>
+    </message>
+    <message>
+        <source>In %1h (%2)</source>
+        <translation>%1 時間後 (%2)</translation>
+    </message>
+    <message>
+        <source>Tomorrow at %1</source>
+        <translation>明日 %1</translation>
+    </message>
+    <message>
+        <source>Starts today</source>
+        <translation>今日開始</translation>
+    </message>
+    <message>
+        <source>Starts soon</source>
+        <translation>まもなく開始</translation>
+    </message>
+    <message>
+        <source>Starts now (%1)</source>
+        <translation>今すぐ開始 (%1)</translation>
+    </message>
+    <message>
+        <source>Starts soon (%1)</source>
+        <translation>まもなく開始 (%1)</translation>
+    </message>
+    <message>
+        <source>Due today</source>
+        <translation>今日が期限</translation>
+    </message>
+    <message>
+        <source>Due soon</source>
+        <translation>まもなく期限</translation>
+    </message>
+    <message>
+        <source>Due now (%1)</source>
+        <translation>期限です (%1)</translation>
+    </message>
+    <message>
+        <source>Due soon (%1)</source>
+        <translation>まもなく期限 (%1)</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>リマインダー</translation>
+    </message>
+    <message>
+        <source>Test reminder</source>
+        <translation>テスト リマインダー</translation>
+    </message>
+    <message>
+        <source>If you can see this, your desktop notifications are wired up correctly. Real reminders look just like this one.</source>
+        <translation>これが表示されていれば、デスクトップ通知は正しく設定されています。実際のリマインダーもこのように表示されます。</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -1,0 +1,281 @@
+#include "app/notificationservice.h"
+
+#include "app/appstate.h"
+#include "app/clockformat.h"
+#include "model/filterrules.h"
+#include "model/recurrence.h"
+#include "storage/database.h"
+#include "storage/eventrepository.h"
+#include "storage/filterrulerepository.h"
+
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <optional>
+
+namespace {
+
+constexpr int pollIntervalMs = 30000;
+constexpr int firstPollDelayMs = 2000;
+constexpr int messageDurationMs = 15000;
+constexpr qint64 missedAfterSeconds = 1800;
+
+// One event reminder that came due in a poll.
+struct DueEventReminder
+{
+    QString reminderId;
+    int minutesBefore = 0;
+    Event occurrence;             // the event, or the occurrence of a series that is due
+    std::optional<QDateTime> nextTrigger; // for a series: where its trigger moves on to
+    bool recurring = false;
+};
+
+QString storedUtcText(const QDateTime &value)
+{
+    return value.toUTC().toString(Qt::ISODate);
+}
+
+// The first occurrence of the series that starts after `after`, looking ahead up to ten years.
+std::optional<QDateTime> nextOccurrenceStart(const Event &master, const QDateTime &after)
+{
+    const qint64 windows[] = {31, 366, 3660};
+    for (qint64 days : windows) {
+        const QList<Event> occurrences = expandRecurringEvent(master, after, after.addDays(days));
+        for (const Event &occurrence : occurrences) {
+            if (occurrence.startTime > after)
+                return occurrence.startTime;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString eventReminderText(int minutesBefore, const QString &startText, const QString &location)
+{
+    QString text;
+    if (minutesBefore == 0)
+        text = QCoreApplication::translate("NotificationService", "Starting now (%1)").arg(startText);
+    else if (minutesBefore < 60)
+        text = QCoreApplication::translate("NotificationService", "In %1 minutes (%2)").arg(minutesBefore).arg(startText);
+    else if (minutesBefore < 1440)
+        text = QCoreApplication::translate("NotificationService", "In %1h (%2)").arg(minutesBefore / 60).arg(startText);
+    else
+        text = QCoreApplication::translate("NotificationService", "Tomorrow at %1").arg(startText);
+    if (!location.isEmpty())
+        text += QStringLiteral(" · ") + location;
+    return text;
+}
+
+QString taskReminderText(int minutesBefore, const QString &anchorText, bool relativeToStart)
+{
+    if (relativeToStart) {
+        if (anchorText.isEmpty())
+            return minutesBefore == 0 ? QCoreApplication::translate("NotificationService", "Starts today") : QCoreApplication::translate("NotificationService", "Starts soon");
+        return minutesBefore == 0 ? QCoreApplication::translate("NotificationService", "Starts now (%1)").arg(anchorText)
+                                  : QCoreApplication::translate("NotificationService", "Starts soon (%1)").arg(anchorText);
+    }
+    if (anchorText.isEmpty())
+        return minutesBefore == 0 ? QCoreApplication::translate("NotificationService", "Due today") : QCoreApplication::translate("NotificationService", "Due soon");
+    return minutesBefore == 0 ? QCoreApplication::translate("NotificationService", "Due now (%1)").arg(anchorText) : QCoreApplication::translate("NotificationService", "Due soon (%1)").arg(anchorText);
+}
+
+NotificationService::NotificationService(AppState *appState, QSystemTrayIcon *trayIcon, QObject *parent)
+    : QObject(parent)
+    , appState(appState)
+    , trayIcon(trayIcon)
+    , pollTimer(new QTimer(this))
+{
+    pollTimer->setInterval(pollIntervalMs);
+    connect(pollTimer, &QTimer::timeout, this, &NotificationService::poll);
+    pollTimer->start();
+    QTimer::singleShot(firstPollDelayMs, this, &NotificationService::poll);
+    if (trayIcon)
+        connect(trayIcon, &QSystemTrayIcon::messageClicked, this, &NotificationService::onMessageClicked);
+}
+
+NotificationService::~NotificationService() = default;
+
+void NotificationService::poll()
+{
+    pollAt(QDateTime::currentDateTime());
+}
+
+void NotificationService::pollAt(const QDateTime &now)
+{
+    if (!appState || !appState->database)
+        return;
+    QSqlDatabase db = appState->database->connection();
+    const QDateTime cutoff = now.addSecs(-missedAfterSeconds);
+
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral(
+            "SELECT r.id, e.title, e.start_time, e.location, r.minutes_before,        r.trigger_time, e.id, "
+            "e.recurrence_rule FROM reminders r JOIN events e ON r.event_id = e.id WHERE r.acknowledged = 0 "
+            "AND e.deleted_at IS NULL ORDER BY r.trigger_time ASC"))) {
+        qWarning() << "NotificationService poll failed:" << query.lastError().text();
+        return;
+    }
+
+    QList<DueEventReminder> due;
+    QStringList eventAcks;
+    while (query.next()) {
+        const QDateTime trigger = QDateTime::fromString(query.value(5).toString(), Qt::ISODate);
+        const QDateTime start = QDateTime::fromString(query.value(2).toString(), Qt::ISODate);
+        if (!trigger.isValid() || trigger > now)
+            continue;
+        const int minutes = query.value(4).toInt();
+        const QString eventId = query.value(6).toString();
+        const bool recurring = !query.value(7).toString().trimmed().isEmpty();
+
+        if (!recurring) {
+            if (!start.isValid() || start <= cutoff)
+                continue;
+            DueEventReminder reminder{query.value(0).toString(), minutes, Event(), std::nullopt, false};
+            reminder.occurrence.id = eventId;
+            reminder.occurrence.title = query.value(1).toString();
+            reminder.occurrence.startTime = start;
+            reminder.occurrence.location = query.value(3).toString();
+            due.append(reminder);
+            continue;
+        }
+
+        // A series reminds for each occurrence: its stored trigger belongs to the occurrence
+        // starting M minutes later. The latest occurrence whose trigger has passed fires unless
+        // it was missed by more than 30 minutes; the trigger then moves on to the next one.
+        const std::optional<Event> master = appState->events ? appState->events->getById(eventId) : std::nullopt;
+        if (!master || master->deletedAt)
+            continue;
+        const QDateTime firstStart = trigger.addSecs(60LL * minutes);
+        const QDateTime lastDueStart = now.addSecs(60LL * minutes);
+        const QList<Event> occurrences = expandRecurringEvent(*master, firstStart.addSecs(-1), lastDueStart.addSecs(1));
+        std::optional<Event> firing;
+        for (const Event &occurrence : occurrences) {
+            if (occurrence.startTime < firstStart || occurrence.startTime > lastDueStart)
+                continue;
+            firing = occurrence.startTime > cutoff ? std::optional<Event>(occurrence) : std::nullopt;
+        }
+        DueEventReminder reminder{query.value(0).toString(), minutes, firing.value_or(Event()), std::nullopt, true};
+        // Every occurrence up to now + M has had its trigger; the next one is strictly later.
+        if (const std::optional<QDateTime> next = nextOccurrenceStart(*master, lastDueStart))
+            reminder.nextTrigger = next->addSecs(-60LL * minutes);
+        if (!firing)
+            reminder.occurrence.id.clear();
+        due.append(reminder);
+    }
+    query.finish();
+
+    // Reminders whose filter rule asks for silence are done without a message.
+    QSet<QString> suppressed;
+    if (appState->filterRules) {
+        QList<Event> candidates;
+        for (const DueEventReminder &reminder : std::as_const(due)) {
+            if (reminder.occurrence.id.isEmpty())
+                continue;
+            if (reminder.recurring || !appState->events) {
+                candidates.append(reminder.occurrence);
+            } else if (const std::optional<Event> event = appState->events->getById(reminder.occurrence.id)) {
+                candidates.append(*event);
+            }
+        }
+        if (!candidates.isEmpty())
+            suppressed = applyFilterRules(candidates, appState->filterRules->getAll()).reminderSuppressedIds;
+    }
+
+    QList<QPair<QString, QString>> moves; // reminder id, next trigger
+    for (const DueEventReminder &reminder : std::as_const(due)) {
+        const Event &occurrence = reminder.occurrence;
+        if (!occurrence.id.isEmpty() && !suppressed.contains(occurrence.id)) {
+            const QDateTime localStart = occurrence.startTime.toLocalTime();
+            const QString text = eventReminderText(reminder.minutesBefore, formatTime(appState, localStart), occurrence.location);
+            const QString title = occurrence.title.isEmpty() ? QCoreApplication::translate("NotificationService", "Reminder") : occurrence.title;
+            lastEventId = occurrence.id;
+            lastEventDate = localStart.date();
+            showMessage(title, text);
+        }
+        if (reminder.recurring && reminder.nextTrigger)
+            moves.append({reminder.reminderId, storedUtcText(*reminder.nextTrigger)});
+        else
+            eventAcks.append(reminder.reminderId);
+    }
+
+    QStringList taskAcks;
+    QSqlQuery tasks(db);
+    if (!tasks.exec(QStringLiteral(
+            "SELECT tr.id, t.title, t.due_date, t.due_is_date_only,        tr.minutes_before, t.start_date, "
+            "t.start_is_date_only FROM task_reminders tr JOIN tasks t ON tr.task_id = t.id WHERE tr.acknowledged = 0 "
+            "AND t.deleted_at IS NULL AND (t.due_date IS NOT NULL OR t.start_date IS NOT NULL) "
+            "AND t.status NOT IN ('completed', 'cancelled') ORDER BY COALESCE(t.due_date, t.start_date) ASC"))) {
+        qWarning() << "NotificationService task poll failed:" << tasks.lastError().text();
+    } else {
+        while (tasks.next()) {
+            const bool hasDue = !tasks.value(2).isNull() && !tasks.value(2).toString().isEmpty();
+            // A task without a due date reminds relative to its start.
+            const QDateTime anchor = QDateTime::fromString(tasks.value(hasDue ? 2 : 5).toString(), Qt::ISODate);
+            const bool dateOnly = tasks.value(hasDue ? 3 : 6).toInt() != 0;
+            if (!anchor.isValid())
+                continue;
+            const int minutes = tasks.value(4).toInt();
+            const QDateTime trigger = anchor.addSecs(-60LL * minutes);
+            if (trigger > now || anchor <= cutoff)
+                continue;
+            const QDateTime localAnchor = anchor.toLocalTime();
+            const QString text = taskReminderText(minutes, dateOnly ? QString() : formatTime(appState, localAnchor), !hasDue);
+            const QString title = tasks.value(1).toString();
+            lastEventId.clear();
+            lastEventDate = localAnchor.date();
+            showMessage(title.isEmpty() ? QCoreApplication::translate("NotificationService", "Reminder") : title, text);
+            taskAcks.append(tasks.value(0).toString());
+        }
+    }
+    tasks.finish();
+
+    const auto acknowledge = [&db](const QString &table, const QStringList &ids) {
+        if (ids.isEmpty())
+            return;
+        QStringList marks;
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            marks.append(QStringLiteral("?"));
+        QSqlQuery update(db);
+        update.prepare(QStringLiteral("UPDATE %1 SET acknowledged = 1 WHERE id IN (%2)").arg(table, marks.join(QLatin1Char(','))));
+        for (const QString &id : ids)
+            update.addBindValue(id);
+        if (!update.exec())
+            qWarning() << "NotificationService ack failed for" << table << ":" << update.lastError().text();
+    };
+    acknowledge(QStringLiteral("reminders"), eventAcks);
+    acknowledge(QStringLiteral("task_reminders"), taskAcks);
+
+    for (const auto &move : std::as_const(moves)) {
+        QSqlQuery update(db);
+        update.prepare(QStringLiteral("UPDATE reminders SET trigger_time = ? WHERE id = ?"));
+        update.addBindValue(move.second);
+        update.addBindValue(move.first);
+        if (!update.exec())
+            qWarning() << "NotificationService ack failed for" << "reminders" << ":" << update.lastError().text();
+    }
+}
+
+void NotificationService::showTestReminder()
+{
+    showMessage(QCoreApplication::translate("NotificationService", "Test reminder"),
+                QCoreApplication::translate("NotificationService", "If you can see this, your desktop notifications are wired up correctly. Real reminders look just like this one."));
+    lastEventId.clear();
+    lastEventDate = QDate();
+}
+
+void NotificationService::onMessageClicked()
+{
+    if (!lastEventId.isEmpty())
+        emit reminderClicked(lastEventId, lastEventDate);
+}
+
+void NotificationService::showMessage(const QString &title, const QString &text)
+{
+    emit reminderFired(title, text);
+    if (trayIcon && trayIcon->isVisible())
+        trayIcon->showMessage(title, text, QSystemTrayIcon::Information, messageDurationMs);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+class AppState;
+class QSystemTrayIcon;
+class QTimer;
+
+// Turns due reminders of events and tasks into tray messages. Every 30 s it reads the
+// unacknowledged reminders from the database, shows one message per due reminder and marks it
+// done: a single event's or task's reminder is acknowledged, a recurring event's reminder moves
+// on to its next occurrence. A click on a message brings up the event of the last message.
+// Reminders of events whose filter rule suppresses reminders are done without a message.
+// GUI thread only.
+class NotificationService : public QObject
+{
+    Q_OBJECT
+
+public:
+    NotificationService(AppState *appState, QSystemTrayIcon *trayIcon, QObject *parent = nullptr);
+    ~NotificationService() override;
+
+    // One pass at the current time.
+    void poll();
+    // One pass as if the local time were `now`.
+    void pollAt(const QDateTime &now);
+    void showTestReminder();
+
+    QString lastShownEventId() const { return lastEventId; }
+    QDate lastShownDate() const { return lastEventDate; }
+
+signals:
+    void reminderClicked(const QString &eventId, const QDate &date);
+    // Every reminder that came due, whether or not a tray showed it.
+    void reminderFired(const QString &title, const QString &text);
+
+private:
+    void onMessageClicked();
+    void showMessage(const QString &title, const QString &text);
+
+    AppState *appState = nullptr;
+    QSystemTrayIcon *trayIcon = nullptr;
+    QTimer *pollTimer = nullptr;
+    QString lastEventId;
+    QDate lastEventDate;
+};
+
+// The message text of an event reminder M minutes before a start at `startText`.
+QString eventReminderText(int minutesBefore, const QString &startText, const QString &location);
+// The message text of a task reminder; `anchorText` is empty for a date-only anchor. A task
+// with no due date reminds relative to its start, and says so.
+QString taskReminderText(int minutesBefore, const QString &anchorText, bool relativeToStart);

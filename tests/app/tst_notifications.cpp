@@ -1,0 +1,312 @@
+#include "app/appstate.h"
+#include "app/clockformat.h"
+#include "app/notificationservice.h"
+#include "app/statefixture.h"
+#include "storage/database.h"
+#include "storage/eventrepository.h"
+#include "storage/filterrulerepository.h"
+#include "support/testmain.h"
+
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSystemTrayIcon>
+
+namespace {
+
+const QString calendarId = QStringLiteral("velmora-personal-default");
+
+QDateTime at(int day, int hour, int minute = 0)
+{
+    return QDateTime(QDate(2030, 5, day), QTime(hour, minute), Qt::LocalTime);
+}
+
+Event eventAt(const QString &id, const QDateTime &start, int minutesBefore, const QString &rule = QString())
+{
+    Event event;
+    event.id = id;
+    event.uid = id;
+    event.calendarId = calendarId;
+    event.title = QStringLiteral("Event ") + id;
+    event.startTime = start;
+    event.endTime = start.addSecs(1800);
+    event.recurrenceRule = rule;
+    Reminder reminder;
+    reminder.id = id + QStringLiteral("-r");
+    reminder.minutesBefore = minutesBefore;
+    event.reminders = {reminder};
+    return event;
+}
+
+} // namespace
+
+class NotificationsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StateFixture> fixture;
+    AppState *state = nullptr;
+
+    QVariant reminderColumn(const QString &table, const QString &id, const QString &column)
+    {
+        QSqlQuery query(state->database->connection());
+        query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(column, table));
+        query.addBindValue(id);
+        return query.exec() && query.next() ? query.value(0) : QVariant();
+    }
+
+    // A task row with one reminder, written as the task store writes it.
+    void insertTask(const QString &id, const QString &title, std::optional<QDateTime> due,
+                    std::optional<QDateTime> start, bool dateOnly, int minutes,
+                    const QString &status = QStringLiteral("needs-action"))
+    {
+        const auto text = [](const std::optional<QDateTime> &value) {
+            return value ? QVariant(value->toString(Qt::ISODate)) : QVariant(QMetaType::fromType<QString>());
+        };
+        QSqlQuery query(state->database->connection());
+        query.prepare("INSERT INTO tasks (id, calendar_id, uid, title, status, due_date, start_date, "
+                      "due_is_date_only, start_is_date_only, raw_icalendar) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '')");
+        for (const QVariant &value : QVariantList{id, calendarId, id, title, status, text(due), text(start),
+                                                  dateOnly ? 1 : 0, dateOnly ? 1 : 0})
+            query.addBindValue(value);
+        QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        query.prepare("INSERT INTO task_reminders (id, task_id, minutes_before) VALUES (?, ?, ?)");
+        query.addBindValue(id + "-r");
+        query.addBindValue(id);
+        query.addBindValue(minutes);
+        QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+    }
+
+    // The messages of one poll at `now`, as "title | text".
+    QStringList pollAt(NotificationService &service, const QDateTime &now)
+    {
+        QStringList shown;
+        QMetaObject::Connection c = connect(&service, &NotificationService::reminderFired, this,
+                                            [&shown](const QString &title, const QString &text) {
+                                                shown.append(title + QStringLiteral(" | ") + text);
+                                            });
+        service.pollAt(now);
+        disconnect(c);
+        return shown;
+    }
+
+private slots:
+    void init()
+    {
+        fixture = std::make_unique<StateFixture>();
+        state = fixture->open();
+        QVERIFY(fixture->initialized);
+    }
+
+    void cleanup()
+    {
+        fixture.reset();
+        state = nullptr;
+    }
+
+    void eventTexts_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0 << "" << "Starting now (10:00)";
+        QTest::newRow("15") << 15 << "" << "In 15 minutes (10:00)";
+        QTest::newRow("negative") << -5 << "" << "In -5 minutes (10:00)";
+        QTest::newRow("90") << 90 << "" << "In 1h (10:00)";
+        QTest::newRow("1439") << 1439 << "" << "In 23h (10:00)";
+        QTest::newRow("1440") << 1440 << "" << "Tomorrow at 10:00";
+        QTest::newRow("2880") << 2880 << "" << "Tomorrow at 10:00";
+        QTest::newRow("location") << 15 << "Room 4" << "In 15 minutes (10:00) · Room 4";
+    }
+
+    void eventTexts()
+    {
+        QFETCH(int, minutes);
+        QFETCH(QString, location);
+        QFETCH(QString, text);
+        QCOMPARE(eventReminderText(minutes, "10:00", location), text);
+    }
+
+    void taskTexts()
+    {
+        QCOMPARE(taskReminderText(0, QString(), false), QString("Due today"));
+        QCOMPARE(taskReminderText(30, QString(), false), QString("Due soon"));
+        QCOMPARE(taskReminderText(0, "17:00", false), QString("Due now (17:00)"));
+        QCOMPARE(taskReminderText(30, "17:00", false), QString("Due soon (17:00)"));
+        QCOMPARE(taskReminderText(0, "17:00", true), QString("Starts now (17:00)"));
+        QCOMPARE(taskReminderText(30, QString(), true), QString("Starts soon"));
+    }
+
+    void firesOnceAtItsMinute()
+    {
+        QVERIFY(state->events->insert(eventAt("a", at(6, 10), 15)));
+        NotificationService service(state, nullptr);
+        const QString start = formatTime(state, at(6, 10));
+        QVERIFY(pollAt(service, at(6, 9, 44)).isEmpty());
+        QCOMPARE(reminderColumn("reminders", "a-r", "acknowledged").toInt(), 0);
+        QCOMPARE(pollAt(service, at(6, 9, 45)), QStringList{"Event a | In 15 minutes (" + start + ")"});
+        QCOMPARE(reminderColumn("reminders", "a-r", "acknowledged").toInt(), 1);
+        QVERIFY(pollAt(service, at(6, 9, 50)).isEmpty());
+        QCOMPARE(service.lastShownEventId(), QString("a"));
+        QCOMPARE(service.lastShownDate(), QDate(2030, 5, 6));
+    }
+
+    void textFollowsConfiguredMinutesWhenLate()
+    {
+        QVERIFY(state->events->insert(eventAt("a", at(6, 10), 15)));
+        NotificationService service(state, nullptr);
+        const QStringList shown = pollAt(service, at(6, 9, 58));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().contains("In 15 minutes"));
+    }
+
+    void missedRemindersStaySilent()
+    {
+        QVERIFY(state->events->insert(eventAt("recent", at(6, 10), 0)));
+        QVERIFY(state->events->insert(eventAt("old", at(6, 9, 58), 0)));
+        NotificationService service(state, nullptr);
+        // 10:29: "recent" began 29 minutes ago, "old" 31.
+        const QStringList shown = pollAt(service, at(6, 10, 29));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().startsWith("Event recent"));
+        QCOMPARE(reminderColumn("reminders", "old-r", "acknowledged").toInt(), 0);
+    }
+
+    void deletedEventsAreNotReminded()
+    {
+        Event cancelled = eventAt("c", at(6, 10), 5);
+        cancelled.status = "cancelled";
+        QVERIFY(state->events->insert(cancelled));
+        QVERIFY(state->events->insert(eventAt("d", at(6, 10), 5)));
+        QVERIFY(state->events->remove("d"));
+        NotificationService service(state, nullptr);
+        const QStringList shown = pollAt(service, at(6, 9, 55));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().startsWith("Event c"));
+    }
+
+    void recurringEventRemindsEveryOccurrence()
+    {
+        QVERIFY(state->events->insert(eventAt("daily", at(6, 9), 10, "FREQ=DAILY")));
+        NotificationService service(state, nullptr);
+        QCOMPARE(pollAt(service, at(6, 8, 50)).size(), 1);
+        QCOMPARE(service.lastShownDate(), QDate(2030, 5, 6));
+        QVERIFY(pollAt(service, at(6, 8, 55)).isEmpty());
+        // The trigger moved on to the next day's occurrence, still unacknowledged.
+        QCOMPARE(reminderColumn("reminders", "daily-r", "acknowledged").toInt(), 0);
+        QCOMPARE(QDateTime::fromString(reminderColumn("reminders", "daily-r", "trigger_time").toString(), Qt::ISODate),
+                 at(7, 8, 50));
+        QVERIFY(pollAt(service, at(7, 8, 49)).isEmpty());
+        const QStringList second = pollAt(service, at(7, 8, 52));
+        QCOMPARE(second.size(), 1);
+        QCOMPARE(service.lastShownEventId(), QString("daily"));
+        QCOMPARE(service.lastShownDate(), QDate(2030, 5, 7));
+
+        // Days missed while the program was closed are skipped, not shown late.
+        QVERIFY(pollAt(service, at(10, 12)).isEmpty());
+        QCOMPARE(QDateTime::fromString(reminderColumn("reminders", "daily-r", "trigger_time").toString(), Qt::ISODate),
+                 at(11, 8, 50));
+        QCOMPARE(pollAt(service, at(11, 8, 50)).size(), 1);
+    }
+
+    void finishedSeriesIsAcknowledged()
+    {
+        QVERIFY(state->events->insert(eventAt("twice", at(6, 9), 0, "FREQ=DAILY;COUNT=2")));
+        NotificationService service(state, nullptr);
+        QCOMPARE(pollAt(service, at(6, 9)).size(), 1);
+        QCOMPARE(pollAt(service, at(7, 9)).size(), 1);
+        QCOMPARE(reminderColumn("reminders", "twice-r", "acknowledged").toInt(), 1);
+        QVERIFY(pollAt(service, at(8, 9)).isEmpty());
+    }
+
+    void filterRulesCanSilenceReminders()
+    {
+        FilterRule quiet;
+        quiet.id = "rule-quiet";
+        quiet.name = "Quiet";
+        quiet.type = "pattern";
+        quiet.conditions = R"({"runtimeType":"pattern","titleContains":["quiet"]})";
+        quiet.action = "dim";
+        quiet.suppressReminders = true;
+        quiet.createdAt = QDateTime::currentDateTimeUtc();
+        quiet.updatedAt = quiet.createdAt;
+        FilterRule dimOnly = quiet;
+        dimOnly.id = "rule-dim";
+        dimOnly.conditions = R"({"runtimeType":"pattern","titleContains":["dimmed"]})";
+        dimOnly.suppressReminders = false;
+        QVERIFY(state->filterRules->insert(quiet));
+        QVERIFY(state->filterRules->insert(dimOnly));
+
+        Event silent = eventAt("s", at(6, 10), 5);
+        silent.title = "quiet focus time";
+        Event dimmed = eventAt("d", at(6, 10), 5);
+        dimmed.title = "dimmed review";
+        Event series = eventAt("q", at(6, 10), 5, "FREQ=DAILY");
+        series.title = "quiet daily";
+        QVERIFY(state->events->insert(silent));
+        QVERIFY(state->events->insert(dimmed));
+        QVERIFY(state->events->insert(series));
+        NotificationService service(state, nullptr);
+        QCOMPARE(pollAt(service, at(6, 9, 55)), QStringList{"dimmed review | In 5 minutes (" + formatTime(state, at(6, 10)) + ")"});
+        // Silenced reminders are done all the same: they do not come back.
+        QCOMPARE(reminderColumn("reminders", "s-r", "acknowledged").toInt(), 1);
+        QCOMPARE(QDateTime::fromString(reminderColumn("reminders", "q-r", "trigger_time").toString(), Qt::ISODate),
+                 at(7, 9, 55));
+        QVERIFY(pollAt(service, at(6, 9, 56)).isEmpty());
+    }
+
+    void tasksRemindByDueOrStart()
+    {
+        const auto addTask = [this](const QString &id, std::optional<QDateTime> due, std::optional<QDateTime> start,
+                                    bool dateOnly, int minutes, const QString &status = "needs-action") {
+            insertTask(id, "Task " + id, due, start, dateOnly, minutes, status);
+        };
+        addTask("soon", at(6, 17), std::nullopt, false, 30);
+        addTask("now", at(6, 16, 30), std::nullopt, false, 0);
+        addTask("done", at(6, 17), std::nullopt, false, 30, "completed");
+        addTask("undated", std::nullopt, std::nullopt, false, 0);
+        // A task with a start and no due reminds relative to its start.
+        addTask("starting", std::nullopt, at(6, 16, 45), false, 15);
+        NotificationService service(state, nullptr);
+        QEventLoop().processEvents();
+        const QStringList shown = pollAt(service, at(6, 16, 30));
+        QCOMPARE(shown, (QStringList{"Task now | Due now (" + formatTime(state, at(6, 16, 30)) + ")",
+                                     "Task starting | Starts soon (" + formatTime(state, at(6, 16, 45)) + ")",
+                                     "Task soon | Due soon (" + formatTime(state, at(6, 17)) + ")"}));
+        QVERIFY(service.lastShownEventId().isEmpty());
+        QCOMPARE(reminderColumn("task_reminders", "soon-r", "acknowledged").toInt(), 1);
+        QCOMPARE(reminderColumn("task_reminders", "done-r", "acknowledged").toInt(), 0);
+        QVERIFY(pollAt(service, at(6, 16, 40)).isEmpty());
+    }
+
+    void dateOnlyTaskIsDueToday()
+    {
+        insertTask("day", "Pay rent", QDateTime(QDate(2030, 5, 6), QTime(0, 0), Qt::UTC), std::nullopt, true, 0);
+        NotificationService service(state, nullptr);
+        QCOMPARE(pollAt(service, QDateTime(QDate(2030, 5, 6), QTime(0, 10), Qt::UTC).toLocalTime()),
+                 QStringList{"Pay rent | Due today"});
+    }
+
+    void clickOpensTheLastEventMessage()
+    {
+        QVERIFY(state->events->insert(eventAt("first", at(6, 10), 0)));
+        QVERIFY(state->events->insert(eventAt("second", at(6, 10, 1), 0)));
+        QSystemTrayIcon icon;
+        NotificationService service(state, &icon);
+        QSignalSpy clicked(&service, &NotificationService::reminderClicked);
+        QCOMPARE(pollAt(service, at(6, 10, 1)).size(), 2);
+        emit icon.messageClicked();
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicked.first().at(0).toString(), QString("second"));
+        QCOMPARE(clicked.first().at(1).toDate(), QDate(2030, 5, 6));
+
+        // A click on the test reminder opens nothing.
+        service.showTestReminder();
+        emit icon.messageClicked();
+        QCOMPARE(clicked.size(), 1);
+    }
+};
+
+CALENDAR_TEST_MAIN(NotificationsTest)
+#include "tst_notifications.moc"
