@@ -265,6 +265,80 @@ Bitte prüfen Sie die Dateiberechtigungen und versuchen Sie es erneut.</translat
     </message>
 </context>
 <context>
+    <name>StandInWindow</name>
+    <message>
+        <source>Velmora Calendar</source>
+        <translation>Velmora Calendar</translation>
+    </message>
+    <message>
+        <source>Quick-add ignored: no calendars configured.</source>
+        <translation>Schnelles Hinzufügen ignoriert: keine Kalender eingerichtet.</translation>
+    </message>
+    <message>
+        <source>Added: %1</source>
+        <translation>Hinzugefügt: %1</translation>
+    </message>
+    <message>
+        <source>Quick-add couldn&apos;t parse: &quot;%1&quot;</source>
+        <translation>Schnelles Hinzufügen nicht verstanden: &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>TrayManager</name>
+    <message>
+        <source>&amp;Show Calendar</source>
+        <translation>Kalender &amp;anzeigen</translation>
+    </message>
+    <message>
+        <source>Sync &amp;Now</source>
+        <translation>&amp;Jetzt synchronisieren</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar — Last sync failed</source>
+        <translation>Velmora Calendar — Letzte Synchronisierung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar — Sync failed: %1</source>
+        <translation>Velmora Calendar — Synchronisierung fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar — No upcoming events</source>
+        <translation>Velmora Calendar — Keine anstehenden Termine</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Ohne Titel</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>heute</translation>
+    </message>
+    <message>
+        <source>tomorrow</source>
+        <translation>morgen</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar — Next: %1 (%2, all day)</source>
+        <translation>Velmora Calendar — Als Nächstes: %1 (%2, ganztägig)</translation>
+    </message>
+    <message>
+        <source>at %1</source>
+        <translation>um %1</translation>
+    </message>
+    <message>
+        <source>tomorrow at %1</source>
+        <translation>morgen um %1</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar — Next: %1 %2</source>
+        <translation>Velmora Calendar — Als Nächstes: %1 %2</translation>
+    </message>
+</context>
+<context>
     <name>VelUpdate::UpdateDialog</name>
     <message>
         <source>Update available</source>
@@ -312,6 +386,101 @@ Bitte prüfen Sie die Dateiberechtigungen und versuchen Sie es erneut.</translat
     <message>
         <source>Download %1</source>
         <translation>%1 herunterladen</translation>
+    </message>
+</context>
+<context>
+    <name>WinTrayPopover</name>
+    <message>
+        <source>Group</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>Add event — e.g. &quot;lunch Thursday 1pm&quot;</source>
+        <translation>Termin hinzufügen — z. B. &quot;lunch Thursday 1pm&quot;</translation>
+    </message>
+    <message>
+        <source>Open Calendar</source>
+        <translation>Kalender öffnen</translation>
+    </message>
+    <message>
+        <source>Sync Now</source>
+        <translation>Jetzt synchronisieren</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>(Unnamed)</source>
+        <translation>(Unbenannt)</translation>
+    </message>
+    <message>
+        <source>No calendars yet</source>
+        <translation>Noch keine Kalender</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Ohne Titel</translation>
+    </message>
+    <message>
+        <source>No upcoming events</source>
+        <translation>Keine anstehenden Termine</translation>
+    </message>
+    <message>
+        <source>Nothing scheduled in the next 24 hours.</source>
+        <translation>In den nächsten 24 Stunden ist nichts geplant.</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>  No more events today</source>
+        <translation>  Heute keine weiteren Termine</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>Morgen</translation>
+    </message>
+    <message>
+        <source>  Nothing scheduled</source>
+        <translation>  Nichts geplant</translation>
+    </message>
+    <message>
+        <source>All-day</source>
+        <translation>Ganztägig</translation>
+    </message>
+    <message>
+        <source>now</source>
+        <translation>jetzt</translation>
+    </message>
+    <message>
+        <source>in %1 min</source>
+        <translation>in %1 Min.</translation>
+    </message>
+    <message>
+        <source>in %1h %2m</source>
+        <translation>in %1 Std. %2 Min.</translation>
+    </message>
+    <message>
+        <source>in %1h</source>
+        <translation>in %1 Std.</translation>
+    </message>
+    <message>
+        <source>Today, all day</source>
+        <translation>Heute, ganztägig</translation>
+    </message>
+    <message>
+        <source>Tomorrow, all day</source>
+        <translation>Morgen, ganztägig</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 um %2</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save event</source>
+        <translation>Termin konnte nicht gespeichert werden</translation>
     </message>
 </context>
 </TS>

@@ -265,6 +265,80 @@ Compruebe los permisos de los archivos e inténtelo de nuevo.</translation>
     </message>
 </context>
 <context>
+    <name>StandInWindow</name>
+    <message>
+        <source>Velmora Calendar</source>
+        <translation>Velmora Calendar</translation>
+    </message>
+    <message>
+        <source>Quick-add ignored: no calendars configured.</source>
+        <translation>Adición rápida ignorada: no hay calendarios configurados.</translation>
+    </message>
+    <message>
+        <source>Added: %1</source>
+        <translation>Añadido: %1</translation>
+    </message>
+    <message>
+        <source>Quick-add couldn&apos;t parse: &quot;%1&quot;</source>
+        <translation>La adición rápida no pudo interpretar: &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>TrayManager</name>
+    <message>
+        <source>&amp;Show Calendar</source>
+        <translation>&amp;Mostrar calendario</translation>
+    </message>
+    <message>
+        <source>Sync &amp;Now</source>
+        <translation>Sincronizar &amp;ahora</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar — Last sync failed</source>
+        <translation>Velmora Calendar — La última sincronización falló</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar — Sync failed: %1</source>
+        <translation>Velmora Calendar — Error de sincronización: %1</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar — No upcoming events</source>
+        <translation>Velmora Calendar — No hay próximos eventos</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Sin título</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>hoy</translation>
+    </message>
+    <message>
+        <source>tomorrow</source>
+        <translation>mañana</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar — Next: %1 (%2, all day)</source>
+        <translation>Velmora Calendar — Siguiente: %1 (%2, todo el día)</translation>
+    </message>
+    <message>
+        <source>at %1</source>
+        <translation>a las %1</translation>
+    </message>
+    <message>
+        <source>tomorrow at %1</source>
+        <translation>mañana a las %1</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar — Next: %1 %2</source>
+        <translation>Velmora Calendar — Siguiente: %1 %2</translation>
+    </message>
+</context>
+<context>
     <name>VelUpdate::UpdateDialog</name>
     <message>
         <source>Update available</source>
@@ -312,6 +386,101 @@ Compruebe los permisos de los archivos e inténtelo de nuevo.</translation>
     <message>
         <source>Download %1</source>
         <translation>Descargar %1</translation>
+    </message>
+</context>
+<context>
+    <name>WinTrayPopover</name>
+    <message>
+        <source>Group</source>
+        <translation>Grupo</translation>
+    </message>
+    <message>
+        <source>Add event — e.g. &quot;lunch Thursday 1pm&quot;</source>
+        <translation>Añadir evento — p. ej. &quot;lunch Thursday 1pm&quot;</translation>
+    </message>
+    <message>
+        <source>Open Calendar</source>
+        <translation>Abrir calendario</translation>
+    </message>
+    <message>
+        <source>Sync Now</source>
+        <translation>Sincronizar ahora</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferencias</translation>
+    </message>
+    <message>
+        <source>(Unnamed)</source>
+        <translation>(Sin nombre)</translation>
+    </message>
+    <message>
+        <source>No calendars yet</source>
+        <translation>Aún no hay calendarios</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Sin título</translation>
+    </message>
+    <message>
+        <source>No upcoming events</source>
+        <translation>No hay próximos eventos</translation>
+    </message>
+    <message>
+        <source>Nothing scheduled in the next 24 hours.</source>
+        <translation>Nada programado en las próximas 24 horas.</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Hoy</translation>
+    </message>
+    <message>
+        <source>  No more events today</source>
+        <translation>  No hay más eventos hoy</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>Mañana</translation>
+    </message>
+    <message>
+        <source>  Nothing scheduled</source>
+        <translation>  Nada programado</translation>
+    </message>
+    <message>
+        <source>All-day</source>
+        <translation>Todo el día</translation>
+    </message>
+    <message>
+        <source>now</source>
+        <translation>ahora</translation>
+    </message>
+    <message>
+        <source>in %1 min</source>
+        <translation>en %1 min</translation>
+    </message>
+    <message>
+        <source>in %1h %2m</source>
+        <translation>en %1 h %2 min</translation>
+    </message>
+    <message>
+        <source>in %1h</source>
+        <translation>en %1 h</translation>
+    </message>
+    <message>
+        <source>Today, all day</source>
+        <translation>Hoy, todo el día</translation>
+    </message>
+    <message>
+        <source>Tomorrow, all day</source>
+        <translation>Mañana, todo el día</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 a las %2</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save event</source>
+        <translation>No se pudo guardar el evento</translation>
     </message>
 </context>
 </TS>

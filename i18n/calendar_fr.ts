@@ -265,6 +265,80 @@ Vérifiez les autorisations des fichiers et réessayez.</translation>
     </message>
 </context>
 <context>
+    <name>StandInWindow</name>
+    <message>
+        <source>Velmora Calendar</source>
+        <translation>Velmora Calendar</translation>
+    </message>
+    <message>
+        <source>Quick-add ignored: no calendars configured.</source>
+        <translation>Ajout rapide ignoré : aucun calendrier configuré.</translation>
+    </message>
+    <message>
+        <source>Added: %1</source>
+        <translation>Ajouté : %1</translation>
+    </message>
+    <message>
+        <source>Quick-add couldn&apos;t parse: &quot;%1&quot;</source>
+        <translation>Ajout rapide non compris : &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>TrayManager</name>
+    <message>
+        <source>&amp;Show Calendar</source>
+        <translation>&amp;Afficher le calendrier</translation>
+    </message>
+    <message>
+        <source>Sync &amp;Now</source>
+        <translation>Synchroniser &amp;maintenant</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar — Last sync failed</source>
+        <translation>Velmora Calendar — La dernière synchronisation a échoué</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar — Sync failed: %1</source>
+        <translation>Velmora Calendar — Échec de la synchronisation : %1</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar — No upcoming events</source>
+        <translation>Velmora Calendar — Aucun événement à venir</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Sans titre</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>aujourd’hui</translation>
+    </message>
+    <message>
+        <source>tomorrow</source>
+        <translation>demain</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar — Next: %1 (%2, all day)</source>
+        <translation>Velmora Calendar — Prochain : %1 (%2, toute la journée)</translation>
+    </message>
+    <message>
+        <source>at %1</source>
+        <translation>à %1</translation>
+    </message>
+    <message>
+        <source>tomorrow at %1</source>
+        <translation>demain à %1</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar — Next: %1 %2</source>
+        <translation>Velmora Calendar — Prochain : %1 %2</translation>
+    </message>
+</context>
+<context>
     <name>VelUpdate::UpdateDialog</name>
     <message>
         <source>Update available</source>
@@ -312,6 +386,101 @@ Vérifiez les autorisations des fichiers et réessayez.</translation>
     <message>
         <source>Download %1</source>
         <translation>Télécharger %1</translation>
+    </message>
+</context>
+<context>
+    <name>WinTrayPopover</name>
+    <message>
+        <source>Group</source>
+        <translation>Groupe</translation>
+    </message>
+    <message>
+        <source>Add event — e.g. &quot;lunch Thursday 1pm&quot;</source>
+        <translation>Ajouter un événement — p. ex. &quot;lunch Thursday 1pm&quot;</translation>
+    </message>
+    <message>
+        <source>Open Calendar</source>
+        <translation>Ouvrir le calendrier</translation>
+    </message>
+    <message>
+        <source>Sync Now</source>
+        <translation>Synchroniser maintenant</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Préférences</translation>
+    </message>
+    <message>
+        <source>(Unnamed)</source>
+        <translation>(Sans nom)</translation>
+    </message>
+    <message>
+        <source>No calendars yet</source>
+        <translation>Aucun calendrier pour l’instant</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Sans titre</translation>
+    </message>
+    <message>
+        <source>No upcoming events</source>
+        <translation>Aucun événement à venir</translation>
+    </message>
+    <message>
+        <source>Nothing scheduled in the next 24 hours.</source>
+        <translation>Rien de prévu dans les prochaines 24 heures.</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Aujourd’hui</translation>
+    </message>
+    <message>
+        <source>  No more events today</source>
+        <translation>  Plus d’événements aujourd’hui</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>Demain</translation>
+    </message>
+    <message>
+        <source>  Nothing scheduled</source>
+        <translation>  Rien de prévu</translation>
+    </message>
+    <message>
+        <source>All-day</source>
+        <translation>Toute la journée</translation>
+    </message>
+    <message>
+        <source>now</source>
+        <translation>maintenant</translation>
+    </message>
+    <message>
+        <source>in %1 min</source>
+        <translation>dans %1 min</translation>
+    </message>
+    <message>
+        <source>in %1h %2m</source>
+        <translation>dans %1 h %2 min</translation>
+    </message>
+    <message>
+        <source>in %1h</source>
+        <translation>dans %1 h</translation>
+    </message>
+    <message>
+        <source>Today, all day</source>
+        <translation>Aujourd’hui, toute la journée</translation>
+    </message>
+    <message>
+        <source>Tomorrow, all day</source>
+        <translation>Demain, toute la journée</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 à %2</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save event</source>
+        <translation>Impossible d’enregistrer l’événement</translation>
     </message>
 </context>
 </TS>

@@ -264,6 +264,80 @@ Please check file permissions and try again.</source>
     </message>
 </context>
 <context>
+    <name>StandInWindow</name>
+    <message>
+        <source>Velmora Calendar</source>
+        <translation>Velmora Calendar</translation>
+    </message>
+    <message>
+        <source>Quick-add ignored: no calendars configured.</source>
+        <translation>クイック追加を無視しました: カレンダーが設定されていません。</translation>
+    </message>
+    <message>
+        <source>Added: %1</source>
+        <translation>追加しました: %1</translation>
+    </message>
+    <message>
+        <source>Quick-add couldn&apos;t parse: &quot;%1&quot;</source>
+        <translation>クイック追加を解釈できませんでした: &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>TrayManager</name>
+    <message>
+        <source>&amp;Show Calendar</source>
+        <translation>カレンダーを表示(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Sync &amp;Now</source>
+        <translation>今すぐ同期(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>終了(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar — Last sync failed</source>
+        <translation>Velmora Calendar — 前回の同期に失敗しました</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar — Sync failed: %1</source>
+        <translation>Velmora Calendar — 同期に失敗しました: %1</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar — No upcoming events</source>
+        <translation>Velmora Calendar — 予定はありません</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>無題</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>今日</translation>
+    </message>
+    <message>
+        <source>tomorrow</source>
+        <translation>明日</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar — Next: %1 (%2, all day)</source>
+        <translation>Velmora Calendar — 次: %1 (%2、終日)</translation>
+    </message>
+    <message>
+        <source>at %1</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>tomorrow at %1</source>
+        <translation>明日 %1</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar — Next: %1 %2</source>
+        <translation>Velmora Calendar — 次: %1 %2</translation>
+    </message>
+</context>
+<context>
     <name>VelUpdate::UpdateDialog</name>
     <message>
         <source>Update available</source>
@@ -311,6 +385,101 @@ Please check file permissions and try again.</source>
     <message>
         <source>Download %1</source>
         <translation>%1 をダウンロード</translation>
+    </message>
+</context>
+<context>
+    <name>WinTrayPopover</name>
+    <message>
+        <source>Group</source>
+        <translation>グループ</translation>
+    </message>
+    <message>
+        <source>Add event — e.g. &quot;lunch Thursday 1pm&quot;</source>
+        <translation>予定を追加 — 例: &quot;lunch Thursday 1pm&quot;</translation>
+    </message>
+    <message>
+        <source>Open Calendar</source>
+        <translation>カレンダーを開く</translation>
+    </message>
+    <message>
+        <source>Sync Now</source>
+        <translation>今すぐ同期</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>環境設定</translation>
+    </message>
+    <message>
+        <source>(Unnamed)</source>
+        <translation>(名前なし)</translation>
+    </message>
+    <message>
+        <source>No calendars yet</source>
+        <translation>カレンダーはまだありません</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>無題</translation>
+    </message>
+    <message>
+        <source>No upcoming events</source>
+        <translation>予定はありません</translation>
+    </message>
+    <message>
+        <source>Nothing scheduled in the next 24 hours.</source>
+        <translation>今後 24 時間の予定はありません。</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>今日</translation>
+    </message>
+    <message>
+        <source>  No more events today</source>
+        <translation>  今日の予定はもうありません</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>明日</translation>
+    </message>
+    <message>
+        <source>  Nothing scheduled</source>
+        <translation>  予定なし</translation>
+    </message>
+    <message>
+        <source>All-day</source>
+        <translation>終日</translation>
+    </message>
+    <message>
+        <source>now</source>
+        <translation>今</translation>
+    </message>
+    <message>
+        <source>in %1 min</source>
+        <translation>%1 分後</translation>
+    </message>
+    <message>
+        <source>in %1h %2m</source>
+        <translation>%1 時間 %2 分後</translation>
+    </message>
+    <message>
+        <source>in %1h</source>
+        <translation>%1 時間後</translation>
+    </message>
+    <message>
+        <source>Today, all day</source>
+        <translation>今日、終日</translation>
+    </message>
+    <message>
+        <source>Tomorrow, all day</source>
+        <translation>明日、終日</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save event</source>
+        <translation>予定を保存できませんでした</translation>
     </message>
 </context>
 </TS>

@@ -1,13 +1,23 @@
 #include "app/application.h"
 
+#include "app/appstate.h"
 #include "app/fonts.h"
+#include "app/notificationservice.h"
+#include "app/shellintegration.h"
+#include "app/singleinstance.h"
+#include "app/standinwindow.h"
+#include "app/startup.h"
+#include "app/traymanager.h"
+#include "theme/theme.h"
+#include "update/updateclient.h"
+#include "update/updatedialog.h"
 
 #include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMainWindow>
 #include <QSettings>
+#include <QTimer>
 #include <QTranslator>
 
 QStringList supportedLanguages()
@@ -33,10 +43,13 @@ Application::Application(int &argc, char **argv)
     setApplicationVersion(QStringLiteral("1.3.7"));
     installTranslators();
     setWindowIcon(QIcon(QStringLiteral(":/icons/app-icon.png")));
-    registerEmbeddedFonts();
-    QFont font(QStringLiteral("IBM Plex Sans"));
-    font.setPointSize(11);
+    const QString iconFamily = registerEmbeddedFonts();
+    if (!iconFamily.isEmpty())
+        Theme::setIconFontFamily(iconFamily);
+    QFont font(Theme::uiFontFamily());
+    font.setPointSize(Theme::fontBody());
     setFont(font);
+    qRegisterMetaType<VelUpdate::Artifact>("VelUpdate::Artifact");
 }
 
 Application::~Application() = default;
@@ -65,10 +78,66 @@ void Application::installTranslators()
 
 int Application::run()
 {
-    // Until the main window exists, an empty window stands in for it.
-    QMainWindow window;
-    window.setWindowTitle(tr("Velmora Calendar"));
-    window.resize(1100, 720);
-    window.show();
-    return exec();
+    appState = new AppState(this);
+    if (!initializeStateOrReport(appState))
+        return 1;
+    mergeDuplicateAccountsOnce(appState);
+
+    // The full main window comes later; until then the stand-in carries its operations.
+    mainWindow = new StandInWindow(appState);
+    mainWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    registerIcsFileAssociation();
+    if (shouldShowMainWindow(appState, arguments()))
+        mainWindow->show();
+
+    if (singleInstance) {
+        connect(singleInstance, &SingleInstance::focusRequested, mainWindow, &StandInWindow::focusWindow,
+                Qt::QueuedConnection);
+        connect(singleInstance, &SingleInstance::showTodayRequested, mainWindow, &StandInWindow::showToday,
+                Qt::QueuedConnection);
+        connect(singleInstance, &SingleInstance::newEventRequested, mainWindow, [this] {
+            mainWindow->focusWindow();
+            mainWindow->openNewEventDialog();
+        }, Qt::QueuedConnection);
+        connect(singleInstance, &SingleInstance::quickAddRequested, mainWindow, &StandInWindow::quickAddFromCommand,
+                Qt::QueuedConnection);
+        connect(singleInstance, &SingleInstance::openIcsRequested, mainWindow, &StandInWindow::importIcsFromCommand,
+                Qt::QueuedConnection);
+    }
+    scheduleFirstCommand(singleInstance, pendingCommand);
+
+    trayManager = new TrayManager(appState, mainWindow, this);
+    connect(trayManager, &TrayManager::syncNowRequested, mainWindow, &StandInWindow::runSyncNow);
+    connect(trayManager, &TrayManager::showCalendarRequested, mainWindow, &StandInWindow::focusWindow);
+    connect(trayManager, &TrayManager::eventFocusRequested, mainWindow, &StandInWindow::showEventDetails);
+    connect(trayManager, &TrayManager::preferencesRequested, mainWindow, &StandInWindow::openPreferences);
+    connect(trayManager, &TrayManager::quitRequested, mainWindow, &StandInWindow::quitApplication);
+    trayManager->setup();
+    mainWindow->setTrayIcon(trayManager->trayIcon());
+
+    notificationService = new NotificationService(appState, trayManager->trayIcon(), this);
+    mainWindow->setNotificationService(notificationService);
+    connect(notificationService, &NotificationService::reminderClicked, mainWindow, &StandInWindow::showEventDetails);
+
+    QTimer::singleShot(1500, this, [this] {
+        auto *client = new VelUpdate::Client(VelUpdate::updateConfig(), this);
+        connect(client, &VelUpdate::Client::updateAvailable, mainWindow,
+                [this](const VelUpdate::Artifact &artifact) { showUpdateDialog(artifact); });
+        connect(client, &VelUpdate::Client::checkFailed, this,
+                [](const QString &reason) { qWarning() << "update check failed:" << reason; });
+        client->check();
+    });
+
+    const int code = exec();
+    // The main window has no parent; it goes before the state it shows.
+    delete mainWindow;
+    mainWindow = nullptr;
+    return code;
+}
+
+void Application::showUpdateDialog(const VelUpdate::Artifact &artifact)
+{
+    auto *dialog = new VelUpdate::UpdateDialog(artifact, QStringLiteral("1.3.7"), tr("Velmora Calendar"), mainWindow);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }

@@ -1,13 +1,25 @@
 #pragma once
 
 #include <QApplication>
+#include <QByteArray>
 
+class AppState;
+class NotificationService;
 class QTranslator;
+class SingleInstance;
+class StandInWindow;
+class TrayManager;
+
+namespace VelUpdate {
+struct Artifact;
+}
 
 QStringList supportedLanguages();
 QString resolveLanguage();
 
-// The application object: identity, translators, window icon and embedded fonts.
+// The application object: identity, translators, window icon and embedded fonts; `run` brings
+// up the first instance (state, window, single-instance wiring, tray, reminders, update check)
+// and runs the event loop.
 class Application : public QApplication
 {
     Q_OBJECT
@@ -17,7 +29,16 @@ public:
     ~Application() override;
 
     void installTranslators();
+    // The exit code: 1 when the database could not be opened, else the event loop's.
     int run();
+    void showUpdateDialog(const VelUpdate::Artifact &artifact);
+
+    AppState *appState = nullptr;
+    StandInWindow *mainWindow = nullptr;
+    TrayManager *trayManager = nullptr;
+    NotificationService *notificationService = nullptr;
+    SingleInstance *singleInstance = nullptr;
+    QByteArray pendingCommand;
 
 private:
     QTranslator *qtTranslator = nullptr;

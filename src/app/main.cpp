@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "app/singleinstance.h"
 
 #include <QLoggingCategory>
 
@@ -8,6 +9,18 @@ int main(int argc, char **argv)
     if (!devInstance && qgetenv("QT_LOGGING_RULES").isEmpty())
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
 
-    Application app(argc, argv);
-    return app.run();
+    int code = 0;
+    {
+        Application app(argc, argv);
+        auto *singleInstance = new SingleInstance(&app);
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments.append(QString::fromLocal8Bit(argv[i]));
+        if (singleInstance->forwardOrListen(arguments))
+            return 0;
+        app.singleInstance = singleInstance;
+        app.pendingCommand = SingleInstance::buildCommand(arguments);
+        code = app.run();
+    }
+    return code;
 }

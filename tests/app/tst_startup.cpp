@@ -105,6 +105,39 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(focus.size(), 0);
     }
+
+    void secondStartHandsOverAndExits()
+    {
+        if (programPath().isEmpty())
+            QSKIP("the program is not built next to the tests");
+        QTemporaryDir root;
+        for (const char *folder : {"data", "config", "xdg-data", "runtime"})
+            QDir(root.path()).mkpath(folder);
+        QFile::setPermissions(root.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        QProcess first;
+        first.setProcessEnvironment(programEnvironment(root));
+        first.start(programPath(), {"--background"});
+        QVERIFY(first.waitForStarted(10000));
+        // The first instance listens once its socket appears in the runtime folder.
+        const auto listening = [&root] {
+            QDirIterator it(root.path() + "/runtime", QDir::System | QDir::Files | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            return it.hasNext();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), 30000);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        QProcess second;
+        second.setProcessEnvironment(programEnvironment(root));
+        second.start(programPath(), {"--show-today"});
+        QVERIFY(second.waitForFinished(30000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+        first.terminate();
+        QVERIFY(first.waitForFinished(10000));
+    }
 };
 
 CALENDAR_TEST_MAIN(StartUpTest)

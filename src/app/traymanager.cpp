@@ -1,0 +1,219 @@
+#include "app/traymanager.h"
+
+#include "app/appstate.h"
+#include "app/clockformat.h"
+#include "app/traypopover.h"
+#include "app/upcomingagenda.h"
+#include "storage/eventrepository.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+namespace {
+
+const QString appIconPath = QStringLiteral(":/icons/app-icon.png");
+
+} // namespace
+
+QString redactedFailureText(const QString &reason)
+{
+    static const QRegularExpression urlPattern(QStringLiteral(R"([A-Za-z][A-Za-z0-9+.\-]*://[^\s"'<>]+)"));
+    static const QRegularExpression credentialPattern(
+        QStringLiteral(R"(\b(Bearer|Basic)\s+[A-Za-z0-9\-._~+/=]+)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression secretParameter(
+        QStringLiteral(R"(\b([A-Za-z_]*(?:password|passwd|token|secret|api_?key|code)[A-Za-z_]*)\s*([=:])\s*[^\s&,;)\]"']+)"),
+        QRegularExpression::CaseInsensitiveOption);
+
+    QString text;
+    qsizetype last = 0;
+    for (auto it = urlPattern.globalMatch(reason); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        text += reason.mid(last, match.capturedStart() - last);
+        QUrl url(match.captured(), QUrl::TolerantMode);
+        url.setUserInfo(QString());
+        url.setQuery(QString());
+        url.setFragment(QString());
+        text += url.toString();
+        last = match.capturedEnd();
+    }
+    text += reason.mid(last);
+    text.replace(credentialPattern, QStringLiteral("\\1 …"));
+    text.replace(secretParameter, QStringLiteral("\\1\\2…"));
+    return text;
+}
+
+TrayManager::TrayManager(AppState *appState, QWidget *mainWindow, QObject *parent)
+    : QObject(parent)
+    , appState(appState)
+    , mainWindow(mainWindow)
+{
+}
+
+TrayManager::~TrayManager()
+{
+    // Without a main window the popover has no parent to go with.
+    if (popover && !popover->parent())
+        delete popover.data();
+}
+
+void TrayManager::setup()
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+
+    icon = new QSystemTrayIcon(this);
+    updateIcon();
+    updateTooltip();
+
+    menu = std::make_unique<QMenu>();
+    menu->addAction(tr("&Show Calendar"), this, [this] {
+        if (mainWindow)
+            emit showCalendarRequested();
+    });
+    menu->addAction(tr("Sync &Now"), this, &TrayManager::syncNowRequested);
+    menu->addSeparator();
+    menu->addAction(tr("&Quit"), this, [this] {
+        if (mainWindow)
+            emit quitRequested();
+        else
+            QCoreApplication::quit();
+    });
+    icon->setContextMenu(menu.get());
+
+    popover = new WinTrayPopover(appState, mainWindow);
+    connect(popover, &WinTrayPopover::openMainWindow, this, [this] {
+        if (mainWindow)
+            emit showCalendarRequested();
+    });
+    connect(popover, &WinTrayPopover::requestFocusOnEvent, this, [this](const QString &eventId, const QDate &date) {
+        if (mainWindow)
+            emit eventFocusRequested(eventId, date);
+    });
+    connect(popover, &WinTrayPopover::openSettings, this, [this] {
+        if (mainWindow)
+            emit preferencesRequested();
+    });
+    connect(popover, &WinTrayPopover::syncNowRequested, this, &TrayManager::syncNowRequested);
+
+    connect(icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick
+            || reason == QSystemTrayIcon::MiddleClick)
+            togglePopover();
+    });
+    icon->show();
+
+    refreshTimer = new QTimer(this);
+    refreshTimer->setInterval(60000);
+    connect(refreshTimer, &QTimer::timeout, this, &TrayManager::updateTooltip);
+    refreshTimer->start();
+
+    if (appState) {
+        if (appState->events)
+            connect(appState->events, &EventRepository::eventsChanged, this, &TrayManager::updateTooltip);
+        connect(appState, &AppState::syncBusyChanged, this, &TrayManager::updateIcon);
+        connect(appState, &AppState::lastSyncErroredChanged, this, &TrayManager::updateIcon);
+        connect(appState, &AppState::lastSyncErroredChanged, this, &TrayManager::updateTooltip);
+    }
+}
+
+void TrayManager::togglePopover()
+{
+    if (!popover)
+        return;
+    if (popover->isVisible()) {
+        popover->hide();
+        return;
+    }
+    const QRect geometry = icon ? icon->geometry() : QRect();
+    const QPoint anchor = geometry.isEmpty() ? QCursor::pos() : geometry.center();
+    popover->showAt(anchor);
+}
+
+QIcon TrayManager::iconForSyncState(bool syncing, bool failed)
+{
+    const QIcon appIcon(appIconPath);
+    QColor badge;
+    if (failed)
+        badge = QColor(229, 57, 53);
+    else if (syncing)
+        badge = QColor(66, 133, 244);
+    else
+        return appIcon;
+
+    QIcon badged;
+    for (int s : {16, 24, 32, 48}) {
+        QPixmap pixmap = appIcon.pixmap(QSize(s, s), QIcon::Normal, QIcon::Off);
+        if (pixmap.isNull())
+            continue;
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(badge);
+        painter.setPen(QPen(QColor(255, 255, 255, 230), std::max(1, s / 24)));
+        const int d = std::max(6, s * 38 / 100);
+        painter.drawEllipse(s - d, s - d, d - 1, d - 1);
+        painter.end();
+        badged.addPixmap(pixmap);
+    }
+    return badged;
+}
+
+void TrayManager::updateIcon()
+{
+    if (!icon)
+        return;
+    const bool syncing = appState && appState->syncInFlight > 0;
+    const bool failed = appState && appState->lastSyncErrored;
+    icon->setIcon(iconForSyncState(syncing, failed));
+}
+
+QString TrayManager::tooltipText(const AppState *appState)
+{
+    if (appState && appState->lastSyncErrored) {
+        const QString reason = redactedFailureText(appState->lastSyncError);
+        return reason.isEmpty() ? tr("Velmora Calendar — Last sync failed")
+                                : tr("Velmora Calendar — Sync failed: %1").arg(reason);
+    }
+    const std::optional<Event> next = appState ? nextUpcomingEvent(appState) : std::nullopt;
+    if (!next)
+        return tr("Velmora Calendar — No upcoming events");
+
+    const QString title = next->title.isEmpty() ? tr("Untitled") : next->title;
+    const QDate today = QDate::currentDate();
+    const QLocale locale;
+    if (next->isAllDay) {
+        const QDate day = next->startTime.date();
+        QString dayText;
+        if (day == today)
+            dayText = tr("today");
+        else if (day == today.addDays(1))
+            dayText = tr("tomorrow");
+        else
+            dayText = locale.toString(day, QStringLiteral("ddd, MMM d"));
+        return tr("Velmora Calendar — Next: %1 (%2, all day)").arg(title, dayText);
+    }
+    const QDateTime localStart = next->startTime.toLocalTime();
+    const QDate day = localStart.date();
+    const QString time = locale.toString(localStart.time(), timeFormatPattern(appState));
+    QString when;
+    if (day == today)
+        when = tr("at %1").arg(time);
+    else if (day == today.addDays(1))
+        when = tr("tomorrow at %1").arg(time);
+    else
+        when = QStringLiteral("%1 %2").arg(locale.toString(day, QStringLiteral("ddd, MMM d")), time);
+    return tr("Velmora Calendar — Next: %1 %2").arg(title, when);
+}
+
+void TrayManager::updateTooltip()
+{
+    if (icon)
+        icon->setToolTip(tooltipText(appState));
+}

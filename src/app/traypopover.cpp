@@ -1,0 +1,450 @@
+#include "app/traypopover.h"
+
+#include "app/appstate.h"
+#include "app/clockformat.h"
+#include "app/quickadd.h"
+#include "app/upcomingagenda.h"
+#include "model/nlparser.h"
+#include "storage/calendarrepository.h"
+#include "storage/eventrepository.h"
+#include "storage/filterrulerepository.h"
+#include "storage/viewrepository.h"
+#include "theme/theme.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int dayRole = Qt::UserRole + 1;
+constexpr int headerRole = Qt::UserRole + 2;
+constexpr int idRole = Qt::UserRole + 3;
+const QString fallbackColor = QStringLiteral("#4285F4");
+
+// The day an event belongs to: all-day events by their stored date, timed ones in local time.
+QDate eventDay(const Event &event)
+{
+    return event.isAllDay ? event.startTime.date() : event.startTime.toLocalTime().date();
+}
+
+QPixmap dotPixmap(int size, const QRectF &circle, const QColor &color)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(circle);
+    return pixmap;
+}
+
+void setTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+WinTrayPopover::WinTrayPopover(AppState *appState, QWidget *parent)
+    : QFrame(parent, Qt::Popup)
+    , appState(appState)
+    , refreshTimer(new QTimer(this))
+{
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Raised);
+    setFixedWidth(340);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(8);
+
+    headerLabel = new QLabel(this);
+    QFont headerFont = headerLabel->font();
+    headerFont.setWeight(QFont::Bold);
+    headerFont.setPointSize(headerFont.pointSize() + 2);
+    headerLabel->setFont(headerFont);
+    layout->addWidget(headerLabel);
+
+    auto *groupRow = new QHBoxLayout;
+    groupRow->setContentsMargins(0, 0, 0, 0);
+    groupRow->setSpacing(6);
+    auto *groupLabel = new QLabel(tr("Group"), this);
+    setTextColor(groupLabel, Theme::textMuted());
+    groupRow->addWidget(groupLabel);
+    groupCombo = new QComboBox(this);
+    groupCombo->setFocusPolicy(Qt::NoFocus);
+    groupRow->addWidget(groupCombo, 1);
+    layout->addLayout(groupRow);
+
+    nextEventCard = new QFrame(this);
+    nextEventCard->setObjectName(QStringLiteral("nextEventCard"));
+    nextEventCard->setFrameShape(QFrame::StyledPanel);
+    nextEventCard->setFrameShadow(QFrame::Plain);
+    auto *cardLayout = new QHBoxLayout(nextEventCard);
+    cardLayout->setContentsMargins(10, 8, 10, 8);
+    cardLayout->setSpacing(10);
+    dotLabel = new QLabel(nextEventCard);
+    dotLabel->setFixedSize(14, 14);
+    cardLayout->addWidget(dotLabel, 0, Qt::AlignTop);
+    auto *cardText = new QVBoxLayout;
+    cardText->setContentsMargins(0, 0, 0, 0);
+    cardText->setSpacing(2);
+    titleLabel = new QLabel(nextEventCard);
+    QFont titleFont = titleLabel->font();
+    titleFont.setWeight(QFont::Bold);
+    titleLabel->setFont(titleFont);
+    titleLabel->setWordWrap(true);
+    timeLabel = new QLabel(nextEventCard);
+    setTextColor(timeLabel, Theme::textMuted());
+    locationLabel = new QLabel(nextEventCard);
+    setTextColor(locationLabel, Theme::textMuted());
+    locationLabel->setWordWrap(true);
+    cardText->addWidget(titleLabel);
+    cardText->addWidget(timeLabel);
+    cardText->addWidget(locationLabel);
+    cardLayout->addLayout(cardText, 1);
+    layout->addWidget(nextEventCard);
+
+    eventList = new QListWidget(this);
+    eventList->setFrameShape(QFrame::NoFrame);
+    eventList->setUniformItemSizes(false);
+    eventList->setSelectionMode(QAbstractItemView::NoSelection);
+    layout->addWidget(eventList, 1);
+
+    quickAddEdit = new QLineEdit(this);
+    quickAddEdit->setPlaceholderText(tr("Add event — e.g. \"lunch Thursday 1pm\""));
+    quickAddEdit->setClearButtonEnabled(true);
+    layout->addWidget(quickAddEdit);
+
+    previewLabel = new QLabel(this);
+    previewLabel->setWordWrap(true);
+    QFont previewFont = previewLabel->font();
+    previewFont.setPointSize(std::max(8, previewFont.pointSize() - 1));
+    previewLabel->setFont(previewFont);
+    setTextColor(previewLabel, Theme::textMuted());
+    layout->addWidget(previewLabel);
+
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(8);
+    auto *openButton = new QPushButton(tr("Open Calendar"), this);
+    openButton->setDefault(true);
+    auto *syncButton = new QPushButton(tr("Sync Now"), this);
+    settingsButton = new QToolButton(this);
+    settingsButton->setText(QStringLiteral("⚙"));
+    settingsButton->setToolTip(tr("Preferences"));
+    settingsButton->setAutoRaise(true);
+    settingsButton->setCursor(Qt::PointingHandCursor);
+    QFont gearFont = settingsButton->font();
+    gearFont.setPointSize(gearFont.pointSize() + 2);
+    settingsButton->setFont(gearFont);
+    buttonRow->addWidget(openButton);
+    buttonRow->addWidget(syncButton);
+    buttonRow->addStretch();
+    buttonRow->addWidget(settingsButton);
+    layout->addLayout(buttonRow);
+
+    connect(openButton, &QPushButton::clicked, this, [this] {
+        emit openMainWindow();
+        hide();
+    });
+    connect(syncButton, &QPushButton::clicked, this, [this] {
+        emit syncNowRequested();
+        hide();
+    });
+    connect(settingsButton, &QToolButton::clicked, this, [this] {
+        emit openSettings();
+        hide();
+    });
+    connect(groupCombo, &QComboBox::activated, this, &WinTrayPopover::onGroupActivated);
+    connect(eventList, &QListWidget::itemClicked, this, &WinTrayPopover::onItemClicked);
+    connect(quickAddEdit, &QLineEdit::textChanged, this, &WinTrayPopover::updatePreview);
+    connect(quickAddEdit, &QLineEdit::returnPressed, this, &WinTrayPopover::submitQuickAdd);
+    refreshTimer->setInterval(30000);
+    connect(refreshTimer, &QTimer::timeout, this, &WinTrayPopover::refreshNextEventCard);
+
+    if (appState) {
+        if (appState->events)
+            connect(appState->events, &EventRepository::eventsChanged, this, &WinTrayPopover::reload);
+        if (appState->calendars)
+            connect(appState->calendars, &CalendarRepository::calendarsChanged, this, &WinTrayPopover::reload);
+        if (appState->filterRules)
+            connect(appState->filterRules, &FilterRuleRepository::filterRulesChanged, this, &WinTrayPopover::reload);
+        const auto rebuild = [this] {
+            rebuildGroupCombo();
+            reload();
+        };
+        if (appState->views)
+            connect(appState->views, &ViewRepository::viewsChanged, this, rebuild);
+        connect(appState, &AppState::activeViewChanged, this, rebuild);
+    }
+    rebuildGroupCombo();
+}
+
+WinTrayPopover::~WinTrayPopover() = default;
+
+void WinTrayPopover::rebuildGroupCombo()
+{
+    const bool wasBlocked = groupCombo->blockSignals(true);
+    groupCombo->clear();
+    if (appState && appState->views) {
+        const auto groups = appState->views->getAll();
+        for (const auto &group : groups)
+            groupCombo->addItem(group.name.isEmpty() ? tr("(Unnamed)") : group.name, group.id);
+        const int active = groupCombo->findData(appState->activeViewId, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (active >= 0)
+            groupCombo->setCurrentIndex(active);
+    }
+    groupCombo->blockSignals(wasBlocked);
+}
+
+void WinTrayPopover::onGroupActivated(int index)
+{
+    if (index < 0 || !appState)
+        return;
+    const QString id = groupCombo->itemData(index).toString();
+    if (!id.isEmpty() && id != appState->activeViewId)
+        appState->setActiveViewId(id);
+}
+
+void WinTrayPopover::reload()
+{
+    const QDate today = QDate::currentDate();
+    eventList->clear();
+    const auto calendars = appState && appState->calendars ? appState->calendars->getAll() : decltype(appState->calendars->getAll())();
+    if (calendars.isEmpty()) {
+        nextEvent.reset();
+        nextEventCard->hide();
+        auto *item = new QListWidgetItem(tr("No calendars yet"), eventList);
+        item->setFlags(Qt::NoItemFlags);
+        refreshNextEventCard();
+        return;
+    }
+    QHash<QString, QString> calendarColors;
+    for (const auto &calendar : calendars)
+        calendarColors.insert(calendar.id, calendar.color);
+    const auto colorOf = [&calendarColors](const Event &event) {
+        const QString color = event.color.isEmpty() ? calendarColors.value(event.calendarId) : event.color;
+        return color.isEmpty() || !QColor::isValidColorName(color) ? fallbackColor : color;
+    };
+
+    const QList<Event> events = upcomingEvents(appState);
+    if (!events.isEmpty()) {
+        nextEvent = events.first();
+        dotLabel->setPixmap(dotPixmap(14, QRectF(0, 0, 14, 14), QColor(colorOf(*nextEvent))));
+        titleLabel->setText(nextEvent->title.isEmpty() ? tr("Untitled") : nextEvent->title);
+        if (nextEvent->location.isEmpty()) {
+            locationLabel->clear();
+            locationLabel->hide();
+        } else {
+            locationLabel->setText(nextEvent->location);
+            locationLabel->show();
+        }
+    } else {
+        nextEvent.reset();
+        dotLabel->setPixmap(QPixmap());
+        titleLabel->setText(tr("No upcoming events"));
+        timeLabel->setText(tr("Nothing scheduled in the next 24 hours."));
+        locationLabel->hide();
+    }
+    nextEventCard->show();
+
+    QList<Event> todays;
+    QList<Event> tomorrows;
+    for (const Event &event : events)
+        (eventDay(event) <= today ? todays : tomorrows).append(event);
+
+    addSectionHeader(tr("Today"));
+    for (const Event &event : std::as_const(todays))
+        addEventItem(event, colorOf(event));
+    if (todays.isEmpty())
+        addPlaceholder(tr("  No more events today"));
+    addSectionHeader(tr("Tomorrow"));
+    for (const Event &event : std::as_const(tomorrows))
+        addEventItem(event, colorOf(event));
+    if (tomorrows.isEmpty())
+        addPlaceholder(tr("  Nothing scheduled"));
+
+    refreshNextEventCard();
+}
+
+void WinTrayPopover::addSectionHeader(const QString &text)
+{
+    auto *item = new QListWidgetItem(text, eventList);
+    QFont font = item->font();
+    font.setWeight(QFont::Bold);
+    item->setFont(font);
+    item->setForeground(Theme::textMuted());
+    item->setFlags(Qt::NoItemFlags);
+    item->setData(headerRole, true);
+}
+
+void WinTrayPopover::addPlaceholder(const QString &text)
+{
+    auto *item = new QListWidgetItem(text, eventList);
+    item->setFlags(Qt::NoItemFlags);
+    item->setForeground(Theme::textMuted());
+}
+
+void WinTrayPopover::addEventItem(const Event &event, const QString &color)
+{
+    const QString when = event.isAllDay ? tr("All-day")
+                                        : event.startTime.toLocalTime().toString(timeFormatPattern(appState));
+    auto *item = new QListWidgetItem(QStringLiteral("%1  %2").arg(when, event.title), eventList);
+    item->setIcon(QIcon(dotPixmap(12, QRectF(1, 1, 10, 10), QColor(color))));
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    item->setData(dayRole, eventDay(event));
+    item->setData(idRole, event.id);
+}
+
+QString WinTrayPopover::relativeTimeText(qint64 seconds)
+{
+    if (seconds <= 0)
+        return tr("now");
+    if (seconds < 3600)
+        return tr("in %1 min").arg(std::max<qint64>(1, seconds / 60));
+    const qint64 hours = seconds / 3600;
+    const qint64 minutes = (seconds % 3600) / 60;
+    return minutes != 0 ? tr("in %1h %2m").arg(hours).arg(minutes) : tr("in %1h").arg(hours);
+}
+
+void WinTrayPopover::refreshNextEventCard()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString pattern = timeFormatPattern(appState);
+    headerLabel->setText(QLocale().toString(now.date(), QStringLiteral("dddd, MMM d")) + QStringLiteral("  ·  ")
+                         + QLocale().toString(now.time(), pattern));
+    if (!nextEvent)
+        return;
+    // An event that began on an earlier day and is still running counts as today's.
+    const bool isToday = eventDay(*nextEvent) <= now.date();
+    QString text;
+    if (nextEvent->isAllDay) {
+        text = isToday ? tr("Today, all day") : tr("Tomorrow, all day");
+    } else {
+        const QDateTime localStart = nextEvent->startTime.toLocalTime();
+        text = tr("%1 at %2").arg(isToday ? tr("Today") : tr("Tomorrow"), QLocale().toString(localStart.time(), pattern));
+        if (isToday)
+            text += QStringLiteral(" · ") + relativeTimeText(now.secsTo(localStart));
+    }
+    timeLabel->setText(text);
+}
+
+void WinTrayPopover::onItemClicked(QListWidgetItem *item)
+{
+    if (!item || item->data(headerRole).toBool())
+        return;
+    const QString id = item->data(idRole).toString();
+    const QDate date = item->data(dayRole).toDate();
+    if (!id.isEmpty() && date.isValid()) {
+        emit requestFocusOnEvent(id, date);
+        hide();
+    }
+}
+
+void WinTrayPopover::updatePreview(const QString &text)
+{
+    if (text.trimmed().isEmpty()) {
+        previewLabel->clear();
+        return;
+    }
+    const NLParser::ParseResult result = NLParser::parse(text, QDateTime::currentDateTime());
+    const QString pattern = timeFormatPattern(appState);
+    const QLocale locale;
+    QString preview;
+    if (result.start.isValid()) {
+        const QDateTime start = result.start.toLocalTime();
+        if (result.allDay) {
+            preview = locale.toString(start.date(), QStringLiteral("ddd, MMM d")) + QStringLiteral("  ‒  All-day");
+        } else {
+            preview = locale.toString(start, QStringLiteral("ddd, MMM d  ") + pattern);
+            if (result.end && result.end->isValid())
+                preview += QStringLiteral(" – ") + locale.toString(result.end->toLocalTime().time(), pattern);
+        }
+    }
+    if (!result.title.isEmpty())
+        preview += QStringLiteral("  ·  ") + result.title;
+    previewLabel->setText(preview);
+}
+
+void WinTrayPopover::submitQuickAdd()
+{
+    const QString text = quickAddEdit->text().trimmed();
+    if (text.isEmpty())
+        return;
+    if (!appState || !appState->calendars || appState->calendars->getAll().isEmpty()) {
+        emit openMainWindow();
+        hide();
+        return;
+    }
+    if (createQuickAddItem(appState, text, QString()).isEmpty()) {
+        previewLabel->setText(tr("Couldn't save event"));
+        return;
+    }
+    hide();
+}
+
+QPoint WinTrayPopover::popoverPosition(const QPoint &anchor, const QSize &size, const QRect &available)
+{
+    int x = anchor.x() - size.width() / 2;
+    int y = anchor.y() - size.height() - 8;
+    if (!available.isNull()) {
+        x = std::min(x, available.right() - size.width() - 8);
+        x = std::max(x, available.left() + 8);
+        y = std::min(y, available.bottom() - size.height() - 8);
+        y = std::max(y, available.top() + 8);
+    }
+    return {x, y};
+}
+
+void WinTrayPopover::showAt(const QPoint &anchor)
+{
+    reload();
+    quickAddEdit->clear();
+    previewLabel->clear();
+    adjustSize();
+    QScreen *screen = QGuiApplication::screenAt(anchor);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    move(popoverPosition(anchor, size(), available));
+    show();
+    raise();
+    activateWindow();
+    quickAddEdit->setFocus();
+}
+
+bool WinTrayPopover::event(QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
+        hide();
+        return true;
+    }
+    return QFrame::event(e);
+}
+
+void WinTrayPopover::showEvent(QShowEvent *e)
+{
+    refreshTimer->start();
+    QFrame::showEvent(e);
+}
+
+void WinTrayPopover::hideEvent(QHideEvent *e)
+{
+    refreshTimer->stop();
+    QFrame::hideEvent(e);
+}
