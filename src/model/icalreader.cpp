@@ -11,7 +11,14 @@ namespace {
 
 const QLatin1StringView RawHeader("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Velmora//Calendar Desktop//EN\r\n");
 const QLatin1StringView RawTrailer("END:VCALENDAR\r\n");
-const QLatin1StringView LineEnd("\r\n");
+constexpr QStringView BeginEvent(u"BEGIN:VEVENT");
+constexpr QStringView EndEvent(u"END:VEVENT");
+constexpr QStringView LineEnd(u"\r\n");
+
+bool isLine(QStringView line, QStringView expected)
+{
+    return line.size() == expected.size() && line == expected;
+}
 
 enum class Property {
     Other,
@@ -122,7 +129,7 @@ QString lowerWord(QStringView value)
         QStringLiteral("email"),     QStringLiteral("chair"),
     };
     for (const QString &word : common) {
-        if (word.size() == value.size() && value.compare(word, Qt::CaseInsensitive) == 0)
+        if (equalsIgnoringCase(value, word))
             return word;
     }
     return value.toString().toLower();
@@ -130,7 +137,7 @@ QString lowerWord(QStringView value)
 
 QStringView withoutMailto(QStringView value)
 {
-    if (value.startsWith(QLatin1StringView("mailto:"), Qt::CaseInsensitive))
+    if (equalsIgnoringCase(value.first(std::min<qsizetype>(value.size(), 7)), QLatin1StringView("mailto:")))
         return value.sliced(7);
     return value;
 }
@@ -151,7 +158,7 @@ bool isParentRelation(const LineView &line)
 {
     bool found = false;
     const QStringView type = line.param(u"RELTYPE", &found);
-    return !found || unquoted(type).compare(QLatin1StringView("PARENT"), Qt::CaseInsensitive) == 0;
+    return !found || equalsIgnoringCase(unquoted(type), QLatin1StringView("PARENT"));
 }
 
 // The pieces of a list value split at commas that no backslash escapes.
@@ -232,9 +239,9 @@ QString jsonArray(const QStringList &items)
 QString attendeeRole(QStringView value)
 {
     value = unquoted(value);
-    if (value.compare(QLatin1StringView("REQ-PARTICIPANT"), Qt::CaseInsensitive) == 0)
+    if (equalsIgnoringCase(value, QLatin1StringView("REQ-PARTICIPANT")))
         return QStringLiteral("required");
-    if (value.compare(QLatin1StringView("OPT-PARTICIPANT"), Qt::CaseInsensitive) == 0)
+    if (equalsIgnoringCase(value, QLatin1StringView("OPT-PARTICIPANT")))
         return QStringLiteral("optional");
     return lowerWord(value);
 }
@@ -256,7 +263,7 @@ Attendee attendeeOf(const LineView &line)
     const QStringView type = line.param(u"CUTYPE", &found);
     if (found)
         attendee.type = lowerWord(type);
-    attendee.rsvp = unquoted(line.param(u"RSVP")).compare(QLatin1StringView("TRUE"), Qt::CaseInsensitive) == 0;
+    attendee.rsvp = equalsIgnoringCase(unquoted(line.param(u"RSVP")), QLatin1StringView("TRUE"));
     return attendee;
 }
 
@@ -302,7 +309,7 @@ struct Nesting
     bool consume(Property property, const LineView &line, AlarmState &alarm, QList<Reminder> &reminders)
     {
         if (property == Property::Begin) {
-            if (depth == 0 && line.value.compare(QLatin1StringView("VALARM"), Qt::CaseInsensitive) == 0)
+            if (depth == 0 && equalsIgnoringCase(line.value, QLatin1StringView("VALARM")))
                 alarm.begin();
             if (depth < std::numeric_limits<int>::max())
                 ++depth;
@@ -409,7 +416,7 @@ private:
             e.startTime = parseDateTime(value, tzid, m_zones, &dateOnly);
             e.isAllDay = dateOnly;
             if (found)
-                e.timezone = unquoted(tzid).toString();
+                e.timezone = m_zones.idText(tzid);
             break;
         }
         case Property::DtEnd:
@@ -646,16 +653,16 @@ QHash<QString, QString> paramsOf(const LineView &line)
 QList<Event> parseIcsEvents(const QString &text)
 {
     QList<Event> events;
-    events.reserve(text.count(QLatin1StringView("BEGIN:VEVENT")));
+    events.reserve(text.count(BeginEvent));
     EventReader reader(events);
     LineReader lines(text);
     QStringView line;
     while (lines.next(line)) {
-        if (line == QLatin1StringView("BEGIN:VEVENT"))
+        if (isLine(line, BeginEvent))
             reader.begin(line);
         else if (!reader.inside())
             continue;
-        else if (line == QLatin1StringView("END:VEVENT"))
+        else if (isLine(line, EndEvent))
             reader.end(line);
         else
             reader.line(line);

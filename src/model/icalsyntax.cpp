@@ -1,5 +1,6 @@
 #include "model/icalsyntax.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace IcsSyntax {
@@ -46,12 +47,51 @@ void appendDigits(QString &out, int value, int width)
         out.append(QLatin1Char(buffer[--length]));
 }
 
+// Lower-cases ASCII letters; -1 for anything outside ASCII.
+int asciiLower(char16_t c)
+{
+    if (c > 0x7f)
+        return -1;
+    return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
+}
+
 } // namespace
+
+bool equalsIgnoringCase(QStringView a, QStringView b)
+{
+    // Case folding maps one UTF-16 unit to one, so texts of different lengths never match.
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const int x = asciiLower(a[i].unicode());
+        const int y = asciiLower(b[i].unicode());
+        if (x < 0 || y < 0)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+bool equalsIgnoringCase(QStringView a, QLatin1StringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const int x = asciiLower(a[i].unicode());
+        const int y = asciiLower(char16_t(uchar(b[i].toLatin1())));
+        if (x < 0 || y < 0)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (x != y)
+            return false;
+    }
+    return true;
+}
 
 QStringView LineView::param(QStringView key, bool *found) const
 {
     for (qsizetype i = params.size() - 1; i >= 0; --i) {
-        if (params[i].name.compare(key, Qt::CaseInsensitive) == 0) {
+        if (equalsIgnoringCase(params[i].name, key)) {
             if (found)
                 *found = true;
             return params[i].value;
@@ -73,20 +113,21 @@ static void addParam(QStringView piece, LineView &out)
 void splitContentLine(QStringView line, LineView &out)
 {
     out.params.clear();
-    qsizetype colon = -1;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const char16_t c = line[i].unicode();
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (c == ':' && !quoted) {
-            colon = i;
-            break;
+    qsizetype colon = line.indexOf(QLatin1Char(':'));
+    bool quoteAware = false;
+    if (colon > 0 && line.first(colon).contains(QLatin1Char('"'))) {
+        bool quoted = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const char16_t c = line[i].unicode();
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (c == ':' && !quoted) {
+                colon = i;
+                quoteAware = true;
+                break;
+            }
         }
     }
-    const bool quoteAware = colon >= 0;
-    if (colon < 0)
-        colon = line.indexOf(QLatin1Char(':'));
     if (colon < 0) {
         out.name = line;
         out.value = QStringView();
@@ -96,7 +137,7 @@ void splitContentLine(QStringView line, LineView &out)
     const QStringView head = line.first(colon);
     qsizetype pieceStart = 0;
     bool first = true;
-    quoted = false;
+    bool quoted = false;
     for (qsizetype i = 0; i <= head.size(); ++i) {
         const char16_t c = i < head.size() ? head[i].unicode() : u';';
         if (quoteAware && c == '"') {
@@ -188,19 +229,35 @@ bool isSafeZoneId(QStringView id)
     return true;
 }
 
-const QTimeZone *ZoneCache::find(QStringView id)
+const ZoneCache::Entry *ZoneCache::entry(QStringView id)
 {
     id = unquoted(id);
     if (id.isEmpty())
         return nullptr;
-    auto it = m_zones.constFind(id.toString());
-    if (it == m_zones.constEnd()) {
+    if (m_last && m_last->id == id)
+        return m_last;
+    const QString key = id.toString();
+    std::shared_ptr<const Entry> &found = m_zones[key];
+    if (!found) {
         QTimeZone zone;
         if (isSafeZoneId(id))
             zone = QTimeZone(id.toUtf8());
-        it = m_zones.insert(id.toString(), zone);
+        found = std::make_shared<const Entry>(Entry { key, zone });
     }
-    return it->isValid() ? &*it : nullptr;
+    m_last = found.get();
+    return m_last;
+}
+
+const QTimeZone *ZoneCache::find(QStringView id)
+{
+    const Entry *found = entry(id);
+    return found && found->zone.isValid() ? &found->zone : nullptr;
+}
+
+QString ZoneCache::idText(QStringView id)
+{
+    const Entry *found = entry(id);
+    return found ? found->id : unquoted(id).toString();
 }
 
 QDateTime parseDateTime(QStringView value, QStringView tzid, ZoneCache &zones, bool *isDateOnly)
@@ -288,27 +345,34 @@ qint64 parseDuration(QStringView value)
 
 QString unescapeText(QStringView text)
 {
-    if (!text.contains(QLatin1Char('\\')))
+    qsizetype backslash = text.indexOf(QLatin1Char('\\'));
+    if (backslash < 0)
         return text.toString();
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\\') && i + 1 < text.size()) {
-            const char16_t next = text[i + 1].unicode();
-            if (next == ',' || next == ';' || next == '\\') {
-                result.append(QChar(next));
-                ++i;
-                continue;
-            }
-            if (next == 'n' || next == 'N') {
-                result.append(QLatin1Char('\n'));
-                ++i;
-                continue;
-            }
+    // Written through a raw pointer: appending one character at a time costs a capacity
+    // check and often a call per character, which dominated reading long descriptions.
+    QString result(text.size(), Qt::Uninitialized);
+    QChar *out = result.data();
+    QChar *const begin = out;
+    qsizetype copied = 0;
+    while (backslash >= 0) {
+        std::copy(text.begin() + copied, text.begin() + backslash, out);
+        out += backslash - copied;
+        copied = backslash + 1;
+        const char16_t next = backslash + 1 < text.size() ? text[backslash + 1].unicode() : u'\0';
+        if (next == ',' || next == ';' || next == '\\') {
+            *out++ = QChar(next);
+            ++copied;
+        } else if (next == 'n' || next == 'N') {
+            *out++ = QLatin1Char('\n');
+            ++copied;
+        } else {
+            *out++ = QLatin1Char('\\');
         }
-        result.append(c);
+        backslash = copied < text.size() ? text.indexOf(QLatin1Char('\\'), copied) : -1;
     }
+    std::copy(text.begin() + copied, text.end(), out);
+    out += text.size() - copied;
+    result.truncate(out - begin);
     return result;
 }
 

@@ -7,10 +7,17 @@
 #include <QTimeZone>
 #include <QVarLengthArray>
 
+#include <memory>
+
 // Low-level pieces shared by the iCalendar reader and writers: unfolding without copying,
 // content lines as views into the text, date-time values and a per-call time-zone cache.
 // Every view points into text the caller keeps alive.
 namespace IcsSyntax {
+
+// Case-insensitive equality as QStringView::compare gives it, with a quick answer for the
+// ASCII text that iCalendar names and keywords nearly always are.
+bool equalsIgnoringCase(QStringView a, QStringView b);
+bool equalsIgnoringCase(QStringView a, QLatin1StringView b);
 
 struct ParamView
 {
@@ -24,7 +31,7 @@ struct LineView
     QVarLengthArray<ParamView, 4> params;
     QStringView value;
 
-    bool isName(QStringView other) const { return name.compare(other, Qt::CaseInsensitive) == 0; }
+    bool isName(QStringView other) const { return equalsIgnoringCase(name, other); }
     // The value of the last parameter called `key` (any case); `found` tells whether there was one.
     QStringView param(QStringView key, bool *found = nullptr) const;
 };
@@ -65,9 +72,20 @@ class ZoneCache
 public:
     // The zone for `id` with surrounding double quotes removed, or nullptr when unknown.
     const QTimeZone *find(QStringView id);
+    // `id` without surrounding double quotes, as text shared by every value naming that zone.
+    QString idText(QStringView id);
 
 private:
-    QHash<QString, QTimeZone> m_zones;
+    struct Entry
+    {
+        QString id;
+        QTimeZone zone;
+    };
+    const Entry *entry(QStringView id);
+
+    // Entries live on the heap so that pointers handed out stay valid while the cache grows.
+    QHash<QString, std::shared_ptr<const Entry>> m_zones;
+    const Entry *m_last = nullptr; // most values in a text name the same zone as the one before
 };
 
 QStringView unquoted(QStringView value);
