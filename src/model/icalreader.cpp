@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 using namespace IcsSyntax;
 
 namespace {
 
-const QLatin1StringView RawHeader("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Velmora//Calendar Desktop//EN\r\n");
-const QLatin1StringView RawTrailer("END:VCALENDAR\r\n");
+constexpr QStringView RawHeader(u"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Velmora//Calendar Desktop//EN\r\n");
+constexpr QStringView RawTrailer(u"END:VCALENDAR\r\n");
 constexpr QStringView BeginEvent(u"BEGIN:VEVENT");
 constexpr QStringView EndEvent(u"END:VEVENT");
 constexpr QStringView LineEnd(u"\r\n");
@@ -338,7 +339,7 @@ public:
     void begin(QStringView line)
     {
         m_event = Event();
-        m_raw.resize(0);
+        m_raw.clear();
         appendRaw(line);
         m_duration = 0;
         m_endSeen = false;
@@ -376,11 +377,10 @@ public:
             m_event.exceptionDates = jsonArray(m_exceptionDates);
         if (!m_recurrenceDates.isEmpty())
             m_event.recurrenceDates = jsonArray(m_recurrenceDates);
-        QString raw;
-        raw.reserve(RawHeader.size() + m_raw.size() + RawTrailer.size());
-        raw.append(RawHeader);
-        raw.append(m_raw);
-        raw.append(RawTrailer);
+        QString raw(RawHeader.size() + qsizetype(m_raw.size()) + RawTrailer.size(), Qt::Uninitialized);
+        QChar *out = std::copy(RawHeader.begin(), RawHeader.end(), raw.data());
+        out = std::copy(m_raw.begin(), m_raw.end(), out);
+        std::copy(RawTrailer.begin(), RawTrailer.end(), out);
         m_event.rawIcalendar = std::move(raw);
         m_out.append(std::move(m_event));
     }
@@ -388,8 +388,8 @@ public:
 private:
     void appendRaw(QStringView line)
     {
-        m_raw.append(line);
-        m_raw.append(LineEnd);
+        m_raw.append(line.utf16(), size_t(line.size()));
+        m_raw.append(LineEnd.utf16(), size_t(LineEnd.size()));
     }
 
     void apply(Property property)
@@ -487,7 +487,9 @@ private:
 
     QList<Event> &m_out;
     Event m_event;
-    QString m_raw;
+    // The VEVENT's lines so far; a standard string because QString::append costs several
+    // times as much per call, and this runs for every line of every event.
+    std::u16string m_raw;
     qint64 m_duration = 0;
     bool m_endSeen = false;
     bool m_conferenceSeen = false;
