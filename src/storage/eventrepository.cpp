@@ -1,14 +1,13 @@
 #include "storage/eventrepository.h"
 
+#include "storage/atomicwrites.h"
 #include "storage/database.h"
-#include "storage/sqltransaction.h"
+#include "storage/sqlstatements.h"
 #include "storage/statementcache.h"
 #include "storage/storedtime.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTimer>
-#include <QUuid>
 #include <QtDebug>
 
 #include <algorithm>
@@ -16,6 +15,11 @@
 #include <vector>
 
 namespace {
+
+using SqlStatements::bindValues;
+using SqlStatements::newRowId;
+using SqlStatements::notNullText;
+using SqlStatements::placeholders;
 
 const QString eventColumns = QStringLiteral(
     "id, calendar_id, uid, provider_event_id, etag, href, title, description, location, "
@@ -44,41 +48,6 @@ enum WriteStatement {
 };
 
 using WriteStatements = StatementCache<WriteStatementCount>;
-
-QString newRowId()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
-QString timestampOrNow(const QDateTime &value)
-{
-    return storedTimeText(value.isValid() ? value : QDateTime::currentDateTimeUtc());
-}
-
-QVariant optionalTime(const std::optional<QDateTime> &value)
-{
-    if (!value)
-        return QVariant(QMetaType::fromType<QString>());
-    return storedTimeText(*value);
-}
-
-// Columns that may not hold NULL take an absent text as empty.
-QString notNullText(const QString &text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
-QString placeholders(qsizetype count, QStringView separator)
-{
-    QString text;
-    text.reserve(count * (1 + separator.size()));
-    for (qsizetype i = 0; i < count; ++i) {
-        if (i > 0)
-            text += separator;
-        text += QLatin1Char('?');
-    }
-    return text;
-}
 
 const QTimeZone *cachedZone(QHash<QString, QTimeZone> &zones, const QString &name)
 {
@@ -156,7 +125,7 @@ int bindEventColumns(QSqlQuery &query, const Event &event, bool isInsert)
     query.bindValue(i++, event.location);
     query.bindValue(i++, event.geoLocation);
     query.bindValue(i++, storedTimeText(event.startTime));
-    query.bindValue(i++, optionalTime(event.endTime));
+    query.bindValue(i++, storedTimeValue(event.endTime));
     query.bindValue(i++, event.isAllDay ? 1 : 0);
     query.bindValue(i++, event.timezone);
     query.bindValue(i++, event.recurrenceRule);
@@ -173,14 +142,14 @@ int bindEventColumns(QSqlQuery &query, const Event &event, bool isInsert)
     query.bindValue(i++, notNullText(event.rawIcalendar));
     query.bindValue(i++, event.color);
     if (isInsert) {
-        query.bindValue(i++, timestampOrNow(event.created));
-        query.bindValue(i++, timestampOrNow(event.lastModified));
+        query.bindValue(i++, storedTimeOrNow(event.created));
+        query.bindValue(i++, storedTimeOrNow(event.lastModified));
     } else {
         query.bindValue(i++, storedTimeText(QDateTime::currentDateTimeUtc()));
     }
     const QString fallbackStatus = isInsert ? QStringLiteral("synced") : QStringLiteral("pending");
     query.bindValue(i++, event.syncStatus.isEmpty() ? fallbackStatus : event.syncStatus);
-    query.bindValue(i++, optionalTime(event.deletedAt));
+    query.bindValue(i++, storedTimeValue(event.deletedAt));
     query.bindValue(i++, event.relatedToUid);
     return i;
 }
@@ -192,12 +161,7 @@ QString insertEventSql()
 
 QString updateEventSql()
 {
-    QStringList assignments = eventColumns.split(QStringLiteral(", "));
-    assignments.removeAll(QStringLiteral("id"));
-    assignments.removeAll(QStringLiteral("created"));
-    for (QString &column : assignments)
-        column += QStringLiteral(" = ?");
-    return QStringLiteral("UPDATE events SET %1 WHERE id = ?").arg(assignments.join(QStringLiteral(", ")));
+    return SqlStatements::updateStatement(QStringLiteral("events"), eventColumns);
 }
 
 // Replaces the event's reminder rows. The trigger time is always derived from the event's
@@ -391,29 +355,18 @@ bool loadChildRows(const QSqlDatabase &connection, QList<Event> &events)
 
 } // namespace
 
-struct EventRepository::Batch
+struct EventRepository::Writes : AtomicWrites<WriteStatements>
 {
-    explicit Batch(QSqlDatabase &connection)
-        : statements(connection)
-        , transaction(connection)
-    {
-    }
-
-    WriteStatements statements;
-    SqlTransaction transaction;
-    bool failed = false;
-    bool changed = false;
-    QString calendarId;
+    using AtomicWrites::AtomicWrites;
 };
 
 EventRepository::EventRepository(Database *database, QObject *parent)
     : QObject(parent)
     , m_database(database)
-    , m_changeTimer(new QTimer(this))
+    , m_writes(std::make_unique<Writes>(database, this, [this](const QString &calendarId) {
+        emit eventsChanged(calendarId);
+    }))
 {
-    m_changeTimer->setSingleShot(true);
-    m_changeTimer->setInterval(150);
-    connect(m_changeTimer, &QTimer::timeout, this, &EventRepository::emitPendingChange);
 }
 
 EventRepository::~EventRepository() = default;
@@ -424,8 +377,7 @@ QList<Event> EventRepository::events(const QString &sql, const QVariantList &val
     query.setForwardOnly(true);
     if (!query.prepare(sql))
         return {};
-    for (qsizetype i = 0; i < values.size(); ++i)
-        query.bindValue(int(i), values.at(i));
+    bindValues(query, values);
     if (!query.exec())
         return {};
     QList<Event> result;
@@ -573,27 +525,9 @@ QList<Event> EventRepository::search(const QString &text, int limit)
                   {pattern, pattern, pattern, std::max(limit, 1)}, false);
 }
 
-template<typename Body>
-bool EventRepository::runAtomically(Body &&body)
-{
-    if (m_batch) {
-        if (m_batch->failed)
-            return false;
-        if (body(m_batch->statements))
-            return true;
-        m_batch->failed = true;
-        return false;
-    }
-    WriteStatements statements(m_database->connection());
-    SqlTransaction transaction(m_database->connection());
-    if (!transaction.isActive() || !body(statements))
-        return false;
-    return transaction.commit();
-}
-
 bool EventRepository::write(const Event &event, bool isInsert)
 {
-    const bool written = runAtomically([&](WriteStatements &statements) {
+    const bool written = m_writes->run([&](WriteStatements &statements) {
         const char *failure = isInsert ? "EventRepository::insert failed:" : "EventRepository::update failed:";
         QSqlError error;
         QSqlQuery *row = isInsert ? statements.prepared(InsertEvent, insertEventSql(), &error)
@@ -612,7 +546,7 @@ bool EventRepository::write(const Event &event, bool isInsert)
         return writeReminderRows(statements, event, !isInsert) && writeAttendeeRows(statements, event);
     });
     if (written)
-        announce(event.calendarId);
+        m_writes->announce(event.calendarId);
     return written;
 }
 
@@ -639,7 +573,7 @@ QString EventRepository::calendarIdOf(const QString &id)
 bool EventRepository::remove(const QString &id)
 {
     const QString calendarId = calendarIdOf(id);
-    const bool removed = runAtomically([&](WriteStatements &) {
+    const bool removed = m_writes->run([&](WriteStatements &) {
         QSqlQuery query(m_database->connection());
         query.prepare(QStringLiteral("UPDATE events SET deleted_at = ?, sync_status = 'pending', last_modified = ? "
                                      "WHERE id = ?"));
@@ -653,14 +587,14 @@ bool EventRepository::remove(const QString &id)
         return false;
     });
     if (removed)
-        announce(calendarId);
+        m_writes->announce(calendarId);
     return removed;
 }
 
 bool EventRepository::hardDelete(const QString &id)
 {
     const QString calendarId = calendarIdOf(id);
-    const bool deleted = runAtomically([&](WriteStatements &) {
+    const bool deleted = m_writes->run([&](WriteStatements &) {
         // Children first: foreign keys are enforced and these tables declare no cascade.
         for (const QString &table : {QStringLiteral("attendees"), QStringLiteral("attachments"), QStringLiteral("reminders")}) {
             QSqlQuery child(m_database->connection());
@@ -679,14 +613,14 @@ bool EventRepository::hardDelete(const QString &id)
         return false;
     });
     if (deleted)
-        announce(calendarId);
+        m_writes->announce(calendarId);
     return deleted;
 }
 
 bool EventRepository::markSynced(const QString &id, const QString &href, const QString &etag)
 {
     const QString calendarId = calendarIdOf(id);
-    const bool marked = runAtomically([&](WriteStatements &) {
+    const bool marked = m_writes->run([&](WriteStatements &) {
         QSqlQuery query(m_database->connection());
         query.prepare(QStringLiteral("UPDATE events SET href = ?, etag = ?, sync_status = 'synced' WHERE id = ?"));
         query.bindValue(0, href);
@@ -695,7 +629,7 @@ bool EventRepository::markSynced(const QString &id, const QString &href, const Q
         return query.exec();
     });
     if (marked)
-        announce(calendarId);
+        m_writes->announce(calendarId);
     return marked;
 }
 
@@ -704,7 +638,7 @@ bool EventRepository::undoRestore(const Event &saved)
     Event restored = saved;
     restored.deletedAt.reset();
     restored.syncStatus = QStringLiteral("pending");
-    return runAtomically([&](WriteStatements &) {
+    return m_writes->run([&](WriteStatements &) {
         if (getById(restored.id)) {
             const bool ok = update(restored);
             qInfo() << "[Undo] cleared tombstone on existing row" << restored.id << "ok=" << ok;
@@ -721,44 +655,10 @@ bool EventRepository::undoRestore(const Event &saved)
 
 bool EventRepository::writeBatch(const std::function<bool()> &writes)
 {
-    if (m_batch) {
-        if (!writes())
-            m_batch->failed = true;
-        return !m_batch->failed;
-    }
-    m_batch = std::make_unique<Batch>(m_database->connection());
-    bool ok = m_batch->transaction.isActive() && writes() && !m_batch->failed;
-    if (ok)
-        ok = m_batch->transaction.commit();
-    else
-        m_batch->transaction.rollback();
-    const bool changed = ok && m_batch->changed;
-    const QString calendarId = m_batch->calendarId;
-    m_batch.reset();
-    if (changed)
-        notifyChanged(calendarId);
-    return ok;
-}
-
-void EventRepository::announce(const QString &calendarId)
-{
-    if (m_batch) {
-        m_batch->changed = true;
-        m_batch->calendarId = calendarId;
-        return;
-    }
-    notifyChanged(calendarId);
+    return m_writes->runBatch(writes);
 }
 
 void EventRepository::notifyChanged(const QString &calendarId)
 {
-    m_pendingCalendarId = calendarId;
-    m_changeTimer->start();
-}
-
-void EventRepository::emitPendingChange()
-{
-    const QString calendarId = m_pendingCalendarId;
-    m_pendingCalendarId.clear();
-    emit eventsChanged(calendarId);
+    m_writes->notifyChanged(calendarId);
 }

@@ -16,7 +16,6 @@
 #include <optional>
 
 class Database;
-class QTimer;
 
 // The store of events with their reminder and attendee rows (tables `events`, `reminders`,
 // `attendees`). Reads return whole records; writes keep an event and its child rows together in
@@ -78,20 +77,14 @@ signals:
     void eventsChanged(const QString &calendarId);
 
 private:
-    struct Batch;
+    struct Writes;
 
-    template<typename Body>
-    bool runAtomically(Body &&body);
     bool write(const Event &event, bool isInsert);
     QList<Event> events(const QString &sql, const QVariantList &values, bool withChildRows);
     std::optional<Event> firstEvent(const QString &sql, const QVariantList &values, bool withChildRows);
     QString calendarIdOf(const QString &id);
-    void announce(const QString &calendarId);
-    void emitPendingChange();
 
     Database *m_database;
-    QTimer *m_changeTimer;
-    QString m_pendingCalendarId;
-    std::unique_ptr<Batch> m_batch;
+    std::unique_ptr<Writes> m_writes;
     QHash<QString, QTimeZone> m_zones;
 };

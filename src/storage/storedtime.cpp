@@ -125,3 +125,15 @@ QString storedTimeBound(const QDateTime &instant, qint64 marginSeconds)
         return QStringLiteral("9999-99");
     return wallClockText(date, moved.time(), 0);
 }
+
+QString storedTimeOrNow(const QDateTime &value)
+{
+    return storedTimeText(value.isValid() ? value : QDateTime::currentDateTimeUtc());
+}
+
+QVariant storedTimeValue(const std::optional<QDateTime> &value)
+{
+    if (!value)
+        return QVariant(QMetaType::fromType<QString>());
+    return storedTimeText(*value);
+}

@@ -3,6 +3,9 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
+#include <QVariant>
+
+#include <optional>
 
 // Date-times as the event and task tables hold them: ISO-8601 text at seconds precision, ending
 // in "Z" for UTC, "+hh:mm"/"-hh:mm" for an offset or a named zone, and nothing for local time.
@@ -19,3 +22,9 @@ QDateTime parseStoredTime(QStringView text);
 // UTC wall-clock digits without a suffix. Comparing stored texts against it as text finds every
 // value of any suffix whose offset is smaller than the margin.
 QString storedTimeBound(const QDateTime &instant, qint64 marginSeconds);
+
+// The stored text of a value, or of the current time when the value is invalid.
+QString storedTimeOrNow(const QDateTime &value);
+
+// The value to bind for an optional time: its stored text, or a NULL text when absent.
+QVariant storedTimeValue(const std::optional<QDateTime> &value);

@@ -3,8 +3,9 @@
 #include "model/event.h"
 #include "model/icalwriter.h"
 #include "model/recurrence.h"
+#include "storage/atomicwrites.h"
 #include "storage/database.h"
-#include "storage/sqltransaction.h"
+#include "storage/sqlstatements.h"
 #include "storage/statementcache.h"
 #include "storage/storedtime.h"
 
@@ -14,13 +15,16 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimeZone>
-#include <QTimer>
-#include <QUuid>
 #include <QtDebug>
 
 #include <algorithm>
 
 namespace {
+
+using SqlStatements::bindValues;
+using SqlStatements::newRowId;
+using SqlStatements::notNullText;
+using SqlStatements::placeholders;
 
 const QString taskColumns = QStringLiteral(
     "id, calendar_id, uid, etag, href, title, description, status, priority, percent_complete, "
@@ -39,40 +43,6 @@ constexpr qint64 rangeMarginSeconds = 24 * 3600;
 enum WriteStatement { InsertTask, UpdateTask, DeleteReminders, InsertReminder, WriteStatementCount };
 
 using WriteStatements = StatementCache<WriteStatementCount>;
-
-QString newRowId()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
-QString timestampOrNow(const QDateTime &value)
-{
-    return storedTimeText(value.isValid() ? value : QDateTime::currentDateTimeUtc());
-}
-
-QVariant optionalTime(const std::optional<QDateTime> &value)
-{
-    if (!value)
-        return QVariant(QMetaType::fromType<QString>());
-    return storedTimeText(*value);
-}
-
-QString notNullText(const QString &text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
-QString placeholders(qsizetype count)
-{
-    QString text;
-    text.reserve(count * 2);
-    for (qsizetype i = 0; i < count; ++i) {
-        if (i > 0)
-            text += QLatin1Char(',');
-        text += QLatin1Char('?');
-    }
-    return text;
-}
 
 QStringList stringListFromJson(const QString &text)
 {
@@ -164,9 +134,9 @@ int bindTaskColumns(QSqlQuery &query, const Task &task, bool isInsert)
     query.bindValue(i++, task.status);
     query.bindValue(i++, task.priority);
     query.bindValue(i++, task.percentComplete);
-    query.bindValue(i++, optionalTime(task.dueDate));
-    query.bindValue(i++, optionalTime(task.startDate));
-    query.bindValue(i++, optionalTime(task.completedDate));
+    query.bindValue(i++, storedTimeValue(task.dueDate));
+    query.bindValue(i++, storedTimeValue(task.startDate));
+    query.bindValue(i++, storedTimeValue(task.completedDate));
     query.bindValue(i++, stringListToJson(task.categories));
     query.bindValue(i++, task.parentTaskUid);
     query.bindValue(i++, task.sortOrder);
@@ -175,14 +145,14 @@ int bindTaskColumns(QSqlQuery &query, const Task &task, bool isInsert)
     query.bindValue(i++, task.sequence);
     query.bindValue(i++, notNullText(task.rawIcalendar));
     if (isInsert) {
-        query.bindValue(i++, timestampOrNow(task.created));
-        query.bindValue(i++, timestampOrNow(task.lastModified));
+        query.bindValue(i++, storedTimeOrNow(task.created));
+        query.bindValue(i++, storedTimeOrNow(task.lastModified));
     } else {
         query.bindValue(i++, storedTimeText(QDateTime::currentDateTimeUtc()));
     }
     const QString fallbackStatus = isInsert ? QStringLiteral("synced") : QStringLiteral("pending");
     query.bindValue(i++, task.syncStatus.isEmpty() ? fallbackStatus : task.syncStatus);
-    query.bindValue(i++, optionalTime(task.deletedAt));
+    query.bindValue(i++, storedTimeValue(task.deletedAt));
     query.bindValue(i++, task.dueIsDateOnly ? 1 : 0);
     query.bindValue(i++, task.startIsDateOnly ? 1 : 0);
     query.bindValue(i++, task.repeatMode.isEmpty() ? QStringLiteral("fromDueDate") : task.repeatMode);
@@ -192,20 +162,12 @@ int bindTaskColumns(QSqlQuery &query, const Task &task, bool isInsert)
 
 QString insertTaskSql()
 {
-    QStringList marks;
-    for (int i = 0; i < 28; ++i)
-        marks.append(QStringLiteral("?"));
-    return QStringLiteral("INSERT INTO tasks (%1) VALUES (%2)").arg(taskColumns, marks.join(QStringLiteral(", ")));
+    return QStringLiteral("INSERT INTO tasks (%1) VALUES (%2)").arg(taskColumns, placeholders(28, u", "));
 }
 
 QString updateTaskSql()
 {
-    QStringList assignments = taskColumns.split(QStringLiteral(", "));
-    assignments.removeAll(QStringLiteral("id"));
-    assignments.removeAll(QStringLiteral("created"));
-    for (QString &column : assignments)
-        column += QStringLiteral(" = ?");
-    return QStringLiteral("UPDATE tasks SET %1 WHERE id = ?").arg(assignments.join(QStringLiteral(", ")));
+    return SqlStatements::updateStatement(QStringLiteral("tasks"), taskColumns);
 }
 
 // Replaces the task's reminder rows. Any failure fails the whole write, so a task never ends up
@@ -242,7 +204,7 @@ bool writeReminders(WriteStatements &statements, const Task &task)
         insert->bindValue(2, reminder.minutesBefore);
         insert->bindValue(3, reminder.action.isEmpty() ? QStringLiteral("display") : reminder.action);
         insert->bindValue(4, reminder.acknowledged ? 1 : 0);
-        insert->bindValue(5, optionalTime(reminder.triggerTime));
+        insert->bindValue(5, storedTimeValue(reminder.triggerTime));
         if (!insert->exec()) {
             qWarning() << "TaskRepository::writeReminders insert failed:" << insert->lastError().text();
             return false;
@@ -270,7 +232,7 @@ bool loadReminders(const QSqlDatabase &connection, QList<Task> &tasks)
         if (count != preparedCount) {
             if (!query.prepare(QStringLiteral("SELECT id, task_id, minutes_before, action, acknowledged, trigger_time "
                                               "FROM task_reminders WHERE task_id IN (%1)")
-                                   .arg(placeholders(count))))
+                                   .arg(placeholders(count, u","))))
                 return false;
             preparedCount = count;
         }
@@ -339,29 +301,18 @@ std::optional<Task> nextRepetition(Task task)
 
 } // namespace
 
-struct TaskRepository::Batch
+struct TaskRepository::Writes : AtomicWrites<WriteStatements>
 {
-    explicit Batch(QSqlDatabase &connection)
-        : statements(connection)
-        , transaction(connection)
-    {
-    }
-
-    WriteStatements statements;
-    SqlTransaction transaction;
-    bool failed = false;
-    bool changed = false;
-    QString calendarId;
+    using AtomicWrites::AtomicWrites;
 };
 
 TaskRepository::TaskRepository(Database *database, QObject *parent)
     : QObject(parent)
     , m_database(database)
-    , m_changeTimer(new QTimer(this))
+    , m_writes(std::make_unique<Writes>(database, this, [this](const QString &calendarId) {
+        emit tasksChanged(calendarId);
+    }))
 {
-    m_changeTimer->setSingleShot(true);
-    m_changeTimer->setInterval(150);
-    connect(m_changeTimer, &QTimer::timeout, this, &TaskRepository::emitPendingChange);
 }
 
 TaskRepository::~TaskRepository() = default;
@@ -372,8 +323,7 @@ QList<Task> TaskRepository::tasks(const QString &sql, const QVariantList &values
     query.setForwardOnly(true);
     if (!query.prepare(sql))
         return {};
-    for (qsizetype i = 0; i < values.size(); ++i)
-        query.bindValue(int(i), values.at(i));
+    bindValues(query, values);
     if (!query.exec())
         return {};
     QList<Task> result;
@@ -439,7 +389,7 @@ QList<Task> TaskRepository::getInRange(const QDateTime &from, const QDateTime &t
     const QString upper = storedTimeBound(to, rangeMarginSeconds);
     QVariantList values = {lower, upper, lower, upper};
     if (!calendarIds.isEmpty()) {
-        sql += QStringLiteral(" AND calendar_id IN (%1)").arg(placeholders(calendarIds.size()));
+        sql += QStringLiteral(" AND calendar_id IN (%1)").arg(placeholders(calendarIds.size(), u","));
         for (const QString &id : calendarIds)
             values.append(id);
     }
@@ -475,27 +425,9 @@ bool TaskRepository::hasPending()
     return query.exec(QStringLiteral("SELECT 1 FROM tasks WHERE sync_status = 'pending' LIMIT 1")) && query.next();
 }
 
-template<typename Body>
-bool TaskRepository::runAtomically(Body &&body)
-{
-    if (m_batch) {
-        if (m_batch->failed)
-            return false;
-        if (body(m_batch->statements))
-            return true;
-        m_batch->failed = true;
-        return false;
-    }
-    WriteStatements statements(m_database->connection());
-    SqlTransaction transaction(m_database->connection());
-    if (!transaction.isActive() || !body(statements))
-        return false;
-    return transaction.commit();
-}
-
 bool TaskRepository::write(const Task &task, bool isInsert)
 {
-    const bool written = runAtomically([&](WriteStatements &statements) {
+    const bool written = m_writes->run([&](WriteStatements &statements) {
         const char *failure = isInsert ? "TaskRepository::insert failed:" : "TaskRepository::update failed:";
         QSqlError error;
         QSqlQuery *row = isInsert ? statements.prepared(InsertTask, insertTaskSql(), &error)
@@ -514,7 +446,7 @@ bool TaskRepository::write(const Task &task, bool isInsert)
         return writeReminders(statements, task);
     });
     if (written)
-        announce(task.calendarId);
+        m_writes->announce(task.calendarId);
     return written;
 }
 
@@ -540,7 +472,7 @@ QString TaskRepository::calendarIdOf(const QString &id)
 
 bool TaskRepository::runStatement(const QString &sql, const QVariantList &values, const char *failure)
 {
-    return runAtomically([&](WriteStatements &) {
+    return m_writes->run([&](WriteStatements &) {
         QSqlQuery query(m_database->connection());
         query.prepare(sql);
         for (qsizetype i = 0; i < values.size(); ++i)
@@ -560,7 +492,7 @@ bool TaskRepository::remove(const QString &id)
     if (!runStatement(QStringLiteral("UPDATE tasks SET deleted_at = ?, sync_status = 'pending', last_modified = ? WHERE id = ?"),
                       {now, now, id}, "TaskRepository::remove failed:"))
         return false;
-    announce(calendarId);
+    m_writes->announce(calendarId);
     return true;
 }
 
@@ -569,7 +501,7 @@ bool TaskRepository::hardDelete(const QString &id)
     const QString calendarId = calendarIdOf(id);
     if (!runStatement(QStringLiteral("DELETE FROM tasks WHERE id = ?"), {id}, "TaskRepository::hardDelete failed:"))
         return false;
-    announce(calendarId);
+    m_writes->announce(calendarId);
     return true;
 }
 
@@ -579,7 +511,7 @@ bool TaskRepository::markSynced(const QString &id, const QString &href, const QS
     if (!runStatement(QStringLiteral("UPDATE tasks SET href = ?, etag = ?, sync_status = 'synced' WHERE id = ?"),
                       {href, etag, id}, nullptr))
         return false;
-    announce(calendarId);
+    m_writes->announce(calendarId);
     return true;
 }
 
@@ -609,44 +541,10 @@ bool TaskRepository::setCompleted(const QString &id, bool completed)
 
 bool TaskRepository::writeBatch(const std::function<bool()> &writes)
 {
-    if (m_batch) {
-        if (!writes())
-            m_batch->failed = true;
-        return !m_batch->failed;
-    }
-    m_batch = std::make_unique<Batch>(m_database->connection());
-    bool ok = m_batch->transaction.isActive() && writes() && !m_batch->failed;
-    if (ok)
-        ok = m_batch->transaction.commit();
-    else
-        m_batch->transaction.rollback();
-    const bool changed = ok && m_batch->changed;
-    const QString calendarId = m_batch->calendarId;
-    m_batch.reset();
-    if (changed)
-        notifyChanged(calendarId);
-    return ok;
-}
-
-void TaskRepository::announce(const QString &calendarId)
-{
-    if (m_batch) {
-        m_batch->changed = true;
-        m_batch->calendarId = calendarId;
-        return;
-    }
-    notifyChanged(calendarId);
+    return m_writes->runBatch(writes);
 }
 
 void TaskRepository::notifyChanged(const QString &calendarId)
 {
-    m_pendingCalendarId = calendarId;
-    m_changeTimer->start();
-}
-
-void TaskRepository::emitPendingChange()
-{
-    const QString calendarId = m_pendingCalendarId;
-    m_pendingCalendarId.clear();
-    emit tasksChanged(calendarId);
+    m_writes->notifyChanged(calendarId);
 }

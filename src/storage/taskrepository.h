@@ -14,7 +14,6 @@
 #include <optional>
 
 class Database;
-class QTimer;
 
 // The store of to-dos and reminder items with their alarms (tables `tasks`, `task_reminders`).
 // Reads return whole records with their reminders; a task and its reminder rows are written in
@@ -66,20 +65,14 @@ signals:
     void tasksChanged(const QString &calendarId);
 
 private:
-    struct Batch;
+    struct Writes;
 
-    template<typename Body>
-    bool runAtomically(Body &&body);
     bool write(const Task &task, bool isInsert);
     bool runStatement(const QString &sql, const QVariantList &values, const char *failure);
     QList<Task> tasks(const QString &sql, const QVariantList &values);
     std::optional<Task> firstTask(const QString &sql, const QVariantList &values);
     QString calendarIdOf(const QString &id);
-    void announce(const QString &calendarId);
-    void emitPendingChange();
 
     Database *m_database;
-    QTimer *m_changeTimer;
-    QString m_pendingCalendarId;
-    std::unique_ptr<Batch> m_batch;
+    std::unique_ptr<Writes> m_writes;
 };

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "storage/changecoalescer.h"
+#include "storage/database.h"
+#include "storage/sqltransaction.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// The write side that the event and task stores share: each write runs as one transaction of
+// its own, or inside the caller's batch, and successful writes are announced per calendar
+// through a ChangeCoalescer (one announcement per batch). `Statements` is the store's
+// StatementCache, kept for the length of one transaction. GUI thread only; the Database is not
+// owned and must outlive this object.
+template<typename Statements>
+class AtomicWrites
+{
+public:
+    AtomicWrites(Database *database, QObject *owner, std::function<void(const QString &calendarId)> emitChange)
+        : m_database(database)
+        , m_coalescer(owner, std::move(emitChange))
+    {
+    }
+
+    // Runs `body(Statements &)` all or nothing. Inside a batch it joins the batch, and a failure
+    // fails the whole batch; a batch that has failed runs nothing more.
+    template<typename Body>
+    bool run(Body &&body)
+    {
+        if (m_batch) {
+            if (m_batch->failed)
+                return false;
+            if (body(m_batch->statements))
+                return true;
+            m_batch->failed = true;
+            return false;
+        }
+        Statements statements(m_database->connection());
+        SqlTransaction transaction(m_database->connection());
+        if (!transaction.isActive() || !body(statements))
+            return false;
+        return transaction.commit();
+    }
+
+    // Runs `writes` as one transaction: when it returns false or any write inside fails, nothing
+    // of it is kept. A successful batch is announced once. Batches may nest; the outermost one
+    // decides.
+    bool runBatch(const std::function<bool()> &writes)
+    {
+        if (m_batch) {
+            if (!writes())
+                m_batch->failed = true;
+            return !m_batch->failed;
+        }
+        m_batch = std::make_unique<Batch>(m_database->connection());
+        bool ok = m_batch->transaction.isActive() && writes() && !m_batch->failed;
+        if (ok)
+            ok = m_batch->transaction.commit();
+        else
+            m_batch->transaction.rollback();
+        const bool changed = ok && m_batch->changed;
+        const QString calendarId = m_batch->calendarId;
+        m_batch.reset();
+        if (changed)
+            notifyChanged(calendarId);
+        return ok;
+    }
+
+    // Records a successful write: announced at once (coalesced), or when the batch commits.
+    void announce(const QString &calendarId)
+    {
+        if (m_batch) {
+            m_batch->changed = true;
+            m_batch->calendarId = calendarId;
+            return;
+        }
+        notifyChanged(calendarId);
+    }
+
+    void notifyChanged(const QString &calendarId) { m_coalescer.notify(calendarId); }
+
+private:
+    struct Batch
+    {
+        explicit Batch(QSqlDatabase &connection)
+            : statements(connection)
+            , transaction(connection)
+        {
+        }
+
+        Statements statements;
+        SqlTransaction transaction;
+        bool failed = false;
+        bool changed = false;
+        QString calendarId;
+    };
+
+    Database *m_database;
+    ChangeCoalescer m_coalescer;
+    std::unique_ptr<Batch> m_batch;
+};
