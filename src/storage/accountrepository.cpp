@@ -2,6 +2,7 @@
 
 #include "storage/calendarrepository.h"
 #include "storage/database.h"
+#include "storage/sqlstatements.h"
 #include "storage/sqltransaction.h"
 #include "storage/sqlvalues.h"
 
@@ -115,16 +116,9 @@ AccountRepository::AccountRepository(Database *database, QObject *parent)
 
 QList<Account> AccountRepository::select(const QString &condition, const QVariantList &values) const
 {
-    QList<Account> accounts;
-    QSqlQuery query(m_database->connection());
-    query.prepare(QStringLiteral("SELECT %1 FROM accounts %2").arg(columns, condition));
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        return accounts;
-    while (query.next())
-        accounts.append(accountFromQuery(query));
-    return accounts;
+    return SqlStatements::selectRecords<Account>(
+        m_database->connection(), QStringLiteral("SELECT %1 FROM accounts %2").arg(columns, condition), values,
+        accountFromQuery);
 }
 
 QList<Account> AccountRepository::getAll() const
@@ -245,14 +239,11 @@ bool AccountRepository::remove(const QString &id)
 
 bool AccountRepository::restore(const QString &id)
 {
-    QSqlQuery query(m_database->connection());
-    query.prepare(QStringLiteral("UPDATE accounts SET deleted_at = NULL, updated_at = ? WHERE id = ? AND deleted_at IS NOT NULL"));
-    query.addBindValue(SqlValues::nowText());
-    query.addBindValue(id);
-    if (!query.exec()) {
-        qWarning().noquote() << "AccountRepository::restore failed:" << query.lastError().text();
+    if (!SqlStatements::runStatement(
+            m_database->connection(),
+            QStringLiteral("UPDATE accounts SET deleted_at = NULL, updated_at = ? WHERE id = ? AND deleted_at IS NOT NULL"),
+            {SqlValues::nowText(), id}, "AccountRepository::restore failed:"))
         return false;
-    }
     emit accountsChanged();
     return true;
 }
@@ -303,36 +294,18 @@ bool AccountRepository::cascadeDeleteCalendars(const QString &accountId)
 
 bool AccountRepository::reapTombstone(const QString &id)
 {
-    QSqlQuery query(m_database->connection());
-    query.prepare(QStringLiteral("DELETE FROM accounts WHERE id = ? AND deleted_at IS NOT NULL"));
-    query.addBindValue(id);
-    if (!query.exec()) {
-        qWarning().noquote() << "AccountRepository::reapTombstone failed:" << query.lastError().text();
-        return false;
-    }
-    return true;
+    return SqlStatements::runStatement(m_database->connection(),
+                                       QStringLiteral("DELETE FROM accounts WHERE id = ? AND deleted_at IS NOT NULL"),
+                                       {id}, "AccountRepository::reapTombstone failed:");
 }
 
 bool AccountRepository::reorder(const QStringList &ids)
 {
     if (ids.isEmpty())
         return true;
-    SqlTransaction transaction(m_database->connection());
-    if (!transaction.isActive())
-        return false;
-    const QString now = SqlValues::nowText();
-    int sortOrder = 10;
-    for (const QString &id : ids) {
-        QSqlQuery query(m_database->connection());
-        query.prepare(QStringLiteral("UPDATE accounts SET sort_order = ?, updated_at = ? WHERE id = ?"));
-        query.addBindValue(sortOrder);
-        query.addBindValue(now);
-        query.addBindValue(id);
-        if (!query.exec())
-            return false;
-        sortOrder += 10;
-    }
-    if (!transaction.commit())
+    if (!SqlStatements::writeSortOrder(m_database->connection(),
+                                       QStringLiteral("UPDATE accounts SET sort_order = ?, updated_at = ? WHERE id = ?"),
+                                       ids))
         return false;
     emit accountsChanged();
     return true;

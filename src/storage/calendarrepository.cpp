@@ -1,6 +1,7 @@
 #include "storage/calendarrepository.h"
 
 #include "storage/database.h"
+#include "storage/sqlstatements.h"
 #include "storage/sqltransaction.h"
 #include "storage/sqlvalues.h"
 
@@ -79,16 +80,10 @@ QString CalendarRepository::normalizeColor(const QString &color)
 
 QList<Calendar> CalendarRepository::select(const QString &condition, const QString &boundValue) const
 {
-    QList<Calendar> calendars;
-    QSqlQuery query(m_database->connection());
-    query.prepare(QStringLiteral("SELECT %1 FROM calendars %2").arg(columns, condition));
-    if (!boundValue.isNull())
-        query.addBindValue(boundValue);
-    if (!query.exec())
-        return calendars;
-    while (query.next())
-        calendars.append(calendarFromQuery(query));
-    return calendars;
+    const QVariantList values = boundValue.isNull() ? QVariantList() : QVariantList{boundValue};
+    return SqlStatements::selectRecords<Calendar>(
+        m_database->connection(), QStringLiteral("SELECT %1 FROM calendars %2").arg(columns, condition), values,
+        calendarFromQuery);
 }
 
 QList<Calendar> CalendarRepository::getAll() const
@@ -196,42 +191,29 @@ bool CalendarRepository::update(const Calendar &calendar)
 bool CalendarRepository::softDelete(const QString &id)
 {
     const QString now = SqlValues::nowText();
-    QSqlQuery query(m_database->connection());
-    query.prepare(QStringLiteral("UPDATE calendars SET deleted_at = ?, updated_at = ? WHERE id = ?"));
-    query.addBindValue(now);
-    query.addBindValue(now);
-    query.addBindValue(id);
-    if (!query.exec()) {
-        qWarning().noquote() << "CalendarRepository::softDelete failed:" << query.lastError().text();
+    if (!SqlStatements::runStatement(m_database->connection(),
+                                     QStringLiteral("UPDATE calendars SET deleted_at = ?, updated_at = ? WHERE id = ?"),
+                                     {now, now, id}, "CalendarRepository::softDelete failed:"))
         return false;
-    }
     emit calendarsChanged();
     return true;
 }
 
 bool CalendarRepository::restore(const QString &id)
 {
-    QSqlQuery query(m_database->connection());
-    query.prepare(QStringLiteral("UPDATE calendars SET deleted_at = NULL, updated_at = ? WHERE id = ?"));
-    query.addBindValue(SqlValues::nowText());
-    query.addBindValue(id);
-    if (!query.exec()) {
-        qWarning().noquote() << "CalendarRepository::restore failed:" << query.lastError().text();
+    if (!SqlStatements::runStatement(m_database->connection(),
+                                     QStringLiteral("UPDATE calendars SET deleted_at = NULL, updated_at = ? WHERE id = ?"),
+                                     {SqlValues::nowText(), id}, "CalendarRepository::restore failed:"))
         return false;
-    }
     emit calendarsChanged();
     return true;
 }
 
 bool CalendarRepository::remove(const QString &id)
 {
-    QSqlQuery query(m_database->connection());
-    query.prepare(QStringLiteral("DELETE FROM calendars WHERE id = ?"));
-    query.addBindValue(id);
-    if (!query.exec()) {
-        qWarning().noquote() << "CalendarRepository::remove failed:" << query.lastError().text();
+    if (!SqlStatements::runStatement(m_database->connection(), QStringLiteral("DELETE FROM calendars WHERE id = ?"),
+                                     {id}, "CalendarRepository::remove failed:"))
         return false;
-    }
     emit calendarsChanged();
     return true;
 }

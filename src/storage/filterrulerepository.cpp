@@ -1,7 +1,7 @@
 #include "storage/filterrulerepository.h"
 
 #include "storage/database.h"
-#include "storage/sqltransaction.h"
+#include "storage/sqlstatements.h"
 #include "storage/sqlvalues.h"
 
 #include <QSqlError>
@@ -45,16 +45,9 @@ FilterRuleRepository::FilterRuleRepository(Database *database, QObject *parent)
 
 QList<FilterRule> FilterRuleRepository::select(const QString &condition, const QVariantList &values) const
 {
-    QList<FilterRule> rules;
-    QSqlQuery query(m_database->connection());
-    query.prepare(QStringLiteral("SELECT %1 FROM filter_rules %2").arg(columns, condition));
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        return rules;
-    while (query.next())
-        rules.append(filterRuleFromQuery(query));
-    return rules;
+    return SqlStatements::selectRecords<FilterRule>(
+        m_database->connection(), QStringLiteral("SELECT %1 FROM filter_rules %2").arg(columns, condition), values,
+        filterRuleFromQuery);
 }
 
 QList<FilterRule> FilterRuleRepository::getAll() const
@@ -139,11 +132,7 @@ bool FilterRuleRepository::update(const FilterRule &rule)
 
 bool FilterRuleRepository::runWrite(const QString &statement, const QVariantList &values)
 {
-    QSqlQuery query(m_database->connection());
-    query.prepare(statement);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
+    if (!SqlStatements::runStatement(m_database->connection(), statement, values))
         return false;
     emit filterRulesChanged();
     return true;
@@ -171,23 +160,10 @@ bool FilterRuleRepository::reorder(const QStringList &ids)
 {
     if (ids.isEmpty())
         return true;
-    SqlTransaction transaction(m_database->connection());
-    if (!transaction.isActive())
-        return false;
-    const QString now = SqlValues::nowText();
-    int priority = 10;
-    for (const QString &id : ids) {
-        QSqlQuery query(m_database->connection());
-        query.prepare(QStringLiteral(
-            "UPDATE filter_rules SET priority = ?, sync_status = 'pending', updated_at = ? WHERE id = ?"));
-        query.addBindValue(priority);
-        query.addBindValue(now);
-        query.addBindValue(id);
-        if (!query.exec())
-            return false;
-        priority += 10;
-    }
-    if (!transaction.commit())
+    if (!SqlStatements::writeSortOrder(
+            m_database->connection(),
+            QStringLiteral("UPDATE filter_rules SET priority = ?, sync_status = 'pending', updated_at = ? WHERE id = ?"),
+            ids))
         return false;
     emit filterRulesChanged();
     return true;

@@ -1,6 +1,7 @@
 #include "storage/templaterepository.h"
 
 #include "storage/database.h"
+#include "storage/sqlstatements.h"
 #include "storage/sqlvalues.h"
 
 #include <QJsonArray>
@@ -78,16 +79,8 @@ QList<int> TemplateRepository::reminderMinutesFromJson(const QString &json)
 
 QList<EventTemplate> TemplateRepository::select(const QString &condition, const QVariantList &values) const
 {
-    QList<EventTemplate> templates;
-    QSqlQuery query(m_database->connection());
-    query.prepare(selectColumns + condition);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        return templates;
-    while (query.next())
-        templates.append(eventTemplateFromQuery(query));
-    return templates;
+    return SqlStatements::selectRecords<EventTemplate>(m_database->connection(), selectColumns + condition, values,
+                                                       eventTemplateFromQuery);
 }
 
 QList<EventTemplate> TemplateRepository::getAll() const
@@ -171,13 +164,10 @@ bool TemplateRepository::update(const EventTemplate &eventTemplate)
 bool TemplateRepository::softDelete(const QString &id)
 {
     const QString now = SqlValues::nowText();
-    QSqlQuery query(m_database->connection());
-    query.prepare(QStringLiteral(
-        "UPDATE event_templates SET deleted_at = ?, sync_status = 'pending', updated_at = ? WHERE id = ?"));
-    query.addBindValue(now);
-    query.addBindValue(now);
-    query.addBindValue(id);
-    if (!query.exec())
+    if (!SqlStatements::runStatement(
+            m_database->connection(),
+            QStringLiteral("UPDATE event_templates SET deleted_at = ?, sync_status = 'pending', updated_at = ? WHERE id = ?"),
+            {now, now, id}))
         return false;
     emit templatesChanged();
     return true;
@@ -185,10 +175,8 @@ bool TemplateRepository::softDelete(const QString &id)
 
 bool TemplateRepository::remove(const QString &id)
 {
-    QSqlQuery query(m_database->connection());
-    query.prepare(QStringLiteral("DELETE FROM event_templates WHERE id = ?"));
-    query.addBindValue(id);
-    if (!query.exec())
+    if (!SqlStatements::runStatement(m_database->connection(), QStringLiteral("DELETE FROM event_templates WHERE id = ?"),
+                                     {id}))
         return false;
     emit templatesChanged();
     return true;

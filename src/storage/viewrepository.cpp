@@ -1,7 +1,7 @@
 #include "storage/viewrepository.h"
 
 #include "storage/database.h"
-#include "storage/sqltransaction.h"
+#include "storage/sqlstatements.h"
 #include "storage/sqlvalues.h"
 
 #include <QSqlError>
@@ -39,16 +39,9 @@ ViewRepository::ViewRepository(Database *database, QObject *parent)
 
 QList<CalendarView> ViewRepository::select(const QString &condition, const QVariantList &values) const
 {
-    QList<CalendarView> views;
-    QSqlQuery query(m_database->connection());
-    query.prepare(QStringLiteral("SELECT %1 FROM calendar_views %2").arg(columns, condition));
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        return views;
-    while (query.next())
-        views.append(calendarViewFromQuery(query));
-    return views;
+    return SqlStatements::selectRecords<CalendarView>(
+        m_database->connection(), QStringLiteral("SELECT %1 FROM calendar_views %2").arg(columns, condition), values,
+        calendarViewFromQuery);
 }
 
 QList<CalendarView> ViewRepository::getAll() const
@@ -117,13 +110,10 @@ bool ViewRepository::update(const CalendarView &view)
 bool ViewRepository::softDelete(const QString &id)
 {
     const QString now = SqlValues::nowText();
-    QSqlQuery query(m_database->connection());
-    query.prepare(QStringLiteral(
-        "UPDATE calendar_views SET deleted_at = ?, sync_status = 'pending', updated_at = ? WHERE id = ?"));
-    query.addBindValue(now);
-    query.addBindValue(now);
-    query.addBindValue(id);
-    if (!query.exec())
+    if (!SqlStatements::runStatement(
+            m_database->connection(),
+            QStringLiteral("UPDATE calendar_views SET deleted_at = ?, sync_status = 'pending', updated_at = ? WHERE id = ?"),
+            {now, now, id}))
         return false;
     emit viewsChanged();
     return true;
@@ -131,10 +121,8 @@ bool ViewRepository::softDelete(const QString &id)
 
 bool ViewRepository::remove(const QString &id)
 {
-    QSqlQuery query(m_database->connection());
-    query.prepare(QStringLiteral("DELETE FROM calendar_views WHERE id = ?"));
-    query.addBindValue(id);
-    if (!query.exec())
+    if (!SqlStatements::runStatement(m_database->connection(), QStringLiteral("DELETE FROM calendar_views WHERE id = ?"),
+                                     {id}))
         return false;
     emit viewsChanged();
     return true;
@@ -144,23 +132,10 @@ bool ViewRepository::reorder(const QStringList &ids)
 {
     if (ids.isEmpty())
         return true;
-    SqlTransaction transaction(m_database->connection());
-    if (!transaction.isActive())
-        return false;
-    const QString now = SqlValues::nowText();
-    int sortOrder = 10;
-    for (const QString &id : ids) {
-        QSqlQuery query(m_database->connection());
-        query.prepare(QStringLiteral(
-            "UPDATE calendar_views SET sort_order = ?, sync_status = 'pending', updated_at = ? WHERE id = ?"));
-        query.addBindValue(sortOrder);
-        query.addBindValue(now);
-        query.addBindValue(id);
-        if (!query.exec())
-            return false;
-        sortOrder += 10;
-    }
-    if (!transaction.commit())
+    if (!SqlStatements::writeSortOrder(
+            m_database->connection(),
+            QStringLiteral("UPDATE calendar_views SET sort_order = ?, sync_status = 'pending', updated_at = ? WHERE id = ?"),
+            ids))
         return false;
     emit viewsChanged();
     return true;
