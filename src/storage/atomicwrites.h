@@ -2,10 +2,15 @@
 
 #include "storage/changecoalescer.h"
 #include "storage/database.h"
+#include "storage/sqlstatements.h"
 #include "storage/sqltransaction.h"
 
 #include <QObject>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
+#include <QVariantList>
+#include <QtDebug>
 
 #include <functional>
 #include <memory>
@@ -43,6 +48,22 @@ public:
         if (!transaction.isActive() || !body(statements))
             return false;
         return transaction.commit();
+    }
+
+    // Runs one statement with `values` bound from position 0, as run() does. On failure, `failure`
+    // (when given) is logged with the driver's error.
+    bool runStatement(const QString &sql, const QVariantList &values, const char *failure)
+    {
+        return run([&](Statements &) {
+            QSqlQuery query(m_database->connection());
+            query.prepare(sql);
+            SqlStatements::bindValues(query, values);
+            if (query.exec())
+                return true;
+            if (failure)
+                qWarning() << failure << query.lastError().text();
+            return false;
+        });
     }
 
     // Runs `writes` as one transaction: when it returns false or any write inside fails, nothing

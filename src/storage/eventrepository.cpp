@@ -186,14 +186,7 @@ bool writeReminderRows(WriteStatements &statements, const Event &event, bool rep
     }
 
     QSqlError error;
-    QSqlQuery *remove = statements.prepared(DeleteReminders,
-                                            QStringLiteral("DELETE FROM reminders WHERE event_id = ?"), &error);
-    if (remove) {
-        remove->bindValue(0, event.id);
-        if (!remove->exec())
-            error = remove->lastError();
-    }
-    if (error.isValid()) {
+    if (!statements.exec(DeleteReminders, QStringLiteral("DELETE FROM reminders WHERE event_id = ?"), {event.id}, &error)) {
         qWarning() << "writeReminderRows delete failed:" << error.text();
         return false;
     }
@@ -242,14 +235,7 @@ bool writeReminderRows(WriteStatements &statements, const Event &event, bool rep
 bool writeAttendeeRows(WriteStatements &statements, const Event &event)
 {
     QSqlError error;
-    QSqlQuery *remove = statements.prepared(DeleteAttendees,
-                                            QStringLiteral("DELETE FROM attendees WHERE event_id = ?"), &error);
-    if (remove) {
-        remove->bindValue(0, event.id);
-        if (!remove->exec())
-            error = remove->lastError();
-    }
-    if (error.isValid()) {
+    if (!statements.exec(DeleteAttendees, QStringLiteral("DELETE FROM attendees WHERE event_id = ?"), {event.id}, &error)) {
         qWarning() << "writeAttendeeRows delete failed:" << error.text();
         return false;
     }
@@ -573,19 +559,10 @@ QString EventRepository::calendarIdOf(const QString &id)
 bool EventRepository::remove(const QString &id)
 {
     const QString calendarId = calendarIdOf(id);
-    const bool removed = m_writes->run([&](WriteStatements &) {
-        QSqlQuery query(m_database->connection());
-        query.prepare(QStringLiteral("UPDATE events SET deleted_at = ?, sync_status = 'pending', last_modified = ? "
-                                     "WHERE id = ?"));
-        const QString now = storedTimeText(QDateTime::currentDateTimeUtc());
-        query.bindValue(0, now);
-        query.bindValue(1, now);
-        query.bindValue(2, id);
-        if (query.exec())
-            return true;
-        qWarning() << "EventRepository::remove failed:" << query.lastError().text();
-        return false;
-    });
+    const QString now = storedTimeText(QDateTime::currentDateTimeUtc());
+    const bool removed = m_writes->runStatement(
+        QStringLiteral("UPDATE events SET deleted_at = ?, sync_status = 'pending', last_modified = ? WHERE id = ?"),
+        {now, now, id}, "EventRepository::remove failed:");
     if (removed)
         m_writes->announce(calendarId);
     return removed;
@@ -620,14 +597,9 @@ bool EventRepository::hardDelete(const QString &id)
 bool EventRepository::markSynced(const QString &id, const QString &href, const QString &etag)
 {
     const QString calendarId = calendarIdOf(id);
-    const bool marked = m_writes->run([&](WriteStatements &) {
-        QSqlQuery query(m_database->connection());
-        query.prepare(QStringLiteral("UPDATE events SET href = ?, etag = ?, sync_status = 'synced' WHERE id = ?"));
-        query.bindValue(0, href);
-        query.bindValue(1, etag);
-        query.bindValue(2, id);
-        return query.exec();
-    });
+    const bool marked = m_writes->runStatement(
+        QStringLiteral("UPDATE events SET href = ?, etag = ?, sync_status = 'synced' WHERE id = ?"), {href, etag, id},
+        nullptr);
     if (marked)
         m_writes->announce(calendarId);
     return marked;

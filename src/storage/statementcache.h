@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
 
 #include <array>
 #include <memory>
@@ -34,6 +36,22 @@ public:
             query = std::move(created);
         }
         return query.get();
+    }
+
+    // Runs the statement of `slot` (prepared from `sql` at its first use) with `values` bound
+    // from position 0. False when it cannot be prepared or run; the error is then in `error`.
+    bool exec(int slot, const QString &sql, const QVariantList &values, QSqlError *error)
+    {
+        QSqlQuery *query = prepared(slot, sql, error);
+        if (!query)
+            return false;
+        for (qsizetype i = 0; i < values.size(); ++i)
+            query->bindValue(int(i), values.at(i));
+        if (query->exec())
+            return true;
+        if (error)
+            *error = query->lastError();
+        return false;
     }
 
 private:

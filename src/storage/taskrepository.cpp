@@ -175,14 +175,7 @@ QString updateTaskSql()
 bool writeReminders(WriteStatements &statements, const Task &task)
 {
     QSqlError error;
-    QSqlQuery *remove = statements.prepared(DeleteReminders,
-                                            QStringLiteral("DELETE FROM task_reminders WHERE task_id = ?"), &error);
-    if (remove) {
-        remove->bindValue(0, task.id);
-        if (!remove->exec())
-            error = remove->lastError();
-    }
-    if (error.isValid()) {
+    if (!statements.exec(DeleteReminders, QStringLiteral("DELETE FROM task_reminders WHERE task_id = ?"), {task.id}, &error)) {
         qWarning() << "TaskRepository::writeReminders delete failed:" << error.text();
         return false;
     }
@@ -470,27 +463,13 @@ QString TaskRepository::calendarIdOf(const QString &id)
     return QString();
 }
 
-bool TaskRepository::runStatement(const QString &sql, const QVariantList &values, const char *failure)
-{
-    return m_writes->run([&](WriteStatements &) {
-        QSqlQuery query(m_database->connection());
-        query.prepare(sql);
-        for (qsizetype i = 0; i < values.size(); ++i)
-            query.bindValue(int(i), values.at(i));
-        if (query.exec())
-            return true;
-        if (failure)
-            qWarning() << failure << query.lastError().text();
-        return false;
-    });
-}
-
 bool TaskRepository::remove(const QString &id)
 {
     const QString calendarId = calendarIdOf(id);
     const QString now = storedTimeText(QDateTime::currentDateTimeUtc());
-    if (!runStatement(QStringLiteral("UPDATE tasks SET deleted_at = ?, sync_status = 'pending', last_modified = ? WHERE id = ?"),
-                      {now, now, id}, "TaskRepository::remove failed:"))
+    if (!m_writes->runStatement(
+            QStringLiteral("UPDATE tasks SET deleted_at = ?, sync_status = 'pending', last_modified = ? WHERE id = ?"),
+            {now, now, id}, "TaskRepository::remove failed:"))
         return false;
     m_writes->announce(calendarId);
     return true;
@@ -499,7 +478,8 @@ bool TaskRepository::remove(const QString &id)
 bool TaskRepository::hardDelete(const QString &id)
 {
     const QString calendarId = calendarIdOf(id);
-    if (!runStatement(QStringLiteral("DELETE FROM tasks WHERE id = ?"), {id}, "TaskRepository::hardDelete failed:"))
+    if (!m_writes->runStatement(QStringLiteral("DELETE FROM tasks WHERE id = ?"), {id},
+                                "TaskRepository::hardDelete failed:"))
         return false;
     m_writes->announce(calendarId);
     return true;
@@ -508,8 +488,8 @@ bool TaskRepository::hardDelete(const QString &id)
 bool TaskRepository::markSynced(const QString &id, const QString &href, const QString &etag)
 {
     const QString calendarId = calendarIdOf(id);
-    if (!runStatement(QStringLiteral("UPDATE tasks SET href = ?, etag = ?, sync_status = 'synced' WHERE id = ?"),
-                      {href, etag, id}, nullptr))
+    if (!m_writes->runStatement(QStringLiteral("UPDATE tasks SET href = ?, etag = ?, sync_status = 'synced' WHERE id = ?"),
+                                {href, etag, id}, nullptr))
         return false;
     m_writes->announce(calendarId);
     return true;

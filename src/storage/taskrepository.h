@@ -68,7 +68,6 @@ private:
     struct Writes;
 
     bool write(const Task &task, bool isInsert);
-    bool runStatement(const QString &sql, const QVariantList &values, const char *failure);
     QList<Task> tasks(const QString &sql, const QVariantList &values);
     std::optional<Task> firstTask(const QString &sql, const QVariantList &values);
     QString calendarIdOf(const QString &id);
