@@ -47,6 +47,18 @@ void appendDigits(QString &out, int value, int width)
         out.append(QLatin1Char(buffer[--length]));
 }
 
+// The first index of `c` at or after `from`, or -1. QStringView::indexOf(QChar) goes through
+// the general substring search in this Qt version, whose set-up costs more than the scan itself
+// on short lines; qustrchr is the vectorised scan underneath it.
+qsizetype findChar(QStringView text, char16_t c, qsizetype from = 0)
+{
+    if (from < 0 || from >= text.size())
+        return -1;
+    const QStringView rest = text.sliced(from);
+    const char16_t *const found = QtPrivate::qustrchr(rest, c);
+    return found == rest.utf16() + rest.size() ? -1 : from + (found - rest.utf16());
+}
+
 // Lower-cases ASCII letters; -1 for anything outside ASCII.
 int asciiLower(char16_t c)
 {
@@ -104,7 +116,7 @@ QStringView LineView::param(QStringView key, bool *found) const
 
 static void addParam(QStringView piece, LineView &out)
 {
-    const qsizetype equals = piece.indexOf(QLatin1Char('='));
+    const qsizetype equals = findChar(piece, u'=');
     if (equals <= 0)
         return;
     out.params.append({ piece.first(equals), piece.sliced(equals + 1) });
@@ -113,9 +125,9 @@ static void addParam(QStringView piece, LineView &out)
 void splitContentLine(QStringView line, LineView &out)
 {
     out.params.clear();
-    qsizetype colon = line.indexOf(QLatin1Char(':'));
+    qsizetype colon = findChar(line, u':');
     bool quoteAware = false;
-    if (colon > 0 && line.first(colon).contains(QLatin1Char('"'))) {
+    if (colon > 0 && findChar(line.first(colon), u'"') >= 0) {
         bool quoted = false;
         for (qsizetype i = 0; i < line.size(); ++i) {
             const char16_t c = line[i].unicode();
@@ -159,7 +171,7 @@ void splitContentLine(QStringView line, LineView &out)
 
 QStringView LineReader::piece(qsizetype from, qsizetype *nextFrom) const
 {
-    const qsizetype newline = m_text.indexOf(QLatin1Char('\n'), from);
+    const qsizetype newline = findChar(m_text, u'\n', from);
     qsizetype end = newline < 0 ? m_text.size() : newline;
     *nextFrom = newline < 0 ? -1 : newline + 1;
     if (newline >= 0 && end > from && m_text[end - 1] == QLatin1Char('\r'))
@@ -345,7 +357,7 @@ qint64 parseDuration(QStringView value)
 
 QString unescapeText(QStringView text)
 {
-    qsizetype backslash = text.indexOf(QLatin1Char('\\'));
+    qsizetype backslash = findChar(text, u'\\');
     if (backslash < 0)
         return text.toString();
     // Written through a raw pointer: appending one character at a time costs a capacity
@@ -368,7 +380,7 @@ QString unescapeText(QStringView text)
         } else {
             *out++ = QLatin1Char('\\');
         }
-        backslash = copied < text.size() ? text.indexOf(QLatin1Char('\\'), copied) : -1;
+        backslash = findChar(text, u'\\', copied);
     }
     std::copy(text.begin() + copied, text.end(), out);
     out += text.size() - copied;
