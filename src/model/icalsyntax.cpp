@@ -147,12 +147,22 @@ void splitContentLine(QStringView line, LineView &out)
     }
     out.value = line.sliced(colon + 1);
     const QStringView head = line.first(colon);
+    if (!quoteAware) {
+        qsizetype semicolon = findChar(head, u';');
+        out.name = semicolon < 0 ? head : head.first(semicolon);
+        while (semicolon >= 0) {
+            const qsizetype next = findChar(head, u';', semicolon + 1);
+            addParam(head.sliced(semicolon + 1, (next < 0 ? head.size() : next) - semicolon - 1), out);
+            semicolon = next;
+        }
+        return;
+    }
     qsizetype pieceStart = 0;
     bool first = true;
     bool quoted = false;
     for (qsizetype i = 0; i <= head.size(); ++i) {
         const char16_t c = i < head.size() ? head[i].unicode() : u';';
-        if (quoteAware && c == '"') {
+        if (c == '"') {
             quoted = !quoted;
             continue;
         }
