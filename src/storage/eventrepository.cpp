@@ -515,18 +515,16 @@ bool EventRepository::write(const Event &event, bool isInsert)
 {
     const bool written = m_writes->run([&](WriteStatements &statements) {
         const char *failure = isInsert ? "EventRepository::insert failed:" : "EventRepository::update failed:";
+        const auto bindRow = [&](QSqlQuery &row) {
+            const int next = bindEventColumns(row, event, isInsert);
+            if (!isInsert)
+                row.bindValue(next, event.id);
+        };
         QSqlError error;
-        QSqlQuery *row = isInsert ? statements.prepared(InsertEvent, insertEventSql(), &error)
-                                  : statements.prepared(UpdateEvent, updateEventSql(), &error);
-        if (!row) {
+        const bool rowWritten = isInsert ? statements.exec(InsertEvent, insertEventSql(), bindRow, &error)
+                                         : statements.exec(UpdateEvent, updateEventSql(), bindRow, &error);
+        if (!rowWritten) {
             qWarning() << failure << error.text();
-            return false;
-        }
-        const int next = bindEventColumns(*row, event, isInsert);
-        if (!isInsert)
-            row->bindValue(next, event.id);
-        if (!row->exec()) {
-            qWarning() << failure << row->lastError().text();
             return false;
         }
         return writeReminderRows(statements, event, !isInsert) && writeAttendeeRows(statements, event);

@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 // Prepared statements kept for one unit of writes, so that a batch of a thousand writes parses
@@ -38,20 +39,31 @@ public:
         return query.get();
     }
 
-    // Runs the statement of `slot` (prepared from `sql` at its first use) with `values` bound
-    // from position 0. False when it cannot be prepared or run; the error is then in `error`.
-    bool exec(int slot, const QString &sql, const QVariantList &values, QSqlError *error)
+    // Runs the statement of `slot` (prepared from `sql` at its first use) after `bind` has bound
+    // its values. False when it cannot be prepared or run; the error is then in `error`.
+    bool exec(int slot, const QString &sql, const std::function<void(QSqlQuery &)> &bind, QSqlError *error)
     {
         QSqlQuery *query = prepared(slot, sql, error);
         if (!query)
             return false;
-        for (qsizetype i = 0; i < values.size(); ++i)
-            query->bindValue(int(i), values.at(i));
+        bind(*query);
         if (query->exec())
             return true;
         if (error)
             *error = query->lastError();
         return false;
+    }
+
+    // As above, with `values` bound from position 0.
+    bool exec(int slot, const QString &sql, const QVariantList &values, QSqlError *error)
+    {
+        return exec(
+            slot, sql,
+            [&values](QSqlQuery &query) {
+                for (qsizetype i = 0; i < values.size(); ++i)
+                    query.bindValue(int(i), values.at(i));
+            },
+            error);
     }
 
 private:

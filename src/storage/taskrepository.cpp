@@ -422,18 +422,16 @@ bool TaskRepository::write(const Task &task, bool isInsert)
 {
     const bool written = m_writes->run([&](WriteStatements &statements) {
         const char *failure = isInsert ? "TaskRepository::insert failed:" : "TaskRepository::update failed:";
+        const auto bindRow = [&](QSqlQuery &row) {
+            const int next = bindTaskColumns(row, task, isInsert);
+            if (!isInsert)
+                row.bindValue(next, task.id);
+        };
         QSqlError error;
-        QSqlQuery *row = isInsert ? statements.prepared(InsertTask, insertTaskSql(), &error)
-                                  : statements.prepared(UpdateTask, updateTaskSql(), &error);
-        if (!row) {
+        const bool rowWritten = isInsert ? statements.exec(InsertTask, insertTaskSql(), bindRow, &error)
+                                         : statements.exec(UpdateTask, updateTaskSql(), bindRow, &error);
+        if (!rowWritten) {
             qWarning() << failure << error.text();
-            return false;
-        }
-        const int next = bindTaskColumns(*row, task, isInsert);
-        if (!isInsert)
-            row->bindValue(next, task.id);
-        if (!row->exec()) {
-            qWarning() << failure << row->lastError().text();
             return false;
         }
         return writeReminders(statements, task);
