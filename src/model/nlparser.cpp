@@ -261,7 +261,7 @@ QDateTime advanceToHalfHour(const QDateTime &t)
     return result.addSecs(qint64(minute > 30 ? 60 - minute : 30 - minute) * 60);
 }
 
-// `date` at `time` in the same kind of time specification as `reference`.
+// `date` at `time` in the same time spec (UTC, offset, zone or local) as `reference`.
 QDateTime inZoneOf(const QDate &date, const QTime &time, const QDateTime &reference)
 {
     switch (reference.timeSpec()) {
