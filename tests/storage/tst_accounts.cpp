@@ -291,8 +291,8 @@ void AccountsTest::mergeKeepsOldestAndMovesCalendars()
     QVERIFY(m_accounts->insert(makeAccount("older", "caldav", "me", "https://DAV.example.com/y", older)));
     addCalendar("old-home", "older", "https://dav.example.com/cal/home/");
     addCalendar("dup-home", "newer", "https://dav.example.com/cal/home");
-    addCalendar("new-work", "newer", "https://dav.example.com/cal/work/");
-    addCalendar("new-work-again", "newer", "https://dav.example.com/cal/work");
+    addCalendar("new-work", "newer", "https://dav.example.com/cal/office/");
+    addCalendar("new-work-again", "newer", "https://dav.example.com/cal/office");
     addEventWithChildren("e-dup", "dup-home");
     addEventWithChildren("e-work", "new-work");
 
