@@ -11,7 +11,7 @@ export CCACHE_BASEDIR="$PWD"
 builddir=${CALENDAR_TEST_BUILD_DIR:-build/test}
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
-jobs=$(nproc)
+jobs=${CALENDAR_JOBS:-$(nproc)}
 
 cmake -S . -B "$builddir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCALENDAR_SANITIZE=ON -DCALENDAR_WERROR=$werror -DCALENDAR_BUILD_TESTS=ON >/dev/null
