@@ -1,7 +1,9 @@
 #include "app/appstate.h"
 
 #include "app/paths.h"
+#include "app/occurrencesource.h"
 #include "app/undostack.h"
+#include "app/viewsettings.h"
 #include "cloudsync/calendaridentity.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
@@ -30,7 +32,6 @@ const char viewModeKey[] = "ui/viewMode";
 const char viewDateKey[] = "ui/viewDate";
 const char hourHeightKey[] = "ui/timelineHourHeight";
 const char weekHorizonKey[] = "ui/weekHorizon";
-const char densityKeyPrefix[] = "ui/density/";
 const char weekStartKey[] = "ui/weekStartDay";
 const char workdayStartKey[] = "ui/workdayStart";
 const char workdayEndKey[] = "ui/workdayEnd";
@@ -190,6 +191,14 @@ bool AppState::initialize()
 
     undoStack = new UndoStack(this);
 
+    viewSettings = new ViewSettings(preferences, this);
+    connect(viewSettings, &ViewSettings::hourHeightChanged, this, [this](int pixels) {
+        hourHeight = pixels;
+        emit hourHeightChanged(pixels);
+    });
+    connect(viewSettings, &ViewSettings::densityChanged, this, &AppState::densityChanged);
+    occurrences = new OccurrenceSource(events, calendars, accounts, filterRules, views, this);
+
     // The weather, conflict and invitation services are created here, in that order, once
     // their subsystems exist; then the account-service client from this configuration, with
     // its sync request client pointed at the sync API base, the settings-bucket sync connected
@@ -209,6 +218,7 @@ bool AppState::initialize()
     migrateVelSyncEnabledDefault();
     migrateVelAccountRenamed();
     restoreInterfaceState();
+    occurrences->setActiveViewId(activeViewId);
 
     emit databaseReady();
     return true;
@@ -432,6 +442,8 @@ void AppState::setActiveViewId(const QString &viewId)
     activeViewId = viewId;
     if (preferences)
         preferences->set(QString::fromLatin1(activeViewKey), viewId);
+    if (occurrences)
+        occurrences->setActiveViewId(viewId);
     emit activeViewChanged(viewId);
 }
 
@@ -497,12 +509,14 @@ void AppState::setWeekHorizon(int days)
 
 void AppState::setHourHeight(int pixels)
 {
+    if (viewSettings) {
+        viewSettings->setHourHeight(pixels);  // announces through hourHeightChanged
+        return;
+    }
     const int clamped = std::clamp(pixels, minimumHourHeight, maximumHourHeight);
     if (clamped == hourHeight)
         return;
     hourHeight = clamped;
-    if (preferences)
-        preferences->setInt(QString::fromLatin1(hourHeightKey), clamped);
     emit hourHeightChanged(clamped);
 }
 
@@ -516,20 +530,15 @@ void AppState::setFilterHiddenCount(int count)
 
 void AppState::setDensity(const QString &mode, const QString &density)
 {
-    if (!preferences)
-        return;
-    const QString value = density == u"compact" ? QStringLiteral("compact") : QStringLiteral("comfortable");
-    if (this->density(mode) == value)
-        return;
-    preferences->set(QString::fromLatin1(densityKeyPrefix) + mode, value);
-    emit densityChanged(mode, value);
+    if (viewSettings)
+        viewSettings->setDensity(mode, density);  // announces through densityChanged
 }
 
 QString AppState::density(const QString &mode) const
 {
-    if (!preferences)
+    if (!viewSettings)
         return QStringLiteral("comfortable");
-    return preferences->get(QString::fromLatin1(densityKeyPrefix) + mode, QStringLiteral("comfortable"));
+    return viewSettings->density(mode);
 }
 
 bool AppState::isCompact(const QString &mode) const

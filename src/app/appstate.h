@@ -22,6 +22,8 @@ class FilterRuleRepository;
 class TemplateRepository;
 class ThemeManager;
 class UndoStack;
+class ViewSettings;
+class OccurrenceSource;
 namespace Weather {
 class Service;
 }
@@ -125,6 +127,10 @@ public:
     TemplateRepository *templates = nullptr;
     ThemeManager *theme = nullptr;
     UndoStack *undoStack = nullptr;
+    // The cached preferences the views read, and the one read path of occurrences for views,
+    // panes and the tray.
+    ViewSettings *viewSettings = nullptr;
+    OccurrenceSource *occurrences = nullptr;
     // Created by their own subsystems once they exist; null until then.
     Weather::Service *weather = nullptr;
     VelAccount::Client *accountClient = nullptr;

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "model/event.h"
+
+#include <QDateTime>
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class AccountRepository;
+class CalendarRepository;
+class EventRepository;
+class FilterRuleRepository;
+class ViewRepository;
+struct Calendar;
+struct CalendarView;
+
+// What the views paint for one range: the occurrences the filter rules keep, with what is needed
+// to colour and mark them.
+struct Occurrences
+{
+    QList<Event> events;                  // kept occurrences by start, dimmed ones included
+    QSet<QString> dimmedIds;              // ids of kept occurrences a "dim" rule decided
+    int hiddenCount = 0;                  // occurrences a "hide" rule dropped
+    QSet<QString> reminderSuppressedIds;  // ids whose reminders the rules silence
+    QHash<QString, QString> calendarColors;  // every live calendar id -> its stored colour text
+    QSet<QString> syncableCalendarIds;       // calendars of CalDAV-family, Google, Microsoft accounts
+};
+
+// The calendars a calendar group selects: the ids its JSON list names, in order (an element
+// that is not a string gives an empty id); when that list is empty or not a JSON array, every
+// visible calendar in store order. No group (the active id names no row): none.
+QStringList groupCalendarIds(const std::optional<CalendarView> &group, const QList<Calendar> &calendars);
+
+// The colour an event is painted in: its own colour, else its calendar's, else "#4285F4"; a text
+// that is not a valid colour gives "#4285F4" too. The result is always a valid colour name.
+QString eventColor(const Event &event, const QHash<QString, QString> &calendarColors);
+// A record's colour text as a colour, "#4285F4" when it is not one.
+QColor validColor(const QString &text);
+
+// The one read path from the stores to every view, pane and the tray: which occurrences fall in a
+// range, for which calendars, after the filter rules, in which colours. It follows the stores'
+// change signals and announces every change that can alter an answer by `changed`, once per
+// notice. GUI thread only; the stores are not owned and must outlive it.
+class OccurrenceSource : public QObject
+{
+    Q_OBJECT
+
+public:
+    OccurrenceSource(EventRepository *events, CalendarRepository *calendars, AccountRepository *accounts,
+                     FilterRuleRepository *filterRules, ViewRepository *views, QObject *parent = nullptr);
+    ~OccurrenceSource() override;
+
+    // The calendar group whose selection `activeCalendarIds` follows.
+    void setActiveViewId(const QString &viewId);
+    QString activeViewId() const { return m_activeViewId; }
+
+    // The calendars of the active calendar group (see `groupCalendarIds`).
+    QStringList activeCalendarIds();
+    // Occurrences of the active group's calendars overlapping [from, to).
+    Occurrences load(const QDateTime &from, const QDateTime &to);
+    // Occurrences of the given calendars overlapping [from, to); no calendars, no occurrences.
+    Occurrences load(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds);
+
+    // Every live calendar's colour text by id.
+    QHash<QString, QString> calendarColors();
+    QSet<QString> syncableCalendarIds();
+    // Live calendars in store order (sort order, then name).
+    QList<Calendar> calendarList();
+
+    // How many times `load` ran the pipeline; for tests that count work.
+    int loadCount() const { return m_loadCount; }
+
+signals:
+    // Something a load reads changed: events (of the named calendars), calendars, accounts,
+    // filter rules or the active group. Views reload (when shown) on it.
+    void changed();
+
+private:
+    void invalidateCalendars();
+    void invalidateRules();
+    void ensureCalendars();
+
+    struct Cache;
+
+    EventRepository *m_events;
+    CalendarRepository *m_calendars;
+    AccountRepository *m_accounts;
+    FilterRuleRepository *m_filterRules;
+    ViewRepository *m_views;
+    QString m_activeViewId;
+    std::unique_ptr<Cache> m_cache;
+    int m_loadCount = 0;
+};

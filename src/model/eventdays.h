@@ -1,0 +1,27 @@
+#pragma once
+
+#include "model/event.h"
+
+#include <QDate>
+
+// The calendar days an event covers, the one rule every view, pane and the tray use to place
+// an event on a day.
+// - An all-day event covers the dates it was stored for, whatever the local time zone: from the
+//   start's own date to the day before the end's date (the end is exclusive); without a later
+//   end, the start date alone.
+// - A timed event covers the local dates it touches: from the local date of its start to the
+//   local date of its end, where an end at exactly local midnight does not touch that day.
+//   Without an end, or with an end before its start, the start's local date alone.
+struct EventDays
+{
+    QDate first;
+    QDate last;  // inclusive; never before `first`
+
+    bool contains(const QDate &date) const { return date >= first && date <= last; }
+    qint64 dayCount() const { return first.daysTo(last) + 1; }
+};
+
+EventDays eventDays(const Event &event);
+// The day the event is listed under in one-day-per-event views: its first covered day.
+QDate eventFirstDay(const Event &event);
+bool eventCoversDate(const Event &event, const QDate &date);
