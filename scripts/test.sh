@@ -7,6 +7,8 @@ scripts/setup.sh
 
 # Let ccache reuse objects built from another checkout of the same sources.
 export CCACHE_BASEDIR="$PWD"
+# Debug builds hash the build folder by default; objects of another checkout are just as good.
+export CCACHE_NOHASHDIR=1
 
 builddir=${CALENDAR_TEST_BUILD_DIR:-build/test}
 werror=OFF
