@@ -25,6 +25,21 @@ Bitte prüfen Sie die Dateiberechtigungen und versuchen Sie es erneut.</translat
     </message>
 </context>
 <context>
+    <name>DateTimePicker</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 Min.</translation>
+    </message>
+    <message>
+        <source>%1 hr</source>
+        <translation>%1 Std.</translation>
+    </message>
+    <message>
+        <source>%1 hr %2 min</source>
+        <translation>%1 Std. %2 Min.</translation>
+    </message>
+</context>
+<context>
     <name>NotificationService</name>
     <message>
         <source>Starting now (%1)</source>

@@ -25,6 +25,21 @@ Please check file permissions and try again.</source>
     </message>
 </context>
 <context>
+    <name>DateTimePicker</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 分</translation>
+    </message>
+    <message>
+        <source>%1 hr</source>
+        <translation>%1 時間</translation>
+    </message>
+    <message>
+        <source>%1 hr %2 min</source>
+        <translation>%1 時間 %2 分</translation>
+    </message>
+</context>
+<context>
     <name>NotificationService</name>
     <message>
         <source>Starting now (%1)</source>

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDateTime>
+#include <QPointer>
+#include <QTime>
+#include <QWidget>
+
+class QComboBox;
+class QDateEdit;
+
+// The date-and-time field of the event and task forms: a date edit with a calendar pop-up beside
+// an editable list of quarter-hour times that also takes a typed time. A picker may follow
+// another one, its reference (the end follows the start): it then offers only times from the
+// reference on, each with its duration, and never holds a value before it. Values are local
+// date-times; every change the user makes is reported by dateTimeChanged.
+class DateTimePicker : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DateTimePicker(int firstDayOfWeek, QWidget *parent = nullptr);
+
+    QDate date() const;
+    // The date with the committed time, or midnight when all-day; local time.
+    QDateTime dateTime() const;
+    // Takes the value without announcing it; an invalid value is ignored.
+    void setDateTime(const QDateTime &value);
+    // Hides the time list while set; the committed time comes back when cleared.
+    void setAllDay(bool allDay);
+    // The picker this one follows; null for none. The reference must outlive this picker or be
+    // replaced first.
+    void setReference(DateTimePicker *reference);
+
+    // Read-only access for tests.
+    QDateEdit *dateEdit() const { return m_dateEdit; }
+    QComboBox *timeCombo() const { return m_timeCombo; }
+
+signals:
+    void dateTimeChanged(const QDateTime &dateTime);
+
+private slots:
+    void onDateChanged(const QDate &date);
+    void onTimeCommit();
+    void onReferenceChanged();
+
+private:
+    void rebuildTimeItems();
+    void selectTime(const QTime &time);
+
+    QDateEdit *m_dateEdit = nullptr;
+    QComboBox *m_timeCombo = nullptr;
+    QTime m_time = QTime(9, 0);
+    bool m_allDay = false;
+    QPointer<DateTimePicker> m_reference;
+};
