@@ -2,6 +2,20 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>AllDayStrip</name>
+    <message numerus="yes">
+        <source>+%n more</source>
+        <translation>
+            <numerusform>+%n más</numerusform>
+            <numerusform>+%n más</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>all-day</source>
+        <translation>todo el día</translation>
+    </message>
+</context>
+<context>
     <name>Application</name>
     <message>
         <source>Velmora Calendar</source>
@@ -37,6 +51,13 @@ Compruebe los permisos de los archivos e inténtelo de nuevo.</translation>
     <message>
         <source>%1 hr %2 min</source>
         <translation>%1 h %2 min</translation>
+    </message>
+</context>
+<context>
+    <name>DayTimelineWidget</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,19 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
+    <name>AllDayStrip</name>
+    <message numerus="yes">
+        <source>+%n more</source>
+        <translation>
+            <numerusform>他 %n 件</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>all-day</source>
+        <translation>終日</translation>
+    </message>
+</context>
+<context>
     <name>Application</name>
     <message>
         <source>Velmora Calendar</source>
@@ -37,6 +50,13 @@ Please check file permissions and try again.</source>
     <message>
         <source>%1 hr %2 min</source>
         <translation>%1 時間 %2 分</translation>
+    </message>
+</context>
+<context>
+    <name>DayTimelineWidget</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 分</translation>
     </message>
 </context>
 <context>

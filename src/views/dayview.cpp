@@ -1,0 +1,170 @@
+#include "views/dayview.h"
+
+#include "app/appstate.h"
+#include "app/occurrencesource.h"
+#include "app/viewsettings.h"
+#include "views/alldaystrip.h"
+#include "views/daytimelinewidget.h"
+#include "views/timelinegeometry.h"
+
+#include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString dayMode = QStringLiteral("day");
+
+} // namespace
+
+DayView::DayView(AppState *state, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_date(QDate::currentDate())
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_strip = new AllDayStrip(this);
+    layout->addWidget(m_strip);
+
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+
+    m_timeline = new DayTimelineWidget(state);
+    m_timeline->setMinimumWidth(640);
+    m_timeline->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_timeline->setMouseTracking(true);
+    m_timeline->setFocusPolicy(Qt::ClickFocus);
+    m_timeline->setAcceptDrops(true);
+
+    ViewSettings *settings = state->viewSettings;
+    m_timeline->setHourHeight(settings->hourHeight());
+    m_timeline->setWorkingHours(settings->workdayStart(), settings->workdayEnd());
+    m_timeline->setCompact(settings->isCompact(dayMode));
+    m_timeline->setTimeFormat(settings->timeFormat());
+    m_scrollArea->setWidget(m_timeline);
+    layout->addWidget(m_scrollArea);
+
+    connect(settings, &ViewSettings::hourHeightChanged, this, [this](int pixels) {
+        m_timeline->setHourHeight(pixels);
+    });
+    m_lastWorkdayStart = settings->workdayStart();
+    connect(settings, &ViewSettings::workdayHoursChanged, this, &DayView::onWorkdayHoursChanged);
+    connect(settings, &ViewSettings::densityChanged, this, [this](const QString &mode, const QString &density) {
+        if (mode == dayMode)
+            m_timeline->setCompact(density == u"compact");
+    });
+    connect(settings, &ViewSettings::timeFormatChanged, this, [this, settings]() {
+        m_timeline->setTimeFormat(settings->timeFormat());
+    });
+    connect(state->occurrences, &OccurrenceSource::changed, this, &DayView::reloadWhenSeen);
+    connect(state, &AppState::selectedEventChanged, this, [this](const QString &eventId) {
+        m_timeline->setSelectedEventId(eventId);
+    });
+    m_timeline->setSelectedEventId(state->selectedEventId);
+
+    reloadWhenSeen();
+    m_scrollArea->viewport()->installEventFilter(this);
+
+    m_nowTimer = new QTimer(this);
+    m_nowTimer->setInterval(30000);
+    connect(m_nowTimer, &QTimer::timeout, m_timeline, qOverload<>(&QWidget::update));
+    m_nowTimer->start();
+}
+
+DayView::~DayView() = default;
+
+void DayView::setDate(const QDate &date)
+{
+    if (date == m_date)
+        return;
+    m_date = date;
+    reloadWhenSeen();
+}
+
+void DayView::requestInitialScroll()
+{
+    m_pendingScroll = true;
+    scrollToWorkingHours();
+}
+
+void DayView::reload()
+{
+    m_stale = false;
+    const QDateTime from(m_date, QTime(0, 0), Qt::LocalTime);
+    const QDateTime to(m_date.addDays(1), QTime(0, 0), Qt::LocalTime);
+    const Occurrences loaded = m_state->occurrences->load(from, to);
+    m_timeline->setData(loaded.events, loaded.calendarColors, loaded.dimmedIds, loaded.syncableCalendarIds);
+    m_timeline->setDate(m_date);
+    const ViewSettings *settings = m_state->viewSettings;
+    m_timeline->setWorkingHours(settings->workdayStart(), settings->workdayEnd());
+    m_strip->setData(timelineGutterWidth, m_date, 1, loaded.events, loaded.calendarColors, loaded.dimmedIds);
+}
+
+void DayView::scrollToWorkingHours()
+{
+    QScrollBar *bar = m_scrollArea->verticalScrollBar();
+    const int viewportHeight = m_scrollArea->viewport()->height();
+    if (!bar || viewportHeight <= 0)
+        return;
+    const int startHour = std::clamp(m_state->viewSettings->workdayStart(), 0, 24);
+    const int endHour = std::clamp(m_state->viewSettings->workdayEnd(), 0, 24);
+    int target = m_timeline->effectiveHourHeight() * startHour;  // minutesToY of startHour:00, also for 24
+    const QDateTime current = now().toLocalTime();
+    if (m_date == current.date()) {
+        const int minutes = current.time().hour() * 60 + current.time().minute();
+        if (minutes < startHour * 60 || minutes >= endHour * 60)
+            target = std::max(0, m_timeline->minutesToY(current.time()) - viewportHeight / 3);
+    }
+    bar->setValue(target);
+    m_pendingScroll = false;
+}
+
+void DayView::setClock(std::function<QDateTime()> clock)
+{
+    m_clock = clock;
+    m_timeline->setClock(std::move(clock));
+}
+
+QDateTime DayView::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
+
+bool DayView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_pendingScroll && watched == m_scrollArea->viewport() && event->type() == QEvent::Resize)
+        scrollToWorkingHours();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DayView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_stale)
+        reload();
+}
+
+void DayView::reloadWhenSeen()
+{
+    if (isVisible())
+        reload();
+    else
+        m_stale = true;
+}
+
+void DayView::onWorkdayHoursChanged(int startHour, int endHour)
+{
+    m_timeline->setWorkingHours(startHour, endHour);
+    if (startHour != m_lastWorkdayStart) {
+        m_lastWorkdayStart = startHour;
+        m_pendingScroll = true;
+        scrollToWorkingHours();
+    }
+}

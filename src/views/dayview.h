@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QWidget>
+
+#include <functional>
+
+class AllDayStrip;
+class AppState;
+class DayTimelineWidget;
+class QScrollArea;
+class QTimer;
+
+// One date of the active calendar group: the all-day strip over a scrolling 24-hour timeline.
+// The view area gives it its date and asks it to scroll to the working hours. It reloads from the
+// occurrence source on every change notice while shown; while hidden it only remembers that it
+// is stale and reloads once when shown again. GUI thread only.
+class DayView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DayView(AppState *state, QWidget *parent = nullptr);
+    ~DayView() override;
+
+    // Shows `date`: reloads at once when shown, else when next shown. An equal date does nothing.
+    void setDate(const QDate &date);
+    QDate date() const { return m_date; }
+    // Scrolls to the working hours now, or at the viewport's next resize when it has no size yet.
+    void requestInitialScroll();
+    // Runs the occurrence pipeline for the shown date and hands the result to the timeline and strip.
+    void reload();
+    // Scrolls so the working day starts at the top; on today outside the working hours, so the
+    // current time is a third down the viewport.
+    void scrollToWorkingHours();
+
+    // Where "now" comes from (today, the current-time line, the scroll); the system clock by default.
+    void setClock(std::function<QDateTime()> clock);
+
+    DayTimelineWidget *timeline() const { return m_timeline; }
+    AllDayStrip *allDayStrip() const { return m_strip; }
+    QScrollArea *scrollArea() const { return m_scrollArea; }
+    bool isStale() const { return m_stale; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void reloadWhenSeen();
+    void onWorkdayHoursChanged(int startHour, int endHour);
+    QDateTime now() const;
+
+    AppState *m_state;
+    bool m_pendingScroll = true;
+    int m_lastWorkdayStart = -1;
+    AllDayStrip *m_strip = nullptr;
+    QScrollArea *m_scrollArea = nullptr;
+    DayTimelineWidget *m_timeline = nullptr;
+    QDate m_date;
+    bool m_stale = true;
+    std::function<QDateTime()> m_clock;
+    QTimer *m_nowTimer = nullptr;
+};

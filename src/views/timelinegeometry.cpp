@@ -1,0 +1,69 @@
+#include "views/timelinegeometry.h"
+
+#include <algorithm>
+
+int effectiveHourHeight(int hourHeight, int widgetHeight)
+{
+    return std::max(hourHeight, widgetHeight / 24);
+}
+
+int timelineMinutesToY(int hourHeight, const QTime &time)
+{
+    return hourHeight * (time.hour() * 60 + time.minute()) / 60;
+}
+
+int timelineDateTimeToY(int hourHeight, const QDateTime &dateTime, const QDate &date)
+{
+    const QDateTime local = dateTime.toLocalTime();
+    if (local.date() < date)
+        return 0;
+    if (local.date() > date)
+        return 24 * hourHeight;
+    return timelineMinutesToY(hourHeight, local.time());
+}
+
+std::optional<Event> clipToDay(const Event &occurrence, const QDate &date)
+{
+    const QDateTime dayStart(date, QTime(0, 0), Qt::LocalTime);
+    const QDateTime dayEnd(date.addDays(1), QTime(0, 0), Qt::LocalTime);
+    const QDateTime &start = occurrence.startTime;
+    if (!start.isValid())
+        return std::nullopt;
+    std::optional<QDateTime> end = occurrence.endTime;
+    if (end && (!end->isValid() || *end < start))
+        end.reset();
+    const QDateTime endOrStart = end ? *end : start;
+    if (!(start < dayEnd && (endOrStart > dayStart || start >= dayStart)))
+        return std::nullopt;
+    Event clipped = occurrence;
+    if (start < dayStart)
+        clipped.startTime = dayStart;
+    if (end && *end > dayEnd)
+        end = dayEnd;
+    clipped.endTime = end;
+    return clipped;
+}
+
+QList<QRect> workingHoursShading(int startHour, int endHour, int hourHeight, int left, int width, int height)
+{
+    startHour = std::clamp(startHour, 0, 24);
+    endHour = std::clamp(endHour, 0, 24);
+    QList<QRect> rects;
+    if (startHour > 0)
+        rects.append(QRect(left, 0, width, hourHeight * startHour));
+    if (endHour < 24) {
+        const int top = hourHeight * endHour;
+        rects.append(QRect(left, top, width, std::max(0, height - top)));
+    }
+    return rects;
+}
+
+QFont resizedFont(const QFont &font, int delta, int minimumPointSize)
+{
+    QFont resized = font;
+    if (font.pointSize() > 0)
+        resized.setPointSize(std::max(font.pointSize() + delta, minimumPointSize));
+    else if (font.pixelSize() > 0)
+        resized.setPixelSize(std::max(font.pixelSize() + delta, 1));
+    return resized;
+}

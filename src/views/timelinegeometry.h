@@ -1,0 +1,43 @@
+#pragma once
+
+#include "model/event.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFont>
+#include <QRect>
+#include <QTime>
+
+#include <optional>
+
+// Geometry shared by the day and week timelines: the hour gutter, the pixel height of an hour and
+// the y of a time. All times are read in local time; a painted day runs from its local midnight to
+// the next (23 or 25 hours at a clock change).
+
+// Width of the hour-label gutter at the left of a timeline, in pixels.
+inline constexpr int timelineGutterWidth = 64;
+
+// Pixels per hour actually used: the set hour height, stretched so 24 hours fill a taller widget.
+int effectiveHourHeight(int hourHeight, int widgetHeight);
+
+// The y of a time of day at `hourHeight` pixels per hour; seconds are ignored, the result
+// truncated.
+int timelineMinutesToY(int hourHeight, const QTime &time);
+
+// The y of a date-time in the column of `date`: its local time of day on that date, 0 before the
+// date, 24 hours' height after it.
+int timelineDateTimeToY(int hourHeight, const QDateTime &dateTime, const QDate &date);
+
+// The part of a timed occurrence that falls on `date` (local midnight to local midnight): a copy
+// whose start is raised to the day's start and whose end is lowered to the day's end. Nothing when
+// it does not touch the day: an occurrence ending exactly at the day's start is not on it, one
+// without an end only on the day it starts. An end before the start counts as no end.
+std::optional<Event> clipToDay(const Event &occurrence, const QDate &date);
+
+// The shaded rectangles outside the working hours [startHour, endHour) of a timeline: above the
+// start and below the end, from `left` and `width` wide; none for 0..24. Hours are clamped to 0..24.
+QList<QRect> workingHoursShading(int startHour, int endHour, int hourHeight, int left, int width, int height);
+
+// A font `delta` points larger (negative: smaller), never below `minimumPointSize`; a font sized
+// in pixels changes by the same number of pixels.
+QFont resizedFont(const QFont &font, int delta, int minimumPointSize = 1);

@@ -1,0 +1,348 @@
+#include "support/testmain.h"
+#include "views/daytimelinewidget.h"
+#include "views/timelinegeometry.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+const QDate day(2026, 3, 10);  // a Tuesday
+
+Event timed(const QString &id, const QDateTime &start, const std::optional<QDateTime> &end)
+{
+    Event event;
+    event.id = id;
+    event.uid = id;
+    event.calendarId = QStringLiteral("cal");
+    event.title = id;
+    event.startTime = start;
+    event.endTime = end;
+    return event;
+}
+
+Event at(const QString &id, const QTime &start, const QTime &end, const QDate &date = day)
+{
+    return timed(id, QDateTime(date, start, Qt::LocalTime), QDateTime(date, end, Qt::LocalTime));
+}
+
+// A timeline laid out like the day view lays it out: full 24 hours at the set hour height.
+struct Timeline
+{
+    DayTimelineWidget widget;
+
+    explicit Timeline(int width = 676)
+    {
+        widget.setDate(day);
+        widget.resize(width, widget.sizeHint().height());
+    }
+
+    void show(const QList<Event> &events, const QSet<QString> &syncable = {}, const QSet<QString> &dimmed = {})
+    {
+        widget.setData(events, {{QStringLiteral("cal"), QStringLiteral("#0B8043")}}, dimmed, syncable);
+    }
+};
+
+int titleHeight(const QWidget &widget)
+{
+    QFont bold = widget.font();
+    bold.setWeight(QFont::Bold);
+    return QFontMetrics(bold).height();
+}
+
+void render(QWidget &widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    widget.render(&image);
+}
+
+} // namespace
+
+// Geometry, clipping, texts and glyphs of the day timeline's boxes, read from its last layout.
+class TestDayTimeline : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void overlappingEventsShareTheWidth()
+    {
+        Timeline timeline(676);
+        timeline.show({at(QStringLiteral("a"), QTime(9, 0), QTime(11, 0)),
+                       at(QStringLiteral("b"), QTime(9, 30), QTime(10, 30)),
+                       at(QStringLiteral("c"), QTime(10, 0), QTime(12, 0))});
+        const QList<TimelineHitRect> &hits = timeline.widget.hitRects();
+        QCOMPARE(hits.size(), 3);
+        QCOMPARE(hits.at(0).rect, QRect(68, 9 * 56, 198, 2 * 56));
+        QCOMPARE(hits.at(1).rect, QRect(268, 9 * 56 + 28, 198, 56));
+        QCOMPARE(hits.at(2).rect, QRect(468, 10 * 56, 198, 2 * 56));
+        QCOMPARE(hits.at(1).occurrenceStart, QDateTime(day, QTime(9, 30), Qt::LocalTime));
+        // A lone event takes the whole width: 676 − 76.
+        timeline.show({at(QStringLiteral("a"), QTime(9, 0), QTime(11, 0))});
+        QCOMPARE(timeline.widget.hitRects().at(0).rect, QRect(68, 9 * 56, 600, 112));
+    }
+
+    void shortEventGetsTheMinimumHeight_data()
+    {
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<int>("padV");
+        QTest::newRow("comfortable") << false << 8;
+        QTest::newRow("compact") << true << 2;
+    }
+
+    void shortEventGetsTheMinimumHeight()
+    {
+        QFETCH(bool, compact);
+        QFETCH(int, padV);
+        Timeline timeline;
+        timeline.widget.setCompact(compact);
+        timeline.show({at(QStringLiteral("short"), QTime(9, 0), QTime(9, 10))});
+        const TimelineBox &box = timeline.widget.boxes().at(0);
+        QCOMPARE(box.rect.top(), 9 * 56);
+        QCOMPARE(box.rect.height(), titleHeight(timeline.widget) + padV);
+        QVERIFY(box.timeText.isEmpty());
+        QCOMPARE(box.title, QStringLiteral("short"));
+    }
+
+    void overnightEventIsClippedAndNamesItsDays()
+    {
+        Timeline timeline;
+        timeline.show({timed(QStringLiteral("night"), QDateTime(day.addDays(-1), QTime(22, 0), Qt::LocalTime),
+                             QDateTime(day, QTime(2, 0), Qt::LocalTime))});
+        const TimelineBox &box = timeline.widget.boxes().at(0);
+        QCOMPARE(box.rect.top(), 0);
+        QCOMPARE(box.rect.height(), 2 * 56);
+        QCOMPARE(box.occurrenceStart, QDateTime(day, QTime(0, 0), Qt::LocalTime));
+        QCOMPARE(box.timeText, QStringLiteral("Mon 10:00 PM – Tue 2:00 AM"));
+        QVERIFY(timeline.widget.multiDayEventIds().contains(QStringLiteral("night")));
+
+        timeline.widget.setTimeFormat(QStringLiteral("HH:mm"));
+        QCOMPARE(timeline.widget.boxes().at(0).timeText, QStringLiteral("Mon 22:00 – Tue 02:00"));
+    }
+
+    void multiDayIds_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<bool>("multiDay");
+        QTest::newRow("23:00 to 01:00") << QDateTime(day, QTime(23, 0), Qt::LocalTime)
+                                        << QDateTime(day.addDays(1), QTime(1, 0), Qt::LocalTime) << true;
+        QTest::newRow("09:00 to 23:59") << QDateTime(day, QTime(9, 0), Qt::LocalTime)
+                                        << QDateTime(day, QTime(23, 59), Qt::LocalTime) << false;
+    }
+
+    void multiDayIds()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        QFETCH(bool, multiDay);
+        Timeline timeline;
+        timeline.show({timed(QStringLiteral("e"), start, end)});
+        QCOMPARE(timeline.widget.multiDayEventIds().contains(QStringLiteral("e")), multiDay);
+    }
+
+    void clipToDayEdges_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<std::optional<QDateTime>>("end");
+        QTest::addColumn<bool>("shown");
+        const QDateTime midnight(day, QTime(0, 0), Qt::LocalTime);
+        QTest::newRow("ends exactly at the day's start")
+            << midnight.addSecs(-3600) << std::optional<QDateTime>(midnight) << false;
+        QTest::newRow("no end, starts on the day") << midnight.addSecs(3600) << std::optional<QDateTime>() << true;
+        QTest::newRow("no end, starts the day before")
+            << midnight.addSecs(-3600) << std::optional<QDateTime>() << false;
+        QTest::newRow("starts at the next midnight")
+            << midnight.addDays(1) << std::optional<QDateTime>(midnight.addDays(1).addSecs(600)) << false;
+        QTest::newRow("end before start, on the day")
+            << midnight.addSecs(7200) << std::optional<QDateTime>(midnight.addSecs(3600)) << true;
+    }
+
+    void clipToDayEdges()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(std::optional<QDateTime>, end);
+        QFETCH(bool, shown);
+        const std::optional<Event> clipped = clipToDay(timed(QStringLiteral("e"), start, end), day);
+        QCOMPARE(clipped.has_value(), shown);
+    }
+
+    void eventsOwnTimesPerBox()
+    {
+        // Two occurrences of one series share the id; each box reads its own times.
+        Timeline timeline;
+        Event morning = at(QStringLiteral("series"), QTime(9, 0), QTime(10, 0));
+        Event evening = at(QStringLiteral("series"), QTime(17, 0), QTime(18, 0));
+        Event lateYesterday = timed(QStringLiteral("late"), QDateTime(day.addDays(-1), QTime(23, 0), Qt::LocalTime),
+                                    QDateTime(day, QTime(1, 0), Qt::LocalTime));
+        Event lateToday = timed(QStringLiteral("late"), QDateTime(day, QTime(23, 0), Qt::LocalTime),
+                                QDateTime(day.addDays(1), QTime(1, 0), Qt::LocalTime));
+        timeline.show({evening, lateToday, morning, lateYesterday});
+        QStringList texts;
+        for (const TimelineBox &box : timeline.widget.boxes())
+            texts.append(box.eventId + QLatin1Char(' ') + box.timeText);
+        QCOMPARE(texts, QStringList({QStringLiteral("late Mon 11:00 PM – Tue 1:00 AM"),
+                                     QStringLiteral("series 9:00 AM – 10:00 AM"),
+                                     QStringLiteral("series 5:00 PM – 6:00 PM"),
+                                     QStringLiteral("late Tue 11:00 PM – Wed 1:00 AM")}));
+    }
+
+    void workingHoursShading_data()
+    {
+        QTest::addColumn<int>("startHour");
+        QTest::addColumn<int>("endHour");
+        QTest::addColumn<QList<QRect>>("rects");
+        const int height = 24 * 56;
+        QTest::newRow("9 to 17") << 9 << 17
+                                 << QList<QRect>{QRect(64, 0, 612, 9 * 56), QRect(64, 17 * 56, 612, height - 17 * 56)};
+        QTest::newRow("0 to 24") << 0 << 24 << QList<QRect>{};
+        QTest::newRow("out of range is clamped") << -5 << 30 << QList<QRect>{};
+        QTest::newRow("0 to 18") << 0 << 18 << QList<QRect>{QRect(64, 18 * 56, 612, height - 18 * 56)};
+    }
+
+    void workingHoursShading()
+    {
+        QFETCH(int, startHour);
+        QFETCH(int, endHour);
+        QFETCH(QList<QRect>, rects);
+        Timeline timeline;
+        timeline.widget.setWorkingHours(startHour, endHour);
+        QCOMPARE(timeline.widget.workingHoursRects(), rects);
+    }
+
+    void glyphs_data()
+    {
+        QTest::addColumn<bool>("syncable");
+        QTest::addColumn<bool>("pendingShown");
+        QTest::newRow("CalDAV calendar: both glyphs") << true << true;
+        QTest::newRow("local calendar: reminder only") << false << false;
+    }
+
+    void glyphs()
+    {
+        QFETCH(bool, syncable);
+        QFETCH(bool, pendingShown);
+        Timeline timeline;
+        Event event = at(QStringLiteral("e"), QTime(9, 0), QTime(10, 0));
+        event.reminders.append(Reminder{});
+        event.syncStatus = QStringLiteral("pending");
+        timeline.show({event}, syncable ? QSet<QString>{QStringLiteral("cal")} : QSet<QString>{});
+        const TimelineBox &box = timeline.widget.boxes().at(0);
+        QVERIFY(box.reminderGlyphAt.has_value());
+        QCOMPARE(box.pendingGlyphAt.has_value(), pendingShown);
+
+        QFont icon = TimelineBoxFonts::fromWidgetFont(timeline.widget.font()).icon;
+        const QFontMetrics metrics(icon);
+        const int reminderAdvance = metrics.horizontalAdvance(QChar(reminderGlyph));
+        const int pendingAdvance = metrics.horizontalAdvance(QChar(pendingGlyph));
+        const int right = box.rect.left() + box.rect.width();
+        QCOMPARE(box.reminderGlyphAt->x(), right - 4 - reminderAdvance);
+        QCOMPARE(box.reminderGlyphAt->y(), box.rect.top() + 4 + metrics.ascent());
+        int reserved = reminderAdvance + 4;
+        if (pendingShown) {
+            QCOMPARE(box.pendingGlyphAt->x(), box.reminderGlyphAt->x() - 8 - pendingAdvance);
+            reserved += pendingAdvance + 4;
+        }
+        // The title keeps clear of the glyphs.
+        QCOMPARE(box.titleRect.width(), box.rect.width() - 20 - reserved);
+    }
+
+    void nowLineFollowsTheInjectedClock()
+    {
+        Timeline timeline;
+        QDateTime now(day, QTime(10, 30), Qt::LocalTime);
+        timeline.widget.setClock([&now] { return now; });
+        QCOMPARE(timeline.widget.nowLineY(), std::optional<int>(56 * 630 / 60));
+        now = QDateTime(day.addDays(1), QTime(10, 30), Qt::LocalTime);
+        QCOMPARE(timeline.widget.nowLineY(), std::optional<int>());
+    }
+
+    void hourHeightStretchesAndFollowsTheSetting()
+    {
+        Timeline timeline;
+        timeline.widget.setHourHeight(100);
+        QCOMPARE(timeline.widget.sizeHint(), QSize(800, 2400));
+        timeline.widget.resize(676, 2400);
+        timeline.show({at(QStringLiteral("a"), QTime(1, 15), QTime(2, 0))});
+        QCOMPARE(timeline.widget.boxes().at(0).rect.top(), 125);
+        QCOMPARE(timeline.widget.minutesToY(QTime(1, 15, 59)), 125);
+        // A widget taller than 24 hours stretches the hours.
+        timeline.widget.resize(676, 4800);
+        QCOMPARE(timeline.widget.effectiveHourHeight(), 200);
+        QCOMPARE(timeline.widget.boxes().at(0).rect.top(), 250);
+    }
+
+    void outsideTextAndColoursStayInert()
+    {
+        Timeline timeline(1200);
+        Event rich = at(QStringLiteral("rich"), QTime(9, 0), QTime(10, 0));
+        rich.title = QStringLiteral("<b>Lunch</b>");
+        rich.color = QStringLiteral("not-a-colour");
+        timeline.show({rich});
+        const TimelineBox &box = timeline.widget.boxes().at(0);
+        QCOMPARE(box.title, QStringLiteral("<b>Lunch</b>"));
+        QCOMPARE(box.color, QColor(QStringLiteral("#4285F4")));
+    }
+
+    void oddRecordsPaint()
+    {
+        Timeline timeline;
+        QList<Event> events;
+        events.append(at(QStringLiteral("backwards"), QTime(15, 0), QTime(14, 0)));
+        Event untitled = at(QStringLiteral("untitled"), QTime(6, 0), QTime(7, 0));
+        untitled.title.clear();
+        events.append(untitled);
+        Event longTitle = at(QStringLiteral("long"), QTime(6, 0), QTime(7, 0));
+        longTitle.title = QString(10000, QLatin1Char('x'));
+        events.append(longTitle);
+        Event noEnd = timed(QStringLiteral("noend"), QDateTime(day, QTime(20, 0), Qt::LocalTime), std::nullopt);
+        events.append(noEnd);
+        for (int i = 0; i < 500; ++i)
+            events.append(at(QStringLiteral("crowd%1").arg(i), QTime(12, 0), QTime(13, 0)));
+        timeline.show(events);
+        render(timeline.widget);
+
+        const QList<TimelineBox> &boxes = timeline.widget.boxes();
+        QCOMPARE(boxes.size(), events.size());
+        for (const TimelineBox &box : boxes) {
+            QVERIFY(box.rect.width() >= 0);
+            QVERIFY(box.rect.height() > 0);
+            if (box.eventId == u"backwards") {
+                QVERIFY(!box.end.has_value());
+                QCOMPARE(box.timeText, QStringLiteral("3:00 PM"));
+            }
+            if (box.eventId == u"long")
+                QVERIFY(box.title.size() < 200);
+        }
+    }
+
+    void layoutIsReusedUntilAnInputChanges()
+    {
+        Timeline timeline;
+        timeline.show({at(QStringLiteral("a"), QTime(9, 0), QTime(10, 0))});
+        const TimelineBox *first = timeline.widget.boxes().constData();
+        render(timeline.widget);
+        render(timeline.widget);
+        QCOMPARE(timeline.widget.boxes().constData(), first);  // no new layout for a repaint
+        timeline.widget.setSelectedEventId(QStringLiteral("a"));
+        QCOMPARE(timeline.widget.boxes().constData(), first);
+        timeline.widget.resize(800, timeline.widget.height());
+        QCOMPARE(timeline.widget.boxes().at(0).rect.width(), 800 - 76);
+    }
+
+    void dragPreviewPaints()
+    {
+        Timeline timeline;
+        TimelineDragState drag;
+        drag.mode = DragMode::Resizing;
+        drag.eventId = QStringLiteral("a");
+        drag.pressRect = QRect(68, 56 * 9, 600, 28);
+        drag.minuteOffset = -45;
+        QCOMPARE(timelineDragPreviewRect(drag, 56).height(), 8);
+        timeline.widget.setDragState(drag);
+        render(timeline.widget);
+    }
+};
+
+CALENDAR_TEST_MAIN(TestDayTimeline)
+#include "tst_dayview_timeline.moc"

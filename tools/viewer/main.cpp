@@ -1,0 +1,124 @@
+// calendar-viewer: shows one calendar view over the sample data plus a busy day, in a throw-away
+// data folder, and optionally saves a screenshot.
+//
+//   calendar-viewer [--view day] [--theme light|dark] [--date yyyy-MM-dd] [--time HH:mm]
+//                   [--size 900x700] [--out shot.png]
+//
+// With --out the view is grabbed once it has been shown and the program exits; without it the
+// window stays open.
+
+#include "app/appstate.h"
+#include "app/fonts.h"
+#include "app/sampledata.h"
+#include "busyday.h"
+#include "theme/theme.h"
+#include "theme/thememanager.h"
+#include "views/dayview.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Keeps the viewer away from the user's own data and settings.
+void useThrowAwayFolders(const QTemporaryDir &root)
+{
+    const QByteArray path = QFile::encodeName(root.path());
+    qputenv("CALENDAR_DATA_DIR", path + "/data");
+    qputenv("HOME", path);
+    qputenv("XDG_CONFIG_HOME", path + "/config");
+    qputenv("XDG_DATA_HOME", path + "/share");
+    qputenv("XDG_CACHE_HOME", path + "/cache");
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+std::unique_ptr<QWidget> makeView(const QString &name, AppState *state, const QDate &date, const QDateTime &now)
+{
+    if (name == u"day") {
+        auto view = std::make_unique<DayView>(state);
+        view->setClock([now] { return now; });
+        view->setDate(date);
+        return view;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir root;
+    if (!root.isValid())
+        return 1;
+    useThrowAwayFolders(root);
+
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Velmora"));
+    QApplication::setApplicationName(QStringLiteral("Calendar Viewer"));
+    const QString iconFamily = registerEmbeddedFonts();
+    if (!iconFamily.isEmpty())
+        Theme::setIconFontFamily(iconFamily);
+    QFont font(Theme::uiFontFamily());
+    font.setPointSize(Theme::fontBody());
+    QApplication::setFont(font);
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("view"), QStringLiteral("View to show: day."), QStringLiteral("name"),
+                      QStringLiteral("day")});
+    parser.addOption({QStringLiteral("theme"), QStringLiteral("light or dark."), QStringLiteral("mode"),
+                      QStringLiteral("light")});
+    parser.addOption({QStringLiteral("date"), QStringLiteral("Date shown (default today)."), QStringLiteral("date")});
+    parser.addOption({QStringLiteral("time"), QStringLiteral("Clock time of \"now\" (default the real one)."),
+                      QStringLiteral("time")});
+    parser.addOption({QStringLiteral("size"), QStringLiteral("Window size."), QStringLiteral("WxH"),
+                      QStringLiteral("900x700")});
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Save a screenshot here and exit."), QStringLiteral("png")});
+    parser.process(app);
+
+    AppState state;
+    if (!state.initialize()) {
+        std::fprintf(stderr, "calendar-viewer: cannot open the database\n");
+        return 1;
+    }
+    state.theme->setMode(parser.value(QStringLiteral("theme")));
+    loadSampleData(&state);
+
+    QDate date = QDate::currentDate();
+    if (parser.isSet(QStringLiteral("date")))
+        date = QDate::fromString(parser.value(QStringLiteral("date")), Qt::ISODate);
+    QDateTime now = QDateTime::currentDateTime();
+    if (parser.isSet(QStringLiteral("time")))
+        now = QDateTime(date, QTime::fromString(parser.value(QStringLiteral("time")), QStringLiteral("HH:mm")));
+    if (!date.isValid() || !now.isValid()) {
+        std::fprintf(stderr, "calendar-viewer: bad --date or --time\n");
+        return 2;
+    }
+    addBusyDay(&state, date);
+
+    std::unique_ptr<QWidget> view = makeView(parser.value(QStringLiteral("view")), &state, date, now);
+    if (!view) {
+        std::fprintf(stderr, "calendar-viewer: unknown view\n");
+        return 2;
+    }
+    const QStringList size = parser.value(QStringLiteral("size")).split(QLatin1Char('x'));
+    view->resize(size.value(0).toInt(), size.value(1).toInt());
+    view->setWindowTitle(QStringLiteral("Calendar viewer"));
+    view->show();
+
+    const QString out = parser.value(QStringLiteral("out"));
+    if (!out.isEmpty()) {
+        // Let the store's change notices and the layout settle before grabbing.
+        QTimer::singleShot(800, view.get(), [&view, &out] {
+            QApplication::exit(view->grab().save(out) ? 0 : 3);
+        });
+    }
+    return app.exec();
+}
