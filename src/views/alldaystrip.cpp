@@ -132,9 +132,10 @@ void AllDayStrip::invalidateLayout()
 
 void AllDayStrip::ensureLayout() const
 {
-    if (m_layoutValid)
+    if (m_layoutValid && m_layoutSize == size())
         return;
     m_layoutValid = true;
+    m_layoutSize = size();
     m_bars.clear();
     m_moreRects.clear();
     m_moreTexts.clear();
@@ -197,12 +198,6 @@ int AllDayStrip::barAt(const QPoint &pos) const
             return int(i);
     }
     return -1;
-}
-
-void AllDayStrip::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    invalidateLayout();
 }
 
 void AllDayStrip::changeEvent(QEvent *event)

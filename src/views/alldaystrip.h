@@ -81,7 +81,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -99,6 +98,7 @@ private:
     bool m_expanded = false;
 
     mutable bool m_layoutValid = false;
+    mutable QSize m_layoutSize;  // the size the layout was worked out for
     mutable QList<AllDayStripBar> m_bars;
     mutable QList<QRect> m_moreRects;
     mutable QStringList m_moreTexts;

@@ -163,9 +163,10 @@ void DayTimelineWidget::invalidateLayout()
 
 void DayTimelineWidget::ensureLayout() const
 {
-    if (m_layoutValid)
+    if (m_layoutValid && m_layoutSize == size())
         return;
     m_layoutValid = true;
+    m_layoutSize = size();
     m_fonts = TimelineBoxFonts::fromWidgetFont(font());
     TimelineColumnInput input;
     input.date = m_date;
@@ -183,12 +184,6 @@ void DayTimelineWidget::ensureLayout() const
     m_hitRects.reserve(m_boxes.size());
     for (const TimelineBox &box : std::as_const(m_boxes))
         m_hitRects.append(TimelineHitRect{box.eventId, box.rect, box.occurrenceStart});
-}
-
-void DayTimelineWidget::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    invalidateLayout();
 }
 
 void DayTimelineWidget::changeEvent(QEvent *event)

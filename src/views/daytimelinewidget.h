@@ -76,7 +76,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -101,6 +100,7 @@ private:
     QSet<QString> m_multiDayEventIds;
 
     mutable bool m_layoutValid = false;
+    mutable QSize m_layoutSize;  // the size the layout was worked out for
     mutable QList<TimelineBox> m_boxes;
     mutable QList<TimelineHitRect> m_hitRects;
     mutable TimelineBoxFonts m_fonts;

@@ -1,5 +1,6 @@
 #include "app/statefixture.h"
 #include "app/viewsettings.h"
+#include "storage/preferencesrepository.h"
 #include "dayviewtestdata.h"
 #include "support/testmain.h"
 
@@ -20,11 +21,12 @@ class TestDayView : public QObject
 private slots:
     void init()
     {
-        state = fixture.open();
-        QVERIFY(fixture.initialized);
+        fixture = std::make_unique<StateFixture>();
+        state = fixture->open();
+        QVERIFY(fixture->initialized);
     }
 
-    void cleanup() { fixture.state.reset(); }
+    void cleanup() { fixture.reset(); }
 
     void hiddenViewReloadsOnceWhenShown()
     {
@@ -113,7 +115,7 @@ private slots:
         view.setDate(day);
         view.show();
         AllDayStrip *strip = view.allDayStrip();
-        QCOMPARE(strip->height(), 72);
+        QTRY_COMPARE(strip->height(), 72);
         QCOMPARE(strip->moreTexts(), QStringList{QStringLiteral("+3 more")});
         QTest::mouseClick(strip, Qt::LeftButton, {}, strip->moreRects().at(0).center());
         view.setDate(day.addDays(1));
@@ -172,7 +174,7 @@ private slots:
     }
 
 private:
-    StateFixture fixture;
+    std::unique_ptr<StateFixture> fixture;  // a fresh database for every test
     AppState *state = nullptr;
 };
 

@@ -307,9 +307,10 @@ private slots:
         for (const TimelineBox &box : boxes) {
             QVERIFY(box.rect.width() >= 0);
             QVERIFY(box.rect.height() > 0);
-            if (box.eventId == u"backwards") {
+            if (box.eventId == u"backwards") {  // drawn as an event without an end
                 QVERIFY(!box.end.has_value());
-                QCOMPARE(box.timeText, QStringLiteral("3:00 PM"));
+                QCOMPARE(box.rect.top(), 15 * 56);
+                QCOMPARE(box.rect.height(), titleHeight(timeline.widget) + 8);
             }
             if (box.eventId == u"long")
                 QVERIFY(box.title.size() < 200);
