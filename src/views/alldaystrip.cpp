@@ -46,8 +46,9 @@ void AllDayStrip::setData(int gutterWidth, const QDate &firstDate, int dayCount,
     m_occurrences = occurrences;
     m_calendarColors = calendarColors;
     m_dimmedIds = dimmedIds;
+    m_segments = layoutLanes(m_occurrences, m_firstDate, m_dayCount);
     m_laneCount = 0;
-    for (const AllDayStripSegment &segment : layoutLanes(m_occurrences, m_firstDate, m_dayCount))
+    for (const AllDayStripSegment &segment : std::as_const(m_segments))
         m_laneCount = std::max(m_laneCount, segment.lane + 1);
     updateGeometry();
     invalidateLayout();
@@ -141,14 +142,13 @@ void AllDayStrip::ensureLayout() const
     m_moreTexts.clear();
     m_collapseRect = QRect();
 
-    const QList<AllDayStripSegment> segments = layoutLanes(m_occurrences, m_firstDate, m_dayCount);
     const int columnWidth = std::max(width() - m_gutterWidth, 0) / m_dayCount;
     const bool collapsed = !m_expanded && m_laneCount >= 4;
     const QFontMetrics barMetrics(barFont(font()));
     const QColor windowText = palette().color(QPalette::WindowText);
 
     QList<int> hiddenPerDay(collapsed ? m_dayCount : 0, 0);
-    for (const AllDayStripSegment &segment : segments) {
+    for (const AllDayStripSegment &segment : std::as_const(m_segments)) {
         if (collapsed && segment.lane >= 2) {
             for (int column = std::max(segment.startColumn, 0); column <= std::min(segment.endColumn, m_dayCount - 1);
                  ++column)

@@ -94,6 +94,7 @@ private:
     QList<Event> m_occurrences;
     QHash<QString, QString> m_calendarColors;
     QSet<QString> m_dimmedIds;
+    QList<AllDayStripSegment> m_segments;  // lanes of the stored occurrences
     int m_laneCount = 0;
     bool m_expanded = false;
 

@@ -52,7 +52,9 @@ struct TimelineBoxFonts
     static TimelineBoxFonts fromWidgetFont(const QFont &font);
 };
 
-// Everything the boxes of one column depend on.
+// Everything the boxes of one column depend on. The day timeline's column starts at x 68 and
+// is the widget's width − 76 wide; column d of a many-column timeline with columns R wide starts
+// at 64 + R × d + 4 and is R − 8 wide.
 struct TimelineColumnInput
 {
     QDate date;

@@ -2,7 +2,7 @@
 // data folder, and optionally saves a screenshot.
 //
 //   calendar-viewer [--view day] [--theme light|dark] [--date yyyy-MM-dd] [--time HH:mm]
-//                   [--size 900x700] [--out shot.png]
+//                   [--size 900x700] [--expand-strip] [--out shot.png]
 //
 // With --out the view is grabbed once it has been shown and the program exits; without it the
 // window stays open.
@@ -13,11 +13,13 @@
 #include "busyday.h"
 #include "theme/theme.h"
 #include "theme/thememanager.h"
+#include "views/alldaystrip.h"
 #include "views/dayview.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QMouseEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -80,6 +82,7 @@ int main(int argc, char **argv)
                       QStringLiteral("time")});
     parser.addOption({QStringLiteral("size"), QStringLiteral("Window size."), QStringLiteral("WxH"),
                       QStringLiteral("900x700")});
+    parser.addOption({QStringLiteral("expand-strip"), QStringLiteral("Click the first \"more\" chip of the all-day strip.")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Save a screenshot here and exit."), QStringLiteral("png")});
     parser.process(app);
 
@@ -112,6 +115,19 @@ int main(int argc, char **argv)
     view->resize(size.value(0).toInt(), size.value(1).toInt());
     view->setWindowTitle(QStringLiteral("Calendar viewer"));
     view->show();
+
+    if (parser.isSet(QStringLiteral("expand-strip"))) {
+        QTimer::singleShot(400, view.get(), [&view] {
+            for (AllDayStrip *strip : view->findChildren<AllDayStrip *>()) {
+                if (strip->moreRects().isEmpty())
+                    continue;
+                const QPointF pos = QRectF(strip->moreRects().constFirst()).center();
+                QMouseEvent release(QEvent::MouseButtonRelease, pos, strip->mapToGlobal(pos), Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(strip, &release);
+            }
+        });
+    }
 
     const QString out = parser.value(QStringLiteral("out"));
     if (!out.isEmpty()) {
