@@ -15,6 +15,7 @@
 #include "storage/templaterepository.h"
 #include "storage/viewrepository.h"
 #include "theme/thememanager.h"
+#include "weather/weatherservice.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -198,6 +199,8 @@ bool AppState::initialize()
     });
     connect(viewSettings, &ViewSettings::densityChanged, this, &AppState::densityChanged);
     occurrences = new OccurrenceSource(events, calendars, accounts, filterRules, views, this);
+
+    weather = new Weather::Service(preferences, this);
 
     // The weather, conflict and invitation services are created here, in that order, once
     // their subsystems exist; then the account-service client from this configuration, with

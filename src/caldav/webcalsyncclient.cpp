@@ -1,0 +1,245 @@
+#include "caldav/webcalsyncclient.h"
+
+#include "model/icalreader.h"
+#include "storage/eventrepository.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSet>
+#include <QUuid>
+
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcWebcal, "velmora.caldav.webcal")
+
+namespace Webcal {
+
+namespace {
+
+// One event of a feed or of the calendar: its UID and recurrence id (empty for a master).
+using SeriesKey = QPair<QString, QString>;
+
+SeriesKey keyOf(const Event &event)
+{
+    return {event.uid, event.recurrenceId.isEmpty() ? QString() : event.recurrenceId};
+}
+
+// The row of the calendar that a feed event may replace, as far as the refresh needs it.
+struct StoredRow
+{
+    QString id;
+    QString rawIcalendar;
+    bool isCurrent = false; // live and synced: no local change or tombstone to overwrite
+};
+
+// True when the text is one or more whole VCALENDAR objects: it starts with BEGIN:VCALENDAR and
+// ends with END:VCALENDAR. An HTML error page or a body that was cut off is not.
+bool isWholeCalendar(QStringView text)
+{
+    if (text.startsWith(QChar(0xFEFF)))
+        text = text.mid(1);
+    text = text.trimmed();
+    return text.startsWith(u"BEGIN:VCALENDAR", Qt::CaseInsensitive)
+        && text.endsWith(u"END:VCALENDAR", Qt::CaseInsensitive);
+}
+
+} // namespace
+
+struct SyncClient::Fetch
+{
+    QString calendarId;
+    QByteArray body;
+    bool tooLarge = false;
+};
+
+QUrl feedUrl(const QString &address)
+{
+    QUrl url(address.trimmed(), QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"webcal" || scheme == u"webcals")
+        url.setScheme(QStringLiteral("https"));
+    else if (scheme != u"http" && scheme != u"https")
+        return QUrl();
+    if (!url.isValid() || url.host().isEmpty())
+        return QUrl();
+    return url;
+}
+
+SyncClient::SyncClient(EventRepository *events, QObject *parent)
+    : QObject(parent)
+    , m_events(events)
+    , network(new QNetworkAccessManager(this))
+{
+}
+
+SyncClient::~SyncClient() = default;
+
+void SyncClient::setTransferTimeout(int milliseconds)
+{
+    m_transferTimeoutMs = milliseconds;
+}
+
+void SyncClient::syncCalendar(const Calendar &calendar)
+{
+    const QString calendarId = calendar.id;
+    emit calendarSyncStarted(calendarId);
+
+    const QUrl url = feedUrl(calendar.url);
+    if (!url.isValid()) {
+        emit calendarSyncFailed(calendarId, tr("Invalid subscription URL: %1").arg(calendar.url));
+        return;
+    }
+
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("VelmoraCalendar/1.0 (+webcal)"));
+    request.setRawHeader("Accept", "text/calendar, text/plain, */*");
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(5);
+    request.setTransferTimeout(m_transferTimeoutMs);
+
+    QNetworkReply *reply = network->get(request);
+    auto fetch = std::make_shared<Fetch>();
+    fetch->calendarId = calendarId;
+    const auto checkAnnouncedSize = [reply, fetch] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxFeedBytes && !fetch->tooLarge) {
+            fetch->tooLarge = true;
+            reply->abort();
+        }
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, checkAnnouncedSize);
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, fetch] { readBody(reply, *fetch); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, fetch] { handleReply(reply, *fetch); });
+}
+
+void SyncClient::readBody(QNetworkReply *reply, Fetch &fetch)
+{
+    if (fetch.tooLarge)
+        return;
+    // Take what has arrived so far, so the reply never buffers more than one read's worth.
+    const qint64 available = reply->bytesAvailable();
+    if (fetch.body.size() + available > maxFeedBytes) {
+        fetch.tooLarge = true;
+        fetch.body.clear();
+        reply->abort();
+        return;
+    }
+    fetch.body += reply->read(available);
+}
+
+void SyncClient::handleReply(QNetworkReply *reply, const Fetch &fetch)
+{
+    reply->deleteLater();
+    const QString &calendarId = fetch.calendarId;
+
+    if (fetch.tooLarge) {
+        emit calendarSyncFailed(calendarId, tr("Subscription is larger than %1 MB and was not loaded.")
+                                                .arg(maxFeedBytes / (1024 * 1024)));
+        return;
+    }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // The fetches are only ever cancelled by the transfer timeout: deleting the client drops
+    // its replies without reaching this handler.
+    if (reply->error() == QNetworkReply::OperationCanceledError) {
+        emit calendarSyncFailed(calendarId,
+                                tr("Subscription fetch failed: the server did not answer within %n seconds.", nullptr,
+                                   (m_transferTimeoutMs + 999) / 1000));
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        emit calendarSyncFailed(calendarId, tr("Subscription fetch failed (%1): %2").arg(QString::number(status), reply->errorString()));
+        return;
+    }
+    if (status < 200 || status > 299) {
+        emit calendarSyncFailed(calendarId, tr("Subscription fetch failed: HTTP %1").arg(status));
+        return;
+    }
+
+    QByteArray body = fetch.body;
+    if (reply->bytesAvailable() > 0) {
+        if (body.size() + reply->bytesAvailable() > maxFeedBytes) {
+            emit calendarSyncFailed(calendarId, tr("Subscription is larger than %1 MB and was not loaded.")
+                                                    .arg(maxFeedBytes / (1024 * 1024)));
+            return;
+        }
+        body += reply->readAll();
+    }
+    if (body.isEmpty()) {
+        emit calendarSyncFailed(calendarId, tr("Subscription returned an empty body"));
+        return;
+    }
+    const QString text = QString::fromUtf8(body);
+    body.clear();
+    if (!isWholeCalendar(text)) {
+        emit calendarSyncFailed(calendarId, tr("Subscription did not return calendar data."));
+        return;
+    }
+    apply(calendarId, text);
+}
+
+void SyncClient::apply(const QString &calendarId, const QString &icsText)
+{
+    QList<Event> feedEvents = parseIcsEvents(icsText);
+
+    QHash<SeriesKey, StoredRow> stored;
+    const QList<Event> rows = m_events->getForCalendarIncludingDeleted(calendarId);
+    stored.reserve(rows.size());
+    for (const Event &row : rows)
+        stored.insert(keyOf(row), StoredRow{row.id, row.rawIcalendar, !row.deletedAt && row.syncStatus == u"synced"});
+
+    int eventCount = 0;
+    int written = 0;
+    int removed = 0;
+    QSet<SeriesKey> inFeed;
+    inFeed.reserve(feedEvents.size());
+    const bool saved = m_events->writeBatch([&] {
+        for (Event &event : feedEvents) {
+            if (event.uid.isEmpty())
+                continue;
+            const SeriesKey key = keyOf(event);
+            inFeed.insert(key);
+            ++eventCount;
+            event.calendarId = calendarId;
+            event.syncStatus = QStringLiteral("synced");
+
+            const auto found = stored.find(key);
+            if (found != stored.end()) {
+                // Rewriting an unchanged event would only reset its reminders' acknowledgement.
+                if (found->isCurrent && found->rawIcalendar == event.rawIcalendar)
+                    continue;
+                event.id = found->id;
+                if (!m_events->update(event))
+                    return false;
+                found->rawIcalendar = event.rawIcalendar;
+                found->isCurrent = true;
+            } else {
+                event.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+                if (!m_events->insert(event))
+                    return false;
+                stored.insert(key, StoredRow{event.id, event.rawIcalendar, true});
+            }
+            ++written;
+        }
+        for (const Event &row : rows) {
+            if (row.deletedAt || inFeed.contains(keyOf(row)))
+                continue;
+            if (!m_events->hardDelete(row.id))
+                return false;
+            ++removed;
+        }
+        return true;
+    });
+
+    if (!saved) {
+        emit calendarSyncFailed(calendarId, tr("Subscription could not be saved to the calendar database."));
+        return;
+    }
+    qCInfo(lcWebcal) << "refreshed" << calendarId << "events:" << eventCount << "written:" << written
+                     << "removed:" << removed;
+    emit calendarSyncCompleted(calendarId, eventCount);
+}
+
+} // namespace Webcal

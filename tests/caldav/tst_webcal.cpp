@@ -1,0 +1,372 @@
+#include "caldav/webcalaccount.h"
+#include "caldav/webcalsyncclient.h"
+#include "model/recurrence.h"
+#include "storage/accountrepository.h"
+#include "storage/database.h"
+#include "storage/eventrepository.h"
+#include "support/localhttpserver.h"
+#include "support/scriptedsocketserver.h"
+#include "support/tempdatabase.h"
+#include "support/testmain.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString calendarId = QStringLiteral("sub");
+
+QByteArray vevent(const QString &uid, const QString &summary, const QString &start = QStringLiteral("20250106T090000Z"),
+                  const QString &extra = QString())
+{
+    QString text = QStringLiteral("BEGIN:VEVENT\r\nUID:%1\r\nDTSTART:%2\r\nDURATION:PT1H\r\nSUMMARY:%3\r\n")
+                       .arg(uid, start, summary);
+    text += extra;
+    text += QStringLiteral("END:VEVENT\r\n");
+    return text.toUtf8();
+}
+
+QByteArray calendar(const QByteArray &events)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Feed//EN\r\n" + events + "END:VCALENDAR\r\n";
+}
+
+const QByteArray twoEventFeed = calendar(vevent(QStringLiteral("a"), QStringLiteral("Alpha"))
+                                         + vevent(QStringLiteral("b"), QStringLiteral("Beta")));
+
+struct Outcome
+{
+    bool completed = false;
+    int eventCount = -1;
+    QString reason;
+};
+
+QStringList titlesOf(QList<Event> events)
+{
+    QStringList titles;
+    for (const Event &event : events)
+        titles.append(event.title);
+    titles.sort();
+    return titles;
+}
+
+} // namespace
+
+class TestWebcal : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempDatabase> m_database;
+    std::unique_ptr<EventRepository> m_events;
+    std::unique_ptr<Webcal::SyncClient> m_client;
+
+    Outcome sync(const QString &url)
+    {
+        Calendar subscription;
+        subscription.id = calendarId;
+        subscription.url = url;
+        QSignalSpy started(m_client.get(), &Webcal::SyncClient::calendarSyncStarted);
+        QSignalSpy completed(m_client.get(), &Webcal::SyncClient::calendarSyncCompleted);
+        QSignalSpy failed(m_client.get(), &Webcal::SyncClient::calendarSyncFailed);
+        m_client->syncCalendar(subscription);
+        if (completed.isEmpty() && failed.isEmpty())
+            QTest::qWaitFor([&] { return !completed.isEmpty() || !failed.isEmpty(); }, 20000);
+        Outcome outcome;
+        if (started.size() != 1 || started.first().value(0).toString() != calendarId)
+            return outcome;
+        if (!completed.isEmpty()) {
+            outcome.completed = completed.first().value(0).toString() == calendarId;
+            outcome.eventCount = completed.first().value(1).toInt();
+        } else if (!failed.isEmpty()) {
+            outcome.reason = failed.first().value(1).toString();
+        }
+        return outcome;
+    }
+
+    QStringList storedTitles() { return titlesOf(m_events->getForCalendar(calendarId)); }
+
+private slots:
+    void initTestCase() { LocalHttpServer::trustTestCertificate(); }
+
+    void init()
+    {
+        m_database = std::make_unique<TempDatabase>();
+        QVERIFY(m_database->isValid());
+        QVERIFY(m_database->exec(QStringLiteral("INSERT INTO accounts (id, name, type) VALUES ('acc', 'Feeds', 'webcal')")));
+        QVERIFY(m_database->exec(
+            QStringLiteral("INSERT INTO calendars (id, account_id, url, name) VALUES ('sub', 'acc', '', 'Feed')")));
+        m_events = std::make_unique<EventRepository>(m_database->database());
+        m_client = std::make_unique<Webcal::SyncClient>(m_events.get());
+    }
+
+    void cleanup()
+    {
+        m_client.reset();
+        m_events.reset();
+        m_database.reset();
+    }
+
+    void feedAddresses_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("fetched");
+        QTest::newRow("webcal") << "webcal://example.org/cal/x.ics" << "https://example.org/cal/x.ics";
+        QTest::newRow("WEBCALS") << "WEBCALS://example.org/x.ics?k=1" << "https://example.org/x.ics?k=1";
+        QTest::newRow("http stays") << "http://example.org/x.ics" << "http://example.org/x.ics";
+        QTest::newRow("https") << "https://example.org/x.ics" << "https://example.org/x.ics";
+        QTest::newRow("file") << "file:///etc/passwd" << "";
+        QTest::newRow("qrc") << "qrc:/sample/feed.ics" << "";
+        QTest::newRow("data") << "data:text/calendar,BEGIN:VCALENDAR" << "";
+        QTest::newRow("ftp") << "ftp://example.org/x.ics" << "";
+        QTest::newRow("no host") << "https:///x.ics" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void feedAddresses()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, fetched);
+        const QUrl url = Webcal::feedUrl(address);
+        QCOMPARE(url.isValid() ? url.toString() : QString(), fetched);
+    }
+
+    void refusedAddressFailsBeforeAnyRequest_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("file") << "file:///etc/passwd";
+        QTest::newRow("qrc") << "qrc:/feed.ics";
+        QTest::newRow("empty") << "";
+    }
+
+    void refusedAddressFailsBeforeAnyRequest()
+    {
+        QFETCH(QString, address);
+        Calendar subscription;
+        subscription.id = calendarId;
+        subscription.url = address;
+        QSignalSpy failed(m_client.get(), &Webcal::SyncClient::calendarSyncFailed);
+        m_client->syncCalendar(subscription);
+        QCOMPARE(failed.size(), 1); // inside the call: nothing was sent
+        QCOMPARE(failed.first().value(1).toString(), QStringLiteral("Invalid subscription URL: %1").arg(address));
+    }
+
+    void webcalsIsFetchedOverHttpsWithFeedHeaders()
+    {
+        LocalHttpServer server;
+        server.useTls();
+        QVERIFY(server.listen());
+        server.setResponse(QStringLiteral("/x.ics"), 200, twoEventFeed, {{"Content-Type", "text/calendar"}});
+
+        const Outcome outcome = sync(QStringLiteral("webcals://127.0.0.1:%1/x.ics").arg(server.port()));
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        QCOMPARE(outcome.eventCount, 2);
+        QCOMPARE(server.requestCount(QStringLiteral("/x.ics")), 1);
+        const LocalHttpServer::Request request = server.requests().first();
+        QCOMPARE(request.headers.value("user-agent"), QByteArray("VelmoraCalendar/1.0 (+webcal)"));
+        QCOMPARE(request.headers.value("accept"), QByteArray("text/calendar, text/plain, */*"));
+        QCOMPARE(storedTitles(), QStringList({QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+        for (const Event &event : m_events->getForCalendar(calendarId))
+            QCOMPARE(event.syncStatus, QStringLiteral("synced"));
+    }
+
+    void redirectFromHttpsToHttpIsNotFollowed()
+    {
+        LocalHttpServer plain;
+        QVERIFY(plain.listen());
+        plain.setResponse(QStringLiteral("/x.ics"), 200, twoEventFeed);
+        LocalHttpServer secure;
+        secure.useTls();
+        QVERIFY(secure.listen());
+        secure.setResponse(QStringLiteral("/x.ics"), 302, QByteArray(),
+                           {{"Location", plain.url(QStringLiteral("/x.ics")).toEncoded()}});
+
+        const Outcome outcome = sync(secure.url(QStringLiteral("/x.ics")).toString());
+        QVERIFY(!outcome.completed);
+        QVERIFY2(outcome.reason.startsWith(QStringLiteral("Subscription fetch failed (")), qPrintable(outcome.reason));
+        QCOMPARE(plain.requestCount(QStringLiteral("/x.ics")), 0);
+        QVERIFY(storedTitles().isEmpty());
+    }
+
+    // Whatever goes wrong with a refresh, the events of the last good one stay.
+    void unreadableFeedKeepsTheRows_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        const QString notCalendar = QStringLiteral("Subscription did not return calendar data.");
+        const QString tooLarge = QStringLiteral("Subscription is larger than 32 MB and was not loaded.");
+        QTest::newRow("html page") << "html" << notCalendar;
+        QTest::newRow("body cut off") << "cut" << notCalendar;
+        QTest::newRow("40 MB announced") << "large" << tooLarge;
+        QTest::newRow("endless without length") << "endless" << tooLarge;
+        QTest::newRow("empty body") << "empty" << QStringLiteral("Subscription returned an empty body");
+        QTest::newRow("404") << "404" << QStringLiteral("Subscription fetch failed (404): ");
+    }
+
+    void unreadableFeedKeepsTheRows()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        server.setResponse(QStringLiteral("/good.ics"), 200, twoEventFeed);
+        QVERIFY(sync(server.url(QStringLiteral("/good.ics")).toString()).completed);
+        const QList<Event> before = m_events->getForCalendar(calendarId);
+        QCOMPARE(before.size(), 2);
+
+        ScriptedSocketServer scripted;
+        QVERIFY(scripted.listen());
+        QString url = server.url(QStringLiteral("/bad.ics")).toString();
+        if (kind == u"html") {
+            server.setResponse(QStringLiteral("/bad.ics"), 200, "<!DOCTYPE html><html><body>Sign in</body></html>",
+                               {{"Content-Type", "text/html"}});
+        } else if (kind == u"cut") {
+            QByteArray cut = twoEventFeed;
+            cut.chop(40);
+            scripted.answerRaw("HTTP/1.1 200 OK\r\nContent-Type: text/calendar\r\nConnection: close\r\n\r\n" + cut);
+            url = scripted.url(QStringLiteral("/bad.ics")).toString();
+        } else if (kind == u"large") {
+            server.setResponse(QStringLiteral("/bad.ics"), 200, QByteArray(40 * 1024 * 1024, 'x'));
+        } else if (kind == u"endless") {
+            scripted.answerEndlessly("HTTP/1.1 200 OK\r\nContent-Type: text/calendar\r\nConnection: close\r\n\r\n"
+                                     "BEGIN:VCALENDAR\r\n",
+                                     QByteArray(64 * 1024, 'x'));
+            url = scripted.url(QStringLiteral("/bad.ics")).toString();
+        } else if (kind == u"empty") {
+            server.setResponse(QStringLiteral("/bad.ics"), 200, QByteArray());
+        }
+
+        const Outcome outcome = sync(url);
+        QVERIFY(!outcome.completed);
+        QVERIFY2(outcome.reason.startsWith(reason), qPrintable(outcome.reason));
+        const QList<Event> after = m_events->getForCalendar(calendarId);
+        QCOMPARE(titlesOf(after), titlesOf(before));
+        for (qsizetype i = 0; i < after.size(); ++i)
+            QCOMPARE(after.at(i).lastModified, before.at(i).lastModified);
+    }
+
+    void serverThatNeverAnswersTimesOut()
+    {
+        ScriptedSocketServer silent;
+        QVERIFY(silent.listen());
+        silent.answerNever();
+        m_client->setTransferTimeout(2000);
+        const Outcome outcome = sync(silent.url(QStringLiteral("/x.ics")).toString());
+        QVERIFY(!outcome.completed);
+        QCOMPARE(outcome.reason,
+                 QStringLiteral("Subscription fetch failed: the server did not answer within 2 seconds."));
+        QCOMPARE(silent.requestCount(), 1);
+    }
+
+    void seriesWithOverrideKeepsBothRows()
+    {
+        const QByteArray feed = calendar(
+            vevent(QStringLiteral("series"), QStringLiteral("Standup"), QStringLiteral("20250106T090000Z"),
+                   QStringLiteral("RRULE:FREQ=DAILY;COUNT=5\r\n"))
+            + vevent(QStringLiteral("series"), QStringLiteral("Standup moved"), QStringLiteral("20250108T110000Z"),
+                     QStringLiteral("RECURRENCE-ID:20250108T090000Z\r\n")));
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        server.setResponse(QStringLiteral("/x.ics"), 200, feed);
+        const QString url = server.url(QStringLiteral("/x.ics")).toString();
+
+        for (int refresh = 0; refresh < 2; ++refresh) {
+            const Outcome outcome = sync(url);
+            QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+            QCOMPARE(outcome.eventCount, 2);
+            QCOMPARE(storedTitles(), QStringList({QStringLiteral("Standup"), QStringLiteral("Standup moved")}));
+        }
+
+        const QDateTime from(QDate(2025, 1, 6), QTime(0, 0), Qt::UTC);
+        const QList<Event> occurrences =
+            expandRecurrences(m_events->getForCalendar(calendarId), from, from.addDays(7));
+        QCOMPARE(occurrences.size(), 5);
+        QCOMPARE(titlesOf(occurrences).count(QStringLiteral("Standup moved")), 1);
+    }
+
+    void refreshMirrorsChangesAndLeavesUnchangedRowsAlone()
+    {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        server.setResponse(QStringLiteral("/x.ics"), 200, twoEventFeed);
+        const QString url = server.url(QStringLiteral("/x.ics")).toString();
+        QVERIFY(sync(url).completed);
+        QSignalSpy changed(m_events.get(), &EventRepository::eventsChanged);
+        QVERIFY(changed.wait(1000));
+        changed.clear();
+
+        // Unchanged feed: no row is written and nothing is announced.
+        const std::optional<Event> alpha = m_events->getByUidAndRecurrenceId(QStringLiteral("a"), calendarId, QString());
+        QVERIFY(alpha);
+        QVERIFY(m_database->exec(QStringLiteral("UPDATE events SET last_modified = '2020-01-01T00:00:00Z'")));
+        const Outcome unchanged = sync(url);
+        QVERIFY(unchanged.completed);
+        QCOMPARE(unchanged.eventCount, 2);
+        QVERIFY(!changed.wait(400));
+        QCOMPARE(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM events WHERE last_modified = "
+                                                   "'2020-01-01T00:00:00Z'")).toInt(),
+                 2);
+
+        // Alpha changed, Beta gone (though edited here), Gamma new: one notice for all of it.
+        std::optional<Event> beta = m_events->getByUidAndRecurrenceId(QStringLiteral("b"), calendarId, QString());
+        QVERIFY(beta);
+        beta->title = QStringLiteral("Beta edited");
+        beta->syncStatus = QStringLiteral("pending");
+        QVERIFY(m_events->update(*beta));
+        QVERIFY(changed.wait(1000));
+        changed.clear();
+        server.setResponse(QStringLiteral("/x.ics"), 200,
+                           calendar(vevent(QStringLiteral("a"), QStringLiteral("Alpha renamed"))
+                                    + vevent(QStringLiteral("c"), QStringLiteral("Gamma"))));
+        const Outcome updated = sync(url);
+        QVERIFY(updated.completed);
+        QCOMPARE(updated.eventCount, 2);
+        QCOMPARE(storedTitles(), QStringList({QStringLiteral("Alpha renamed"), QStringLiteral("Gamma")}));
+        QCOMPARE(m_events->getByUidAndRecurrenceId(QStringLiteral("a"), calendarId, QString())->id, alpha->id);
+        QVERIFY(changed.wait(1000));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().value(0).toString(), calendarId);
+
+        // A whole calendar without events is what the feed says: the calendar empties.
+        server.setResponse(QStringLiteral("/x.ics"), 200, calendar(QByteArray()));
+        const Outcome emptied = sync(url);
+        QVERIFY(emptied.completed);
+        QCOMPARE(emptied.eventCount, 0);
+        QVERIFY(storedTitles().isEmpty());
+    }
+
+    void subscriptionsAccount()
+    {
+        AccountRepository accounts(m_database->database());
+        const QString id = QStringLiteral("webcal-subscriptions-account");
+
+        const Account created = Webcal::ensureSubscriptionsAccount(&accounts);
+        QCOMPARE(created.id, id);
+        QCOMPARE(created.type, QStringLiteral("webcal"));
+        QCOMPARE(created.name, QStringLiteral("Calendar Subscriptions"));
+        QCOMPARE(created.syncIntervalMinutes, 15);
+        QCOMPARE(created.color, QStringLiteral("#4285F4"));
+        QVERIFY(created.enabled);
+        QVERIFY(accounts.getById(id));
+
+        Account renamed = created;
+        renamed.name = QStringLiteral("Feeds");
+        QVERIFY(accounts.update(renamed));
+        QCOMPARE(Webcal::ensureSubscriptionsAccount(&accounts).name, QStringLiteral("Feeds"));
+
+        QVERIFY(accounts.remove(id));
+        QVERIFY(!accounts.getById(id));
+        const Account restored = Webcal::ensureSubscriptionsAccount(&accounts);
+        QCOMPARE(restored.id, id);
+        QVERIFY(!restored.deletedAt);
+        const std::optional<Account> live = accounts.getById(id);
+        QVERIFY(live);
+        QCOMPARE(live->name, QStringLiteral("Feeds"));
+    }
+};
+
+CALENDAR_TEST_MAIN(TestWebcal)
+#include "tst_webcal.moc"

@@ -1,0 +1,300 @@
+#include "storage/preferencesrepository.h"
+#include "support/localhttpserver.h"
+#include "support/scriptedsocketserver.h"
+#include "support/tempdatabase.h"
+#include "support/testmain.h"
+#include "weather/geocodingclient.h"
+#include "weather/weatherservice.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrlQuery>
+
+#include <memory>
+
+namespace {
+
+const QString forecastPath = QStringLiteral("/v1/forecast");
+const QString searchPath = QStringLiteral("/v1/search");
+
+// A forecast reply for consecutive days from `first`, with `codes` weather codes.
+QByteArray forecastJson(const QDate &first, int days, int codes)
+{
+    QJsonArray times, highs, lows, weatherCodes;
+    for (int i = 0; i < days; ++i) {
+        times.append(first.addDays(i).toString(Qt::ISODate));
+        highs.append(20.0 + i);
+        lows.append(10.0 + i);
+        if (i < codes)
+            weatherCodes.append(61);
+    }
+    const QJsonObject daily{{QStringLiteral("time"), times},
+                            {QStringLiteral("temperature_2m_max"), highs},
+                            {QStringLiteral("temperature_2m_min"), lows},
+                            {QStringLiteral("weather_code"), weatherCodes}};
+    return QJsonDocument(QJsonObject{{QStringLiteral("daily"), daily}}).toJson(QJsonDocument::Compact);
+}
+
+const QDate firstDay(2026, 3, 2);
+
+} // namespace
+
+class TestWeatherService : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempDatabase> m_database;
+    std::unique_ptr<PreferencesRepository> m_preferences;
+    std::unique_ptr<LocalHttpServer> m_server;
+    std::unique_ptr<Weather::Service> m_service;
+    QDateTime m_now;
+
+    void enableWeather()
+    {
+        m_preferences->setBool(QStringLiteral("weather/enabled"), true);
+        m_preferences->set(QStringLiteral("weather/location_lat"), QStringLiteral("52.520008"));
+        m_preferences->set(QStringLiteral("weather/location_lng"), QStringLiteral("-13.404954"));
+    }
+
+    // One forecastFor that starts a fetch, answered by the fake.
+    bool fetchOnce()
+    {
+        QSignalSpy refreshed(m_service.get(), &Weather::Service::forecastRefreshed);
+        m_service->forecastFor(firstDay);
+        return refreshed.wait(5000);
+    }
+
+private slots:
+    void init()
+    {
+        m_database = std::make_unique<TempDatabase>();
+        QVERIFY(m_database->isValid());
+        m_preferences = std::make_unique<PreferencesRepository>(m_database->database());
+        m_server = std::make_unique<LocalHttpServer>();
+        QVERIFY(m_server->listen());
+        m_server->setResponse(forecastPath, 200, forecastJson(firstDay, 14, 14));
+        m_service = std::make_unique<Weather::Service>(m_preferences.get());
+        m_service->setBaseUrl(m_server->url());
+        m_now = QDateTime(firstDay, QTime(8, 0), Qt::UTC);
+        m_service->setClock([this] { return m_now; });
+    }
+
+    void cleanup()
+    {
+        m_service.reset();
+        m_server.reset();
+        m_preferences.reset();
+        m_database.reset();
+    }
+
+    void settingsAreFollowedAtOnce()
+    {
+        QVERIFY(!m_service->isEnabled());
+        QCOMPARE(m_service->unit(), QStringLiteral("F"));
+
+        m_preferences->setBool(QStringLiteral("weather/enabled"), true);
+        QVERIFY(!m_service->isEnabled()); // no place chosen yet
+        QVERIFY(!m_service->forecastFor(firstDay));
+
+        m_preferences->set(QStringLiteral("weather/location_lat"), QStringLiteral("not a number"));
+        QVERIFY(m_service->isEnabled());
+        m_preferences->set(QStringLiteral("weather/unit"), QStringLiteral("C"));
+        QCOMPARE(m_service->unit(), QStringLiteral("C"));
+
+        m_preferences->setBool(QStringLiteral("weather/enabled"), false);
+        QVERIFY(!m_service->isEnabled());
+        QVERIFY(!m_service->forecastFor(firstDay));
+        QTest::qWait(50);
+        QCOMPARE(m_server->requestCount(forecastPath), 0);
+    }
+
+    void firstCallFetchesOnceAndLaterCallsReadTheCache()
+    {
+        enableWeather();
+        QSignalSpy refreshed(m_service.get(), &Weather::Service::forecastRefreshed);
+        QVERIFY(!m_service->forecastFor(firstDay));
+        QVERIFY(!m_service->forecastFor(firstDay)); // the fetch is still running
+        QVERIFY(refreshed.wait(5000));
+        QCOMPARE(m_server->requestCount(forecastPath), 1);
+
+        const QList<QDate> dates = refreshed.first().value(0).value<QList<QDate>>();
+        QCOMPARE(dates.size(), 14);
+        QCOMPARE(dates.first(), firstDay);
+        const std::optional<DayForecast> third = m_service->forecastFor(firstDay.addDays(2));
+        QVERIFY(third);
+        QCOMPARE(third->maxC, 22.0);
+        QCOMPARE(third->minC, 12.0);
+        QCOMPARE(third->weatherCode, 61);
+        QVERIFY(!m_service->forecastFor(firstDay.addDays(14)));
+        QTest::qWait(50);
+        QCOMPARE(m_server->requestCount(forecastPath), 1);
+
+        const QUrlQuery query(m_server->requests().first().query);
+        QCOMPARE(query.queryItems(QUrl::FullyDecoded),
+                 (QList<QPair<QString, QString>>{
+                     {QStringLiteral("latitude"), QStringLiteral("52.52")},
+                     {QStringLiteral("longitude"), QStringLiteral("-13.405")},
+                     {QStringLiteral("daily"), QStringLiteral("temperature_2m_max,temperature_2m_min,weather_code")},
+                     {QStringLiteral("timezone"), QStringLiteral("auto")},
+                     {QStringLiteral("forecast_days"), QStringLiteral("14")}}));
+    }
+
+    void cacheIsFreshForAnHour()
+    {
+        enableWeather();
+        QVERIFY(fetchOnce());
+        const QDateTime fetched = m_now;
+
+        m_now = fetched.addSecs(3600);
+        QVERIFY(m_service->forecastFor(firstDay));
+        QTest::qWait(50);
+        QCOMPARE(m_server->requestCount(forecastPath), 1);
+
+        m_now = fetched.addSecs(3601);
+        QSignalSpy refreshed(m_service.get(), &Weather::Service::forecastRefreshed);
+        QVERIFY(m_service->forecastFor(firstDay)); // the stale day still answers
+        QVERIFY(refreshed.wait(5000));
+        QCOMPARE(m_server->requestCount(forecastPath), 2);
+    }
+
+    void clearCacheFetchesAgain()
+    {
+        enableWeather();
+        QVERIFY(fetchOnce());
+        m_service->clearCache();
+        QSignalSpy refreshed(m_service.get(), &Weather::Service::forecastRefreshed);
+        QVERIFY(!m_service->forecastFor(firstDay));
+        // A reply on its way when the cache is cleared still fills it.
+        m_service->clearCache();
+        QVERIFY(refreshed.wait(5000));
+        QCOMPARE(m_server->requestCount(forecastPath), 2);
+        QVERIFY(m_service->forecastFor(firstDay));
+    }
+
+    void missingCodesReadAsZero()
+    {
+        m_server->setResponse(forecastPath, 200, forecastJson(firstDay, 7, 5));
+        enableWeather();
+        QVERIFY(fetchOnce());
+        QCOMPARE(m_service->forecastFor(firstDay.addDays(4))->weatherCode, 61);
+        QCOMPARE(m_service->forecastFor(firstDay.addDays(5))->weatherCode, 0);
+        QCOMPARE(m_service->forecastFor(firstDay.addDays(6))->weatherCode, 0);
+    }
+
+    // A failed fetch keeps what was cached and holds the next one back for the pause.
+    void failedFetchKeepsCacheAndPauses_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("HTTP 500") << 500 << QByteArray("oops") << "Open-Meteo returned HTTP 500";
+        QTest::newRow("HTML page") << 200 << QByteArray("<html>maintenance</html>")
+                                   << "Open-Meteo returned an unreadable forecast.";
+        QTest::newRow("no daily object") << 200 << QByteArray(R"({"daily":[1,2]})")
+                                         << "Open-Meteo returned an unreadable forecast.";
+    }
+
+    void failedFetchKeepsCacheAndPauses()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, reason);
+        enableWeather();
+        QVERIFY(fetchOnce());
+
+        m_server->setResponse(forecastPath, status, body);
+        m_now = m_now.addSecs(3601);
+        QSignalSpy failed(m_service.get(), &Weather::Service::forecastFailed);
+        QVERIFY(m_service->forecastFor(firstDay));
+        QVERIFY(failed.wait(5000));
+        QCOMPARE(failed.first().value(0).toString(), reason);
+        QVERIFY(m_service->forecastFor(firstDay.addDays(13)));
+
+        m_now = m_now.addSecs(299);
+        m_service->forecastFor(firstDay);
+        QTest::qWait(50);
+        QCOMPARE(m_server->requestCount(forecastPath), 2);
+
+        m_server->setResponse(forecastPath, 200, forecastJson(firstDay.addDays(1), 14, 14));
+        m_now = m_now.addSecs(1);
+        QSignalSpy refreshed(m_service.get(), &Weather::Service::forecastRefreshed);
+        m_service->forecastFor(firstDay);
+        QVERIFY(refreshed.wait(5000));
+        QCOMPARE(m_server->requestCount(forecastPath), 3);
+        QVERIFY(!m_service->forecastFor(firstDay)); // the old days are replaced
+    }
+
+    void serverThatNeverAnswersDoesNotStopTheWeather()
+    {
+        ScriptedSocketServer silent;
+        QVERIFY(silent.listen());
+        silent.answerNever();
+        m_service->setBaseUrl(silent.url());
+        m_service->setTransferTimeout(300);
+        m_service->setRetryPause(60 * 1000);
+        enableWeather();
+
+        QSignalSpy failed(m_service.get(), &Weather::Service::forecastFailed);
+        QVERIFY(!m_service->forecastFor(firstDay));
+        QVERIFY(failed.wait(5000));
+        QCOMPARE(failed.first().value(0).toString(), QStringLiteral("Open-Meteo returned HTTP 0"));
+        QCOMPARE(silent.requestCount(), 1);
+
+        m_service->forecastFor(firstDay);
+        QTest::qWait(50);
+        QCOMPARE(silent.requestCount(), 1);
+
+        m_now = m_now.addSecs(60);
+        QSignalSpy sent(&silent, &ScriptedSocketServer::requestReceived);
+        m_service->forecastFor(firstDay);
+        QVERIFY(sent.wait(5000));
+        QCOMPARE(silent.requestCount(), 2);
+    }
+
+    void geocodingSearch()
+    {
+        const QByteArray places = R"({"results":[
+            {"name":"Springfield","admin1":"Illinois","country_code":"US","latitude":39.8,"longitude":-89.64},
+            {"name":"Lonely","latitude":1.5},
+            {"name":"","admin1":"Nowhere","country_code":""}]})";
+        m_server->setResponse(searchPath, 200, places);
+        Weather::GeocodingClient client;
+        client.setBaseUrl(m_server->url());
+        QSignalSpy completed(&client, &Weather::GeocodingClient::completed);
+        QSignalSpy failed(&client, &Weather::GeocodingClient::failed);
+
+        client.search(QStringLiteral("  \t "), 6);
+        QCOMPARE(completed.size(), 1); // answered inside the call
+        QVERIFY(completed.takeFirst().value(0).value<QList<Weather::GeocodingResult>>().isEmpty());
+
+        client.search(QStringLiteral(" Springfield "), 6);
+        QVERIFY(completed.wait(5000));
+        const auto matches = completed.first().value(0).value<QList<Weather::GeocodingResult>>();
+        QCOMPARE(matches.size(), 3);
+        QCOMPARE(matches.at(0).label, QStringLiteral("Springfield, Illinois, US"));
+        QCOMPARE(matches.at(0).latitude, 39.8);
+        QCOMPARE(matches.at(0).longitude, -89.64);
+        QCOMPARE(matches.at(1).label, QStringLiteral("Lonely"));
+        QCOMPARE(matches.at(1).longitude, 0.0);
+        QCOMPARE(matches.at(2).label, QStringLiteral(", Nowhere"));
+        const QUrlQuery query(m_server->requests().last().query);
+        QCOMPARE(query.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded), QStringLiteral(" Springfield "));
+        QCOMPARE(query.queryItemValue(QStringLiteral("count")), QStringLiteral("6"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("language")), QStringLiteral("en"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("format")), QStringLiteral("json"));
+
+        m_server->setResponse(searchPath, 500, "down");
+        completed.clear();
+        client.search(QStringLiteral("Paris"), 6);
+        QVERIFY(failed.wait(5000));
+        QCOMPARE(failed.first().value(0).toString(), QStringLiteral("Geocoding returned HTTP 500"));
+        QVERIFY(completed.isEmpty());
+    }
+};
+
+CALENDAR_TEST_MAIN(TestWeatherService)
+#include "tst_weatherservice.moc"
