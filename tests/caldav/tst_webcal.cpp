@@ -73,7 +73,7 @@ private:
         QSignalSpy failed(m_client.get(), &Webcal::SyncClient::calendarSyncFailed);
         m_client->syncCalendar(subscription);
         if (completed.isEmpty() && failed.isEmpty())
-            QTest::qWaitFor([&] { return !completed.isEmpty() || !failed.isEmpty(); }, 20000);
+            (void)QTest::qWaitFor([&] { return !completed.isEmpty() || !failed.isEmpty(); }, 20000);
         Outcome outcome;
         if (started.size() != 1 || started.first().value(0).toString() != calendarId)
             return outcome;
