@@ -425,6 +425,69 @@ Bitte prüfen Sie die Dateiberechtigungen und versuchen Sie es erneut.</translat
     </message>
 </context>
 <context>
+    <name>Weather::GeocodingClient</name>
+    <message>
+        <source>Geocoding returned HTTP %1</source>
+        <translation>Die Geokodierung hat HTTP %1 zurückgegeben</translation>
+    </message>
+</context>
+<context>
+    <name>Weather::Service</name>
+    <message>
+        <source>Open-Meteo returned HTTP %1</source>
+        <translation>Open-Meteo hat HTTP %1 zurückgegeben</translation>
+    </message>
+    <message>
+        <source>Open-Meteo returned an unreadable forecast.</source>
+        <translation>Open-Meteo hat eine unlesbare Vorhersage geliefert.</translation>
+    </message>
+</context>
+<context>
+    <name>Webcal</name>
+    <message>
+        <source>Calendar Subscriptions</source>
+        <translation>Kalenderabonnements</translation>
+    </message>
+</context>
+<context>
+    <name>Webcal::SyncClient</name>
+    <message>
+        <source>Invalid subscription URL: %1</source>
+        <translation>Ungültige Abonnement-URL: %1</translation>
+    </message>
+    <message>
+        <source>Subscription is larger than %1 MB and was not loaded.</source>
+        <translation>Das Abonnement ist größer als %1 MB und wurde nicht geladen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Subscription fetch failed: the server did not answer within %n seconds.</source>
+        <translation>
+            <numerusform>Abonnement konnte nicht abgerufen werden: Der Server hat nicht innerhalb von %n Sekunde geantwortet.</numerusform>
+            <numerusform>Abonnement konnte nicht abgerufen werden: Der Server hat nicht innerhalb von %n Sekunden geantwortet.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Subscription fetch failed (%1): %2</source>
+        <translation>Abonnement konnte nicht abgerufen werden (%1): %2</translation>
+    </message>
+    <message>
+        <source>Subscription fetch failed: HTTP %1</source>
+        <translation>Abonnement konnte nicht abgerufen werden: HTTP %1</translation>
+    </message>
+    <message>
+        <source>Subscription returned an empty body</source>
+        <translation>Das Abonnement hat eine leere Antwort geliefert</translation>
+    </message>
+    <message>
+        <source>Subscription did not return calendar data.</source>
+        <translation>Das Abonnement hat keine Kalenderdaten geliefert.</translation>
+    </message>
+    <message>
+        <source>Subscription could not be saved to the calendar database.</source>
+        <translation>Das Abonnement konnte nicht in der Kalenderdatenbank gespeichert werden.</translation>
+    </message>
+</context>
+<context>
     <name>WinTrayPopover</name>
     <message>
         <source>Group</source>

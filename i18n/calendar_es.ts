@@ -425,6 +425,69 @@ Compruebe los permisos de los archivos e inténtelo de nuevo.</translation>
     </message>
 </context>
 <context>
+    <name>Weather::GeocodingClient</name>
+    <message>
+        <source>Geocoding returned HTTP %1</source>
+        <translation>La geocodificación devolvió HTTP %1</translation>
+    </message>
+</context>
+<context>
+    <name>Weather::Service</name>
+    <message>
+        <source>Open-Meteo returned HTTP %1</source>
+        <translation>Open-Meteo devolvió HTTP %1</translation>
+    </message>
+    <message>
+        <source>Open-Meteo returned an unreadable forecast.</source>
+        <translation>Open-Meteo devolvió un pronóstico ilegible.</translation>
+    </message>
+</context>
+<context>
+    <name>Webcal</name>
+    <message>
+        <source>Calendar Subscriptions</source>
+        <translation>Suscripciones de calendario</translation>
+    </message>
+</context>
+<context>
+    <name>Webcal::SyncClient</name>
+    <message>
+        <source>Invalid subscription URL: %1</source>
+        <translation>URL de suscripción no válida: %1</translation>
+    </message>
+    <message>
+        <source>Subscription is larger than %1 MB and was not loaded.</source>
+        <translation>La suscripción ocupa más de %1 MB y no se ha cargado.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Subscription fetch failed: the server did not answer within %n seconds.</source>
+        <translation>
+            <numerusform>No se pudo obtener la suscripción: el servidor no respondió en %n segundo.</numerusform>
+            <numerusform>No se pudo obtener la suscripción: el servidor no respondió en %n segundos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Subscription fetch failed (%1): %2</source>
+        <translation>No se pudo obtener la suscripción (%1): %2</translation>
+    </message>
+    <message>
+        <source>Subscription fetch failed: HTTP %1</source>
+        <translation>No se pudo obtener la suscripción: HTTP %1</translation>
+    </message>
+    <message>
+        <source>Subscription returned an empty body</source>
+        <translation>La suscripción devolvió una respuesta vacía</translation>
+    </message>
+    <message>
+        <source>Subscription did not return calendar data.</source>
+        <translation>La suscripción no devolvió datos de calendario.</translation>
+    </message>
+    <message>
+        <source>Subscription could not be saved to the calendar database.</source>
+        <translation>No se pudo guardar la suscripción en la base de datos del calendario.</translation>
+    </message>
+</context>
+<context>
     <name>WinTrayPopover</name>
     <message>
         <source>Group</source>

@@ -425,6 +425,69 @@ Vérifiez les autorisations des fichiers et réessayez.</translation>
     </message>
 </context>
 <context>
+    <name>Weather::GeocodingClient</name>
+    <message>
+        <source>Geocoding returned HTTP %1</source>
+        <translation>Le géocodage a renvoyé HTTP %1</translation>
+    </message>
+</context>
+<context>
+    <name>Weather::Service</name>
+    <message>
+        <source>Open-Meteo returned HTTP %1</source>
+        <translation>Open-Meteo a renvoyé HTTP %1</translation>
+    </message>
+    <message>
+        <source>Open-Meteo returned an unreadable forecast.</source>
+        <translation>Open-Meteo a renvoyé des prévisions illisibles.</translation>
+    </message>
+</context>
+<context>
+    <name>Webcal</name>
+    <message>
+        <source>Calendar Subscriptions</source>
+        <translation>Abonnements aux calendriers</translation>
+    </message>
+</context>
+<context>
+    <name>Webcal::SyncClient</name>
+    <message>
+        <source>Invalid subscription URL: %1</source>
+        <translation>URL d’abonnement non valide : %1</translation>
+    </message>
+    <message>
+        <source>Subscription is larger than %1 MB and was not loaded.</source>
+        <translation>L’abonnement dépasse %1 Mo et n’a pas été chargé.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Subscription fetch failed: the server did not answer within %n seconds.</source>
+        <translation>
+            <numerusform>Échec de la récupération de l’abonnement : le serveur n’a pas répondu en %n seconde.</numerusform>
+            <numerusform>Échec de la récupération de l’abonnement : le serveur n’a pas répondu en %n secondes.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Subscription fetch failed (%1): %2</source>
+        <translation>Échec de la récupération de l’abonnement (%1) : %2</translation>
+    </message>
+    <message>
+        <source>Subscription fetch failed: HTTP %1</source>
+        <translation>Échec de la récupération de l’abonnement : HTTP %1</translation>
+    </message>
+    <message>
+        <source>Subscription returned an empty body</source>
+        <translation>L’abonnement a renvoyé une réponse vide</translation>
+    </message>
+    <message>
+        <source>Subscription did not return calendar data.</source>
+        <translation>L’abonnement n’a pas renvoyé de données de calendrier.</translation>
+    </message>
+    <message>
+        <source>Subscription could not be saved to the calendar database.</source>
+        <translation>L’abonnement n’a pas pu être enregistré dans la base de données du calendrier.</translation>
+    </message>
+</context>
+<context>
     <name>WinTrayPopover</name>
     <message>
         <source>Group</source>

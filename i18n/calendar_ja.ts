@@ -423,6 +423,68 @@ Please check file permissions and try again.</source>
     </message>
 </context>
 <context>
+    <name>Weather::GeocodingClient</name>
+    <message>
+        <source>Geocoding returned HTTP %1</source>
+        <translation>ジオコーディングが HTTP %1 を返しました</translation>
+    </message>
+</context>
+<context>
+    <name>Weather::Service</name>
+    <message>
+        <source>Open-Meteo returned HTTP %1</source>
+        <translation>Open-Meteo が HTTP %1 を返しました</translation>
+    </message>
+    <message>
+        <source>Open-Meteo returned an unreadable forecast.</source>
+        <translation>Open-Meteo から読み取れない予報が返されました。</translation>
+    </message>
+</context>
+<context>
+    <name>Webcal</name>
+    <message>
+        <source>Calendar Subscriptions</source>
+        <translation>カレンダーの購読</translation>
+    </message>
+</context>
+<context>
+    <name>Webcal::SyncClient</name>
+    <message>
+        <source>Invalid subscription URL: %1</source>
+        <translation>無効な購読 URL: %1</translation>
+    </message>
+    <message>
+        <source>Subscription is larger than %1 MB and was not loaded.</source>
+        <translation>購読のサイズが %1 MB を超えているため、読み込みませんでした。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Subscription fetch failed: the server did not answer within %n seconds.</source>
+        <translation>
+            <numerusform>購読の取得に失敗しました: サーバーが %n 秒以内に応答しませんでした。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Subscription fetch failed (%1): %2</source>
+        <translation>購読の取得に失敗しました (%1): %2</translation>
+    </message>
+    <message>
+        <source>Subscription fetch failed: HTTP %1</source>
+        <translation>購読の取得に失敗しました: HTTP %1</translation>
+    </message>
+    <message>
+        <source>Subscription returned an empty body</source>
+        <translation>購読から空の応答が返されました</translation>
+    </message>
+    <message>
+        <source>Subscription did not return calendar data.</source>
+        <translation>購読からカレンダーのデータが返されませんでした。</translation>
+    </message>
+    <message>
+        <source>Subscription could not be saved to the calendar database.</source>
+        <translation>購読をカレンダーのデータベースに保存できませんでした。</translation>
+    </message>
+</context>
+<context>
     <name>WinTrayPopover</name>
     <message>
         <source>Group</source>
