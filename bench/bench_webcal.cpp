@@ -202,6 +202,7 @@ void BM_FloorParseAndInsert(benchmark::State &state)
         benchmark::DoNotOptimize(parsed);
     }
     state.counters["events"] = feedEvents;
+    state.counters["feedMB"] = double(f.server.feed.size()) / (1024 * 1024);
 }
 
 void BM_FirstRefresh(benchmark::State &state)

@@ -22,9 +22,9 @@ namespace {
 // One event of a feed or of the calendar: its UID and recurrence id (empty for a master).
 using SeriesKey = QPair<QString, QString>;
 
-SeriesKey keyOf(const Event &event)
+SeriesKey seriesKey(const QString &uid, const QString &recurrenceId)
 {
-    return {event.uid, event.recurrenceId.isEmpty() ? QString() : event.recurrenceId};
+    return {uid, recurrenceId.isEmpty() ? QString() : recurrenceId};
 }
 
 // The row of the calendar that a feed event may replace, as far as the refresh needs it.
@@ -185,10 +185,11 @@ void SyncClient::apply(const QString &calendarId, const QString &icsText)
     QList<Event> feedEvents = parseIcsEvents(icsText);
 
     QHash<SeriesKey, StoredRow> stored;
-    const QList<Event> rows = m_events->getForCalendarIncludingDeleted(calendarId);
+    const QList<EventRepository::StoredCopy> rows = m_events->getStoredCopies(calendarId);
     stored.reserve(rows.size());
-    for (const Event &row : rows)
-        stored.insert(keyOf(row), StoredRow{row.id, row.rawIcalendar, !row.deletedAt && row.syncStatus == u"synced"});
+    for (const EventRepository::StoredCopy &row : rows)
+        stored.insert(seriesKey(row.uid, row.recurrenceId),
+                      StoredRow{row.id, row.rawIcalendar, !row.isDeleted && row.syncStatus == u"synced"});
 
     int eventCount = 0;
     int written = 0;
@@ -199,7 +200,7 @@ void SyncClient::apply(const QString &calendarId, const QString &icsText)
         for (Event &event : feedEvents) {
             if (event.uid.isEmpty())
                 continue;
-            const SeriesKey key = keyOf(event);
+            const SeriesKey key = seriesKey(event.uid, event.recurrenceId);
             inFeed.insert(key);
             ++eventCount;
             event.calendarId = calendarId;
@@ -223,8 +224,8 @@ void SyncClient::apply(const QString &calendarId, const QString &icsText)
             }
             ++written;
         }
-        for (const Event &row : rows) {
-            if (row.deletedAt || inFeed.contains(keyOf(row)))
+        for (const EventRepository::StoredCopy &row : rows) {
+            if (row.isDeleted || inFeed.contains(seriesKey(row.uid, row.recurrenceId)))
                 continue;
             if (!m_events->hardDelete(row.id))
                 return false;

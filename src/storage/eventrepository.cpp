@@ -429,6 +429,31 @@ std::optional<Event> EventRepository::getByUidAndRecurrenceId(const QString &uid
                       {uid, calendarId, recurrenceId}, false);
 }
 
+QList<EventRepository::StoredCopy> EventRepository::getStoredCopies(const QString &calendarId)
+{
+    QSqlQuery query(m_database->connection());
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT id, uid, recurrence_id, raw_icalendar, sync_status, deleted_at IS NOT NULL "
+                                 "FROM events WHERE calendar_id = ?"));
+    query.bindValue(0, calendarId);
+    QList<StoredCopy> copies;
+    if (!query.exec()) {
+        qWarning() << "EventRepository::getStoredCopies failed:" << query.lastError().text();
+        return copies;
+    }
+    while (query.next()) {
+        StoredCopy copy;
+        copy.id = query.value(0).toString();
+        copy.uid = query.value(1).toString();
+        copy.recurrenceId = query.value(2).toString();
+        copy.rawIcalendar = query.value(3).toString();
+        copy.syncStatus = query.value(4).toString();
+        copy.isDeleted = query.value(5).toInt() != 0;
+        copies.append(copy);
+    }
+    return copies;
+}
+
 QList<Event> EventRepository::getInRange(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds)
 {
     if (!from.isValid() || !to.isValid())

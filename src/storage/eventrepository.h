@@ -42,6 +42,19 @@ public:
     // The event of a series key (a null or empty recurrence id names the master); no child rows.
     std::optional<Event> getByUidAndRecurrenceId(const QString &uid, const QString &calendarId,
                                                  const QString &recurrenceId);
+    // One stored row as a mirror of a remote calendar compares it with the remote copy.
+    struct StoredCopy
+    {
+        QString id;
+        QString uid;
+        QString recurrenceId;  // empty for a master or a single event
+        QString rawIcalendar;
+        QString syncStatus;
+        bool isDeleted = false;
+    };
+    // Every row of a calendar, tombstones included, reduced to what a mirror compares; far
+    // cheaper than whole records for large calendars.
+    QList<StoredCopy> getStoredCopies(const QString &calendarId);
     // Live events that overlap [from, to) as instants, whatever time spec their times were stored
     // in, ordered by start; recurring masters and events without an end whenever they start
     // before `to`. An empty calendar list means every calendar. With reminders and attendees.

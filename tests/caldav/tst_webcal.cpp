@@ -330,6 +330,11 @@ private slots:
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.first().value(0).toString(), calendarId);
 
+        // A row deleted here while its event is still in the feed comes back.
+        QVERIFY(m_events->remove(alpha->id));
+        QVERIFY(sync(url).completed);
+        QCOMPARE(storedTitles(), QStringList({QStringLiteral("Alpha renamed"), QStringLiteral("Gamma")}));
+
         // A whole calendar without events is what the feed says: the calendar empties.
         server.setResponse(QStringLiteral("/x.ics"), 200, calendar(QByteArray()));
         const Outcome emptied = sync(url);
