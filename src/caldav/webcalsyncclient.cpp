@@ -130,7 +130,7 @@ void SyncClient::readBody(QNetworkReply *reply, Fetch &fetch)
     fetch.body += reply->read(available);
 }
 
-void SyncClient::handleReply(QNetworkReply *reply, const Fetch &fetch)
+void SyncClient::handleReply(QNetworkReply *reply, Fetch &fetch)
 {
     reply->deleteLater();
     const QString &calendarId = fetch.calendarId;
@@ -158,7 +158,7 @@ void SyncClient::handleReply(QNetworkReply *reply, const Fetch &fetch)
         return;
     }
 
-    QByteArray body = fetch.body;
+    QByteArray body = std::move(fetch.body);
     if (reply->bytesAvailable() > 0) {
         if (body.size() + reply->bytesAvailable() > maxFeedBytes) {
             emit calendarSyncFailed(calendarId, tr("Subscription is larger than %1 MB and was not loaded.")

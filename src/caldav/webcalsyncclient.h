@@ -52,7 +52,7 @@ private:
     struct Fetch;
 
     void readBody(QNetworkReply *reply, Fetch &fetch);
-    void handleReply(QNetworkReply *reply, const Fetch &fetch);
+    void handleReply(QNetworkReply *reply, Fetch &fetch);
     void apply(const QString &calendarId, const QString &icsText);
 
     EventRepository *m_events;
