@@ -9,7 +9,9 @@
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -172,16 +174,30 @@ private slots:
             QCOMPARE(event.syncStatus, QStringLiteral("synced"));
     }
 
-    void redirectFromHttpsToHttpIsNotFollowed()
+    void unsafeRedirectIsNotFollowed_data()
     {
+        QTest::addColumn<bool>("toLocalFile");
+        QTest::newRow("https to http") << false;
+        QTest::newRow("https to a local file") << true;
+    }
+
+    void unsafeRedirectIsNotFollowed()
+    {
+        QFETCH(bool, toLocalFile);
+        QTemporaryDir folder;
+        const QString localFeed = folder.filePath(QStringLiteral("feed.ics"));
+        QFile file(localFeed);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(twoEventFeed) > 0);
+        file.close();
+
         LocalHttpServer plain;
         QVERIFY(plain.listen());
         plain.setResponse(QStringLiteral("/x.ics"), 200, twoEventFeed);
         LocalHttpServer secure;
         secure.useTls();
         QVERIFY(secure.listen());
-        secure.setResponse(QStringLiteral("/x.ics"), 302, QByteArray(),
-                           {{"Location", plain.url(QStringLiteral("/x.ics")).toEncoded()}});
+        const QUrl target = toLocalFile ? QUrl::fromLocalFile(localFeed) : plain.url(QStringLiteral("/x.ics"));
+        secure.setResponse(QStringLiteral("/x.ics"), 302, QByteArray(), {{"Location", target.toEncoded()}});
 
         const Outcome outcome = sync(secure.url(QStringLiteral("/x.ics")).toString());
         QVERIFY(!outcome.completed);
