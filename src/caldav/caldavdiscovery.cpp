@@ -3,6 +3,7 @@
 #include "caldav/caldavclient.h"
 
 #include <QDebug>
+#include <QPointer>
 
 CalDavDiscovery::CalDavDiscovery(CalDavClient *client, QObject *parent)
     : QObject(parent)
@@ -68,8 +69,9 @@ void CalDavDiscovery::send(const QUrl &url, const QByteArray &body, int depth,
 {
     m_currentUrl = url;
     const int run = m_run;
-    m_client->propfind(url, body, depth, [this, run, url, step](const CalDavClient::Response &response) {
-        if (run != m_run)
+    const QPointer<CalDavDiscovery> self(this);
+    m_client->propfind(url, body, depth, [this, self, run, url, step](const CalDavClient::Response &response) {
+        if (!self || run != m_run)
             return;
         if (response.status >= 300 && response.status < 400) {
             for (auto it = response.headers.cbegin(); it != response.headers.cend(); ++it) {

@@ -18,7 +18,8 @@ class CalDavClient;
 // which carries the credentials, the certificate pin and the plain-http permission. Each run
 // ends with exactly one of `completed` or `failed`, unless the client is deleted first.
 // A second `discover` while a run is in flight starts over; replies of the earlier run are
-// ignored. The client is not owned and must outlive the run.
+// ignored. The client is not owned and must outlive the run; deleting the discovery first
+// drops its pending steps.
 class CalDavDiscovery : public QObject
 {
     Q_OBJECT

@@ -285,6 +285,7 @@ QList<DiscoveredCalendar> parseCalendars(const QByteArray &body, const QUrl &bas
                 current = DiscoveredCalendar();
                 rawHref.clear();
                 isCalendar = false;
+                inResourceType = false;
                 inResponse = true;
                 continue;
             }
