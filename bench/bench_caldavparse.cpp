@@ -52,8 +52,12 @@ std::string eventText(int i)
         description += ' ';
     }
     // Folded at 75 octets.
-    for (size_t pos = 0; pos < description.size(); pos += 74)
-        out += (pos ? " " : "") + description.substr(pos, 74) + eol;
+    for (size_t pos = 0; pos < description.size(); pos += 74) {
+        if (pos > 0)
+            out += ' ';
+        out.append(description, pos, 74);
+        out += eol;
+    }
     if (i % 4 == 0)
         out += "RRULE:FREQ=WEEKLY;BYDAY=MO,WE;COUNT=10" + eol;
     if (i % 3 == 0) {
