@@ -39,6 +39,71 @@ Bitte prüfen Sie die Dateiberechtigungen und versuchen Sie es erneut.</translat
     </message>
 </context>
 <context>
+    <name>CalDavClient</name>
+    <message>
+        <source>Only http:// and https:// addresses can be used.</source>
+        <translation>Nur http://- und https://-Adressen können verwendet werden.</translation>
+    </message>
+    <message>
+        <source>Plain http:// would send your password unencrypted. Use an https:// address.</source>
+        <translation>Unverschlüsseltes http:// würde Ihr Passwort im Klartext senden. Verwenden Sie eine https://-Adresse.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply is larger than %1 MB.</source>
+        <translation>Die Antwort des Servers ist größer als %1 MB.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The server did not answer within %n seconds.</source>
+        <translation>
+            <numerusform>Der Server hat nicht innerhalb von %n Sekunde geantwortet.</numerusform>
+            <numerusform>Der Server hat nicht innerhalb von %n Sekunden geantwortet.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CalDavDiscovery</name>
+    <message>
+        <source>Enter a CalDAV URL starting with http:// or https://</source>
+        <translation>Geben Sie eine CalDAV-URL ein, die mit http:// oder https:// beginnt</translation>
+    </message>
+    <message>
+        <source>The server rejected the username or password.</source>
+        <translation>Der Server hat den Benutzernamen oder das Passwort abgelehnt.</translation>
+    </message>
+    <message>
+        <source>Could not find a CalDAV account on that server. Check the URL.</source>
+        <translation>Auf diesem Server wurde kein CalDAV-Konto gefunden. Prüfen Sie die URL.</translation>
+    </message>
+    <message>
+        <source>The server pointed to %1. Try that address instead.</source>
+        <translation>Der Server hat auf %1 verwiesen. Versuchen Sie stattdessen diese Adresse.</translation>
+    </message>
+    <message>
+        <source>Could not reach the server: %1</source>
+        <translation>Der Server ist nicht erreichbar: %1</translation>
+    </message>
+    <message>
+        <source>Lost connection during calendar-home-set discovery: %1</source>
+        <translation>Verbindung bei der Suche nach dem Kalender-Stammverzeichnis verloren: %1</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1 during home-set discovery.</source>
+        <translation>Der Server hat bei der Suche nach dem Stammverzeichnis HTTP %1 zurückgegeben.</translation>
+    </message>
+    <message>
+        <source>Lost connection during calendar enumeration: %1</source>
+        <translation>Verbindung beim Auflisten der Kalender verloren: %1</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1 during calendar enumeration.</source>
+        <translation>Der Server hat beim Auflisten der Kalender HTTP %1 zurückgegeben.</translation>
+    </message>
+    <message>
+        <source>No calendars found at the discovered home set.</source>
+        <translation>Im gefundenen Stammverzeichnis wurden keine Kalender gefunden.</translation>
+    </message>
+</context>
+<context>
     <name>DateTimePicker</name>
     <message>
         <source>%1 min</source>
@@ -121,6 +186,17 @@ Bitte prüfen Sie die Dateiberechtigungen und versuchen Sie es erneut.</translat
     <message>
         <source>If you can see this, your desktop notifications are wired up correctly. Real reminders look just like this one.</source>
         <translation>Wenn Sie dies sehen, funktionieren Ihre Desktop-Benachrichtigungen. Echte Erinnerungen sehen genauso aus.</translation>
+    </message>
+</context>
+<context>
+    <name>ObjectLocation</name>
+    <message>
+        <source>The calendar has no valid address.</source>
+        <translation>Der Kalender hat keine gültige Adresse.</translation>
+    </message>
+    <message>
+        <source>The stored address %1 is not inside the calendar %2.</source>
+        <translation>Die gespeicherte Adresse %1 liegt nicht im Kalender %2.</translation>
     </message>
 </context>
 <context>

@@ -35,6 +35,71 @@ Please check file permissions and try again.</source>
     </message>
 </context>
 <context>
+    <name>CalDavClient</name>
+    <message>
+        <source>Only http:// and https:// addresses can be used.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plain http:// would send your password unencrypted. Use an https:// address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply is larger than %1 MB.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>The server did not answer within %n seconds.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CalDavDiscovery</name>
+    <message>
+        <source>Enter a CalDAV URL starting with http:// or https://</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server rejected the username or password.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not find a CalDAV account on that server. Check the URL.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server pointed to %1. Try that address instead.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not reach the server: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lost connection during calendar-home-set discovery: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1 during home-set discovery.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lost connection during calendar enumeration: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1 during calendar enumeration.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No calendars found at the discovered home set.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DateTimePicker</name>
     <message>
         <source>%1 min</source>
@@ -116,6 +181,17 @@ Please check file permissions and try again.</source>
     </message>
     <message>
         <source>If you can see this, your desktop notifications are wired up correctly. Real reminders look just like this one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ObjectLocation</name>
+    <message>
+        <source>The calendar has no valid address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The stored address %1 is not inside the calendar %2.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

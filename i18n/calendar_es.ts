@@ -39,6 +39,71 @@ Compruebe los permisos de los archivos e inténtelo de nuevo.</translation>
     </message>
 </context>
 <context>
+    <name>CalDavClient</name>
+    <message>
+        <source>Only http:// and https:// addresses can be used.</source>
+        <translation>Solo se pueden usar direcciones http:// y https://.</translation>
+    </message>
+    <message>
+        <source>Plain http:// would send your password unencrypted. Use an https:// address.</source>
+        <translation>http:// sin cifrar enviaría su contraseña sin protección. Use una dirección https://.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply is larger than %1 MB.</source>
+        <translation>La respuesta del servidor supera los %1 MB.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The server did not answer within %n seconds.</source>
+        <translation>
+            <numerusform>El servidor no respondió en %n segundo.</numerusform>
+            <numerusform>El servidor no respondió en %n segundos.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CalDavDiscovery</name>
+    <message>
+        <source>Enter a CalDAV URL starting with http:// or https://</source>
+        <translation>Introduzca una URL de CalDAV que empiece por http:// o https://</translation>
+    </message>
+    <message>
+        <source>The server rejected the username or password.</source>
+        <translation>El servidor rechazó el nombre de usuario o la contraseña.</translation>
+    </message>
+    <message>
+        <source>Could not find a CalDAV account on that server. Check the URL.</source>
+        <translation>No se encontró ninguna cuenta CalDAV en ese servidor. Compruebe la URL.</translation>
+    </message>
+    <message>
+        <source>The server pointed to %1. Try that address instead.</source>
+        <translation>El servidor remitió a %1. Pruebe con esa dirección.</translation>
+    </message>
+    <message>
+        <source>Could not reach the server: %1</source>
+        <translation>No se pudo conectar con el servidor: %1</translation>
+    </message>
+    <message>
+        <source>Lost connection during calendar-home-set discovery: %1</source>
+        <translation>Se perdió la conexión al buscar el conjunto de inicio de calendarios: %1</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1 during home-set discovery.</source>
+        <translation>El servidor devolvió HTTP %1 al buscar el conjunto de inicio.</translation>
+    </message>
+    <message>
+        <source>Lost connection during calendar enumeration: %1</source>
+        <translation>Se perdió la conexión al enumerar los calendarios: %1</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1 during calendar enumeration.</source>
+        <translation>El servidor devolvió HTTP %1 al enumerar los calendarios.</translation>
+    </message>
+    <message>
+        <source>No calendars found at the discovered home set.</source>
+        <translation>No se encontraron calendarios en el conjunto de inicio encontrado.</translation>
+    </message>
+</context>
+<context>
     <name>DateTimePicker</name>
     <message>
         <source>%1 min</source>
@@ -121,6 +186,17 @@ Compruebe los permisos de los archivos e inténtelo de nuevo.</translation>
     <message>
         <source>If you can see this, your desktop notifications are wired up correctly. Real reminders look just like this one.</source>
         <translation>Si ve esto, las notificaciones de escritorio funcionan correctamente. Los recordatorios reales tienen este mismo aspecto.</translation>
+    </message>
+</context>
+<context>
+    <name>ObjectLocation</name>
+    <message>
+        <source>The calendar has no valid address.</source>
+        <translation>El calendario no tiene una dirección válida.</translation>
+    </message>
+    <message>
+        <source>The stored address %1 is not inside the calendar %2.</source>
+        <translation>La dirección guardada %1 no está dentro del calendario %2.</translation>
     </message>
 </context>
 <context>

@@ -39,6 +39,71 @@ Vérifiez les autorisations des fichiers et réessayez.</translation>
     </message>
 </context>
 <context>
+    <name>CalDavClient</name>
+    <message>
+        <source>Only http:// and https:// addresses can be used.</source>
+        <translation>Seules les adresses http:// et https:// peuvent être utilisées.</translation>
+    </message>
+    <message>
+        <source>Plain http:// would send your password unencrypted. Use an https:// address.</source>
+        <translation>Le http:// non chiffré enverrait votre mot de passe en clair. Utilisez une adresse https://.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply is larger than %1 MB.</source>
+        <translation>La réponse du serveur dépasse %1 Mo.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The server did not answer within %n seconds.</source>
+        <translation>
+            <numerusform>Le serveur n’a pas répondu en %n seconde.</numerusform>
+            <numerusform>Le serveur n’a pas répondu en %n secondes.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CalDavDiscovery</name>
+    <message>
+        <source>Enter a CalDAV URL starting with http:// or https://</source>
+        <translation>Saisissez une URL CalDAV commençant par http:// ou https://</translation>
+    </message>
+    <message>
+        <source>The server rejected the username or password.</source>
+        <translation>Le serveur a refusé le nom d’utilisateur ou le mot de passe.</translation>
+    </message>
+    <message>
+        <source>Could not find a CalDAV account on that server. Check the URL.</source>
+        <translation>Aucun compte CalDAV trouvé sur ce serveur. Vérifiez l’URL.</translation>
+    </message>
+    <message>
+        <source>The server pointed to %1. Try that address instead.</source>
+        <translation>Le serveur a renvoyé vers %1. Essayez plutôt cette adresse.</translation>
+    </message>
+    <message>
+        <source>Could not reach the server: %1</source>
+        <translation>Impossible de joindre le serveur : %1</translation>
+    </message>
+    <message>
+        <source>Lost connection during calendar-home-set discovery: %1</source>
+        <translation>Connexion perdue lors de la recherche de l’ensemble d’accueil des calendriers : %1</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1 during home-set discovery.</source>
+        <translation>Le serveur a renvoyé HTTP %1 lors de la recherche de l’ensemble d’accueil.</translation>
+    </message>
+    <message>
+        <source>Lost connection during calendar enumeration: %1</source>
+        <translation>Connexion perdue lors de l’énumération des calendriers : %1</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1 during calendar enumeration.</source>
+        <translation>Le serveur a renvoyé HTTP %1 lors de l’énumération des calendriers.</translation>
+    </message>
+    <message>
+        <source>No calendars found at the discovered home set.</source>
+        <translation>Aucun calendrier trouvé dans l’ensemble d’accueil découvert.</translation>
+    </message>
+</context>
+<context>
     <name>DateTimePicker</name>
     <message>
         <source>%1 min</source>
@@ -121,6 +186,17 @@ Vérifiez les autorisations des fichiers et réessayez.</translation>
     <message>
         <source>If you can see this, your desktop notifications are wired up correctly. Real reminders look just like this one.</source>
         <translation>Si vous voyez ceci, vos notifications de bureau fonctionnent. Les vrais rappels ressemblent exactement à celui-ci.</translation>
+    </message>
+</context>
+<context>
+    <name>ObjectLocation</name>
+    <message>
+        <source>The calendar has no valid address.</source>
+        <translation>Le calendrier n’a pas d’adresse valide.</translation>
+    </message>
+    <message>
+        <source>The stored address %1 is not inside the calendar %2.</source>
+        <translation>L’adresse enregistrée %1 n’est pas dans le calendrier %2.</translation>
     </message>
 </context>
 <context>

@@ -38,6 +38,70 @@ Please check file permissions and try again.</source>
     </message>
 </context>
 <context>
+    <name>CalDavClient</name>
+    <message>
+        <source>Only http:// and https:// addresses can be used.</source>
+        <translation>http:// または https:// のアドレスのみ使用できます。</translation>
+    </message>
+    <message>
+        <source>Plain http:// would send your password unencrypted. Use an https:// address.</source>
+        <translation>暗号化されていない http:// ではパスワードが平文で送信されます。https:// のアドレスを使用してください。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply is larger than %1 MB.</source>
+        <translation>サーバーの応答が %1 MB を超えています。</translation>
+    </message>
+    <message numerus="yes">
+        <source>The server did not answer within %n seconds.</source>
+        <translation>
+            <numerusform>サーバーが %n 秒以内に応答しませんでした。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CalDavDiscovery</name>
+    <message>
+        <source>Enter a CalDAV URL starting with http:// or https://</source>
+        <translation>http:// または https:// で始まる CalDAV の URL を入力してください</translation>
+    </message>
+    <message>
+        <source>The server rejected the username or password.</source>
+        <translation>サーバーがユーザー名またはパスワードを拒否しました。</translation>
+    </message>
+    <message>
+        <source>Could not find a CalDAV account on that server. Check the URL.</source>
+        <translation>そのサーバーで CalDAV アカウントが見つかりませんでした。URL を確認してください。</translation>
+    </message>
+    <message>
+        <source>The server pointed to %1. Try that address instead.</source>
+        <translation>サーバーは %1 を示しました。代わりにそのアドレスをお試しください。</translation>
+    </message>
+    <message>
+        <source>Could not reach the server: %1</source>
+        <translation>サーバーに接続できませんでした: %1</translation>
+    </message>
+    <message>
+        <source>Lost connection during calendar-home-set discovery: %1</source>
+        <translation>カレンダーホームセットの検出中に接続が切れました: %1</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1 during home-set discovery.</source>
+        <translation>ホームセットの検出中にサーバーが HTTP %1 を返しました。</translation>
+    </message>
+    <message>
+        <source>Lost connection during calendar enumeration: %1</source>
+        <translation>カレンダーの一覧取得中に接続が切れました: %1</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1 during calendar enumeration.</source>
+        <translation>カレンダーの一覧取得中にサーバーが HTTP %1 を返しました。</translation>
+    </message>
+    <message>
+        <source>No calendars found at the discovered home set.</source>
+        <translation>検出されたホームセットにカレンダーが見つかりませんでした。</translation>
+    </message>
+</context>
+<context>
     <name>DateTimePicker</name>
     <message>
         <source>%1 min</source>
@@ -120,6 +184,17 @@ Please check file permissions and try again.</source>
     <message>
         <source>If you can see this, your desktop notifications are wired up correctly. Real reminders look just like this one.</source>
         <translation>これが表示されていれば、デスクトップ通知は正しく設定されています。実際のリマインダーもこのように表示されます。</translation>
+    </message>
+</context>
+<context>
+    <name>ObjectLocation</name>
+    <message>
+        <source>The calendar has no valid address.</source>
+        <translation>カレンダーに有効なアドレスがありません。</translation>
+    </message>
+    <message>
+        <source>The stored address %1 is not inside the calendar %2.</source>
+        <translation>保存されたアドレス %1 はカレンダー %2 の中にありません。</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
@@ -74,9 +75,14 @@ QByteArray reasonPhrase(int status)
     case 200: return "OK";
     case 201: return "Created";
     case 204: return "No Content";
+    case 207: return "Multi-Status";
     case 301: return "Moved Permanently";
     case 302: return "Found";
+    case 303: return "See Other";
     case 304: return "Not Modified";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
+    case 412: return "Precondition Failed";
     case 400: return "Bad Request";
     case 401: return "Unauthorized";
     case 403: return "Forbidden";
@@ -159,6 +165,19 @@ void LocalHttpServer::setResponse(const QString &path, int status, const QByteAr
 void LocalHttpServer::clearResponses()
 {
     m_responses.clear();
+    m_scripted.clear();
+}
+
+void LocalHttpServer::addResponse(const QByteArray &method, const QString &path, const Response &response)
+{
+    m_scripted[qMakePair(method, path)].append(response);
+}
+
+int LocalHttpServer::Request::headerCount(const QByteArray &name) const
+{
+    return int(std::count_if(headerList.cbegin(), headerList.cend(), [&name](const auto &header) {
+        return header.first.compare(name, Qt::CaseInsensitive) == 0;
+    }));
 }
 
 QStringList LocalHttpServer::requestedPaths() const
@@ -202,8 +221,10 @@ void LocalHttpServer::readRequest(QTcpSocket *socket)
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray line = lines.at(i).trimmed();
         const qsizetype colon = line.indexOf(':');
-        if (colon > 0)
+        if (colon > 0) {
             request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+            request.headerList.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+        }
     }
     const qsizetype contentLength = request.headers.value("content-length").toLongLong();
     if (buffer.size() < headerEnd + 4 + contentLength)
@@ -211,12 +232,32 @@ void LocalHttpServer::readRequest(QTcpSocket *socket)
     request.body = buffer.mid(headerEnd + 4, contentLength);
     m_buffers.remove(socket);
 
+    request.target = requestLine.value(1);
     const QUrl target(QString::fromLatin1(requestLine.value(1)));
     request.path = target.path(QUrl::FullyDecoded);
     request.query = target.query(QUrl::FullyDecoded);
     m_requests.append(request);
 
-    const Response response = m_responses.value(request.path, Response{404, QByteArray("not found"), {}});
+    Response response = m_responses.value(request.path, Response{404, QByteArray("not found"), {}});
+    const auto scripted = m_scripted.find(qMakePair(request.method, request.path));
+    if (scripted != m_scripted.end() && !scripted->isEmpty())
+        response = scripted->size() > 1 ? scripted->takeFirst() : scripted->first();
+
+    if (response.neverAnswer) {
+        emit requestReceived(request.path);
+        return;
+    }
+    if (response.delayMs > 0) {
+        QTimer::singleShot(response.delayMs, socket, [this, socket, request, response] {
+            sendResponse(socket, request, response);
+        });
+        return;
+    }
+    sendResponse(socket, request, response);
+}
+
+void LocalHttpServer::sendResponse(QTcpSocket *socket, const Request &request, const Response &response)
+{
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     bool hasContentType = false;
     for (const auto &header : response.headers) {

@@ -16,6 +16,10 @@ class QTcpSocket;
 // response registered for its path (query ignored), or 404 when none is, and records every
 // request it received. Every answer closes its connection. With useTls() it serves HTTPS with
 // a self-signed certificate for 127.0.0.1 that trustTestCertificate() makes the process trust.
+//
+// Scripted replies (addResponse) take precedence: per method and path, a queue of replies
+// served in order, the last one repeating. A scripted reply may wait before answering or never
+// answer at all (the connection stays open until the server is destroyed).
 class LocalHttpServer : public QObject
 {
     Q_OBJECT
@@ -26,6 +30,13 @@ public:
         int status = 200;
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers;
+        int delayMs = 0;          // scripted replies: wait this long before answering
+        bool neverAnswer = false; // scripted replies: read the request, send nothing
+
+        static Response redirect(int status, const QByteArray &location)
+        {
+            return Response{status, QByteArray(), {{"Location", location}}};
+        }
     };
 
     struct Request
@@ -35,6 +46,11 @@ public:
         QString query;
         QHash<QByteArray, QByteArray> headers; // names in lower case
         QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headerList; // every header line in order, names as sent
+        QByteArray target; // the request target as sent (percent-encoded)
+
+        // How often a header (name compared case-insensitively) was sent.
+        int headerCount(const QByteArray &name) const;
     };
 
     explicit LocalHttpServer(QObject *parent = nullptr);
@@ -54,6 +70,8 @@ public:
     void setResponse(const QString &path, int status, const QByteArray &body,
                      const QList<QPair<QByteArray, QByteArray>> &headers = {});
     void clearResponses();
+    // Queues a scripted reply for `method` (e.g. "PROPFIND") and `path`.
+    void addResponse(const QByteArray &method, const QString &path, const Response &response);
 
     QList<Request> requests() const { return m_requests; }
     QStringList requestedPaths() const;
@@ -68,7 +86,10 @@ private:
 
     QTcpServer *m_server = nullptr;
     bool m_tls = false;
+    void sendResponse(QTcpSocket *socket, const Request &request, const Response &response);
+
     QHash<QString, Response> m_responses;
+    QHash<QPair<QByteArray, QString>, QList<Response>> m_scripted;
     QList<Request> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
 };

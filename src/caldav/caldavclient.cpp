@@ -1,0 +1,287 @@
+#include "caldav/caldavclient.h"
+
+#include <QCryptographicHash>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QTimer>
+
+namespace {
+
+const char *const UserAgent = "VelmoraCalendar/1.3.7 (Qt)";
+const char *const ReplyTooLargeProperty = "caldavReplyTooLarge";
+
+bool isHttpScheme(const QString &scheme)
+{
+    return scheme == u"http" || scheme == u"https";
+}
+
+bool isLoopbackHost(const QString &host)
+{
+    if (host.compare(u"localhost", Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+QString joinedNames(const QStringList &commonNames, const QString &displayName)
+{
+    return commonNames.isEmpty() ? displayName : commonNames.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+CalDavClient::CalDavClient(QObject *parent)
+    : QObject(parent)
+    , m_manager(new QNetworkAccessManager(this))
+{
+    qRegisterMetaType<CalDavClient::UntrustedCertInfo>();
+    connect(m_manager, &QNetworkAccessManager::sslErrors, this, &CalDavClient::onSslErrors);
+}
+
+CalDavClient::~CalDavClient()
+{
+    // Replies still running are aborted as the manager goes; none of them may call back.
+    const QList<QNetworkReply *> replies = m_manager->findChildren<QNetworkReply *>();
+    for (QNetworkReply *reply : replies)
+        reply->disconnect(this);
+    m_manager->disconnect(this);
+}
+
+void CalDavClient::setCredentials(const QString &username, const QString &password)
+{
+    m_username = username;
+    m_password = password;
+}
+
+void CalDavClient::setPinnedFingerprint(const QString &fingerprint)
+{
+    QString pin;
+    for (const QChar c : fingerprint) {
+        if (c.isLetterOrNumber())
+            pin += c.toUpper();
+    }
+    m_pinnedFingerprint = pin;
+    m_pendingUntrustedCert.reset();
+}
+
+void CalDavClient::propfind(const QUrl &url, const QByteArray &body, int depth, Callback callback)
+{
+    propfindWithRedirects(url, body, depth, std::move(callback), 5);
+}
+
+void CalDavClient::report(const QUrl &url, const QByteArray &body, int depth, Callback callback)
+{
+    sendRequest("REPORT", url, body, {{"Depth", QByteArray::number(depth)}}, false, std::move(callback));
+}
+
+void CalDavClient::put(const QUrl &url, const QByteArray &body, const QString &contentType, Callback callback,
+                       const QString &etag)
+{
+    QList<QPair<QByteArray, QByteArray>> headers;
+    if (!contentType.isEmpty())
+        headers.append({"Content-Type", contentType.toUtf8()});
+    const QString ifMatch = ifMatchValue(etag);
+    if (!ifMatch.isEmpty())
+        headers.append({"If-Match", ifMatch.toUtf8()});
+    sendRequest("PUT", url, body, headers, false, std::move(callback));
+}
+
+void CalDavClient::deleteResource(const QUrl &url, Callback callback, const QString &etag)
+{
+    QList<QPair<QByteArray, QByteArray>> headers;
+    const QString ifMatch = ifMatchValue(etag);
+    if (!ifMatch.isEmpty())
+        headers.append({"If-Match", ifMatch.toUtf8()});
+    sendRequest("DELETE", url, QByteArray(), headers, false, std::move(callback));
+}
+
+void CalDavClient::mkcalendar(const QUrl &url, const QByteArray &body, Callback callback)
+{
+    sendRequest("MKCALENDAR", url, body, {}, false, std::move(callback));
+}
+
+void CalDavClient::proppatch(const QUrl &url, const QByteArray &body, Callback callback)
+{
+    sendRequest("PROPPATCH", url, body, {}, false, std::move(callback));
+}
+
+QString CalDavClient::formatFingerprint(const QString &hex)
+{
+    QString text;
+    for (qsizetype i = 0; i < hex.size(); i += 2) {
+        if (i > 0)
+            text += u':';
+        text += hex.mid(i, 2);
+    }
+    return text;
+}
+
+QString CalDavClient::ifMatchValue(const QString &etag)
+{
+    if (etag.isEmpty() || etag == u"*")
+        return etag;
+    if (etag.size() > 1 && etag.startsWith(u'"') && etag.endsWith(u'"'))
+        return etag;
+    return u'"' + etag + u'"';
+}
+
+bool CalDavClient::isFollowableRedirect(const QUrl &from, const QUrl &to)
+{
+    if (!to.isValid() || !isHttpScheme(to.scheme()) || to.host().isEmpty() || !to.userInfo().isEmpty())
+        return false;
+    if (from.host().compare(to.host(), Qt::CaseInsensitive) != 0)
+        return false;
+    if (from.scheme() == to.scheme()) {
+        const int defaultPort = from.scheme() == u"https" ? 443 : 80;
+        return from.port(defaultPort) == to.port(defaultPort);
+    }
+    return from.scheme() == u"http" && to.scheme() == u"https";
+}
+
+QString CalDavClient::refusalReason(const QUrl &url, bool allowPlainHttp)
+{
+    if (!url.isValid() || !isHttpScheme(url.scheme()) || url.host().isEmpty())
+        return tr("Only http:// and https:// addresses can be used.");
+    if (url.scheme() == u"http" && !allowPlainHttp && !isLoopbackHost(url.host()))
+        return tr("Plain http:// would send your password unencrypted. Use an https:// address.");
+    return QString();
+}
+
+void CalDavClient::propfindWithRedirects(const QUrl &url, const QByteArray &body, int depth, Callback callback,
+                                         int redirectsLeft)
+{
+    auto onReply = [this, url, body, depth, callback, redirectsLeft](const Response &response) {
+        const int status = response.status;
+        const bool isRedirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+        if (isRedirect && redirectsLeft > 0) {
+            QByteArray location;
+            for (auto it = response.headers.cbegin(); it != response.headers.cend(); ++it) {
+                if (it.key().toLower() == "location")
+                    location = it.value();
+            }
+            if (!location.isEmpty()) {
+                const QUrl target = url.resolved(QUrl(QString::fromUtf8(location), QUrl::TolerantMode));
+                if (isFollowableRedirect(url, target)) {
+                    propfindWithRedirects(target, body, depth, callback, redirectsLeft - 1);
+                    return;
+                }
+            }
+        }
+        callback(response);
+    };
+    sendRequest("PROPFIND", url, body, {{"Depth", QByteArray::number(depth)}}, true, std::move(onReply));
+}
+
+QNetworkReply *CalDavClient::sendRequest(const QByteArray &method, const QUrl &url, const QByteArray &body,
+                                         const QList<QPair<QByteArray, QByteArray>> &extraHeaders,
+                                         bool manualRedirects, Callback callback)
+{
+    const QString refusal = refusalReason(url, m_allowPlainHttp);
+    if (!refusal.isEmpty()) {
+        QTimer::singleShot(0, this, [callback = std::move(callback), refusal] {
+            Response response;
+            response.error = refusal;
+            callback(response);
+        });
+        return nullptr;
+    }
+
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(UserAgent));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         manualRedirects ? QNetworkRequest::ManualRedirectPolicy
+                                         : QNetworkRequest::SameOriginRedirectPolicy);
+    request.setTransferTimeout(m_transferTimeoutMs);
+    if (!body.isEmpty()) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml; charset=utf-8"));
+        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    }
+    const QByteArray authorization = authorizationHeader();
+    if (!authorization.isEmpty())
+        request.setRawHeader("Authorization", authorization);
+    for (const auto &header : extraHeaders)
+        request.setRawHeader(header.first, header.second);
+
+    QNetworkReply *reply = m_manager->sendCustomRequest(request, method, body);
+    connectReply(reply, std::move(callback));
+    return reply;
+}
+
+QByteArray CalDavClient::authorizationHeader() const
+{
+    if (m_username.isEmpty())
+        return QByteArray();
+    return "Basic " + (m_username + u':' + m_password).toUtf8().toBase64();
+}
+
+void CalDavClient::connectReply(QNetworkReply *reply, Callback callback)
+{
+    const qint64 limit = m_maximumReplySize;
+    const auto abortWhenTooLarge = [reply, limit](qint64 size) {
+        if (size > limit && !reply->property(ReplyTooLargeProperty).toBool()) {
+            reply->setProperty(ReplyTooLargeProperty, true);
+            reply->abort();
+        }
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, abortWhenTooLarge] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid())
+            abortWhenTooLarge(length.toLongLong());
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this,
+            [abortWhenTooLarge](qint64 received, qint64) { abortWhenTooLarge(received); });
+
+    const int timeoutMs = m_transferTimeoutMs;
+    connect(reply, &QNetworkReply::finished, this, [reply, callback = std::move(callback), timeoutMs, limit] {
+        Response response;
+        if (reply->property(ReplyTooLargeProperty).toBool()) {
+            response.error = tr("The server's reply is larger than %1 MB.")
+                                 .arg(QString::number(qMax<qint64>(1, limit / (1024 * 1024))));
+        } else if (reply->error() == QNetworkReply::OperationCanceledError) {
+            // Only the transfer timeout cancels a reply that is not too large.
+            const int seconds = qMax(1, (timeoutMs + 999) / 1000);
+            response.error = tr("The server did not answer within %n seconds.", nullptr, seconds);
+        } else {
+            response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            response.body = reply->readAll();
+            const QList<QNetworkReply::RawHeaderPair> pairs = reply->rawHeaderPairs();
+            for (const auto &pair : pairs)
+                response.headers.insert(pair.first, pair.second);
+            if (reply->error() != QNetworkReply::NoError && response.status == 0)
+                response.error = reply->errorString();
+        }
+        reply->deleteLater();
+        callback(response);
+    });
+}
+
+void CalDavClient::onSslErrors(QNetworkReply *reply, const QList<QSslError> &errors)
+{
+    const QList<QSslCertificate> chain = reply->sslConfiguration().peerCertificateChain();
+    if (chain.isEmpty())
+        return;
+    const QSslCertificate &leaf = chain.first();
+    const QString sha256 = QString::fromLatin1(leaf.digest(QCryptographicHash::Sha256).toHex().toUpper());
+    if (!m_pinnedFingerprint.isEmpty() && m_pinnedFingerprint == sha256) {
+        reply->ignoreSslErrors(errors);
+        return;
+    }
+
+    const QUrl url = reply->request().url();
+    UntrustedCertInfo info;
+    info.host = url.host(QUrl::FullyDecoded);
+    info.port = quint16(url.port(url.scheme() == u"https" ? 443 : 80));
+    info.subject = joinedNames(leaf.subjectInfo(QSslCertificate::CommonName), leaf.subjectDisplayName());
+    info.issuer = joinedNames(leaf.issuerInfo(QSslCertificate::CommonName), leaf.issuerDisplayName());
+    info.effectiveDate = leaf.effectiveDate();
+    info.expiryDate = leaf.expiryDate();
+    info.sha256 = sha256;
+    for (const QSslError &error : errors)
+        info.errors.append(error.errorString());
+    m_pendingUntrustedCert = info;
+    emit untrustedCertEncountered(info);
+}

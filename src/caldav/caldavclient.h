@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QMetaType>
+#include <QObject>
+#include <QSslError>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+
+// The one HTTP(S) transport of every CalDAV exchange. Each request returns at once and calls
+// its callback exactly once, later, on the GUI thread, whatever the outcome; deleting the client
+// drops every request in flight without a callback. One client serves one job (a discovery, one
+// calendar's sync, one dialog action) with one account's credentials and certificate pin.
+//
+// Safe by default: the password goes with every request as Basic authorisation, so requests
+// only go to http(s); plain http only to loopback hosts unless setAllowPlainHttp(true);
+// redirects never leave the origin except from http to https on the same host; a certificate
+// that fails verification is accepted only when its SHA-256 equals the pin; a server that stops
+// sending ends the request after the transfer timeout; a reply larger than the size limit is
+// aborted. Requests that are refused or fail this way end with status 0 and a reason in
+// `error`.
+class CalDavClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Response
+    {
+        int status = 0;       // HTTP status; 0 when no HTTP reply arrived (network, TLS, refusal)
+        QByteArray body;      // the whole reply body
+        QHash<QByteArray, QByteArray> headers; // names as received; a repeated name keeps its last value
+        QString error;        // why no reply arrived; set only when `status` is 0
+    };
+
+    // A server certificate that failed verification and that the pin did not cover.
+    struct UntrustedCertInfo
+    {
+        QString host;
+        quint16 port = 0;     // 443 for https and 80 otherwise when the URL names none
+        QString subject;      // common names joined with ", ", else the display name
+        QString issuer;
+        QDateTime effectiveDate;
+        QDateTime expiryDate;
+        QString sha256;       // 64 upper-case hex digits of the DER form, no separators
+        QStringList errors;   // the verification errors of that handshake, in order
+    };
+
+    using Callback = std::function<void(const CalDavClient::Response &)>;
+
+    static constexpr int DefaultTransferTimeoutMs = 120 * 1000;
+    static constexpr qint64 DefaultMaximumReplySize = qint64(256) * 1024 * 1024;
+
+    explicit CalDavClient(QObject *parent = nullptr);
+    ~CalDavClient() override;
+
+    // Read when each request is built. An empty username sends no Authorization header.
+    void setCredentials(const QString &username, const QString &password);
+    // Keeps the letters and digits of `fingerprint`, upper-cased (so "ab:cd" pins "ABCD"), and
+    // forgets the pending untrusted certificate.
+    void setPinnedFingerprint(const QString &fingerprint);
+    // The certificate of the last verification failure the pin did not cover; kept until the
+    // next setPinnedFingerprint.
+    std::optional<UntrustedCertInfo> pendingUntrustedCert() const { return m_pendingUntrustedCert; }
+
+    // Lets requests go over plain http to hosts other than loopback (the user confirmed it).
+    void setAllowPlainHttp(bool allow) { m_allowPlainHttp = allow; }
+    bool allowsPlainHttp() const { return m_allowPlainHttp; }
+    // A request that receives no byte for this long ends with status 0 and a timeout text.
+    void setTransferTimeout(int milliseconds) { m_transferTimeoutMs = milliseconds; }
+    int transferTimeout() const { return m_transferTimeoutMs; }
+    // A reply body beyond this size is aborted (status 0 and a size text).
+    void setMaximumReplySize(qint64 bytes) { m_maximumReplySize = bytes; }
+
+    // PROPFIND with a "Depth" header; follows up to five redirects within the origin (or from
+    // http to https on the same host), keeping method, body and depth; any other redirect
+    // reaches the callback as it came.
+    void propfind(const QUrl &url, const QByteArray &body, int depth, Callback callback);
+    void report(const QUrl &url, const QByteArray &body, int depth, Callback callback);
+    // An empty `contentType` sends the XML content type. `etag`: see ifMatchValue.
+    void put(const QUrl &url, const QByteArray &body, const QString &contentType, Callback callback,
+             const QString &etag = QString());
+    void deleteResource(const QUrl &url, Callback callback, const QString &etag = QString());
+    void mkcalendar(const QUrl &url, const QByteArray &body, Callback callback);
+    void proppatch(const QUrl &url, const QByteArray &body, Callback callback);
+
+    // "ABCDEF" -> "AB:CD:EF", for display.
+    static QString formatFingerprint(const QString &hex);
+    // The If-Match value for a stored ETag: none for an empty one, "*" as it is, a quoted tag as
+    // it is, anything else put between double quotes.
+    static QString ifMatchValue(const QString &etag);
+    // Whether PROPFIND may follow a redirect from `from` to `to`: the same scheme, host and port,
+    // or http to https on the same host.
+    static bool isFollowableRedirect(const QUrl &from, const QUrl &to);
+    // Why a request to `url` may not be sent, or empty when it may.
+    static QString refusalReason(const QUrl &url, bool allowPlainHttp);
+
+signals:
+    void untrustedCertEncountered(CalDavClient::UntrustedCertInfo info);
+
+private:
+    void propfindWithRedirects(const QUrl &url, const QByteArray &body, int depth, Callback callback,
+                               int redirectsLeft);
+    // Sends the request, or, when it is refused, calls back with the reason later.
+    QNetworkReply *sendRequest(const QByteArray &method, const QUrl &url, const QByteArray &body,
+                               const QList<QPair<QByteArray, QByteArray>> &extraHeaders,
+                               bool manualRedirects, Callback callback);
+    QByteArray authorizationHeader() const;
+    void connectReply(QNetworkReply *reply, Callback callback);
+    void onSslErrors(QNetworkReply *reply, const QList<QSslError> &errors);
+
+    QNetworkAccessManager *m_manager = nullptr;
+    QString m_username;
+    QString m_password;
+    QString m_pinnedFingerprint;
+    std::optional<UntrustedCertInfo> m_pendingUntrustedCert;
+    bool m_allowPlainHttp = false;
+    int m_transferTimeoutMs = DefaultTransferTimeoutMs;
+    qint64 m_maximumReplySize = DefaultMaximumReplySize;
+};
+
+Q_DECLARE_METATYPE(CalDavClient::UntrustedCertInfo)

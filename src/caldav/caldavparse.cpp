@@ -1,0 +1,391 @@
+#include "caldav/caldavparse.h"
+
+#include <QXmlStreamReader>
+
+namespace CalDavParse {
+
+namespace {
+
+constexpr QStringView DavNs = u"DAV:";
+constexpr QStringView CalDavNs = u"urn:ietf:params:xml:ns:caldav";
+constexpr QStringView CalendarServerNs = u"http://calendarserver.org/ns/";
+constexpr QStringView AppleIcalNs = u"http://apple.com/ns/ical/";
+
+const QByteArray XmlDeclaration = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n");
+
+QByteArray xmlEscape(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'"': escaped += u"&quot;"; break;
+        case u'&': escaped += u"&amp;"; break;
+        case u'\'': escaped += u"&apos;"; break;
+        case u'<': escaped += u"&lt;"; break;
+        case u'>': escaped += u"&gt;"; break;
+        default: escaped += c;
+        }
+    }
+    return escaped.toUtf8();
+}
+
+QByteArray toCalDavColor(const QString &color)
+{
+    if (color.isEmpty())
+        return {};
+    QString text = color.toUpper();
+    if (text.startsWith(u'#'))
+        text.remove(0, 1);
+    if (text.size() == 6)
+        text += u"FF";
+    return xmlEscape(u'#' + text);
+}
+
+QByteArray toCalDavTimestamp(const QDateTime &dateTime)
+{
+    return dateTime.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1();
+}
+
+// A decoded path as the percent-encoded form a server expects in an href.
+QByteArray encodedHref(const QString &path)
+{
+    QUrl url;
+    url.setPath(path, QUrl::DecodedMode);
+    return url.path(QUrl::FullyEncoded).toUtf8();
+}
+
+QByteArray line(int indent, const QByteArray &text)
+{
+    return QByteArray(indent, ' ') + text + '\n';
+}
+
+bool isElement(const QXmlStreamReader &reader, QStringView ns, QStringView name)
+{
+    return reader.name() == name && reader.namespaceUri() == ns;
+}
+
+QString readText(QXmlStreamReader &reader)
+{
+    return reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+}
+
+// Reads on to the end so the caller learns whether the rest of the body is well-formed too.
+void finish(QXmlStreamReader &reader, bool *wellFormed)
+{
+    if (!wellFormed)
+        return;
+    while (!reader.atEnd() && !reader.hasError())
+        reader.readNext();
+    *wellFormed = !reader.hasError();
+}
+
+QUrl resolvedWithoutUserInfo(const QUrl &baseUrl, const QString &href)
+{
+    QUrl url = baseUrl.resolved(QUrl(href, QUrl::TolerantMode));
+    url.setUserInfo(QString());
+    return url;
+}
+
+std::optional<QUrl> parseHrefProperty(const QByteArray &body, const QUrl &baseUrl, QStringView ns,
+                                      QStringView property, bool *wellFormed)
+{
+    QXmlStreamReader reader(body);
+    bool inProperty = false;
+    while (!reader.atEnd() && !reader.hasError()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            if (!inProperty) {
+                inProperty = isElement(reader, ns, property);
+            } else if (isElement(reader, DavNs, u"href")) {
+                const QString text = readText(reader);
+                if (reader.hasError())
+                    break;
+                finish(reader, wellFormed);
+                if (text.isEmpty())
+                    return std::nullopt;
+                return resolvedWithoutUserInfo(baseUrl, text);
+            }
+        } else if (reader.isEndElement() && inProperty && isElement(reader, ns, property)) {
+            inProperty = false;
+        }
+    }
+    if (wellFormed)
+        *wellFormed = !reader.hasError();
+    return std::nullopt;
+}
+
+} // namespace
+
+QByteArray principalPropfindBody()
+{
+    return XmlDeclaration
+        + line(0, "<d:propfind xmlns:d=\"DAV:\">")
+        + line(2, "<d:prop>")
+        + line(4, "<d:current-user-principal/>")
+        + line(2, "</d:prop>")
+        + line(0, "</d:propfind>");
+}
+
+QByteArray homeSetPropfindBody()
+{
+    return XmlDeclaration
+        + line(0, "<d:propfind xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">")
+        + line(2, "<d:prop>")
+        + line(4, "<c:calendar-home-set/>")
+        + line(4, "<d:displayname/>")
+        + line(2, "</d:prop>")
+        + line(0, "</d:propfind>");
+}
+
+QByteArray calendarsPropfindBody()
+{
+    return XmlDeclaration
+        + line(0, "<d:propfind xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\" "
+                  "xmlns:cs=\"http://calendarserver.org/ns/\" xmlns:ic=\"http://apple.com/ns/ical/\">")
+        + line(2, "<d:prop>")
+        + line(4, "<d:resourcetype/>")
+        + line(4, "<d:displayname/>")
+        + line(4, "<c:calendar-description/>")
+        + line(4, "<c:supported-calendar-component-set/>")
+        + line(4, "<c:calendar-timezone/>")
+        + line(4, "<ic:calendar-color/>")
+        + line(4, "<cs:getctag/>")
+        + line(4, "<d:sync-token/>")
+        + line(4, "<d:current-user-privilege-set/>")
+        + line(2, "</d:prop>")
+        + line(0, "</d:propfind>");
+}
+
+QByteArray calendarQueryBody(const QDateTime &rangeStart, const QDateTime &rangeEnd, const QString &component)
+{
+    QByteArray body = XmlDeclaration
+        + line(0, "<c:calendar-query xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">")
+        + line(2, "<d:prop>")
+        + line(4, "<d:getetag/>")
+        + line(4, "<c:calendar-data/>")
+        + line(2, "</d:prop>")
+        + line(2, "<c:filter>")
+        + line(4, "<c:comp-filter name=\"VCALENDAR\">")
+        + line(6, "<c:comp-filter name=\"" + xmlEscape(component) + "\">");
+    if (rangeStart.isValid() || rangeEnd.isValid()) {
+        QByteArray range = "<c:time-range";
+        if (rangeStart.isValid())
+            range += " start=\"" + toCalDavTimestamp(rangeStart) + '"';
+        if (rangeEnd.isValid())
+            range += " end=\"" + toCalDavTimestamp(rangeEnd) + '"';
+        body += line(8, range + "/>");
+    }
+    body += line(6, "</c:comp-filter>")
+        + line(4, "</c:comp-filter>")
+        + line(2, "</c:filter>")
+        + line(0, "</c:calendar-query>");
+    return body;
+}
+
+QByteArray calendarMultigetBody(const QStringList &hrefs)
+{
+    QByteArray body = XmlDeclaration
+        + line(0, "<c:calendar-multiget xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">")
+        + line(2, "<d:prop>")
+        + line(4, "<d:getetag/>")
+        + line(4, "<c:calendar-data/>")
+        + line(2, "</d:prop>");
+    for (const QString &href : hrefs)
+        body += line(2, "<d:href>" + xmlEscape(QString::fromUtf8(encodedHref(href))) + "</d:href>");
+    body += line(0, "</c:calendar-multiget>");
+    return body;
+}
+
+QByteArray proppatchBody(const QString &displayName, const QString &color, const QString &description)
+{
+    QByteArray body = XmlDeclaration
+        + line(0, "<d:propertyupdate xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\" "
+                  "xmlns:ic=\"http://apple.com/ns/ical/\">")
+        + line(2, "<d:set>")
+        + line(4, "<d:prop>");
+    if (!displayName.isEmpty())
+        body += line(6, "<d:displayname>" + xmlEscape(displayName) + "</d:displayname>");
+    if (!color.isEmpty())
+        body += line(6, "<ic:calendar-color>" + toCalDavColor(color) + "</ic:calendar-color>");
+    if (!description.isEmpty())
+        body += line(6, "<c:calendar-description>" + xmlEscape(description) + "</c:calendar-description>");
+    body += line(4, "</d:prop>")
+        + line(2, "</d:set>")
+        + line(0, "</d:propertyupdate>");
+    return body;
+}
+
+QByteArray mkcalendarBody(const QString &displayName, const QString &color, const QString &description)
+{
+    QByteArray body = XmlDeclaration
+        + line(0, "<c:mkcalendar xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\" "
+                  "xmlns:ic=\"http://apple.com/ns/ical/\">")
+        + line(2, "<d:set>")
+        + line(4, "<d:prop>")
+        + line(6, "<d:displayname>" + xmlEscape(displayName) + "</d:displayname>");
+    if (!description.isEmpty())
+        body += line(6, "<c:calendar-description>" + xmlEscape(description) + "</c:calendar-description>");
+    body += line(6, "<c:supported-calendar-component-set>")
+        + line(8, "<c:comp name=\"VEVENT\"/>")
+        + line(8, "<c:comp name=\"VTODO\"/>")
+        + line(6, "</c:supported-calendar-component-set>");
+    if (!color.isEmpty())
+        body += line(6, "<ic:calendar-color>" + toCalDavColor(color) + "</ic:calendar-color>");
+    body += line(4, "</d:prop>")
+        + line(2, "</d:set>")
+        + line(0, "</c:mkcalendar>");
+    return body;
+}
+
+std::optional<QUrl> parseCurrentUserPrincipal(const QByteArray &body, const QUrl &baseUrl, bool *wellFormed)
+{
+    return parseHrefProperty(body, baseUrl, DavNs, u"current-user-principal", wellFormed);
+}
+
+std::optional<QUrl> parseCalendarHomeSet(const QByteArray &body, const QUrl &baseUrl, bool *wellFormed)
+{
+    return parseHrefProperty(body, baseUrl, CalDavNs, u"calendar-home-set", wellFormed);
+}
+
+std::optional<QString> parseCtag(const QByteArray &body, bool *wellFormed)
+{
+    QXmlStreamReader reader(body);
+    while (!reader.atEnd() && !reader.hasError()) {
+        reader.readNext();
+        if (reader.isStartElement() && isElement(reader, CalendarServerNs, u"getctag")) {
+            const QString text = readText(reader);
+            if (reader.hasError())
+                break;
+            finish(reader, wellFormed);
+            if (text.isEmpty())
+                return std::nullopt;
+            return text;
+        }
+    }
+    if (wellFormed)
+        *wellFormed = !reader.hasError();
+    return std::nullopt;
+}
+
+QList<DiscoveredCalendar> parseCalendars(const QByteArray &body, const QUrl &baseUrl, bool *wellFormed)
+{
+    QList<DiscoveredCalendar> calendars;
+    QXmlStreamReader reader(body);
+    DiscoveredCalendar current;
+    QString rawHref;
+    bool inResponse = false;
+    bool inResourceType = false;
+    bool isCalendar = false;
+
+    while (!reader.atEnd() && !reader.hasError()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            if (isElement(reader, DavNs, u"response")) {
+                current = DiscoveredCalendar();
+                rawHref.clear();
+                isCalendar = false;
+                inResourceType = false;
+                inResponse = true;
+                continue;
+            }
+            if (!inResponse)
+                continue;
+            if (isElement(reader, DavNs, u"href")) {
+                if (rawHref.isEmpty())
+                    rawHref = readText(reader);
+            } else if (isElement(reader, DavNs, u"resourcetype")) {
+                inResourceType = true;
+            } else if (inResourceType && isElement(reader, CalDavNs, u"calendar")) {
+                isCalendar = true;
+            } else if (isElement(reader, DavNs, u"displayname")) {
+                current.displayName = readText(reader);
+            } else if (isElement(reader, CalDavNs, u"calendar-description")) {
+                current.description = readText(reader);
+            } else if (isElement(reader, AppleIcalNs, u"calendar-color")) {
+                const QString color = readText(reader).trimmed();
+                if (color.size() >= 7)
+                    current.color = color.left(7);
+            } else if (isElement(reader, CalendarServerNs, u"getctag")) {
+                current.ctag = readText(reader);
+            } else if (isElement(reader, DavNs, u"sync-token")) {
+                current.syncToken = readText(reader);
+            } else if (isElement(reader, CalDavNs, u"supported-calendar-component-set")) {
+                while (!reader.atEnd() && !reader.hasError()) {
+                    reader.readNext();
+                    if (reader.isEndElement() && isElement(reader, CalDavNs, u"supported-calendar-component-set"))
+                        break;
+                    if (reader.isStartElement() && isElement(reader, CalDavNs, u"comp")) {
+                        const QString name = reader.attributes().value(QLatin1String("name")).toString();
+                        if (!name.isEmpty())
+                            current.components.append(name);
+                    }
+                }
+            }
+        } else if (reader.isEndElement()) {
+            if (isElement(reader, DavNs, u"resourcetype")) {
+                inResourceType = false;
+            } else if (inResponse && isElement(reader, DavNs, u"response")) {
+                if (isCalendar && !rawHref.isEmpty()) {
+                    const QUrl url = resolvedWithoutUserInfo(baseUrl, rawHref);
+                    current.href = url.toString(QUrl::FullyEncoded);
+                    if (current.components.isEmpty())
+                        current.components = QStringList{QStringLiteral("VEVENT")};
+                    if (current.displayName.isEmpty())
+                        current.displayName = url.path(QUrl::FullyDecoded);
+                    calendars.append(current);
+                }
+                inResponse = false;
+            }
+        }
+    }
+    if (wellFormed)
+        *wellFormed = !reader.hasError();
+    return calendars;
+}
+
+QList<CalendarObject> parseCalendarObjects(const QByteArray &body, const QUrl &baseUrl, bool *wellFormed)
+{
+    QList<CalendarObject> objects;
+    QXmlStreamReader reader(body);
+    CalendarObject current;
+    QString rawHref;
+    bool inResponse = false;
+
+    while (!reader.atEnd() && !reader.hasError()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            if (isElement(reader, DavNs, u"response")) {
+                current = CalendarObject();
+                rawHref.clear();
+                inResponse = true;
+            } else if (!inResponse) {
+                continue;
+            } else if (isElement(reader, DavNs, u"href")) {
+                if (rawHref.isEmpty())
+                    rawHref = readText(reader);
+            } else if (isElement(reader, DavNs, u"getetag")) {
+                QString etag = readText(reader);
+                if (etag.size() > 1 && etag.startsWith(u'"') && etag.endsWith(u'"'))
+                    etag = etag.mid(1, etag.size() - 2);
+                current.etag = etag;
+            } else if (isElement(reader, CalDavNs, u"calendar-data")) {
+                current.calendarData = readText(reader);
+            }
+        } else if (reader.isEndElement() && inResponse && isElement(reader, DavNs, u"response")) {
+            if (!rawHref.isEmpty()) {
+                const QString path = baseUrl.resolved(QUrl(rawHref, QUrl::TolerantMode)).path(QUrl::FullyDecoded);
+                if (!path.isEmpty() && !path.endsWith(u'/')) {
+                    current.href = path;
+                    objects.append(current);
+                }
+            }
+            inResponse = false;
+        }
+    }
+    if (wellFormed)
+        *wellFormed = !reader.hasError();
+    return objects;
+}
+
+} // namespace CalDavParse

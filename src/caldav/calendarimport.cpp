@@ -1,0 +1,84 @@
+#include "caldav/calendarimport.h"
+
+#include "storage/accountrepository.h"
+#include "storage/calendarrepository.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUuid>
+
+namespace {
+
+QString componentsJson(const QStringList &components)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(components)).toJson(QJsonDocument::Compact));
+}
+
+bool isPlaceholder(const Calendar &calendar)
+{
+    return !calendar.syncEnabled && calendar.isReadOnly && !calendar.canonicalKey.isEmpty();
+}
+
+} // namespace
+
+int importDiscoveredCalendars(CalendarRepository *calendars, AccountRepository *accounts, const QString &accountId,
+                              const QList<CalDavParse::DiscoveredCalendar> &discovered,
+                              const CalendarKeyFunction &calendarKey)
+{
+    if (!calendars || !accounts || accountId.isEmpty())
+        return 0;
+
+    QHash<QString, Calendar> byUrl;
+    const QList<Calendar> existing = calendars->getForAccount(accountId);
+    for (const Calendar &calendar : existing)
+        byUrl.insert(calendar.url, calendar);
+    const std::optional<Account> account = accounts->getById(accountId);
+
+    int inserted = 0;
+    for (const CalDavParse::DiscoveredCalendar &found : discovered) {
+        const QString components = componentsJson(found.components);
+        const auto match = byUrl.constFind(found.href);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        if (match != byUrl.constEnd()) {
+            if (!isPlaceholder(*match))
+                continue;
+            Calendar calendar = *match;
+            calendar.name = found.displayName;
+            calendar.description = found.description;
+            if (!found.color.isEmpty())
+                calendar.color = found.color;
+            calendar.supportedComponents = components;
+            calendar.isReadOnly = false;
+            calendar.syncEnabled = true;
+            calendar.updatedAt = now;
+            calendars->update(calendar);
+            continue;
+        }
+
+        Calendar calendar;
+        calendar.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        calendar.accountId = accountId;
+        calendar.url = found.href;
+        calendar.name = found.displayName;
+        calendar.description = found.description;
+        calendar.color = found.color.isEmpty() ? QStringLiteral("#4285F4") : found.color;
+        calendar.timezone = QStringLiteral("UTC");
+        calendar.isVisible = true;
+        calendar.isReadOnly = false;
+        calendar.isDefault = calendars->getAll().isEmpty();
+        calendar.supportedComponents = components;
+        calendar.allowTasksOverride = false;
+        calendar.sortOrder = 0;
+        if (account && calendarKey)
+            calendar.canonicalKey = calendarKey(account->type, found.href).value_or(QString());
+        calendar.syncEnabled = true;
+        calendar.isShared = false;
+        calendar.sharedWithMe = false;
+        calendar.createdAt = now;
+        calendar.updatedAt = now;
+        if (calendars->insert(calendar))
+            ++inserted;
+    }
+    return inserted;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "caldav/caldavparse.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AccountRepository;
+class CalendarRepository;
+
+// The identity key of a remote calendar for an account type and the calendar's URL; no value
+// when the type has none.
+using CalendarKeyFunction = std::function<std::optional<QString>(const QString &accountType, const QString &url)>;
+
+// Merges the calendars a discovery found into the account's rows of the calendars table:
+// a calendar whose URL the account has not got yet becomes a new row (the first calendar of a
+// database without live calendars becomes its default); a read-only, sync-off placeholder with
+// a canonical key and the same URL is taken over; any other row with that URL is left as it is.
+// URLs are compared exactly. Returns the number of rows inserted. GUI thread; writes through
+// the repositories, which announce the changes.
+int importDiscoveredCalendars(CalendarRepository *calendars, AccountRepository *accounts, const QString &accountId,
+                              const QList<CalDavParse::DiscoveredCalendar> &discovered,
+                              const CalendarKeyFunction &calendarKey);
