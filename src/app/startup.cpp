@@ -16,31 +16,30 @@
 
 QString databaseErrorText(DatabaseFailure failure, const QString &folder)
 {
-    const auto tr = [](const char *text) { return QCoreApplication::translate("Application", text); };
     switch (failure) {
     case DatabaseFailure::NotADatabase:
-        return tr("The file calendar.db in %1 is not a calendar database.\n\n"
+        return QCoreApplication::translate("Application", "The file calendar.db in %1 is not a calendar database.\n\n"
                   "Move it away, or point CALENDAR_DATA_DIR at another folder, and start again.").arg(folder);
     case DatabaseFailure::Damaged:
-        return tr("The calendar database in %1 is damaged.\n\n"
+        return QCoreApplication::translate("Application", "The calendar database in %1 is damaged.\n\n"
                   "Restore calendar.db from a backup, or move it away to start with an empty calendar.").arg(folder);
     case DatabaseFailure::Locked:
-        return tr("The calendar database in %1 is locked by another program.\n\n"
+        return QCoreApplication::translate("Application", "The calendar database in %1 is locked by another program.\n\n"
                   "Close the other program and start again.").arg(folder);
     case DatabaseFailure::NewerVersion:
-        return tr("The calendar database in %1 was written by a newer version of Velmora Calendar.\n\n"
+        return QCoreApplication::translate("Application", "The calendar database in %1 was written by a newer version of Velmora Calendar.\n\n"
                   "Install the newer version to open it.").arg(folder);
     case DatabaseFailure::ReadOnly:
-        return tr("The calendar database in %1 is read-only, so nothing you enter could be saved.\n\n"
+        return QCoreApplication::translate("Application", "The calendar database in %1 is read-only, so nothing you enter could be saved.\n\n"
                   "Make the folder and calendar.db writable for your user and start again.").arg(folder);
     case DatabaseFailure::FolderMissing:
-        return tr("The data folder %1 does not exist and could not be created.\n\n"
+        return QCoreApplication::translate("Application", "The data folder %1 does not exist and could not be created.\n\n"
                   "Check CALENDAR_DATA_DIR and the rights on the folders above it.").arg(folder);
     case DatabaseFailure::None:
     case DatabaseFailure::Other:
         break;
     }
-    return tr("Failed to initialize the database.\n\nData directory: %1\n\n"
+    return QCoreApplication::translate("Application", "Failed to initialize the database.\n\nData directory: %1\n\n"
               "Please check file permissions and try again.").arg(folder);
 }
 

@@ -406,6 +406,10 @@ void WinTrayPopover::updatePreview(const QString &text)
                 preview += QStringLiteral(" – ") + locale.toString(event.endTime->toLocalTime().time(), pattern);
         }
     }
+    // A long text keeps the preview to a line or two.
+    constexpr int maxTitleLength = 80;
+    if (title.size() > maxTitleLength)
+        title = title.left(maxTitleLength - 1) + QStringLiteral("…");
     if (!title.isEmpty())
         preview += QStringLiteral("  ·  ") + title;
     previewLabel->setText(preview);

@@ -3,7 +3,8 @@
 #include <QProxyStyle>
 
 // The application style: Qt's "Fusion" with check-box, item-view check and radio-button
-// indicators painted in the theme's colours, 18 pixels square.
+// indicators painted in the theme's colours, 18 pixels square, and a down arrow (combo boxes,
+// menu buttons) that draws at any size.
 class CalendarProxyStyle : public QProxyStyle
 {
     Q_OBJECT

@@ -180,10 +180,7 @@ Artifact parseArtifact(const QJsonObject &json, const QString &key, QString *err
 
     if (err->isEmpty()) {
         // The download is opened in the user's browser: only an https address is offered.
-        // Versions are shown to the user and compared: digits and dots only.
-        const bool valid = isPlainVersion(artifact.version)
-            && (artifact.minUpgradableFrom.isEmpty() || isPlainVersion(artifact.minUpgradableFrom))
-            && artifact.releasedAt.isValid()
+        const bool valid = !artifact.version.isEmpty() && artifact.releasedAt.isValid()
             && artifact.url.isValid() && isSecureFeedUrl(artifact.url) && artifact.size > 0
             && artifact.sha256.size() == 64;
         if (!valid)
@@ -254,6 +251,8 @@ bool isPlainVersion(const QString &text)
 
 Version parseVersion(const QString &text)
 {
+    // Anything but digits and dots (a suffix, a control character, markup) reads as 0.0.0, so
+    // such a version is never offered and never reaches a dialog.
     if (!isPlainVersion(text))
         return {};
     const QStringList parts = text.split(QLatin1Char('.'), Qt::KeepEmptyParts);
