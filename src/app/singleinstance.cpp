@@ -191,6 +191,13 @@ bool SingleInstance::forwardOrListen(const QStringList &arguments)
         return false;
     }
     const QByteArray command = buildCommand(arguments);
+#ifndef Q_OS_UNIX
+    // Without a lock file, a pipe that answers is the instance.
+    if (handOver(endpoint, command))
+        return true;
+    listenOn(endpoint);
+    return false;
+#endif
 
     // Whoever holds the lock is the instance. While it is held by another process, that process
     // is starting or running: wait for it to listen, then hand the command over. The lock is tried

@@ -9,9 +9,11 @@
 
 #include <array>
 
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -99,6 +101,7 @@ DatabaseFailure failureOf(const QSqlError &error)
 // is created empty with those rights, so the journals SQLite creates beside it inherit them.
 void makePrivate(const QByteArray &path)
 {
+#ifdef Q_OS_UNIX
     const int created = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (created >= 0)
         ::close(created);
@@ -108,6 +111,20 @@ void makePrivate(const QByteArray &path)
         if (::stat(name.constData(), &info) == 0 && (info.st_mode & 077) != 0)
             ::chmod(name.constData(), info.st_mode & 0700);
     }
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+// Whether this process may write at `path` (a file, or a folder to create files in).
+bool isWritable(const QByteArray &path, bool folder)
+{
+#ifdef Q_OS_UNIX
+    return ::access(path.constData(), folder ? (W_OK | X_OK) : (R_OK | W_OK)) == 0;
+#else
+    Q_UNUSED(folder);
+    return QFileInfo(QFile::decodeName(path)).isWritable();
+#endif
 }
 
 } // namespace
@@ -138,11 +155,11 @@ bool Database::open(const QString &path)
     // SQLite opens a file it may not write read-only without a word, and a WAL file's first
     // read creates its -wal and -shm files. Refuse before either can happen.
     const QByteArray encoded = QFile::encodeName(file.absoluteFilePath());
-    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+    if (!isWritable(QFile::encodeName(folder), true))
         return refuse(QStringLiteral("The folder %1 is read-only.").arg(folder), DatabaseFailure::ReadOnly);
     for (const char *suffix : {"", "-wal", "-shm"}) {
         const QByteArray name = encoded + suffix;
-        if (::access(name.constData(), F_OK) == 0 && ::access(name.constData(), R_OK | W_OK) != 0)
+        if (QFile::exists(QFile::decodeName(name)) && !isWritable(name, false))
             return refuse(QStringLiteral("%1 is read-only.").arg(QFile::decodeName(name)), DatabaseFailure::ReadOnly);
     }
     makePrivate(encoded);

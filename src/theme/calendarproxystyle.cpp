@@ -83,30 +83,6 @@ void drawRadioIndicator(QPainter *painter, const QRect &rect, QStyle::State stat
 
 } // namespace
 
-namespace {
-
-// A filled triangle pointing down, centred in `rect` and at most 10 px wide: drawn at any size,
-// also in the small rectangle the style sheet gives a combo box's arrow.
-void drawDownArrow(QPainter *painter, const QRect &rect, QStyle::State state)
-{
-    const qreal width = std::min<qreal>(10, std::min(rect.width(), rect.height() * 2));
-    if (width < 2)
-        return;
-    const qreal height = width / 2;
-    const QPointF centre = QRectF(rect).center();
-    const QPolygonF triangle({QPointF(centre.x() - width / 2, centre.y() - height / 2),
-                              QPointF(centre.x() + width / 2, centre.y() - height / 2),
-                              QPointF(centre.x(), centre.y() + height / 2)});
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(state & QStyle::State_Enabled ? Theme::textMuted() : Theme::textDisabled());
-    painter->drawPolygon(triangle);
-    painter->restore();
-}
-
-} // namespace
-
 CalendarProxyStyle::CalendarProxyStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
 {
@@ -123,9 +99,6 @@ void CalendarProxyStyle::drawPrimitive(PrimitiveElement element, const QStyleOpt
             return;
         case PE_IndicatorRadioButton:
             drawRadioIndicator(painter, option->rect, option->state);
-            return;
-        case PE_IndicatorArrowDown:
-            drawDownArrow(painter, option->rect, option->state);
             return;
         default:
             break;

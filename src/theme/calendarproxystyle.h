@@ -3,8 +3,7 @@
 #include <QProxyStyle>
 
 // The application style: Qt's "Fusion" with check-box, item-view check and radio-button
-// indicators painted in the theme's colours, 18 pixels square, and a down arrow (combo boxes,
-// menu buttons) that draws at any size.
+// indicators painted in the theme's colours, 18 pixels square.
 class CalendarProxyStyle : public QProxyStyle
 {
     Q_OBJECT

@@ -220,6 +220,8 @@ QString stylesheet()
         {QStringLiteral("fontLg"), pt(fontLg())},
         {QStringLiteral("sansFamily"), uiFontFamily()},
         {QStringLiteral("sansFallbackFamily"), uiFallbackFontFamily()},
+        {QStringLiteral("comboArrowImage"),
+         isDark() ? QStringLiteral(":/icons/combo-arrow-dark.png") : QStringLiteral(":/icons/combo-arrow-light.png")},
     };
 
     // A placeholder is "@" and the longest run of letters and digits after it, so "@accentMuted"

@@ -280,6 +280,16 @@ private slots:
         first.setProcessEnvironment(programEnvironment(root));
         first.start(programPath(), {"--background"});
         QVERIFY(first.waitForStarted(10000));
+        // The first instance listens once its socket appears beside its lock file.
+        const auto listening = [&root] {
+            QDirIterator it(root.path() + "/runtime", QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                if (it.next().endsWith("velmora-calendar-" + QFileInfo(root.path()).fileName()))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), 30000);
 
         const auto handOver = [&](const QStringList &arguments, QByteArray *errors) {
             QProcess later;
