@@ -37,6 +37,58 @@ Datenordner: %1
 
 Bitte prüfen Sie die Dateiberechtigungen und versuchen Sie es erneut.</translation>
     </message>
+    <message>
+        <source>The calendar could not open its database.</source>
+        <translation>Der Kalender konnte seine Datenbank nicht öffnen.</translation>
+    </message>
+    <message>
+        <source>The file calendar.db in %1 is not a calendar database.
+
+Move it away, or point CALENDAR_DATA_DIR at another folder, and start again.</source>
+        <translation>Die Datei calendar.db in %1 ist keine Kalenderdatenbank.
+
+Verschieben Sie sie oder setzen Sie CALENDAR_DATA_DIR auf einen anderen Ordner, und starten Sie erneut.</translation>
+    </message>
+    <message>
+        <source>The calendar database in %1 is damaged.
+
+Restore calendar.db from a backup, or move it away to start with an empty calendar.</source>
+        <translation>Die Kalenderdatenbank in %1 ist beschädigt.
+
+Stellen Sie calendar.db aus einer Sicherung wieder her, oder verschieben Sie die Datei, um mit einem leeren Kalender zu beginnen.</translation>
+    </message>
+    <message>
+        <source>The calendar database in %1 is locked by another program.
+
+Close the other program and start again.</source>
+        <translation>Die Kalenderdatenbank in %1 ist von einem anderen Programm gesperrt.
+
+Beenden Sie das andere Programm und starten Sie erneut.</translation>
+    </message>
+    <message>
+        <source>The calendar database in %1 was written by a newer version of Velmora Calendar.
+
+Install the newer version to open it.</source>
+        <translation>Die Kalenderdatenbank in %1 wurde von einer neueren Version von Velmora Calendar geschrieben.
+
+Installieren Sie die neuere Version, um sie zu öffnen.</translation>
+    </message>
+    <message>
+        <source>The calendar database in %1 is read-only, so nothing you enter could be saved.
+
+Make the folder and calendar.db writable for your user and start again.</source>
+        <translation>Die Kalenderdatenbank in %1 ist schreibgeschützt; nichts, was Sie eingeben, könnte gespeichert werden.
+
+Machen Sie den Ordner und calendar.db für Ihren Benutzer beschreibbar und starten Sie erneut.</translation>
+    </message>
+    <message>
+        <source>The data folder %1 does not exist and could not be created.
+
+Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
+        <translation>Der Datenordner %1 existiert nicht und konnte nicht angelegt werden.
+
+Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</translation>
+    </message>
 </context>
 <context>
     <name>CalDavClient</name>
@@ -346,6 +398,25 @@ Bitte prüfen Sie die Dateiberechtigungen und versuchen Sie es erneut.</translat
     </message>
 </context>
 <context>
+    <name>QuickAdd</name>
+    <message>
+        <source>There is nothing to add.</source>
+        <translation>Es gibt nichts hinzuzufügen.</translation>
+    </message>
+    <message>
+        <source>The text names a time or date that does not exist.</source>
+        <translation>Der Text nennt eine Uhrzeit oder ein Datum, das es nicht gibt.</translation>
+    </message>
+    <message>
+        <source>No calendar can take the item.</source>
+        <translation>Kein Kalender kann den Eintrag aufnehmen.</translation>
+    </message>
+    <message>
+        <source>The item could not be saved.</source>
+        <translation>Der Eintrag konnte nicht gespeichert werden.</translation>
+    </message>
+</context>
+<context>
     <name>RruleFormat</name>
     <message>
         <source>Mon</source>
@@ -377,6 +448,17 @@ Bitte prüfen Sie die Dateiberechtigungen und versuchen Sie es erneut.</translat
     </message>
 </context>
 <context>
+    <name>SingleInstance</name>
+    <message>
+        <source>The running calendar did not answer; the command was not carried out.</source>
+        <translation>Der laufende Kalender hat nicht geantwortet; der Befehl wurde nicht ausgeführt.</translation>
+    </message>
+    <message>
+        <source>The running calendar refused the command.</source>
+        <translation>Der laufende Kalender hat den Befehl abgelehnt.</translation>
+    </message>
+</context>
+<context>
     <name>StandInWindow</name>
     <message>
         <source>Velmora Calendar</source>
@@ -391,8 +473,8 @@ Bitte prüfen Sie die Dateiberechtigungen und versuchen Sie es erneut.</translat
         <translation>Hinzugefügt: %1</translation>
     </message>
     <message>
-        <source>Quick-add couldn&apos;t parse: &quot;%1&quot;</source>
-        <translation>Schnelles Hinzufügen nicht verstanden: &quot;%1&quot;</translation>
+        <source>Quick-add refused &quot;%1&quot;: %2</source>
+        <translation>Schnell hinzufügen abgelehnt „%1“: %2</translation>
     </message>
 </context>
 <context>
@@ -469,16 +551,16 @@ Bitte prüfen Sie die Dateiberechtigungen und versuchen Sie es erneut.</translat
         <translation>Versionshinweise werden geladen…</translation>
     </message>
     <message>
-        <source>*Release notes are not available for this version.*</source>
-        <translation>*Für diese Version sind keine Versionshinweise verfügbar.*</translation>
-    </message>
-    <message>
         <source>Download</source>
         <translation>Herunterladen</translation>
     </message>
     <message>
         <source>Later</source>
         <translation>Später</translation>
+    </message>
+    <message>
+        <source>Release notes are not available for this version.</source>
+        <translation>Für diese Version gibt es keine Versionshinweise.</translation>
     </message>
 </context>
 <context>
@@ -654,8 +736,16 @@ Bitte prüfen Sie die Dateiberechtigungen und versuchen Sie es erneut.</translat
         <translation>%1 um %2</translation>
     </message>
     <message>
-        <source>Couldn&apos;t save event</source>
-        <translation>Termin konnte nicht gespeichert werden</translation>
+        <source>All Calendars</source>
+        <translation>Alle Kalender</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Erinnerung</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Aufgabe</translation>
     </message>
 </context>
 </TS>

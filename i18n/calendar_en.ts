@@ -33,6 +33,46 @@ Data directory: %1
 Please check file permissions and try again.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The calendar could not open its database.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file calendar.db in %1 is not a calendar database.
+
+Move it away, or point CALENDAR_DATA_DIR at another folder, and start again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The calendar database in %1 is damaged.
+
+Restore calendar.db from a backup, or move it away to start with an empty calendar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The calendar database in %1 is locked by another program.
+
+Close the other program and start again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The calendar database in %1 was written by a newer version of Velmora Calendar.
+
+Install the newer version to open it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The calendar database in %1 is read-only, so nothing you enter could be saved.
+
+Make the folder and calendar.db writable for your user and start again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data folder %1 does not exist and could not be created.
+
+Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CalDavClient</name>
@@ -342,6 +382,25 @@ Please check file permissions and try again.</source>
     </message>
 </context>
 <context>
+    <name>QuickAdd</name>
+    <message>
+        <source>There is nothing to add.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The text names a time or date that does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No calendar can take the item.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The item could not be saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RruleFormat</name>
     <message>
         <source>Mon</source>
@@ -373,6 +432,17 @@ Please check file permissions and try again.</source>
     </message>
 </context>
 <context>
+    <name>SingleInstance</name>
+    <message>
+        <source>The running calendar did not answer; the command was not carried out.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The running calendar refused the command.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>StandInWindow</name>
     <message>
         <source>Velmora Calendar</source>
@@ -387,7 +457,7 @@ Please check file permissions and try again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Quick-add couldn&apos;t parse: &quot;%1&quot;</source>
+        <source>Quick-add refused &quot;%1&quot;: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -465,15 +535,15 @@ Please check file permissions and try again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>*Release notes are not available for this version.*</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Download</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Release notes are not available for this version.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -650,7 +720,15 @@ Please check file permissions and try again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Couldn&apos;t save event</source>
+        <source>All Calendars</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Task</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

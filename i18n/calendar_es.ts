@@ -37,6 +37,58 @@ Carpeta de datos: %1
 
 Compruebe los permisos de los archivos e inténtelo de nuevo.</translation>
     </message>
+    <message>
+        <source>The calendar could not open its database.</source>
+        <translation>El calendario no pudo abrir su base de datos.</translation>
+    </message>
+    <message>
+        <source>The file calendar.db in %1 is not a calendar database.
+
+Move it away, or point CALENDAR_DATA_DIR at another folder, and start again.</source>
+        <translation>El archivo calendar.db de %1 no es una base de datos de calendario.
+
+Muévalo a otro sitio, o indique otra carpeta en CALENDAR_DATA_DIR, y vuelva a iniciar.</translation>
+    </message>
+    <message>
+        <source>The calendar database in %1 is damaged.
+
+Restore calendar.db from a backup, or move it away to start with an empty calendar.</source>
+        <translation>La base de datos del calendario de %1 está dañada.
+
+Restaure calendar.db desde una copia de seguridad, o muévalo a otro sitio para empezar con un calendario vacío.</translation>
+    </message>
+    <message>
+        <source>The calendar database in %1 is locked by another program.
+
+Close the other program and start again.</source>
+        <translation>Otro programa tiene bloqueada la base de datos del calendario de %1.
+
+Cierre ese programa y vuelva a iniciar.</translation>
+    </message>
+    <message>
+        <source>The calendar database in %1 was written by a newer version of Velmora Calendar.
+
+Install the newer version to open it.</source>
+        <translation>La base de datos del calendario de %1 la escribió una versión más reciente de Velmora Calendar.
+
+Instale esa versión para abrirla.</translation>
+    </message>
+    <message>
+        <source>The calendar database in %1 is read-only, so nothing you enter could be saved.
+
+Make the folder and calendar.db writable for your user and start again.</source>
+        <translation>La base de datos del calendario de %1 es de solo lectura, así que no se podría guardar nada de lo que introduzca.
+
+Dé permiso de escritura a su usuario sobre la carpeta y calendar.db, y vuelva a iniciar.</translation>
+    </message>
+    <message>
+        <source>The data folder %1 does not exist and could not be created.
+
+Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
+        <translation>La carpeta de datos %1 no existe y no se pudo crear.
+
+Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translation>
+    </message>
 </context>
 <context>
     <name>CalDavClient</name>
@@ -346,6 +398,25 @@ Compruebe los permisos de los archivos e inténtelo de nuevo.</translation>
     </message>
 </context>
 <context>
+    <name>QuickAdd</name>
+    <message>
+        <source>There is nothing to add.</source>
+        <translation>No hay nada que añadir.</translation>
+    </message>
+    <message>
+        <source>The text names a time or date that does not exist.</source>
+        <translation>El texto indica una hora o fecha que no existe.</translation>
+    </message>
+    <message>
+        <source>No calendar can take the item.</source>
+        <translation>Ningún calendario puede recibir el elemento.</translation>
+    </message>
+    <message>
+        <source>The item could not be saved.</source>
+        <translation>No se pudo guardar el elemento.</translation>
+    </message>
+</context>
+<context>
     <name>RruleFormat</name>
     <message>
         <source>Mon</source>
@@ -377,6 +448,17 @@ Compruebe los permisos de los archivos e inténtelo de nuevo.</translation>
     </message>
 </context>
 <context>
+    <name>SingleInstance</name>
+    <message>
+        <source>The running calendar did not answer; the command was not carried out.</source>
+        <translation>El calendario en ejecución no respondió; la orden no se llevó a cabo.</translation>
+    </message>
+    <message>
+        <source>The running calendar refused the command.</source>
+        <translation>El calendario en ejecución rechazó la orden.</translation>
+    </message>
+</context>
+<context>
     <name>StandInWindow</name>
     <message>
         <source>Velmora Calendar</source>
@@ -391,8 +473,8 @@ Compruebe los permisos de los archivos e inténtelo de nuevo.</translation>
         <translation>Añadido: %1</translation>
     </message>
     <message>
-        <source>Quick-add couldn&apos;t parse: &quot;%1&quot;</source>
-        <translation>La adición rápida no pudo interpretar: &quot;%1&quot;</translation>
+        <source>Quick-add refused &quot;%1&quot;: %2</source>
+        <translation>Adición rápida rechazada «%1»: %2</translation>
     </message>
 </context>
 <context>
@@ -469,16 +551,16 @@ Compruebe los permisos de los archivos e inténtelo de nuevo.</translation>
         <translation>Cargando notas de la versión…</translation>
     </message>
     <message>
-        <source>*Release notes are not available for this version.*</source>
-        <translation>*No hay notas de la versión disponibles para esta versión.*</translation>
-    </message>
-    <message>
         <source>Download</source>
         <translation>Descargar</translation>
     </message>
     <message>
         <source>Later</source>
         <translation>Más tarde</translation>
+    </message>
+    <message>
+        <source>Release notes are not available for this version.</source>
+        <translation>Las notas de la versión no están disponibles para esta versión.</translation>
     </message>
 </context>
 <context>
@@ -654,8 +736,16 @@ Compruebe los permisos de los archivos e inténtelo de nuevo.</translation>
         <translation>%1 a las %2</translation>
     </message>
     <message>
-        <source>Couldn&apos;t save event</source>
-        <translation>No se pudo guardar el evento</translation>
+        <source>All Calendars</source>
+        <translation>Todos los calendarios</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Recordatorio</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Tarea</translation>
     </message>
 </context>
 </TS>

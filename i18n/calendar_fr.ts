@@ -37,6 +37,58 @@ Dossier de données : %1
 
 Vérifiez les autorisations des fichiers et réessayez.</translation>
     </message>
+    <message>
+        <source>The calendar could not open its database.</source>
+        <translation>Le calendrier n’a pas pu ouvrir sa base de données.</translation>
+    </message>
+    <message>
+        <source>The file calendar.db in %1 is not a calendar database.
+
+Move it away, or point CALENDAR_DATA_DIR at another folder, and start again.</source>
+        <translation>Le fichier calendar.db dans %1 n’est pas une base de données de calendrier.
+
+Déplacez-le, ou indiquez un autre dossier dans CALENDAR_DATA_DIR, puis relancez.</translation>
+    </message>
+    <message>
+        <source>The calendar database in %1 is damaged.
+
+Restore calendar.db from a backup, or move it away to start with an empty calendar.</source>
+        <translation>La base de données du calendrier dans %1 est endommagée.
+
+Restaurez calendar.db depuis une sauvegarde, ou déplacez-le pour commencer avec un calendrier vide.</translation>
+    </message>
+    <message>
+        <source>The calendar database in %1 is locked by another program.
+
+Close the other program and start again.</source>
+        <translation>La base de données du calendrier dans %1 est verrouillée par un autre programme.
+
+Fermez l’autre programme puis relancez.</translation>
+    </message>
+    <message>
+        <source>The calendar database in %1 was written by a newer version of Velmora Calendar.
+
+Install the newer version to open it.</source>
+        <translation>La base de données du calendrier dans %1 a été écrite par une version plus récente de Velmora Calendar.
+
+Installez cette version pour l’ouvrir.</translation>
+    </message>
+    <message>
+        <source>The calendar database in %1 is read-only, so nothing you enter could be saved.
+
+Make the folder and calendar.db writable for your user and start again.</source>
+        <translation>La base de données du calendrier dans %1 est en lecture seule : rien de ce que vous saisissez ne pourrait être enregistré.
+
+Rendez le dossier et calendar.db accessibles en écriture à votre utilisateur, puis relancez.</translation>
+    </message>
+    <message>
+        <source>The data folder %1 does not exist and could not be created.
+
+Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
+        <translation>Le dossier de données %1 n’existe pas et n’a pas pu être créé.
+
+Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
+    </message>
 </context>
 <context>
     <name>CalDavClient</name>
@@ -346,6 +398,25 @@ Vérifiez les autorisations des fichiers et réessayez.</translation>
     </message>
 </context>
 <context>
+    <name>QuickAdd</name>
+    <message>
+        <source>There is nothing to add.</source>
+        <translation>Il n’y a rien à ajouter.</translation>
+    </message>
+    <message>
+        <source>The text names a time or date that does not exist.</source>
+        <translation>Le texte indique une heure ou une date qui n’existe pas.</translation>
+    </message>
+    <message>
+        <source>No calendar can take the item.</source>
+        <translation>Aucun calendrier ne peut recevoir l’élément.</translation>
+    </message>
+    <message>
+        <source>The item could not be saved.</source>
+        <translation>L’élément n’a pas pu être enregistré.</translation>
+    </message>
+</context>
+<context>
     <name>RruleFormat</name>
     <message>
         <source>Mon</source>
@@ -377,6 +448,17 @@ Vérifiez les autorisations des fichiers et réessayez.</translation>
     </message>
 </context>
 <context>
+    <name>SingleInstance</name>
+    <message>
+        <source>The running calendar did not answer; the command was not carried out.</source>
+        <translation>Le calendrier en cours d’exécution n’a pas répondu ; la commande n’a pas été exécutée.</translation>
+    </message>
+    <message>
+        <source>The running calendar refused the command.</source>
+        <translation>Le calendrier en cours d’exécution a refusé la commande.</translation>
+    </message>
+</context>
+<context>
     <name>StandInWindow</name>
     <message>
         <source>Velmora Calendar</source>
@@ -391,8 +473,8 @@ Vérifiez les autorisations des fichiers et réessayez.</translation>
         <translation>Ajouté : %1</translation>
     </message>
     <message>
-        <source>Quick-add couldn&apos;t parse: &quot;%1&quot;</source>
-        <translation>Ajout rapide non compris : &quot;%1&quot;</translation>
+        <source>Quick-add refused &quot;%1&quot;: %2</source>
+        <translation>Ajout rapide refusé « %1 » : %2</translation>
     </message>
 </context>
 <context>
@@ -469,16 +551,16 @@ Vérifiez les autorisations des fichiers et réessayez.</translation>
         <translation>Chargement des notes de version…</translation>
     </message>
     <message>
-        <source>*Release notes are not available for this version.*</source>
-        <translation>*Les notes de version ne sont pas disponibles pour cette version.*</translation>
-    </message>
-    <message>
         <source>Download</source>
         <translation>Télécharger</translation>
     </message>
     <message>
         <source>Later</source>
         <translation>Plus tard</translation>
+    </message>
+    <message>
+        <source>Release notes are not available for this version.</source>
+        <translation>Les notes de version ne sont pas disponibles pour cette version.</translation>
     </message>
 </context>
 <context>
@@ -654,8 +736,16 @@ Vérifiez les autorisations des fichiers et réessayez.</translation>
         <translation>%1 à %2</translation>
     </message>
     <message>
-        <source>Couldn&apos;t save event</source>
-        <translation>Impossible d’enregistrer l’événement</translation>
+        <source>All Calendars</source>
+        <translation>Tous les calendriers</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Rappel</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Tâche</translation>
     </message>
 </context>
 </TS>

@@ -36,6 +36,58 @@ Please check file permissions and try again.</source>
 
 ファイルのアクセス許可を確認して、もう一度お試しください。</translation>
     </message>
+    <message>
+        <source>The calendar could not open its database.</source>
+        <translation>カレンダーがデータベースを開けませんでした。</translation>
+    </message>
+    <message>
+        <source>The file calendar.db in %1 is not a calendar database.
+
+Move it away, or point CALENDAR_DATA_DIR at another folder, and start again.</source>
+        <translation>%1 の calendar.db はカレンダーのデータベースではありません。
+
+別の場所へ移動するか、CALENDAR_DATA_DIR で別のフォルダーを指定してから、もう一度起動してください。</translation>
+    </message>
+    <message>
+        <source>The calendar database in %1 is damaged.
+
+Restore calendar.db from a backup, or move it away to start with an empty calendar.</source>
+        <translation>%1 のカレンダーデータベースは破損しています。
+
+バックアップから calendar.db を復元するか、別の場所へ移動して空のカレンダーで始めてください。</translation>
+    </message>
+    <message>
+        <source>The calendar database in %1 is locked by another program.
+
+Close the other program and start again.</source>
+        <translation>%1 のカレンダーデータベースは別のプログラムによってロックされています。
+
+そのプログラムを終了してから、もう一度起動してください。</translation>
+    </message>
+    <message>
+        <source>The calendar database in %1 was written by a newer version of Velmora Calendar.
+
+Install the newer version to open it.</source>
+        <translation>%1 のカレンダーデータベースは新しいバージョンの Velmora Calendar で書き込まれています。
+
+開くには新しいバージョンをインストールしてください。</translation>
+    </message>
+    <message>
+        <source>The calendar database in %1 is read-only, so nothing you enter could be saved.
+
+Make the folder and calendar.db writable for your user and start again.</source>
+        <translation>%1 のカレンダーデータベースは読み取り専用のため、入力した内容を保存できません。
+
+フォルダーと calendar.db をあなたのユーザーで書き込めるようにしてから、もう一度起動してください。</translation>
+    </message>
+    <message>
+        <source>The data folder %1 does not exist and could not be created.
+
+Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
+        <translation>データフォルダー %1 が存在せず、作成もできませんでした。
+
+CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください。</translation>
+    </message>
 </context>
 <context>
     <name>CalDavClient</name>
@@ -343,6 +395,25 @@ Please check file permissions and try again.</source>
     </message>
 </context>
 <context>
+    <name>QuickAdd</name>
+    <message>
+        <source>There is nothing to add.</source>
+        <translation>追加する内容がありません。</translation>
+    </message>
+    <message>
+        <source>The text names a time or date that does not exist.</source>
+        <translation>存在しない時刻または日付が含まれています。</translation>
+    </message>
+    <message>
+        <source>No calendar can take the item.</source>
+        <translation>この項目を追加できるカレンダーがありません。</translation>
+    </message>
+    <message>
+        <source>The item could not be saved.</source>
+        <translation>項目を保存できませんでした。</translation>
+    </message>
+</context>
+<context>
     <name>RruleFormat</name>
     <message>
         <source>Mon</source>
@@ -374,6 +445,17 @@ Please check file permissions and try again.</source>
     </message>
 </context>
 <context>
+    <name>SingleInstance</name>
+    <message>
+        <source>The running calendar did not answer; the command was not carried out.</source>
+        <translation>実行中のカレンダーから応答がなかったため、コマンドは実行されませんでした。</translation>
+    </message>
+    <message>
+        <source>The running calendar refused the command.</source>
+        <translation>実行中のカレンダーがコマンドを拒否しました。</translation>
+    </message>
+</context>
+<context>
     <name>StandInWindow</name>
     <message>
         <source>Velmora Calendar</source>
@@ -388,8 +470,8 @@ Please check file permissions and try again.</source>
         <translation>追加しました: %1</translation>
     </message>
     <message>
-        <source>Quick-add couldn&apos;t parse: &quot;%1&quot;</source>
-        <translation>クイック追加を解釈できませんでした: &quot;%1&quot;</translation>
+        <source>Quick-add refused &quot;%1&quot;: %2</source>
+        <translation>クイック追加を拒否しました「%1」: %2</translation>
     </message>
 </context>
 <context>
@@ -466,16 +548,16 @@ Please check file permissions and try again.</source>
         <translation>リリースノートを読み込んでいます…</translation>
     </message>
     <message>
-        <source>*Release notes are not available for this version.*</source>
-        <translation>*このバージョンのリリースノートはありません。*</translation>
-    </message>
-    <message>
         <source>Download</source>
         <translation>ダウンロード</translation>
     </message>
     <message>
         <source>Later</source>
         <translation>後で</translation>
+    </message>
+    <message>
+        <source>Release notes are not available for this version.</source>
+        <translation>このバージョンのリリースノートはありません。</translation>
     </message>
 </context>
 <context>
@@ -650,8 +732,16 @@ Please check file permissions and try again.</source>
         <translation>%1 %2</translation>
     </message>
     <message>
-        <source>Couldn&apos;t save event</source>
-        <translation>予定を保存できませんでした</translation>
+        <source>All Calendars</source>
+        <translation>すべてのカレンダー</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>リマインダー</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>タスク</translation>
     </message>
 </context>
 </TS>

@@ -9,7 +9,13 @@ cmake -S . -B "$builddir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCALENDAR_BUILD_T
 cmake --build "$builddir" -j "$(nproc)" --target velmora-calendar
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "[run] no display: starting under Xvfb (DISPLAY=:99)"
-  exec xvfb-run -a -n 99 -s "-screen 0 1400x900x24" "$builddir/src/velmora-calendar" "$@"
+  # A free display number and an authority file at a known place, so the display can be reached.
+  display=99
+  while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+  auth="${XDG_RUNTIME_DIR:-/tmp}/velmora-calendar-xvfb-$display.auth"
+  echo "[run] no display: starting under Xvfb on DISPLAY=:$display"
+  echo "[run] reach it with: DISPLAY=:$display XAUTHORITY=$auth <program>"
+  echo "[run] screenshot:    DISPLAY=:$display XAUTHORITY=$auth import -window root /tmp/velmora-calendar.png"
+  exec xvfb-run -n "$display" -f "$auth" -s "-screen 0 1400x900x24" "$builddir/src/velmora-calendar" "$@"
 fi
 exec "$builddir/src/velmora-calendar" "$@"

@@ -29,17 +29,22 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# Fonts: IBM Plex from npm (WOFF2, converted to TrueType), Material Icons from Debian.
+# Fonts: IBM Plex (Sans, Mono, Sans JP) from npm (WOFF2, converted to TrueType), Material Icons
+# from Debian.
 fontdir=.deps/fonts
-want=("$fontdir/IBMPlexSans.ttf" "$fontdir/IBMPlexSans-Italic.ttf" "$fontdir/IBMPlexMono-Medium.ttf" "$fontdir/MaterialIcons-Regular.ttf")
+want=("$fontdir/IBMPlexSans.ttf" "$fontdir/IBMPlexSans-Italic.ttf" "$fontdir/IBMPlexMono-Medium.ttf"
+      "$fontdir/IBMPlexSansJP.ttf" "$fontdir/MaterialIcons-Regular.ttf")
 have_all=1
 for f in "${want[@]}"; do [ -s "$f" ] || have_all=0; done
 if [ $have_all -eq 0 ]; then
   mkdir -p .deps/npm "$fontdir"
-  if [ ! -d .deps/npm/node_modules/@ibm/plex-sans ] || [ ! -d .deps/npm/node_modules/@ibm/plex-mono ]; then
+  if [ ! -d .deps/npm/node_modules/@ibm/plex-sans ] || [ ! -d .deps/npm/node_modules/@ibm/plex-mono ] \
+     || [ ! -d .deps/npm/node_modules/@ibm/plex-sans-jp ]; then
     echo "[setup] fetching IBM Plex fonts from npm"
     (cd .deps/npm && [ -f package.json ] || echo '{"private":true}' > package.json)
-    npm install --prefix .deps/npm --no-audit --no-fund --silent @ibm/plex-sans@1.1.0 @ibm/plex-mono@1.1.0
+    # Font packages need no install scripts, and theirs send telemetry: run none.
+    npm install --prefix .deps/npm --ignore-scripts --no-audit --no-fund --silent \
+      @ibm/plex-sans@1.1.0 @ibm/plex-mono@1.1.0 @ibm/plex-sans-jp@1.1.0
   fi
   convert_woff2() {
     /usr/bin/python3 - "$1" "$2" <<'PY'
@@ -54,6 +59,8 @@ PY
   convert_woff2 "$npmfonts/plex-sans/fonts/complete/woff2/IBMPlexSans-Regular.woff2" "$fontdir/IBMPlexSans.ttf"
   convert_woff2 "$npmfonts/plex-sans/fonts/complete/woff2/IBMPlexSans-Italic.woff2" "$fontdir/IBMPlexSans-Italic.ttf"
   convert_woff2 "$npmfonts/plex-mono/fonts/complete/woff2/IBMPlexMono-Medium.woff2" "$fontdir/IBMPlexMono-Medium.ttf"
+  # One weight of the Japanese face (about 2.4 MB as TrueType): the fallback for kana and kanji.
+  convert_woff2 "$npmfonts/plex-sans-jp/fonts/complete/woff2/hinted/IBMPlexSansJP-Regular.woff2" "$fontdir/IBMPlexSansJP.ttf"
   cp /usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf "$fontdir/MaterialIcons-Regular.ttf"
   echo "[setup] fonts ready in $fontdir"
 fi

@@ -46,9 +46,7 @@ Application::Application(int &argc, char **argv)
     const QString iconFamily = registerEmbeddedFonts();
     if (!iconFamily.isEmpty())
         Theme::setIconFontFamily(iconFamily);
-    QFont font(Theme::uiFontFamily());
-    font.setPointSize(Theme::fontBody());
-    setFont(font);
+    setFont(applicationUiFont(Theme::fontBody()));
     qRegisterMetaType<VelUpdate::Artifact>("VelUpdate::Artifact");
 }
 
@@ -78,10 +76,16 @@ void Application::installTranslators()
 
 int Application::run()
 {
+    // A quick add that reaches this process while the database cannot be opened is refused.
+    if (singleInstance)
+        singleInstance->setQuickAddHandler([](const QString &, bool) {
+            return tr("The calendar could not open its database.");
+        });
     appState = new AppState(this);
     if (!initializeStateOrReport(appState))
         return 1;
     mergeDuplicateAccountsOnce(appState);
+    loadSampleDataOnFirstDevStart(appState);
 
     // The full main window comes later; until then the stand-in carries its operations.
     mainWindow = new StandInWindow(appState);
@@ -91,18 +95,18 @@ int Application::run()
         mainWindow->show();
 
     if (singleInstance) {
-        connect(singleInstance, &SingleInstance::focusRequested, mainWindow, &StandInWindow::focusWindow,
-                Qt::QueuedConnection);
-        connect(singleInstance, &SingleInstance::showTodayRequested, mainWindow, &StandInWindow::showToday,
-                Qt::QueuedConnection);
+        // Direct connections: a command is answered once it was carried out.
+        connect(singleInstance, &SingleInstance::focusRequested, mainWindow, &StandInWindow::focusWindow);
+        connect(singleInstance, &SingleInstance::showTodayRequested, mainWindow, &StandInWindow::showToday);
         connect(singleInstance, &SingleInstance::newEventRequested, mainWindow, [this] {
             mainWindow->focusWindow();
             mainWindow->openNewEventDialog();
-        }, Qt::QueuedConnection);
-        connect(singleInstance, &SingleInstance::quickAddRequested, mainWindow, &StandInWindow::quickAddFromCommand,
-                Qt::QueuedConnection);
-        connect(singleInstance, &SingleInstance::openIcsRequested, mainWindow, &StandInWindow::importIcsFromCommand,
-                Qt::QueuedConnection);
+        });
+        connect(singleInstance, &SingleInstance::quickAddRequested, mainWindow, &StandInWindow::quickAddFromCommand);
+        connect(singleInstance, &SingleInstance::openIcsRequested, mainWindow, &StandInWindow::importIcsFromCommand);
+        singleInstance->setQuickAddHandler([this](const QString &text, bool showWindow) {
+            return mainWindow->addFromCommand(text, showWindow);
+        });
     }
     scheduleFirstCommand(singleInstance, pendingCommand);
 

@@ -1,5 +1,7 @@
 #include "app/fonts.h"
 
+#include "theme/theme.h"
+
 #include <QFontDatabase>
 #include <QStringList>
 #include <QtDebug>
@@ -10,6 +12,7 @@ QString registerEmbeddedFonts()
         QStringLiteral(":/fonts/IBMPlexSans.ttf"),
         QStringLiteral(":/fonts/IBMPlexSans-Italic.ttf"),
         QStringLiteral(":/fonts/IBMPlexMono-Medium.ttf"),
+        QStringLiteral(":/fonts/IBMPlexSansJP.ttf"),
     };
     for (const QString &path : textFonts)
         QFontDatabase::addApplicationFont(path);
@@ -21,4 +24,12 @@ QString registerEmbeddedFonts()
     }
     const QStringList families = QFontDatabase::applicationFontFamilies(iconFontId);
     return families.isEmpty() ? QString() : families.first();
+}
+
+QFont applicationUiFont(int pointSize)
+{
+    QFont font(Theme::uiFontFamily());
+    font.setFamilies({Theme::uiFontFamily(), Theme::uiFallbackFontFamily()});
+    font.setPointSize(pointSize);
+    return font;
 }

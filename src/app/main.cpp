@@ -17,7 +17,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < argc; ++i)
             arguments.append(QString::fromLocal8Bit(argv[i]));
         if (singleInstance->forwardOrListen(arguments))
-            return 0;
+            return singleInstance->handOverExitCode();
         app.singleInstance = singleInstance;
         app.pendingCommand = SingleInstance::buildCommand(arguments);
         code = app.run();

@@ -6,6 +6,7 @@
 #include "storage/eventrepository.h"
 #include "storage/taskrepository.h"
 
+#include <QCoreApplication>
 #include <QUuid>
 
 namespace {
@@ -47,6 +48,13 @@ bool namesImpossibleTime(const NLParser::ParseResult &parsed)
     return parsed.hasInvalidDateTime || !parsed.start.isValid() || (parsed.end && !parsed.end->isValid());
 }
 
+// A timed value as its UTC instant, so the stored text, the iCalendar text and every display
+// read the same moment whatever zone the program later runs in.
+QDateTime asInstant(const QDateTime &value)
+{
+    return value.isValid() ? value.toUTC() : value;
+}
+
 Task baseTask(const QString &text, const NLParser::ParseResult &parsed, const QString &calendarId)
 {
     Task task;
@@ -71,9 +79,9 @@ Task buildQuickAddReminder(const AppState *, const QString &text, const NLParser
     Task task = baseTask(text, parsed, calendarId);
     task.itemType = QStringLiteral("reminder");
     if (parsed.hasTime)
-        task.dueDate = parsed.start;
+        task.dueDate = asInstant(parsed.start);
     else if (parsed.allDay)
-        task.dueDate = QDateTime(parsed.start.date(), QTime(9, 0), parsed.start.timeZone());
+        task.dueDate = asInstant(QDateTime(parsed.start.date(), QTime(9, 0), parsed.start.timeZone()));
     if (task.dueDate) {
         task.dueIsDateOnly = false;
         Reminder reminder;
@@ -93,7 +101,7 @@ Task buildQuickAddTask(const AppState *, const QString &text, const NLParser::Pa
     Task task = baseTask(text, parsed, calendarId);
     task.itemType = QStringLiteral("task");
     if (parsed.hasTime) {
-        task.dueDate = parsed.start;
+        task.dueDate = asInstant(parsed.start);
         task.dueIsDateOnly = false;
     } else if (parsed.allDay) {
         task.dueDate = QDateTime(parsed.start.date(), QTime(0, 0), parsed.start.timeZone());
@@ -110,8 +118,11 @@ Event buildQuickAddEvent(const AppState *, const QString &text, const QString &c
     const NLParser::ParseResult parsed = NLParser::parse(text, QDateTime::currentDateTime());
     Event event;
     event.title = titleFor(text, parsed);
-    event.startTime = parsed.start;
+    // An all-day event keeps its dates; a timed one is stored as the instant it names.
+    event.startTime = parsed.allDay ? parsed.start : asInstant(parsed.start);
     event.endTime = parsed.end;
+    if (event.endTime && !parsed.allDay)
+        event.endTime = asInstant(*event.endTime);
     event.isAllDay = parsed.allDay;
     event.timezone = QStringLiteral("UTC");
     event.calendarId = calendarId;
@@ -151,27 +162,72 @@ QString resolveQuickAddCalendar(const AppState *state, const QString &calendarId
     return candidates.isEmpty() ? QString() : candidates.first().id;
 }
 
-QString createQuickAddItem(const AppState *state, const QString &text, const QString &calendarId)
+QuickAddPlan planQuickAddItem(const AppState *state, const QString &text, const QString &calendarId)
 {
-    if (!state || !state->events || !state->tasks)
-        return QString();
+    QuickAddPlan plan;
+    if (text.trimmed().isEmpty()) {
+        plan.refusal = QuickAddRefusal::Blank;
+        return plan;
+    }
     const NLParser::ParseResult parsed = NLParser::parse(text, QDateTime::currentDateTime());
-    if (text.trimmed().isEmpty() || namesImpossibleTime(parsed))
-        return QString();
-
+    if (namesImpossibleTime(parsed)) {
+        plan.refusal = QuickAddRefusal::ImpossibleTime;
+        return plan;
+    }
     if (parsed.isReminder || parsed.isTask) {
         const QString target = resolveQuickAddCalendar(state, calendarId, true);
-        const Task task = parsed.isReminder ? buildQuickAddReminder(state, text, parsed, target)
-                                            : buildQuickAddTask(state, text, parsed, target);
-        if (task.title.isEmpty() || task.calendarId.isEmpty() || !state->tasks->insert(task))
-            return QString();
-        return task.id;
+        plan.task = parsed.isReminder ? buildQuickAddReminder(state, text, parsed, target)
+                                      : buildQuickAddTask(state, text, parsed, target);
+        plan.kind = QuickAddPlan::Kind::Task;
+        if (target.isEmpty())
+            plan.refusal = QuickAddRefusal::NoCalendar;
+        return plan;
     }
-
     const QString target = resolveQuickAddCalendar(state, calendarId, false);
-    const Event event = buildQuickAddEvent(state, text, target);
-    if (event.title.isEmpty() || event.calendarId.isEmpty() || !event.startTime.isValid()
-        || !state->events->insert(event))
+    plan.event = buildQuickAddEvent(state, text, target);
+    plan.kind = QuickAddPlan::Kind::Event;
+    if (!plan.event.startTime.isValid())
+        plan.refusal = QuickAddRefusal::ImpossibleTime;
+    else if (target.isEmpty())
+        plan.refusal = QuickAddRefusal::NoCalendar;
+    return plan;
+}
+
+QuickAddResult addQuickAddItem(const AppState *state, const QString &text, const QString &calendarId)
+{
+    if (!state || !state->events || !state->tasks)
+        return {QString(), QuickAddRefusal::SaveFailed};
+    const QuickAddPlan plan = planQuickAddItem(state, text, calendarId);
+    if (plan.refusal != QuickAddRefusal::None)
+        return {QString(), plan.refusal};
+    if (plan.kind == QuickAddPlan::Kind::Task) {
+        if (plan.task.title.isEmpty() || !state->tasks->insert(plan.task))
+            return {QString(), QuickAddRefusal::SaveFailed};
+        return {plan.task.id, QuickAddRefusal::None};
+    }
+    if (plan.event.title.isEmpty() || !state->events->insert(plan.event))
+        return {QString(), QuickAddRefusal::SaveFailed};
+    return {plan.event.id, QuickAddRefusal::None};
+}
+
+QString quickAddRefusalText(QuickAddRefusal refusal)
+{
+    switch (refusal) {
+    case QuickAddRefusal::None:
         return QString();
-    return event.id;
+    case QuickAddRefusal::Blank:
+        return QCoreApplication::translate("QuickAdd", "There is nothing to add.");
+    case QuickAddRefusal::ImpossibleTime:
+        return QCoreApplication::translate("QuickAdd", "The text names a time or date that does not exist.");
+    case QuickAddRefusal::NoCalendar:
+        return QCoreApplication::translate("QuickAdd", "No calendar can take the item.");
+    case QuickAddRefusal::SaveFailed:
+        break;
+    }
+    return QCoreApplication::translate("QuickAdd", "The item could not be saved.");
+}
+
+QString createQuickAddItem(const AppState *state, const QString &text, const QString &calendarId)
+{
+    return addQuickAddItem(state, text, calendarId).id;
 }

@@ -11,6 +11,34 @@ class AppState;
 // Quick add: one line of natural-language text stored as a new reminder, task or event.
 // GUI thread only; the inserts run synchronously through the state's repositories.
 
+// Why quick add stores nothing.
+enum class QuickAddRefusal { None, Blank, ImpossibleTime, NoCalendar, SaveFailed };
+
+// The item quick add would store for a text, built by the same code that stores it: a task
+// (reminders and tasks), an event, or nothing and the reason.
+struct QuickAddPlan
+{
+    enum class Kind { Nothing, Task, Event };
+    Kind kind = Kind::Nothing;
+    Task task;
+    Event event;
+    QuickAddRefusal refusal = QuickAddRefusal::None;
+};
+
+// The new item's id, or an empty id and the reason nothing was stored.
+struct QuickAddResult
+{
+    QString id;
+    QuickAddRefusal refusal = QuickAddRefusal::None;
+};
+
+// What quick add would store for `text` now, without storing it; the live preview shows this.
+QuickAddPlan planQuickAddItem(const AppState *state, const QString &text, const QString &calendarId);
+// Stores the planned item; the result names the reason when nothing was stored.
+QuickAddResult addQuickAddItem(const AppState *state, const QString &text, const QString &calendarId);
+// A sentence for the user saying why quick add stored nothing; empty for QuickAddRefusal::None.
+QString quickAddRefusalText(QuickAddRefusal refusal);
+
 // Parses the text and stores the item in a writable calendar that takes its kind (tasks and
 // reminders, or events), preferring the given calendar, then the default, then a visible one.
 // Returns the new item's id, or an empty string when the text is blank, names an impossible

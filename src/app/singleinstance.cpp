@@ -2,6 +2,7 @@
 
 #include "app/paths.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,10 +10,16 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QThread>
 #include <QtDebug>
 
+#include <cstdio>
+
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +29,27 @@ namespace {
 
 constexpr int connectTimeoutMs = 800;
 constexpr int writeTimeoutMs = 800;
+// How long a later start waits for the running instance to listen, and then for its answer.
+constexpr int handOverTimeoutMs = 5000;
+// A connection that sends this much without a line end is dropped.
+constexpr qint64 maxLineBytes = 64 * 1024;
+// Commands carried out per turn of the event loop and connection, so that a flood of them cannot
+// freeze the window.
+constexpr int commandsPerTurn = 4;
+
+QByteArray answerLine(const QString &refusal)
+{
+    QJsonObject answer{{QStringLiteral("ok"), refusal.isEmpty()}};
+    if (!refusal.isEmpty())
+        answer.insert(QStringLiteral("error"), refusal);
+    return QJsonDocument(answer).toJson(QJsonDocument::Compact) + '\n';
+}
+
+void printError(const QString &text)
+{
+    std::fputs(qPrintable(text + QLatin1Char('\n')), stderr);
+    std::fflush(stderr);
+}
 
 #ifdef Q_OS_UNIX
 // A folder that exists, is not a link, belongs to this user and is closed to everyone else.
@@ -91,7 +119,16 @@ SingleInstance::SingleInstance(QObject *parent)
 {
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    // The server goes first: a lock that nobody holds means the socket is stale.
+    delete server;
+    server = nullptr;
+#ifdef Q_OS_UNIX
+    if (m_lockDescriptor >= 0)
+        ::close(m_lockDescriptor);
+#endif
+}
 
 QString SingleInstance::serverName()
 {
@@ -139,6 +176,10 @@ QByteArray SingleInstance::buildCommand(const QStringList &arguments)
             command[QStringLiteral("path")] = argument;
         }
     }
+    // A quick add of a start in the background stores the item without showing the window.
+    if (command.value(QStringLiteral("cmd")).toString() == QLatin1String("quick-add")
+        && arguments.contains(QStringLiteral("--background")))
+        command[QStringLiteral("background")] = true;
     return QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n';
 }
 
@@ -149,41 +190,118 @@ bool SingleInstance::forwardOrListen(const QStringList &arguments)
         qWarning().noquote() << "[SingleInstance] running without the single-instance channel";
         return false;
     }
-
-    bool mayConnect = true;
-#ifdef Q_OS_UNIX
-    bool ownedByUser = false;
-    if (endpointExists(endpoint, &ownedByUser) && !ownedByUser) {
-        qWarning().noquote() << "[SingleInstance] ignoring" << endpoint << "which is not a socket of this user";
-        mayConnect = false;
-    }
+    const QByteArray command = buildCommand(arguments);
+#ifndef Q_OS_UNIX
+    // Without a lock file, a pipe that answers is the instance.
+    if (handOver(endpoint, command))
+        return true;
+    listenOn(endpoint);
+    return false;
 #endif
 
-    if (mayConnect) {
-        QLocalSocket socket;
-        socket.connectToServer(endpoint, QIODevice::ReadWrite);
-        if (socket.waitForConnected(connectTimeoutMs)) {
-            if (peerIsThisUser(socket)) {
-                socket.write(buildCommand(arguments));
-                socket.flush();
-                socket.waitForBytesWritten(writeTimeoutMs);
-                socket.disconnectFromServer();
-                return true;
-            }
-            qWarning().noquote() << "[SingleInstance] the process listening on" << endpoint
-                                 << "belongs to another user; not handing over";
-            socket.abort();
+    // Whoever holds the lock is the instance. While it is held by another process, that process
+    // is starting or running: wait for it to listen, then hand the command over. The lock is tried
+    // again on every round, since the instance may be quitting meanwhile.
+    const QDeadlineTimer deadline(handOverTimeoutMs);
+    for (;;) {
+        if (takeInstanceLock(endpoint)) {
+            listenOn(endpoint);
+            return false;
+        }
+        if (handOver(endpoint, command))
+            return true;
+        if (deadline.hasExpired()) {
+            printError(tr("The running calendar did not answer; the command was not carried out."));
+            m_handOverExitCode = 1;
+            return true;
+        }
+        QThread::msleep(50);
+    }
+}
+
+bool SingleInstance::takeInstanceLock(const QString &endpoint)
+{
+#ifdef Q_OS_UNIX
+    if (m_lockDescriptor < 0) {
+        const QByteArray path = QFile::encodeName(endpoint + QStringLiteral(".lock"));
+        m_lockDescriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_lockDescriptor < 0) {
+            qWarning().noquote() << "[SingleInstance] cannot open the lock file" << QFile::decodeName(path);
+            return true; // without a lock, behave as the only start
         }
     }
+    return ::flock(m_lockDescriptor, LOCK_EX | LOCK_NB) == 0;
+#else
+    Q_UNUSED(endpoint);
+    return true;
+#endif
+}
 
+bool SingleInstance::listenOn(const QString &endpoint)
+{
+#ifdef Q_OS_UNIX
+    bool ownedByUser = false;
+    if (endpointExists(endpoint, &ownedByUser) && !ownedByUser)
+        qWarning().noquote() << "[SingleInstance] ignoring" << endpoint << "which is not a socket of this user";
+#endif
+    // This process holds the lock, so no live instance listens here: what is left is stale.
     QLocalServer::removeServer(endpoint);
     server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
-    if (!server->listen(endpoint))
+    if (!server->listen(endpoint)) {
         qWarning().noquote() << "[SingleInstance] failed to listen on" << endpoint + QLatin1Char(':')
                              << server->errorString();
-    return false;
+        return false;
+    }
+    return true;
+}
+
+// One attempt to give the command to the instance and read its answer. False when no instance
+// could be reached (yet); true once one was reached, with the exit code set.
+bool SingleInstance::handOver(const QString &endpoint, const QByteArray &command)
+{
+#ifdef Q_OS_UNIX
+    bool ownedByUser = false;
+    if (!endpointExists(endpoint, &ownedByUser))
+        return false;
+    if (!ownedByUser) {
+        qWarning().noquote() << "[SingleInstance] ignoring" << endpoint << "which is not a socket of this user";
+        return false;
+    }
+#endif
+    QLocalSocket socket;
+    socket.connectToServer(endpoint, QIODevice::ReadWrite);
+    if (!socket.waitForConnected(connectTimeoutMs))
+        return false;
+    if (!peerIsThisUser(socket)) {
+        qWarning().noquote() << "[SingleInstance] the process listening on" << endpoint
+                             << "belongs to another user; not handing over";
+        socket.abort();
+        return false;
+    }
+    socket.write(command);
+    socket.flush();
+    socket.waitForBytesWritten(writeTimeoutMs);
+
+    const QDeadlineTimer deadline(handOverTimeoutMs);
+    while (!socket.canReadLine() && !deadline.hasExpired() && socket.state() == QLocalSocket::ConnectedState)
+        socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+    if (!socket.canReadLine()) {
+        printError(tr("The running calendar did not answer; the command was not carried out."));
+        m_handOverExitCode = 1;
+        return true;
+    }
+    const QJsonObject answer = QJsonDocument::fromJson(socket.readLine(maxLineBytes).trimmed()).object();
+    socket.disconnectFromServer();
+    if (answer.value(QStringLiteral("ok")).toBool()) {
+        m_handOverExitCode = 0;
+        return true;
+    }
+    const QString reason = answer.value(QStringLiteral("error")).toString();
+    printError(reason.isEmpty() ? tr("The running calendar refused the command.") : reason);
+    m_handOverExitCode = 1;
+    return true;
 }
 
 void SingleInstance::acceptConnections()
@@ -204,8 +322,34 @@ void SingleInstance::acceptConnections()
 
 void SingleInstance::readCommands(QLocalSocket *socket)
 {
-    while (socket->canReadLine())
-        dispatchCommand(socket->readLine());
+    int carried = 0;
+    while (socket->canReadLine() && carried < commandsPerTurn) {
+        const QString refusal = carryOut(socket->readLine());
+        ++carried;
+        if (socket->state() == QLocalSocket::ConnectedState)
+            socket->write(answerLine(refusal));
+    }
+    if (socket->canReadLine()) {
+        // The rest waits for the next turn of the event loop.
+        QPointer<QLocalSocket> guarded(socket);
+        QMetaObject::invokeMethod(this, [this, guarded] {
+            if (guarded)
+                readCommands(guarded);
+        }, Qt::QueuedConnection);
+        return;
+    }
+    if (socket->bytesAvailable() > maxLineBytes) {
+        qWarning().noquote() << "[SingleInstance] dropped a connection that sent" << socket->bytesAvailable()
+                             << "bytes without a line end";
+        socket->abort();
+    }
+}
+
+QString SingleInstance::carryOut(const QByteArray &jsonLine)
+{
+    m_refusal.clear();
+    dispatchCommand(jsonLine);
+    return m_refusal;
 }
 
 void SingleInstance::dispatchCommand(const QByteArray &jsonLine)
@@ -225,6 +369,9 @@ void SingleInstance::dispatchCommand(const QByteArray &jsonLine)
         emit showTodayRequested();
     else if (cmd == QLatin1String("new-event"))
         emit newEventRequested();
+    else if (cmd == QLatin1String("quick-add") && m_quickAdd)
+        m_refusal = m_quickAdd(command.value(QStringLiteral("text")).toString(),
+                               !command.value(QStringLiteral("background")).toBool());
     else if (cmd == QLatin1String("quick-add"))
         emit quickAddRequested(command.value(QStringLiteral("text")).toString());
     else if (cmd == QLatin1String("open-ics"))

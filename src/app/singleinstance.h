@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QLocalServer;
 class QLocalSocket;
 
@@ -16,6 +18,11 @@ class QLocalSocket;
 // folder with user-only access, a start hands its command only to a socket owned by its own user,
 // and the listener drops connections from processes of other users. On Windows the pipe is
 // restricted to the user.
+//
+// The instance role is taken atomically: the first start holds a lock file beside the socket for
+// its whole life and only then listens, so a socket whose lock nobody holds is stale. The
+// instance answers each command line with one line, {"ok":true} once it was carried out or
+// {"error":"…","ok":false}, and a later start exits 0 only on the first.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -24,9 +31,17 @@ public:
     explicit SingleInstance(QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // Returns true when a running instance took the command built from `arguments` (program path
-    // first); false when this process is the first one, whether or not it could listen.
+    // Returns true when a running instance exists and this process should exit with
+    // handOverExitCode(); false when this process is the first one, whether or not it could listen.
     bool forwardOrListen(const QStringList &arguments);
+    // After a hand-over: 0 when the instance reported the command carried out, 1 when it refused
+    // it (its reason was printed) or did not answer within 5 s.
+    int handOverExitCode() const { return m_handOverExitCode; }
+
+    // Runs a quick-add command (text, and whether the window may show) and returns the reason it
+    // was refused, empty when the item was stored. Without one, quickAddRequested is emitted.
+    using QuickAddHandler = std::function<QString(const QString &text, bool showWindow)>;
+    void setQuickAddHandler(QuickAddHandler handler) { m_quickAdd = std::move(handler); }
 
     // The command line for `arguments` (program path first), with its trailing "\n".
     static QByteArray buildCommand(const QStringList &arguments);
@@ -36,8 +51,10 @@ public:
     // when no such folder can be had); elsewhere the server name.
     static QString endpointPath();
 
-    // Emits the signal matching one received command line.
+    // Emits the signal matching one received command line (or runs the quick-add handler).
     Q_INVOKABLE void dispatchCommand(const QByteArray &jsonLine);
+    // Dispatches one command line and returns the reason it was refused, empty when carried out.
+    QString carryOut(const QByteArray &jsonLine);
 
 signals:
     void focusRequested();
@@ -49,6 +66,13 @@ signals:
 private:
     void acceptConnections();
     void readCommands(QLocalSocket *socket);
+    bool takeInstanceLock(const QString &endpoint);
+    bool listenOn(const QString &endpoint);
+    bool handOver(const QString &endpoint, const QByteArray &command);
 
     QLocalServer *server = nullptr;
+    int m_lockDescriptor = -1;
+    int m_handOverExitCode = 0;
+    QuickAddHandler m_quickAdd;
+    QString m_refusal;
 };

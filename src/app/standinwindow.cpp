@@ -46,18 +46,30 @@ void StandInWindow::openNewEventDialog()
 
 void StandInWindow::quickAddFromCommand(const QString &text)
 {
-    focusWindow();
+    addFromCommand(text, true);
+}
+
+QString StandInWindow::addFromCommand(const QString &text, bool showWindow)
+{
+    if (showWindow)
+        focusWindow();
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || !appState)
-        return;
+    if (!appState)
+        return quickAddRefusalText(QuickAddRefusal::SaveFailed);
+    if (trimmed.isEmpty())
+        return quickAddRefusalText(QuickAddRefusal::Blank);
     if (!appState->calendars || appState->calendars->getAll().isEmpty()) {
         statusBar()->showMessage(tr("Quick-add ignored: no calendars configured."), 5000);
-        return;
+        return quickAddRefusalText(QuickAddRefusal::NoCalendar);
     }
-    if (!createQuickAddItem(appState, trimmed, QString()).isEmpty())
+    const QuickAddResult result = addQuickAddItem(appState, trimmed, QString());
+    if (!result.id.isEmpty()) {
         statusBar()->showMessage(tr("Added: %1").arg(trimmed), 4000);
-    else
-        statusBar()->showMessage(tr("Quick-add couldn't parse: \"%1\"").arg(trimmed), 5000);
+        return QString();
+    }
+    const QString reason = quickAddRefusalText(result.refusal);
+    statusBar()->showMessage(tr("Quick-add refused \"%1\": %2").arg(trimmed, reason), 5000);
+    return reason;
 }
 
 void StandInWindow::importIcsFromCommand(const QString &)

@@ -22,6 +22,10 @@ public:
     void setTrayIcon(QSystemTrayIcon *icon) { trayIcon = icon; }
     void setNotificationService(NotificationService *service) { notifications = service; }
 
+    // Stores a quick-add text from the command line; the window shows only when `showWindow`.
+    // Returns the reason nothing was stored, empty when the item was stored.
+    QString addFromCommand(const QString &text, bool showWindow);
+
 public slots:
     void focusWindow();
     void showToday();

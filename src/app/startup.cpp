@@ -2,8 +2,10 @@
 
 #include "app/appstate.h"
 #include "app/paths.h"
+#include "app/sampledata.h"
 #include "app/singleinstance.h"
 #include "storage/accountrepository.h"
+#include "storage/database.h"
 #include "storage/preferencesrepository.h"
 
 #include <QCoreApplication>
@@ -12,16 +14,42 @@
 #include <QMessageBox>
 #include <QTimer>
 
+QString databaseErrorText(DatabaseFailure failure, const QString &folder)
+{
+    switch (failure) {
+    case DatabaseFailure::NotADatabase:
+        return QCoreApplication::translate("Application", "The file calendar.db in %1 is not a calendar database.\n\n"
+                  "Move it away, or point CALENDAR_DATA_DIR at another folder, and start again.").arg(folder);
+    case DatabaseFailure::Damaged:
+        return QCoreApplication::translate("Application", "The calendar database in %1 is damaged.\n\n"
+                  "Restore calendar.db from a backup, or move it away to start with an empty calendar.").arg(folder);
+    case DatabaseFailure::Locked:
+        return QCoreApplication::translate("Application", "The calendar database in %1 is locked by another program.\n\n"
+                  "Close the other program and start again.").arg(folder);
+    case DatabaseFailure::NewerVersion:
+        return QCoreApplication::translate("Application", "The calendar database in %1 was written by a newer version of Velmora Calendar.\n\n"
+                  "Install the newer version to open it.").arg(folder);
+    case DatabaseFailure::ReadOnly:
+        return QCoreApplication::translate("Application", "The calendar database in %1 is read-only, so nothing you enter could be saved.\n\n"
+                  "Make the folder and calendar.db writable for your user and start again.").arg(folder);
+    case DatabaseFailure::FolderMissing:
+        return QCoreApplication::translate("Application", "The data folder %1 does not exist and could not be created.\n\n"
+                  "Check CALENDAR_DATA_DIR and the rights on the folders above it.").arg(folder);
+    case DatabaseFailure::None:
+    case DatabaseFailure::Other:
+        break;
+    }
+    return QCoreApplication::translate("Application", "Failed to initialize the database.\n\nData directory: %1\n\n"
+              "Please check file permissions and try again.").arg(folder);
+}
+
 bool initializeStateOrReport(AppState *state)
 {
     if (state->initialize())
         return true;
+    const DatabaseFailure failure = state->database ? state->database->failure() : DatabaseFailure::Other;
     QMessageBox::critical(nullptr, QCoreApplication::translate("Application", "Database Error"),
-                          QCoreApplication::translate("Application",
-                                                      "Failed to initialize the database.\n\nData directory: %1\n\n"
-                                                      "Please check file permissions and try again.")
-                              .arg(dataDirectory()),
-                          QMessageBox::Ok);
+                          databaseErrorText(failure, dataDirectory()), QMessageBox::Ok);
     return false;
 }
 
@@ -35,6 +63,16 @@ void mergeDuplicateAccountsOnce(AppState *state)
         if (merged > 0)
             qInfo() << "[ConfigSync] Collapsed" << merged << "duplicate CalDAV account rows";
     }
+    state->preferences->setBool(guard, true);
+}
+
+void loadSampleDataOnFirstDevStart(AppState *state)
+{
+    const QString guard = QStringLiteral("dev/sampleDataLoaded");
+    if (!isDevInstance() || !state->preferences || state->preferences->getBool(guard, false))
+        return;
+    const int inserted = loadSampleData(state);
+    qInfo() << "[AppState] Loaded" << inserted << "sample rows on the first start of the dev instance";
     state->preferences->setBool(guard, true);
 }
 

@@ -3,16 +3,23 @@
 #include <QByteArray>
 #include <QStringList>
 
+enum class DatabaseFailure;
 class AppState;
 class SingleInstance;
 
 // Steps of the first instance's start-up that the application object runs in order.
 
+// The text of the "Database Error" box: why the database in `folder` cannot be used and what
+// the user can do.
+QString databaseErrorText(DatabaseFailure failure, const QString &folder);
 // Initialises the state hub; when the database cannot be opened or migrated, shows the
-// "Database Error" box naming the data folder and returns false.
+// "Database Error" box saying why and naming the data folder, and returns false.
 bool initializeStateOrReport(AppState *state);
 // Merges duplicate CalDAV account rows once per database (guard "sync/accountsDedupedV3").
 void mergeDuplicateAccountsOnce(AppState *state);
+// On the development instance (CALENDAR_INSTANCE "dev"), loads the sample data on the first start
+// of a data folder (guard "dev/sampleDataLoaded"); later starts leave the sample rows as they are.
+void loadSampleDataOnFirstDevStart(AppState *state);
 // False when "ui/startMinimized" is set or the arguments hold "--background".
 bool shouldShowMainWindow(AppState *state, const QStringList &arguments);
 // Dispatches the first instance's own command once the event loop runs, unless it is a plain

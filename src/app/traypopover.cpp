@@ -39,6 +39,16 @@ QDate eventDay(const Event &event)
     return event.isAllDay ? event.startTime.date() : event.startTime.toLocalTime().date();
 }
 
+// The seeded "All Calendars" group is shown in the UI language; names the user gave stay as written.
+QString groupDisplayName(const QString &id, const QString &name)
+{
+    if (name.isEmpty())
+        return WinTrayPopover::tr("(Unnamed)");
+    if (id == QLatin1String("all-calendars") && name == QLatin1String("All Calendars"))
+        return WinTrayPopover::tr("All Calendars");
+    return name;
+}
+
 QPixmap dotPixmap(int size, const QRectF &circle, const QColor &color)
 {
     QPixmap pixmap(size, size);
@@ -67,7 +77,9 @@ WinTrayPopover::WinTrayPopover(AppState *appState, QWidget *parent)
 {
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Raised);
-    setFixedWidth(340);
+    // At least 340 px; wider when the language's button texts need it.
+    setMinimumWidth(340);
+    setMaximumWidth(520);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -132,6 +144,8 @@ WinTrayPopover::WinTrayPopover(AppState *appState, QWidget *parent)
     layout->addWidget(quickAddEdit);
 
     previewLabel = new QLabel(this);
+    previewLabel->setObjectName(QStringLiteral("quickAddPreview"));
+    previewLabel->setTextFormat(Qt::PlainText);
     previewLabel->setWordWrap(true);
     QFont previewFont = previewLabel->font();
     previewFont.setPointSize(std::max(8, previewFont.pointSize() - 1));
@@ -204,7 +218,7 @@ void WinTrayPopover::rebuildGroupCombo()
     if (appState && appState->views) {
         const auto groups = appState->views->getAll();
         for (const auto &group : groups)
-            groupCombo->addItem(group.name.isEmpty() ? tr("(Unnamed)") : group.name, group.id);
+            groupCombo->addItem(groupDisplayName(group.id, group.name), group.id);
         const int active = groupCombo->findData(appState->activeViewId, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (active >= 0)
             groupCombo->setCurrentIndex(active);
@@ -362,22 +376,42 @@ void WinTrayPopover::updatePreview(const QString &text)
         previewLabel->clear();
         return;
     }
-    const NLParser::ParseResult result = NLParser::parse(text, QDateTime::currentDateTime());
+    // The preview describes the record quick add would store, built by the same code.
+    const QuickAddPlan plan = planQuickAddItem(appState, text, QString());
+    if (plan.refusal == QuickAddRefusal::ImpossibleTime) {
+        previewLabel->setText(quickAddRefusalText(plan.refusal));
+        return;
+    }
     const QString pattern = timeFormatPattern(appState);
     const QLocale locale;
+    const QString datePattern = QStringLiteral("ddd, MMM d");
     QString preview;
-    if (result.start.isValid()) {
-        const QDateTime start = result.start.toLocalTime();
-        if (result.allDay) {
-            preview = locale.toString(start.date(), QStringLiteral("ddd, MMM d")) + QStringLiteral("  ‒  All-day");
+    QString title;
+    if (plan.kind == QuickAddPlan::Kind::Task) {
+        const Task &task = plan.task;
+        title = task.title;
+        preview = task.itemType == QLatin1String("reminder") ? tr("Reminder") : tr("Task");
+        if (task.dueDate && task.dueIsDateOnly)
+            preview += QStringLiteral("  ·  ") + locale.toString(task.dueDate->date(), datePattern);
+        else if (task.dueDate)
+            preview += QStringLiteral("  ·  ") + locale.toString(task.dueDate->toLocalTime(), datePattern + QStringLiteral("  ") + pattern);
+    } else if (plan.kind == QuickAddPlan::Kind::Event) {
+        const Event &event = plan.event;
+        title = event.title;
+        if (event.isAllDay) {
+            preview = locale.toString(event.startTime.date(), datePattern) + QStringLiteral("  ‒  ") + tr("All-day");
         } else {
-            preview = locale.toString(start, QStringLiteral("ddd, MMM d  ") + pattern);
-            if (result.end && result.end->isValid())
-                preview += QStringLiteral(" – ") + locale.toString(result.end->toLocalTime().time(), pattern);
+            preview = locale.toString(event.startTime.toLocalTime(), datePattern + QStringLiteral("  ") + pattern);
+            if (event.endTime && event.endTime->isValid())
+                preview += QStringLiteral(" – ") + locale.toString(event.endTime->toLocalTime().time(), pattern);
         }
     }
-    if (!result.title.isEmpty())
-        preview += QStringLiteral("  ·  ") + result.title;
+    // A long text keeps the preview to a line or two.
+    constexpr int maxTitleLength = 80;
+    if (title.size() > maxTitleLength)
+        title = title.left(maxTitleLength - 1) + QStringLiteral("…");
+    if (!title.isEmpty())
+        preview += QStringLiteral("  ·  ") + title;
     previewLabel->setText(preview);
 }
 
@@ -391,8 +425,9 @@ void WinTrayPopover::submitQuickAdd()
         hide();
         return;
     }
-    if (createQuickAddItem(appState, text, QString()).isEmpty()) {
-        previewLabel->setText(tr("Couldn't save event"));
+    const QuickAddResult result = addQuickAddItem(appState, text, QString());
+    if (result.id.isEmpty()) {
+        previewLabel->setText(quickAddRefusalText(result.refusal));
         return;
     }
     hide();

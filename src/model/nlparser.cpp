@@ -79,6 +79,8 @@ struct Patterns
     const QRegularExpression atClock = caseless(R"(\bat\s+(\d{1,2})(?::(\d{2}))?\s*(am|pm)?\b)");
     const QRegularExpression atFourDigits = caseless(R"(\bat\s+(\d{4})\b)");
     const QRegularExpression meridiemClock = caseless(R"(\b(\d{1,2})(?::(\d{2}))?\s*(am|pm)\b)");
+    // Any "hh:mm" of the text, named as a time or not.
+    const QRegularExpression anyClock = QRegularExpression(QStringLiteral(R"(\b(\d{1,2}):(\d{2})\b)"));
 
     const QRegularExpression duration = caseless(
         R"(\bfor\s+(\d+(?:\.\d+)?)\s*(min|mins|minute|minutes|h|hr|hrs|hour|hours)\b)");
@@ -224,6 +226,20 @@ std::optional<ClockMatch> matchClockTime(const QString &text)
     return std::nullopt;
 }
 
+// Whether the text holds an "hh:mm" outside the day ("25:00", "9:75"), wherever it stands. A bare
+// clock value is no time of the item, but one that cannot exist is a typing mistake that must not
+// end up in a stored title.
+bool holdsImpossibleClock(const QString &text)
+{
+    QRegularExpressionMatchIterator it = patterns().anyClock.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(1).toInt() > 23 || m.captured(2).toInt() > 59)
+            return true;
+    }
+    return false;
+}
+
 std::optional<DurationMatch> matchDuration(const QString &text)
 {
     const QRegularExpressionMatch m = patterns().duration.match(text);
@@ -367,7 +383,7 @@ ParseResult parse(const QString &text, const QDateTime &now)
     result.hasInvalidDateTime = !date.isValid() || !time.isValid()
         || (clock && clock->end && !clock->end->isValid())
         || (durationUsed && durationOutOfRange) || !result.start.isValid()
-        || !result.end->isValid();
+        || !result.end->isValid() || holdsImpossibleClock(text);
     if (result.hasInvalidDateTime) {
         result.start = QDateTime();
         result.end = QDateTime();

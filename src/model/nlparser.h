@@ -19,7 +19,7 @@ struct ParseResult
     bool isReminder = false;     // the text begins with a reminder phrase
     bool isTask = false;         // the text begins with a task phrase, or nothing was recognised
     QStringList tags;            // "#" tags without the "#", unique without regard to case
-    // The text names a time or day that does not exist ("at 25", "feb 30") or a duration out of
+    // The text names a time or day that does not exist ("at 25", "feb 30", a "25:00" anywhere) or a duration out of
     // range; `start` and `end` are then invalid and the text must not be stored.
     bool hasInvalidDateTime = false;
 };

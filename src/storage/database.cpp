@@ -1,12 +1,19 @@
 #include "storage/database.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 #include <QtDebug>
 
 #include <array>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -68,6 +75,58 @@ QString newerVersionError(int version)
         .arg(Database::LatestVersion);
 }
 
+// The kind of failure an SQLite error stands for, by its primary result code.
+DatabaseFailure failureOf(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+    if (!ok)
+        return DatabaseFailure::Other;
+    switch (code) {
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return DatabaseFailure::Locked;
+    case 8: // SQLITE_READONLY
+        return DatabaseFailure::ReadOnly;
+    case 11: // SQLITE_CORRUPT
+        return DatabaseFailure::Damaged;
+    case 26: // SQLITE_NOTADB
+        return DatabaseFailure::NotADatabase;
+    default:
+        return DatabaseFailure::Other;
+    }
+}
+
+// Calendars are personal: the file and its journals are readable by the user alone. A new file
+// is created empty with those rights, so the journals SQLite creates beside it inherit them.
+void makePrivate(const QByteArray &path)
+{
+#ifdef Q_OS_UNIX
+    const int created = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (created >= 0)
+        ::close(created);
+    for (const char *suffix : {"", "-wal", "-shm"}) {
+        const QByteArray name = path + suffix;
+        struct stat info;
+        if (::stat(name.constData(), &info) == 0 && (info.st_mode & 077) != 0)
+            ::chmod(name.constData(), info.st_mode & 0700);
+    }
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+// Whether this process may write at `path` (a file, or a folder to create files in).
+bool isWritable(const QByteArray &path, bool folder)
+{
+#ifdef Q_OS_UNIX
+    return ::access(path.constData(), folder ? (W_OK | X_OK) : (R_OK | W_OK)) == 0;
+#else
+    Q_UNUSED(folder);
+    return QFileInfo(QFile::decodeName(path)).isWritable();
+#endif
+}
+
 } // namespace
 
 Database::Database(QObject *parent)
@@ -87,53 +146,91 @@ Database::~Database()
 
 bool Database::open(const QString &path)
 {
+    m_isOpen = false;
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return refuse(QStringLiteral("The folder %1 does not exist.").arg(folder), DatabaseFailure::FolderMissing);
+
+    // SQLite opens a file it may not write read-only without a word, and a WAL file's first
+    // read creates its -wal and -shm files. Refuse before either can happen.
+    const QByteArray encoded = QFile::encodeName(file.absoluteFilePath());
+    if (!isWritable(QFile::encodeName(folder), true))
+        return refuse(QStringLiteral("The folder %1 is read-only.").arg(folder), DatabaseFailure::ReadOnly);
+    for (const char *suffix : {"", "-wal", "-shm"}) {
+        const QByteArray name = encoded + suffix;
+        if (QFile::exists(QFile::decodeName(name)) && !isWritable(name, false))
+            return refuse(QStringLiteral("%1 is read-only.").arg(QFile::decodeName(name)), DatabaseFailure::ReadOnly);
+    }
+    makePrivate(encoded);
+
     m_connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
                                              QLatin1String(QSqlDatabase::defaultConnection));
     m_connection.setDatabaseName(path);
-    if (!m_connection.open()) {
-        m_lastError = m_connection.lastError().text();
-        qCritical().noquote() << "Failed to open database:" << m_lastError;
-        return false;
-    }
+    if (!m_connection.open())
+        return refuse(m_connection.lastError().text(), failureOf(m_connection.lastError()));
 
     // SQLite opens lazily: a file that is not a database, is truncated, is read-only, is held
     // by another writer or comes from a newer program only shows it at the first read and
-    // write. Find out now, before anything (even the journal mode) is written, so the caller
-    // can report it instead of failing later.
+    // write. Find out now with a real write that is rolled back, before anything (even the
+    // journal mode) is kept, so the caller can report it instead of failing later.
     QSqlQuery probe(m_connection);
-    QString failure;
-    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-        failure = probe.lastError().text();
-    else if (!probe.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        failure = probe.lastError().text();
-    else
+    QSqlError failure;
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        failure = probe.lastError();
+    } else if (!probe.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        failure = probe.lastError();
+    } else {
+        QSqlQuery version(m_connection);
+        if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next()) {
+            failure = version.lastError();
+        } else {
+            const int userVersion = version.value(0).toInt();
+            version.finish();
+            if (!version.exec(QStringLiteral("PRAGMA user_version = %1").arg(userVersion)))
+                failure = version.lastError();
+        }
+        version.finish();
         probe.exec(QStringLiteral("ROLLBACK"));
-    if (failure.isEmpty()) {
+    }
+    QString newerError;
+    if (!failure.isValid()) {
         const int version = recordedVersion(m_connection);
         if (version > LatestVersion)
-            failure = newerVersionError(version);
+            newerError = newerVersionError(version);
     }
     probe.finish();
-    if (!failure.isEmpty()) {
-        m_lastError = failure;
-        qCritical().noquote() << "Failed to open database:" << failure;
+    if (failure.isValid() || !newerError.isEmpty()) {
         m_connection.close();
-        return false;
+        if (failure.isValid())
+            return refuse(failure.text(), failureOf(failure));
+        return refuse(newerError, DatabaseFailure::NewerVersion);
     }
 
     QSqlQuery pragma(m_connection);
     pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    makePrivate(encoded);
 
     m_isOpen = true;
     m_lastError.clear();
+    m_failure = DatabaseFailure::None;
     return true;
+}
+
+bool Database::refuse(const QString &error, DatabaseFailure failure)
+{
+    m_lastError = error;
+    m_failure = failure;
+    qCritical().noquote() << "Failed to open database:" << error;
+    return false;
 }
 
 bool Database::migrate()
 {
     if (!m_isOpen) {
         m_lastError = QStringLiteral("Database is not open");
+        m_failure = DatabaseFailure::Other;
         qCritical().noquote() << "Cannot migrate:" << m_lastError;
         return false;
     }
@@ -144,36 +241,19 @@ bool Database::migrate()
                                    "name TEXT NOT NULL, "
                                    "applied_at TEXT NOT NULL DEFAULT (datetime('now')))"))) {
         m_lastError = query.lastError().text();
+        m_failure = failureOf(query.lastError());
         qCritical().noquote() << "Failed to create schema_version table:" << m_lastError;
         return false;
     }
-
-    // A file whose version cannot be read is not migrated: running the first script on top of
-    // an unreadable table list could only fail or, worse, build a second schema beside it.
-    if (!query.exec(QStringLiteral("SELECT MAX(version) FROM schema_version"))) {
-        m_lastError = query.lastError().text();
-        qCritical().noquote() << "Failed to read schema version:" << m_lastError;
-        return false;
-    }
-    const int currentVersion = query.next() ? query.value(0).toInt() : 0;
     query.finish();
 
-    if (currentVersion > LatestVersion) {
-        m_lastError = newerVersionError(currentVersion);
-        qCritical().noquote() << m_lastError;
-        emit migrationError(currentVersion, m_lastError);
-        return false;
-    }
-
     for (const MigrationStep &step : migrationSteps) {
-        if (step.version <= currentVersion)
-            continue;
         const QString resourcePath = QString::fromLatin1(step.resourcePath);
         QFile file(resourcePath);
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
             const QString error = QStringLiteral("Cannot read migration file: %1").arg(resourcePath);
             qCritical().noquote() << error;
-            failMigration(step.version, error);
+            failMigration(step.version, error, DatabaseFailure::Other);
             return false;
         }
         const QString script = QString::fromUtf8(file.readAll());
@@ -181,18 +261,55 @@ bool Database::migrate()
             return false;
     }
     m_lastError.clear();
+    m_failure = DatabaseFailure::None;
     return true;
 }
 
 bool Database::applyMigration(int version, const QString &name, const QString &script)
 {
-    // The statements and the version row form one transaction. Every step of it is checked,
-    // so a version is only ever recorded and announced once its commit has succeeded.
-    if (!m_connection.transaction()) {
-        const QString error = m_connection.lastError().text();
+    // The version is read inside the write transaction: another program migrating the same
+    // file holds the write lock until its step is committed, so this one waits and then sees
+    // the step as done. The statements and the version row form one transaction; every step
+    // of it is checked, so a version is only ever recorded and announced once its commit has
+    // succeeded.
+    QSqlQuery begin(m_connection);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        const QString error = begin.lastError().text();
         qCritical().noquote() << "Migration" << version << "failed to begin a transaction:" << error;
-        failMigration(version, error);
+        failMigration(version, error, failureOf(begin.lastError()));
         return false;
+    }
+    begin.finish();
+    const auto rollback = [this] {
+        QSqlQuery end(m_connection);
+        end.exec(QStringLiteral("ROLLBACK"));
+    };
+
+    QSqlQuery current(m_connection);
+    // A file whose version cannot be read is not migrated: running the first script on top of
+    // an unreadable table list could only fail or, worse, build a second schema beside it.
+    if (!current.exec(QStringLiteral("SELECT MAX(version) FROM schema_version"))) {
+        const QString error = current.lastError().text();
+        const DatabaseFailure kind = failureOf(current.lastError());
+        current.finish();
+        rollback();
+        qCritical().noquote() << "Failed to read schema version:" << error;
+        m_lastError = error;
+        m_failure = kind;
+        return false;
+    }
+    const int currentVersion = current.next() ? current.value(0).toInt() : 0;
+    current.finish();
+    if (currentVersion > LatestVersion) {
+        rollback();
+        const QString error = newerVersionError(currentVersion);
+        qCritical().noquote() << error;
+        failMigration(currentVersion, error, DatabaseFailure::NewerVersion);
+        return false;
+    }
+    if (version <= currentVersion) {
+        rollback();
+        return true;
     }
 
     const QStringList statements = splitStatements(script);
@@ -200,11 +317,12 @@ bool Database::applyMigration(int version, const QString &name, const QString &s
         QSqlQuery query(m_connection);
         if (!query.exec(statement)) {
             const QString error = query.lastError().text();
+            const DatabaseFailure kind = failureOf(query.lastError());
             qCritical().noquote() << "Migration" << version << "failed:" << error
                                   << "\nStatement:" << statement.left(200);
             query.finish();
-            m_connection.rollback();
-            failMigration(version, error);
+            rollback();
+            failMigration(version, error, kind);
             return false;
         }
     }
@@ -215,18 +333,22 @@ bool Database::applyMigration(int version, const QString &name, const QString &s
     record.addBindValue(name);
     if (!record.exec()) {
         const QString error = record.lastError().text();
+        const DatabaseFailure kind = failureOf(record.lastError());
         record.finish();
-        m_connection.rollback();
-        failMigration(version, error);
+        rollback();
+        failMigration(version, error, kind);
         return false;
     }
     record.finish();
 
-    if (!m_connection.commit()) {
-        const QString error = m_connection.lastError().text();
+    QSqlQuery commit(m_connection);
+    if (!commit.exec(QStringLiteral("COMMIT"))) {
+        const QString error = commit.lastError().text();
+        const DatabaseFailure kind = failureOf(commit.lastError());
+        commit.finish();
         qCritical().noquote() << "Migration" << version << "failed to commit:" << error;
-        m_connection.rollback();
-        failMigration(version, error);
+        rollback();
+        failMigration(version, error, kind);
         return false;
     }
 
@@ -235,9 +357,10 @@ bool Database::applyMigration(int version, const QString &name, const QString &s
     return true;
 }
 
-void Database::failMigration(int version, const QString &error)
+void Database::failMigration(int version, const QString &error, DatabaseFailure failure)
 {
     m_lastError = error;
+    m_failure = failure;
     emit migrationError(version, error);
 }
 

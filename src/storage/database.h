@@ -5,6 +5,18 @@
 #include <QString>
 #include <QStringList>
 
+// Why a database file was refused or could not be migrated, for the message the user sees.
+enum class DatabaseFailure {
+    None,
+    FolderMissing, // the folder of the file does not exist
+    ReadOnly,      // the file, its journal or its folder cannot be written
+    NotADatabase,  // the file is something else
+    Damaged,       // a database whose content is broken
+    Locked,        // another program holds the file
+    NewerVersion,  // written by a newer version of the program
+    Other,
+};
+
 // The program's one connection to its SQLite file (Qt's default connection) and the runner of
 // the embedded schema migrations. Open, then migrate once; every repository then builds its
 // queries on connection(). GUI thread only.
@@ -19,12 +31,15 @@ public:
     explicit Database(QObject *parent = nullptr);
     ~Database() override;
 
-    // Opens (or creates) the file, refusing one that is not a readable and writable SQLite
-    // database; then switches on write-ahead journaling and foreign keys.
+    // Opens (or creates, private to the user) the file, refusing one that is not a readable and
+    // writable SQLite database before anything is written beside it; then switches on
+    // write-ahead journaling and foreign keys. The file and its journals are made private to the
+    // user.
     bool open(const QString &path);
 
-    // Applies every migration newer than the file's version, each in its own transaction.
-    // Refuses a file whose version is newer than LatestVersion without touching it.
+    // Applies every migration newer than the file's version, each in its own write transaction
+    // that reads the version first, so a second program migrating the same file waits and then
+    // finds the work done. Refuses a file whose version is newer than LatestVersion untouched.
     bool migrate();
 
     QSqlDatabase &connection() { return m_connection; }
@@ -32,6 +47,8 @@ public:
 
     // The text of the last failure of open() or migrate(), for the caller's error message.
     QString lastError() const { return m_lastError; }
+    // What kind of failure lastError() describes; None after a success.
+    DatabaseFailure failure() const { return m_failure; }
 
     // Splits a migration script into statements. A statement ends on a line whose trimmed text
     // ends with ";" outside a BEGIN ... END block; whole comment lines are dropped.
@@ -43,9 +60,11 @@ signals:
 
 private:
     bool applyMigration(int version, const QString &name, const QString &script);
-    void failMigration(int version, const QString &error);
+    void failMigration(int version, const QString &error, DatabaseFailure failure);
+    bool refuse(const QString &error, DatabaseFailure failure);
 
     QSqlDatabase m_connection;
     bool m_isOpen = false;
     QString m_lastError;
+    DatabaseFailure m_failure = DatabaseFailure::None;
 };

@@ -154,6 +154,11 @@ QString uiFontFamily()
     return QStringLiteral("IBM Plex Sans");
 }
 
+QString uiFallbackFontFamily()
+{
+    return QStringLiteral("IBM Plex Sans JP");
+}
+
 int fontScale()
 {
     return currentFontScale;
@@ -214,6 +219,9 @@ QString stylesheet()
         {QStringLiteral("fontSm"), pt(fontSm())},
         {QStringLiteral("fontLg"), pt(fontLg())},
         {QStringLiteral("sansFamily"), uiFontFamily()},
+        {QStringLiteral("sansFallbackFamily"), uiFallbackFontFamily()},
+        {QStringLiteral("comboArrowImage"),
+         isDark() ? QStringLiteral(":/icons/combo-arrow-dark.png") : QStringLiteral(":/icons/combo-arrow-light.png")},
     };
 
     // A placeholder is "@" and the longest run of letters and digits after it, so "@accentMuted"

@@ -48,6 +48,8 @@ QString iconFontFamily();
 // An empty family is ignored, so a failed font registration keeps "Material Icons".
 void setIconFontFamily(const QString &family);
 QString uiFontFamily();
+// The embedded face that draws what the UI family lacks (kana and kanji).
+QString uiFallbackFontFamily();
 
 // The font scale in percent (100 at start) and the sizes in points that follow it:
 // each max(1, scale × base / 100) for the bases 10, 11, 13, 16 and 22.

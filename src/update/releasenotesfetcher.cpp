@@ -24,7 +24,7 @@ QUrl notesUrlFor(const UpdateConfig &config)
 
 QString replyText(QNetworkReply *reply)
 {
-    return QString::fromUtf8(reply->readAll()).trimmed();
+    return QString::fromUtf8(reply->read(maxFeedBytes)).trimmed();
 }
 
 } // namespace
@@ -68,9 +68,10 @@ void ReleaseNotesFetcher::fetch()
         return;
     }
     QNetworkReply *reply = network->get(buildRequest(localizedUrl, source));
+    limitFeedReply(reply, maxFeedBytes, feedRequestTimeoutMs);
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
-        if (reply->error() == QNetworkReply::NoError) {
+        if (reply->error() == QNetworkReply::NoError && feedReplyProblem(reply).isEmpty()) {
             const QString text = replyText(reply);
             if (!text.isEmpty()) {
                 emit notesReady(text);
@@ -84,9 +85,10 @@ void ReleaseNotesFetcher::fetch()
 void ReleaseNotesFetcher::fetchDefault()
 {
     QNetworkReply *reply = network->get(buildRequest(notesUrl, source));
+    limitFeedReply(reply, maxFeedBytes, feedRequestTimeoutMs);
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) {
+        if (reply->error() != QNetworkReply::NoError || !feedReplyProblem(reply).isEmpty()) {
             emit notesUnavailable();
             return;
         }

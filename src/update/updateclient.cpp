@@ -1,11 +1,14 @@
 #include "update/updateclient.h"
 
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QTimer>
 #include <QSysInfo>
 
 #include <cmath>
@@ -35,7 +38,54 @@ qint64 truncatedSize(double value)
     return qint64(value);
 }
 
+// https anywhere, http only to this machine.
+bool isAcceptedFeedBase(const QUrl &url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("http"))
+        return false;
+    if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(url.host());
+    return !address.isNull() && address.isLoopback();
+}
+
+const char tooLargeProperty[] = "velupdate_tooLarge";
+const char timedOutProperty[] = "velupdate_timedOut";
+
 } // namespace
+
+void limitFeedReply(QNetworkReply *reply, qint64 maxBytes, int timeoutMs)
+{
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes](qint64 received, qint64) {
+        if (received > maxBytes && reply->isRunning()) {
+            reply->setProperty(tooLargeProperty, true);
+            reply->abort();
+        }
+    });
+    auto *timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, [reply] {
+        if (reply->isRunning()) {
+            reply->setProperty(timedOutProperty, true);
+            reply->abort();
+        }
+    });
+    timer->start(timeoutMs);
+}
+
+QString feedReplyProblem(const QNetworkReply *reply)
+{
+    if (reply->property(tooLargeProperty).toBool())
+        return QStringLiteral("too large (over %1 bytes)").arg(maxFeedBytes);
+    if (reply->property(timedOutProperty).toBool())
+        return QStringLiteral("timed out");
+    return {};
+}
 
 UpdateConfig updateConfig()
 {
@@ -43,8 +93,15 @@ UpdateConfig updateConfig()
     config.app = QStringLiteral("calendar");
     config.channel = QStringLiteral("stable");
     const QByteArray configured = qgetenv("UPDATE_FEED_URL");
-    config.manifestBaseUrl = configured.isEmpty() ? QUrl(QString::fromLatin1(defaultFeedUrl))
-                                                  : QUrl(QString::fromUtf8(configured));
+    const QUrl configuredUrl(QString::fromUtf8(configured), QUrl::StrictMode);
+    if (!configured.isEmpty() && isAcceptedFeedBase(configuredUrl)) {
+        config.manifestBaseUrl = configuredUrl;
+    } else {
+        if (!configured.isEmpty())
+            qCWarning(lcVelUpdate) << "ignoring UPDATE_FEED_URL - only https, or http to a loopback host, "
+                                      "is accepted; using the built-in feed";
+        config.manifestBaseUrl = QUrl(QString::fromLatin1(defaultFeedUrl));
+    }
     config.currentVersion = QStringLiteral("1.3.7");
     return config;
 }
@@ -103,7 +160,7 @@ Artifact parseArtifact(const QJsonObject &json, const QString &key, QString *err
     QString *err = error ? error : &localError;
 
     Artifact artifact;
-    artifact.version = requireString(json, QStringLiteral("version"), err);
+    artifact.version = requireString(json, QStringLiteral("version"), err).trimmed();
     const QString releasedAt = requireString(json, QStringLiteral("released_at"), err);
     const QString url = requireString(json, QStringLiteral("url"), err);
     artifact.sha256 = requireString(json, QStringLiteral("sha256"), err);
@@ -112,7 +169,7 @@ Artifact parseArtifact(const QJsonObject &json, const QString &key, QString *err
     artifact.size = truncatedSize(json.value(QStringLiteral("size")).toDouble(-1));
     artifact.mandatory = json.value(QStringLiteral("mandatory")).toBool(false);
     const QJsonValue minimum = json.value(QStringLiteral("min_upgradable_from"));
-    artifact.minUpgradableFrom = minimum.isString() ? minimum.toString() : QString();
+    artifact.minUpgradableFrom = minimum.isString() ? minimum.toString().trimmed() : QString();
     const QJsonValue notes = json.value(QStringLiteral("release_notes_url"));
     if (notes.isString() && !notes.toString().isEmpty()) {
         const QUrl notesUrl(notes.toString(), QUrl::TolerantMode);
@@ -186,8 +243,18 @@ Manifest parseManifest(const QByteArray &json, QString *error)
     return manifest;
 }
 
+bool isPlainVersion(const QString &text)
+{
+    static const QRegularExpression plain(QStringLiteral("^[0-9]{1,9}(?:\\.[0-9]{1,9}){0,2}$"));
+    return plain.match(text.trimmed()).hasMatch();
+}
+
 Version parseVersion(const QString &text)
 {
+    // Anything but digits and dots (a suffix, a control character, markup) reads as 0.0.0, so
+    // such a version is never offered and never reaches a dialog.
+    if (!isPlainVersion(text))
+        return {};
     const QStringList parts = text.split(QLatin1Char('.'), Qt::KeepEmptyParts);
     if (parts.size() > 3)
         return {};
@@ -251,7 +318,7 @@ void Client::check()
     }
     const QUrl url = manifestUrl(UpdateConfig{app, channel, manifestBaseUrl, currentVersion});
     inFlight = true;
-    network->get(buildRequest(url, app));
+    limitFeedReply(network->get(buildRequest(url, app)), maxFeedBytes, requestTimeoutMs);
 }
 
 void Client::onReplyFinished(QNetworkReply *reply)
@@ -259,6 +326,10 @@ void Client::onReplyFinished(QNetworkReply *reply)
     reply->deleteLater();
     inFlight = false;
 
+    if (const QString problem = feedReplyProblem(reply); !problem.isEmpty()) {
+        emit checkFailed(QStringLiteral("manifest %1").arg(problem));
+        return;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() == QNetworkReply::ContentNotFoundError || status == 404) {
@@ -271,7 +342,7 @@ void Client::onReplyFinished(QNetworkReply *reply)
     }
 
     QString error;
-    const Manifest manifest = parseManifest(reply->readAll(), &error);
+    const Manifest manifest = parseManifest(reply->read(maxFeedBytes), &error);
     if (!manifest.isValid()) {
         emit checkFailed(QStringLiteral("manifest invalid: %1").arg(error));
         return;

@@ -27,8 +27,20 @@ struct UpdateConfig
 };
 
 // This build's configuration. The feed's folder is the environment variable UPDATE_FEED_URL
-// when it is set, else the maker's download server.
+// when it is https, or http to a loopback host; else (with a warning that does not repeat the
+// value) the maker's download server.
 UpdateConfig updateConfig();
+
+// The most a manifest or a release-notes text may hold; a longer answer is aborted.
+constexpr qint64 maxFeedBytes = 1024 * 1024;
+// How long one request of the feed may take in all, however slowly its bytes arrive.
+constexpr int feedRequestTimeoutMs = 30000;
+
+// Aborts `reply` once it has received more than `maxBytes` or once `timeoutMs` have passed since
+// this call; feedReplyProblem() then names which.
+void limitFeedReply(QNetworkReply *reply, qint64 maxBytes, int timeoutMs);
+// "too large" or "timed out" for a reply aborted by limitFeedReply, else empty.
+QString feedReplyProblem(const QNetworkReply *reply);
 
 // The downloadable build of one platform, as published in the manifest.
 struct Artifact
@@ -75,6 +87,8 @@ Artifact parseArtifact(const QJsonObject &json, const QString &key, QString *err
 QString requireString(const QJsonObject &json, const QString &field, QString *error);
 // "1.3.7", "1.4" or "2"; anything else reads as 0.0.0.
 Version parseVersion(const QString &text);
+// Whether `text`, trimmed, is one to three groups of digits separated by dots and nothing else.
+bool isPlainVersion(const QString &text);
 // Whether the feed may point the user at this address: only https is accepted.
 bool isSecureFeedUrl(const QUrl &url);
 // The platform key of the running system ("windows-x64", "linux-x64", "linux-arm64", ...),
@@ -91,6 +105,8 @@ public:
     ~Client() override;
 
     void check();
+    // The limit on the whole manifest request; feedRequestTimeoutMs unless changed.
+    void setRequestTimeout(int milliseconds) { requestTimeoutMs = milliseconds; }
 
 signals:
     void updateAvailable(const VelUpdate::Artifact &artifact);
@@ -106,6 +122,7 @@ private:
     QString currentVersion;
     QNetworkAccessManager *network = nullptr;
     bool inFlight = false;
+    int requestTimeoutMs = feedRequestTimeoutMs;
 };
 
 } // namespace VelUpdate

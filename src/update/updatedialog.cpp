@@ -25,14 +25,17 @@ UpdateDialog::UpdateDialog(const Artifact &artifact, const QString &currentVersi
     headlineFont.setWeight(QFont::Bold);
     headlineFont.setPointSize(headlineFont.pointSize() + 1);
     headline->setFont(headlineFont);
+    headline->setTextFormat(Qt::PlainText);
     layout->addWidget(headline);
 
-    layout->addWidget(new QLabel(tr("You have version %1. The latest version is %2.")
-                                     .arg(currentVersion, artifact.version), this));
+    // Every text from the feed is shown as plain text.
+    auto *versions = new QLabel(tr("You have version %1. The latest version is %2.").arg(currentVersion, artifact.version), this);
+    versions->setTextFormat(Qt::PlainText);
+    layout->addWidget(versions);
 
     if (artifact.releaseNotesUrl.isValid() && isSecureFeedUrl(artifact.releaseNotesUrl)) {
         notesView = new QTextBrowser(this);
-        notesView->setOpenExternalLinks(true);
+        notesView->setOpenLinks(false);
         notesView->setPlaceholderText(tr("Loading release notes…"));
         notesView->setMinimumHeight(150);
         layout->addWidget(notesView);
@@ -40,7 +43,7 @@ UpdateDialog::UpdateDialog(const Artifact &artifact, const QString &currentVersi
         auto *fetcher = new ReleaseNotesFetcher(artifact.releaseNotesUrl, QStringLiteral("update-dialog"), this);
         connect(fetcher, &ReleaseNotesFetcher::notesReady, this, &UpdateDialog::onNotesReady);
         connect(fetcher, &ReleaseNotesFetcher::notesUnavailable, this, [this] {
-            notesView->setMarkdown(tr("*Release notes are not available for this version.*"));
+            notesView->setPlainText(tr("Release notes are not available for this version."));
         });
         fetcher->fetch();
     }
@@ -73,7 +76,7 @@ void UpdateDialog::onDownloadClicked()
 void UpdateDialog::onNotesReady(const QString &markdown)
 {
     if (notesView)
-        notesView->setMarkdown(markdown);
+        notesView->setPlainText(markdown);
 }
 
 } // namespace VelUpdate

@@ -28,15 +28,18 @@ WhatsNewDialog::WhatsNewDialog(const QString &markdown, const QString &version,
     headerFont.setWeight(QFont::Bold);
     headerFont.setPointSize(headerFont.pointSize() + 2);
     header->setFont(headerFont);
+    header->setTextFormat(Qt::PlainText);
     layout->addWidget(header);
 
     auto *browser = new QTextBrowser(this);
-    browser->setOpenExternalLinks(true);
-    browser->setMarkdown(markdown);
+    // The notes come from the feed: shown as plain text, never as HTML or with images.
+    browser->setOpenLinks(false);
+    browser->setPlainText(markdown);
     layout->addWidget(browser);
 
     auto *bottom = new QHBoxLayout;
     auto *running = new QLabel(tr("You are running version %1").arg(currentVersion), this);
+    running->setTextFormat(Qt::PlainText);
     running->setStyleSheet(QStringLiteral("color: gray; font-size: 11px;"));
     bottom->addWidget(running);
     bottom->addStretch();

@@ -6,6 +6,20 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <sys/stat.h>
+
+namespace {
+
+int permissionsOf(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 0777);
+}
+
+} // namespace
+
 // Restores one environment variable when it goes out of scope.
 class EnvironmentGuard
 {
@@ -36,6 +50,7 @@ private slots:
     void defaultDataFolderIsCreated();
     void configuredDataFolderIsCreatedWithParents();
     void configuredDataFolderIsUsedUnchanged();
+    void dataFolderIsPrivate();
     void instanceNameSuffixesTheIdentifierOnly_data();
     void instanceNameSuffixesTheIdentifierOnly();
 };
@@ -74,6 +89,27 @@ void TestPaths::configuredDataFolderIsUsedUnchanged()
     qputenv("CALENDAR_DATA_DIR", withSlash.toUtf8());
     QCOMPARE(dataDirectory(), withSlash);
     QCOMPARE(databasePath(), existing.path() + "//calendar.db");
+}
+
+// Calendars are personal: a new data folder is the user's alone, and one that others may read is
+// closed to them at start.
+void TestPaths::dataFolderIsPrivate()
+{
+    EnvironmentGuard dataDir("CALENDAR_DATA_DIR");
+    const mode_t previous = ::umask(022);
+    QTemporaryDir root;
+    const QString fresh = root.filePath("fresh");
+    qputenv("CALENDAR_DATA_DIR", fresh.toUtf8());
+    QCOMPARE(dataDirectory(), fresh);
+    QCOMPARE(permissionsOf(fresh), 0700);
+
+    const QString open = root.filePath("open");
+    QVERIFY(QDir().mkpath(open));
+    QCOMPARE(::chmod(QFile::encodeName(open).constData(), 0755), 0);
+    qputenv("CALENDAR_DATA_DIR", open.toUtf8());
+    QCOMPARE(databasePath(), open + "/calendar.db");
+    QCOMPARE(permissionsOf(open), 0700);
+    ::umask(previous);
 }
 
 void TestPaths::instanceNameSuffixesTheIdentifierOnly_data()

@@ -1,9 +1,14 @@
+// test-env: TZ=America/New_York
 #include "app/quickadd.h"
 #include "app/statefixture.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "storage/taskrepository.h"
+#include "storage/database.h"
+#include "storage/storedtime.h"
 #include "support/testmain.h"
+
+#include <QSqlQuery>
 
 namespace {
 
@@ -125,6 +130,8 @@ private slots:
         QTest::newRow("impossible hour") << "Lunch at 25:00";
         QTest::newRow("impossible minutes") << "Call at 10:75pm";
         QTest::newRow("impossible day") << "Party feb 30";
+        QTest::newRow("impossible bare hour") << "dentist fri 25:00";
+        QTest::newRow("impossible bare minutes") << "call 9:75 tomorrow";
     }
 
     void refusedTexts()
@@ -135,6 +142,85 @@ private slots:
         QVERIFY(createQuickAddItem(state, text, {}).isEmpty());
         QVERIFY(state->events->getForCalendar(personal).isEmpty());
         QVERIFY(state->tasks->getForCalendar(personal).isEmpty());
+    }
+
+    // A bare clock value is no time of the item and stays in the title; only an impossible one
+    // is refused.
+    void bareClockValueStaysInTheTitle()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        const std::optional<Event> event = state->events->getById(createQuickAddItem(state, "dentist fri 18:30", {}));
+        QVERIFY(event);
+        QCOMPARE(event->title, QString("dentist 18:30"));
+        QVERIFY(event->isAllDay);
+    }
+
+    // The stored row, its iCalendar text and the display all name the same moment, in any zone:
+    // a timed item is stored as its instant with its offset.
+    void storedTimeNamesOneInstant()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        const QDateTime lunch(QDate::currentDate().addDays(1), QTime(13, 0), Qt::LocalTime);
+        const QString id = createQuickAddItem(state, "Lunch with Ana tomorrow 1pm", {});
+        QVERIFY(!id.isEmpty());
+        QSqlQuery query(state->database->connection());
+        query.prepare("SELECT start_time, end_time, raw_icalendar FROM events WHERE id = ?");
+        query.addBindValue(id);
+        QVERIFY(query.exec() && query.next());
+        const QString start = query.value(0).toString();
+        QVERIFY2(start.endsWith('Z') || start.contains('+') || start.lastIndexOf('-') > 9, qPrintable(start));
+        QCOMPARE(parseStoredTime(start), lunch.toUTC());
+        QCOMPARE(parseStoredTime(query.value(1).toString()), lunch.addSecs(3600).toUTC());
+        QVERIFY2(query.value(2).toString().contains("DTSTART:" + lunch.toUTC().toString("yyyyMMdd'T'HHmmss'Z'")),
+                 qPrintable(query.value(2).toString()));
+        QCOMPARE(state->events->getById(id)->startTime.toLocalTime(), lunch);
+
+        const QString taskId = createQuickAddItem(state, "remind me to call Ana tomorrow at 5pm", {});
+        query.prepare("SELECT due_date FROM tasks WHERE id = ?");
+        query.addBindValue(taskId);
+        QVERIFY(query.exec() && query.next());
+        QCOMPARE(parseStoredTime(query.value(0).toString()),
+                 QDateTime(QDate::currentDate().addDays(1), QTime(17, 0), Qt::LocalTime).toUTC());
+        QVERIFY(query.value(0).toString().endsWith('Z'));
+    }
+
+    // The preview is built by the code that saves: what it shows is what is stored.
+    void planIsWhatIsStored_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("long text without a date") << QString("word ").repeated(1000) << int(QuickAddPlan::Kind::Task);
+        QTest::newRow("timed event") << "Standup tomorrow at 9:30am" << int(QuickAddPlan::Kind::Event);
+        QTest::newRow("all-day event") << "Dentist friday" << int(QuickAddPlan::Kind::Event);
+        QTest::newRow("impossible time") << "dentist fri 25:00" << int(QuickAddPlan::Kind::Nothing);
+    }
+
+    void planIsWhatIsStored()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, kind);
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        const QuickAddPlan plan = planQuickAddItem(state, text, {});
+        QCOMPARE(int(plan.kind), kind);
+        const QuickAddResult result = addQuickAddItem(state, text, {});
+        if (plan.kind == QuickAddPlan::Kind::Nothing) {
+            QVERIFY(result.id.isEmpty());
+            QCOMPARE(result.refusal, plan.refusal);
+        } else if (plan.kind == QuickAddPlan::Kind::Task) {
+            const std::optional<Task> task = state->tasks->getById(result.id);
+            QVERIFY(task);
+            QCOMPARE(task->title, plan.task.title);
+            QCOMPARE(bool(task->dueDate), bool(plan.task.dueDate));
+        } else {
+            const std::optional<Event> event = state->events->getById(result.id);
+            QVERIFY(event);
+            QCOMPARE(event->title, plan.event.title);
+            QCOMPARE(event->isAllDay, plan.event.isAllDay);
+            QCOMPARE(event->startTime.toUTC(), plan.event.startTime.toUTC());
+        }
     }
 
     void noCalendarStoresNothing()

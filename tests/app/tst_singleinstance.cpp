@@ -11,7 +11,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QElapsedTimer>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,14 +25,15 @@ constexpr uid_t otherUser = 65534; // "nobody"
 
 // The second process of the hand-over tests: this binary started again with "--second-start"
 // followed by the arguments of a calendar start. It does what the program entry does and exits
-// with 0 when a running instance took the command, 2 when it would have become the first instance.
+// with the hand-over's exit code when a running instance exists (0 once it carried the command out),
+// 2 when it would have become the first instance.
 int secondStart(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments();
     arguments.removeAt(1);
     SingleInstance instance;
-    return instance.forwardOrListen(arguments) ? 0 : 2;
+    return instance.forwardOrListen(arguments) ? instance.handOverExitCode() : 2;
 }
 
 // A process that ignores the channel's rules: connects straight to a socket path and writes a line.
@@ -65,6 +70,9 @@ private slots:
     void socketOfAnotherUserIsNeverTalkedTo();
     void connectionFromAnotherUserIsRejected();
     void runtimeFolderOpenToOthersIsNotUsed();
+    void startingInstanceIsWaitedForNotReplaced();
+    void endlessLineIsDropped();
+    void floodOfCommandsLeavesTheLoopResponsive();
 
 private:
     QTemporaryDir icsFolder;
@@ -184,7 +192,7 @@ void TestSingleInstance::secondStartHandsOverAndExits()
 
     QProcess second;
     second.start(QCoreApplication::applicationFilePath(), {"--second-start", "--quick-add", "lunch with Ana"});
-    QVERIFY(second.waitForFinished(20000));
+    QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 20000);
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
 
@@ -232,7 +240,7 @@ void TestSingleInstance::socketOfAnotherUserIsNeverTalkedTo()
     QSignalSpy focus(&starting, &SingleInstance::focusRequested);
     QProcess second;
     second.start(QCoreApplication::applicationFilePath(), {"--second-start"});
-    QVERIFY(second.waitForFinished(20000));
+    QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 20000);
     QCOMPARE(second.exitCode(), 0);
     QTRY_COMPARE(focus.count(), 1);
 }
@@ -301,6 +309,75 @@ void TestSingleInstance::runtimeFolderOpenToOthersIsNotUsed()
     QCOMPARE(::lstat(QFile::encodeName(QFileInfo(endpoint).path()).constData(), &info), 0);
     QCOMPARE(info.st_uid, ::geteuid());
     QCOMPARE(info.st_mode & 077, 0u);
+}
+
+// While the instance holds its lock it is alive, even when its socket does not answer yet (it is
+// still starting): a later start waits for it, never takes the name over, and exits 1 when no
+// answer comes.
+void TestSingleInstance::startingInstanceIsWaitedForNotReplaced()
+{
+    const QString endpoint = SingleInstance::endpointPath();
+    QLocalServer::removeServer(endpoint);
+    const QByteArray lockPath = QFile::encodeName(endpoint + ".lock");
+    const int lock = ::open(lockPath.constData(), O_RDWR | O_CREAT, 0600);
+    QVERIFY(lock >= 0);
+    QCOMPARE(::flock(lock, LOCK_EX | LOCK_NB), 0);
+
+    QProcess second;
+    second.start(QCoreApplication::applicationFilePath(), {"--second-start", "--show-today"});
+    QVERIFY(second.waitForFinished(30000));
+    QCOMPARE(second.exitCode(), 1); // not 2: it did not become a second instance
+    QVERIFY(!QFile::exists(endpoint));
+    ::close(lock);
+
+    // Once the lock is free, the next start is the instance.
+    SingleInstance next;
+    QVERIFY(!next.forwardOrListen({"velmora-calendar"}));
+}
+
+void TestSingleInstance::endlessLineIsDropped()
+{
+    SingleInstance first;
+    QVERIFY(!first.forwardOrListen({"velmora-calendar"}));
+    QLocalSocket client;
+    client.connectToServer(SingleInstance::endpointPath());
+    QVERIFY(client.waitForConnected(2000));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("dropped a connection that sent \\d+ bytes without a line end"));
+    client.write(QByteArray(70 * 1024, 'x'));
+    client.flush();
+    QTRY_COMPARE(client.state(), QLocalSocket::UnconnectedState);
+}
+
+// Thousands of commands in one connection are carried out a few per turn of the event loop, so the
+// window stays responsive while they are worked off.
+void TestSingleInstance::floodOfCommandsLeavesTheLoopResponsive()
+{
+    SingleInstance first;
+    QVERIFY(!first.forwardOrListen({"velmora-calendar"}));
+    int received = 0;
+    connect(&first, &SingleInstance::showTodayRequested, this, [&] { ++received; });
+
+    QLocalSocket client;
+    client.connectToServer(SingleInstance::endpointPath());
+    QVERIFY(client.waitForConnected(2000));
+    const int count = 5000;
+    client.write(QByteArray("{\"cmd\":\"show-today\"}\n").repeated(count));
+    while (client.bytesToWrite() > 0)
+        QVERIFY(client.waitForBytesWritten(2000));
+
+    // Turn the loop by hand: a timer queued after the first commands must run long before the last.
+    QElapsedTimer clock;
+    clock.start();
+    while (received == 0 && clock.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    QVERIFY(received > 0);
+    int seenByTimer = -1;
+    QTimer::singleShot(0, this, [&] { seenByTimer = received; });
+    while (seenByTimer < 0 && clock.elapsed() < 20000)
+        QCoreApplication::processEvents();
+    QVERIFY(seenByTimer >= 0);
+    QVERIFY2(seenByTimer < count, qPrintable(QString::number(seenByTimer)));
+    QTRY_COMPARE_WITH_TIMEOUT(received, count, 60000);
 }
 
 int main(int argc, char **argv)

@@ -1,7 +1,9 @@
 #include "app/appstate.h"
 #include "app/singleinstance.h"
 #include "app/startup.h"
+#include "app/standinwindow.h"
 #include "app/statefixture.h"
+#include "storage/database.h"
 #include "storage/preferencesrepository.h"
 #include "support/testmain.h"
 
@@ -9,6 +11,15 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include <signal.h>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -43,14 +54,42 @@ private:
     }
 
 private slots:
+    // The box says why the database cannot be used, not only that it cannot.
+    void databaseFailureIsReported_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("not a database") << "garbage" << "is not a calendar database";
+        QTest::newRow("newer version") << "newer" << "written by a newer version";
+        QTest::newRow("folder missing") << "no-folder" << "does not exist and could not be created";
+    }
+
     void databaseFailureIsReported()
     {
-        QTemporaryDir folder;
-        QFile garbage(folder.path() + "/calendar.db");
-        QVERIFY(garbage.open(QIODevice::WriteOnly));
-        garbage.write(QByteArray(4096, 'x'));
-        garbage.close();
-        qputenv("CALENDAR_DATA_DIR", QFile::encodeName(folder.path()));
+        QFETCH(QString, setup);
+        QFETCH(QString, expected);
+        QTemporaryDir root;
+        QString folder = root.path() + "/data";
+        QDir().mkpath(folder);
+        if (setup == "garbage") {
+            QFile garbage(folder + "/calendar.db");
+            QVERIFY(garbage.open(QIODevice::WriteOnly));
+            garbage.write(QByteArray(4096, 'x'));
+        } else if (setup == "newer") {
+            qputenv("CALENDAR_DATA_DIR", QFile::encodeName(folder));
+            {
+                AppState state;
+                QVERIFY(state.initialize());
+                QSqlQuery query(state.database->connection());
+                QVERIFY(query.exec("INSERT INTO schema_version (version, name) VALUES (99, 'future')"));
+            }
+        } else {
+            // A file where a parent folder should be: the data folder cannot be made.
+            QFile blocker(root.path() + "/blocker");
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            folder = root.path() + "/blocker/data";
+        }
+        qputenv("CALENDAR_DATA_DIR", QFile::encodeName(folder));
 
         QString title;
         QString text;
@@ -65,8 +104,58 @@ private slots:
         AppState state;
         QVERIFY(!initializeStateOrReport(&state));
         QCOMPARE(title, QString("Database Error"));
-        QCOMPARE(text, "Failed to initialize the database.\n\nData directory: " + folder.path()
-                           + "\n\nPlease check file permissions and try again.");
+        QVERIFY2(text.contains(expected), qPrintable(text));
+        QVERIFY2(text.contains(folder), qPrintable(text));
+    }
+
+    // The development instance starts with the sample data, once per data folder.
+    void devInstanceLoadsSampleDataOnFirstStart()
+    {
+        qputenv("CALENDAR_INSTANCE", "dev");
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QVERIFY(fixture.initialized);
+        loadSampleDataOnFirstDevStart(state);
+        QSqlQuery query(state->database->connection());
+        QVERIFY(query.exec("SELECT count(*) FROM events WHERE id LIKE 'sample-event-%'") && query.next());
+        QVERIFY(query.value(0).toInt() > 0);
+        QVERIFY(query.exec("DELETE FROM events WHERE id LIKE 'sample-event-%'"));
+        query.finish();
+        loadSampleDataOnFirstDevStart(state); // a later start keeps what the user did to them
+        QVERIFY(query.exec("SELECT count(*) FROM events WHERE id LIKE 'sample-event-%'") && query.next());
+        QCOMPARE(query.value(0).toInt(), 0);
+        qunsetenv("CALENDAR_INSTANCE");
+
+        StateFixture plain;
+        AppState *other = plain.open();
+        loadSampleDataOnFirstDevStart(other);
+        QSqlQuery none(other->database->connection());
+        QVERIFY(none.exec("SELECT count(*) FROM events WHERE id LIKE 'sample-event-%'") && none.next());
+        QCOMPARE(none.value(0).toInt(), 0);
+    }
+
+    // A quick add of a start with --background stores the item and leaves the window hidden.
+    void backgroundQuickAddShowsNoWindow()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QVERIFY(fixture.initialized);
+        StandInWindow window(state);
+        SingleInstance channel;
+        channel.setQuickAddHandler([&window](const QString &text, bool showWindow) {
+            return window.addFromCommand(text, showWindow);
+        });
+        const QByteArray command
+            = SingleInstance::buildCommand({"velmora-calendar", "--background", "--quick-add", "Dentist tomorrow 3pm"});
+        QCOMPARE(channel.carryOut(command), QString());
+        QVERIFY(!window.isVisible());
+        QSqlQuery query(state->database->connection());
+        QVERIFY(query.exec("SELECT count(*) FROM events WHERE title = 'Dentist'") && query.next());
+        QCOMPARE(query.value(0).toInt(), 1);
+
+        // Without --background the window comes forward; a refused text says why.
+        QVERIFY(!channel.carryOut(SingleInstance::buildCommand({"velmora-calendar", "--quick-add", "Dentist at 25"})).isEmpty());
+        QVERIFY(window.isVisible());
     }
 
     void startsHiddenWhenAsked()
@@ -134,6 +223,106 @@ private slots:
         QVERIFY(second.waitForFinished(30000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+        first.terminate();
+        QVERIFY(first.waitForFinished(10000));
+    }
+
+    // Starts at once on one fresh data folder: exactly one becomes the instance, the others hand
+    // over and exit 0, and none reports a database error.
+    void simultaneousStartsGiveOneInstance()
+    {
+        if (programPath().isEmpty())
+            QSKIP("the program is not built next to the tests");
+        for (int round = 0; round < 3; ++round) {
+            QTemporaryDir root;
+            for (const char *folder : {"config", "xdg-data", "runtime"})
+                QDir(root.path()).mkpath(folder);
+            QFile::setPermissions(root.path() + "/runtime",
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            std::vector<std::unique_ptr<QProcess>> starts;
+            for (int i = 0; i < 8; ++i) {
+                starts.push_back(std::make_unique<QProcess>());
+                starts.back()->setProcessEnvironment(programEnvironment(root));
+                starts.back()->start(programPath(), {"--background"});
+            }
+            const auto running = [&starts] {
+                return int(std::count_if(starts.begin(), starts.end(),
+                                         [](const auto &p) { return p->state() != QProcess::NotRunning; }));
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(running() <= 1, 90000);
+            QTest::qWait(500);
+            QCOMPARE(running(), 1);
+            for (const auto &start : starts) {
+                if (start->state() == QProcess::NotRunning) {
+                    QCOMPARE(start->exitStatus(), QProcess::NormalExit);
+                    QCOMPARE(start->exitCode(), 0);
+                } else {
+                    start->terminate();
+                    QVERIFY(start->waitForFinished(20000));
+                }
+            }
+        }
+    }
+
+    // A later start exits 0 only once the instance has stored its quick add; a refused text and an
+    // instance that does not answer make it exit 1.
+    void handOverIsAcknowledgedAfterItIsDone()
+    {
+        if (programPath().isEmpty())
+            QSKIP("the program is not built next to the tests");
+        QTemporaryDir root;
+        for (const char *folder : {"data", "config", "xdg-data", "runtime"})
+            QDir(root.path()).mkpath(folder);
+        QFile::setPermissions(root.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        QProcess first;
+        first.setProcessEnvironment(programEnvironment(root));
+        first.start(programPath(), {"--background"});
+        QVERIFY(first.waitForStarted(10000));
+        // The first instance listens once its socket appears beside its lock file.
+        const auto listening = [&root] {
+            QDirIterator it(root.path() + "/runtime", QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                if (it.next().endsWith("velmora-calendar-" + QFileInfo(root.path()).fileName()))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), 30000);
+
+        const auto handOver = [&](const QStringList &arguments, QByteArray *errors) {
+            QProcess later;
+            later.setProcessEnvironment(programEnvironment(root));
+            later.start(programPath(), arguments);
+            if (!later.waitForFinished(60000))
+                return -1;
+            *errors = later.readAllStandardError();
+            return later.exitStatus() == QProcess::NormalExit ? later.exitCode() : -2;
+        };
+        QByteArray errors;
+        QCOMPARE(handOver({"--quick-add", "Lunch with Ana tomorrow 1pm"}, &errors), 0);
+        {
+            QSqlDatabase side = QSqlDatabase::addDatabase("QSQLITE", "side");
+            side.setDatabaseName(root.path() + "/data/calendar.db");
+            QVERIFY(side.open());
+            QSqlQuery query(side);
+            QVERIFY(query.exec("SELECT count(*) FROM events WHERE title = 'Lunch with Ana'") && query.next());
+            QCOMPARE(query.value(0).toInt(), 1);
+        }
+        QSqlDatabase::removeDatabase("side");
+
+        QCOMPARE(handOver({"--quick-add", "Dentist at 25"}, &errors), 1);
+        QVERIFY2(errors.contains("does not exist"), errors.constData());
+
+        // A frozen instance never answers.
+        QCOMPARE(::kill(pid_t(first.processId()), SIGSTOP), 0);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(handOver({"--quick-add", "Coffee tomorrow 9am"}, &errors), 1);
+        QVERIFY(clock.elapsed() < 30000);
+        QCOMPARE(::kill(pid_t(first.processId()), SIGCONT), 0);
+
         QCOMPARE(first.state(), QProcess::Running);
         first.terminate();
         QVERIFY(first.waitForFinished(10000));

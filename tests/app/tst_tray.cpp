@@ -7,7 +7,10 @@
 #include "storage/eventrepository.h"
 #include "support/testmain.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QTranslator>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -230,6 +233,54 @@ private slots:
         QSqlQuery query(state->database->connection());
         QVERIFY(query.exec("SELECT COUNT(*) FROM events WHERE title = 'lunch'") && query.next());
         QCOMPARE(query.value(0).toInt(), 1);
+    }
+
+    // The preview shows what will be saved: an undated text is a task without a time, and an
+    // impossible clock value is refused in the preview as on saving.
+    void previewMatchesWhatIsSaved()
+    {
+        WinTrayPopover popover(state);
+        popover.showAt(QPoint(400, 400));
+        QLineEdit *edit = popover.findChild<QLineEdit *>();
+        QLabel *preview = popover.findChild<QLabel *>("quickAddPreview");
+        QVERIFY(preview);
+        edit->setMaxLength(32767);
+        edit->setText(QString("word ").repeated(1000));
+        QVERIFY2(preview->text().startsWith("Task  ·  word word"), qPrintable(preview->text().left(80)));
+        edit->setText("dentist fri 25:00");
+        QCOMPARE(preview->text(), QString("The text names a time or date that does not exist."));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(popover.isVisible());
+        QSqlQuery query(state->database->connection());
+        QVERIFY(query.exec("SELECT COUNT(*) FROM events") && query.next());
+        QCOMPARE(query.value(0).toInt(), 0);
+    }
+
+    // In German the group, the all-day rows and the buttons are translated and no button is cut.
+    void germanPopoverIsTranslatedAndUnclipped()
+    {
+        QTranslator german;
+        QVERIFY(german.load(":/i18n/calendar_de.qm"));
+        QCoreApplication::installTranslator(&german);
+        Event allDay;
+        allDay.id = allDay.uid = "holiday";
+        allDay.calendarId = "velmora-personal-default";
+        allDay.title = "Feiertag";
+        allDay.isAllDay = true;
+        allDay.startTime = QDateTime(QDate::currentDate(), QTime(0, 0));
+        allDay.endTime = allDay.startTime.addDays(1);
+        QVERIFY(state->events->insert(allDay));
+        {
+            WinTrayPopover popover(state);
+            popover.showAt(QPoint(400, 400));
+            auto *combo = popover.findChild<QComboBox *>();
+            QVERIFY(combo->count() > 0);
+            QCOMPARE(combo->itemText(0), QString("Alle Kalender"));
+            QVERIFY(listTexts(popover).contains("Ganztägig  Feiertag"));
+            for (QPushButton *button : popover.findChildren<QPushButton *>())
+                QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+        }
+        QCoreApplication::removeTranslator(&german);
     }
 
     void escapeClosesThePopover()

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -13,11 +14,47 @@
 #include <QTest>
 #include <QThread>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
 const QString crashWriterArgument = QStringLiteral("--crash-writer");
+const QString openerArgument = QStringLiteral("--open");
+const QString migratorArgument = QStringLiteral("--migrate");
+constexpr uid_t nobody = 65534;
+
+// Runs in a child process: opens the file and exits with the failure kind (0 for success).
+int runOpener(const QString &path)
+{
+    Database database;
+    database.open(path);
+    return int(database.failure());
+}
+
+// Runs in a child process: opens and migrates the file; 0 on success, else 10 + the failure kind.
+int runMigrator(const QString &path)
+{
+    Database database;
+    if (!database.open(path) || !database.migrate()) {
+        QFile err;
+        err.open(stderr, QIODevice::WriteOnly);
+        err.write(database.lastError().toUtf8() + '\n');
+        return 10 + int(database.failure());
+    }
+    return 0;
+}
+
+int permissionsOf(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 0777);
+}
 
 // Runs in a child process: commits one account, then writes a large transaction and waits,
 // holding it open, until the parent kills the process.
@@ -133,6 +170,9 @@ private slots:
     void lockedFileIsRefused();
     void readOnlyFileIsRefused();
     void killedWriterLeavesAnIntactFile();
+    void missingFolderIsNamed();
+    void fileAndJournalsArePrivate();
+    void simultaneousMigrationsAgree();
 
 private:
     QTemporaryDir m_dir;
@@ -565,6 +605,8 @@ void DatabaseTest::unusableFilesAreRefusedUntouched()
     Database database;
     QVERIFY(!database.open(path) || !database.migrate());
     QVERIFY(!database.lastError().isEmpty());
+    QCOMPARE(database.failure(), kind == QLatin1String("garbage") ? DatabaseFailure::NotADatabase
+                                                                   : DatabaseFailure::Damaged);
     QCOMPARE(fileHash(path), before);
 }
 
@@ -584,6 +626,7 @@ void DatabaseTest::newerSchemaVersionIsRefusedUntouched()
         Database database;
         QVERIFY(!database.open(path));
         QVERIFY(database.lastError().contains(QLatin1String("17")));
+        QCOMPARE(database.failure(), DatabaseFailure::NewerVersion);
     }
     QCOMPARE(fileHash(path), before);
 }
@@ -603,27 +646,104 @@ void DatabaseTest::lockedFileIsRefused()
     Database database;
     QVERIFY(!database.open(path));
     QVERIFY(database.lastError().contains(QLatin1String("locked")));
+    QCOMPARE(database.failure(), DatabaseFailure::Locked);
     QVERIFY(other.exec("ROLLBACK"));
 }
 
+// A file its user may only read opens read-only in SQLite, where even BEGIN IMMEDIATE succeeds and
+// only the first real write fails. It is refused at once, before a journal is created beside it.
+// File modes do not bind the superuser: as root the file is opened by a child that runs as nobody.
 void DatabaseTest::readOnlyFileIsRefused()
 {
-    if (::geteuid() == 0)
-        QSKIP("file permissions do not bind the superuser");
+    QTemporaryDir top;
+    const QString folder = top.filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/calendar.db");
+    {
+        Database database;
+        QVERIFY(database.open(path));
+        QVERIFY(database.migrate());
+    }
+    QVERIFY(!QFile::exists(path + "-wal"));
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    const QByteArray before = fileHash(path);
+
+    int failure = 0;
+    if (::geteuid() == 0) {
+        QCOMPARE(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+        QCOMPARE(::chown(QFile::encodeName(folder).constData(), nobody, nobody), 0);
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), nobody, nobody), 0);
+        QProcess child;
+        child.setChildProcessModifier([] {
+            if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                ::_exit(125);
+        });
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {openerArgument, path});
+        QVERIFY(child.waitForFinished(60000));
+        if (child.exitCode() == 125 || child.exitStatus() != QProcess::NormalExit)
+            QSKIP("cannot run a process as nobody here");
+        failure = child.exitCode();
+    } else {
+        Database database;
+        QVERIFY(!database.open(path));
+        failure = int(database.failure());
+    }
+    QCOMPARE(DatabaseFailure(failure), DatabaseFailure::ReadOnly);
+    QCOMPARE(fileHash(path), before);
+    QVERIFY(!QFile::exists(path + "-wal"));
+    QVERIFY(!QFile::exists(path + "-shm"));
+}
+
+void DatabaseTest::missingFolderIsNamed()
+{
+    Database database;
+    QVERIFY(!database.open(m_dir.filePath(QStringLiteral("no-such-folder/calendar.db"))));
+    QCOMPARE(database.failure(), DatabaseFailure::FolderMissing);
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("no-such-folder"))));
+}
+
+void DatabaseTest::fileAndJournalsArePrivate()
+{
+    const mode_t previous = ::umask(022);
     const QString path = newPath();
     {
         Database database;
         QVERIFY(database.open(path));
         QVERIFY(database.migrate());
-        QSqlQuery query(database.connection());
-        QVERIFY(query.exec("PRAGMA journal_mode=DELETE"));
+        QCOMPARE(permissionsOf(path), 0600);
+        QCOMPARE(permissionsOf(path + "-wal"), 0600);
+        QCOMPARE(permissionsOf(path + "-shm"), 0600);
     }
-    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
-    const QByteArray before = fileHash(path);
-    Database database;
-    QVERIFY(!database.open(path));
-    QVERIFY(!database.lastError().isEmpty());
-    QCOMPARE(fileHash(path), before);
+    // A file left readable by others is closed to them at the next open.
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    {
+        Database database;
+        QVERIFY(database.open(path));
+        QCOMPARE(permissionsOf(path), 0600);
+    }
+    ::umask(previous);
+}
+
+// Several programs starting at once on a fresh file: each migration step reads the version inside
+// its own write transaction, so the later ones wait and find the work done instead of failing.
+void DatabaseTest::simultaneousMigrationsAgree()
+{
+    for (int round = 0; round < 3; ++round) {
+        const QString path = newPath();
+        std::vector<std::unique_ptr<QProcess>> children;
+        for (int i = 0; i < 6; ++i) {
+            children.push_back(std::make_unique<QProcess>());
+            children.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            children.back()->start(QCoreApplication::applicationFilePath(), {migratorArgument, path});
+        }
+        for (const auto &child : children) {
+            QVERIFY(child->waitForFinished(60000));
+            QCOMPARE(child->exitCode(), 0);
+        }
+        SideConnection side(path, QStringLiteral("check"));
+        QCOMPARE(side.scalar("SELECT count(*) FROM schema_version").toInt(), Database::LatestVersion);
+    }
 }
 
 void DatabaseTest::killedWriterLeavesAnIntactFile()
@@ -659,6 +779,14 @@ void DatabaseTest::killedWriterLeavesAnIntactFile()
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && openerArgument == QLatin1String(argv[1])) {
+        QCoreApplication app(argc, argv);
+        return runOpener(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc == 3 && migratorArgument == QLatin1String(argv[1])) {
+        QCoreApplication app(argc, argv);
+        return runMigrator(QString::fromLocal8Bit(argv[2]));
+    }
     if (argc == 3 && crashWriterArgument == QLatin1String(argv[1])) {
         QCoreApplication app(argc, argv);
         return runCrashWriter(QString::fromLocal8Bit(argv[2]));

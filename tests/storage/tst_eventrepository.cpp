@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(found.size(), expected ? 1 : 0);
     }
 
-    void rangeKeepsSpecRules()
+    void rangeHoldsSeriesOpenEndedAndMixedOffsetsButNotDeleted()
     {
         const QDateTime from = utc("2024-05-01T00:00:00Z");
         const QDateTime to = utc("2024-05-08T00:00:00Z");

@@ -34,6 +34,7 @@ private slots:
     void firstDayOfWeekNeedsACalendarPopup();
     void indicatorsMeasureEighteenPixels();
     void disabledIndicatorsUseDisabledColours();
+    void comboBoxArrowIsAnImageOfTheMode();
 };
 
 void TestTheme::init()
@@ -151,10 +152,10 @@ void TestTheme::stylesheetFillsEveryPlaceholder_data()
     QTest::addColumn<QString>("rule");
     QTest::newRow("light window") << 0
                                   << "QMainWindow, QDialog {\n    background: #f6f7f9;\n    color: #181b22;\n"
-                                     "    font-family: \"IBM Plex Sans\";\n    font-size: 11pt;\n}";
+                                     "    font-family: \"IBM Plex Sans\", \"IBM Plex Sans JP\";\n    font-size: 11pt;\n}";
     QTest::newRow("dark window") << 1
                                  << "QMainWindow, QDialog {\n    background: #14161b;\n    color: #e7e9ee;\n"
-                                    "    font-family: \"IBM Plex Sans\";\n    font-size: 11pt;\n}";
+                                    "    font-family: \"IBM Plex Sans\", \"IBM Plex Sans JP\";\n    font-size: 11pt;\n}";
     QTest::newRow("prefix tokens light") << 0
                                          << "QMenuBar::item:selected, QMenuBar::item:pressed {\n"
                                             "    background: rgba(66, 133, 244, 0.149);\n    color: #181b22;\n}";
@@ -178,6 +179,22 @@ void TestTheme::stylesheetFillsEveryPlaceholder()
     // Every placeholder of the template is known: none is left, and none leaks a suffix.
     QVERIFY2(!sheet.contains('@'), qPrintable(sheet.mid(sheet.indexOf('@'), 40)));
     QVERIFY(!sheet.contains(QRegularExpression("#[0-9a-f]{6}(Muted|Strong)")));
+}
+
+// Style-sheet borders cannot draw a triangle (they draw a flat bar): the arrow is an image in the
+// muted text colour of the mode.
+void TestTheme::comboBoxArrowIsAnImageOfTheMode()
+{
+    for (int mode : {0, 1}) {
+        Theme::setMode(mode);
+        const QRegularExpressionMatch rule = QRegularExpression(
+            R"(QComboBox::down-arrow \{[^}]*image: url\(([^)]+)\);[^}]*\})").match(Theme::stylesheet());
+        QVERIFY(rule.hasMatch());
+        QVERIFY(!rule.captured(0).contains("border"));
+        const QImage arrow(rule.captured(1));
+        QVERIFY2(!arrow.isNull(), qPrintable(rule.captured(1)));
+        QCOMPARE(QColor(arrow.pixel(arrow.width() / 2, arrow.height() / 3)).rgb(), Theme::textMuted().rgb());
+    }
 }
 
 void TestTheme::stylesheetCarriesTheScaledSizes()

@@ -5,6 +5,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 
 using namespace VelUpdate;
 
@@ -33,6 +36,47 @@ struct Outcome
 {
     QString kind;
     Artifact artifact;
+};
+
+// Answers every request with a 200 whose body never ends: as fast as it can, or a byte every
+// 100 ms.
+class StreamingServer : public QTcpServer
+{
+public:
+    enum Mode { Endless, Drip };
+    explicit StreamingServer(Mode mode)
+        : mode(mode)
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    socket->readAll();
+                    if (socket->property("answered").toBool())
+                        return;
+                    socket->setProperty("answered", true);
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n{");
+                    if (this->mode == Endless) {
+                        connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] {
+                            if (socket->bytesToWrite() < 65536) {
+                                socket->write(QByteArray(65536, ' '));
+                                sent += 65536;
+                            }
+                        });
+                        socket->write(QByteArray(65536, ' '));
+                    } else {
+                        auto *timer = new QTimer(socket);
+                        connect(timer, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+                        timer->start(100);
+                    }
+                });
+            }
+        });
+    }
+    QUrl base() const { return QUrl(QString("http://127.0.0.1:%1/calendar/stable/").arg(serverPort())); }
+
+    Mode mode;
+    qint64 sent = 0;
 };
 
 } // namespace
@@ -380,6 +424,76 @@ private slots:
         QCOMPARE(config.manifestBaseUrl.scheme(), QString("https"));
         QCOMPARE(runCheck(config).kind, QString("uptodate"));
         QCOMPARE(secure.requestCount("/calendar/stable/latest.json"), 1);
+    }
+
+    // A feed that never ends, one that drips and one whose version carries markup all fail the
+    // check instead of exhausting memory, hanging or reaching a dialog.
+    void hostileFeedsFail()
+    {
+        StreamingServer endless(StreamingServer::Endless);
+        QVERIFY(endless.listen(QHostAddress::LocalHost));
+        Outcome outcome = runCheck(UpdateConfig{"calendar", "stable", endless.base(), "1.3.7"});
+        QVERIFY2(outcome.kind.startsWith("failed: manifest too large"), qPrintable(outcome.kind));
+        QVERIFY(endless.sent > maxFeedBytes);
+        QVERIFY(endless.sent < 64 * maxFeedBytes);
+
+        StreamingServer drip(StreamingServer::Drip);
+        QVERIFY(drip.listen(QHostAddress::LocalHost));
+        Client client(UpdateConfig{"calendar", "stable", drip.base(), "1.3.7"});
+        client.setRequestTimeout(1500);
+        QSignalSpy failed(&client, &Client::checkFailed);
+        client.check();
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);
+        QCOMPARE(failed.first().first().toString(), QString("manifest timed out"));
+
+        const QString key = currentPlatformKey();
+        if (key.isEmpty())
+            QSKIP("the running system has no platform key");
+        for (const QString &version : {QString("9.0.0") + QChar(0) + QString("<font size=9><img src='x'>"),
+                                       QString("9.0.0<b>"), QString("9.0.0 beta"), QString("v9")}) {
+            serveManifest(manifestJson({{key, artifactJson(version)}}));
+            const Outcome hostile = runCheck(configFor());
+            QCOMPARE(hostile.kind, QString("uptodate"));
+        }
+        serveManifest(manifestJson({{key, artifactJson(" 9.0.0\n")}}));
+        QCOMPARE(runCheck(configFor()).kind, QString("available 9.0.0"));
+    }
+
+    void feedAddressFollowsTheEndpointRule_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("https") << "https://mirror.example.org/calendar/stable/" << true;
+        QTest::newRow("http loopback") << "http://127.0.0.1:8080/calendar/stable/" << true;
+        QTest::newRow("http localhost") << "http://localhost:8080/feed/" << true;
+        QTest::newRow("http elsewhere") << "http://mirror.example.org/calendar/stable/" << false;
+        QTest::newRow("file") << "file:///tmp/feed/" << false;
+        QTest::newRow("not a url") << "::secret-token::" << false;
+    }
+
+    void feedAddressFollowsTheEndpointRule()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, accepted);
+        qputenv("UPDATE_FEED_URL", value.toUtf8());
+        QString warning;
+        static QString *captured = nullptr;
+        captured = &warning;
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+            *captured += text;
+        });
+        const QUrl base = updateConfig().manifestBaseUrl;
+        qInstallMessageHandler(previous);
+        qunsetenv("UPDATE_FEED_URL");
+        if (accepted) {
+            QCOMPARE(base, QUrl(value));
+            QVERIFY(warning.isEmpty());
+        } else {
+            QCOMPARE(base, QUrl("https://downloads.velmora.app/calendar/stable/"));
+            QVERIFY(warning.contains("UPDATE_FEED_URL"));
+            QVERIFY2(!warning.contains(value) && !warning.contains("example") && !warning.contains("secret"),
+                     qPrintable(warning));
+        }
     }
 
     void feedAddressIsConfiguration()

@@ -188,6 +188,25 @@ private slots:
         QCOMPARE(secure->requests().first().headers.value("user-agent"), QByteArray("VelUpdateQt/0.1 (update-dialog)"));
     }
 
+    // Texts from the feed never render as HTML: a version or notes carrying tags show the tags.
+    void feedTextsAreShownAsPlainText()
+    {
+        const QByteArray hostile = "Fixes <b>bold</b><img src='file:///etc/hostname'>";
+        secure->setResponse("/calendar/1.4.0/release-notes.md", 200, hostile);
+        Artifact tagged = artifact(false, secure->url("/calendar/1.4.0/release-notes.md"));
+        tagged.version = "1.4.0<font color=red>";
+        UpdateDialog dialog(tagged, "1.3.7", "Velmora Calendar");
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.notesBrowser()->toPlainText().contains("<img src="), 5000);
+        QVERIFY(!dialog.notesBrowser()->toHtml().contains("<img src=\"file"));
+
+        WhatsNewDialog whatsNew(QString::fromUtf8(hostile), "1.4.0<font>", "1.3.7", "Velmora Calendar");
+        for (QLabel *label : whatsNew.findChildren<QLabel *>())
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        QVERIFY(whatsNew.findChild<QTextBrowser *>()->toPlainText().contains("<b>bold</b>"));
+    }
+
     void updateDialogSaysWhenNotesAreMissing()
     {
         UpdateDialog dialog(artifact(false, secure->url("/calendar/1.4.0/release-notes.md")), "1.3.7", "Velmora Calendar");
