@@ -169,7 +169,8 @@ public:
     explicit WallClock(const QDateTime &reference)
         : m_spec(reference.timeSpec())
         , m_offset(reference.offsetFromUtc())
-        , m_zone(m_spec == Qt::TimeZone ? reference.timeZone() : QTimeZone())
+        , m_zone(m_spec == Qt::TimeZone ? reference.timeZone()
+                                        : (m_spec == Qt::LocalTime ? QTimeZone::systemTimeZone() : QTimeZone()))
         , m_msecPart(reference.time().msec())
     {
     }
@@ -191,24 +192,76 @@ public:
         return local.date().toJulianDay() * kSecondsPerDay + local.time().msecsSinceStartOfDay() / 1000;
     }
 
-    // The date-time showing this wall time; a wall time skipped by a daylight-saving gap moves
-    // forward by the length of the gap.
+    // The instant (ms since the epoch) showing this wall time; a wall time skipped by a
+    // daylight-saving gap moves forward by the length of the gap.
+    qint64 instantOf(qint64 wall) const
+    {
+        const qint64 asUtcMs = asUtcMsOf(wall);
+        switch (m_spec) {
+        case Qt::UTC:
+            return asUtcMs;
+        case Qt::OffsetFromUTC:
+            return asUtcMs - m_offset * 1000LL;
+        case Qt::TimeZone:
+        case Qt::LocalTime:
+            break;
+        }
+        if (m_spanValid && wall >= m_spanWallBegin && wall < m_spanWallEnd)
+            return asUtcMs - m_spanOffset * 1000LL;
+        return dateTimeOf(wall).toMSecsSinceEpoch();
+    }
+
+    // The date-time showing this wall time, as instantOf() places it.
     QDateTime dateTimeOf(qint64 wall) const
     {
-        const qint64 asUtcMs = (wall - kUnixEpochJulianDay * kSecondsPerDay) * 1000 + m_msecPart;
+        const qint64 asUtcMs = asUtcMsOf(wall);
         switch (m_spec) {
         case Qt::UTC:
             return QDateTime::fromMSecsSinceEpoch(asUtcMs, Qt::UTC);
         case Qt::OffsetFromUTC:
             return QDateTime::fromMSecsSinceEpoch(asUtcMs - m_offset * 1000LL, Qt::OffsetFromUTC, m_offset);
         case Qt::TimeZone:
-            return zoneDateTimeOf(asUtcMs);
         case Qt::LocalTime:
             break;
         }
-        return resolveWallTime(asUtcMs, [](qint64 ms) {
-            return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toLocalTime();
-        });
+        if (m_spanValid && wall >= m_spanWallBegin && wall < m_spanWallEnd)
+            return atInstant(asUtcMs - m_spanOffset * 1000LL);
+        const QDateTime result = resolveWallTime(asUtcMs);
+        rememberSpan(result);
+        return result;
+    }
+
+    // Wall times [begin, end) that a daylight-saving gap skips.
+    struct Gap
+    {
+        qint64 begin = 0;
+        qint64 end = 0;
+    };
+
+    // The gaps whose skipped wall times lie in [lowWall, highWall) or near it.
+    QList<Gap> gapsNear(qint64 lowWall, qint64 highWall) const
+    {
+        QList<Gap> gaps;
+        if ((m_spec != Qt::TimeZone && m_spec != Qt::LocalTime) || !m_zone.isValid() || !m_zone.hasTransitions())
+            return gaps;
+        constexpr qint64 dayMs = kSecondsPerDay * 1000;
+        const QDateTime from = QDateTime::fromMSecsSinceEpoch(asUtcMsOf(lowWall) - dayMs, Qt::UTC);
+        const QDateTime to = QDateTime::fromMSecsSinceEpoch(asUtcMsOf(highWall) + dayMs, Qt::UTC);
+        if (highWall - lowWall < 4 * kSecondsPerDay && m_zone.offsetFromUtc(from) == m_zone.offsetFromUtc(to))
+            return gaps;
+        const QTimeZone::OffsetDataList transitions = m_zone.transitions(from, to);
+        if (transitions.isEmpty())
+            return gaps;
+        int before = m_zone.offsetFromUtc(transitions.first().atUtc.addMSecs(-1));
+        for (const QTimeZone::OffsetData &transition : transitions) {
+            const int after = transition.offsetFromUtc;
+            if (after > before) {
+                const qint64 at = epochMsToSeconds(transition.atUtc.toMSecsSinceEpoch());
+                gaps.append({at + before, at + after});
+            }
+            before = after;
+        }
+        return gaps;
     }
 
     QDateTime inSameRepresentation(const QDateTime &dateTime) const
@@ -229,26 +282,18 @@ public:
 private:
     static qint64 epochMsToSeconds(qint64 ms) { return floorDiv(ms, 1000) + kUnixEpochJulianDay * kSecondsPerDay; }
 
-    // Named zones: the offset of the last lookup is reused while the wall time lies well inside
-    // the span between two transitions; near a transition the zone decides.
-    QDateTime zoneDateTimeOf(qint64 asUtcMs) const
+    qint64 asUtcMsOf(qint64 wall) const { return (wall - kUnixEpochJulianDay * kSecondsPerDay) * 1000 + m_msecPart; }
+
+    QDateTime atInstant(qint64 ms) const
     {
-        if (m_spanValid) {
-            const qint64 instant = asUtcMs - m_spanOffset * 1000LL;
-            if (instant >= m_spanSafeBegin && instant < m_spanSafeEnd)
-                return QDateTime::fromMSecsSinceEpoch(instant, m_zone);
-        }
-        const QDateTime result = resolveWallTime(asUtcMs, [this](qint64 ms) {
+        if (m_spec == Qt::TimeZone)
             return QDateTime::fromMSecsSinceEpoch(ms, m_zone);
-        });
-        rememberSpan(result);
-        return result;
+        return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toLocalTime();
     }
 
     // The earliest instant showing the wall time (asUtcMs read as if it were UTC): the first of
     // a repeated hour; in a gap, the wall time read with the offset before the gap.
-    template<typename AtInstant>
-    static QDateTime resolveWallTime(qint64 asUtcMs, AtInstant atInstant)
+    QDateTime resolveWallTime(qint64 asUtcMs) const
     {
         constexpr qint64 dayMs = kSecondsPerDay * 1000;
         const QDateTime dayBefore = atInstant(asUtcMs - dayMs);
@@ -265,31 +310,108 @@ private:
         return early;
     }
 
+    // Remembers the wall times that the offset of `at` alone maps to instants: between the two
+    // transitions around it, a wall time w belongs to the side before a transition at T (offsets
+    // O1 before, O2 after) exactly when w < T + max(O1, O2); that covers the repeated hour (its
+    // first instance) and the skipped one (read with the offset before).
     void rememberSpan(const QDateTime &at) const
     {
-        constexpr qint64 margin = 2 * kSecondsPerDay * 1000;
-        const qint64 ms = at.toMSecsSinceEpoch();
+        m_spanValid = false;
+        if (!m_zone.isValid())
+            return;
+        const int offset = at.offsetFromUtc();
         const QTimeZone::OffsetData previous = m_zone.previousTransition(at.addMSecs(1));
         const QTimeZone::OffsetData next = m_zone.nextTransition(at);
-        m_spanSafeBegin = previous.atUtc.isValid() ? previous.atUtc.toMSecsSinceEpoch() + margin
-                                                   : std::numeric_limits<qint64>::min();
-        m_spanSafeEnd = next.atUtc.isValid() ? next.atUtc.toMSecsSinceEpoch() - margin
-                                             : std::numeric_limits<qint64>::max();
-        m_spanOffset = at.offsetFromUtc();
-        m_spanValid = ms >= m_spanSafeBegin && ms < m_spanSafeEnd;
+        m_spanWallBegin = std::numeric_limits<qint64>::min();
+        m_spanWallEnd = std::numeric_limits<qint64>::max();
+        if (previous.atUtc.isValid()) {
+            const qint64 atMs = previous.atUtc.toMSecsSinceEpoch();
+            if (previous.offsetFromUtc != offset)
+                return;
+            const int before = m_zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(atMs - 1, Qt::UTC));
+            m_spanWallBegin = epochMsToSeconds(atMs) + std::max(before, offset);
+        }
+        if (next.atUtc.isValid())
+            m_spanWallEnd = epochMsToSeconds(next.atUtc.toMSecsSinceEpoch()) + std::max(offset, next.offsetFromUtc);
+        m_spanOffset = offset;
+        m_spanValid = true;
     }
 
     Qt::TimeSpec m_spec;
     int m_offset;
-    QTimeZone m_zone;
+    QTimeZone m_zone;  // the series' zone; the system zone for local time
     int m_msecPart;
     mutable bool m_spanValid = false;
-    mutable qint64 m_spanSafeBegin = 0;
-    mutable qint64 m_spanSafeEnd = 0;
+    mutable qint64 m_spanWallBegin = 0;
+    mutable qint64 m_spanWallEnd = 0;
     mutable int m_spanOffset = 0;
 };
 
-using Candidates = QVarLengthArray<qint64, 64>;
+using TimeOffsets = QVarLengthArray<int, 8>;
+using SetPositions = QVarLengthArray<int, 4>;
+
+// The candidate starts of one recurrence period in time order, produced on demand from the
+// period's matching days (or, for a sub-daily rule, its start) and the times within them, so that
+// a rule with thousands of times a day never builds them all.
+class PeriodCandidates
+{
+public:
+    void reset(const TimeOffsets *offsets)
+    {
+        m_bases.clear();
+        m_offsets = offsets;
+        m_picked.clear();
+        m_isPicked = false;
+    }
+
+    void addBase(qint64 wall) { m_bases.append(wall); }
+
+    // Keeps the candidates BYSETPOS names (1-based from the start, negative from the end).
+    void pick(const SetPositions &positions)
+    {
+        if (positions.isEmpty())
+            return;
+        const qint64 all = size();
+        for (int position : positions) {
+            const qint64 index = position > 0 ? position - 1 : all + position;
+            if (index >= 0 && index < all)
+                m_picked.append(index);
+        }
+        std::sort(m_picked.begin(), m_picked.end());
+        m_picked.erase(std::unique(m_picked.begin(), m_picked.end()), m_picked.end());
+        m_isPicked = true;
+    }
+
+    qint64 size() const { return m_isPicked ? m_picked.size() : qint64(m_bases.size()) * m_offsets->size(); }
+
+    qint64 at(qint64 i) const
+    {
+        const qint64 index = m_isPicked ? m_picked[i] : i;
+        const qint64 perBase = m_offsets->size();
+        return m_bases[index / perBase] + (*m_offsets)[index % perBase];
+    }
+
+    // The index of the first candidate at or after wall.
+    qint64 lowerBound(qint64 wall) const
+    {
+        qint64 low = 0;
+        qint64 high = size();
+        while (low < high) {
+            const qint64 middle = low + (high - low) / 2;
+            if (at(middle) < wall)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low;
+    }
+
+private:
+    QVarLengthArray<qint64, 32> m_bases;
+    const TimeOffsets *m_offsets = nullptr;
+    QVarLengthArray<qint64, 8> m_picked;
+    bool m_isPicked = false;
+};
 
 // A rule prepared for one first start: the date filters as bit sets, the times of day, and
 // the recurrence periods (a year, month, week, day, hour, minute or second of the rule's
@@ -301,20 +423,27 @@ public:
 
     qint64 periodIndexAtOrBefore(qint64 wall) const;
     qint64 periodStartWall(qint64 k) const;
-    bool isSubDaily() const { return m_frequency <= Frequency::Hourly; }
-    // The period after k whose day may match, for sub-daily rules whose day of k did not.
-    qint64 firstPeriodOfNextDay(qint64 k) const;
-    // The sorted candidate starts of period k (before the first-start test). False when the
-    // day of a sub-daily period does not match.
-    bool candidates(qint64 k, Candidates &out) const;
-    // Periods after which the starts repeat shifted by whole weeks; 0 when they do not.
-    qint64 cyclePeriods() const;
+    // Fills out with the candidate starts of period k and returns the next period that may hold
+    // any (k + 1, or later when a sub-daily rule's day or time of day does not match).
+    qint64 candidates(qint64 k, PeriodCandidates &out) const;
+    // The number of candidate starts c with low < c < high, counted without walking each one.
+    qint64 countBetween(qint64 low, qint64 high) const;
 
 private:
+    bool isSubDaily() const { return m_frequency <= Frequency::Hourly; }
+    bool hasDateFilter() const;
     bool dayMatches(const Day &day) const;
     bool weekNumberMatches(const Day &day) const;
-    void addDayCandidates(const Day &day, Candidates &out) const;
-    void applySetPositions(Candidates &out) const;
+    void addMatchingDays(qint64 firstJd, int days, PeriodCandidates &out) const;
+    qint64 step() const { return m_interval * m_unitSeconds; }
+    qint64 firstPeriodAtOrAfter(qint64 wall, qint64 after) const;
+    int allowedSecondAtOrAfter(int secondOfDay) const;
+    qint64 candidatesInPeriods(qint64 k0, qint64 k1) const;
+    qint64 periodsStartingIn(qint64 a, qint64 b) const;
+    qint64 allowedPeriodsInDaySpan(qint64 a, qint64 b) const;
+    qint64 allowedPeriodsIn(qint64 a, qint64 b) const;
+    qint64 allowedPeriodsInDays(qint64 d0, qint64 d1) const;
+    qint64 cycleOfPeriods() const;
 
     Frequency m_frequency;
     qint64 m_interval;
@@ -339,11 +468,11 @@ private:
     QVarLengthArray<OrdinalDay, 8> m_ordinalDays;
     bool m_ordinalsInYear = false;
 
-    quint32 m_hourFilter = 0;
-    quint64 m_minuteFilter = 0;
-    quint64 m_secondFilter = 0;
-    QVarLengthArray<int, 8> m_timeOffsets;  // seconds into the day, hour or minute of a period
-    QVarLengthArray<int, 4> m_setPositions;
+    // Sub-daily rules: the seconds of the day a period may start in, as sorted disjoint
+    // [begin, end) spans; empty when BYHOUR, BYMINUTE and BYSECOND leave every second open.
+    QVarLengthArray<std::pair<int, int>, 8> m_allowedSeconds;
+    TimeOffsets m_timeOffsets;  // seconds into the day, hour or minute of a period
+    SetPositions m_setPositions;
 };
 
 QList<int> sortedUnique(QList<int> values)
@@ -424,12 +553,6 @@ Expander::Expander(const RecurrenceRule &rule, Frequency frequency, qint64 start
     const QList<int> hours = rule.byHour.isEmpty() ? QList<int>{startHour} : sortedUnique(rule.byHour);
     const QList<int> minutes = rule.byMinute.isEmpty() ? QList<int>{startMinute} : sortedUnique(rule.byMinute);
     const QList<int> seconds = rule.bySecond.isEmpty() ? QList<int>{startSecond} : sortedUnique(rule.bySecond);
-    for (int hour : rule.byHour)
-        m_hourFilter |= 1u << hour;
-    for (int minute : rule.byMinute)
-        m_minuteFilter |= quint64(1) << minute;
-    for (int second : rule.bySecond)
-        m_secondFilter |= quint64(1) << second;
 
     switch (frequency) {
     case Frequency::Hourly:
@@ -451,11 +574,45 @@ Expander::Expander(const RecurrenceRule &rule, Frequency frequency, qint64 start
         m_timeOffsets.append(0);
         break;
     default:
+        m_timeOffsets.reserve(hours.size() * minutes.size() * seconds.size());
         for (int hour : hours)
             for (int minute : minutes)
                 for (int second : seconds)
                     m_timeOffsets.append(hour * 3600 + minute * 60 + second);
         break;
+    }
+
+    if (isSubDaily()) {
+        // BY parts finer than the frequency expand a period; the others filter where it starts.
+        const bool filtersHours = !rule.byHour.isEmpty();
+        const bool filtersMinutes = frequency != Frequency::Hourly && !rule.byMinute.isEmpty();
+        const bool filtersSeconds = frequency == Frequency::Secondly && !rule.bySecond.isEmpty();
+        if (filtersHours || filtersMinutes || filtersSeconds) {
+            QList<int> everyHour(24);
+            std::iota(everyHour.begin(), everyHour.end(), 0);
+            QList<int> everyMinute(60);
+            std::iota(everyMinute.begin(), everyMinute.end(), 0);
+            const auto allow = [this](int begin, int length) {
+                if (!m_allowedSeconds.isEmpty() && m_allowedSeconds.last().second == begin)
+                    m_allowedSeconds.last().second = begin + length;
+                else
+                    m_allowedSeconds.append({begin, begin + length});
+            };
+            for (int hour : filtersHours ? hours : everyHour) {
+                if (!filtersMinutes && !filtersSeconds) {
+                    allow(hour * 3600, 3600);
+                    continue;
+                }
+                for (int minute : filtersMinutes ? minutes : everyMinute) {
+                    if (!filtersSeconds) {
+                        allow(hour * 3600 + minute * 60, 60);
+                        continue;
+                    }
+                    for (int second : seconds)
+                        allow(hour * 3600 + minute * 60 + second, 1);
+                }
+            }
+        }
     }
 
     for (int position : sortedUnique(rule.bySetPos))
@@ -477,7 +634,7 @@ qint64 Expander::periodIndexAtOrBefore(qint64 wall) const
     case Frequency::Daily:
         return floorDiv(jd - m_startJd, m_interval);
     default:
-        return floorDiv(wall - m_subDailyBase, m_interval * m_unitSeconds);
+        return floorDiv(wall - m_subDailyBase, step());
     }
 }
 
@@ -496,26 +653,30 @@ qint64 Expander::periodStartWall(qint64 k) const
     case Frequency::Daily:
         return (m_startJd + k * m_interval) * kSecondsPerDay;
     default:
-        return m_subDailyBase + k * m_interval * m_unitSeconds;
+        return m_subDailyBase + k * step();
     }
 }
 
-qint64 Expander::firstPeriodOfNextDay(qint64 k) const
+qint64 Expander::firstPeriodAtOrAfter(qint64 wall, qint64 after) const
 {
-    const qint64 nextDay = (floorDiv(periodStartWall(k), kSecondsPerDay) + 1) * kSecondsPerDay;
-    return std::max(k + 1, ceilDiv(nextDay - m_subDailyBase, m_interval * m_unitSeconds));
+    return std::max(after + 1, ceilDiv(wall - m_subDailyBase, step()));
 }
 
-qint64 Expander::cyclePeriods() const
+int Expander::allowedSecondAtOrAfter(int secondOfDay) const
 {
-    if (m_frequency == Frequency::Monthly || m_frequency == Frequency::Yearly)
-        return 0;
-    if (m_months != 0 || m_monthDaysFromStart != 0 || m_monthDaysFromEnd != 0 || m_hasYearDays)
-        return 0;
-    if (m_frequency == Frequency::Weekly)
-        return 1;
-    const qint64 step = m_interval * m_unitSeconds;
-    return kSecondsPerWeek / std::gcd(step, kSecondsPerWeek);
+    if (m_allowedSeconds.isEmpty())
+        return secondOfDay;
+    const auto span = std::lower_bound(m_allowedSeconds.begin(), m_allowedSeconds.end(), secondOfDay,
+                                       [](const std::pair<int, int> &s, int second) { return s.second <= second; });
+    if (span == m_allowedSeconds.end())
+        return int(kSecondsPerDay);
+    return std::max(secondOfDay, span->first);
+}
+
+bool Expander::hasDateFilter() const
+{
+    return m_months != 0 || m_monthDaysFromStart != 0 || m_monthDaysFromEnd != 0 || m_hasYearDays
+        || m_weekNumbersFromStart != 0 || m_weekNumbersFromEnd != 0 || !m_ordinalDays.isEmpty();
 }
 
 bool Expander::weekNumberMatches(const Day &day) const
@@ -562,50 +723,29 @@ bool Expander::dayMatches(const Day &day) const
     return false;
 }
 
-void Expander::addDayCandidates(const Day &day, Candidates &out) const
-{
-    if (!dayMatches(day))
-        return;
-    const qint64 dayStart = day.jd * kSecondsPerDay;
-    for (int offset : m_timeOffsets)
-        out.append(dayStart + offset);
-}
 
-void Expander::applySetPositions(Candidates &out) const
+void Expander::addMatchingDays(qint64 firstJd, int days, PeriodCandidates &out) const
 {
-    if (m_setPositions.isEmpty() || out.isEmpty())
-        return;
-    Candidates chosen;
-    const qsizetype size = out.size();
-    for (int position : m_setPositions) {
-        const qsizetype index = position > 0 ? position - 1 : size + position;
-        if (index >= 0 && index < size)
-            chosen.append(out[index]);
+    Day day = dayOf(firstJd);
+    for (int i = 0; i < days; ++i) {
+        if (dayMatches(day))
+            out.addBase(day.jd * kSecondsPerDay);
+        ++day.jd;
+        ++day.day;
+        ++day.dayOfYear;
+        day.weekday = day.weekday % 7 + 1;
     }
-    std::sort(chosen.begin(), chosen.end());
-    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
-    out = chosen;
 }
 
-bool Expander::candidates(qint64 k, Candidates &out) const
+qint64 Expander::candidates(qint64 k, PeriodCandidates &out) const
 {
-    out.clear();
+    out.reset(&m_timeOffsets);
     switch (m_frequency) {
     case Frequency::Yearly: {
         const qint64 year = m_startYear + k * m_interval;
         for (int month = 1; month <= 12; ++month) {
-            if (m_months != 0 && !((m_months >> month) & 1))
-                continue;
-            const qint64 first = julianDay(year, month, 1);
-            const int length = daysInMonth(year, month);
-            Day day = dayOf(first);
-            for (int d = 1; d <= length; ++d) {
-                addDayCandidates(day, out);
-                ++day.jd;
-                ++day.day;
-                ++day.dayOfYear;
-                day.weekday = day.weekday % 7 + 1;
-            }
+            if (m_months == 0 || ((m_months >> month) & 1))
+                addMatchingDays(julianDay(year, month, 1), daysInMonth(year, month), out);
         }
         break;
     }
@@ -613,77 +753,224 @@ bool Expander::candidates(qint64 k, Candidates &out) const
         const qint64 monthIndex = m_startMonthIndex + k * m_interval;
         const qint64 year = floorDiv(monthIndex, 12);
         const int month = int(monthIndex - year * 12) + 1;
-        if (m_months != 0 && !((m_months >> month) & 1))
-            return true;
-        Day day = dayOf(julianDay(year, month, 1));
-        for (int d = 1; d <= day.monthLength; ++d) {
-            addDayCandidates(day, out);
-            ++day.jd;
-            ++day.day;
-            ++day.dayOfYear;
-            day.weekday = day.weekday % 7 + 1;
-        }
+        if (m_months == 0 || ((m_months >> month) & 1))
+            addMatchingDays(julianDay(year, month, 1), daysInMonth(year, month), out);
         break;
     }
     case Frequency::Weekly: {
         const qint64 weekBegin = m_startWeekBegin + k * 7 * m_interval;
         for (int i = 0; i < 7; ++i) {
-            if (!((m_weekdays >> weekdayOfJulianDay(weekBegin + i)) & 1))
-                continue;
-            addDayCandidates(dayOf(weekBegin + i), out);
+            if ((m_weekdays >> weekdayOfJulianDay(weekBegin + i)) & 1)
+                addMatchingDays(weekBegin + i, 1, out);
         }
         break;
     }
     case Frequency::Daily:
-        addDayCandidates(dayOf(m_startJd + k * m_interval), out);
+        addMatchingDays(m_startJd + k * m_interval, 1, out);
         break;
     default: {
         const qint64 periodStart = periodStartWall(k);
         const qint64 jd = floorDiv(periodStart, kSecondsPerDay);
         if (!dayMatches(dayOf(jd)))
-            return false;
+            return firstPeriodAtOrAfter((jd + 1) * kSecondsPerDay, k);
         const int secondOfDay = int(periodStart - jd * kSecondsPerDay);
-        if (m_hourFilter != 0 && !((m_hourFilter >> (secondOfDay / 3600)) & 1))
-            return true;
-        if (m_frequency != Frequency::Hourly && m_minuteFilter != 0
-            && !((m_minuteFilter >> (secondOfDay / 60 % 60)) & 1))
-            return true;
-        if (m_frequency == Frequency::Secondly && m_secondFilter != 0 && !((m_secondFilter >> (secondOfDay % 60)) & 1))
-            return true;
-        for (int offset : m_timeOffsets)
-            out.append(periodStart + offset);
+        const int allowed = allowedSecondAtOrAfter(secondOfDay);
+        if (allowed != secondOfDay)
+            return firstPeriodAtOrAfter(jd * kSecondsPerDay + allowed, k);
+        out.addBase(periodStart);
         break;
     }
     }
-    applySetPositions(out);
-    return true;
+    out.pick(m_setPositions);
+    return k + 1;
 }
 
-// Walks the periods [k, kEnd) that start no later than stopWall, handing each candidate start
-// to visit (which returns false to stop). Returns false when visit stopped the walk or too
-// many periods in a row gave nothing.
-template<typename Visit>
-bool walkPeriods(const Expander &expander, qint64 &k, qint64 kEnd, qint64 stopWall, Visit visit)
+qint64 Expander::countBetween(qint64 low, qint64 high) const
 {
-    Candidates candidates;
+    if (high <= low + 1)
+        return 0;
+    const qint64 k0 = periodIndexAtOrBefore(low);
+    const qint64 k1 = periodIndexAtOrBefore(high);
+    PeriodCandidates first;
+    PeriodCandidates last;
+    candidates(k0, first);
+    candidates(k1, last);
+    return candidatesInPeriods(k0, k1 + 1) - first.lowerBound(low + 1) - (last.size() - last.lowerBound(high));
+}
+
+// Periods after which the candidates repeat, shifted by whole weeks or Gregorian 400-year cycles.
+qint64 Expander::cycleOfPeriods() const
+{
+    const bool dates = hasDateFilter();
+    switch (m_frequency) {
+    case Frequency::Yearly:
+        return 400 / std::gcd<qint64>(400, m_interval);
+    case Frequency::Monthly:
+        return 4800 / std::gcd<qint64>(4800, m_interval);
+    case Frequency::Weekly:
+        return dates ? 20871 / std::gcd<qint64>(20871, m_interval) : 1;
+    default:
+        return dates ? 146097 / std::gcd<qint64>(146097, m_interval) : 7 / std::gcd<qint64>(7, m_interval);
+    }
+}
+
+qint64 Expander::candidatesInPeriods(qint64 k0, qint64 k1) const
+{
+    if (k1 <= k0)
+        return 0;
+    if (isSubDaily()) {
+        PeriodCandidates one;
+        one.reset(&m_timeOffsets);
+        one.addBase(0);
+        one.pick(m_setPositions);
+        return one.size() * allowedPeriodsIn(periodStartWall(k0), periodStartWall(k1));
+    }
+    PeriodCandidates period;
+    const auto sum = [&](qint64 from, qint64 to) {
+        qint64 total = 0;
+        for (qint64 k = from; k < to; ++k) {
+            candidates(k, period);
+            total += period.size();
+        }
+        return total;
+    };
+    const qint64 cycle = cycleOfPeriods();
+    if (k1 - k0 > 2 * cycle) {
+        const qint64 cycles = (k1 - k0) / cycle;
+        return cycles * sum(k0, k0 + cycle) + sum(k0 + cycles * cycle, k1);
+    }
+    return sum(k0, k1);
+}
+
+qint64 Expander::periodsStartingIn(qint64 a, qint64 b) const
+{
+    return b > a ? ceilDiv(b - m_subDailyBase, step()) - ceilDiv(a - m_subDailyBase, step()) : 0;
+}
+
+// Sub-daily periods starting in [a, b), within one day, whose time of day is allowed.
+qint64 Expander::allowedPeriodsInDaySpan(qint64 a, qint64 b) const
+{
+    const qint64 periods = periodsStartingIn(a, b);
+    if (m_allowedSeconds.isEmpty() || periods == 0)
+        return periods;
+    const qint64 dayStart = floorDiv(a, kSecondsPerDay) * kSecondsPerDay;
+    qint64 count = 0;
+    if (periods <= m_allowedSeconds.size()) {
+        for (qint64 wall = m_subDailyBase + ceilDiv(a - m_subDailyBase, step()) * step(); wall < b; wall += step()) {
+            const int secondOfDay = int(wall - dayStart);
+            count += allowedSecondAtOrAfter(secondOfDay) == secondOfDay;
+        }
+        return count;
+    }
+    for (const auto &[begin, end] : m_allowedSeconds)
+        count += periodsStartingIn(std::max(a, dayStart + begin), std::min(b, dayStart + end));
+    return count;
+}
+
+// Sub-daily periods starting in [a, b) whose day and time of day match.
+qint64 Expander::allowedPeriodsIn(qint64 a, qint64 b) const
+{
+    if (b <= a)
+        return 0;
+    const auto inDay = [this](qint64 jd, qint64 from, qint64 to) {
+        return dayMatches(dayOf(jd)) ? allowedPeriodsInDaySpan(from, to) : 0;
+    };
+    const qint64 dayA = floorDiv(a, kSecondsPerDay);
+    const qint64 dayB = floorDiv(b - 1, kSecondsPerDay);
+    if (dayA == dayB)
+        return inDay(dayA, a, b);
+    return inDay(dayA, a, (dayA + 1) * kSecondsPerDay) + allowedPeriodsInDays(dayA + 1, dayB)
+        + inDay(dayB, dayB * kSecondsPerDay, b);
+}
+
+// Sub-daily periods starting on the whole days [d0, d1) whose day and time of day match. A day's
+// count depends only on whether it matches and on where the periods fall in it, which repeats
+// every `phases` days; days repeat every week, or every 400 years under a date filter.
+qint64 Expander::allowedPeriodsInDays(qint64 d0, qint64 d1) const
+{
+    if (d1 <= d0)
+        return 0;
+    const qint64 phases = step() / std::gcd(step(), kSecondsPerDay);
+    if (phases > 65536) {
+        // Periods longer than 18 hours: fewer periods than days to look at.
+        qint64 count = 0;
+        for (qint64 wall = m_subDailyBase + ceilDiv(d0 * kSecondsPerDay - m_subDailyBase, step()) * step();
+             wall < d1 * kSecondsPerDay; wall += step()) {
+            const qint64 jd = floorDiv(wall, kSecondsPerDay);
+            const int secondOfDay = int(wall - jd * kSecondsPerDay);
+            count += dayMatches(dayOf(jd)) && allowedSecondAtOrAfter(secondOfDay) == secondOfDay;
+        }
+        return count;
+    }
+    std::vector<qint64> perPhase(size_t(phases), -1);
+    const auto sum = [&](qint64 from, qint64 to) {
+        qint64 total = 0;
+        for (qint64 jd = from; jd < to; ++jd) {
+            if (!dayMatches(dayOf(jd)))
+                continue;
+            qint64 &count = perPhase[size_t(((jd - m_startJd) % phases + phases) % phases)];
+            if (count < 0)
+                count = allowedPeriodsInDaySpan(jd * kSecondsPerDay, (jd + 1) * kSecondsPerDay);
+            total += count;
+        }
+        return total;
+    };
+    const qint64 cycle = std::lcm<qint64>(hasDateFilter() ? 146097 : 7, phases);
+    if (d1 - d0 > 2 * cycle) {
+        const qint64 cycles = (d1 - d0) / cycle;
+        return cycles * sum(d0, d0 + cycle) + sum(d0 + cycles * cycle, d1);
+    }
+    return sum(d0, d1);
+}
+
+// Walks the periods from k on while they start no later than stopWall, handing each candidate
+// start from minWall on to visit (which returns false to stop). Returns false when visit stopped
+// the walk or too many periods in a row gave nothing.
+template<typename Visit>
+bool walkPeriods(const Expander &expander, qint64 &k, qint64 stopWall, qint64 minWall, Visit visit)
+{
+    PeriodCandidates candidates;
     qint64 emptyPeriods = 0;
-    while (k < kEnd && expander.periodStartWall(k) <= stopWall) {
-        if (!expander.candidates(k, candidates)) {
-            const qint64 next = expander.firstPeriodOfNextDay(k);
-            emptyPeriods += next - k;
-            k = next;
-        } else {
-            ++k;
-            emptyPeriods = candidates.isEmpty() ? emptyPeriods + 1 : 0;
-            for (qint64 wall : candidates) {
-                if (!visit(wall))
-                    return false;
-            }
+    while (expander.periodStartWall(k) <= stopWall) {
+        const qint64 next = expander.candidates(k, candidates);
+        k = next;
+        const qint64 size = candidates.size();
+        emptyPeriods = size == 0 ? emptyPeriods + 1 : 0;
+        for (qint64 i = candidates.lowerBound(minWall); i < size; ++i) {
+            if (!visit(candidates.at(i)))
+                return false;
         }
         if (emptyPeriods > kMaxEmptyPeriods)
             return false;
     }
     return true;
+}
+
+// Candidate starts c with low < c < high that a generation from the first start drops because a
+// wall time in a daylight-saving gap before them was moved forward onto or past them.
+qint64 collisionsInGaps(const Expander &expander, const WallClock &clock, qint64 low, qint64 high)
+{
+    qint64 dropped = 0;
+    for (const WallClock::Gap &gap : clock.gapsNear(low, high)) {
+        const qint64 shift = gap.end - gap.begin;
+        const qint64 regionEnd = gap.end + shift;
+        if (regionEnd <= low || gap.begin >= high)
+            continue;
+        // Wall times in the gap show shift later than they read; order them on the clock after it.
+        const auto order = [&gap, shift](qint64 wall) { return wall < gap.end ? wall : wall - shift; };
+        qint64 last = low >= gap.begin ? order(low) : std::numeric_limits<qint64>::min();
+        qint64 k = expander.periodIndexAtOrBefore(std::max(gap.begin, low));
+        walkPeriods(expander, k, regionEnd, std::max(gap.begin, low + 1), [&](qint64 wall) {
+            if (wall > regionEnd || wall >= high)
+                return false;
+            if (order(wall) <= last)
+                ++dropped;
+            else
+                last = order(wall);
+            return true;
+        });
+    }
+    return dropped;
 }
 
 QDateTime parseUtcStamp(const QString &text)
@@ -903,72 +1190,50 @@ QList<QDateTime> generateOccurrenceStarts(const RecurrenceRule &rule, const QDat
     const Expander expander(rule, frequency, startWall);
     qint64 counted = 1;  // the first start is the first instance
     qint64 k = 0;
-    bool emitFirst = true;
-
+    const qint64 windowMs = windowStart.isValid() ? windowStart.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+    // Generation may begin a day before the window (any offset change fits in that), but never
+    // where a gap's wall times could collide with later ones.
+    qint64 minWall = std::numeric_limits<qint64>::min();
     if (windowStart.isValid()) {
-        const qint64 target = expander.periodIndexAtOrBefore(clock.wallOf(windowStart) - kSecondsPerDay);
-        if (target > 0) {
-            if (untilWall < expander.periodStartWall(target))
-                return starts;
-            if (rule.count > 0) {
-                bool ended = false;
-                auto countOne = [&](qint64 wall) {
-                    if (wall <= startWall)
-                        return true;
-                    if (wall > untilWall || ++counted >= rule.count) {
-                        ended = true;
-                        return false;
-                    }
-                    return true;
-                };
-                const qint64 cycle = expander.cyclePeriods();
-                qint64 walked = 0;
-                if (cycle > 0 && target > 2 * cycle) {
-                    // The starts repeat every cycle: count the first two cycles, then skip whole ones.
-                    walkPeriods(expander, walked, cycle, std::numeric_limits<qint64>::max(), countOne);
-                    const qint64 before = counted;
-                    if (!ended)
-                        walkPeriods(expander, walked, 2 * cycle, std::numeric_limits<qint64>::max(), countOne);
-                    const qint64 perCycle = counted - before;
-                    const qint64 skipped = (target - walked) / cycle;
-                    if (!ended && perCycle > 0 && counted + skipped * perCycle >= rule.count)
-                        return starts;
-                    counted += skipped * perCycle;
-                    walked += skipped * cycle;
-                }
-                if (!ended)
-                    walkPeriods(expander, walked, target, std::numeric_limits<qint64>::max(), countOne);
-                if (ended)
-                    return starts;
-                if (walked < target)
-                    return starts;  // gave up on a rule that yields nothing
-            }
-            k = target;
-            emitFirst = false;
+        minWall = clock.wallOf(windowStart) - kSecondsPerDay;
+        for (const WallClock::Gap &gap : clock.gapsNear(minWall - kSecondsPerDay, minWall + kSecondsPerDay)) {
+            if (minWall > gap.begin && minWall <= gap.end + (gap.end - gap.begin))
+                minWall = gap.begin;
         }
     }
 
-    if (emitFirst) {
+    if (minWall > startWall) {
+        // What lies before the window is only counted, without walking it, so that the cost does
+        // not grow with the age of the series.
+        k = expander.periodIndexAtOrBefore(minWall);
+        if (untilWall < minWall)
+            return starts;
+        if (rule.count > 0) {
+            counted += expander.countBetween(startWall, minWall) - collisionsInGaps(expander, clock, startWall, minWall);
+            if (counted >= rule.count)
+                return starts;
+        }
+    } else {
         starts.append(firstStart);
         if (rule.count == 1)
             return starts;
     }
 
-    qint64 lastMs = emitFirst ? firstStart.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
-    walkPeriods(expander, k, std::numeric_limits<qint64>::max(), stopWall, [&](qint64 wall) {
+    qint64 lastMs = starts.isEmpty() ? std::numeric_limits<qint64>::min() : firstStart.toMSecsSinceEpoch();
+    walkPeriods(expander, k, stopWall, minWall, [&](qint64 wall) {
         if (wall <= startWall)
             return true;
         if (wall > untilWall)
             return false;
-        const QDateTime start = clock.dateTimeOf(wall);
-        const qint64 startMs = start.toMSecsSinceEpoch();
+        const qint64 startMs = clock.instantOf(wall);
         if (startMs >= toMs)
             return false;
         if (startMs <= lastMs)
             return true;  // a wall time moved forward out of a gap onto the next one
         lastMs = startMs;
-        starts.append(start);
         ++counted;
+        if (startMs >= windowMs)
+            starts.append(clock.dateTimeOf(wall));
         return !(rule.count > 0 && counted >= rule.count) && starts.size() < kMaxGeneratedStarts;
     });
     return starts;

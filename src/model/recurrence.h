@@ -55,10 +55,11 @@ QSet<qint64> parseExceptionDates(const QString &text);
 // The starts of a series that begins at `firstStart`, in time order, up to (not including)
 // `to`. `firstStart` is always the first start. Steps happen on the wall clock of
 // `firstStart`'s own time representation, so a series in a named zone keeps its local time
-// across daylight-saving changes; a wall time in a gap moves forward by the gap.
-// With a valid `windowStart`, generation may begin at the recurrence period holding it instead
-// of at `firstStart` (COUNT is still counted from `firstStart`); at most kMaxGeneratedStarts
-// starts are returned.
+// across daylight-saving changes; a wall time in a gap moves forward by the gap, and one that
+// lands on the next start shows once but counts towards COUNT.
+// With a valid `windowStart`, starts before it may be left out; the ones before it are then
+// counted for COUNT without being generated, so the cost depends on the range asked for, not on
+// the age of the series. At most kMaxGeneratedStarts starts are returned.
 QList<QDateTime> generateOccurrenceStarts(const RecurrenceRule &rule, const QDateTime &firstStart,
                                           const QDateTime &to, const QDateTime &windowStart = QDateTime());
 

@@ -87,6 +87,9 @@ private slots:
     void monthEndAndLeapDay();
     void windowMatchesFullGeneration_data();
     void windowMatchesFullGeneration();
+    void hostileRules_data();
+    void hostileRules();
+    void countEndsAlikeFromEveryRangeStart();
     void oldSeriesStillShowsInRange();
     void countIsHonouredFromFirstStart();
     void firstStartIsFirstInstance();
@@ -356,6 +359,20 @@ void TestRecurrence::windowMatchesFullGeneration_data()
     QTest::newRow("yearly count") << "FREQ=YEARLY;BYMONTH=2,8;BYMONTHDAY=29;COUNT=9" << berlin;
     QTest::newRow("hourly count") << "FREQ=HOURLY;INTERVAL=7;BYHOUR=8,9,10,17;COUNT=2000" << berlin;
     QTest::newRow("daily until") << "FREQ=DAILY;UNTIL=20230301T000000Z" << berlin;
+    QTest::newRow("daily date filter count") << "FREQ=DAILY;BYMONTH=1,7;BYDAY=MO,FR;COUNT=400" << berlin;
+    QTest::newRow("minutely interval 7 filtered count")
+        << "FREQ=MINUTELY;INTERVAL=7;BYDAY=MO;BYHOUR=8,9;BYMINUTE=0,15,30,45;COUNT=5000" << berlin;
+    QTest::newRow("hourly interval 5 across gaps setpos count")
+        << "FREQ=HOURLY;INTERVAL=5;BYMONTH=3,10;BYMINUTE=0,30;BYSETPOS=-1;COUNT=3000" << berlin;
+    QTest::newRow("hourly through every gap")
+        << "FREQ=HOURLY;BYMONTH=3;BYDAY=-1SU;BYHOUR=1,2,3;COUNT=40" << wallTime("20180101T010000", kBerlin);
+    QTest::newRow("secondly filtered count")
+        << "FREQ=SECONDLY;BYMONTHDAY=1;BYHOUR=12;BYMINUTE=0;BYSECOND=0,1,2,3;COUNT=350" << berlin;
+    QTest::newRow("yearly times setpos count")
+        << "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=28,29;BYHOUR=0,12;BYMINUTE=0,1;BYSECOND=0,30;BYSETPOS=1,-1,5;COUNT=30"
+        << berlin;
+    QTest::newRow("monthly every day at two times count")
+        << "FREQ=MONTHLY;INTERVAL=5;BYHOUR=6,18;BYMINUTE=0;COUNT=1500" << berlin;
 }
 
 void TestRecurrence::windowMatchesFullGeneration()
@@ -382,6 +399,105 @@ void TestRecurrence::windowMatchesFullGeneration()
                 windowed.append(s);
         }
         QCOMPARE(windowed, expected);
+    }
+}
+
+void TestRecurrence::hostileRules_data()
+{
+    // Rules such as feeds and imported files bring: each expands over March 2026 with the work
+    // bounded by the range, whatever the age of the series, its COUNT or the times per period.
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QStringList>("firstAndLast");  // UTC stamps; empty when nothing falls in March
+    QTest::addColumn<int>("size");
+
+    const QString everyMonth = QStringLiteral("BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12");
+    QString days;
+    QString hours;
+    QString sixty;
+    for (int i = 1; i <= 31; ++i)
+        days += QString::number(i) + (i < 31 ? QStringLiteral(",") : QString());
+    for (int i = 0; i < 24; ++i)
+        hours += QString::number(i) + (i < 23 ? QStringLiteral(",") : QString());
+    for (int i = 0; i < 60; ++i)
+        sixty += QString::number(i) + (i < 59 ? QStringLiteral(",") : QString());
+    const QString everySecond = QStringLiteral("BYMONTHDAY=%1;BYHOUR=%2;BYMINUTE=%3;BYSECOND=%3").arg(days, hours, sixty);
+    const QDateTime y2000 = utc("20000101T000000");
+    const QDateTime year1 = QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    const qint64 secondsTo10March = y2000.secsTo(utc("20260310T000000"));
+
+    QTest::newRow("secondly from 2000, huge count")
+        << "FREQ=SECONDLY;" + everyMonth + ";COUNT=2000000000" << y2000
+        << QStringList{"20260301T000000Z", "20260301T024639Z"} << kMaxGeneratedStarts;
+    QTest::newRow("secondly from 2000, count ends 10 March")
+        << "FREQ=SECONDLY;" + everyMonth + ";COUNT=" + QString::number(secondsTo10March + 1) << y2000
+        << QStringList{"20260301T000000Z", "20260301T024639Z"} << kMaxGeneratedStarts;
+    QTest::newRow("secondly from 2000, count ended") << "FREQ=SECONDLY;" + everyMonth + ";COUNT=2000000" << y2000
+                                                     << QStringList() << 0;
+    QTest::newRow("minutely from year 1") << "FREQ=MINUTELY" << year1
+                                          << QStringList{"20260301T000000Z", "20260307T223900Z"} << kMaxGeneratedStarts;
+    QTest::newRow("minutely from year 1, hour 12 of each 1st")
+        << "FREQ=MINUTELY;BYMONTHDAY=1;BYHOUR=12;COUNT=100000000" << year1
+        << QStringList{"20260301T120000Z", "20260301T125900Z"} << 60;
+    // The first start, then 60 a month for 2025 years and two months: 1,458,121 before March.
+    QTest::newRow("minutely from year 1, count ends on 1 March")
+        << "FREQ=MINUTELY;BYMONTHDAY=1;BYHOUR=12;COUNT=1458151" << year1
+        << QStringList{"20260301T120000Z", "20260301T122900Z"} << 30;
+    QTest::newRow("minutely from year 1, count ends in February")
+        << "FREQ=MINUTELY;BYMONTHDAY=1;BYHOUR=12;COUNT=1458121" << year1 << QStringList() << 0;
+    QTest::newRow("every second of the year") << "FREQ=YEARLY;" + everySecond << utc("20200101T000000")
+                                              << QStringList{"20260301T000000Z", "20260301T024639Z"}
+                                              << kMaxGeneratedStarts;
+    QTest::newRow("every second of the year, count from 2000")
+        << "FREQ=YEARLY;" + everySecond + ";COUNT=" + QString::number(y2000.secsTo(utc("20260301T000010"))) << y2000
+        << QStringList{"20260301T000000Z", "20260301T000009Z"} << 10;
+    QTest::newRow("yearly never matching") << "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30;COUNT=5" << year1 << QStringList()
+                                           << 0;
+    QTest::newRow("secondly never matching") << "FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30;COUNT=5" << y2000
+                                             << QStringList() << 0;
+    // A day less one second: the start creeps back a second a day, through 21:20 in March 2026.
+    QTest::newRow("secondly interval 86399 from 2000 with count")
+        << "FREQ=SECONDLY;INTERVAL=86399;BYHOUR=0;COUNT=2000000000" << y2000 << QStringList() << 0;
+}
+
+void TestRecurrence::hostileRules()
+{
+    QFETCH(QString, rule);
+    QFETCH(QDateTime, start);
+    QFETCH(QStringList, firstAndLast);
+    QFETCH(int, size);
+
+    const QDateTime from = utc("20260301T000000");
+    const QList<QDateTime> starts = generateOccurrenceStarts(parseRRule(rule), start, utc("20260401T000000"), from);
+    QList<QDateTime> inRange;
+    for (const QDateTime &s : starts) {
+        if (s >= from)
+            inRange.append(s);
+    }
+    QCOMPARE(inRange.size(), size);
+    if (!firstAndLast.isEmpty()) {
+        QCOMPARE(inRange.first().toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")), firstAndLast.first());
+        QCOMPARE(inRange.last().toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")), firstAndLast.last());
+    }
+    const Event event = series(rule, start, 1);
+    QCOMPARE(expandRecurringEvent(event, from, utc("20260401T000000")).isEmpty(), firstAndLast.isEmpty());
+}
+
+void TestRecurrence::countEndsAlikeFromEveryRangeStart()
+{
+    // Hourly from 00:00 on 28 March across the spring gap of the 29th: 02:00 is pushed to 03:00
+    // and shows once, so the hundredth start is 04:00 on 1 April, whichever range is asked.
+    const RecurrenceRule rule = parseRRule(QStringLiteral("FREQ=HOURLY;COUNT=100"));
+    const QDateTime start = wallTime("20260328T000000", kBerlin);
+    const QDateTime expectedLast = wallTime("20260401T040000", kBerlin);
+    const QDateTime to = utc("20260410T000000");
+    const QList<QDateTime> all = generateOccurrenceStarts(rule, start, to);
+    QCOMPARE(all.size(), 100);
+    QCOMPARE(all.last(), expectedLast);
+    for (QDateTime from = utc("20260301T000000"); from <= expectedLast; from = from.addSecs(3 * 3600 + 17 * 60)) {
+        const QList<QDateTime> starts = generateOccurrenceStarts(rule, start, to, from);
+        QVERIFY2(!starts.isEmpty(), qPrintable(from.toString(Qt::ISODate)));
+        QCOMPARE(starts.last(), expectedLast);
     }
 }
 
