@@ -14,11 +14,15 @@ constexpr QStringView RawHeader(u"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Ve
 constexpr QStringView RawTrailer(u"END:VCALENDAR\r\n");
 constexpr QStringView BeginEvent(u"BEGIN:VEVENT");
 constexpr QStringView EndEvent(u"END:VEVENT");
+constexpr QStringView BeginTask(u"BEGIN:VTODO");
+constexpr QStringView EndTask(u"END:VTODO");
 constexpr QStringView LineEnd(u"\r\n");
 
+// Whether the line is `expected` ("BEGIN:VEVENT"); names and values of component lines are
+// case-insensitive.
 bool isLine(QStringView line, QStringView expected)
 {
-    return line.size() == expected.size() && line == expected;
+    return line.size() == expected.size() && (line == expected || equalsIgnoringCase(line, expected));
 }
 
 enum class Property {
@@ -143,16 +147,20 @@ QStringView withoutMailto(QStringView value)
     return value;
 }
 
-// Minutes of a relative alarm trigger, or -1 when the trigger is absolute or unreadable.
-int triggerMinutes(QStringView value)
+// Seconds of a relative alarm trigger (negative before the time it relates to); false when the
+// trigger is absolute or unreadable.
+bool triggerOffset(QStringView value, qint64 &seconds)
 {
     value = value.trimmed();
-    if (!value.isEmpty() && (value.front() == QLatin1Char('-') || value.front() == QLatin1Char('+')))
+    qint64 sign = 1;
+    if (!value.isEmpty() && (value.front() == QLatin1Char('-') || value.front() == QLatin1Char('+'))) {
+        sign = value.front() == QLatin1Char('-') ? -1 : 1;
         value = value.sliced(1);
+    }
     if (value.isEmpty() || value.front() != QLatin1Char('P'))
-        return -1;
-    const qint64 minutes = parseDuration(value) / 60;
-    return int(std::min<qint64>(minutes, std::numeric_limits<int>::max()));
+        return false;
+    seconds = sign * parseDuration(value);
+    return true;
 }
 
 bool isParentRelation(const LineView &line)
@@ -268,37 +276,55 @@ Attendee attendeeOf(const LineView &line)
     return attendee;
 }
 
+// A relative alarm of a VEVENT or VTODO, read before the times it relates to may be known.
+struct PendingAlarm
+{
+    QString action;
+    qint64 offsetSeconds = 0;   // negative: before
+    bool relatedToEnd = false;  // the end (or due) instead of the start
+};
+
 // The alarm being read inside a VEVENT or VTODO.
 struct AlarmState
 {
     bool inside = false;
-    QString action;
-    int minutes = -1;
+    bool hasTrigger = false;
+    PendingAlarm alarm;
 
     void begin()
     {
         inside = true;
-        action.clear();
-        minutes = -1;
+        hasTrigger = false;
+        alarm = PendingAlarm();
     }
     void read(Property property, const LineView &line)
     {
-        if (property == Property::Action)
-            action = lowerWord(line.value);
-        else if (property == Property::Trigger)
-            minutes = triggerMinutes(line.value);
-    }
-    void finish(QList<Reminder> &reminders)
-    {
-        if (inside && minutes >= 0) {
-            Reminder reminder;
-            reminder.minutesBefore = minutes;
-            reminder.action = action.isEmpty() ? QStringLiteral("display") : action;
-            reminders.append(reminder);
+        if (property == Property::Action) {
+            alarm.action = lowerWord(line.value);
+        } else if (property == Property::Trigger) {
+            hasTrigger = triggerOffset(line.value, alarm.offsetSeconds);
+            alarm.relatedToEnd = equalsIgnoringCase(unquoted(line.param(u"RELATED")), QLatin1StringView("END"));
         }
+    }
+    void finish(QList<PendingAlarm> &alarms)
+    {
+        if (inside && hasTrigger)
+            alarms.append(alarm);
         inside = false;
     }
 };
+
+// The reminder of an alarm that fires fromAnchor seconds after the time reminders count back
+// from; none for an alarm after it, which a reminder cannot say (the text keeps it).
+void appendReminder(QList<Reminder> &reminders, const PendingAlarm &alarm, qint64 fromAnchor)
+{
+    if (fromAnchor > 0)
+        return;
+    Reminder reminder;
+    reminder.minutesBefore = int(std::min<qint64>(-fromAnchor / 60, std::numeric_limits<int>::max()));
+    reminder.action = alarm.action.isEmpty() ? QStringLiteral("display") : alarm.action;
+    reminders.append(reminder);
+}
 
 // Tracks components nested in a VEVENT or VTODO so that only the component's own lines are
 // read as its properties. Returns true when the line was a BEGIN or END, or lies inside a
@@ -307,7 +333,7 @@ struct Nesting
 {
     int depth = 0;
 
-    bool consume(Property property, const LineView &line, AlarmState &alarm, QList<Reminder> &reminders)
+    bool consume(Property property, const LineView &line, AlarmState &alarm, QList<PendingAlarm> &alarms)
     {
         if (property == Property::Begin) {
             if (depth == 0 && equalsIgnoringCase(line.value, QLatin1StringView("VALARM")))
@@ -320,7 +346,7 @@ struct Nesting
             if (depth > 0)
                 --depth;
             if (depth == 0 && alarm.inside)
-                alarm.finish(reminders);
+                alarm.finish(alarms);
             return true;
         }
         if (depth == 0)
@@ -346,6 +372,7 @@ public:
         m_conferenceSeen = false;
         m_nesting = Nesting();
         m_alarm = AlarmState();
+        m_alarms.clear();
         m_exceptionDates.clear();
         m_recurrenceDates.clear();
         m_inside = true;
@@ -358,7 +385,7 @@ public:
         appendRaw(text);
         splitContentLine(text, m_line);
         const Property property = propertyOf(m_line.name);
-        if (m_nesting.consume(property, m_line, m_alarm, m_event.reminders))
+        if (m_nesting.consume(property, m_line, m_alarm, m_alarms))
             return;
         apply(property);
     }
@@ -371,6 +398,19 @@ public:
             return;
         if (!m_endSeen && m_duration > 0 && m_event.startTime.isValid())
             m_event.endTime = m_event.startTime.addSecs(m_duration);
+        for (const PendingAlarm &alarm : std::as_const(m_alarms)) {
+            qint64 fromStart = alarm.offsetSeconds;
+            if (alarm.relatedToEnd) {
+                // An event without an end lasts a day when it is all-day, else no time at all.
+                if (!m_event.startTime.isValid())
+                    continue;
+                if (m_event.endTime && m_event.endTime->isValid())
+                    fromStart += m_event.startTime.secsTo(*m_event.endTime);
+                else if (m_event.isAllDay)
+                    fromStart += 86400;
+            }
+            appendReminder(m_event.reminders, alarm, fromStart);
+        }
         if (!m_event.recurrenceId.isEmpty() && m_event.masterEventUid.isEmpty())
             m_event.masterEventUid = m_event.uid;
         if (!m_exceptionDates.isEmpty())
@@ -496,6 +536,7 @@ private:
     bool m_inside = false;
     Nesting m_nesting;
     AlarmState m_alarm;
+    QList<PendingAlarm> m_alarms;
     QStringList m_exceptionDates;
     QStringList m_recurrenceDates;
     LineView m_line;
@@ -514,6 +555,7 @@ public:
         appendRaw(line);
         m_nesting = Nesting();
         m_alarm = AlarmState();
+        m_alarms.clear();
         m_categoriesSeen = false;
         m_inside = true;
     }
@@ -525,7 +567,7 @@ public:
         appendRaw(text);
         splitContentLine(text, m_line);
         const Property property = propertyOf(m_line.name);
-        if (m_nesting.consume(property, m_line, m_alarm, m_task.reminders))
+        if (m_nesting.consume(property, m_line, m_alarm, m_alarms))
             return;
         apply(property);
     }
@@ -536,6 +578,19 @@ public:
         m_inside = false;
         if (m_task.uid.isEmpty())
             return;
+        // Reminders count back from the due time, else the start; an alarm relates to the due
+        // time (END) or the start.
+        const auto validOf = [](const std::optional<QDateTime> &date) {
+            return date && date->isValid() ? *date : QDateTime();
+        };
+        const QDateTime due = validOf(m_task.dueDate);
+        const QDateTime start = validOf(m_task.startDate);
+        const QDateTime anchor = due.isValid() ? due : start;
+        for (const PendingAlarm &alarm : std::as_const(m_alarms)) {
+            const QDateTime related = alarm.relatedToEnd ? due : start;
+            const qint64 shift = anchor.isValid() && related.isValid() ? anchor.secsTo(related) : 0;
+            appendReminder(m_task.reminders, alarm, alarm.offsetSeconds + shift);
+        }
         m_task.rawIcalendar = m_raw;
         m_out.append(std::move(m_task));
     }
@@ -638,6 +693,7 @@ private:
     bool m_categoriesSeen = false;
     Nesting m_nesting;
     AlarmState m_alarm;
+    QList<PendingAlarm> m_alarms;
     LineView m_line;
     ZoneCache m_zones;
 };
@@ -655,7 +711,7 @@ QHash<QString, QString> paramsOf(const LineView &line)
 QList<Event> parseIcsEvents(const QString &text)
 {
     QList<Event> events;
-    events.reserve(text.count(BeginEvent));
+    events.reserve(text.count(BeginEvent, Qt::CaseInsensitive));
     EventReader reader(events);
     LineReader lines(text);
     QStringView line;
@@ -679,11 +735,11 @@ QList<Task> parseIcsTasks(const QString &text)
     LineReader lines(text);
     QStringView line;
     while (lines.next(line)) {
-        if (line == QLatin1StringView("BEGIN:VTODO"))
+        if (isLine(line, BeginTask))
             reader.begin(line);
         else if (!reader.inside())
             continue;
-        else if (line == QLatin1StringView("END:VTODO"))
+        else if (isLine(line, EndTask))
             reader.end(line);
         else
             reader.line(line);

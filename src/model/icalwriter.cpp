@@ -579,10 +579,21 @@ bool sameTime(const QDateTime &a, const QDateTime &b)
     return a.isValid() == b.isValid() && (!a.isValid() || a == b);
 }
 
-// Relative alarm of a stored VALARM block as the reader sees it: minutes (or -1) and action.
-std::pair<int, QString> alarmOf(const QList<StoredLine> &lines, qsizetype begin, qsizetype end)
+// Relative alarm of a stored VALARM block of `event` as the reader sees it: minutes (or -1) and
+// action.
+std::pair<int, QString> alarmOf(const QList<StoredLine> &lines, qsizetype begin, qsizetype end, const Event &event)
 {
     QString text = QStringLiteral("BEGIN:VEVENT\r\nUID:x\r\n");
+    // An alarm may relate to the end, so the reader needs the event's times.
+    const auto time = [&event](const char *name, const QDateTime &value) {
+        return QLatin1StringView(name)
+            + (event.isAllDay ? QStringLiteral(";VALUE=DATE:") + formatDate(value.date()) : QStringLiteral(":") + formatUtc(value))
+            + Crlf;
+    };
+    if (event.startTime.isValid())
+        text += time("DTSTART", event.startTime);
+    if (event.endTime && event.endTime->isValid())
+        text += time("DTEND", *event.endTime);
     for (qsizetype i = begin; i <= end; ++i)
         text += lines[i].text + Crlf;
     text += QStringLiteral("END:VEVENT\r\n");
@@ -645,6 +656,10 @@ QString escapeIcsText(const QString &text)
 
 QString taskToIcs(const Task &task)
 {
+    // A date the reader could not read is left out rather than written as nonsense.
+    const auto isSet = [](const std::optional<QDateTime> &date) { return date && date->isValid(); };
+    const bool hasStart = isSet(task.startDate);
+    const bool hasDue = isSet(task.dueDate);
     QString out;
     out.reserve(512 + task.description.size());
     out += QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Velmora//Calendar Desktop//EN\r\nBEGIN:VTODO\r\nUID:");
@@ -659,19 +674,19 @@ QString taskToIcs(const Task &task)
         out += QStringLiteral("PRIORITY:") + QString::number(task.priority) + Crlf;
     if (task.percentComplete > 0)
         out += QStringLiteral("PERCENT-COMPLETE:") + QString::number(task.percentComplete) + Crlf;
-    if (task.startDate) {
+    if (hasStart) {
         if (task.startIsDateOnly)
             out += QStringLiteral("DTSTART;VALUE=DATE:") + formatDate(task.startDate->date()) + Crlf;
         else
             out += QStringLiteral("DTSTART:") + formatUtc(*task.startDate) + Crlf;
     }
-    if (task.dueDate) {
+    if (hasDue) {
         if (task.dueIsDateOnly)
             out += QStringLiteral("DUE;VALUE=DATE:") + formatDate(task.dueDate->date()) + Crlf;
         else
             out += QStringLiteral("DUE:") + formatUtc(*task.dueDate) + Crlf;
     }
-    if (task.completedDate)
+    if (isSet(task.completedDate))
         out += QStringLiteral("COMPLETED:") + formatUtc(*task.completedDate) + Crlf;
     if (!task.recurrenceRule.isEmpty())
         out += QStringLiteral("RRULE:") + lineSafe(task.recurrenceRule) + Crlf;
@@ -692,8 +707,8 @@ QString taskToIcs(const Task &task)
         out += QStringLiteral("X-VELMORA-SORT-ORDER:") + QString::number(task.sortOrder) + Crlf;
     if (!task.description.isEmpty())
         out += QStringLiteral("DESCRIPTION:") + escapeIcsText(task.description) + Crlf;
-    if (task.dueDate || task.startDate) {
-        const QString relation = task.dueDate ? QStringLiteral("END") : QStringLiteral("START");
+    if (hasDue || hasStart) {
+        const QString relation = hasDue ? QStringLiteral("END") : QStringLiteral("START");
         const QString description = escapeIcsText(task.title);
         for (const Reminder &reminder : task.reminders) {
             const QString action = reminder.action.isEmpty() ? QStringLiteral("DISPLAY") : lineSafe(reminder.action.toUpper());
@@ -857,10 +872,10 @@ QString updateIcsEvent(const QString &raw, const Event &event)
     std::array<bool, size_t(Group::Count)> written {};
     QList<Attendee> pendingAttendees = event.attendees;
     QList<Reminder> pendingReminders = event.reminders;
-    QString conferenceLines;
-    bool conferenceMatched = event.conferenceUrl.isEmpty();
-    qsizetype firstConference = -1;
-    QString body;           // the VEVENT's own property lines, as they will be written
+    // The record's conference address is the text's first CONFERENCE line.
+    const bool conferenceChanged = old.conferenceUrl != event.conferenceUrl;
+    bool conferenceSeen = false;
+    QStringList body;       // the VEVENT's own property lines, one entry per stored line
     QString components;     // its nested components (kept alarms and others)
     qsizetype dtstampAt = -1;
 
@@ -883,7 +898,7 @@ QString updateIcsEvent(const QString &raw, const Event &event)
             const qsizetype last = std::min(j, target->end - 1);
             bool keep = true;
             if (view.value.compare(QLatin1StringView("VALARM"), Qt::CaseInsensitive) == 0) {
-                const std::pair<int, QString> stored = alarmOf(lines, i, last);
+                const std::pair<int, QString> stored = alarmOf(lines, i, last, old);
                 const int minutes = stored.first;
                 const QString action = stored.second;
                 if (minutes >= 0) {
@@ -928,10 +943,13 @@ QString updateIcsEvent(const QString &raw, const Event &event)
             continue;
         }
         if (view.isName(u"CONFERENCE")) {
-            if (firstConference < 0)
-                firstConference = body.size();
-            conferenceMatched = conferenceMatched || view.value == event.conferenceUrl;
-            body += physical(raw, line);
+            if (!conferenceSeen && conferenceChanged) {
+                body += writer.conference(QStringLiteral(";VALUE=URI") + otherParams(line.text, { u"VALUE" }));
+                modified = true;
+            } else {
+                body += physical(raw, line);
+            }
+            conferenceSeen = true;
             continue;
         }
         const Group group = groupOf(line.text);
@@ -959,13 +977,8 @@ QString updateIcsEvent(const QString &raw, const Event &event)
     }
     for (const Attendee &attendee : std::as_const(pendingAttendees))
         added += writer.attendee(attendee);
-    if (!conferenceMatched) {
-        const QString conference = writer.conference();
-        if (firstConference >= 0)
-            body.insert(firstConference, conference);
-        else
-            added += conference;
-    }
+    if (conferenceChanged && !conferenceSeen)
+        added += writer.conference();
     QString newAlarms;
     for (const Reminder &reminder : std::as_const(pendingReminders))
         newAlarms += writer.alarm(reminder);
@@ -975,15 +988,10 @@ QString updateIcsEvent(const QString &raw, const Event &event)
 
     // The stamp says when this copy was written.
     const QString stamp = writer.dtstamp();
-    if (dtstampAt >= 0) {
-        const qsizetype lineEnd = body.indexOf(Crlf, dtstampAt);
-        qsizetype stampEnd = lineEnd + 2;
-        while (stampEnd < body.size() && (body[stampEnd] == QLatin1Char(' ') || body[stampEnd] == QLatin1Char('\t')))
-            stampEnd = body.indexOf(Crlf, stampEnd) + 2;
-        body.replace(dtstampAt, stampEnd - dtstampAt, stamp);
-    } else {
+    if (dtstampAt >= 0)
+        body[dtstampAt] = stamp;
+    else
         added.prepend(stamp);
-    }
 
     // Zones that lines of the text name without a VTIMEZONE for them.
     QSet<QString> named;
@@ -1007,7 +1015,7 @@ QString updateIcsEvent(const QString &raw, const Event &event)
             output += timezones;
         if (i == target->begin) {
             output += physical(raw, lines[i]);
-            output += body + added + components + newAlarms;
+            output += body.join(QString()) + added + components + newAlarms;
             output += physical(raw, lines[target->end]);
             i = target->end;
             continue;

@@ -1,5 +1,7 @@
 #include "model/recurrence.h"
 
+#include "model/icalsyntax.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -1021,10 +1023,36 @@ QDateTime parseListedDate(const QString &text)
     return date.isValid() ? QDateTime(date, QTime(0, 0), Qt::UTC) : QDateTime();
 }
 
-// `recurrenceDates` holds a JSON array like `exceptionDates`, or an iCalendar RDATE value list.
-QList<QDateTime> parseRecurrenceDates(const QString &text)
+// One start of a series with its length; -1 = the series' own length.
+struct OccurrenceStart
 {
-    QList<QDateTime> dates;
+    QDateTime start;
+    qint64 durationMs = -1;
+};
+
+// One `recurrenceDates` item: a date or date-time, or a period "start/end" or "start/duration".
+OccurrenceStart parseRecurrenceDate(const QString &item)
+{
+    const qsizetype slash = item.indexOf(u'/');
+    if (slash < 0)
+        return {parseListedDate(item), -1};
+    const QDateTime start = parseListedDate(item.left(slash).trimmed());
+    const QString rest = item.mid(slash + 1).trimmed();
+    qint64 durationMs = -1;
+    if (rest.startsWith(u'P')) {
+        durationMs = IcsSyntax::parseDuration(rest) * 1000;
+    } else {
+        const QDateTime end = parseListedDate(rest);
+        if (end.isValid() && start.isValid())
+            durationMs = start.msecsTo(end);
+    }
+    return {start, durationMs >= 0 ? durationMs : -1};
+}
+
+// `recurrenceDates` holds a JSON array like `exceptionDates`, or an iCalendar RDATE value list.
+QList<OccurrenceStart> parseRecurrenceDates(const QString &text)
+{
+    QList<OccurrenceStart> dates;
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return dates;
@@ -1037,8 +1065,8 @@ QList<QDateTime> parseRecurrenceDates(const QString &text)
         items = trimmed.split(u',', Qt::SkipEmptyParts);
     }
     for (const QString &item : std::as_const(items)) {
-        const QDateTime date = parseListedDate(item.trimmed());
-        if (date.isValid())
+        const OccurrenceStart date = parseRecurrenceDate(item.trimmed());
+        if (date.start.isValid())
             dates.append(date);
     }
     return dates;
@@ -1241,34 +1269,37 @@ QList<QDateTime> generateOccurrenceStarts(const RecurrenceRule &rule, const QDat
 
 namespace {
 
-// The starts of a master's occurrences in [from, to): rule starts and recurrence dates in time
-// order, exception dates removed.
-QList<QDateTime> occurrenceStarts(const Event &master, qint64 durationMs, const QDateTime &from, const QDateTime &to)
+// The starts of a master's occurrences in [from, to): rule starts and recurrence dates (a
+// period with its own length) in time order, exception dates removed.
+QList<OccurrenceStart> occurrenceStarts(const Event &master, qint64 durationMs, const QDateTime &from,
+                                        const QDateTime &to)
 {
     const RecurrenceRule rule = parseRRule(master.recurrenceRule);
     const QSet<qint64> exceptions = parseExceptionDates(master.exceptionDates);
     const QDateTime windowStart = from.isValid() ? from.addMSecs(-std::max<qint64>(durationMs, 0)) : QDateTime();
-    QList<QDateTime> starts = generateOccurrenceStarts(rule, master.startTime, to, windowStart);
+    QList<OccurrenceStart> starts;
+    for (const QDateTime &start : generateOccurrenceStarts(rule, master.startTime, to, windowStart))
+        starts.append({start, durationMs});
 
     if (!master.recurrenceDates.isEmpty()) {
         const WallClock clock(master.startTime);
-        for (const QDateTime &date : parseRecurrenceDates(master.recurrenceDates))
-            starts.append(clock.inSameRepresentation(date));
-        std::stable_sort(starts.begin(), starts.end(), [](const QDateTime &a, const QDateTime &b) {
-            return a.toMSecsSinceEpoch() < b.toMSecsSinceEpoch();
+        for (const OccurrenceStart &date : parseRecurrenceDates(master.recurrenceDates))
+            starts.append({clock.inSameRepresentation(date.start), date.durationMs < 0 ? durationMs : date.durationMs});
+        std::stable_sort(starts.begin(), starts.end(), [](const OccurrenceStart &a, const OccurrenceStart &b) {
+            return a.start.toMSecsSinceEpoch() < b.start.toMSecsSinceEpoch();
         });
         starts.erase(std::unique(starts.begin(), starts.end(),
-                                 [](const QDateTime &a, const QDateTime &b) {
-                                     return a.toMSecsSinceEpoch() == b.toMSecsSinceEpoch();
+                                 [](const OccurrenceStart &a, const OccurrenceStart &b) {
+                                     return a.start.toMSecsSinceEpoch() == b.start.toMSecsSinceEpoch();
                                  }),
                      starts.end());
     }
 
     const qint64 fromMs = from.toMSecsSinceEpoch();
     const qint64 toMs = to.toMSecsSinceEpoch();
-    starts.removeIf([&](const QDateTime &start) {
-        const qint64 startMs = start.toMSecsSinceEpoch();
-        return exceptions.contains(startMs) || !(startMs + durationMs > fromMs) || !(startMs < toMs);
+    starts.removeIf([&](const OccurrenceStart &occurrence) {
+        const qint64 startMs = occurrence.start.toMSecsSinceEpoch();
+        return exceptions.contains(startMs) || !(startMs + occurrence.durationMs > fromMs) || !(startMs < toMs);
     });
     return starts;
 }
@@ -1279,13 +1310,13 @@ qint64 durationOf(const Event &event)
 }
 
 // Appends the occurrence of master that starts at start.
-void appendOccurrence(QList<Event> &list, const Event &master, const QDateTime &start, qint64 durationMs)
+void appendOccurrence(QList<Event> &list, const Event &master, const OccurrenceStart &start)
 {
     list.append(master);
     Event &occurrence = list.last();
-    occurrence.startTime = start;
-    occurrence.endTime = start.addMSecs(durationMs);
-    occurrence.recurrenceId = utcStamp(start);
+    occurrence.startTime = start.start;
+    occurrence.endTime = start.start.addMSecs(start.durationMs);
+    occurrence.recurrenceId = utcStamp(start.start);
 }
 
 }  // namespace
@@ -1301,11 +1332,10 @@ QList<Event> expandRecurringEvent(const Event &event, const QDateTime &from, con
     if (!event.startTime.isValid())
         return occurrences;
 
-    const qint64 durationMs = durationOf(event);
-    const QList<QDateTime> starts = occurrenceStarts(event, durationMs, from, to);
+    const QList<OccurrenceStart> starts = occurrenceStarts(event, durationOf(event), from, to);
     occurrences.reserve(starts.size());
-    for (const QDateTime &start : starts)
-        appendOccurrence(occurrences, event, start, durationMs);
+    for (const OccurrenceStart &start : starts)
+        appendOccurrence(occurrences, event, start);
     return occurrences;
 }
 
@@ -1329,13 +1359,13 @@ QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from
         }
     }
     // Every start first, so that the result is allocated once: occurrences are large records.
-    QList<QList<QDateTime>> startsPerMaster;
+    QList<QList<OccurrenceStart>> startsPerMaster;
     startsPerMaster.reserve(masters.size());
     qsizetype total = plainCount;
     for (const Event *master : std::as_const(masters)) {
         startsPerMaster.append(master->startTime.isValid()
                                    ? occurrenceStarts(*master, durationOf(*master), from, to)
-                                   : QList<QDateTime>());
+                                   : QList<OccurrenceStart>());
         total += startsPerMaster.last().size();
     }
     result.reserve(std::max(total, plainCount + 4 * masters.size()));
@@ -1347,7 +1377,7 @@ QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from
     QSet<QString> usedKeys;
     for (qsizetype i = 0; i < masters.size(); ++i) {
         const Event *master = masters[i];
-        const QList<QDateTime> &starts = startsPerMaster[i];
+        const QList<OccurrenceStart> &starts = startsPerMaster[i];
         if (starts.isEmpty()) {
             qCDebug(lcExpansion).noquote() << "master uid=" << master->uid << "title=" << master->title
                                            << "rrule=" << master->recurrenceRule
@@ -1355,10 +1385,9 @@ QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from
                                            << "→ 0 occurrences in range" << from.toString(Qt::ISODate) << "..."
                                            << to.toString(Qt::ISODate);
         }
-        const qint64 durationMs = durationOf(*master);
-        for (const QDateTime &start : starts) {
+        for (const OccurrenceStart &start : starts) {
             if (!overrides.isEmpty()) {
-                const QString key = master->uid + u'|' + utcStamp(start);
+                const QString key = master->uid + u'|' + utcStamp(start.start);
                 const auto found = overrides.constFind(key);
                 if (found != overrides.constEnd()) {
                     result.append(*found.value());
@@ -1366,7 +1395,7 @@ QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from
                     continue;
                 }
             }
-            appendOccurrence(result, *master, start, durationMs);
+            appendOccurrence(result, *master, start);
         }
     }
 

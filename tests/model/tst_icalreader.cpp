@@ -75,6 +75,9 @@ private slots:
     void eventOrganizer();
     void eventExceptionAndRecurrenceDates();
     void eventAlarmsAndNestedComponents();
+    void eventAlarmTriggers_data();
+    void eventAlarmTriggers();
+    void namesAreCaseInsensitive();
     void eventAttendees();
     void eventRawTextUsesCrLf();
     void incompleteComponentsAreDropped();
@@ -399,6 +402,64 @@ void TestIcalReader::eventAlarmsAndNestedComponents()
     QCOMPARE(event.reminders[0].action, QStringLiteral("audio"));
     QCOMPARE(event.reminders[1].minutesBefore, 0);
     QCOMPARE(event.reminders[1].action, QStringLiteral("display"));
+}
+
+void TestIcalReader::eventAlarmTriggers_data()
+{
+    // The alarm comes before the times it may relate to, as servers often write it.
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("times");
+    QTest::addColumn<int>("minutesBefore");  // -1: no reminder
+
+    const QString hour = QStringLiteral("DTSTART:20240301T090000Z\nDTEND:20240301T100000Z\n");
+    QTest::newRow("before the start") << "TRIGGER:-PT15M" << hour << 15;
+    QTest::newRow("after the start") << "TRIGGER:PT15M" << hour << -1;
+    QTest::newRow("after the start, plus sign") << "TRIGGER:+PT15M" << hour << -1;
+    QTest::newRow("related start") << "TRIGGER;RELATED=START:-PT1H" << hour << 60;
+    QTest::newRow("before the end, after the start") << "TRIGGER;RELATED=END:-PT15M" << hour << -1;
+    QTest::newRow("before the end and the start") << "TRIGGER;RELATED=END:-PT90M" << hour << 30;
+    QTest::newRow("at the end of a zero-length event")
+        << "TRIGGER;RELATED=end:PT0S" << "DTSTART:20240301T090000Z\nDTEND:20240301T090000Z\n" << 0;
+    QTest::newRow("before the end given by a duration")
+        << "TRIGGER;RELATED=END:-PT45M" << "DTSTART:20240301T090000Z\nDURATION:PT30M\n" << 15;
+    QTest::newRow("before the end of a day without DTEND")
+        << "TRIGGER;RELATED=END:-P1DT1H" << "DTSTART;VALUE=DATE:20240301\n" << 60;
+}
+
+void TestIcalReader::eventAlarmTriggers()
+{
+    QFETCH(QString, trigger);
+    QFETCH(QString, times);
+    QFETCH(int, minutesBefore);
+
+    const QString text = vevent(QStringLiteral("BEGIN:VALARM\nACTION:DISPLAY\n") + trigger
+                                + QStringLiteral("\nEND:VALARM\n") + times);
+    const Event event = onlyEvent(text);
+    if (minutesBefore < 0) {
+        QVERIFY(event.reminders.isEmpty());
+        QVERIFY(event.rawIcalendar.contains(trigger));  // the alarm stays in the text
+    } else {
+        QCOMPARE(event.reminders.size(), 1);
+        QCOMPARE(event.reminders.first().minutesBefore, minutesBefore);
+    }
+}
+
+void TestIcalReader::namesAreCaseInsensitive()
+{
+    const QString text = ics(QStringLiteral("Begin:VCalendar\nbegin:vevent\nUid:e1\nSummary:Lower case\n"
+                                            "dtStart;tzid=Europe/Berlin:20240301T090000\n"
+                                            "Begin:VAlarm\nTrigger:-PT5M\nEnd:VAlarm\nEnd:VEvent\n"
+                                            "BEGIN:vtodo\nuid:t1\nsummary:Task\ndue:20240302T100000Z\nend:VTODO\n"
+                                            "End:VCalendar\n"));
+    const Event event = onlyEvent(text);
+    QCOMPARE(event.uid, QStringLiteral("e1"));
+    QCOMPARE(event.title, QStringLiteral("Lower case"));
+    QCOMPARE(event.startTime, QDateTime(QDate(2024, 3, 1), QTime(9, 0), QTimeZone("Europe/Berlin")));
+    QCOMPARE(event.reminders.size(), 1);
+    QCOMPARE(event.reminders.first().minutesBefore, 5);
+    const Task task = onlyTask(text);
+    QCOMPARE(task.title, QStringLiteral("Task"));
+    QCOMPARE(task.dueDate.value_or(QDateTime()), utc(2024, 3, 2, 10));
 }
 
 void TestIcalReader::eventAttendees()

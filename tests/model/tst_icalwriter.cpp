@@ -192,6 +192,7 @@ private slots:
     void escape();
     void taskExact_data();
     void taskExact();
+    void taskUnreadableDatesAreLeftOut();
     void taskCategoryWithComma();
     void eventWholeRecord();
     void eventAllDayAndZone();
@@ -204,6 +205,8 @@ private slots:
     void updateWithoutChangesKeepsTheText();
     void updateAddsOverrideAndZone();
     void updateWithoutStoredText();
+    void updateEachFieldAloneAndTogether_data();
+    void updateEachFieldAloneAndTogether();
 
     void rewriteTimes_data();
     void rewriteTimes();
@@ -299,6 +302,25 @@ void TestIcalWriter::taskExact_data()
                                          << QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Velmora//Calendar Desktop//EN\r\n"
                                                            "BEGIN:VTODO\r\nUID:t-3\r\nDTSTAMP:<now>\r\nSUMMARY:Start\r\n"
                                                            "STATUS:NEEDS-ACTION\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+}
+
+void TestIcalWriter::taskUnreadableDatesAreLeftOut()
+{
+    // Dates the reader could not read arrive as invalid values: nothing is written for them.
+    Task task;
+    task.uid = QStringLiteral("t-4");
+    task.title = QStringLiteral("Unreadable");
+    task.startDate = QDateTime();
+    task.dueDate = QDateTime();
+    task.completedDate = QDateTime();
+    task.reminders.append(Reminder());
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    QCOMPARE(maskStamp(taskToIcs(task), before),
+             QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Velmora//Calendar Desktop//EN\r\n"
+                            "BEGIN:VTODO\r\nUID:t-4\r\nDTSTAMP:<now>\r\nSUMMARY:Unreadable\r\n"
+                            "STATUS:NEEDS-ACTION\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"));
+    const Task fromText = parseIcsTasks(crlf(QStringLiteral("BEGIN:VTODO\nUID:t-5\nDUE:2024-13-45\nEND:VTODO\n"))).value(0);
+    QVERIFY(!taskToIcs(fromText).contains(QStringLiteral("DUE")));
 }
 
 void TestIcalWriter::taskExact()
@@ -631,6 +653,66 @@ void TestIcalWriter::updateWithoutStoredText()
     event.startTime = utc(2024, 5, 1, 9);
     const QDateTime before = QDateTime::currentDateTimeUtc();
     QCOMPARE(maskStamp(updateIcsEvent(QString(), event), before), maskStamp(eventToIcs(event), before));
+}
+
+void TestIcalWriter::updateEachFieldAloneAndTogether_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    for (const char *field : {"title", "conference", "location", "description", "start", "clear conference"})
+        QTest::newRow(field) << QStringList{QString::fromLatin1(field)};
+    QTest::newRow("title and conference") << QStringList{"title", "conference"};
+    QTest::newRow("all") << QStringList{"title", "conference", "location", "description", "start"};
+}
+
+void TestIcalWriter::updateEachFieldAloneAndTogether()
+{
+    // A stored event whose CONFERENCE comes before its DTSTAMP, as some servers write it.
+    QFETCH(QStringList, fields);
+    const QString stored = crlf(QStringLiteral(
+        "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Other Client//EN\nBEGIN:VEVENT\nUID:conf-1\n"
+        "CONFERENCE;VALUE=URI;FEATURE=VIDEO;LABEL=Call:https://meet.example.org/a\n"
+        "DTSTAMP:20240101T000000Z\nSUMMARY:Standup\nDTSTART:20240108T090000Z\nDTEND:20240108T091500Z\n"
+        "LOCATION:Room 1\nX-KEEP:yes\nEND:VEVENT\nEND:VCALENDAR\n"));
+    Event event = parseIcsEvents(stored).value(0);
+    QCOMPARE(event.conferenceUrl, QStringLiteral("https://meet.example.org/a"));
+    if (fields.contains(QStringLiteral("title")))
+        event.title = QStringLiteral("Daily standup");
+    if (fields.contains(QStringLiteral("conference")))
+        event.conferenceUrl = QStringLiteral("https://meet.example.org/b");
+    if (fields.contains(QStringLiteral("clear conference")))
+        event.conferenceUrl.clear();
+    if (fields.contains(QStringLiteral("location")))
+        event.location = QStringLiteral("Room 2");
+    if (fields.contains(QStringLiteral("description")))
+        event.description = QStringLiteral("Agenda");
+    if (fields.contains(QStringLiteral("start"))) {
+        event.startTime = utc(2024, 1, 8, 10);
+        event.endTime = utc(2024, 1, 8, 10, 15);
+    }
+
+    const QString written = updateIcsEvent(stored, event);
+    QVERIFY(written != stored);
+    QCOMPARE(written.count(QRegularExpression(QStringLiteral("^DTSTAMP:"), QRegularExpression::MultilineOption)), 1);
+    const QStringList lines = written.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QRegularExpression lineShape(QStringLiteral("^(BEGIN|END|VERSION|PRODID|UID|CONFERENCE|DTSTAMP|SUMMARY|"
+                                                      "DTSTART|DTEND|LOCATION|DESCRIPTION|X-KEEP)[;:]"));
+    for (const QString &line : lines)
+        QVERIFY2(lineShape.match(line).hasMatch(), qPrintable(line));
+    QVERIFY(written.contains(QStringLiteral("X-KEEP:yes\r\n")));
+    if (fields.contains(QStringLiteral("conference")))
+        QVERIFY(written.contains(QStringLiteral("CONFERENCE;VALUE=URI;FEATURE=VIDEO;LABEL=Call:https://meet.example.org/b\r\n")));
+    else if (!fields.contains(QStringLiteral("clear conference")))
+        QVERIFY(written.contains(QStringLiteral("CONFERENCE;VALUE=URI;FEATURE=VIDEO;LABEL=Call:https://meet.example.org/a\r\n")));
+    else
+        QVERIFY(!written.contains(QStringLiteral("CONFERENCE")));
+
+    const Event back = parseIcsEvents(written).value(0);
+    QCOMPARE(back.title, event.title);
+    QCOMPARE(back.conferenceUrl, event.conferenceUrl);
+    QCOMPARE(back.location, event.location);
+    QCOMPARE(back.description, event.description);
+    QCOMPARE(back.startTime, event.startTime);
+    QCOMPARE(back.endTime, event.endTime);
 }
 
 void TestIcalWriter::rewriteTimes_data()

@@ -1,3 +1,4 @@
+#include "model/icalreader.h"
 #include "model/recurrence.h"
 #include "support/testmain.h"
 
@@ -94,6 +95,7 @@ private slots:
     void countIsHonouredFromFirstStart();
     void firstStartIsFirstInstance();
     void exceptionsAndRecurrenceDates();
+    void recurrencePeriodsShow();
     void untilAsDate();
     void rangeIsHalfOpen();
     void overrides();
@@ -556,6 +558,29 @@ void TestRecurrence::exceptionsAndRecurrenceDates()
     for (const Event &e : expandRecurringEvent(fridays, utc("19970101T000000"), utc("20001101T000000")))
         walls.append(wallStamp(e.startTime));
     QCOMPARE(walls, stamps("19980213 19980313 19981113 19990813 20001013"));
+}
+
+void TestRecurrence::recurrencePeriodsShow()
+{
+    // RDATE periods, as imported: each shows at its start with its own length.
+    const QList<Event> events = parseIcsEvents(QStringLiteral(
+        "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:p\r\nDTSTART:20260302T090000Z\r\nDTEND:20260302T093000Z\r\n"
+        "RRULE:FREQ=WEEKLY;COUNT=2\r\n"
+        "RDATE;VALUE=PERIOD:20260310T140000Z/PT2H,20260312T080000Z/20260312T081500Z\r\n"
+        "RDATE;TZID=Europe/Berlin;VALUE=PERIOD:20260320T100000/PT1H\r\n"
+        "END:VEVENT\r\nEND:VCALENDAR\r\n"));
+    QCOMPARE(events.size(), 1);
+    const QList<Event> occurrences = expandRecurringEvent(events.first(), utc("20260301T000000"), utc("20260401T000000"));
+    QStringList ends;
+    for (const Event &occurrence : occurrences)
+        ends.append(occurrence.endTime->toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")));
+    QCOMPARE(startsOf(occurrences), QStringList({"20260302T090000Z", "20260309T090000Z", "20260310T140000Z",
+                                                 "20260312T080000Z", "20260320T090000Z"}));
+    QCOMPARE(ends, QStringList({"20260302T093000Z", "20260309T093000Z", "20260310T160000Z", "20260312T081500Z",
+                                "20260320T100000Z"}));
+    // A period that began before the range but lasts into it is in the range.
+    QCOMPARE(startsOf(expandRecurringEvent(events.first(), utc("20260310T150000"), utc("20260311T000000"))),
+             QStringList({"20260310T140000Z"}));
 }
 
 void TestRecurrence::untilAsDate()
