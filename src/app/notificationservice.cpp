@@ -22,6 +22,9 @@ constexpr int pollIntervalMs = 30000;
 constexpr int firstPollDelayMs = 2000;
 constexpr int messageDurationMs = 15000;
 constexpr qint64 missedAfterSeconds = 1800;
+// An occurrence of a series counts as begun once it started more than one poll ago; a reminder
+// at the start itself still fires at the first poll after it.
+constexpr qint64 begunAfterSeconds = pollIntervalMs / 1000;
 
 // One event reminder that came due in a poll.
 struct DueEventReminder
@@ -38,18 +41,51 @@ QString storedUtcText(const QDateTime &value)
     return value.toUTC().toString(Qt::ISODate);
 }
 
+// The occurrences of a series (master and its stored overrides) that start in [from, to], at
+// their own times: a moved occurrence where it was moved to, cancelled ones left out. In start
+// order.
+QList<Event> occurrencesStartingIn(const QList<Event> &series, const QDateTime &from, const QDateTime &to)
+{
+    QList<Event> occurrences = expandRecurrences(series, from, to.addSecs(1));
+    occurrences.removeIf([&](const Event &occurrence) {
+        return occurrence.status == QLatin1String("cancelled") || occurrence.startTime < from || occurrence.startTime > to;
+    });
+    std::stable_sort(occurrences.begin(), occurrences.end(),
+                     [](const Event &a, const Event &b) { return a.startTime < b.startTime; });
+    return occurrences;
+}
+
 // The first occurrence of the series that starts after `after`, looking ahead up to ten years.
-std::optional<QDateTime> nextOccurrenceStart(const Event &master, const QDateTime &after)
+std::optional<QDateTime> nextOccurrenceStart(const QList<Event> &series, const QDateTime &after)
 {
     const qint64 windows[] = {31, 366, 3660};
     for (qint64 days : windows) {
-        const QList<Event> occurrences = expandRecurringEvent(master, after, after.addDays(days));
-        for (const Event &occurrence : occurrences) {
-            if (occurrence.startTime > after)
-                return occurrence.startTime;
-        }
+        const QList<Event> occurrences = occurrencesStartingIn(series, after.addSecs(1), after.addDays(days));
+        if (!occurrences.isEmpty())
+            return occurrences.first().startTime;
     }
     return std::nullopt;
+}
+
+// The master with its stored overrides (moved or cancelled occurrences).
+QList<Event> seriesOf(const Event &master, QSqlDatabase &db, EventRepository *events)
+{
+    QList<Event> series{master};
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT id FROM events WHERE master_event_uid = ? AND calendar_id = ? "
+                                 "AND recurrence_id <> '' AND deleted_at IS NULL"));
+    query.addBindValue(master.uid);
+    query.addBindValue(master.calendarId);
+    if (!query.exec())
+        return series;
+    QStringList ids;
+    while (query.next())
+        ids.append(query.value(0).toString());
+    for (const QString &id : std::as_const(ids)) {
+        if (const std::optional<Event> override = events->getById(id))
+            series.append(*override);
+    }
+    return series;
 }
 
 } // namespace
@@ -143,24 +179,27 @@ void NotificationService::pollAt(const QDateTime &now)
             continue;
         }
 
-        // A series reminds for each occurrence: its stored trigger belongs to the occurrence
-        // starting M minutes later. The latest occurrence whose trigger has passed fires unless
-        // it was missed by more than 30 minutes; the trigger then moves on to the next one.
+        // A series reminds for each occurrence, at the occurrence's own time when it was moved:
+        // its stored trigger belongs to the occurrence starting M minutes later. The latest
+        // occurrence whose trigger has passed fires unless it has already begun; the trigger then
+        // moves on to the next one.
         const std::optional<Event> master = appState->events ? appState->events->getById(eventId) : std::nullopt;
         if (!master || master->deletedAt)
             continue;
+        const QList<Event> series = seriesOf(*master, db, appState->events);
         const QDateTime firstStart = trigger.addSecs(60LL * minutes);
         const QDateTime lastDueStart = now.addSecs(60LL * minutes);
-        const QList<Event> occurrences = expandRecurringEvent(*master, firstStart.addSecs(-1), lastDueStart.addSecs(1));
         std::optional<Event> firing;
-        for (const Event &occurrence : occurrences) {
-            if (occurrence.startTime < firstStart || occurrence.startTime > lastDueStart)
+        for (const Event &occurrence : occurrencesStartingIn(series, firstStart, lastDueStart)) {
+            // An override with reminders of its own is reminded by them.
+            if (!occurrence.masterEventUid.isEmpty() && !occurrence.reminders.isEmpty())
                 continue;
-            firing = occurrence.startTime > cutoff ? std::optional<Event>(occurrence) : std::nullopt;
+            firing = occurrence.startTime.addSecs(begunAfterSeconds) > now ? std::optional<Event>(occurrence)
+                                                                            : std::nullopt;
         }
         DueEventReminder reminder{query.value(0).toString(), minutes, firing.value_or(Event()), std::nullopt, true};
         // Every occurrence up to now + M has had its trigger; the next one is strictly later.
-        if (const std::optional<QDateTime> next = nextOccurrenceStart(*master, lastDueStart))
+        if (const std::optional<QDateTime> next = nextOccurrenceStart(series, lastDueStart))
             reminder.nextTrigger = next->addSecs(-60LL * minutes);
         if (!firing)
             reminder.occurrence.id.clear();

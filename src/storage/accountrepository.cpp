@@ -178,8 +178,10 @@ bool AccountRepository::insert(const Account &account)
     query.addBindValue(account.excludeFromSync ? 1 : 0);
     query.addBindValue(account.trustedCertSha256);
     query.addBindValue(account.pendingCertSha256);
-    query.addBindValue(SqlValues::timeValue(account.createdAt));
-    query.addBindValue(SqlValues::timeValue(account.updatedAt));
+    // A record without timestamps is created now.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    query.addBindValue(SqlValues::timeValue(account.createdAt.isValid() ? account.createdAt : now));
+    query.addBindValue(SqlValues::timeValue(account.updatedAt.isValid() ? account.updatedAt : now));
     if (!query.exec()) {
         qWarning().noquote() << "AccountRepository::insert failed:" << query.lastError().text();
         return false;

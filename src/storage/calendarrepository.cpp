@@ -139,8 +139,10 @@ bool CalendarRepository::insert(const Calendar &calendar)
     query.addBindValue(calendar.isShared ? 1 : 0);
     query.addBindValue(calendar.sharedWithMe ? 1 : 0);
     query.addBindValue(calendar.lastSyncError);
-    query.addBindValue(SqlValues::timeValue(calendar.createdAt));
-    query.addBindValue(SqlValues::timeValue(calendar.updatedAt));
+    // A record without timestamps is created now.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    query.addBindValue(SqlValues::timeValue(calendar.createdAt.isValid() ? calendar.createdAt : now));
+    query.addBindValue(SqlValues::timeValue(calendar.updatedAt.isValid() ? calendar.updatedAt : now));
     query.addBindValue(calendar.allowTasksOverride ? 1 : 0);
     if (!query.exec()) {
         qWarning().noquote() << "CalendarRepository::insert failed:" << query.lastError().text();

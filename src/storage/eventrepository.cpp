@@ -1,5 +1,6 @@
 #include "storage/eventrepository.h"
 
+#include "model/recurrence.h"
 #include "storage/atomicwrites.h"
 #include "storage/database.h"
 #include "storage/sqlstatements.h"
@@ -97,8 +98,17 @@ Event eventFromQuery(const QSqlQuery &query, QHash<QString, QTimeZone> &zones)
         event.deletedAt = parseStoredTime(deletedAt);
     event.relatedToUid = query.value(31).toString();
 
-    // Times are shown in the zone the event was given in; the instant stays the same.
-    if (!event.timezone.isEmpty() && event.timezone != QLatin1String("UTC") && event.startTime.isValid()) {
+    // An all-day event covers the dates it was stored with, in every zone: its times are read as
+    // written, on the UTC clock that all-day values use. Timed events are shown in the zone they
+    // were given in; the instant stays the same.
+    if (event.isAllDay) {
+        const auto asWritten = [](const QDateTime &value) {
+            return value.isValid() ? QDateTime(value.date(), value.time(), Qt::UTC) : value;
+        };
+        event.startTime = asWritten(event.startTime);
+        if (event.endTime)
+            event.endTime = asWritten(*event.endTime);
+    } else if (!event.timezone.isEmpty() && event.timezone != QLatin1String("UTC") && event.startTime.isValid()) {
         if (const QTimeZone *zone = cachedZone(zones, event.timezone)) {
             event.startTime = event.startTime.toTimeZone(*zone);
             if (event.endTime && event.endTime->isValid())
@@ -164,15 +174,40 @@ QString updateEventSql()
     return SqlStatements::updateStatement(QStringLiteral("events"), eventColumns);
 }
 
+// The trigger of a series' reminder: that of its first occurrence still ahead of `now`, or of the
+// one after it when that occurrence's reminder time has passed and the stored trigger already
+// moved beyond it (it was announced). Invalid when no occurrence lies ahead within ten years.
+QDateTime seriesTrigger(const Event &event, int minutesBefore, const QDateTime &stored, const QDateTime &now)
+{
+    // A series that has not begun: its first start, unless that was announced already.
+    const QDateTime firstTrigger = event.startTime.addSecs(-60LL * minutesBefore);
+    const bool firstAnnounced = firstTrigger <= now && stored.isValid() && stored > firstTrigger;
+    if (event.startTime > now && !firstAnnounced)
+        return firstTrigger;
+    for (const qint64 days : {31, 366, 3660}) {
+        for (const Event &occurrence : expandRecurringEvent(event, now, now.addDays(days))) {
+            if (occurrence.startTime <= now)
+                continue;
+            const QDateTime trigger = occurrence.startTime.addSecs(-60LL * minutesBefore);
+            if (trigger <= now && stored.isValid() && stored > trigger)
+                continue;
+            return trigger;
+        }
+    }
+    return QDateTime();
+}
+
 // Replaces the event's reminder rows. The trigger time is always derived from the event's
-// start, so a moved event reminds at its new time; a reminder whose trigger moves into the
-// future loses its acknowledgement.
+// start, so a moved event reminds at its new time; a series' trigger stays at its next
+// occurrence still ahead, so an edit never brings back one already announced or begun. A
+// reminder whose trigger moves into the future loses its acknowledgement.
 bool writeReminderRows(WriteStatements &statements, const Event &event, bool replacing)
 {
     QHash<QString, QDateTime> storedTriggers;
     const bool anyAcknowledged = std::any_of(event.reminders.cbegin(), event.reminders.cend(),
                                              [](const Reminder &r) { return r.acknowledged; });
-    if (replacing && anyAcknowledged) {
+    const bool isSeries = !event.recurrenceRule.isEmpty() && event.startTime.isValid();
+    if (replacing && (anyAcknowledged || isSeries)) {
         QSqlQuery *query = statements.prepared(
             SelectReminderTriggers, QStringLiteral("SELECT id, trigger_time FROM reminders WHERE event_id = ?"));
         if (query) {
@@ -205,9 +240,10 @@ bool writeReminderRows(WriteStatements &statements, const Event &event, bool rep
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const Reminder &reminder : event.reminders) {
         const QString id = reminder.id.isEmpty() ? newRowId() : reminder.id;
-        const QDateTime trigger = event.startTime.isValid()
-                                      ? event.startTime.addSecs(-60LL * reminder.minutesBefore)
-                                      : reminder.triggerTime.value_or(QDateTime());
+        QDateTime trigger = event.startTime.isValid() ? event.startTime.addSecs(-60LL * reminder.minutesBefore)
+                                                      : reminder.triggerTime.value_or(QDateTime());
+        if (isSeries)
+            trigger = seriesTrigger(event, reminder.minutesBefore, storedTriggers.value(id), now);
         bool acknowledged = reminder.acknowledged;
         if (acknowledged && trigger.isValid() && trigger > now) {
             const auto stored = storedTriggers.constFind(id);
@@ -620,9 +656,13 @@ bool EventRepository::hardDelete(const QString &id)
 bool EventRepository::markSynced(const QString &id, const QString &href, const QString &etag)
 {
     const QString calendarId = calendarIdOf(id);
-    const bool marked = m_writes->runStatement(
-        QStringLiteral("UPDATE events SET href = ?, etag = ?, sync_status = 'synced' WHERE id = ?"), {href, etag, id},
-        nullptr);
+    // A missing row is a failure like any other write's.
+    const bool marked = m_writes->run([&](auto &) {
+        QSqlQuery query(m_database->connection());
+        query.prepare(QStringLiteral("UPDATE events SET href = ?, etag = ?, sync_status = 'synced' WHERE id = ?"));
+        SqlStatements::bindValues(query, {href, etag, id});
+        return query.exec() && query.numRowsAffected() > 0;
+    });
     if (marked)
         m_writes->announce(calendarId);
     return marked;

@@ -282,10 +282,19 @@ std::optional<Task> nextRepetition(Task task)
         return std::nullopt;
     const QDateTime next = occurrences.first().startTime;
 
-    if (task.dueDate && task.dueDate->isValid())
+    QDateTime reminderAnchor;
+    if (task.dueDate && task.dueDate->isValid()) {
         task.dueDate = task.dueIsDateOnly ? midnightOf(next) : next;
-    else
+        reminderAnchor = *task.dueDate;
+    } else {
         task.startDate = task.startIsDateOnly ? midnightOf(next) : next;
+        reminderAnchor = *task.startDate;
+    }
+    // The reminders belong to the new date: they fire again, counted back from it.
+    for (Reminder &reminder : task.reminders) {
+        reminder.acknowledged = false;
+        reminder.triggerTime = reminderAnchor.addSecs(-60LL * reminder.minutesBefore);
+    }
     task.status = QStringLiteral("needs-action");
     task.completedDate.reset();
     task.percentComplete = 0;
@@ -486,8 +495,14 @@ bool TaskRepository::hardDelete(const QString &id)
 bool TaskRepository::markSynced(const QString &id, const QString &href, const QString &etag)
 {
     const QString calendarId = calendarIdOf(id);
-    if (!m_writes->runStatement(QStringLiteral("UPDATE tasks SET href = ?, etag = ?, sync_status = 'synced' WHERE id = ?"),
-                                {href, etag, id}, nullptr))
+    // A missing row is a failure like any other write's.
+    const bool marked = m_writes->run([&](auto &) {
+        QSqlQuery query(m_database->connection());
+        query.prepare(QStringLiteral("UPDATE tasks SET href = ?, etag = ?, sync_status = 'synced' WHERE id = ?"));
+        SqlStatements::bindValues(query, {href, etag, id});
+        return query.exec() && query.numRowsAffected() > 0;
+    });
+    if (!marked)
         return false;
     m_writes->announce(calendarId);
     return true;

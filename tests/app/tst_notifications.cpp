@@ -210,6 +210,57 @@ private slots:
         QCOMPARE(pollAt(service, at(11, 8, 50)).size(), 1);
     }
 
+    void beganOccurrenceIsNeverAnnounced()
+    {
+        QVERIFY(state->events->insert(eventAt("daily", at(6, 9), 10, "FREQ=DAILY")));
+        NotificationService service(state, nullptr);
+        QCOMPARE(pollAt(service, at(6, 8, 50)).size(), 1);
+        // A trigger put back to the occurrence that has now begun (as an older write did).
+        QSqlQuery rewind(state->database->connection());
+        QVERIFY(rewind.exec("UPDATE reminders SET trigger_time = '" + at(6, 8, 50).toUTC().toString(Qt::ISODate)
+                            + "' WHERE id = 'daily-r'"));
+        QVERIFY(pollAt(service, at(6, 9, 10)).isEmpty());
+        QCOMPARE(QDateTime::fromString(reminderColumn("reminders", "daily-r", "trigger_time").toString(), Qt::ISODate),
+                 at(7, 8, 50));
+    }
+
+    void editingSeriesKeepsTriggerAhead()
+    {
+        // A daily series whose occurrence of today starts in five minutes, its reminder ten
+        // minutes before: announced, then the series is renamed before the occurrence begins.
+        QDateTime now = QDateTime::currentDateTime();
+        now.setTime(QTime(now.time().hour(), now.time().minute()));
+        const QDateTime today = now.addSecs(5 * 60);
+        QVERIFY(state->events->insert(eventAt("daily", today.addDays(-2), 10, "FREQ=DAILY")));
+        NotificationService service(state, nullptr);
+        QCOMPARE(pollAt(service, now).size(), 1);
+        Event renamed = *state->events->getById("daily");
+        renamed.title = "Renamed";
+        QVERIFY(state->events->update(renamed));
+        QCOMPARE(QDateTime::fromString(reminderColumn("reminders", "daily-r", "trigger_time").toString(), Qt::ISODate),
+                 today.addDays(1).addSecs(-600));
+        QVERIFY(pollAt(service, now.addSecs(60)).isEmpty());
+    }
+
+    void movedOccurrenceRemindsAtItsOwnTime()
+    {
+        QVERIFY(state->events->insert(eventAt("daily", at(6, 9), 10, "FREQ=DAILY")));
+        // The occurrence of the 7th moved from 9:00 to 11:00.
+        Event moved = eventAt("daily-moved", at(7, 11), 0);
+        moved.uid = "daily";
+        moved.title = "Moved";
+        moved.masterEventUid = "daily";
+        moved.recurrenceId = at(7, 9).toUTC().toString("yyyyMMdd'T'HHmmss'Z'");
+        moved.reminders.clear();
+        QVERIFY(state->events->insert(moved));
+        NotificationService service(state, nullptr);
+        QCOMPARE(pollAt(service, at(6, 8, 50)).size(), 1);
+        QVERIFY(pollAt(service, at(7, 8, 50)).isEmpty());
+        QCOMPARE(pollAt(service, at(7, 10, 50)), QStringList{"Moved | In 10 minutes (" + formatTime(state, at(7, 11)) + ")"});
+        QCOMPARE(service.lastShownEventId(), QString("daily-moved"));
+        QCOMPARE(pollAt(service, at(8, 8, 50)).size(), 1);
+    }
+
     void finishedSeriesIsAcknowledged()
     {
         QVERIFY(state->events->insert(eventAt("twice", at(6, 9), 0, "FREQ=DAILY;COUNT=2")));

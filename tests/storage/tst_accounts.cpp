@@ -39,7 +39,7 @@ private slots:
     void init();
     void cleanup();
     void roundTripsEveryField();
-    void insertWithoutTimesFails();
+    void insertWithoutTimesTakesNow();
     void listsInUserOrder();
     void reorderNumbersAndSkipsUnknownIds();
     void reorderIsAtomic();
@@ -145,14 +145,19 @@ void AccountsTest::roundTripsEveryField()
     QCOMPARE(m_db->scalar("SELECT last_sync_time IS NULL FROM accounts").toInt(), 1);
 }
 
-void AccountsTest::insertWithoutTimesFails()
+void AccountsTest::insertWithoutTimesTakesNow()
 {
     Account account = makeAccount("a1", "caldav", "me", "https://x/");
     account.createdAt = QDateTime();
+    account.updatedAt = QDateTime();
     QSignalSpy changed(m_accounts.get(), &AccountRepository::accountsChanged);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^AccountRepository::insert failed:"));
-    QVERIFY(!m_accounts->insert(account));
-    QCOMPARE(changed.count(), 0);
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    QVERIFY(m_accounts->insert(account));
+    QCOMPARE(changed.count(), 1);
+    const std::optional<Account> stored = m_accounts->getById("a1");
+    QVERIFY(stored);
+    QVERIFY(stored->createdAt >= before && stored->createdAt <= QDateTime::currentDateTimeUtc());
+    QVERIFY(stored->updatedAt >= before);
 }
 
 void AccountsTest::listsInUserOrder()

@@ -290,11 +290,18 @@ void CalendarsTest::insertOfUnknownAccountFails()
     calendar.accountId = QStringLiteral("nobody");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^CalendarRepository::insert failed:"));
     QVERIFY(!m_calendars->insert(calendar));
-    Calendar undated = makeCalendar("c2");
-    undated.updatedAt = QDateTime();
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^CalendarRepository::insert failed:"));
-    QVERIFY(!m_calendars->insert(undated));
     QCOMPARE(count("calendars"), 0);
+
+    // A record without timestamps is created now.
+    Calendar undated = makeCalendar("c2");
+    undated.createdAt = QDateTime();
+    undated.updatedAt = QDateTime();
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    QVERIFY(m_calendars->insert(undated));
+    const std::optional<Calendar> stored = m_calendars->getById("c2");
+    QVERIFY(stored);
+    QVERIFY(stored->createdAt >= before && stored->createdAt <= QDateTime::currentDateTimeUtc());
+    QVERIFY(stored->updatedAt >= before);
 }
 
 CALENDAR_TEST_MAIN(CalendarsTest)

@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimeZone>
 
 #include <memory>
 
@@ -158,6 +159,41 @@ private slots:
         QCOMPARE(stored->startTime, utc("2024-07-01T08:00:00Z"));
         QCOMPARE(stored->startTime.time(), wallClock);
         QCOMPARE(stored->endTime->time(), wallClock.addSecs(3600));
+    }
+
+    void allDayKeepsItsDates_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<bool>("storedInZone");  // written as midnight in the zone, else midnight UTC
+        for (const char *zone : {"America/New_York", "Pacific/Pago_Pago", "Asia/Tokyo", "Pacific/Kiritimati"}) {
+            QTest::addRow("%s, midnight UTC", zone) << QString::fromLatin1(zone) << false;
+            QTest::addRow("%s, midnight in the zone", zone) << QString::fromLatin1(zone) << true;
+        }
+    }
+
+    // An all-day event covers the dates it was stored with, whatever its zone.
+    void allDayKeepsItsDates()
+    {
+        QFETCH(QString, zone);
+        QFETCH(bool, storedInZone);
+        const QTimeZone timeZone(zone.toLatin1());
+        const auto midnight = [&](const QDate &date) {
+            return storedInZone ? QDateTime(date, QTime(0, 0), timeZone) : QDateTime(date, QTime(0, 0), Qt::UTC);
+        };
+        Event event = makeEvent(QStringLiteral("day"), midnight(QDate(2026, 5, 6)), midnight(QDate(2026, 5, 8)));
+        event.isAllDay = true;
+        event.timezone = zone;
+        QVERIFY(m_events->insert(event));
+        const std::optional<Event> stored = m_events->getById(QStringLiteral("day"));
+        QVERIFY(stored);
+        QCOMPARE(stored->startTime.date(), QDate(2026, 5, 6));
+        QCOMPARE(stored->startTime.time(), QTime(0, 0));
+        QCOMPARE(stored->endTime->date(), QDate(2026, 5, 8));
+        QCOMPARE(stored->endTime->time(), QTime(0, 0));
+        const QList<Event> inRange = m_events->getInRange(QDateTime(QDate(2026, 5, 1), QTime(0, 0), Qt::UTC),
+                                                          QDateTime(QDate(2026, 6, 1), QTime(0, 0), Qt::UTC), {});
+        QCOMPARE(inRange.size(), 1);
+        QCOMPARE(inRange.first().startTime.date(), QDate(2026, 5, 6));
     }
 
     // The machine runs at +10:00 (Brisbane): a view's day is [14:00Z, 14:00Z next day).
@@ -372,11 +408,14 @@ private slots:
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.first().first().toString(), QStringLiteral("cal-a"));
 
-        // An id without a row still succeeds and announces an empty calendar id.
+        // An id without a row is a failed write, announced nowhere; a stored one is marked.
         changed.clear();
-        QVERIFY(m_events->markSynced(QStringLiteral("missing"), QStringLiteral("/x.ics"), QStringLiteral("etag")));
+        QVERIFY(!m_events->markSynced(QStringLiteral("missing"), QStringLiteral("/x.ics"), QStringLiteral("etag")));
+        QVERIFY(!changed.wait(300));
+        QVERIFY(m_events->markSynced(QStringLiteral("2"), QStringLiteral("/2.ics"), QStringLiteral("etag")));
         QVERIFY(changed.wait(1000));
-        QCOMPARE(changed.first().first().toString(), QString());
+        QCOMPARE(changed.first().first().toString(), QStringLiteral("cal-b"));
+        QCOMPARE(m_events->getById(QStringLiteral("2"))->syncStatus, QStringLiteral("synced"));
 
         // Blocked signals swallow the emission.
         changed.clear();

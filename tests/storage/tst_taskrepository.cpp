@@ -211,6 +211,28 @@ private slots:
         QVERIFY(!m_tasks->setCompleted(QStringLiteral("missing"), true));
     }
 
+    void completingRepeatingTaskRemindsAgain()
+    {
+        // A weekly task whose reminder already fired: its next date reminds again.
+        Task task = makeTask(QStringLiteral("w"));
+        task.recurrenceRule = QStringLiteral("FREQ=WEEKLY");
+        task.dueDate = utc("2024-05-06T09:00:00Z");
+        task.dueIsDateOnly = false;
+        Reminder fired = makeReminder(QStringLiteral("w-r"), 30);
+        fired.acknowledged = true;
+        fired.triggerTime = utc("2024-05-06T08:30:00Z");
+        task.reminders = {fired};
+        QVERIFY(m_tasks->insert(task));
+
+        QVERIFY(m_tasks->setCompleted(QStringLiteral("w"), true));
+        const Task next = *m_tasks->getById(QStringLiteral("w"));
+        QCOMPARE(next.dueDate, std::optional(utc("2024-05-13T09:00:00Z")));
+        QCOMPARE(next.reminders.size(), 1);
+        QVERIFY(!next.reminders.first().acknowledged);
+        QCOMPARE(next.reminders.first().triggerTime, std::optional(utc("2024-05-13T08:30:00Z")));
+        QCOMPARE(m_database->scalar(QStringLiteral("SELECT acknowledged FROM task_reminders WHERE id = 'w-r'")).toInt(), 0);
+    }
+
     void completingFromCompletionDateMovesToLocalMidnight()
     {
         Task task = makeTask(QStringLiteral("cd"));
@@ -260,9 +282,9 @@ private slots:
         QTest::qWait(250);
         QCOMPARE(changed.size(), 0);
 
-        QVERIFY(m_tasks->markSynced(QStringLiteral("missing"), QString(), QString()));
-        QVERIFY(changed.wait(1000));
-        QCOMPARE(changed.first().first().toString(), QString());
+        // A missing row is a failed write and announces nothing.
+        QVERIFY(!m_tasks->markSynced(QStringLiteral("missing"), QString(), QString()));
+        QVERIFY(!changed.wait(300));
     }
 
     // More tasks than SQLite's default variable limit (32766) keep their reminders.
