@@ -130,6 +130,38 @@ void generateStarts(benchmark::State &state, Age age, int months)
     state.counters["occurrences"] = double(occurrences);
 }
 
+// One event of a rule such as feeds and imported files bring, expanded over March 2026.
+void hostileRule(benchmark::State &state, const QString &rule, int startYear, const QTimeZone &zone = QTimeZone())
+{
+    Event event;
+    event.id = event.uid = QStringLiteral("hostile");
+    event.recurrenceRule = rule;
+    event.startTime = zone.isValid() ? QDateTime(QDate(startYear, 1, 1), QTime(0, 0), zone)
+                                     : QDateTime(QDate(startYear, 1, 1), QTime(0, 0), Qt::UTC);
+    event.endTime = event.startTime.addSecs(3600);
+    const QDateTime from = utc(2026, 3, 1);
+    const QDateTime to = rangeEnd(1);
+    qsizetype occurrences = 0;
+    for (auto _ : state) {
+        const QList<Event> result = expandRecurringEvent(event, from, to);
+        occurrences = result.size();
+        benchmark::DoNotOptimize(result.constData());
+    }
+    state.counters["occurrences"] = double(occurrences);
+}
+
+QString numbers(int first, int last)
+{
+    QStringList items;
+    for (int i = first; i <= last; ++i)
+        items.append(QString::number(i));
+    return items.join(u',');
+}
+
+const QString everySecond = QStringLiteral("BYMONTHDAY=%1;BYHOUR=%2;BYMINUTE=%3;BYSECOND=%3")
+                                .arg(numbers(1, 31), numbers(0, 23), numbers(0, 59));
+const QString everyMonth = QStringLiteral("BYMONTH=") + numbers(1, 12);
+
 #ifdef CALENDAR_HAVE_LIBICAL
 void libicalIterate(benchmark::State &state, Age age, int months)
 {
@@ -175,6 +207,25 @@ BENCHMARK_CAPTURE(expand, month_mixed_berlin, Age::Mixed, 1, QTimeZone("Europe/B
 BENCHMARK_CAPTURE(expand, year_mixed_berlin, Age::Mixed, 12, QTimeZone("Europe/Berlin"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(generateStarts, month_mixed, Age::Mixed, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(generateStarts, year_mixed, Age::Mixed, 12)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(hostileRule, secondly_bymonth_count_from_2000, "FREQ=SECONDLY;" + everyMonth + ";COUNT=2000000000",
+                  2000, QTimeZone())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(hostileRule, secondly_bymonth_count_from_2000_berlin,
+                  "FREQ=SECONDLY;" + everyMonth + ";COUNT=2000000000", 2000, QTimeZone("Europe/Berlin"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(hostileRule, minutely_from_year_1, QStringLiteral("FREQ=MINUTELY"), 1, QTimeZone())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(hostileRule, minutely_filtered_count_from_year_1,
+                  QStringLiteral("FREQ=MINUTELY;BYMONTHDAY=1;BYHOUR=12;COUNT=100000000"), 1, QTimeZone())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(hostileRule, yearly_every_second, "FREQ=YEARLY;" + everySecond, 2020, QTimeZone())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(hostileRule, yearly_every_second_count_from_2000, "FREQ=YEARLY;" + everySecond + ";COUNT=2000000000",
+                  2000, QTimeZone())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(hostileRule, daily_bymonth_count_from_year_1,
+                  QStringLiteral("FREQ=DAILY;BYMONTH=3;BYDAY=MO;COUNT=100000000"), 1, QTimeZone())
+    ->Unit(benchmark::kMillisecond);
 #ifdef CALENDAR_HAVE_LIBICAL
 BENCHMARK_CAPTURE(libicalIterate, month_mixed, Age::Mixed, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(libicalIterate, year_mixed, Age::Mixed, 12)->Unit(benchmark::kMillisecond);

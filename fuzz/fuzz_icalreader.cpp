@@ -1,8 +1,10 @@
 // libFuzzer target for the iCalendar reader: any bytes must give records or nothing, without a
 // crash, a hang or runaway memory. The writers are run over what was read, since the raw text
-// they patch comes from the same outside source.
+// they patch comes from the same outside source, and every event is expanded over one month as
+// a view would, since its rule comes from there too.
 #include "model/icalreader.h"
 #include "model/icalwriter.h"
+#include "model/recurrence.h"
 
 #include <QString>
 
@@ -15,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QList<Event> events = parseIcsEvents(text);
     const QList<Task> tasks = parseIcsTasks(text);
     unfoldIcsLines(text);
+    const QDateTime from(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC);
+    expandRecurrences(events, from, from.addMonths(1));
 
     for (const Event &event : events) {
         const QString written = eventToIcs(event);

@@ -1,6 +1,7 @@
 // test-env: TZ=America/New_York
 #include "model/icalreader.h"
 #include "model/icalwriter.h"
+#include "model/recurrence.h"
 #include "support/testmain.h"
 
 #include <QDir>
@@ -647,8 +648,9 @@ void TestIcalReader::hostileInput()
 
 void TestIcalReader::fuzzFindings()
 {
-    // Inputs the fuzzer kept for the paths they reach: each must read, and what was read must
-    // write and read back, without a crash or a sanitizer report.
+    // Inputs the fuzzer kept for the paths they reach, and hostile recurrence rules: each must
+    // read, expand over a month, and what was read must write and read back, without a crash or
+    // a sanitizer report.
     const QDir dir(QString::fromLocal8Bit(qgetenv("CALENDAR_SOURCE_DIR")) + QStringLiteral("/tests/model/data/fuzz"));
     const QStringList files = dir.entryList(QDir::Files);
     QVERIFY(!files.isEmpty());
@@ -656,6 +658,8 @@ void TestIcalReader::fuzzFindings()
         QFile file(dir.filePath(name));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
+        const QDateTime from(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC);
+        expandRecurrences(parseIcsEvents(text), from, from.addMonths(1));
         for (const Event &event : parseIcsEvents(text)) {
             QCOMPARE(parseIcsEvents(eventToIcs(event)).size(), 1);
             Event edited = event;
