@@ -98,17 +98,10 @@ Event eventFromQuery(const QSqlQuery &query, QHash<QString, QTimeZone> &zones)
         event.deletedAt = parseStoredTime(deletedAt);
     event.relatedToUid = query.value(31).toString();
 
-    // An all-day event covers the dates it was stored with, in every zone: its times are read as
-    // written, on the UTC clock that all-day values use. Timed events are shown in the zone they
-    // were given in; the instant stays the same.
-    if (event.isAllDay) {
-        const auto asWritten = [](const QDateTime &value) {
-            return value.isValid() ? QDateTime(value.date(), value.time(), Qt::UTC) : value;
-        };
-        event.startTime = asWritten(event.startTime);
-        if (event.endTime)
-            event.endTime = asWritten(*event.endTime);
-    } else if (!event.timezone.isEmpty() && event.timezone != QLatin1String("UTC") && event.startTime.isValid()) {
+    // Times are shown in the zone the event was given in; the instant stays the same. An all-day
+    // event keeps the time spec it was stored with, so it covers its stored dates in every zone.
+    if (!event.isAllDay && !event.timezone.isEmpty() && event.timezone != QLatin1String("UTC")
+        && event.startTime.isValid()) {
         if (const QTimeZone *zone = cachedZone(zones, event.timezone)) {
             event.startTime = event.startTime.toTimeZone(*zone);
             if (event.endTime && event.endTime->isValid())
