@@ -1,0 +1,70 @@
+#include "views/calendarpage.h"
+
+#include "app/appstate.h"
+#include "app/viewsettings.h"
+#include "views/placeholderpage.h"
+#include "views/viewarea.h"
+
+#include <QObject>
+
+#include <algorithm>
+
+QDate weekStart(const QDate &date, Qt::DayOfWeek firstDay)
+{
+    return date.addDays(-((date.dayOfWeek() - int(firstDay) + 7) % 7));
+}
+
+DaySpan hiddenCountSpan(const QString &mode, const QDate &date, int weekHorizon, Qt::DayOfWeek firstDay)
+{
+    if (mode == u"day")
+        return {date, 1};
+    if (mode == u"week")
+        return {weekStart(date, firstDay), 7};
+    if (mode == u"days")
+        return {date, std::max(weekHorizon, 2)};
+    if (mode == u"grid")
+        return {date, 8};
+    if (mode == u"month" || mode == u"year")
+        return {weekStart(QDate(date.year(), date.month(), 1), firstDay), 42};
+    return {date, 7};
+}
+
+CalendarPage makeCalendarPage(const QString &mode, AppState *state, ViewArea *area)
+{
+    ViewSettings *settings = state->viewSettings;
+    const auto firstDay = [settings] { return settings ? settings->firstDayOfWeek() : Qt::Monday; };
+
+    PlaceholderPage::SpanOf spanOf;
+    if (mode == u"week") {
+        spanOf = [firstDay](const QDate &date) { return DaySpan{weekStart(date, firstDay()), 7}; };
+    } else if (mode == u"days") {
+        spanOf = [state](const QDate &date) { return DaySpan{date, std::max(state->weekHorizon, 2)}; };
+    } else if (mode == u"grid") {
+        spanOf = [](const QDate &date) { return DaySpan{date, 8}; };
+    } else if (mode == u"month") {
+        spanOf = [firstDay](const QDate &date) {
+            return DaySpan{weekStart(QDate(date.year(), date.month(), 1), firstDay()), 42};
+        };
+    } else if (mode == u"year") {
+        spanOf = [](const QDate &date) { return DaySpan{QDate(date.year(), 1, 1), date.daysInYear()}; };
+    } else {
+        spanOf = [](const QDate &date) { return DaySpan{date, 1}; };
+    }
+
+    auto *page = new PlaceholderPage(state->occurrences, std::move(spanOf));
+    page->setDate(state->currentDate);
+    if (settings && (mode == u"week" || mode == u"month"))
+        QObject::connect(settings, &ViewSettings::firstDayOfWeekChanged, page, &PlaceholderPage::refresh);
+    if (mode == u"days")
+        QObject::connect(state, &AppState::weekHorizonChanged, page, &PlaceholderPage::refresh);
+    if (mode == u"grid" || mode == u"year")
+        QObject::connect(page, &PlaceholderPage::dayActivated, area, &ViewArea::showDay);
+
+    CalendarPage calendarPage = page->asPage();
+    if (mode == u"grid") {
+        // The week grid follows the current date by itself.
+        QObject::connect(state, &AppState::currentDateChanged, page, &PlaceholderPage::setDate);
+        calendarPage.setDate = nullptr;
+    }
+    return calendarPage;
+}

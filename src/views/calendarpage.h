@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AppState;
+class QWidget;
+class ViewArea;
+
+// A run of whole local days: [first 00:00, first + days 00:00) in local time, so a day with a
+// clock change is 23 or 25 hours long.
+struct DaySpan
+{
+    QDate first;
+    int days = 0;
+
+    QDateTime from() const { return first.startOfDay(); }
+    QDateTime to() const { return first.addDays(days).startOfDay(); }
+};
+
+// The first day of the week that holds `date`, for weeks that start on `firstDay`.
+QDate weekStart(const QDate &date, Qt::DayOfWeek firstDay);
+
+// The days whose hidden occurrences a view mode reports for the current date `date`: the day;
+// the week around it; `weekHorizon` days from it ("days", at least 2); eight days from it
+// ("grid"); the six weeks around its month ("month" and "year"); seven days from it for any
+// other mode.
+DaySpan hiddenCountSpan(const QString &mode, const QDate &date, int weekHorizon, Qt::DayOfWeek firstDay);
+
+// One page of the view area, as the view area sees it: the widget and what the view area may
+// ask of it. A hook left empty is not asked. The page reloads itself on the occurrence source's
+// `changed` when it is shown; a hidden page only stores its date and reloads once when shown.
+struct CalendarPage
+{
+    QWidget *widget = nullptr;  // becomes a page of the view area's stack, which owns it
+    // Shows the date (stores it at once; reloads when shown). Empty for a page that follows
+    // AppState's current date by itself.
+    std::function<void(const QDate &date)> setDate;
+    // Scrolls a timeline to the working hours when its mode is entered.
+    std::function<void()> requestInitialScroll;
+    // The first day the page shows, for the title of "week" and "days"; empty: the current date.
+    std::function<QDate()> startDate;
+    // The hidden count of the page's last load when that load is up to date and covered exactly
+    // [from, to) of the active calendar group; none otherwise. Lets the view area publish the
+    // hidden count without loading the same range a second time.
+    std::function<std::optional<int>(const QDateTime &from, const QDateTime &to)> hiddenCount;
+};
+
+// The page shown for a view mode ("day", "week", "days", "grid", "month" or "year"), built for
+// `area` (which receives its day activations) over the state's occurrence source.
+CalendarPage makeCalendarPage(const QString &mode, AppState *state, ViewArea *area);

@@ -1,0 +1,570 @@
+#include "views/viewarea.h"
+
+#include "app/appstate.h"
+#include "app/occurrencesource.h"
+#include "app/viewsettings.h"
+#include "storage/calendarview.h"
+#include "storage/viewrepository.h"
+#include "theme/theme.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+const QString allCalendarsId = QStringLiteral("all-calendars");
+constexpr int wheelStep = 240;
+constexpr int todayCheckIntervalMs = 60 * 1000;
+const QList<int> horizonSpans = {3, 5, 7, 10, 14};
+
+// Outside text on a button or menu entry: "&" is shown, not taken as a mnemonic.
+QString literalMenuText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// "Mar 30 – Apr 5, 2026" or, within one month, "Apr 6 – 12, 2026", in the default locale.
+QString rangeText(const QDate &first, const QDate &last)
+{
+    const QLocale locale;
+    if (first.month() == last.month()) {
+        return ViewArea::tr("%1 – %2", "date range")
+            .arg(locale.toString(first, ViewArea::tr("MMM d", "first day of a date range within one month")),
+                 locale.toString(last, ViewArea::tr("d, yyyy", "last day of a date range within one month")));
+    }
+    return ViewArea::tr("%1 – %2", "date range")
+        .arg(locale.toString(first, ViewArea::tr("MMM d", "first day of a date range over two months")),
+             locale.toString(last, ViewArea::tr("MMM d, yyyy", "last day of a date range over two months")));
+}
+
+} // namespace
+
+const QStringList ViewArea::modes = {QStringLiteral("day"),  QStringLiteral("week"),  QStringLiteral("days"),
+                                     QStringLiteral("grid"), QStringLiteral("month"), QStringLiteral("year")};
+
+ViewArea::ViewArea(AppState *state, QWidget *parent)
+    : ViewArea(state, &makeCalendarPage, parent)
+{
+}
+
+ViewArea::ViewArea(AppState *state, const PageFactory &makePage, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_keyboardModifiers(&QGuiApplication::keyboardModifiers)
+    , m_today(&QDate::currentDate)
+    , m_runMessageBox([](QMessageBox &box) { return box.exec(); })
+{
+    buildHeader();
+    buildPages(makePage);
+    for (const CalendarPage &page : std::as_const(m_pages)) {
+        if (page.setDate)
+            page.setDate(m_state->currentDate);
+    }
+    applyMode(m_state->viewMode);
+    connectState();
+    updateTitle();
+    reloadHiddenCount();
+
+    m_todayTimer = new QTimer(this);
+    m_todayTimer->setInterval(todayCheckIntervalMs);
+    connect(m_todayTimer, &QTimer::timeout, this, &ViewArea::checkToday);
+    m_todayTimer->start();
+
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+ViewArea::~ViewArea()
+{
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->removeEventFilter(this);
+}
+
+void ViewArea::buildHeader()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto *header = new QWidget(this);
+    header->setAutoFillBackground(true);
+    auto *headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(12, 6, 12, 6);
+    headerLayout->setSpacing(4);
+
+    const auto toolButton = [header](const QString &text) {
+        auto *button = new QToolButton(header);
+        button->setText(text);
+        button->setAutoRaise(true);
+        return button;
+    };
+
+    m_previousButton = toolButton(QStringLiteral("\u25C0"));
+    m_todayButton = toolButton(tr("Today"));
+    m_nextButton = toolButton(QStringLiteral("\u25B6"));
+    m_previousButton->setObjectName(QStringLiteral("previousButton"));
+    m_todayButton->setObjectName(QStringLiteral("todayButton"));
+    m_nextButton->setObjectName(QStringLiteral("nextButton"));
+
+    m_titleLabel = new QLabel(header);
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_titleLabel->setTextFormat(Qt::PlainText);
+    QFont titleFont = m_titleLabel->font();
+    titleFont.setWeight(QFont::Bold);
+    titleFont.setPointSize(titleFont.pointSize() + 1);
+    m_titleLabel->setFont(titleFont);
+
+    m_groupButton = new QToolButton(header);
+    m_groupButton->setObjectName(QStringLiteral("groupButton"));
+    m_groupButton->setPopupMode(QToolButton::InstantPopup);
+    m_groupButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_groupButton->setAutoRaise(true);
+    m_groupButton->setCursor(Qt::PointingHandCursor);
+    QFont groupFont = m_groupButton->font();
+    groupFont.setWeight(QFont::Bold);
+    groupFont.setPointSize(groupFont.pointSize() + 1);
+    m_groupButton->setFont(groupFont);
+
+    auto *navigationRow = new QHBoxLayout;
+    navigationRow->setContentsMargins(0, 0, 0, 0);
+    navigationRow->setSpacing(8);
+    navigationRow->addWidget(m_previousButton);
+    navigationRow->addWidget(m_todayButton);
+    navigationRow->addWidget(m_nextButton);
+    navigationRow->addSpacing(12);
+    navigationRow->addWidget(m_titleLabel);
+    navigationRow->addStretch(1);
+    navigationRow->addWidget(m_groupButton);
+
+    const QStringList buttonTexts = {tr("Day"), tr("Week"), tr("Days"), tr("Grid"), tr("Month"), tr("Year")};
+    for (int i = 0; i < modes.size(); ++i) {
+        QToolButton *button = toolButton(buttonTexts.at(i));
+        button->setObjectName(modes.at(i) + QStringLiteral("Button"));
+        button->setCheckable(true);
+        m_viewButtons.append(button);
+    }
+
+    m_horizonChip = new QToolButton(header);
+    m_horizonChip->setObjectName(QStringLiteral("horizonChip"));
+    m_horizonChip->setPopupMode(QToolButton::InstantPopup);
+    m_horizonChip->setAutoRaise(true);
+    m_horizonChip->setCursor(Qt::PointingHandCursor);
+    m_horizonChip->setToolTip(tr("Days timeline span — Ctrl+Shift+1..5 for 3 / 5 / 7 / 10 / 14 days"));
+    m_horizonChip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_horizonChip->setLayoutDirection(Qt::RightToLeft);
+    m_horizonChip->setIcon(Theme::glyphIcon(0xE5C5, 14, palette().color(QPalette::WindowText)));
+    m_horizonChip->setStyleSheet(
+        QStringLiteral("QToolButton#horizonChip::menu-indicator { image: none; width: 0; }"
+                       "QToolButton#horizonChip {  border: 1px solid %1; padding: 4px 10px;}"
+                       "QToolButton#horizonChip:hover { border-color: %2; }")
+            .arg(Theme::border().name(), Theme::borderStrong().name()));
+    auto *spanMenu = new QMenu(m_horizonChip);
+    for (const int span : horizonSpans) {
+        QAction *action = spanMenu->addAction(tr("%n days", nullptr, span));
+        action->setCheckable(true);
+        action->setData(span);
+        connect(action, &QAction::triggered, this, [this, span] {
+            m_state->setWeekHorizon(span);
+            updateTitle();  // a click on the checked span unchecks it; put the mark back
+        });
+    }
+    m_horizonChip->setMenu(spanMenu);
+
+    auto *modeRow = new QHBoxLayout;
+    modeRow->setContentsMargins(0, 0, 0, 0);
+    modeRow->setSpacing(8);
+    modeRow->addStretch(1);
+    // Day, Days, the span chip, Week, Grid, Month, Year.
+    modeRow->addWidget(m_viewButtons.at(0));
+    modeRow->addWidget(m_viewButtons.at(2));
+    modeRow->addWidget(m_horizonChip);
+    modeRow->addWidget(m_viewButtons.at(1));
+    modeRow->addWidget(m_viewButtons.at(3));
+    modeRow->addWidget(m_viewButtons.at(4));
+    modeRow->addWidget(m_viewButtons.at(5));
+    modeRow->addStretch(1);
+
+    headerLayout->addLayout(navigationRow);
+    headerLayout->addLayout(modeRow);
+
+    m_stack = new QStackedWidget(this);
+    outer->addWidget(header);
+    outer->addWidget(m_stack, 1);
+}
+
+void ViewArea::buildPages(const PageFactory &makePage)
+{
+    for (const QString &mode : modes) {
+        CalendarPage page = makePage(mode, m_state, this);
+        if (!page.widget)
+            page.widget = new QWidget;
+        m_stack->addWidget(page.widget);
+        m_pages.append(page);
+    }
+}
+
+void ViewArea::connectState()
+{
+    connect(m_state, &AppState::currentDateChanged, this, &ViewArea::onCurrentDateChanged);
+    connect(m_state, &AppState::viewModeChanged, this, &ViewArea::setView);
+    connect(m_state, &AppState::weekHorizonChanged, this, &ViewArea::updateTitle);
+
+    connect(m_previousButton, &QToolButton::clicked, this, [this] { navigate(-1); });
+    connect(m_todayButton, &QToolButton::clicked, this, [this] { m_state->setCurrentDate(today()); });
+    connect(m_nextButton, &QToolButton::clicked, this, [this] { navigate(1); });
+    for (int i = 0; i < modes.size(); ++i) {
+        const QString mode = modes.at(i);
+        connect(m_viewButtons.at(i), &QToolButton::clicked, this, [this, mode] { setView(mode); });
+    }
+
+    if (m_state->views)
+        connect(m_state->views, &ViewRepository::viewsChanged, this, &ViewArea::rebuildGroupMenu);
+    connect(m_state, &AppState::activeViewChanged, this, &ViewArea::rebuildGroupMenu);
+    rebuildGroupMenu();
+    installShortcuts();
+
+    // The source's notice covers events, calendars, accounts, filter rules and the active
+    // group, and comes after the shown page has reloaded (the pages connected first), so the
+    // hidden count is computed once per change and can reuse the page's load.
+    if (m_state->occurrences)
+        connect(m_state->occurrences, &OccurrenceSource::changed, this, &ViewArea::reloadHiddenCount);
+    connect(m_state, &AppState::weekHorizonChanged, this, &ViewArea::reloadHiddenCount);
+    if (m_state->viewSettings) {
+        connect(m_state->viewSettings, &ViewSettings::firstDayOfWeekChanged, this, [this] {
+            updateTitle();
+            reloadHiddenCount();
+        });
+        connect(m_state->viewSettings, &ViewSettings::weatherUnitChanged, this, &ViewArea::updateTitle);
+    }
+}
+
+bool ViewArea::applyMode(const QString &mode)
+{
+    const bool changed = mode != m_mode;
+    m_mode = mode;
+    for (int i = 0; i < modes.size(); ++i)
+        m_viewButtons.at(i)->setChecked(modes.at(i) == m_mode);
+    const int index = pageIndex(m_mode);
+    if (index >= 0)
+        m_stack->setCurrentIndex(index);
+    if (changed && index >= 0 && m_pages.at(index).requestInitialScroll)
+        m_pages.at(index).requestInitialScroll();
+    m_previousButton->setVisible(true);
+    m_todayButton->setVisible(true);
+    m_nextButton->setVisible(true);
+    m_titleLabel->setVisible(true);
+    m_horizonChip->setVisible(m_mode == u"days");
+    return changed;
+}
+
+void ViewArea::setView(const QString &mode)
+{
+    const QString normalized = normalizedViewMode(mode);
+    // AppState echoes the mode back through viewModeChanged; that second pass changes nothing
+    // and computes nothing.
+    if (applyMode(normalized)) {
+        updateTitle();
+        reloadHiddenCount();
+    }
+    m_state->setViewMode(normalized);
+}
+
+void ViewArea::navigate(int step)
+{
+    const QDate date = m_state->currentDate;
+    const bool controlHeld = m_keyboardModifiers().testFlag(Qt::ControlModifier);
+    QDate target;
+    if (m_mode == u"year")
+        target = date.addYears(step);
+    else if (m_mode == u"month")
+        target = date.addMonths(step);
+    else if (m_mode == u"week")
+        target = date.addDays(7 * step);
+    else if (m_mode == u"days")
+        target = date.addDays(controlHeld ? step : std::max(m_state->weekHorizon, 1) * step);
+    else if (m_mode == u"grid")
+        target = date.addDays(controlHeld ? 7 * step : step);
+    else
+        target = date.addDays(step);
+    m_state->setCurrentDate(target);
+}
+
+void ViewArea::updateTitle()
+{
+    const QDate date = m_state->currentDate;
+    const QLocale locale;
+    m_titleToday = today();
+
+    const auto shownStart = [this, &date](const QString &mode) {
+        const int index = pageIndex(mode);
+        if (m_pages.at(index).startDate)
+            return m_pages.at(index).startDate();
+        const Qt::DayOfWeek firstDay = m_state->viewSettings ? m_state->viewSettings->firstDayOfWeek() : Qt::Monday;
+        return hiddenCountSpan(mode, date, m_state->weekHorizon, firstDay).first;
+    };
+
+    QString title;
+    if (m_mode == u"year") {
+        title = locale.toString(date, QStringLiteral("yyyy"));
+    } else if (m_mode == u"month") {
+        title = locale.toString(date, QStringLiteral("MMMM yyyy"));
+    } else if (m_mode == u"week") {
+        const QDate start = shownStart(m_mode);
+        title = rangeText(start, start.addDays(6));
+    } else if (m_mode == u"days") {
+        const QDate start = shownStart(m_mode);
+        title = rangeText(start, start.addDays(std::max(m_state->weekHorizon - 1, 1)));
+    } else if (m_mode == u"grid") {
+        title = rangeText(date, date.addDays(7));
+    } else {
+        title = locale.toString(date, QStringLiteral("dddd, MMMM d, yyyy"));
+        if (date == m_titleToday)
+            title = tr("Today · %1").arg(title);
+        title += weatherSuffix(date);
+    }
+    m_titleLabel->setText(title);
+
+    if (m_mode == u"days") {
+        m_horizonChip->setText(tr("%1d").arg(m_state->weekHorizon));
+        for (QAction *action : m_horizonChip->menu()->actions())
+            action->setChecked(action->data().toInt() == m_state->weekHorizon);
+    }
+}
+
+QString ViewArea::weatherSuffix(const QDate &date) const
+{
+    if (!m_forecastLabel)
+        return {};
+    const QString unit = m_state->viewSettings ? m_state->viewSettings->weatherUnit() : QStringLiteral("F");
+    const QString label = m_forecastLabel(date, unit);
+    if (label.isEmpty())
+        return {};
+    return QStringLiteral("  \u00B7  ") + label;
+}
+
+void ViewArea::reloadHiddenCount()
+{
+    OccurrenceSource *source = m_state->occurrences;
+    const QStringList ids = source ? source->activeCalendarIds() : QStringList();
+    if (ids.isEmpty()) {
+        m_state->setFilterHiddenCount(0);
+        return;
+    }
+    const Qt::DayOfWeek firstDay = m_state->viewSettings ? m_state->viewSettings->firstDayOfWeek() : Qt::Monday;
+    const DaySpan span = hiddenCountSpan(m_mode, m_state->currentDate, m_state->weekHorizon, firstDay);
+    const QDateTime from = span.from();
+    const QDateTime to = span.to();
+
+    const int index = pageIndex(m_mode);
+    if (index >= 0 && index == m_stack->currentIndex() && m_pages.at(index).hiddenCount) {
+        if (const std::optional<int> count = m_pages.at(index).hiddenCount(from, to)) {
+            m_state->setFilterHiddenCount(*count);
+            return;
+        }
+    }
+    m_state->setFilterHiddenCount(source->load(from, to, ids).hiddenCount);
+}
+
+void ViewArea::rebuildGroupMenu()
+{
+    const QList<CalendarView> groups = m_state->views ? m_state->views->getAll() : QList<CalendarView>();
+    const QString active = m_state->activeViewId;
+
+    QString label = tr("All Calendars");
+    QString color;
+    for (const CalendarView &group : groups) {
+        if (group.id == active) {
+            label = group.name;
+            color = group.color;
+            break;
+        }
+    }
+    m_groupButton->setIcon(Theme::colorDotIcon(color));
+    m_groupButton->setText(literalMenuText(label));
+
+    auto *menu = new QMenu(m_groupButton);
+    for (const CalendarView &group : groups) {
+        QAction *action = menu->addAction(literalMenuText(group.name));
+        action->setCheckable(true);
+        action->setChecked(group.id == active);
+        if (!group.color.isEmpty())
+            action->setIcon(Theme::colorDotIcon(group.color));
+        const QString id = group.id;
+        connect(action, &QAction::triggered, this, [this, id] { m_state->setActiveViewId(id); });
+    }
+
+    const std::optional<CalendarView> current =
+        m_state->views ? m_state->views->getById(active) : std::optional<CalendarView>();
+    if (current && active != allCalendarsId) {
+        if (!groups.isEmpty())
+            menu->addSeparator();
+        QAction *deleteAction = menu->addAction(tr("Delete Current Group"));
+        const QString id = current->id;
+        const QString name = current->name;
+        connect(deleteAction, &QAction::triggered, this, [this, id, name] { confirmDeleteGroup(id, name); });
+    }
+
+    // The old menu may be the one whose entry is running right now.
+    QMenu *oldMenu = m_groupButton->menu();
+    m_groupButton->setMenu(menu);
+    if (oldMenu)
+        oldMenu->deleteLater();
+}
+
+void ViewArea::confirmDeleteGroup(const QString &id, const QString &name)
+{
+    QMessageBox question(QMessageBox::Question, tr("Delete group?"),
+                         tr("Delete \"%1\"? You can recreate it later.").arg(name),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setTextFormat(Qt::PlainText);
+    question.setDefaultButton(QMessageBox::No);
+    if (m_runMessageBox(question) != QMessageBox::Yes)
+        return;
+
+    if (!m_state->views || !m_state->views->softDelete(id)) {
+        QMessageBox warning(QMessageBox::Warning, tr("Delete Current Group"), tr("Could not delete the group."),
+                            QMessageBox::Ok, this);
+        warning.setTextFormat(Qt::PlainText);
+        m_runMessageBox(warning);
+        return;
+    }
+    if (m_state->activeViewId == id)
+        m_state->setActiveViewId(allCalendarsId);
+}
+
+void ViewArea::onCurrentDateChanged(const QDate &date)
+{
+    for (const CalendarPage &page : std::as_const(m_pages)) {
+        if (page.setDate)
+            page.setDate(date);
+    }
+    updateTitle();
+    reloadHiddenCount();
+}
+
+void ViewArea::showDay(const QDate &date)
+{
+    m_state->navigateTo(QStringLiteral("day"), date);
+}
+
+void ViewArea::checkToday()
+{
+    if (today() != m_titleToday)
+        updateTitle();
+}
+
+QWidget *ViewArea::page(const QString &mode) const
+{
+    const int index = pageIndex(mode);
+    return index >= 0 ? m_pages.at(index).widget : nullptr;
+}
+
+QWidget *ViewArea::currentPage() const
+{
+    return m_stack->currentWidget();
+}
+
+void ViewArea::setForecastLabel(ForecastLabel label)
+{
+    m_forecastLabel = std::move(label);
+    updateTitle();
+}
+
+void ViewArea::setKeyboardModifiers(std::function<Qt::KeyboardModifiers()> modifiers)
+{
+    m_keyboardModifiers = std::move(modifiers);
+}
+
+void ViewArea::setToday(std::function<QDate()> today)
+{
+    m_today = std::move(today);
+    updateTitle();
+}
+
+void ViewArea::setMessageBoxRunner(std::function<int(QMessageBox &box)> run)
+{
+    m_runMessageBox = std::move(run);
+}
+
+void ViewArea::installShortcuts()
+{
+    const auto add = [this](const QKeySequence &keys, const std::function<void()> &action) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    add(QKeySequence(Qt::Key_T), [this] { m_state->setCurrentDate(today()); });
+    add(QKeySequence(Qt::Key_J), [this] { navigate(1); });
+    add(QKeySequence(Qt::Key_K), [this] { navigate(-1); });
+    add(QKeySequence(Qt::Key_H), [this] { m_state->setCurrentDate(m_state->currentDate.addDays(-7)); });
+    add(QKeySequence(Qt::Key_L), [this] { m_state->setCurrentDate(m_state->currentDate.addDays(7)); });
+    add(QKeySequence(Qt::SHIFT | Qt::Key_K), [this] { m_state->setCurrentDate(m_state->currentDate.addMonths(-1)); });
+    add(QKeySequence(Qt::SHIFT | Qt::Key_J), [this] { m_state->setCurrentDate(m_state->currentDate.addMonths(1)); });
+
+    const QStringList keyModes = {QStringLiteral("day"),  QStringLiteral("days"),  QStringLiteral("week"),
+                                  QStringLiteral("grid"), QStringLiteral("month"), QStringLiteral("year")};
+    for (int i = 0; i < keyModes.size(); ++i) {
+        const QString mode = keyModes.at(i);
+        add(QKeySequence(Qt::Key(Qt::Key_1 + i)), [this, mode] { setView(mode); });
+    }
+    for (int i = 0; i < horizonSpans.size(); ++i) {
+        const int span = horizonSpans.at(i);
+        add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key(Qt::Key_1 + i)), [this, span] {
+            m_state->setWeekHorizon(span);
+            setView(QStringLiteral("days"));
+        });
+    }
+}
+
+bool ViewArea::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Wheel)
+        return false;
+    // Only gestures over the calendar: dialogs, tables and the sidebar keep their own
+    // horizontal scrolling. A dialog is a window of its own, so it is no descendant here.
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || (widget != this && !isAncestorOf(widget)))
+        return false;
+    const QPoint delta = static_cast<QWheelEvent *>(event)->angleDelta();
+    const int x = delta.x();
+    const int y = delta.y();
+    if (x == 0 || std::abs(y) > std::abs(x))
+        return false;
+    if ((wheelAccumulator > 0) != (x > 0))
+        wheelAccumulator = x;
+    else
+        wheelAccumulator += x;
+    while (wheelAccumulator <= -wheelStep) {
+        navigate(1);
+        wheelAccumulator += wheelStep;
+    }
+    while (wheelAccumulator >= wheelStep) {
+        navigate(-1);
+        wheelAccumulator -= wheelStep;
+    }
+    return true;
+}
+
+int ViewArea::pageIndex(const QString &mode) const
+{
+    return int(modes.indexOf(mode));
+}
+
+QDate ViewArea::today() const
+{
+    return m_today();
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "views/calendarpage.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class AppState;
+class QLabel;
+class QMessageBox;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+
+// The calendar part of the main window: a header with the navigation buttons, the title of the
+// shown period, the calendar-group menu and the view switcher, above one page per view mode.
+// Its buttons, shortcuts and horizontal wheel gestures only change AppState; it follows
+// AppState's signals back, hands the date to the pages and is the one publisher of the filter
+// hidden count of the shown range. GUI thread only; the state must outlive it.
+class ViewArea : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Builds the page of one mode; called once per mode, in page order, during construction.
+    using PageFactory = std::function<CalendarPage(const QString &mode, AppState *state, ViewArea *area)>;
+    // The weather label of a date in a unit ("F" or "C"); empty when there is none.
+    using ForecastLabel = std::function<QString(const QDate &date, const QString &unit)>;
+
+    // The modes in page order: "day", "week", "days", "grid", "month", "year".
+    static const QStringList modes;
+
+    explicit ViewArea(AppState *state, QWidget *parent = nullptr);
+    ViewArea(AppState *state, const PageFactory &makePage, QWidget *parent = nullptr);
+    ~ViewArea() override;
+
+    // Shows the page of a mode ("agenda" and "list" are "week") and records the mode in AppState.
+    void setView(const QString &mode);
+    // Moves the current date one period forward (+1) or back (−1) in the current mode.
+    void navigate(int step);
+    // Recomputes the title (and, in "days" mode, the span chip).
+    void updateTitle();
+    // "  ·  " and the date's weather label, or nothing.
+    QString weatherSuffix(const QDate &date) const;
+    // Publishes the number of occurrences the filter rules hide in the shown range.
+    void reloadHiddenCount();
+    // Recomputes the calendar-group button and its menu.
+    void rebuildGroupMenu();
+    // Asks before soft-deleting a calendar group; warns when the delete fails.
+    void confirmDeleteGroup(const QString &id, const QString &name);
+    void onCurrentDateChanged(const QDate &date);
+    // Opens a day in the day view (a page's day activation).
+    void showDay(const QDate &date);
+    // Run every 60 s: retitles when the day changed since the last title.
+    void checkToday();
+
+    QString mode() const { return m_mode; }
+    QWidget *page(const QString &mode) const;
+    QWidget *currentPage() const;
+
+    // Weather for the day title; none by default.
+    void setForecastLabel(ForecastLabel label);
+    // Seams for tests: the keyboard modifiers `navigate` reads, today's date, and the run of a
+    // modal message box (returns the button pressed).
+    void setKeyboardModifiers(std::function<Qt::KeyboardModifiers()> modifiers);
+    void setToday(std::function<QDate()> today);
+    void setMessageBoxRunner(std::function<int(QMessageBox &box)> run);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildHeader();
+    void buildPages(const PageFactory &makePage);
+    void connectState();
+    // Shows the mode's page and buttons; true when the mode changed.
+    bool applyMode(const QString &mode);
+    void installShortcuts();
+    int pageIndex(const QString &mode) const;
+    QDate today() const;
+
+    AppState *m_state;
+    QList<QToolButton *> m_viewButtons;  // in the order of `modes`
+    QToolButton *m_previousButton = nullptr;
+    QToolButton *m_todayButton = nullptr;
+    QToolButton *m_nextButton = nullptr;
+    QToolButton *m_groupButton = nullptr;
+    QToolButton *m_horizonChip = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    int wheelAccumulator = 0;
+    QStackedWidget *m_stack = nullptr;
+    QList<CalendarPage> m_pages;  // in the order of `modes`
+    QString m_mode = QStringLiteral("week");
+    QDate m_titleToday;
+    QTimer *m_todayTimer = nullptr;
+
+    ForecastLabel m_forecastLabel;
+    std::function<Qt::KeyboardModifiers()> m_keyboardModifiers;
+    std::function<QDate()> m_today;
+    std::function<int(QMessageBox &box)> m_runMessageBox;
+};

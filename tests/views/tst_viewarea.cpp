@@ -1,0 +1,660 @@
+#include "app/appstate.h"
+#include "app/occurrencesource.h"
+#include "app/statefixture.h"
+#include "model/filterrule.h"
+#include "storage/calendarview.h"
+#include "storage/database.h"
+#include "storage/eventrepository.h"
+#include "storage/filterrulerepository.h"
+#include "storage/preferencesrepository.h"
+#include "storage/viewrepository.h"
+#include "support/testmain.h"
+#include "views/viewarea.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QToolButton>
+#include <QUuid>
+#include <QWheelEvent>
+
+namespace {
+
+const QString personal = QStringLiteral("velmora-personal-default");
+
+Event makeEvent(const QString &id, const QDate &date)
+{
+    Event event;
+    event.id = id;
+    event.uid = id;
+    event.calendarId = personal;
+    event.title = id;
+    event.startTime = QDateTime(date, QTime(10, 0));
+    event.endTime = event.startTime.addSecs(3600);
+    event.created = QDateTime::currentDateTimeUtc();
+    event.lastModified = event.created;
+    return event;
+}
+
+FilterRule hideRule(const QString &titlePart)
+{
+    FilterRule rule;
+    rule.id = QStringLiteral("rule-") + titlePart;
+    rule.name = titlePart;
+    rule.type = QStringLiteral("pattern");
+    rule.action = QStringLiteral("hide");
+    rule.conditions = QStringLiteral(R"({"runtimeType":"pattern","titleContains":["%1"]})").arg(titlePart);
+    rule.createdAt = QDateTime::currentDateTimeUtc();
+    rule.updatedAt = rule.createdAt;
+    return rule;
+}
+
+CalendarView makeGroup(const QString &id, const QString &name, const QString &color)
+{
+    CalendarView group;
+    group.id = id;
+    group.name = name;
+    group.color = color;
+    group.calendarIds = QStringLiteral("[\"%1\"]").arg(personal);
+    group.sortOrder = 5;
+    group.createdAt = QDateTime::currentDateTimeUtc();
+    group.updatedAt = group.createdAt;
+    return group;
+}
+
+void sendWheel(QWidget *target, int x, int y)
+{
+    QWheelEvent wheel(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(x, y), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+}
+
+QAction *findAction(QMenu *menu, const QString &text)
+{
+    if (!menu)
+        return nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+QStringList actionTexts(QMenu *menu)
+{
+    QStringList texts;
+    for (QAction *action : menu->actions()) {
+        if (!action->isSeparator())
+            texts.append(action->text());
+    }
+    return texts;
+}
+
+// An initialised state with weeks starting on Monday, a fixed "today" and a view area over it
+// whose pages record the initial-scroll requests they get.
+struct Harness
+{
+    explicit Harness(const QString &mode = QStringLiteral("week"), const QDate &date = QDate(2026, 4, 6))
+    {
+        state = fixture.open();
+        state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("1"));
+        state->setViewMode(mode);
+        state->setCurrentDate(date);
+        QStringList *scrolls = &scrollRequests;
+        area = std::make_unique<ViewArea>(
+            state, [scrolls](const QString &pageMode, AppState *appState, ViewArea *viewArea) {
+                CalendarPage page = makeCalendarPage(pageMode, appState, viewArea);
+                // The timelines scroll to the working hours when their mode is entered.
+                if (pageMode == u"day" || pageMode == u"week" || pageMode == u"days")
+                    page.requestInitialScroll = [scrolls, pageMode] { scrolls->append(pageMode); };
+                return page;
+            });
+        area->setToday([this] { return today; });
+        area->setKeyboardModifiers([this] { return modifiers; });
+        area->resize(900, 600);
+    }
+
+    bool showActive()
+    {
+        area->show();
+        area->activateWindow();
+        QApplication::setActiveWindow(area.get());
+        return QTest::qWaitForWindowActive(area.get());
+    }
+
+    QString title() const { return area->findChild<QLabel *>(QStringLiteral("titleLabel"))->text(); }
+    QToolButton *button(const QString &name) const { return area->findChild<QToolButton *>(name); }
+
+    StateFixture fixture;
+    AppState *state = nullptr;
+    std::unique_ptr<ViewArea> area;
+    QStringList scrollRequests;
+    QDate today = QDate(2026, 5, 1);
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+} // namespace
+
+// The calendar frame: titles, navigation by buttons, keys and wheel, the group menu and the
+// hidden count it publishes, and how much loading one change costs.
+class TestViewArea : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void titles_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<int>("horizon");
+        QTest::addColumn<int>("firstDay");
+        QTest::addColumn<QString>("expected");
+
+        const QDate april6(2026, 4, 6);
+        QTest::newRow("week across months") << "week" << QDate(2026, 4, 1) << 7 << 1 << "Mar 30 – Apr 5, 2026";
+        QTest::newRow("week within a month") << "week" << april6 << 7 << 1 << "Apr 6 – 12, 2026";
+        QTest::newRow("week from Sunday") << "week" << QDate(2026, 4, 8) << 7 << 7 << "Apr 5 – 11, 2026";
+        QTest::newRow("week across years") << "week" << QDate(2026, 12, 30) << 7 << 1 << "Dec 28 – Jan 3, 2027";
+        QTest::newRow("ten days") << "days" << QDate(2026, 4, 28) << 10 << 1 << "Apr 28 – May 7, 2026";
+        QTest::newRow("two days") << "days" << april6 << 2 << 1 << "Apr 6 – 7, 2026";
+        QTest::newRow("grid: eight days") << "grid" << april6 << 7 << 1 << "Apr 6 – 13, 2026";
+        QTest::newRow("month") << "month" << april6 << 7 << 1 << "April 2026";
+        QTest::newRow("year") << "year" << april6 << 7 << 1 << "2026";
+        QTest::newRow("day") << "day" << april6 << 7 << 1 << "Monday, April 6, 2026";
+        QTest::newRow("today") << "day" << QDate(2026, 5, 1) << 7 << 1 << "Today · Friday, May 1, 2026";
+        QTest::newRow("unknown mode reads as a day") << "agenda-x" << april6 << 7 << 1 << "Monday, April 6, 2026";
+    }
+
+    void titles()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QDate, date);
+        QFETCH(int, horizon);
+        QFETCH(int, firstDay);
+        QFETCH(QString, expected);
+
+        Harness harness;
+        harness.state->preferences->set(QStringLiteral("ui/weekStartDay"), QString::number(firstDay));
+        harness.state->setWeekHorizon(horizon);
+        harness.state->setViewMode(mode);
+        harness.state->setCurrentDate(date);
+        QCOMPARE(harness.title(), expected);
+        if (mode == u"days")
+            QCOMPARE(harness.button(QStringLiteral("horizonChip"))->text(), QStringLiteral("%1d").arg(horizon));
+    }
+
+    void dayTitleFollowsWeatherAndMidnight()
+    {
+        Harness harness(QStringLiteral("day"), QDate(2026, 4, 6));
+        harness.today = QDate(2026, 4, 6);
+        QStringList asked;
+        harness.area->setForecastLabel([&asked](const QDate &date, const QString &unit) {
+            asked.append(unit);
+            return date == QDate(2026, 4, 6) ? QStringLiteral("\u2600 72°/%1").arg(unit) : QString();
+        });
+        QCOMPARE(harness.title(), QStringLiteral("Today · Monday, April 6, 2026  ·  \u2600 72°/F"));
+
+        harness.state->preferences->set(QStringLiteral("weather/unit"), QStringLiteral("C"));
+        QCOMPARE(harness.title(), QStringLiteral("Today · Monday, April 6, 2026  ·  \u2600 72°/C"));
+
+        // Midnight passes: the 60 s check drops "Today".
+        harness.today = QDate(2026, 4, 7);
+        harness.area->checkToday();
+        QCOMPARE(harness.title(), QStringLiteral("Monday, April 6, 2026  ·  \u2600 72°/C"));
+
+        harness.state->setCurrentDate(QDate(2026, 4, 7));
+        QCOMPARE(harness.title(), QStringLiteral("Today · Tuesday, April 7, 2026"));
+
+        // Weather appears only in the day title.
+        asked.clear();
+        harness.state->setViewMode(QStringLiteral("week"));
+        QVERIFY(asked.isEmpty());
+    }
+
+    void steps_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("horizon");
+        QTest::addColumn<bool>("control");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("next");
+        QTest::addColumn<QDate>("previous");
+
+        const QDate d(2026, 4, 6);
+        QTest::newRow("day") << "day" << 7 << false << d << d.addDays(1) << d.addDays(-1);
+        QTest::newRow("day, Ctrl") << "day" << 7 << true << d << d.addDays(1) << d.addDays(-1);
+        QTest::newRow("week") << "week" << 7 << false << d << d.addDays(7) << d.addDays(-7);
+        QTest::newRow("week, Ctrl") << "week" << 7 << true << d << d.addDays(7) << d.addDays(-7);
+        QTest::newRow("days 10") << "days" << 10 << false << d << d.addDays(10) << d.addDays(-10);
+        QTest::newRow("days 10, Ctrl") << "days" << 10 << true << d << d.addDays(1) << d.addDays(-1);
+        QTest::newRow("grid") << "grid" << 7 << false << d << d.addDays(1) << d.addDays(-1);
+        QTest::newRow("grid, Ctrl") << "grid" << 7 << true << d << d.addDays(7) << d.addDays(-7);
+        QTest::newRow("month from the 31st") << "month" << 7 << false << QDate(2026, 1, 31) << QDate(2026, 2, 28)
+                                             << QDate(2025, 12, 31);
+        QTest::newRow("year from Feb 29") << "year" << 7 << true << QDate(2028, 2, 29) << QDate(2029, 2, 28)
+                                          << QDate(2027, 2, 28);
+    }
+
+    void steps()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, horizon);
+        QFETCH(bool, control);
+        QFETCH(QDate, from);
+        QFETCH(QDate, next);
+        QFETCH(QDate, previous);
+
+        Harness harness(mode, from);
+        harness.state->setWeekHorizon(horizon);
+        harness.modifiers = control ? Qt::ControlModifier : Qt::NoModifier;
+        QVERIFY(harness.showActive());
+
+        harness.button(QStringLiteral("nextButton"))->click();
+        QCOMPARE(harness.state->currentDate, next);
+        harness.state->setCurrentDate(from);
+        harness.button(QStringLiteral("previousButton"))->click();
+        QCOMPARE(harness.state->currentDate, previous);
+
+        harness.state->setCurrentDate(from);
+        QTest::keyClick(harness.area.get(), Qt::Key_J);
+        QCOMPARE(harness.state->currentDate, next);
+        harness.state->setCurrentDate(from);
+        QTest::keyClick(harness.area.get(), Qt::Key_K);
+        QCOMPARE(harness.state->currentDate, previous);
+
+        harness.button(QStringLiteral("todayButton"))->click();
+        QCOMPARE(harness.state->currentDate, harness.today);
+        QCOMPARE(harness.state->viewMode, mode);
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("startMode");
+        QTest::addColumn<QString>("expectedMode");
+        QTest::addColumn<QDate>("expectedDate");
+        QTest::addColumn<int>("expectedHorizon");
+
+        const int none = Qt::NoModifier;
+        const int shift = Qt::ShiftModifier;
+        const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+        const QDate d(2026, 1, 31);
+        QTest::newRow("H in month mode") << int(Qt::Key_H) << none << "month" << "month" << d.addDays(-7) << 7;
+        QTest::newRow("L in year mode") << int(Qt::Key_L) << none << "year" << "year" << d.addDays(7) << 7;
+        QTest::newRow("Shift+J in day mode") << int(Qt::Key_J) << shift << "day" << "day" << QDate(2026, 2, 28) << 7;
+        QTest::newRow("Shift+K in week mode") << int(Qt::Key_K) << shift << "week" << "week" << QDate(2025, 12, 31) << 7;
+        QTest::newRow("T") << int(Qt::Key_T) << none << "month" << "month" << QDate(2026, 5, 1) << 7;
+        QTest::newRow("1") << int(Qt::Key_1) << none << "week" << "day" << d << 7;
+        QTest::newRow("2") << int(Qt::Key_2) << none << "week" << "days" << d << 7;
+        QTest::newRow("3") << int(Qt::Key_3) << none << "day" << "week" << d << 7;
+        QTest::newRow("4") << int(Qt::Key_4) << none << "week" << "grid" << d << 7;
+        QTest::newRow("5") << int(Qt::Key_5) << none << "week" << "month" << d << 7;
+        QTest::newRow("6") << int(Qt::Key_6) << none << "week" << "year" << d << 7;
+        QTest::newRow("Ctrl+Shift+1") << int(Qt::Key_1) << ctrlShift << "week" << "days" << d << 3;
+        QTest::newRow("Ctrl+Shift+4") << int(Qt::Key_4) << ctrlShift << "month" << "days" << d << 10;
+        QTest::newRow("Ctrl+Shift+5") << int(Qt::Key_5) << ctrlShift << "days" << "days" << d << 14;
+    }
+
+    void keys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, startMode);
+        QFETCH(QString, expectedMode);
+        QFETCH(QDate, expectedDate);
+        QFETCH(int, expectedHorizon);
+
+        Harness harness(startMode, QDate(2026, 1, 31));
+        QVERIFY(harness.showActive());
+        QTest::keyClick(harness.area.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        QCOMPARE(harness.state->viewMode, expectedMode);
+        QCOMPARE(harness.area->mode(), expectedMode);
+        QCOMPARE(harness.area->currentPage(), harness.area->page(expectedMode));
+        QCOMPARE(harness.state->currentDate, expectedDate);
+        QCOMPARE(harness.state->weekHorizon, expectedHorizon);
+        for (const QString &mode : ViewArea::modes)
+            QCOMPARE(harness.button(mode + QStringLiteral("Button"))->isChecked(), mode == expectedMode);
+
+        QToolButton *chip = harness.button(QStringLiteral("horizonChip"));
+        QCOMPARE(chip->isVisible(), expectedMode == u"days");
+        if (expectedMode == u"days") {
+            QCOMPARE(chip->text(), QStringLiteral("%1d").arg(expectedHorizon));
+            QStringList checked;
+            for (QAction *action : chip->menu()->actions()) {
+                if (action->isChecked())
+                    checked.append(action->text());
+            }
+            QCOMPARE(checked, QStringList{QStringLiteral("%1 days").arg(expectedHorizon)});
+        }
+    }
+
+    void spanMenu()
+    {
+        Harness harness(QStringLiteral("days"));
+        QToolButton *chip = harness.button(QStringLiteral("horizonChip"));
+        QAction *tenDays = findAction(chip->menu(), QStringLiteral("10 days"));
+        QVERIFY(tenDays);
+        tenDays->trigger();
+        QCOMPARE(harness.state->weekHorizon, 10);
+        QCOMPARE(chip->text(), QStringLiteral("10d"));
+        // Choosing the span already chosen keeps its mark.
+        tenDays->trigger();
+        QVERIFY(tenDays->isChecked());
+        QCOMPARE(harness.title(), QStringLiteral("Apr 6 – 15, 2026"));
+    }
+
+    void initialScroll()
+    {
+        {
+            Harness harness(QStringLiteral("week"));
+            QCOMPARE(harness.scrollRequests, QStringList());
+        }
+        Harness harness(QStringLiteral("day"));
+        QCOMPARE(harness.scrollRequests, QStringList{QStringLiteral("day")});
+        harness.scrollRequests.clear();
+
+        harness.button(QStringLiteral("weekButton"))->click();
+        harness.button(QStringLiteral("dayButton"))->click();
+        harness.button(QStringLiteral("dayButton"))->click();
+        harness.button(QStringLiteral("monthButton"))->click();
+        harness.button(QStringLiteral("daysButton"))->click();
+        QCOMPARE(harness.scrollRequests,
+                 (QStringList{QStringLiteral("week"), QStringLiteral("day"), QStringLiteral("days")}));
+        QVERIFY(harness.button(QStringLiteral("daysButton"))->isChecked());
+    }
+
+    void wheel_data()
+    {
+        QTest::addColumn<QList<QPoint>>("deltas");
+        QTest::addColumn<int>("days");
+
+        QTest::newRow("one notch") << QList<QPoint>{{-120, 0}} << 0;
+        QTest::newRow("two notches forward") << QList<QPoint>{{-120, 0}, {-120, 0}} << 1;
+        QTest::newRow("two notches back") << QList<QPoint>{{120, 0}, {120, 0}} << -1;
+        QTest::newRow("direction change starts afresh") << QList<QPoint>{{-120, 0}, {120, 0}} << 0;
+        QTest::newRow("then the new direction counts") << QList<QPoint>{{-120, 0}, {120, 0}, {120, 0}} << -1;
+        QTest::newRow("one large swipe") << QList<QPoint>{{-500, 0}} << 2;
+        QTest::newRow("fine steps") << QList<QPoint>{{-60, 0}, {-60, 0}, {-60, 0}, {-60, 5}} << 1;
+        QTest::newRow("mostly vertical") << QList<QPoint>{{-200, 300}, {-200, 300}} << 0;
+        QTest::newRow("vertical") << QList<QPoint>{{0, -480}} << 0;
+    }
+
+    void wheel()
+    {
+        QFETCH(QList<QPoint>, deltas);
+        QFETCH(int, days);
+
+        const QDate start(2026, 4, 6);
+        Harness harness(QStringLiteral("day"), start);
+        harness.area->show();
+        for (const QPoint &delta : deltas)
+            sendWheel(harness.area->currentPage(), delta.x(), delta.y());
+        QCOMPARE(harness.state->currentDate, start.addDays(days));
+    }
+
+    void wheelElsewhereKeepsScrolling()
+    {
+        const QDate start(2026, 4, 6);
+        Harness harness(QStringLiteral("day"), start);
+        // The main window's frame: the view area beside a sidebar list.
+        QWidget window;
+        ViewArea *area = harness.area.release();
+        area->setParent(&window);
+        auto *layout = new QHBoxLayout(&window);
+        auto *sidebar = new QScrollArea(&window);
+        auto *sidebarContent = new QWidget;
+        sidebarContent->setFixedSize(2000, 50);
+        sidebar->setWidget(sidebarContent);
+        layout->addWidget(sidebar);
+        layout->addWidget(area);
+        window.resize(1200, 600);
+        window.show();
+
+        // A dialog over the calendar, with a wide scroll area.
+        QDialog dialog(area);
+        auto *dialogLayout = new QHBoxLayout(&dialog);
+        auto *scrollArea = new QScrollArea(&dialog);
+        auto *content = new QWidget;
+        content->setFixedSize(3000, 50);
+        scrollArea->setWidget(content);
+        dialogLayout->addWidget(scrollArea);
+        dialog.resize(300, 200);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        for (QScrollArea *scrolled : {scrollArea, sidebar}) {
+            QScrollBar *bar = scrolled->horizontalScrollBar();
+            QVERIFY(bar->maximum() > 0);
+            bar->setValue(bar->maximum() / 2);
+            const int before = bar->value();
+            sendWheel(scrolled->viewport(), -240, 0);
+            sendWheel(scrolled->viewport(), -240, 0);
+            QVERIFY2(bar->value() != before, "the scroll area scrolls");
+            QCOMPARE(harness.state->currentDate, start);
+        }
+
+        // Over the calendar in the same window it still navigates.
+        sendWheel(area->currentPage(), -240, 0);
+        QCOMPARE(harness.state->currentDate, start.addDays(1));
+    }
+
+    void groupMenu()
+    {
+        Harness harness;
+        AppState *state = harness.state;
+        const QString rnd = QStringLiteral("R&D <b>x</b>");
+        QVERIFY(state->views->insert(makeGroup(QStringLiteral("rnd"), rnd, QStringLiteral("#D50000"))));
+        QVERIFY(state->events->insert(makeEvent(QStringLiteral("hide me"), QDate(2026, 4, 7))));
+        QVERIFY(state->filterRules->insert(hideRule(QStringLiteral("hide"))));
+        QSignalSpy changes(state->occurrences, &OccurrenceSource::changed);
+        QVERIFY(changes.wait());
+
+        QToolButton *groupButton = harness.button(QStringLiteral("groupButton"));
+        const QString allCalendars = QStringLiteral("All Calendars");
+        const QString literalRnd = QStringLiteral("R&&D <b>x</b>");
+        const QString deleteText = QStringLiteral("Delete Current Group");
+
+        QCOMPARE(state->activeViewId, QStringLiteral("all-calendars"));
+        QCOMPARE(groupButton->text(), allCalendars);
+        QCOMPARE(actionTexts(groupButton->menu()), (QStringList{allCalendars, literalRnd}));
+        QVERIFY(findAction(groupButton->menu(), allCalendars)->isChecked());
+        QVERIFY(!findAction(groupButton->menu(), literalRnd)->isChecked());
+        QVERIFY(!findAction(groupButton->menu(), deleteText));
+        QCOMPARE(state->filterHiddenCount, 1);
+
+        findAction(groupButton->menu(), literalRnd)->trigger();
+        QCOMPARE(state->activeViewId, QStringLiteral("rnd"));
+        QCOMPARE(groupButton->text(), literalRnd);
+        QVERIFY(findAction(groupButton->menu(), literalRnd)->isChecked());
+        QVERIFY(findAction(groupButton->menu(), deleteText));
+        QCOMPARE(state->filterHiddenCount, 1);
+
+        // An active id that names no row: nothing is shown, so nothing is hidden either.
+        state->setActiveViewId(QStringLiteral("gone"));
+        QCOMPARE(groupButton->text(), allCalendars);
+        QCOMPARE(actionTexts(groupButton->menu()), (QStringList{allCalendars, literalRnd}));
+        for (QAction *action : groupButton->menu()->actions())
+            QVERIFY(!action->isChecked());
+        QCOMPARE(state->filterHiddenCount, 0);
+    }
+
+    void deleteGroup_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("deleteFails");
+        QTest::addColumn<QString>("expectedActive");
+        QTest::addColumn<bool>("expectedLive");
+        QTest::addColumn<bool>("expectedWarning");
+
+        QTest::newRow("yes") << int(QMessageBox::Yes) << false << "all-calendars" << false << false;
+        QTest::newRow("no") << int(QMessageBox::No) << false << "rnd" << true << false;
+        QTest::newRow("failed delete keeps the group") << int(QMessageBox::Yes) << true << "rnd" << true << true;
+    }
+
+    void deleteGroup()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, deleteFails);
+        QFETCH(QString, expectedActive);
+        QFETCH(bool, expectedLive);
+        QFETCH(bool, expectedWarning);
+
+        Harness harness;
+        AppState *state = harness.state;
+        QVERIFY(state->views->insert(makeGroup(QStringLiteral("rnd"), QStringLiteral("R&D <b>x</b>"), "#D50000")));
+        state->setActiveViewId(QStringLiteral("rnd"));
+        if (deleteFails) {
+            QSqlQuery trigger(state->database->connection());
+            QVERIFY(trigger.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_delete BEFORE UPDATE ON calendar_views "
+                                                "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        }
+
+        QStringList shown;
+        harness.area->setMessageBoxRunner([&](QMessageBox &box) {
+            shown.append(box.windowTitle());
+            if (box.icon() == QMessageBox::Question) {
+                [&] {
+                    QCOMPARE(box.text(), QStringLiteral("Delete \"R&D <b>x</b>\"? You can recreate it later."));
+                    QCOMPARE(box.textFormat(), Qt::PlainText);
+                    QCOMPARE(static_cast<QAbstractButton *>(box.defaultButton()), box.button(QMessageBox::No));
+                }();
+                return answer;
+            }
+            [&] {
+                QCOMPARE(box.text(), QStringLiteral("Could not delete the group."));
+                QCOMPARE(box.icon(), QMessageBox::Warning);
+            }();
+            return int(QMessageBox::Ok);
+        });
+
+        QToolButton *groupButton = harness.button(QStringLiteral("groupButton"));
+        QAction *deleteAction = findAction(groupButton->menu(), QStringLiteral("Delete Current Group"));
+        QVERIFY(deleteAction);
+        deleteAction->trigger();
+        if (QTest::currentTestFailed())
+            return;
+
+        QCOMPARE(shown.size(), expectedWarning ? 2 : 1);
+        QCOMPARE(shown.first(), QStringLiteral("Delete group?"));
+        QCOMPARE(state->activeViewId, expectedActive);
+        bool live = false;
+        for (const CalendarView &group : state->views->getAll())
+            live = live || group.id == u"rnd";
+        QCOMPARE(live, expectedLive);
+        QCOMPARE(findAction(groupButton->menu(), QStringLiteral("R&&D <b>x</b>")) != nullptr, expectedLive);
+    }
+
+    void hiddenCount_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("firstDay");
+        QTest::addColumn<int>("horizon");
+        QTest::addColumn<int>("expected");
+
+        // Hidden events on Mar 29, Mar 30, Apr 13, Apr 15 (the date), Apr 21, Apr 22, May 10, Jun 20.
+        // The month's six weeks run Mar 30 - May 10 from Monday, Mar 29 - May 9 from Sunday.
+        QTest::newRow("day") << "day" << 1 << 7 << 1;
+        QTest::newRow("week from Monday") << "week" << 1 << 7 << 2;
+        QTest::newRow("week from Sunday") << "week" << 7 << 7 << 2;
+        QTest::newRow("days 7") << "days" << 1 << 7 << 2;
+        QTest::newRow("days 14") << "days" << 1 << 14 << 3;
+        QTest::newRow("grid") << "grid" << 1 << 7 << 3;
+        QTest::newRow("month from Monday") << "month" << 1 << 7 << 6;
+        QTest::newRow("year as month, from Monday") << "year" << 1 << 7 << 6;
+        QTest::newRow("month from Sunday") << "month" << 7 << 7 << 6;
+        QTest::newRow("year as month, from Sunday") << "year" << 7 << 7 << 6;
+        QTest::newRow("unknown mode: seven days") << "someday" << 1 << 7 << 2;
+    }
+
+    void hiddenCount()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, firstDay);
+        QFETCH(int, horizon);
+        QFETCH(int, expected);
+
+        Harness harness(QStringLiteral("week"), QDate(2026, 4, 15));
+        AppState *state = harness.state;
+        for (const QDate &date : {QDate(2026, 3, 29), QDate(2026, 3, 30), QDate(2026, 4, 13), QDate(2026, 4, 15),
+                                  QDate(2026, 4, 21), QDate(2026, 4, 22), QDate(2026, 5, 10), QDate(2026, 6, 20)})
+            QVERIFY(state->events->insert(makeEvent(QStringLiteral("hide ") + date.toString(Qt::ISODate), date)));
+        QVERIFY(state->events->insert(makeEvent(QStringLiteral("shown"), QDate(2026, 4, 15))));
+        QVERIFY(state->filterRules->insert(hideRule(QStringLiteral("hide"))));
+        QSignalSpy changes(state->occurrences, &OccurrenceSource::changed);
+        QVERIFY(changes.wait());
+
+        state->preferences->set(QStringLiteral("ui/weekStartDay"), QString::number(firstDay));
+        state->setWeekHorizon(horizon);
+        state->setViewMode(mode);
+        QCOMPARE(state->filterHiddenCount, expected);
+
+        // Shown or not, the count is the same.
+        harness.area->show();
+        state->setViewMode(QStringLiteral("day"));
+        state->setViewMode(mode);
+        QCOMPARE(state->filterHiddenCount, expected);
+    }
+
+    void oneChangeCostsOneLoadOfWhatIsShown()
+    {
+        Harness harness(QStringLiteral("week"), QDate(2026, 4, 15));
+        AppState *state = harness.state;
+        OccurrenceSource *source = state->occurrences;
+        QVERIFY(state->filterRules->insert(hideRule(QStringLiteral("hide"))));
+        QSignalSpy changes(source, &OccurrenceSource::changed);
+        harness.area->show();
+        QVERIFY(QTest::qWaitForWindowExposed(harness.area.get()));
+
+        const auto loadsFor = [&](const std::function<void()> &change) {
+            const int before = source->loadCount();
+            change();
+            return source->loadCount() - before;
+        };
+        const auto editEvent = [&] {
+            changes.clear();
+            QVERIFY(state->events->insert(makeEvent(QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                                    QDate(2026, 4, 16))));
+            QVERIFY(changes.wait());
+        };
+
+        // The week page and the hidden count read the same range: one load serves both.
+        QCOMPARE(loadsFor(editEvent), 1);
+        QCOMPARE(loadsFor([&] { state->setCurrentDate(QDate(2026, 4, 22)); }), 1);
+        QCOMPARE(loadsFor([&] { harness.area->navigate(1); }), 1);
+        // No calendars selected: the page's (empty) load only; the count is 0 without a load.
+        QCOMPARE(loadsFor([&] { state->setActiveViewId(QStringLiteral("no-such-group")); }), 1);
+        QCOMPARE(state->filterHiddenCount, 0);
+        QCOMPARE(loadsFor([&] { state->setActiveViewId(QStringLiteral("all-calendars")); }), 1);
+
+        // Showing a page that missed changes while hidden: one load.
+        QCOMPARE(loadsFor([&] { harness.area->setView(QStringLiteral("day")); }), 1);
+        QCOMPARE(loadsFor([&] { harness.area->setView(QStringLiteral("days")); }), 1);
+        QCOMPARE(loadsFor([&] { state->setWeekHorizon(10); }), 1);
+        QCOMPARE(loadsFor([&] { harness.area->setView(QStringLiteral("grid")); }), 1);
+        QCOMPARE(loadsFor([&] { harness.area->setView(QStringLiteral("month")); }), 1);
+
+        // The year page shows more than the hidden count covers: its load and one for the count.
+        QCOMPARE(loadsFor([&] { harness.area->setView(QStringLiteral("year")); }), 2);
+        QCOMPARE(loadsFor(editEvent), 2);
+        QCOMPARE(loadsFor([&] { state->setCurrentDate(QDate(2026, 4, 23)); }), 2);
+
+        // Back to a page whose date moved while hidden: one load, and the hidden count is right.
+        QCOMPARE(loadsFor([&] { harness.area->setView(QStringLiteral("week")); }), 1);
+        QVERIFY(state->events->insert(makeEvent(QStringLiteral("hide this"), QDate(2026, 4, 21))));
+        QVERIFY(changes.wait());
+        QCOMPARE(state->filterHiddenCount, 1);
+    }
+};
+
+CALENDAR_TEST_MAIN(TestViewArea)
+#include "tst_viewarea.moc"
