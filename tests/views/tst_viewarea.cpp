@@ -19,10 +19,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QToolButton>
+#include <QTranslator>
 #include <QUuid>
 #include <QWheelEvent>
 
@@ -189,6 +191,32 @@ private slots:
         QCOMPARE(harness.title(), expected);
         if (mode == u"days")
             QCOMPARE(harness.button(QStringLiteral("horizonChip"))->text(), QStringLiteral("%1d").arg(horizon));
+    }
+
+    // Date names follow the default locale; the catalogue orders the range.
+    void translatedTitles()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/calendar_de.qm")));
+        QCoreApplication::installTranslator(&translator);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const auto restore = qScopeGuard([&] {
+            QLocale::setDefault(QLocale::c());
+            QCoreApplication::removeTranslator(&translator);
+        });
+
+        Harness harness(QStringLiteral("week"), QDate(2026, 4, 6));
+        harness.today = QDate(2026, 4, 6);
+        const QLocale german;
+        const QString march = german.monthName(3, QLocale::ShortFormat);
+        const QString april = german.monthName(4, QLocale::ShortFormat);
+        QCOMPARE(harness.title(), QStringLiteral("6. – 12. %1 2026").arg(april));
+        harness.state->setCurrentDate(QDate(2026, 4, 1));
+        QCOMPARE(harness.title(), QStringLiteral("30. %1 – 5. %2 2026").arg(march, april));
+        harness.state->setCurrentDate(QDate(2026, 4, 6));
+        harness.state->setViewMode(QStringLiteral("day"));
+        QCOMPARE(harness.title(), QStringLiteral("Heute · Montag, April 6, 2026"));
+        QCOMPARE(harness.button(QStringLiteral("dayButton"))->text(), QStringLiteral("Tag"));
     }
 
     void dayTitleFollowsWeatherAndMidnight()
