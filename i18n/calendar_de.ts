@@ -644,6 +644,14 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
         <source>Subscription could not be saved to the calendar database.</source>
         <translation>Das Abonnement konnte nicht in der Kalenderdatenbank gespeichert werden.</translation>
     </message>
+    <message>
+        <source>Add Calendar Group…</source>
+        <translation>Kalendergruppe hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Edit Current Group…</source>
+        <translation>Aktuelle Gruppe bearbeiten…</translation>
+    </message>
 </context>
 <context>
     <name>WinTrayPopover</name>

@@ -628,6 +628,14 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
         <source>Subscription could not be saved to the calendar database.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Add Calendar Group…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Current Group…</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>WinTrayPopover</name>

@@ -644,6 +644,14 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <source>Subscription could not be saved to the calendar database.</source>
         <translation>No se pudo guardar la suscripción en la base de datos del calendario.</translation>
     </message>
+    <message>
+        <source>Add Calendar Group…</source>
+        <translation>Añadir grupo de calendarios…</translation>
+    </message>
+    <message>
+        <source>Edit Current Group…</source>
+        <translation>Editar grupo actual…</translation>
+    </message>
 </context>
 <context>
     <name>WinTrayPopover</name>

@@ -644,6 +644,14 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
         <source>Subscription could not be saved to the calendar database.</source>
         <translation>L’abonnement n’a pas pu être enregistré dans la base de données du calendrier.</translation>
     </message>
+    <message>
+        <source>Add Calendar Group…</source>
+        <translation>Ajouter un groupe de calendriers…</translation>
+    </message>
+    <message>
+        <source>Edit Current Group…</source>
+        <translation>Modifier le groupe actuel…</translation>
+    </message>
 </context>
 <context>
     <name>WinTrayPopover</name>

@@ -640,6 +640,14 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <source>Subscription could not be saved to the calendar database.</source>
         <translation>購読をカレンダーのデータベースに保存できませんでした。</translation>
     </message>
+    <message>
+        <source>Add Calendar Group…</source>
+        <translation>カレンダーグループを追加…</translation>
+    </message>
+    <message>
+        <source>Edit Current Group…</source>
+        <translation>現在のグループを編集…</translation>
+    </message>
 </context>
 <context>
     <name>WinTrayPopover</name>

@@ -6,6 +6,7 @@
 #include "storage/calendarview.h"
 #include "storage/viewrepository.h"
 #include "theme/theme.h"
+#include "views/formsport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,7 +68,7 @@ ViewArea::ViewArea(AppState *state, const PageFactory &makePage, QWidget *parent
     , m_state(state)
     , m_keyboardModifiers(&QGuiApplication::keyboardModifiers)
     , m_today(&QDate::currentDate)
-    , m_runMessageBox([](QMessageBox &box) { return box.exec(); })
+    , m_runWarning([](QMessageBox &box) { box.exec(); })
 {
     buildHeader();
     buildPages(makePage);
@@ -407,16 +408,39 @@ void ViewArea::rebuildGroupMenu()
         connect(action, &QAction::triggered, this, [this, id] { m_state->setActiveViewId(id); });
     }
 
+    // The group form lives above the views; without it in the forms port there is nothing to
+    // add or edit with.
+    const FormsPort &port = formsPort();
     const std::optional<CalendarView> current =
         m_state->views ? m_state->views->getById(active) : std::optional<CalendarView>();
+    QList<QAction *> groupActions;
+    if (port.editGroup) {
+        QAction *addAction = new QAction(tr("Add Calendar Group…"), menu);
+        connect(addAction, &QAction::triggered, this, [] {
+            if (const auto &editGroup = formsPort().editGroup)
+                editGroup(QString());
+        });
+        groupActions.append(addAction);
+    }
+    if (current && port.editGroup) {
+        QAction *editAction = new QAction(tr("Edit Current Group…"), menu);
+        const QString id = current->id;
+        connect(editAction, &QAction::triggered, this, [id] {
+            if (const auto &editGroup = formsPort().editGroup)
+                editGroup(id);
+        });
+        groupActions.append(editAction);
+    }
     if (current && active != allCalendarsId) {
-        if (!groups.isEmpty())
-            menu->addSeparator();
-        QAction *deleteAction = menu->addAction(tr("Delete Current Group"));
+        QAction *deleteAction = new QAction(tr("Delete Current Group"), menu);
         const QString id = current->id;
         const QString name = current->name;
         connect(deleteAction, &QAction::triggered, this, [this, id, name] { confirmDeleteGroup(id, name); });
+        groupActions.append(deleteAction);
     }
+    if (!groups.isEmpty() && !groupActions.isEmpty())
+        menu->addSeparator();
+    menu->addActions(groupActions);
 
     // The old menu may be the one whose entry is running right now.
     QMenu *oldMenu = m_groupButton->menu();
@@ -427,19 +451,15 @@ void ViewArea::rebuildGroupMenu()
 
 void ViewArea::confirmDeleteGroup(const QString &id, const QString &name)
 {
-    QMessageBox question(QMessageBox::Question, tr("Delete group?"),
-                         tr("Delete \"%1\"? You can recreate it later.").arg(name),
-                         QMessageBox::Yes | QMessageBox::No, this);
-    question.setTextFormat(Qt::PlainText);
-    question.setDefaultButton(QMessageBox::No);
-    if (m_runMessageBox(question) != QMessageBox::Yes)
+    if (askQuestion(this, tr("Delete group?"), tr("Delete \"%1\"? You can recreate it later.").arg(name))
+        != QMessageBox::Yes)
         return;
 
     if (!m_state->views || !m_state->views->softDelete(id)) {
         QMessageBox warning(QMessageBox::Warning, tr("Delete Current Group"), tr("Could not delete the group."),
                             QMessageBox::Ok, this);
         warning.setTextFormat(Qt::PlainText);
-        m_runMessageBox(warning);
+        m_runWarning(warning);
         return;
     }
     if (m_state->activeViewId == id)
@@ -495,9 +515,9 @@ void ViewArea::setToday(std::function<QDate()> today)
     updateTitle();
 }
 
-void ViewArea::setMessageBoxRunner(std::function<int(QMessageBox &box)> run)
+void ViewArea::setWarningRunner(std::function<void(QMessageBox &box)> run)
 {
-    m_runMessageBox = std::move(run);
+    m_runWarning = std::move(run);
 }
 
 void ViewArea::installShortcuts()

@@ -48,9 +48,11 @@ public:
     QString weatherSuffix(const QDate &date) const;
     // Publishes the number of occurrences the filter rules hide in the shown range.
     void reloadHiddenCount();
-    // Recomputes the calendar-group button and its menu.
+    // Recomputes the calendar-group button and its menu. Adding and editing a group are offered
+    // only while the forms port has the group form.
     void rebuildGroupMenu();
-    // Asks before soft-deleting a calendar group; warns when the delete fails.
+    // Asks (through the forms port) before soft-deleting a calendar group; warns when the
+    // delete fails, and then keeps the active group.
     void confirmDeleteGroup(const QString &id, const QString &name);
     void onCurrentDateChanged(const QDate &date);
     // Opens a day in the day view (a page's day activation).
@@ -64,11 +66,11 @@ public:
 
     // Weather for the day title; none by default.
     void setForecastLabel(ForecastLabel label);
-    // Seams for tests: the keyboard modifiers `navigate` reads, today's date, and the run of a
-    // modal message box (returns the button pressed).
+    // Seams for tests: the keyboard modifiers `navigate` reads, today's date, and the modal run
+    // of the warning box.
     void setKeyboardModifiers(std::function<Qt::KeyboardModifiers()> modifiers);
     void setToday(std::function<QDate()> today);
-    void setMessageBoxRunner(std::function<int(QMessageBox &box)> run);
+    void setWarningRunner(std::function<void(QMessageBox &box)> run);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -101,5 +103,5 @@ private:
     ForecastLabel m_forecastLabel;
     std::function<Qt::KeyboardModifiers()> m_keyboardModifiers;
     std::function<QDate()> m_today;
-    std::function<int(QMessageBox &box)> m_runMessageBox;
+    std::function<void(QMessageBox &box)> m_runWarning;
 };

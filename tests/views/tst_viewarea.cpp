@@ -9,6 +9,7 @@
 #include "storage/preferencesrepository.h"
 #include "storage/viewrepository.h"
 #include "support/testmain.h"
+#include "views/formsport.h"
 #include "views/viewarea.h"
 
 #include <QAction>
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -490,27 +490,43 @@ private slots:
         QToolButton *groupButton = harness.button(QStringLiteral("groupButton"));
         const QString allCalendars = QStringLiteral("All Calendars");
         const QString literalRnd = QStringLiteral("R&&D <b>x</b>");
-        const QString deleteText = QStringLiteral("Delete Current Group");
+        const QString add = QStringLiteral("Add Calendar Group…");
+        const QString edit = QStringLiteral("Edit Current Group…");
+        const QString remove = QStringLiteral("Delete Current Group");
 
+        // Without the group form in the forms port there is nothing to add or edit with.
         QCOMPARE(state->activeViewId, QStringLiteral("all-calendars"));
         QCOMPARE(groupButton->text(), allCalendars);
         QCOMPARE(actionTexts(groupButton->menu()), (QStringList{allCalendars, literalRnd}));
         QVERIFY(findAction(groupButton->menu(), allCalendars)->isChecked());
         QVERIFY(!findAction(groupButton->menu(), literalRnd)->isChecked());
-        QVERIFY(!findAction(groupButton->menu(), deleteText));
         QCOMPARE(state->filterHiddenCount, 1);
 
         findAction(groupButton->menu(), literalRnd)->trigger();
         QCOMPARE(state->activeViewId, QStringLiteral("rnd"));
         QCOMPARE(groupButton->text(), literalRnd);
         QVERIFY(findAction(groupButton->menu(), literalRnd)->isChecked());
-        QVERIFY(findAction(groupButton->menu(), deleteText));
+        QCOMPARE(actionTexts(groupButton->menu()), (QStringList{allCalendars, literalRnd, remove}));
         QCOMPARE(state->filterHiddenCount, 1);
+
+        const FormsPort saved = formsPort();
+        const auto restore = qScopeGuard([&] { formsPort() = saved; });
+        QStringList edited;
+        formsPort().editGroup = [&edited](const QString &id) { edited.append(id); };
+        harness.area->rebuildGroupMenu();
+        QCOMPARE(actionTexts(groupButton->menu()), (QStringList{allCalendars, literalRnd, add, edit, remove}));
+        findAction(groupButton->menu(), add)->trigger();
+        findAction(groupButton->menu(), edit)->trigger();
+        QCOMPARE(edited, (QStringList{QString(), QStringLiteral("rnd")}));
+
+        // The built-in group can be edited, not deleted.
+        state->setActiveViewId(QStringLiteral("all-calendars"));
+        QCOMPARE(actionTexts(groupButton->menu()), (QStringList{allCalendars, literalRnd, add, edit}));
 
         // An active id that names no row: nothing is shown, so nothing is hidden either.
         state->setActiveViewId(QStringLiteral("gone"));
         QCOMPARE(groupButton->text(), allCalendars);
-        QCOMPARE(actionTexts(groupButton->menu()), (QStringList{allCalendars, literalRnd}));
+        QCOMPARE(actionTexts(groupButton->menu()), (QStringList{allCalendars, literalRnd, add}));
         for (QAction *action : groupButton->menu()->actions())
             QVERIFY(!action->isChecked());
         QCOMPARE(state->filterHiddenCount, 0);
@@ -547,22 +563,25 @@ private slots:
                                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
         }
 
+        const FormsPort saved = formsPort();
+        const auto restore = qScopeGuard([&] { formsPort() = saved; });
         QStringList shown;
-        harness.area->setMessageBoxRunner([&](QMessageBox &box) {
-            shown.append(box.windowTitle());
-            if (box.icon() == QMessageBox::Question) {
-                [&] {
-                    QCOMPARE(box.text(), QStringLiteral("Delete \"R&D <b>x</b>\"? You can recreate it later."));
-                    QCOMPARE(box.textFormat(), Qt::PlainText);
-                    QCOMPARE(static_cast<QAbstractButton *>(box.defaultButton()), box.button(QMessageBox::No));
-                }();
-                return answer;
-            }
+        formsPort().question = [&](QWidget *parent, const QString &title, const QString &text,
+                                   QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
+            shown.append(title);
             [&] {
-                QCOMPARE(box.text(), QStringLiteral("Could not delete the group."));
-                QCOMPARE(box.icon(), QMessageBox::Warning);
+                QCOMPARE(parent, static_cast<QWidget *>(harness.area.get()));
+                QCOMPARE(text, QStringLiteral("Delete \"R&D <b>x</b>\"? You can recreate it later."));
+                QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No);
+                QCOMPARE(defaultButton, QMessageBox::No);
             }();
-            return int(QMessageBox::Ok);
+            return QMessageBox::StandardButton(answer);
+        };
+        harness.area->setWarningRunner([&](QMessageBox &box) {
+            shown.append(box.windowTitle());
+            QCOMPARE(box.text(), QStringLiteral("Could not delete the group."));
+            QCOMPARE(box.icon(), QMessageBox::Warning);
+            QCOMPARE(box.textFormat(), Qt::PlainText);
         });
 
         QToolButton *groupButton = harness.button(QStringLiteral("groupButton"));
