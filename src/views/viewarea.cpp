@@ -76,7 +76,7 @@ ViewArea::ViewArea(AppState *state, const PageFactory &makePage, QWidget *parent
         if (page.setDate)
             page.setDate(m_state->currentDate);
     }
-    applyMode(m_state->viewMode);
+    applyMode(normalizedViewMode(m_state->viewMode));
     connectState();
     updateTitle();
     reloadHiddenCount();
