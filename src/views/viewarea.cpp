@@ -9,6 +9,7 @@
 #include "views/formsport.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -174,14 +175,13 @@ void ViewArea::buildHeader()
                        "QToolButton#horizonChip:hover { border-color: %2; }")
             .arg(Theme::border().name(), Theme::borderStrong().name()));
     auto *spanMenu = new QMenu(m_horizonChip);
+    auto *spans = new QActionGroup(spanMenu);  // a click on the checked span keeps its mark
     for (const int span : horizonSpans) {
         QAction *action = spanMenu->addAction(tr("%n days", nullptr, span));
         action->setCheckable(true);
         action->setData(span);
-        connect(action, &QAction::triggered, this, [this, span] {
-            m_state->setWeekHorizon(span);
-            updateTitle();  // a click on the checked span unchecks it; put the mark back
-        });
+        spans->addAction(action);
+        connect(action, &QAction::triggered, this, [this, span] { m_state->setWeekHorizon(span); });
     }
     m_horizonChip->setMenu(spanMenu);
 
@@ -398,9 +398,11 @@ void ViewArea::rebuildGroupMenu()
     m_groupButton->setText(literalMenuText(label));
 
     auto *menu = new QMenu(m_groupButton);
+    auto *choices = new QActionGroup(menu);  // a click on the active group keeps its mark
     for (const CalendarView &group : groups) {
         QAction *action = menu->addAction(literalMenuText(group.name));
         action->setCheckable(true);
+        choices->addAction(action);
         action->setChecked(group.id == active);
         if (!group.color.isEmpty())
             action->setIcon(Theme::colorDotIcon(group.color));

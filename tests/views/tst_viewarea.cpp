@@ -506,6 +506,8 @@ private slots:
         QCOMPARE(state->activeViewId, QStringLiteral("rnd"));
         QCOMPARE(groupButton->text(), literalRnd);
         QVERIFY(findAction(groupButton->menu(), literalRnd)->isChecked());
+        findAction(groupButton->menu(), literalRnd)->trigger();  // choosing it again keeps the mark
+        QVERIFY(findAction(groupButton->menu(), literalRnd)->isChecked());
         QCOMPARE(actionTexts(groupButton->menu()), (QStringList{allCalendars, literalRnd, remove}));
         QCOMPARE(state->filterHiddenCount, 1);
 
