@@ -583,6 +583,109 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
 </context>
 <context>
+    <name>ViewArea</name>
+    <message>
+        <source>%1 – %2</source>
+        <comment>date range</comment>
+        <translation>%1 – %2</translation>
+    </message>
+    <message>
+        <source>MMM d</source>
+        <comment>first day of a date range within one month</comment>
+        <translation>d.</translation>
+    </message>
+    <message>
+        <source>d, yyyy</source>
+        <comment>last day of a date range within one month</comment>
+        <translation>d. MMM yyyy</translation>
+    </message>
+    <message>
+        <source>MMM d</source>
+        <comment>first day of a date range over two months</comment>
+        <translation>d. MMM</translation>
+    </message>
+    <message>
+        <source>MMM d, yyyy</source>
+        <comment>last day of a date range over two months</comment>
+        <translation>d. MMM yyyy</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>Woche</translation>
+    </message>
+    <message>
+        <source>Days</source>
+        <translation>Tage</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>Raster</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Monat</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Days timeline span — Ctrl+Shift+1..5 for 3 / 5 / 7 / 10 / 14 days</source>
+        <translation>Zeitraum der Tagesansicht — Strg+Umschalt+1..5 für 3 / 5 / 7 / 10 / 14 Tage</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n days</source>
+        <translation>
+            <numerusform>%n Tag</numerusform>
+            <numerusform>%n Tage</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Today · %1</source>
+        <translation>Heute · %1</translation>
+    </message>
+    <message>
+        <source>%1d</source>
+        <translation>%1 T</translation>
+    </message>
+    <message>
+        <source>All Calendars</source>
+        <translation>Alle Kalender</translation>
+    </message>
+    <message>
+        <source>Add Calendar Group…</source>
+        <translation>Kalendergruppe hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Edit Current Group…</source>
+        <translation>Aktuelle Gruppe bearbeiten…</translation>
+    </message>
+    <message>
+        <source>Delete Current Group</source>
+        <translation>Aktuelle Gruppe löschen</translation>
+    </message>
+    <message>
+        <source>Delete group?</source>
+        <translation>Gruppe löschen?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can recreate it later.</source>
+        <translation>„%1“ löschen? Sie können sie später neu anlegen.</translation>
+    </message>
+    <message>
+        <source>Could not delete the group.</source>
+        <translation>Die Gruppe konnte nicht gelöscht werden.</translation>
+    </message>
+</context>
+<context>
     <name>Weather::GeocodingClient</name>
     <message>
         <source>Geocoding returned HTTP %1</source>
@@ -643,14 +746,6 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>Subscription could not be saved to the calendar database.</source>
         <translation>Das Abonnement konnte nicht in der Kalenderdatenbank gespeichert werden.</translation>
-    </message>
-    <message>
-        <source>Add Calendar Group…</source>
-        <translation>Kalendergruppe hinzufügen…</translation>
-    </message>
-    <message>
-        <source>Edit Current Group…</source>
-        <translation>Aktuelle Gruppe bearbeiten…</translation>
     </message>
 </context>
 <context>

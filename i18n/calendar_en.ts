@@ -567,6 +567,109 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
 </context>
 <context>
+    <name>ViewArea</name>
+    <message>
+        <source>%1 – %2</source>
+        <comment>date range</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MMM d</source>
+        <comment>first day of a date range within one month</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>d, yyyy</source>
+        <comment>last day of a date range within one month</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MMM d</source>
+        <comment>first day of a date range over two months</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MMM d, yyyy</source>
+        <comment>last day of a date range over two months</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Days</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Days timeline span — Ctrl+Shift+1..5 for 3 / 5 / 7 / 10 / 14 days</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n days</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Today · %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1d</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Calendars</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Calendar Group…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Current Group…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Current Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete group?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can recreate it later.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not delete the group.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Weather::GeocodingClient</name>
     <message>
         <source>Geocoding returned HTTP %1</source>
@@ -626,14 +729,6 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
     <message>
         <source>Subscription could not be saved to the calendar database.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add Calendar Group…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit Current Group…</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -583,6 +583,109 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
 </context>
 <context>
+    <name>ViewArea</name>
+    <message>
+        <source>%1 – %2</source>
+        <comment>date range</comment>
+        <translation>%1 – %2</translation>
+    </message>
+    <message>
+        <source>MMM d</source>
+        <comment>first day of a date range within one month</comment>
+        <translation>d</translation>
+    </message>
+    <message>
+        <source>d, yyyy</source>
+        <comment>last day of a date range within one month</comment>
+        <translation>d MMM yyyy</translation>
+    </message>
+    <message>
+        <source>MMM d</source>
+        <comment>first day of a date range over two months</comment>
+        <translation>d MMM</translation>
+    </message>
+    <message>
+        <source>MMM d, yyyy</source>
+        <comment>last day of a date range over two months</comment>
+        <translation>d MMM yyyy</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Hoy</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Día</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>Semana</translation>
+    </message>
+    <message>
+        <source>Days</source>
+        <translation>Días</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>Cuadrícula</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Mes</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Año</translation>
+    </message>
+    <message>
+        <source>Days timeline span — Ctrl+Shift+1..5 for 3 / 5 / 7 / 10 / 14 days</source>
+        <translation>Intervalo de la vista de días — Ctrl+Mayús+1..5 para 3 / 5 / 7 / 10 / 14 días</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n days</source>
+        <translation>
+            <numerusform>%n día</numerusform>
+            <numerusform>%n días</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Today · %1</source>
+        <translation>Hoy · %1</translation>
+    </message>
+    <message>
+        <source>%1d</source>
+        <translation>%1 d</translation>
+    </message>
+    <message>
+        <source>All Calendars</source>
+        <translation>Todos los calendarios</translation>
+    </message>
+    <message>
+        <source>Add Calendar Group…</source>
+        <translation>Añadir grupo de calendarios…</translation>
+    </message>
+    <message>
+        <source>Edit Current Group…</source>
+        <translation>Editar grupo actual…</translation>
+    </message>
+    <message>
+        <source>Delete Current Group</source>
+        <translation>Eliminar grupo actual</translation>
+    </message>
+    <message>
+        <source>Delete group?</source>
+        <translation>¿Eliminar grupo?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can recreate it later.</source>
+        <translation>¿Eliminar «%1»? Puede volver a crearlo más tarde.</translation>
+    </message>
+    <message>
+        <source>Could not delete the group.</source>
+        <translation>No se pudo eliminar el grupo.</translation>
+    </message>
+</context>
+<context>
     <name>Weather::GeocodingClient</name>
     <message>
         <source>Geocoding returned HTTP %1</source>
@@ -643,14 +746,6 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>Subscription could not be saved to the calendar database.</source>
         <translation>No se pudo guardar la suscripción en la base de datos del calendario.</translation>
-    </message>
-    <message>
-        <source>Add Calendar Group…</source>
-        <translation>Añadir grupo de calendarios…</translation>
-    </message>
-    <message>
-        <source>Edit Current Group…</source>
-        <translation>Editar grupo actual…</translation>
     </message>
 </context>
 <context>

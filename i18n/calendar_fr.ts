@@ -583,6 +583,109 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
 </context>
 <context>
+    <name>ViewArea</name>
+    <message>
+        <source>%1 – %2</source>
+        <comment>date range</comment>
+        <translation>%1 – %2</translation>
+    </message>
+    <message>
+        <source>MMM d</source>
+        <comment>first day of a date range within one month</comment>
+        <translation>d</translation>
+    </message>
+    <message>
+        <source>d, yyyy</source>
+        <comment>last day of a date range within one month</comment>
+        <translation>d MMM yyyy</translation>
+    </message>
+    <message>
+        <source>MMM d</source>
+        <comment>first day of a date range over two months</comment>
+        <translation>d MMM</translation>
+    </message>
+    <message>
+        <source>MMM d, yyyy</source>
+        <comment>last day of a date range over two months</comment>
+        <translation>d MMM yyyy</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Aujourd’hui</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Jour</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>Semaine</translation>
+    </message>
+    <message>
+        <source>Days</source>
+        <translation>Jours</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>Grille</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Mois</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Année</translation>
+    </message>
+    <message>
+        <source>Days timeline span — Ctrl+Shift+1..5 for 3 / 5 / 7 / 10 / 14 days</source>
+        <translation>Durée de la vue par jours — Ctrl+Maj+1..5 pour 3 / 5 / 7 / 10 / 14 jours</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n days</source>
+        <translation>
+            <numerusform>%n jour</numerusform>
+            <numerusform>%n jours</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Today · %1</source>
+        <translation>Aujourd’hui · %1</translation>
+    </message>
+    <message>
+        <source>%1d</source>
+        <translation>%1 j</translation>
+    </message>
+    <message>
+        <source>All Calendars</source>
+        <translation>Tous les calendriers</translation>
+    </message>
+    <message>
+        <source>Add Calendar Group…</source>
+        <translation>Ajouter un groupe de calendriers…</translation>
+    </message>
+    <message>
+        <source>Edit Current Group…</source>
+        <translation>Modifier le groupe actuel…</translation>
+    </message>
+    <message>
+        <source>Delete Current Group</source>
+        <translation>Supprimer le groupe actuel</translation>
+    </message>
+    <message>
+        <source>Delete group?</source>
+        <translation>Supprimer le groupe ?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can recreate it later.</source>
+        <translation>Supprimer « %1 » ? Vous pourrez le recréer plus tard.</translation>
+    </message>
+    <message>
+        <source>Could not delete the group.</source>
+        <translation>Impossible de supprimer le groupe.</translation>
+    </message>
+</context>
+<context>
     <name>Weather::GeocodingClient</name>
     <message>
         <source>Geocoding returned HTTP %1</source>
@@ -643,14 +746,6 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>Subscription could not be saved to the calendar database.</source>
         <translation>L’abonnement n’a pas pu être enregistré dans la base de données du calendrier.</translation>
-    </message>
-    <message>
-        <source>Add Calendar Group…</source>
-        <translation>Ajouter un groupe de calendriers…</translation>
-    </message>
-    <message>
-        <source>Edit Current Group…</source>
-        <translation>Modifier le groupe actuel…</translation>
     </message>
 </context>
 <context>

@@ -580,6 +580,108 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
 </context>
 <context>
+    <name>ViewArea</name>
+    <message>
+        <source>%1 – %2</source>
+        <comment>date range</comment>
+        <translation>%1～%2</translation>
+    </message>
+    <message>
+        <source>MMM d</source>
+        <comment>first day of a date range within one month</comment>
+        <translation>yyyy年M月d日</translation>
+    </message>
+    <message>
+        <source>d, yyyy</source>
+        <comment>last day of a date range within one month</comment>
+        <translation>d日</translation>
+    </message>
+    <message>
+        <source>MMM d</source>
+        <comment>first day of a date range over two months</comment>
+        <translation>yyyy年M月d日</translation>
+    </message>
+    <message>
+        <source>MMM d, yyyy</source>
+        <comment>last day of a date range over two months</comment>
+        <translation>yyyy年M月d日</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>今日</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>日</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>週</translation>
+    </message>
+    <message>
+        <source>Days</source>
+        <translation>複数日</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>グリッド</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>月</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>年</translation>
+    </message>
+    <message>
+        <source>Days timeline span — Ctrl+Shift+1..5 for 3 / 5 / 7 / 10 / 14 days</source>
+        <translation>複数日タイムラインの期間 — Ctrl+Shift+1..5 で 3 / 5 / 7 / 10 / 14 日</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n days</source>
+        <translation>
+            <numerusform>%n日</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Today · %1</source>
+        <translation>今日 · %1</translation>
+    </message>
+    <message>
+        <source>%1d</source>
+        <translation>%1日</translation>
+    </message>
+    <message>
+        <source>All Calendars</source>
+        <translation>すべてのカレンダー</translation>
+    </message>
+    <message>
+        <source>Add Calendar Group…</source>
+        <translation>カレンダーグループを追加…</translation>
+    </message>
+    <message>
+        <source>Edit Current Group…</source>
+        <translation>現在のグループを編集…</translation>
+    </message>
+    <message>
+        <source>Delete Current Group</source>
+        <translation>現在のグループを削除</translation>
+    </message>
+    <message>
+        <source>Delete group?</source>
+        <translation>グループを削除しますか？</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can recreate it later.</source>
+        <translation>「%1」を削除しますか？後で作り直すことができます。</translation>
+    </message>
+    <message>
+        <source>Could not delete the group.</source>
+        <translation>グループを削除できませんでした。</translation>
+    </message>
+</context>
+<context>
     <name>Weather::GeocodingClient</name>
     <message>
         <source>Geocoding returned HTTP %1</source>
@@ -639,14 +741,6 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>Subscription could not be saved to the calendar database.</source>
         <translation>購読をカレンダーのデータベースに保存できませんでした。</translation>
-    </message>
-    <message>
-        <source>Add Calendar Group…</source>
-        <translation>カレンダーグループを追加…</translation>
-    </message>
-    <message>
-        <source>Edit Current Group…</source>
-        <translation>現在のグループを編集…</translation>
     </message>
 </context>
 <context>
