@@ -7,6 +7,8 @@
 #include "storage/viewrepository.h"
 #include "theme/theme.h"
 #include "views/formsport.h"
+#include "weather/weatherformat.h"
+#include "weather/weatherservice.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -237,6 +239,17 @@ void ViewArea::connectState()
     connect(m_state, &AppState::activeViewChanged, this, &ViewArea::rebuildGroupMenu);
     rebuildGroupMenu();
     installShortcuts();
+
+    if (Weather::Service *weather = m_state->weather) {
+        m_forecastLabel = [weather](const QDate &date, const QString &unit) {
+            if (!weather->isEnabled())
+                return QString();
+            const std::optional<DayForecast> forecast = weather->forecastFor(date);
+            return forecast ? Weather::forecastLabel(*forecast, unit) : QString();
+        };
+        // Asking for a forecast may start a fetch; its arrival retitles.
+        connect(weather, &Weather::Service::forecastRefreshed, this, &ViewArea::updateTitle);
+    }
 
     // The source's notice covers events, calendars, accounts, filter rules and the active
     // group, and comes after the shown page has reloaded (the pages connected first), so the

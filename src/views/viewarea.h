@@ -64,7 +64,7 @@ public:
     QWidget *page(const QString &mode) const;
     QWidget *currentPage() const;
 
-    // Weather for the day title; none by default.
+    // Weather for the day title; by default the state's weather service, when it has one.
     void setForecastLabel(ForecastLabel label);
     // Seams for tests: the keyboard modifiers `navigate` reads, today's date, and the modal run
     // of the warning box.
