@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/viewsettings.h"
+#include "views/dayview.h"
 #include "views/placeholderpage.h"
 #include "views/viewarea.h"
 
@@ -33,6 +34,17 @@ CalendarPage makeCalendarPage(const QString &mode, AppState *state, ViewArea *ar
 {
     ViewSettings *settings = state->viewSettings;
     const auto firstDay = [settings] { return settings ? settings->firstDayOfWeek() : Qt::Monday; };
+
+    if (mode == u"day") {
+        auto *view = new DayView(state);
+        view->setDate(state->currentDate);
+        CalendarPage page;
+        page.widget = view;
+        page.setDate = [view](const QDate &date) { view->setDate(date); };
+        page.requestInitialScroll = [view] { view->requestInitialScroll(); };
+        page.hiddenCount = [view](const QDateTime &from, const QDateTime &to) { return view->hiddenCount(from, to); };
+        return page;
+    }
 
     PlaceholderPage::SpanOf spanOf;
     if (mode == u"week") {

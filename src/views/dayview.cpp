@@ -100,11 +100,21 @@ void DayView::reload()
     const QDateTime from(m_date, QTime(0, 0), Qt::LocalTime);
     const QDateTime to(m_date.addDays(1), QTime(0, 0), Qt::LocalTime);
     const Occurrences loaded = m_state->occurrences->load(from, to);
+    m_loadedFrom = from;
+    m_loadedTo = to;
+    m_loadedHiddenCount = loaded.hiddenCount;
     m_timeline->setData(loaded.events, loaded.calendarColors, loaded.dimmedIds, loaded.syncableCalendarIds);
     m_timeline->setDate(m_date);
     const ViewSettings *settings = m_state->viewSettings;
     m_timeline->setWorkingHours(settings->workdayStart(), settings->workdayEnd());
     m_strip->setData(timelineGutterWidth, m_date, 1, loaded.events, loaded.calendarColors, loaded.dimmedIds);
+}
+
+std::optional<int> DayView::hiddenCount(const QDateTime &from, const QDateTime &to) const
+{
+    if (m_stale || from != m_loadedFrom || to != m_loadedTo)
+        return std::nullopt;
+    return m_loadedHiddenCount;
 }
 
 void DayView::scrollToWorkingHours()

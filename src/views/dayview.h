@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class AllDayStrip;
 class AppState;
@@ -42,6 +43,9 @@ public:
     AllDayStrip *allDayStrip() const { return m_strip; }
     QScrollArea *scrollArea() const { return m_scrollArea; }
     bool isStale() const { return m_stale; }
+    // The hidden count of the last load when it covered [from, to) and nothing changed since;
+    // lets the view area reuse this view's load for the status bar's count.
+    std::optional<int> hiddenCount(const QDateTime &from, const QDateTime &to) const;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -61,6 +65,9 @@ private:
     DayTimelineWidget *m_timeline = nullptr;
     QDate m_date;
     bool m_stale = true;
+    QDateTime m_loadedFrom;
+    QDateTime m_loadedTo;
+    int m_loadedHiddenCount = 0;
     std::function<QDateTime()> m_clock;
     QTimer *m_nowTimer = nullptr;
 };
