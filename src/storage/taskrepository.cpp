@@ -302,8 +302,8 @@ struct TaskRepository::Writes : AtomicWrites<WriteStatements>
 TaskRepository::TaskRepository(Database *database, QObject *parent)
     : QObject(parent)
     , m_database(database)
-    , m_writes(std::make_unique<Writes>(database, this, [this](const QString &calendarId) {
-        emit tasksChanged(calendarId);
+    , m_writes(std::make_unique<Writes>(database, this, [this](const QSet<QString> &calendarIds, ChangeOrigin origin) {
+        emit tasksChanged(calendarIds, origin);
     }))
 {
 }
@@ -489,7 +489,7 @@ bool TaskRepository::markSynced(const QString &id, const QString &href, const QS
     if (!m_writes->runStatement(QStringLiteral("UPDATE tasks SET href = ?, etag = ?, sync_status = 'synced' WHERE id = ?"),
                                 {href, etag, id}, nullptr))
         return false;
-    m_writes->announce(calendarId);
+    m_writes->announce(calendarId, ChangeOrigin::Sync);
     return true;
 }
 
@@ -517,12 +517,12 @@ bool TaskRepository::setCompleted(const QString &id, bool completed)
     return update(*changed);
 }
 
-bool TaskRepository::writeBatch(const std::function<bool()> &writes)
+bool TaskRepository::writeBatch(const std::function<bool()> &writes, ChangeOrigin origin)
 {
-    return m_writes->runBatch(writes);
+    return m_writes->runBatch(writes, origin);
 }
 
-void TaskRepository::notifyChanged(const QString &calendarId)
+void TaskRepository::notifyChanged(const QString &calendarId, ChangeOrigin origin)
 {
-    m_writes->notifyChanged(calendarId);
+    m_writes->notifyChanged(calendarId, origin);
 }

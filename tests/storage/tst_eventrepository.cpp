@@ -352,7 +352,10 @@ private slots:
         QVERIFY(changed.wait(1000));
         QTest::qWait(200);
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(changed.first().first().toString(), QStringLiteral("cal-b"));
+        // Both calendars the batch wrote to, as the user's change.
+        QCOMPARE(changed.first().first().value<QSet<QString>>(),
+                 (QSet<QString>{QStringLiteral("cal-a"), QStringLiteral("cal-b")}));
+        QCOMPARE(changed.first().at(1).value<ChangeOrigin>(), ChangeOrigin::User);
     }
 
     void changesAreCoalesced()
@@ -370,13 +373,15 @@ private slots:
         QVERIFY(clock.elapsed() >= 140);
         QTest::qWait(200);
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(changed.first().first().toString(), QStringLiteral("cal-a"));
+        QCOMPARE(changed.first().first().value<QSet<QString>>(),
+                 (QSet<QString>{QStringLiteral("cal-a"), QStringLiteral("cal-b")}));
 
-        // An id without a row still succeeds and announces an empty calendar id.
+        // An id without a row still succeeds and announces an empty calendar id, as a sync's change.
         changed.clear();
         QVERIFY(m_events->markSynced(QStringLiteral("missing"), QStringLiteral("/x.ics"), QStringLiteral("etag")));
         QVERIFY(changed.wait(1000));
-        QCOMPARE(changed.first().first().toString(), QString());
+        QCOMPARE(changed.first().first().value<QSet<QString>>(), QSet<QString>{QString()});
+        QCOMPARE(changed.first().at(1).value<ChangeOrigin>(), ChangeOrigin::Sync);
 
         // Blocked signals swallow the emission.
         changed.clear();

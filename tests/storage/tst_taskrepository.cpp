@@ -250,7 +250,8 @@ private slots:
         QVERIFY(changed.wait(1000));
         QTest::qWait(200);
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(changed.first().first().toString(), QStringLiteral("cal-a"));
+        QCOMPARE(changed.first().first().value<QSet<QString>>(),
+                 (QSet<QString>{QStringLiteral("cal-a"), QStringLiteral("cal-b")}));
 
         changed.clear();
         QVERIFY(!m_tasks->writeBatch([&] {
@@ -262,7 +263,8 @@ private slots:
 
         QVERIFY(m_tasks->markSynced(QStringLiteral("missing"), QString(), QString()));
         QVERIFY(changed.wait(1000));
-        QCOMPARE(changed.first().first().toString(), QString());
+        QCOMPARE(changed.first().first().value<QSet<QString>>(), QSet<QString>{QString()});
+        QCOMPARE(changed.first().at(1).value<ChangeOrigin>(), ChangeOrigin::Sync);
     }
 
     // More tasks than SQLite's default variable limit (32766) keep their reminders.
