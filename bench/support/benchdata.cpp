@@ -295,7 +295,7 @@ Created createDatabase(const QString &path, const Options &options)
 
     const QDateTime base(options.firstDay, QTime(0, 0), Qt::UTC);
     const qint64 span = base.secsTo(base.addYears(options.years));
-    const int overrideCount = options.recurringCount / 4;
+    const int overrideCount = (options.recurringCount + 7) / 8;
     const int plainCount = std::max(0, options.eventCount - options.recurringCount - overrideCount);
 
     std::vector<RowTexts> rows;
@@ -342,7 +342,7 @@ Created createDatabase(const QString &path, const Options &options)
         }
         rows.push_back(rowTexts(master));
 
-        if (j % 4 == 0 && overrides < overrideCount && starts.size() > 4) {
+        if (j % 8 == 0 && overrides < overrideCount && starts.size() > 4) {
             Event moved = master;
             moved.id = master.id + QStringLiteral("-moved");
             moved.reminders.clear();
@@ -391,7 +391,7 @@ Created createDatabase(const QString &path, const Options &options)
     for (auto it = perDay.cbegin(); it != perDay.cend(); ++it) {
         perWeek[it.key().addDays(1 - it.key().dayOfWeek())] += it.value();
         perMonth[QDate(it.key().year(), it.key().month(), 1)] += it.value();
-        if (it.value() > bestDay || (it.value() == bestDay && it.key() < created.busiestDay)) {
+        if (it.value() > bestDay || (it.value() == bestDay && it.key() > created.busiestDay)) {
             bestDay = it.value();
             created.busiestDay = it.key();
         }
@@ -400,7 +400,7 @@ Created createDatabase(const QString &path, const Options &options)
         QDate best;
         int most = -1;
         for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-            if (it.value() > most || (it.value() == most && it.key() < best)) {
+            if (it.value() > most || (it.value() == most && it.key() > best)) {
                 most = it.value();
                 best = it.key();
             }

@@ -42,7 +42,8 @@ struct Created
     int recurringCount = 0;        // masters
     int overrideCount = 0;
     QList<FilterRule> filterRules;
-    // The day, week (Monday first) and month holding the most starts of non-recurring events.
+    // The day, week (Monday first) and month holding the most starts of non-recurring events;
+    // among equals the latest, where the most series run.
     QDate busiestDay;
     QDate busiestWeek;
     QDate busiestMonth;

@@ -99,6 +99,8 @@ QString eventColor(const Event &event, const QHash<QString, QString> &calendarCo
     return color.isValid() ? color.name(QColor::HexRgb).toUpper() : fallbackColor;
 }
 
+constexpr qint64 blockMs = 28 * dayMs;
+
 struct OccurrenceSource::Cache
 {
     // A row a range read cannot bound, with the instants that decide whether a range needs it.
@@ -107,6 +109,15 @@ struct OccurrenceSource::Cache
         Event event;
         qint64 startMs = 0;
         qint64 latestEndMs = 0;
+        // A series that can be skipped by its starts: its parsed rule, the longest an occurrence
+        // can last (with slack), and the starts found so far per block of blockMs.
+        bool prunable = false;
+        RecurrenceRule rule;
+        qint64 reachMs = 0;
+        QHash<qint64, QList<qint64>> startsByBlock;
+
+        // False only when no occurrence of the series can overlap [fromMs, toMs).
+        bool mayOverlap(qint64 fromMs, qint64 toMs);
     };
 
     bool calendarsValid = false;
@@ -122,6 +133,39 @@ struct OccurrenceSource::Cache
     QHash<QString, QList<UnboundedRow>> unbounded;
     bool unboundedHaveDescriptions = false;
 };
+
+bool OccurrenceSource::Cache::UnboundedRow::mayOverlap(qint64 fromMs, qint64 toMs)
+{
+    if (startMs >= toMs || latestEndMs <= fromMs)
+        return false;
+    if (!prunable)
+        return true;
+    const qint64 earliest = std::max(fromMs - reachMs, startMs);
+    for (qint64 block = earliest / blockMs; block * blockMs < toMs; ++block) {
+        auto found = startsByBlock.find(block);
+        if (found == startsByBlock.end()) {
+            const QDateTime blockStart = QDateTime::fromMSecsSinceEpoch(block * blockMs, Qt::UTC);
+            const QDateTime blockEnd = QDateTime::fromMSecsSinceEpoch((block + 1) * blockMs, Qt::UTC);
+            const QList<QDateTime> starts = generateOccurrenceStarts(rule, event.startTime, blockEnd, blockStart);
+            if (starts.size() >= kMaxGeneratedStarts) {
+                prunable = false;
+                return true;
+            }
+            QList<qint64> inBlock;
+            for (const QDateTime &start : starts) {
+                const qint64 ms = start.toMSecsSinceEpoch();
+                if (ms >= block * blockMs && ms < (block + 1) * blockMs)
+                    inBlock.append(ms);
+            }
+            found = startsByBlock.insert(block, inBlock);
+        }
+        for (const qint64 start : std::as_const(*found)) {
+            if (start < toMs && start + reachMs > fromMs)
+                return true;
+        }
+    }
+    return false;
+}
 
 OccurrenceSource::OccurrenceSource(EventRepository *events, CalendarRepository *calendars,
                                    AccountRepository *accounts, FilterRuleRepository *filterRules,
@@ -233,7 +277,20 @@ void OccurrenceSource::ensureUnbounded(const QStringList &calendarIds)
         auto entry = m_cache->unbounded.find(row.calendarId);
         if (entry == m_cache->unbounded.end())
             continue;
-        entry->append({row, row.startTime.toMSecsSinceEpoch(), latestEndMs(row)});
+        Cache::UnboundedRow cached;
+        cached.event = row;
+        cached.startMs = row.startTime.toMSecsSinceEpoch();
+        cached.latestEndMs = latestEndMs(row);
+        // Starts are looked up by the rule alone: a series with extra dates is always expanded.
+        if (!row.recurrenceRule.isEmpty() && row.recurrenceDates.isEmpty()) {
+            cached.prunable = true;
+            cached.rule = parseRRule(row.recurrenceRule);
+            const qint64 durationMs = row.endTime && row.endTime->isValid()
+                                          ? std::max<qint64>(row.endTime->toMSecsSinceEpoch() - cached.startMs, 0)
+                                          : 0;
+            cached.reachMs = durationMs + 2 * dayMs;
+        }
+        entry->append(std::move(cached));
     }
 }
 
@@ -320,8 +377,8 @@ Occurrences OccurrenceSource::load(const QDateTime &from, const QDateTime &to, c
         const qint64 fromMs = from.toMSecsSinceEpoch();
         const qint64 toMs = to.toMSecsSinceEpoch();
         for (const QString &id : std::as_const(ids)) {
-            for (const Cache::UnboundedRow &row : std::as_const(m_cache->unbounded[id])) {
-                if (row.startMs < toMs && row.latestEndMs > fromMs)
+            for (Cache::UnboundedRow &row : m_cache->unbounded[id]) {
+                if (row.mayOverlap(fromMs, toMs))
                     rows.append(row.event);
             }
         }

@@ -215,6 +215,9 @@ bool Database::open(const QString &path)
     QSqlQuery pragma(m_connection);
     pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    // Range reads touch many pages: read them through a memory map and keep more of them cached.
+    pragma.exec(QStringLiteral("PRAGMA mmap_size=268435456"));
+    pragma.exec(QStringLiteral("PRAGMA cache_size=-32000"));
     makePrivate(encoded);
 
     m_isOpen = true;
