@@ -188,7 +188,8 @@ const char *spanName(int span)
     return names[span];
 }
 
-// The k-th range of a kind, walking forward from the busiest one, in local time.
+// The k-th range of a kind, walking back from the busiest one (the data ends soon after), in
+// local time.
 std::pair<QDateTime, QDateTime> rangeOf(int span, int k)
 {
     const Fixture &f = fixture();
@@ -196,19 +197,19 @@ std::pair<QDateTime, QDateTime> rangeOf(int span, int k)
     QDate last;
     switch (span) {
     case Day:
-        first = f.data.busiestDay.addDays(k);
+        first = f.data.busiestDay.addDays(-k);
         last = first.addDays(1);
         break;
     case Week:
-        first = f.data.busiestWeek.addDays(7 * k);
+        first = f.data.busiestWeek.addDays(-7 * k);
         last = first.addDays(7);
         break;
     case Month:
-        first = f.data.busiestMonth.addMonths(k);
+        first = f.data.busiestMonth.addMonths(-k);
         last = first.addMonths(1);
         break;
     default:
-        first = QDate(f.data.busiestMonth.year() + k % 3, 1, 1);
+        first = QDate(f.data.busiestMonth.year() - k % 3, 1, 1);
         last = first.addYears(1);
         break;
     }
