@@ -1,10 +1,12 @@
 // The event store against the bare SQLite C API on the same file: range queries of a week, a
-// month and a year over 100,000 events (ten years, 20 calendars, 10% recurring masters, two
-// reminders and three attendees on a third of them), and a bulk write of 10,000 events with
-// their child rows. The floor runs the same statements and reads the same rows and columns.
+// month and a year over the generated 100,000 events (ten years, 20 calendars, 2,000 recurring
+// series, two reminders and three attendees on a third of them), and a bulk write of 10,000
+// events with their child rows. The floor runs the old range statement and reads the same rows
+// and columns.
 #include "storage/database.h"
 #include "storage/eventrepository.h"
 #include "storage/storedtime.h"
+#include "support/benchdata.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -106,20 +108,25 @@ int posix_memalign(void **out, size_t alignment, size_t size)
 
 namespace {
 
-constexpr int eventCount = 100000;
 constexpr int calendarCount = 20;
 constexpr int bulkCount = 10000;
 
-const char *const eventColumns =
-    "id, calendar_id, uid, provider_event_id, etag, href, title, description, location, "
-    "geo_location, start_time, end_time, is_all_day, timezone, recurrence_rule, recurrence_dates, "
-    "exception_dates, recurrence_id, master_event_uid, status, event_url, conference_url, "
-    "organizer_email, organizer_name, sequence, raw_icalendar, color, created, last_modified, "
-    "sync_status, deleted_at, related_to_uid";
+using BenchData::bareInsert;
+using BenchData::calendarId;
+using BenchData::check;
+using BenchData::eventColumns;
+using BenchData::generatedEvent;
+using BenchData::RowTexts;
+using BenchData::rowTexts;
 
-QString calendarId(int i)
+std::string utf8(const QString &text)
 {
-    return QStringLiteral("cal-%1").arg(i, 2, 10, QLatin1Char('0'));
+    return text.toStdString();
+}
+
+void bindText(sqlite3_stmt *statement, int index, const std::string &text)
+{
+    sqlite3_bind_text(statement, index, text.data(), int(text.size()), SQLITE_STATIC);
 }
 
 QStringList selectedCalendars()
@@ -128,164 +135,6 @@ QStringList selectedCalendars()
     for (int i = 0; i < calendarCount / 2; ++i)
         ids.append(calendarId(i));
     return ids;
-}
-
-QString rawIcalendar(const QString &uid, const QString &title)
-{
-    return QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Velmora//Calendar//EN\r\nBEGIN:VEVENT\r\n"
-                          "UID:%1\r\nSUMMARY:%2\r\nDTSTAMP:20240101T000000Z\r\nDTSTART:20240101T090000Z\r\n"
-                          "DTEND:20240101T100000Z\r\nDESCRIPTION:Agenda and notes for the meeting\\, see the "
-                          "shared folder for the slides.\r\nLOCATION:Meeting room 4\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
-        .arg(uid, title);
-}
-
-// The i-th event of a generated history; `prefix` keeps the ids of separate sets apart.
-Event generatedEvent(int i, const QString &prefix, const QString &calendar, const QDateTime &base, qint64 spanSeconds,
-                     int count)
-{
-    Event event;
-    event.id = prefix + QString::number(i);
-    event.uid = event.id;
-    event.calendarId = calendar;
-    event.title = QStringLiteral("Team meeting %1").arg(i % 97);
-    event.description = QStringLiteral("Agenda and notes for the meeting, see the shared folder for the slides.");
-    event.location = QStringLiteral("Meeting room %1").arg(i % 12);
-    const qint64 day = spanSeconds * i / count / 86400;
-    QDateTime start = base.addSecs(day * 86400 + (7 + i % 12) * 3600 + (i % 4) * 900);
-    const int kind = i % 10;
-    if (kind == 7) {
-        event.timezone = QStringLiteral("Europe/Berlin");
-    } else if (kind == 8) {
-        event.timezone = QStringLiteral("Australia/Brisbane");
-        start = start.toOffsetFromUtc(10 * 3600);
-    }
-    event.startTime = start;
-    event.endTime = start.addSecs(1800 * (1 + i % 4));
-    if (kind == 3)
-        event.recurrenceRule = QStringLiteral("FREQ=WEEKLY;BYDAY=MO,WE;COUNT=40");
-    event.rawIcalendar = rawIcalendar(event.uid, event.title);
-    event.created = base;
-    event.lastModified = base;
-    if (i % 3 == 0) {
-        for (int minutes : {10, 60}) {
-            Reminder reminder;
-            reminder.id = event.id + QStringLiteral("-r%1").arg(minutes);
-            reminder.minutesBefore = minutes;
-            event.reminders.append(reminder);
-        }
-        for (int a = 0; a < 3; ++a) {
-            Attendee attendee;
-            attendee.id = event.id + QStringLiteral("-a%1").arg(a);
-            attendee.email = QStringLiteral("person%1@example.org").arg((i + a) % 50);
-            attendee.name = QStringLiteral("Person %1").arg((i + a) % 50);
-            attendee.status = QStringLiteral("accepted");
-            event.attendees.append(attendee);
-        }
-    }
-    return event;
-}
-
-// Text values of an event in column order, as the store writes them, for the bare inserts.
-struct RowTexts
-{
-    std::array<std::string, 32> event;
-    std::vector<std::array<std::string, 6>> reminders;
-    std::vector<std::array<std::string, 8>> attendees;
-};
-
-std::string utf8(const QString &text)
-{
-    return text.toStdString();
-}
-
-RowTexts rowTexts(const Event &e)
-{
-    RowTexts row;
-    const QString values[32] = {e.id, e.calendarId, e.uid, e.providerEventId, e.etag, e.href, e.title, e.description,
-                                e.location, e.geoLocation, storedTimeText(e.startTime), storedTimeText(*e.endTime),
-                                QStringLiteral("0"), e.timezone, e.recurrenceRule, e.recurrenceDates,
-                                e.exceptionDates, e.recurrenceId, e.masterEventUid, e.status, e.eventUrl,
-                                e.conferenceUrl, e.organizerEmail, e.organizerName, QStringLiteral("0"),
-                                e.rawIcalendar, e.color, storedTimeText(e.created), storedTimeText(e.lastModified),
-                                e.syncStatus, QString(), e.relatedToUid};
-    for (int i = 0; i < 32; ++i)
-        row.event[i] = utf8(values[i]);
-    for (const Reminder &r : e.reminders)
-        row.reminders.push_back({utf8(r.id), utf8(e.id), std::to_string(r.minutesBefore), "display", "0",
-                                 utf8(storedTimeText(e.startTime.addSecs(-60LL * r.minutesBefore)))});
-    for (const Attendee &a : e.attendees)
-        row.attendees.push_back({utf8(a.id), utf8(e.id), utf8(a.email), utf8(a.name), "required", utf8(a.status), "", "0"});
-    return row;
-}
-
-void check(int rc, sqlite3 *db, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
-        std::abort();
-    }
-}
-
-void bindText(sqlite3_stmt *statement, int index, const std::string &text)
-{
-    sqlite3_bind_text(statement, index, text.data(), int(text.size()), SQLITE_STATIC);
-}
-
-// Bare prepared inserts of the rows in one transaction: the floor of a bulk write.
-void bareInsert(sqlite3 *db, const std::vector<RowTexts> &rows)
-{
-    sqlite3_stmt *events = nullptr;
-    sqlite3_stmt *reminders = nullptr;
-    sqlite3_stmt *attendees = nullptr;
-    std::string marks;
-    for (int i = 0; i < 32; ++i)
-        marks += i ? ", ?" : "?";
-    const std::string insertEvents = std::string("INSERT INTO events (") + eventColumns + ") VALUES (" + marks + ")";
-    check(sqlite3_prepare_v2(db, insertEvents.c_str(), -1, &events, nullptr), db, "prepare events");
-    check(sqlite3_prepare_v2(db,
-                             "INSERT INTO reminders (id, event_id, minutes_before, action, acknowledged, trigger_time) "
-                             "VALUES (?, ?, ?, ?, ?, ?)",
-                             -1, &reminders, nullptr),
-          db, "prepare reminders");
-    check(sqlite3_prepare_v2(db,
-                             "INSERT INTO attendees (id, event_id, email, name, role, status, type, rsvp) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                             -1, &attendees, nullptr),
-          db, "prepare attendees");
-    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
-    for (const RowTexts &row : rows) {
-        for (int i = 0; i < 32; ++i) {
-            if (i == 30 || (row.event[i].empty() && i != 6 && i != 25))
-                sqlite3_bind_null(events, i + 1);
-            else if (i == 12 || i == 24)
-                sqlite3_bind_int(events, i + 1, std::atoi(row.event[i].c_str()));
-            else
-                bindText(events, i + 1, row.event[i]);
-        }
-        check(sqlite3_step(events), db, "insert event");
-        sqlite3_reset(events);
-        for (const auto &r : row.reminders) {
-            bindText(reminders, 1, r[0]);
-            bindText(reminders, 2, r[1]);
-            sqlite3_bind_int(reminders, 3, std::atoi(r[2].c_str()));
-            bindText(reminders, 4, r[3]);
-            sqlite3_bind_int(reminders, 5, 0);
-            bindText(reminders, 6, r[5]);
-            check(sqlite3_step(reminders), db, "insert reminder");
-            sqlite3_reset(reminders);
-        }
-        for (const auto &a : row.attendees) {
-            for (int i = 0; i < 7; ++i)
-                bindText(attendees, i + 1, a[i]);
-            sqlite3_bind_int(attendees, 8, 0);
-            check(sqlite3_step(attendees), db, "insert attendee");
-            sqlite3_reset(attendees);
-        }
-    }
-    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
-    sqlite3_finalize(events);
-    sqlite3_finalize(reminders);
-    sqlite3_finalize(attendees);
 }
 
 struct Fixture
@@ -301,30 +150,16 @@ struct Fixture
     Fixture()
     {
         path = dir.filePath(QStringLiteral("calendar.db"));
+        if (!BenchData::createDatabase(path).ok)
+            std::abort();
         database = std::make_unique<Database>();
-        if (!database->open(path) || !database->migrate())
+        if (!database->open(path))
             std::abort();
         repository = std::make_unique<EventRepository>(database.get());
         QSqlQuery query(database->connection());
-        query.exec(QStringLiteral("INSERT INTO accounts (id, name, type) VALUES ('acc', 'Local', 'velmora')"));
-        for (int c = 0; c <= calendarCount; ++c) {
-            query.prepare(QStringLiteral("INSERT INTO calendars (id, account_id, url, name) VALUES (?, 'acc', ?, ?)"));
-            const QString id = c < calendarCount ? calendarId(c) : QStringLiteral("cal-bulk");
-            query.bindValue(0, id);
-            query.bindValue(1, QStringLiteral("local://") + id);
-            query.bindValue(2, id);
-            query.exec();
-        }
-
-        const QDateTime base(QDate(2015, 1, 1), QTime(0, 0), Qt::UTC);
-        const qint64 span = base.secsTo(base.addYears(10));
-        std::vector<RowTexts> history;
-        history.reserve(eventCount);
-        for (int i = 0; i < eventCount; ++i)
-            history.push_back(rowTexts(generatedEvent(i, QStringLiteral("ev-"), calendarId(i % calendarCount), base, span,
-                                                      eventCount)));
+        query.exec(QStringLiteral("INSERT INTO calendars (id, account_id, url, name) "
+                                  "VALUES ('cal-bulk', 'acc', 'local://cal-bulk', 'cal-bulk')"));
         check(sqlite3_open_v2(path.toUtf8().constData(), &bare, SQLITE_OPEN_READWRITE, nullptr), bare, "open");
-        bareInsert(bare, history);
         sqlite3_exec(bare, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
 
         const QDateTime bulkBase(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);

@@ -8,6 +8,7 @@
 #include "app/standinwindow.h"
 #include "app/startup.h"
 #include "app/traymanager.h"
+#include "model/version.h"
 #include "theme/theme.h"
 #include "update/updateclient.h"
 #include "update/updatedialog.h"
@@ -40,7 +41,7 @@ Application::Application(int &argc, char **argv)
     setOrganizationName(QStringLiteral("Velmora"));
     setOrganizationDomain(QStringLiteral("velmora.app"));
     setApplicationName(QStringLiteral("Calendar"));
-    setApplicationVersion(QStringLiteral("1.3.7"));
+    setApplicationVersion(calendarVersion());
     installTranslators();
     setWindowIcon(QIcon(QStringLiteral(":/icons/app-icon.png")));
     const QString iconFamily = registerEmbeddedFonts();
@@ -141,7 +142,7 @@ int Application::run()
 
 void Application::showUpdateDialog(const VelUpdate::Artifact &artifact)
 {
-    auto *dialog = new VelUpdate::UpdateDialog(artifact, QStringLiteral("1.3.7"), tr("Velmora Calendar"), mainWindow);
+    auto *dialog = new VelUpdate::UpdateDialog(artifact, calendarVersion(), tr("Velmora Calendar"), mainWindow);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }

@@ -1,10 +1,13 @@
 #include "app/appstate.h"
 
+#include "app/applogging.h"
 #include "app/paths.h"
 #include "app/occurrencesource.h"
+#include "app/synccoordinator.h"
 #include "app/undostack.h"
 #include "app/viewsettings.h"
 #include "cloudsync/calendaridentity.h"
+#include "model/version.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
 #include "storage/database.h"
@@ -43,7 +46,6 @@ constexpr int minimumHourHeight = 56;
 constexpr int maximumHourHeight = 200;
 constexpr int minimumWeekHorizon = 2;
 constexpr int maximumWeekHorizon = 21;
-constexpr int syncFallbackDelayMs = 2000;
 
 // Built-in service endpoints of the maker's account and sync services.
 const char builtInAuthBaseUrl[] = "https://auth.velmora.app";
@@ -65,7 +67,7 @@ QString endpointFromEnvironment(const char *name, const char *builtIn)
         return QString::fromLatin1(builtIn);
     if (isAcceptedServiceEndpoint(QUrl(value, QUrl::StrictMode)))
         return value;
-    qWarning().noquote() << "[AppState] ignoring" << name
+    qCWarning(lcApp).noquote() << "[AppState] ignoring" << name
                          << "- only https, or http to a loopback host, is accepted; using the built-in endpoint";
     return QString::fromLatin1(builtIn);
 }
@@ -141,7 +143,7 @@ ClientConfig clientConfigFromEnvironment()
         config.clientId = QString::fromLatin1(builtInClientId);
     config.applicationId = applicationId();
     config.appDisplayName = QStringLiteral("Velmora Calendar");
-    config.appVersion = QStringLiteral("1.3.7");
+    config.appVersion = calendarVersion();
     return config;
 }
 
@@ -152,7 +154,26 @@ QUrl syncApiBaseUrlFromEnvironment()
 
 AppState::AppState(QObject *parent)
     : QObject(parent)
+    , sync(new SyncCoordinator(this))
 {
+    syncDebounceTimer = sync->fallbackTimer();
+    connect(sync, &SyncCoordinator::syncNowRequested, this, &AppState::syncNowRequested);
+    connect(sync, &SyncCoordinator::syncBusyChanged, this, [this](bool busy) {
+        mirrorSync();
+        emit syncBusyChanged(busy);
+    });
+    connect(sync, &SyncCoordinator::lastSyncErroredChanged, this, [this](bool errored) {
+        mirrorSync();
+        emit lastSyncErroredChanged(errored);
+    });
+}
+
+void AppState::mirrorSync()
+{
+    syncInFlight = sync->inFlight();
+    lastSyncErrored = sync->lastSyncErrored();
+    lastSyncError = sync->lastSyncError();
+    lastSyncErrorCalendarId = sync->lastSyncErrorCalendarId();
 }
 
 AppState::~AppState() = default;
@@ -161,7 +182,7 @@ bool AppState::initialize()
 {
     database = new Database(this);
     const QString path = databasePath();
-    qInfo().noquote() << "Opening database at:" << path;
+    qCInfo(lcApp).noquote() << "Opening database at:" << path;
     if (!database->open(path))
         return false;
     if (!database->migrate())
@@ -175,12 +196,7 @@ bool AppState::initialize()
     events = new EventRepository(database, this);
     tasks = new TaskRepository(database, this);
 
-    syncDebounceTimer = new QTimer(this);
-    syncDebounceTimer->setSingleShot(true);
-    syncDebounceTimer->setInterval(syncFallbackDelayMs);
-    connect(syncDebounceTimer, &QTimer::timeout, this, &AppState::checkPendingSync);
-    connect(events, &EventRepository::eventsChanged, syncDebounceTimer, qOverload<>(&QTimer::start));
-    connect(tasks, &TaskRepository::tasksChanged, syncDebounceTimer, qOverload<>(&QTimer::start));
+    sync->watch(events, tasks);
 
     views = new ViewRepository(database, this);
     filterRules = new FilterRuleRepository(database, this);
@@ -212,7 +228,7 @@ bool AppState::initialize()
 
     // Without the account-service client nobody is signed in.
     const bool isAuthenticated = false;
-    qInfo().noquote() << QStringLiteral("[AppState] post-initialize isAuthenticated=%1")
+    qCInfo(lcApp).noquote() << QStringLiteral("[AppState] post-initialize isAuthenticated=%1")
                              .arg(isAuthenticated ? QStringLiteral("true") : QStringLiteral("false"));
     if (!isAuthenticated)
         ensureLocalAccountAndCalendar();
@@ -229,7 +245,7 @@ bool AppState::initialize()
 
 void AppState::onAuthStateChanged(int state)
 {
-    qInfo().noquote() << "[AppState] authStateChanged →" << state;
+    qCInfo(lcApp).noquote() << "[AppState] authStateChanged →" << state;
     if (state == 3)
         onAuthenticated();
     // Any other state stops the settings-bucket auto-sync once that service exists.
@@ -237,18 +253,12 @@ void AppState::onAuthStateChanged(int state)
 
 void AppState::onAuthenticated()
 {
-    qInfo().noquote() << "[AppState] onAuthenticated firing — kicking ConfigSync";
+    qCInfo(lcApp).noquote() << "[AppState] onAuthenticated firing — kicking ConfigSync";
     // With the cloud-sync services in place this starts the settings-bucket auto-sync and one
     // settings sync, pulls the service's calendar list, and only after that pull seeds and
     // reconciles duplicate calendars before asking for a full sync.
     ensureLocalAccountAndCalendar();
-    emit syncNowRequested();
-}
-
-void AppState::checkPendingSync()
-{
-    if ((events && events->hasPending()) || (tasks && tasks->hasPending()))
-        emit syncNowRequested();
+    sync->requestSync();
 }
 
 // A local account removed as a tombstone keeps its id and would block inserting it again on
@@ -261,7 +271,7 @@ bool AppState::reviveLocalAccount()
             continue;
         if (!accounts->restore(localAccountId))
             return false;
-        qInfo().noquote() << "[AppState] restored the soft-deleted local account";
+        qCInfo(lcApp).noquote() << "[AppState] restored the soft-deleted local account";
         return true;
     }
     return false;
@@ -284,7 +294,7 @@ void AppState::ensureLocalAccountAndCalendar()
             // A revived calendar must belong to a live account to be seen at all.
             if (calendar.accountId == localAccountId && !hasAccount)
                 reviveLocalAccount();
-            qInfo().noquote()
+            qCInfo(lcApp).noquote()
                 << "[AppState] revived tombstoned Personal calendar: the device had no calendar left to write to";
             return;
         }
@@ -314,7 +324,7 @@ void AppState::ensureLocalAccountAndCalendar()
         account.createdAt = now;
         account.updatedAt = now;
         if (!accounts->insert(account)) {
-            qWarning().noquote() << "Failed to seed local account";
+            qCWarning(lcApp).noquote() << "Failed to seed local account";
             return;
         }
     }
@@ -342,7 +352,7 @@ void AppState::ensureLocalAccountAndCalendar()
         calendar.createdAt = now;
         calendar.updatedAt = now;
         if (!calendars->insert(calendar))
-            qWarning().noquote() << "Failed to seed Personal calendar";
+            qCWarning(lcApp).noquote() << "Failed to seed Personal calendar";
     }
 }
 
@@ -354,7 +364,7 @@ void AppState::excludeSampleDataFromSync()
     sample->excludeFromSync = true;
     sample->updatedAt = QDateTime::currentDateTimeUtc();
     if (accounts->update(*sample))
-        qInfo().noquote() << "[AppState] excluded Sample Data from sync";
+        qCInfo(lcApp).noquote() << "[AppState] excluded Sample Data from sync";
 }
 
 void AppState::migrateVelSyncEnabledDefault()
@@ -376,7 +386,7 @@ void AppState::migrateVelSyncEnabledDefault()
             ++enabled;
     }
     if (enabled > 0)
-        qInfo().noquote() << "[AppState] enabled Velmora sync on" << enabled << "existing calendar(s)";
+        qCInfo(lcApp).noquote() << "[AppState] enabled Velmora sync on" << enabled << "existing calendar(s)";
     preferences->setBool(QString::fromLatin1(syncEnabledGuardKey), true);
 }
 
@@ -392,7 +402,7 @@ void AppState::migrateVelAccountRenamed()
         && (oldName == u"On This Device" || oldName == u"On this device" || oldName == u"Personal")) {
         account->name = QStringLiteral("Velmora");
         if (accounts->update(*account))
-            qInfo().noquote() << "[AppState] renamed" << ('"' + oldName + '"') << "account to Velmora";
+            qCInfo(lcApp).noquote() << "[AppState] renamed" << ('"' + oldName + '"') << "account to Velmora";
     }
     preferences->setBool(QString::fromLatin1(accountRenamedGuardKey), true);
 }
@@ -609,33 +619,18 @@ QSet<QString> AppState::syncableCalendarIds() const
 
 void AppState::beginSync()
 {
-    if (syncInFlight++ == 0) {
-        syncRoundFailed = false;
-        emit syncBusyChanged(true);
-    }
+    sync->beginSync();
+    mirrorSync();
 }
 
 void AppState::endSync(bool failed)
 {
-    if (syncInFlight <= 0)
-        return;
-    if (failed)
-        syncRoundFailed = true;
-    if (--syncInFlight > 0)
-        return;
-    if (lastSyncErrored != syncRoundFailed) {
-        lastSyncErrored = syncRoundFailed;
-        emit lastSyncErroredChanged(lastSyncErrored);
-    }
-    if (!lastSyncErrored) {
-        lastSyncError.clear();
-        lastSyncErrorCalendarId.clear();
-    }
-    emit syncBusyChanged(false);
+    sync->endSync(failed);
+    mirrorSync();
 }
 
 void AppState::setLastSyncError(const QString &calendarId, const QString &reason)
 {
-    lastSyncErrorCalendarId = calendarId;
-    lastSyncError = reason;
+    sync->setLastSyncError(calendarId, reason);
+    mirrorSync();
 }

@@ -24,6 +24,7 @@ class ThemeManager;
 class UndoStack;
 class ViewSettings;
 class OccurrenceSource;
+class SyncCoordinator;
 namespace Weather {
 class Service;
 }
@@ -68,7 +69,9 @@ bool isAcceptedServiceEndpoint(const QUrl &url);
 // The hub every window, pane, view, dialog and service is given: it owns the database, the
 // repositories and the long-lived services (created by `initialize`), and holds the user
 // interface state they share, announcing every change by a signal. Lasting state is written to
-// the preferences at once. GUI thread only.
+// the preferences at once. It is a facade over focused parts: the stores, `viewSettings`,
+// `occurrences` and `sync`; new code takes the narrowest of these instead of the hub. GUI
+// thread only.
 class AppState : public QObject
 {
     Q_OBJECT
@@ -105,7 +108,7 @@ public:
     // Calendars of live CalDAV-family, Google and Microsoft accounts.
     QSet<QString> syncableCalendarIds() const;
 
-    // Called by the sync drivers for every calendar sync they run.
+    // Called by the sync drivers for every calendar sync they run (forwarded to `sync`).
     void beginSync();
     void endSync(bool failed);
     void setLastSyncError(const QString &calendarId, const QString &reason);
@@ -131,6 +134,9 @@ public:
     // panes and the tray.
     ViewSettings *viewSettings = nullptr;
     OccurrenceSource *occurrences = nullptr;
+    // Sync requests, the fallback timer (`syncDebounceTimer`), the busy count and the last
+    // failure; the sync fields below mirror it. Exists from construction.
+    SyncCoordinator *sync = nullptr;
     // Created by their own subsystems once they exist; null until then.
     Weather::Service *weather = nullptr;
     VelAccount::Client *accountClient = nullptr;
@@ -173,7 +179,7 @@ signals:
 private:
     void onPreferenceChanged(const QString &key);
     void onAuthStateChanged(int state);
-    void checkPendingSync();
+    void mirrorSync();
     void excludeSampleDataFromSync();
     void migrateVelSyncEnabledDefault();
     void migrateVelAccountRenamed();

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/clockformat.h"
+#include "app/occurrencesource.h"
 #include "model/filterrules.h"
 #include "model/recurrence.h"
 #include "storage/database.h"
@@ -209,7 +210,7 @@ void NotificationService::pollAt(const QDateTime &now)
 
     // Reminders whose filter rule asks for silence are done without a message.
     QSet<QString> suppressed;
-    if (appState->filterRules) {
+    if (appState->occurrences) {
         QList<Event> candidates;
         for (const DueEventReminder &reminder : std::as_const(due)) {
             if (reminder.occurrence.id.isEmpty())
@@ -221,7 +222,7 @@ void NotificationService::pollAt(const QDateTime &now)
             }
         }
         if (!candidates.isEmpty())
-            suppressed = applyFilterRules(candidates, appState->filterRules->getAll()).reminderSuppressedIds;
+            suppressed = applyFilterRules(candidates, appState->occurrences->enabledFilterRules()).reminderSuppressedIds;
     }
 
     QList<QPair<QString, QString>> moves; // reminder id, next trigger

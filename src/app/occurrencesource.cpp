@@ -14,12 +14,52 @@
 #include <QColor>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
 const QString fallbackColor = QStringLiteral("#4285F4");
+
+constexpr qint64 dayMs = 24 * 3600 * 1000LL;
+constexpr qint64 everMs = std::numeric_limits<qint64>::max();
+
+// True when a rule of the list matches on descriptions, which range reads then have to carry.
+bool rulesReadDescriptions(const QList<FilterRule> &rules)
+{
+    for (const FilterRule &rule : rules) {
+        const QJsonObject conditions = QJsonDocument::fromJson(rule.conditions.toUtf8()).object();
+        const QJsonValue texts = conditions.value(QLatin1String("descriptionContains"));
+        if (!texts.isUndefined() && !texts.isNull() && !(texts.isArray() && texts.toArray().isEmpty()))
+            return true;
+    }
+    return false;
+}
+
+// Where a row that a range read cannot bound (a recurring master, an event without an end) can
+// reach at the latest: past the end of its last occurrence, or everMs when the series has no
+// last occurrence that is cheap to know. Errs late, never early.
+qint64 latestEndMs(const Event &event)
+{
+    if (event.recurrenceRule.isEmpty() || !event.recurrenceDates.isEmpty())
+        return everMs;
+    const qint64 startMs = event.startTime.toMSecsSinceEpoch();
+    const qint64 durationMs =
+        event.endTime && event.endTime->isValid() ? std::max<qint64>(event.endTime->toMSecsSinceEpoch() - startMs, 0) : 0;
+    const RecurrenceRule rule = parseRRule(event.recurrenceRule);
+    if (rule.until.isValid())
+        return std::max(rule.until.toMSecsSinceEpoch(), startMs) + durationMs + 3 * dayMs;
+    if (rule.count > 0 && rule.count <= kMaxGeneratedStarts) {
+        const QList<QDateTime> starts = generateOccurrenceStarts(rule, event.startTime, event.startTime.addYears(1000));
+        if (starts.size() == rule.count)
+            return starts.last().toMSecsSinceEpoch() + durationMs + 3 * dayMs;
+    }
+    return everMs;
+}
 
 } // namespace
 
@@ -59,17 +99,73 @@ QString eventColor(const Event &event, const QHash<QString, QString> &calendarCo
     return color.isValid() ? color.name(QColor::HexRgb).toUpper() : fallbackColor;
 }
 
+constexpr qint64 blockMs = 28 * dayMs;
+
 struct OccurrenceSource::Cache
 {
+    // A row a range read cannot bound, with the instants that decide whether a range needs it.
+    struct UnboundedRow
+    {
+        Event event;
+        qint64 startMs = 0;
+        qint64 latestEndMs = 0;
+        // A series that can be skipped by its starts: its parsed rule, the longest an occurrence
+        // can last (with slack), and the starts found so far per block of blockMs.
+        bool prunable = false;
+        RecurrenceRule rule;
+        qint64 reachMs = 0;
+        QHash<qint64, QList<qint64>> startsByBlock;
+
+        // False only when no occurrence of the series can overlap [fromMs, toMs).
+        bool mayOverlap(qint64 fromMs, qint64 toMs);
+    };
+
     bool calendarsValid = false;
     QList<Calendar> calendars;
     QHash<QString, QString> colors;
     QSet<QString> syncable;
     bool rulesValid = false;
     QList<FilterRule> rules;
+    bool rulesReadDescriptions = false;
     bool groupValid = false;
     QStringList groupIds;
+    // By calendar id; a calendar without an entry has not been read yet.
+    QHash<QString, QList<UnboundedRow>> unbounded;
+    bool unboundedHaveDescriptions = false;
 };
+
+bool OccurrenceSource::Cache::UnboundedRow::mayOverlap(qint64 fromMs, qint64 toMs)
+{
+    if (startMs >= toMs || latestEndMs <= fromMs)
+        return false;
+    if (!prunable)
+        return true;
+    const qint64 earliest = std::max(fromMs - reachMs, startMs);
+    for (qint64 block = earliest / blockMs; block * blockMs < toMs; ++block) {
+        auto found = startsByBlock.find(block);
+        if (found == startsByBlock.end()) {
+            const QDateTime blockStart = QDateTime::fromMSecsSinceEpoch(block * blockMs, Qt::UTC);
+            const QDateTime blockEnd = QDateTime::fromMSecsSinceEpoch((block + 1) * blockMs, Qt::UTC);
+            const QList<QDateTime> starts = generateOccurrenceStarts(rule, event.startTime, blockEnd, blockStart);
+            if (starts.size() >= kMaxGeneratedStarts) {
+                prunable = false;
+                return true;
+            }
+            QList<qint64> inBlock;
+            for (const QDateTime &start : starts) {
+                const qint64 ms = start.toMSecsSinceEpoch();
+                if (ms >= block * blockMs && ms < (block + 1) * blockMs)
+                    inBlock.append(ms);
+            }
+            found = startsByBlock.insert(block, inBlock);
+        }
+        for (const qint64 start : std::as_const(*found)) {
+            if (start < toMs && start + reachMs > fromMs)
+                return true;
+        }
+    }
+    return false;
+}
 
 OccurrenceSource::OccurrenceSource(EventRepository *events, CalendarRepository *calendars,
                                    AccountRepository *accounts, FilterRuleRepository *filterRules,
@@ -83,7 +179,12 @@ OccurrenceSource::OccurrenceSource(EventRepository *events, CalendarRepository *
     , m_cache(std::make_unique<Cache>())
 {
     if (m_events)
-        connect(m_events, &EventRepository::eventsChanged, this, [this] { emit changed(); });
+        connect(m_events, &EventRepository::eventsChanged, this,
+                [this](const QSet<QString> &calendarIds, ChangeOrigin origin) {
+                    invalidateEvents(calendarIds);
+                    emit eventsChanged(calendarIds, origin);
+                    emit changed();
+                });
     if (m_calendars)
         connect(m_calendars, &CalendarRepository::calendarsChanged, this, [this] {
             invalidateCalendars();
@@ -117,15 +218,80 @@ void OccurrenceSource::setActiveViewId(const QString &viewId)
     emit changed();
 }
 
+void OccurrenceSource::clearCache()
+{
+    *m_cache = Cache();
+}
+
 void OccurrenceSource::invalidateCalendars()
 {
     m_cache->calendarsValid = false;
     m_cache->groupValid = false;
+    // Removing a calendar or an account deletes its events without an event notice.
+    m_cache->unbounded.clear();
 }
 
 void OccurrenceSource::invalidateRules()
 {
     m_cache->rulesValid = false;
+}
+
+void OccurrenceSource::invalidateEvents(const QSet<QString> &calendarIds)
+{
+    if (calendarIds.contains(QString())) {
+        m_cache->unbounded.clear();
+        return;
+    }
+    for (const QString &id : calendarIds)
+        m_cache->unbounded.remove(id);
+}
+
+void OccurrenceSource::ensureRules()
+{
+    if (m_cache->rulesValid)
+        return;
+    m_cache->rules = m_filterRules ? m_filterRules->getEnabled() : QList<FilterRule>();
+    m_cache->rulesReadDescriptions = rulesReadDescriptions(m_cache->rules);
+    m_cache->rulesValid = true;
+}
+
+void OccurrenceSource::ensureUnbounded(const QStringList &calendarIds)
+{
+    if (m_cache->unboundedHaveDescriptions != m_cache->rulesReadDescriptions) {
+        m_cache->unbounded.clear();
+        m_cache->unboundedHaveDescriptions = m_cache->rulesReadDescriptions;
+    }
+    QStringList missing;
+    for (const QString &id : calendarIds) {
+        if (!m_cache->unbounded.contains(id))
+            missing.append(id);
+    }
+    if (missing.isEmpty())
+        return;
+    for (const QString &id : std::as_const(missing))
+        m_cache->unbounded.insert(id, {});
+    const QList<Event> rows = m_events->getUnbounded(missing, m_cache->rulesReadDescriptions);
+    for (const Event &row : rows) {
+        if (!row.startTime.isValid())
+            continue;
+        auto entry = m_cache->unbounded.find(row.calendarId);
+        if (entry == m_cache->unbounded.end())
+            continue;
+        Cache::UnboundedRow cached;
+        cached.event = row;
+        cached.startMs = row.startTime.toMSecsSinceEpoch();
+        cached.latestEndMs = latestEndMs(row);
+        // Starts are looked up by the rule alone: a series with extra dates is always expanded.
+        if (!row.recurrenceRule.isEmpty() && row.recurrenceDates.isEmpty()) {
+            cached.prunable = true;
+            cached.rule = parseRRule(row.recurrenceRule);
+            const qint64 durationMs = row.endTime && row.endTime->isValid()
+                                          ? std::max<qint64>(row.endTime->toMSecsSinceEpoch() - cached.startMs, 0)
+                                          : 0;
+            cached.reachMs = durationMs + 2 * dayMs;
+        }
+        entry->append(std::move(cached));
+    }
 }
 
 void OccurrenceSource::ensureCalendars()
@@ -184,6 +350,12 @@ QList<Calendar> OccurrenceSource::calendarList()
     return m_cache->calendars;
 }
 
+QList<FilterRule> OccurrenceSource::enabledFilterRules()
+{
+    ensureRules();
+    return m_cache->rules;
+}
+
 Occurrences OccurrenceSource::load(const QDateTime &from, const QDateTime &to)
 {
     return load(from, to, activeCalendarIds());
@@ -192,15 +364,40 @@ Occurrences OccurrenceSource::load(const QDateTime &from, const QDateTime &to)
 Occurrences OccurrenceSource::load(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds)
 {
     ++m_loadCount;
+    ensureRules();
     QList<Event> occurrences;
-    if (!calendarIds.isEmpty() && m_events) {
-        occurrences = expandRecurrences(m_events->getInRange(from, to, calendarIds), from, to);
-        std::stable_sort(occurrences.begin(), occurrences.end(),
-                         [](const Event &a, const Event &b) { return a.startTime < b.startTime; });
+    QStringList ids;
+    for (const QString &id : calendarIds) {
+        if (!id.isEmpty() && !ids.contains(id))
+            ids.append(id);
     }
-    if (!m_cache->rulesValid) {
-        m_cache->rules = m_filterRules ? m_filterRules->getEnabled() : QList<FilterRule>();
-        m_cache->rulesValid = true;
+    if (!ids.isEmpty() && m_events && from.isValid() && to.isValid()) {
+        ensureUnbounded(ids);
+        QList<Event> rows = m_events->getBoundedInRange(from, to, ids, m_cache->rulesReadDescriptions);
+        const qint64 fromMs = from.toMSecsSinceEpoch();
+        const qint64 toMs = to.toMSecsSinceEpoch();
+        for (const QString &id : std::as_const(ids)) {
+            for (Cache::UnboundedRow &row : m_cache->unbounded[id]) {
+                if (row.mayOverlap(fromMs, toMs))
+                    rows.append(row.event);
+            }
+        }
+        occurrences = expandRecurrences(rows, from, to);
+        // By start, ties by id, so that equal inputs give equal answers whatever order rows came in.
+        std::vector<std::pair<qint64, qsizetype>> order;
+        order.reserve(size_t(occurrences.size()));
+        for (qsizetype i = 0; i < occurrences.size(); ++i)
+            order.emplace_back(occurrences.at(i).startTime.toMSecsSinceEpoch(), i);
+        std::stable_sort(order.begin(), order.end(), [&occurrences](const auto &a, const auto &b) {
+            if (a.first != b.first)
+                return a.first < b.first;
+            return occurrences.at(a.second).id < occurrences.at(b.second).id;
+        });
+        QList<Event> sorted;
+        sorted.reserve(occurrences.size());
+        for (const auto &entry : order)
+            sorted.append(std::move(occurrences[entry.second]));
+        occurrences = std::move(sorted);
     }
     FilteredEvents filtered = applyFilterRules(occurrences, m_cache->rules);
     ensureCalendars();

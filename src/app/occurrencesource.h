@@ -1,6 +1,8 @@
 #pragma once
 
 #include "model/event.h"
+#include "model/filterrule.h"
+#include "storage/changeorigin.h"
 
 #include <QDateTime>
 #include <QColor>
@@ -11,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class AccountRepository;
@@ -45,9 +48,14 @@ QString eventColor(const Event &event, const QHash<QString, QString> &calendarCo
 QColor validColor(const QString &text);
 
 // The one read path from the stores to every view, pane and the tray: which occurrences fall in a
-// range, for which calendars, after the filter rules, in which colours. It follows the stores'
-// change signals and announces every change that can alter an answer by `changed`, once per
-// notice. GUI thread only; the stores are not owned and must outlive it.
+// range, for which calendars, after the filter rules, in which colours. Every answer is the one
+// a fresh run over the stores gives; between loads it keeps what no change notice named: the
+// calendars with their colours, the syncable set, the enabled rules, the group's selection and,
+// per calendar, the recurring masters and events without an end (so a load reads only the
+// range's own rows, by index). It follows the stores' change signals and announces every change
+// that can alter an answer by `changed`, once per notice. Occurrences carry no raw iCalendar text
+// and, unless a rule matches on it, no description: load the whole record by id to show them.
+// GUI thread only; the stores are not owned and must outlive it.
 class OccurrenceSource : public QObject
 {
     Q_OBJECT
@@ -73,19 +81,29 @@ public:
     QSet<QString> syncableCalendarIds();
     // Live calendars in store order (sort order, then name).
     QList<Calendar> calendarList();
+    // The enabled filter rules a load applies.
+    QList<FilterRule> enabledFilterRules();
 
     // How many times `load` ran the pipeline; for tests that count work.
     int loadCount() const { return m_loadCount; }
+    // Drops everything kept between loads; the next load reads the stores afresh.
+    void clearCache();
 
 signals:
     // Something a load reads changed: events (of the named calendars), calendars, accounts,
     // filter rules or the active group. Views reload (when shown) on it.
     void changed();
+    // Events of these calendars changed (an empty id: of calendars not known), by the user or a
+    // sync; sent just before the `changed` of the same notice.
+    void eventsChanged(const QSet<QString> &calendarIds, ChangeOrigin origin);
 
 private:
     void invalidateCalendars();
     void invalidateRules();
+    void invalidateEvents(const QSet<QString> &calendarIds);
     void ensureCalendars();
+    void ensureRules();
+    void ensureUnbounded(const QStringList &calendarIds);
 
     struct Cache;
 

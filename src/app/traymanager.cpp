@@ -2,9 +2,9 @@
 
 #include "app/appstate.h"
 #include "app/clockformat.h"
+#include "app/occurrencesource.h"
 #include "app/traypopover.h"
 #include "app/upcomingagenda.h"
-#include "storage/eventrepository.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -116,8 +116,8 @@ void TrayManager::setup()
     refreshTimer->start();
 
     if (appState) {
-        if (appState->events)
-            connect(appState->events, &EventRepository::eventsChanged, this, &TrayManager::updateTooltip);
+        if (appState->occurrences)
+            connect(appState->occurrences, &OccurrenceSource::changed, this, &TrayManager::updateTooltip);
         connect(appState, &AppState::syncBusyChanged, this, &TrayManager::updateIcon);
         connect(appState, &AppState::lastSyncErroredChanged, this, &TrayManager::updateIcon);
         connect(appState, &AppState::lastSyncErroredChanged, this, &TrayManager::updateTooltip);
@@ -181,7 +181,7 @@ QString TrayManager::tooltipText(const AppState *appState)
         return reason.isEmpty() ? tr("Velmora Calendar — Last sync failed")
                                 : tr("Velmora Calendar — Sync failed: %1").arg(reason);
     }
-    const std::optional<Event> next = appState ? nextUpcomingEvent(appState) : std::nullopt;
+    const std::optional<Event> next = appState && appState->occurrences ? nextUpcomingEvent(*appState->occurrences, QDateTime::currentDateTime()) : std::nullopt;
     if (!next)
         return tr("Velmora Calendar — No upcoming events");
 

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/clockformat.h"
+#include "app/occurrencesource.h"
 #include "app/quickadd.h"
 #include "app/upcomingagenda.h"
 #include "model/nlparser.h"
@@ -192,12 +193,8 @@ WinTrayPopover::WinTrayPopover(AppState *appState, QWidget *parent)
     connect(refreshTimer, &QTimer::timeout, this, &WinTrayPopover::refreshNextEventCard);
 
     if (appState) {
-        if (appState->events)
-            connect(appState->events, &EventRepository::eventsChanged, this, &WinTrayPopover::reload);
-        if (appState->calendars)
-            connect(appState->calendars, &CalendarRepository::calendarsChanged, this, &WinTrayPopover::reload);
-        if (appState->filterRules)
-            connect(appState->filterRules, &FilterRuleRepository::filterRulesChanged, this, &WinTrayPopover::reload);
+        if (appState->occurrences)
+            connect(appState->occurrences, &OccurrenceSource::changed, this, &WinTrayPopover::reload);
         const auto rebuild = [this] {
             rebuildGroupCombo();
             reload();
@@ -239,7 +236,7 @@ void WinTrayPopover::reload()
 {
     const QDate today = QDate::currentDate();
     eventList->clear();
-    const auto calendars = appState && appState->calendars ? appState->calendars->getAll() : decltype(appState->calendars->getAll())();
+    const auto calendars = appState && appState->occurrences ? appState->occurrences->calendarList() : QList<Calendar>();
     if (calendars.isEmpty()) {
         nextEvent.reset();
         nextEventCard->hide();
@@ -256,7 +253,8 @@ void WinTrayPopover::reload()
         return color.isEmpty() || !QColor::isValidColorName(color) ? fallbackColor : color;
     };
 
-    const QList<Event> events = upcomingEvents(appState);
+    const QList<Event> events =
+        appState->occurrences ? upcomingEvents(*appState->occurrences, QDateTime::currentDateTime()) : QList<Event>();
     if (!events.isEmpty()) {
         nextEvent = events.first();
         dotLabel->setPixmap(dotPixmap(14, QRectF(0, 0, 14, 14), QColor(colorOf(*nextEvent))));

@@ -2,21 +2,23 @@
 
 #include "model/event.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QStringList>
 
 #include <optional>
 
 class AppState;
+class OccurrenceSource;
 
-// The short agenda of the tray, read afresh through the state on every call. GUI thread only.
+// The short agenda of the tray and the calendar selection the views share. GUI thread only.
 
-// The calendars of the active calendar group, or every visible calendar when the group is not
-// found or lists none.
+// The calendars the views show: those of the active calendar group (see `groupCalendarIds`);
+// none when the active id names no group.
 QStringList activeViewCalendarIds(const AppState *state);
-// Today's and tomorrow's events of those calendars that still lie ahead (all-day events of
-// today and tomorrow; other events until their end), recurrences expanded and the filter rules
-// applied, ordered by start.
-QList<Event> upcomingEvents(const AppState *state);
+// Today's and tomorrow's occurrences of the active group's calendars, after the filter rules,
+// that still lie ahead of `now` (all-day ones of today and tomorrow; the others until their
+// end), ordered by start.
+QList<Event> upcomingEvents(OccurrenceSource &occurrences, const QDateTime &now);
 // The first of `upcomingEvents`, if any.
-std::optional<Event> nextUpcomingEvent(const AppState *state);
+std::optional<Event> nextUpcomingEvent(OccurrenceSource &occurrences, const QDateTime &now);

@@ -232,7 +232,7 @@ void SyncClient::apply(const QString &calendarId, const QString &icsText)
             ++removed;
         }
         return true;
-    });
+    }, ChangeOrigin::Sync);
 
     if (!saved) {
         emit calendarSyncFailed(calendarId, tr("Subscription could not be saved to the calendar database."));

@@ -5,6 +5,7 @@
 #include "storage/sqlstatements.h"
 #include "storage/sqltransaction.h"
 #include "storage/sqlvalues.h"
+#include "storage/storagelogging.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -183,7 +184,7 @@ bool AccountRepository::insert(const Account &account)
     query.addBindValue(SqlValues::timeValue(account.createdAt.isValid() ? account.createdAt : now));
     query.addBindValue(SqlValues::timeValue(account.updatedAt.isValid() ? account.updatedAt : now));
     if (!query.exec()) {
-        qWarning().noquote() << "AccountRepository::insert failed:" << query.lastError().text();
+        qCWarning(lcStorage).noquote() << "AccountRepository::insert failed:" << query.lastError().text();
         return false;
     }
     emit accountsChanged();
@@ -215,7 +216,7 @@ bool AccountRepository::update(const Account &account)
     query.addBindValue(SqlValues::nowText());
     query.addBindValue(account.id);
     if (!query.exec()) {
-        qWarning().noquote() << "AccountRepository::update failed:" << query.lastError().text();
+        qCWarning(lcStorage).noquote() << "AccountRepository::update failed:" << query.lastError().text();
         return false;
     }
     emit accountsChanged();
@@ -226,13 +227,13 @@ bool AccountRepository::remove(const QString &id)
 {
     SqlTransaction transaction(m_database->connection());
     if (!transaction.isActive()) {
-        qWarning().noquote() << "AccountRepository::remove failed:" << transaction.error();
+        qCWarning(lcStorage).noquote() << "AccountRepository::remove failed:" << transaction.error();
         return false;
     }
     if (!softDeleteWithCalendars(id))
         return false;
     if (!transaction.commit()) {
-        qWarning().noquote() << "AccountRepository::remove failed:" << transaction.error();
+        qCWarning(lcStorage).noquote() << "AccountRepository::remove failed:" << transaction.error();
         return false;
     }
     emit accountsChanged();
@@ -259,7 +260,7 @@ bool AccountRepository::softDeleteWithCalendars(const QString &id)
     query.addBindValue(now);
     query.addBindValue(id);
     if (!query.exec()) {
-        qWarning().noquote() << "AccountRepository::remove failed:" << query.lastError().text();
+        qCWarning(lcStorage).noquote() << "AccountRepository::remove failed:" << query.lastError().text();
         return false;
     }
     return cascadeDeleteCalendars(id);
@@ -286,7 +287,7 @@ bool AccountRepository::cascadeDeleteCalendars(const QString &accountId)
         query.prepare(statement);
         query.addBindValue(accountId);
         if (!query.exec()) {
-            qWarning().noquote() << "AccountRepository::cascadeDeleteCalendars failed:"
+            qCWarning(lcStorage).noquote() << "AccountRepository::cascadeDeleteCalendars failed:"
                                  << query.lastError().text() + QStringLiteral("\n  ") + statement;
             return false;
         }
@@ -342,7 +343,7 @@ int AccountRepository::mergeDuplicateAccounts()
         if (!moveCalendars(candidate.id, keeper->id) || !softDeleteWithCalendars(candidate.id))
             continue;
         if (!transaction.commit()) {
-            qWarning().noquote() << "AccountRepository::mergeDuplicateAccounts failed:" << transaction.error();
+            qCWarning(lcStorage).noquote() << "AccountRepository::mergeDuplicateAccounts failed:" << transaction.error();
             continue;
         }
         ++merged;
@@ -383,7 +384,7 @@ bool AccountRepository::moveCalendars(const QString &duplicateId, const QString 
         move.addBindValue(keeperId);
         move.addBindValue(calendarId);
         if (!move.exec()) {
-            qWarning().noquote() << "AccountRepository::moveCalendars failed:" << move.lastError().text();
+            qCWarning(lcStorage).noquote() << "AccountRepository::moveCalendars failed:" << move.lastError().text();
             return false;
         }
         keeperUrls.insert(normalized);

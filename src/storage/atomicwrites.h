@@ -4,8 +4,10 @@
 #include "storage/database.h"
 #include "storage/sqlstatements.h"
 #include "storage/sqltransaction.h"
+#include "storage/storagelogging.h"
 
 #include <QObject>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
@@ -17,14 +19,14 @@
 
 // The write side that the event and task stores share: each write runs as one transaction of
 // its own, or inside the caller's batch, and successful writes are announced per calendar
-// through a ChangeCoalescer (one announcement per batch). `Statements` is the store's
-// StatementCache, kept for the length of one transaction. GUI thread only; the Database is not
-// owned and must outlive this object.
+// through a ChangeCoalescer (one announcement per batch, naming every calendar it touched).
+// `Statements` is the store's StatementCache, kept for the length of one transaction. Used on
+// the thread of its Database's connection; the Database is not owned and must outlive this object.
 template<typename Statements>
 class AtomicWrites
 {
 public:
-    AtomicWrites(Database *database, QObject *owner, std::function<void(const QString &calendarId)> emitChange)
+    AtomicWrites(Database *database, QObject *owner, ChangeCoalescer::EmitChange emitChange)
         : m_database(database)
         , m_coalescer(owner, std::move(emitChange))
     {
@@ -61,15 +63,15 @@ public:
             if (query.exec())
                 return true;
             if (failure)
-                qWarning() << failure << query.lastError().text();
+                qCWarning(lcStorage) << failure << query.lastError().text();
             return false;
         });
     }
 
     // Runs `writes` as one transaction: when it returns false or any write inside fails, nothing
     // of it is kept. A successful batch is announced once. Batches may nest; the outermost one
-    // decides.
-    bool runBatch(const std::function<bool()> &writes)
+    // decides, also on the origin the announcement carries.
+    bool runBatch(const std::function<bool()> &writes, ChangeOrigin origin = ChangeOrigin::User)
     {
         if (m_batch) {
             if (!writes())
@@ -77,31 +79,37 @@ public:
             return !m_batch->failed;
         }
         m_batch = std::make_unique<Batch>(m_database->connection());
+        m_batch->origin = origin;
         bool ok = m_batch->transaction.isActive() && writes() && !m_batch->failed;
         if (ok)
             ok = m_batch->transaction.commit();
         else
             m_batch->transaction.rollback();
         const bool changed = ok && m_batch->changed;
-        const QString calendarId = m_batch->calendarId;
+        const QSet<QString> calendarIds = m_batch->calendarIds;
+        const ChangeOrigin batchOrigin = m_batch->origin;
         m_batch.reset();
         if (changed)
-            notifyChanged(calendarId);
+            m_coalescer.notify(calendarIds, batchOrigin);
         return ok;
     }
 
-    // Records a successful write: announced at once (coalesced), or when the batch commits.
-    void announce(const QString &calendarId)
+    // Records a successful write: announced at once (coalesced), or when the batch commits with
+    // the batch's origin.
+    void announce(const QString &calendarId, ChangeOrigin origin = ChangeOrigin::User)
     {
         if (m_batch) {
             m_batch->changed = true;
-            m_batch->calendarId = calendarId;
+            m_batch->calendarIds.insert(calendarId);
             return;
         }
-        notifyChanged(calendarId);
+        notifyChanged(calendarId, origin);
     }
 
-    void notifyChanged(const QString &calendarId) { m_coalescer.notify(calendarId); }
+    void notifyChanged(const QString &calendarId, ChangeOrigin origin = ChangeOrigin::User)
+    {
+        m_coalescer.notify(calendarId, origin);
+    }
 
 private:
     struct Batch
@@ -116,7 +124,8 @@ private:
         SqlTransaction transaction;
         bool failed = false;
         bool changed = false;
-        QString calendarId;
+        QSet<QString> calendarIds;
+        ChangeOrigin origin = ChangeOrigin::User;
     };
 
     Database *m_database;

@@ -4,6 +4,7 @@
 #include "storage/sqlstatements.h"
 #include "storage/sqltransaction.h"
 #include "storage/sqlvalues.h"
+#include "storage/storagelogging.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -145,7 +146,7 @@ bool CalendarRepository::insert(const Calendar &calendar)
     query.addBindValue(SqlValues::timeValue(calendar.updatedAt.isValid() ? calendar.updatedAt : now));
     query.addBindValue(calendar.allowTasksOverride ? 1 : 0);
     if (!query.exec()) {
-        qWarning().noquote() << "CalendarRepository::insert failed:" << query.lastError().text();
+        qCWarning(lcStorage).noquote() << "CalendarRepository::insert failed:" << query.lastError().text();
         return false;
     }
     emit calendarsChanged();
@@ -183,7 +184,7 @@ bool CalendarRepository::update(const Calendar &calendar)
     query.addBindValue(SqlValues::nowText());
     query.addBindValue(calendar.id);
     if (!query.exec()) {
-        qWarning().noquote() << "CalendarRepository::update failed:" << query.lastError().text();
+        qCWarning(lcStorage).noquote() << "CalendarRepository::update failed:" << query.lastError().text();
         return false;
     }
     emit calendarsChanged();
@@ -240,7 +241,7 @@ bool CalendarRepository::setDefault(const QString &id)
     clear.addBindValue(now);
     clear.addBindValue(id);
     if (!clear.exec()) {
-        qWarning().noquote() << "CalendarRepository::setDefault clear failed:" << clear.lastError().text();
+        qCWarning(lcStorage).noquote() << "CalendarRepository::setDefault clear failed:" << clear.lastError().text();
         return false;
     }
 
@@ -249,7 +250,7 @@ bool CalendarRepository::setDefault(const QString &id)
     set.addBindValue(now);
     set.addBindValue(id);
     if (!set.exec()) {
-        qWarning().noquote() << "CalendarRepository::setDefault set failed:" << set.lastError().text();
+        qCWarning(lcStorage).noquote() << "CalendarRepository::setDefault set failed:" << set.lastError().text();
         return false;
     }
 
@@ -274,7 +275,7 @@ bool CalendarRepository::deleteDeep(Database *database, const QString &calendarI
     // All or nothing: a calendar half deleted would keep rows that nothing lists any more.
     SqlTransaction transaction(database->connection());
     if (!transaction.isActive()) {
-        qWarning().noquote() << "CalendarRepository::deleteDeep failed:" << transaction.error();
+        qCWarning(lcStorage).noquote() << "CalendarRepository::deleteDeep failed:" << transaction.error();
         return false;
     }
     for (const QString &statement : statements) {
@@ -282,13 +283,13 @@ bool CalendarRepository::deleteDeep(Database *database, const QString &calendarI
         query.prepare(statement);
         query.addBindValue(calendarId);
         if (!query.exec()) {
-            qWarning().noquote() << "CalendarRepository::deleteDeep failed:"
+            qCWarning(lcStorage).noquote() << "CalendarRepository::deleteDeep failed:"
                                  << query.lastError().text() + QStringLiteral("\n  ") + statement;
             return false;
         }
     }
     if (!transaction.commit()) {
-        qWarning().noquote() << "CalendarRepository::deleteDeep failed:" << transaction.error();
+        qCWarning(lcStorage).noquote() << "CalendarRepository::deleteDeep failed:" << transaction.error();
         return false;
     }
     return true;

@@ -130,7 +130,13 @@ bool isWritable(const QByteArray &path, bool folder)
 } // namespace
 
 Database::Database(QObject *parent)
+    : Database(QLatin1String(QSqlDatabase::defaultConnection), parent)
+{
+}
+
+Database::Database(const QString &connectionName, QObject *parent)
     : QObject(parent)
+    , m_connectionName(connectionName)
 {
 }
 
@@ -164,8 +170,7 @@ bool Database::open(const QString &path)
     }
     makePrivate(encoded);
 
-    m_connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                             QLatin1String(QSqlDatabase::defaultConnection));
+    m_connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_connection.setDatabaseName(path);
     if (!m_connection.open())
         return refuse(m_connection.lastError().text(), failureOf(m_connection.lastError()));
@@ -210,6 +215,9 @@ bool Database::open(const QString &path)
     QSqlQuery pragma(m_connection);
     pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    // Range reads touch many pages: read them through a memory map and keep more of them cached.
+    pragma.exec(QStringLiteral("PRAGMA mmap_size=268435456"));
+    pragma.exec(QStringLiteral("PRAGMA cache_size=-32000"));
     makePrivate(encoded);
 
     m_isOpen = true;

@@ -17,9 +17,10 @@ enum class DatabaseFailure {
     Other,
 };
 
-// The program's one connection to its SQLite file (Qt's default connection) and the runner of
-// the embedded schema migrations. Open, then migrate once; every repository then builds its
-// queries on connection(). GUI thread only.
+// A connection to the program's SQLite file and the runner of the embedded schema migrations.
+// Open, then migrate once; every repository then builds its queries on connection(). The GUI
+// thread's is Qt's default connection; a worker thread opens one of its own under another name
+// and uses it on that thread only.
 class Database : public QObject
 {
     Q_OBJECT
@@ -29,6 +30,8 @@ public:
     static constexpr int LatestVersion = 16;
 
     explicit Database(QObject *parent = nullptr);
+    // A connection of the given name (for a worker thread).
+    explicit Database(const QString &connectionName, QObject *parent = nullptr);
     ~Database() override;
 
     // Opens (or creates, private to the user) the file, refusing one that is not a readable and
@@ -63,6 +66,7 @@ private:
     void failMigration(int version, const QString &error, DatabaseFailure failure);
     bool refuse(const QString &error, DatabaseFailure failure);
 
+    QString m_connectionName;
     QSqlDatabase m_connection;
     bool m_isOpen = false;
     QString m_lastError;

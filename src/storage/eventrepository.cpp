@@ -6,12 +6,18 @@
 #include "storage/sqlstatements.h"
 #include "storage/statementcache.h"
 #include "storage/storedtime.h"
+#include "storage/storagelogging.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtDebug>
 
 #include <algorithm>
+#include <limits>
+#include <map>
+#include <mutex>
 #include <numeric>
 #include <vector>
 
@@ -28,6 +34,27 @@ const QString eventColumns = QStringLiteral(
     "exception_dates, recurrence_id, master_event_uid, status, event_url, conference_url, "
     "organizer_email, organizer_name, sequence, raw_icalendar, color, created, last_modified, "
     "sync_status, deleted_at, related_to_uid");
+
+// The column list without the texts that painting never needs; positions stay the same.
+QString paintingColumns(bool withDescription)
+{
+    QString columns = eventColumns;
+    columns.replace(QLatin1String("raw_icalendar,"), QLatin1String("NULL,"));
+    if (!withDescription)
+        columns.replace(QLatin1String("description,"), QLatin1String("NULL,"));
+    return columns;
+}
+
+// Rows whose duration SQL can work out and that have no rule: what a range scan can bound.
+const QString boundedCondition = QStringLiteral(
+    "deleted_at IS NULL AND COALESCE(recurrence_rule, '') = '' AND COALESCE(end_time, '') != '' "
+    "AND julianday(start_time) IS NOT NULL AND julianday(end_time) IS NOT NULL");
+
+// Events longer than this are kept apart, so that one long event does not widen every scan.
+constexpr qint64 longEventSeconds = 4 * 24 * 3600;
+// SQL reads a stored text without an offset as UTC: durations it works out may be off by the
+// local offset, well under a day.
+constexpr qint64 durationSlackSeconds = 24 * 3600;
 
 // Events, reminders and attendees of one batch of child queries. Small enough for an SQLite
 // built with the old default limit of 999 variables.
@@ -215,7 +242,7 @@ bool writeReminderRows(WriteStatements &statements, const Event &event, bool rep
 
     QSqlError error;
     if (!statements.exec(DeleteReminders, QStringLiteral("DELETE FROM reminders WHERE event_id = ?"), {event.id}, &error)) {
-        qWarning() << "writeReminderRows delete failed:" << error.text();
+        qCWarning(lcStorage) << "writeReminderRows delete failed:" << error.text();
         return false;
     }
     if (event.reminders.isEmpty())
@@ -227,7 +254,7 @@ bool writeReminderRows(WriteStatements &statements, const Event &event, bool rep
                        "VALUES (?, ?, ?, ?, ?, ?)"),
         &error);
     if (!insert) {
-        qWarning() << "writeReminderRows insert failed:" << error.text();
+        qCWarning(lcStorage) << "writeReminderRows insert failed:" << error.text();
         return false;
     }
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -254,7 +281,7 @@ bool writeReminderRows(WriteStatements &statements, const Event &event, bool rep
         insert->bindValue(5, trigger.isValid() ? QVariant(storedTimeText(trigger))
                                                : QVariant(QMetaType::fromType<QString>()));
         if (!insert->exec()) {
-            qWarning() << "writeReminderRows insert failed:" << insert->lastError().text();
+            qCWarning(lcStorage) << "writeReminderRows insert failed:" << insert->lastError().text();
             return false;
         }
     }
@@ -265,7 +292,7 @@ bool writeAttendeeRows(WriteStatements &statements, const Event &event)
 {
     QSqlError error;
     if (!statements.exec(DeleteAttendees, QStringLiteral("DELETE FROM attendees WHERE event_id = ?"), {event.id}, &error)) {
-        qWarning() << "writeAttendeeRows delete failed:" << error.text();
+        qCWarning(lcStorage) << "writeAttendeeRows delete failed:" << error.text();
         return false;
     }
     if (event.attendees.isEmpty())
@@ -277,7 +304,7 @@ bool writeAttendeeRows(WriteStatements &statements, const Event &event)
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
         &error);
     if (!insert) {
-        qWarning() << "writeAttendeeRows insert failed:" << error.text();
+        qCWarning(lcStorage) << "writeAttendeeRows insert failed:" << error.text();
         return false;
     }
     for (const Attendee &attendee : event.attendees) {
@@ -290,7 +317,7 @@ bool writeAttendeeRows(WriteStatements &statements, const Event &event)
         insert->bindValue(6, attendee.type);
         insert->bindValue(7, attendee.rsvp ? 1 : 0);
         if (!insert->exec()) {
-            qWarning() << "writeAttendeeRows insert failed:" << insert->lastError().text();
+            qCWarning(lcStorage) << "writeAttendeeRows insert failed:" << insert->lastError().text();
             return false;
         }
     }
@@ -375,12 +402,48 @@ struct EventRepository::Writes : AtomicWrites<WriteStatements>
     using AtomicWrites::AtomicWrites;
 };
 
+// What bounds a range scan over starts: the longest duration of a stored event with an end and
+// no rule, and apart from it the events longer than longEventSeconds. Shared by the repositories
+// of every connection to one file (a worker thread's writes widen the GUI thread's scans) and
+// kept current by their writes; a change made with plain SQL makes it read the file again.
+struct EventRepository::RangeBounds
+{
+    struct LongEvent
+    {
+        QString calendarId;
+        qint64 startMs = 0;
+        qint64 endMs = 0;
+    };
+
+    std::mutex mutex;
+    bool loaded = false;
+    qint64 longestMs = 0;  // of the events not kept apart
+    QHash<QString, LongEvent> longEvents;
+
+    static std::shared_ptr<RangeBounds> forFile(const QString &path)
+    {
+        if (path.isEmpty() || path == u":memory:")
+            return std::make_shared<RangeBounds>();
+        static std::mutex registryMutex;
+        static std::map<QString, std::weak_ptr<RangeBounds>> registry;
+        const std::lock_guard lock(registryMutex);
+        std::weak_ptr<RangeBounds> &entry = registry[path];
+        std::shared_ptr<RangeBounds> bounds = entry.lock();
+        if (!bounds) {
+            bounds = std::make_shared<RangeBounds>();
+            entry = bounds;
+        }
+        return bounds;
+    }
+};
+
 EventRepository::EventRepository(Database *database, QObject *parent)
     : QObject(parent)
     , m_database(database)
-    , m_writes(std::make_unique<Writes>(database, this, [this](const QString &calendarId) {
-        emit eventsChanged(calendarId);
+    , m_writes(std::make_unique<Writes>(database, this, [this](const QSet<QString> &calendarIds, ChangeOrigin origin) {
+        emit eventsChanged(calendarIds, origin);
     }))
+    , m_bounds(RangeBounds::forFile(database ? database->connection().databaseName() : QString()))
 {
 }
 
@@ -487,38 +550,183 @@ QList<Event> EventRepository::getInRange(const QDateTime &from, const QDateTime 
 {
     if (!from.isValid() || !to.isValid())
         return {};
+    QList<Event> result = boundedRows(from, to, calendarIds, Columns::All);
+    const qint64 toMs = to.toMSecsSinceEpoch();
+    QList<Event> open = unboundedRows(calendarIds, Columns::All);
+    open.removeIf([toMs](const Event &event) {
+        return !event.startTime.isValid() || event.startTime.toMSecsSinceEpoch() >= toMs;
+    });
+    if (!open.isEmpty()) {
+        result.append(open);
+        std::stable_sort(result.begin(), result.end(), [](const Event &a, const Event &b) {
+            return a.startTime.toMSecsSinceEpoch() < b.startTime.toMSecsSinceEpoch();
+        });
+    }
+    if (!loadChildRows(m_database->connection(), result))
+        return {};
+    return result;
+}
 
+QList<Event> EventRepository::getBoundedInRange(const QDateTime &from, const QDateTime &to,
+                                                const QStringList &calendarIds, bool withDescription)
+{
+    if (!from.isValid() || !to.isValid())
+        return {};
+    QList<Event> result =
+        boundedRows(from, to, calendarIds, withDescription ? Columns::PaintingWithDescription : Columns::Painting);
+    if (!loadChildRows(m_database->connection(), result))
+        return {};
+    return result;
+}
+
+QList<Event> EventRepository::getUnbounded(const QStringList &calendarIds, bool withDescription)
+{
+    QList<Event> result = unboundedRows(calendarIds, withDescription ? Columns::PaintingWithDescription : Columns::Painting);
+    if (!loadChildRows(m_database->connection(), result))
+        return {};
+    return result;
+}
+
+bool EventRepository::loadRangeBounds()
+{
+    // Called with the bounds' mutex held.
+    if (m_bounds->loaded)
+        return true;
+    const double longDays = double(longEventSeconds) / 86400.0;
+    QSqlQuery query(m_database->connection());
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT MAX(d) FILTER (WHERE d <= ?), json_group_array(id) FILTER (WHERE d > ?) "
+                                      "FROM (SELECT id, julianday(end_time) - julianday(start_time) AS d "
+                                      "FROM events WHERE %1)")
+                           .arg(boundedCondition)))
+        return false;
+    query.bindValue(0, longDays);
+    query.bindValue(1, longDays);
+    if (!query.exec() || !query.next())
+        return false;
+    const qint64 longestMs = qint64(query.value(0).toDouble() * 86400.0 * 1000.0);
+    const QJsonArray longIds = QJsonDocument::fromJson(query.value(1).toString().toUtf8()).array();
+    query.finish();
+
+    QHash<QString, RangeBounds::LongEvent> longEvents;
+    QStringList ids;
+    for (const QJsonValue &id : longIds)
+        ids.append(id.toString());
+    for (qsizetype first = 0; first < ids.size(); first += childChunkSize) {
+        const QStringList chunk = ids.mid(first, childChunkSize);
+        QSqlQuery rows(m_database->connection());
+        rows.setForwardOnly(true);
+        if (!rows.prepare(QStringLiteral("SELECT id, calendar_id, start_time, end_time FROM events WHERE id IN (%1)")
+                              .arg(placeholders(chunk.size(), u","))))
+            return false;
+        for (qsizetype i = 0; i < chunk.size(); ++i)
+            rows.bindValue(int(i), chunk.at(i));
+        if (!rows.exec())
+            return false;
+        while (rows.next()) {
+            const QDateTime start = parseStoredTime(rows.value(2).toString());
+            const QDateTime end = parseStoredTime(rows.value(3).toString());
+            // What Qt cannot read counts as everlasting: it is then always looked at.
+            longEvents.insert(rows.value(0).toString(),
+                              {rows.value(1).toString(),
+                               start.isValid() ? start.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(),
+                               end.isValid() ? end.toMSecsSinceEpoch() : std::numeric_limits<qint64>::max()});
+        }
+    }
+    m_bounds->longestMs = std::max<qint64>(longestMs, 0);
+    m_bounds->longEvents = std::move(longEvents);
+    m_bounds->loaded = true;
+    return true;
+}
+
+void EventRepository::noteWritten(const Event &event)
+{
+    const std::lock_guard lock(m_bounds->mutex);
+    if (!m_bounds->loaded)
+        return;
+    const bool bounded = event.recurrenceRule.isEmpty() && event.startTime.isValid() && event.endTime
+                         && event.endTime->isValid();
+    if (!bounded) {
+        m_bounds->longEvents.remove(event.id);
+        return;
+    }
+    const qint64 startMs = event.startTime.toMSecsSinceEpoch();
+    const qint64 endMs = event.endTime->toMSecsSinceEpoch();
+    if (endMs - startMs > longEventSeconds * 1000) {
+        m_bounds->longEvents.insert(event.id, {event.calendarId, startMs, endMs});
+    } else {
+        m_bounds->longEvents.remove(event.id);
+        m_bounds->longestMs = std::max(m_bounds->longestMs, endMs - startMs);
+    }
+}
+
+QList<Event> EventRepository::boundedRows(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds,
+                                          Columns columns)
+{
+    const qint64 fromMs = from.toMSecsSinceEpoch();
+    const qint64 toMs = to.toMSecsSinceEpoch();
+    qint64 longestMs = 0;
+    QStringList longIds;
+    {
+        const std::lock_guard lock(m_bounds->mutex);
+        if (!loadRangeBounds()) {
+            qCWarning(lcStorage) << "EventRepository: cannot read the range bounds";
+            return {};
+        }
+        longestMs = m_bounds->longestMs;
+        for (auto it = m_bounds->longEvents.cbegin(); it != m_bounds->longEvents.cend(); ++it) {
+            if (it->startMs < toMs && it->endMs > fromMs
+                && (calendarIds.isEmpty() || calendarIds.contains(it->calendarId)))
+                longIds.append(it.key());
+        }
+    }
+
+    const QString columnList = columns == Columns::All ? eventColumns
+                                                       : paintingColumns(columns == Columns::PaintingWithDescription);
     // The stored texts carry different suffixes, so the text comparison in SQL only narrows the
     // rows down by wall-clock digits, with a margin wider than any offset; the instants decide.
-    QString sql = QStringLiteral("SELECT %1 FROM events WHERE start_time < ? AND (end_time IS NULL OR end_time = '' "
-                                 "OR end_time > ? OR (recurrence_rule IS NOT NULL AND recurrence_rule != '')) "
-                                 "AND deleted_at IS NULL")
-                      .arg(eventColumns);
-    QVariantList values = {storedTimeBound(to, rangeMarginSeconds), storedTimeBound(from, -rangeMarginSeconds)};
+    QString sql = QStringLiteral("SELECT %1 FROM events WHERE start_time >= ? AND start_time < ? AND %2")
+                      .arg(columnList, boundedCondition);
+    QVariantList values = {storedTimeBound(from, -(rangeMarginSeconds + durationSlackSeconds) - longestMs / 1000),
+                           storedTimeBound(to, rangeMarginSeconds)};
     if (!calendarIds.isEmpty()) {
         sql += QStringLiteral(" AND calendar_id IN (%1)").arg(placeholders(calendarIds.size(), u", "));
         for (const QString &id : calendarIds)
             values.append(id);
     }
     sql += QStringLiteral(" ORDER BY start_time");
+    QList<Event> candidates = events(sql, values, false);
 
-    const QList<Event> candidates = events(sql, values, false);
-    const qint64 fromMs = from.toMSecsSinceEpoch();
-    const qint64 toMs = to.toMSecsSinceEpoch();
+    if (!longIds.isEmpty()) {
+        QSet<QString> seen;
+        for (const Event &event : std::as_const(candidates))
+            seen.insert(event.id);
+        longIds.removeIf([&seen](const QString &id) { return seen.contains(id); });
+        for (qsizetype first = 0; first < longIds.size(); first += childChunkSize) {
+            const QStringList chunk = longIds.mid(first, childChunkSize);
+            QVariantList ids;
+            for (const QString &id : chunk)
+                ids.append(id);
+            candidates.append(events(QStringLiteral("SELECT %1 FROM events WHERE id IN (%2) AND %3")
+                                         .arg(columnList, placeholders(chunk.size(), u", "), boundedCondition),
+                                     ids, false));
+        }
+    }
+
     QList<Event> result;
     std::vector<qint64> starts;
     result.reserve(candidates.size());
     starts.reserve(candidates.size());
-    for (const Event &event : candidates) {
+    for (Event &event : candidates) {
         if (!event.startTime.isValid())
             continue;
         const qint64 startMs = event.startTime.toMSecsSinceEpoch();
         if (startMs >= toMs)
             continue;
-        const bool open = !event.recurrenceRule.isEmpty() || !event.endTime || !event.endTime->isValid();
+        const bool open = !event.endTime || !event.endTime->isValid();
         if (!open && event.endTime->toMSecsSinceEpoch() <= fromMs)
             continue;
-        result.append(event);
+        result.append(std::move(event));
         starts.push_back(startMs);
     }
 
@@ -533,9 +741,26 @@ QList<Event> EventRepository::getInRange(const QDateTime &from, const QDateTime 
             sorted.append(std::move(result[i]));
         result = std::move(sorted);
     }
-    if (!loadChildRows(m_database->connection(), result))
-        return {};
     return result;
+}
+
+QList<Event> EventRepository::unboundedRows(const QStringList &calendarIds, Columns columns)
+{
+    const QString columnList = columns == Columns::All ? eventColumns
+                                                       : paintingColumns(columns == Columns::PaintingWithDescription);
+    QString sql = QStringLiteral("SELECT %1 FROM events WHERE deleted_at IS NULL AND NOT (%2)").arg(columnList, boundedCondition);
+    QVariantList values;
+    if (!calendarIds.isEmpty()) {
+        sql += QStringLiteral(" AND calendar_id IN (%1)").arg(placeholders(calendarIds.size(), u", "));
+        for (const QString &id : calendarIds)
+            values.append(id);
+    }
+    sql += QStringLiteral(" ORDER BY start_time");
+    QList<Event> rows = events(sql, values, false);
+    std::stable_sort(rows.begin(), rows.end(), [](const Event &a, const Event &b) {
+        return a.startTime.toMSecsSinceEpoch() < b.startTime.toMSecsSinceEpoch();
+    });
+    return rows;
 }
 
 QList<Event> EventRepository::getPending(const QString &calendarId)
@@ -567,6 +792,8 @@ QList<Event> EventRepository::search(const QString &text, int limit)
 
 bool EventRepository::write(const Event &event, bool isInsert)
 {
+    // An update may move the event to another calendar: both calendars change.
+    const QString previousCalendarId = isInsert ? QString() : calendarIdOf(event.id);
     const bool written = m_writes->run([&](WriteStatements &statements) {
         const char *failure = isInsert ? "EventRepository::insert failed:" : "EventRepository::update failed:";
         const auto bindRow = [&](QSqlQuery &row) {
@@ -578,13 +805,17 @@ bool EventRepository::write(const Event &event, bool isInsert)
         const bool rowWritten = isInsert ? statements.exec(InsertEvent, insertEventSql(), bindRow, &error)
                                          : statements.exec(UpdateEvent, updateEventSql(), bindRow, &error);
         if (!rowWritten) {
-            qWarning() << failure << error.text();
+            qCWarning(lcStorage) << failure << error.text();
             return false;
         }
         return writeReminderRows(statements, event, !isInsert) && writeAttendeeRows(statements, event);
     });
-    if (written)
+    if (written) {
+        noteWritten(event);
         m_writes->announce(event.calendarId);
+        if (!previousCalendarId.isEmpty() && previousCalendarId != event.calendarId)
+            m_writes->announce(previousCalendarId);
+    }
     return written;
 }
 
@@ -630,7 +861,7 @@ bool EventRepository::hardDelete(const QString &id)
             child.prepare(QStringLiteral("DELETE FROM %1 WHERE event_id = ?").arg(table));
             child.bindValue(0, id);
             if (!child.exec())
-                qWarning() << "EventRepository::hardDelete child cleanup failed:" << table << ":"
+                qCWarning(lcStorage) << "EventRepository::hardDelete child cleanup failed:" << table << ":"
                            << child.lastError().text();
         }
         QSqlQuery query(m_database->connection());
@@ -638,7 +869,7 @@ bool EventRepository::hardDelete(const QString &id)
         query.bindValue(0, id);
         if (query.exec())
             return true;
-        qWarning() << "EventRepository::hardDelete failed:" << query.lastError().text();
+        qCWarning(lcStorage) << "EventRepository::hardDelete failed:" << query.lastError().text();
         return false;
     });
     if (deleted)
@@ -657,7 +888,7 @@ bool EventRepository::markSynced(const QString &id, const QString &href, const Q
         return query.exec() && query.numRowsAffected() > 0;
     });
     if (marked)
-        m_writes->announce(calendarId);
+        m_writes->announce(calendarId, ChangeOrigin::Sync);
     return marked;
 }
 
@@ -669,24 +900,35 @@ bool EventRepository::undoRestore(const Event &saved)
     return m_writes->run([&](WriteStatements &) {
         if (getById(restored.id)) {
             const bool ok = update(restored);
-            qInfo() << "[Undo] cleared tombstone on existing row" << restored.id << "ok=" << ok;
+            qCInfo(lcStorage) << "[Undo] cleared tombstone on existing row" << restored.id << "ok=" << ok;
             return ok;
         }
         restored.providerEventId.clear();
         restored.etag.clear();
         restored.href.clear();
         const bool ok = insert(restored);
-        qInfo() << "[Undo] re-inserted row" << restored.id << "title=" << restored.title << "ok=" << ok;
+        qCInfo(lcStorage) << "[Undo] re-inserted row" << restored.id << "title=" << restored.title << "ok=" << ok;
         return ok;
     });
 }
 
-bool EventRepository::writeBatch(const std::function<bool()> &writes)
+bool EventRepository::writeBatch(const std::function<bool()> &writes, ChangeOrigin origin)
 {
-    return m_writes->runBatch(writes);
+    return m_writes->runBatch(writes, origin);
 }
 
-void EventRepository::notifyChanged(const QString &calendarId)
+void EventRepository::notifyChanged(const QString &calendarId, ChangeOrigin origin)
 {
-    m_writes->notifyChanged(calendarId);
+    {
+        // The change may have written rows that the bounds do not know of.
+        const std::lock_guard lock(m_bounds->mutex);
+        m_bounds->loaded = false;
+    }
+    m_writes->notifyChanged(calendarId, origin);
+}
+
+void EventRepository::relayChangesOf(const EventRepository *other)
+{
+    if (other && other != this)
+        connect(other, &EventRepository::eventsChanged, this, &EventRepository::eventsChanged, Qt::QueuedConnection);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "model/event.h"
+#include "storage/changeorigin.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
@@ -19,8 +21,9 @@ class Database;
 
 // The store of events with their reminder and attendee rows (tables `events`, `reminders`,
 // `attendees`). Reads return whole records; writes keep an event and its child rows together in
-// one transaction and are announced by eventsChanged, coalesced over 150 ms. GUI thread only;
-// the Database is not owned and must outlive the repository.
+// one transaction and are announced by eventsChanged, coalesced over 150 ms. Used on the thread
+// of its Database's connection (a worker thread opens a connection and a repository of its own
+// on the same file); the Database is not owned and must outlive the repository.
 class EventRepository : public QObject
 {
     Q_OBJECT
@@ -59,6 +62,17 @@ public:
     // in, ordered by start; recurring masters and events without an end whenever they start
     // before `to`. An empty calendar list means every calendar. With reminders and attendees.
     QList<Event> getInRange(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds);
+    // The part of a range read that the range bounds: live events with an end and no recurrence
+    // rule (plain events and stored overrides) that overlap [from, to) as instants, ordered by
+    // start, with reminders and attendees. For painting: no raw iCalendar text, and no
+    // description unless `withDescription` (getById loads the whole record). An index scan over
+    // starts, reaching back by the longest stored duration; events longer than a few days are
+    // looked up apart.
+    QList<Event> getBoundedInRange(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds,
+                                   bool withDescription = false);
+    // The other part: live recurring masters and events without a readable end of the
+    // calendars, whenever they start, with the columns of getBoundedInRange, ordered by start.
+    QList<Event> getUnbounded(const QStringList &calendarIds, bool withDescription = false);
     // Rows of a calendar waiting to be pushed, tombstones included; no child rows.
     QList<Event> getPending(const QString &calendarId);
     bool hasPending();
@@ -75,22 +89,34 @@ public:
     // Deletes the row with its attendee, attachment and reminder rows.
     bool hardDelete(const QString &id);
     // Stores the server's href and ETag and marks the row synced.
+    // Announced as a sync's change.
     bool markSynced(const QString &id, const QString &href, const QString &etag);
     // Brings back a deleted event as a pending change, clearing its tombstone or re-inserting it.
     bool undoRestore(const Event &saved);
     // Announces a change made outside this repository (or while its signals were blocked).
-    void notifyChanged(const QString &calendarId);
+    void notifyChanged(const QString &calendarId, ChangeOrigin origin = ChangeOrigin::User);
+    // Announces, from this repository's thread, every change the repository of another
+    // connection (a worker thread's) announces; its notices arrive queued.
+    void relayChangesOf(const EventRepository *other);
 
     // Runs `writes` (calls of this repository's write operations) as one transaction: when it
     // returns false or any write inside fails, nothing of it is kept. A successful batch is
-    // announced once. Batches may nest; the outermost one decides.
-    bool writeBatch(const std::function<bool()> &writes);
+    // announced once, with `origin`. Batches may nest; the outermost one decides.
+    bool writeBatch(const std::function<bool()> &writes, ChangeOrigin origin = ChangeOrigin::User);
 
 signals:
-    void eventsChanged(const QString &calendarId);
+    // Every calendar a write or batch touched (an empty id: not known), and who made it.
+    void eventsChanged(const QSet<QString> &calendarIds, ChangeOrigin origin);
 
 private:
     struct Writes;
+    struct RangeBounds;
+    enum class Columns { All, Painting, PaintingWithDescription };
+
+    QList<Event> boundedRows(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds, Columns columns);
+    QList<Event> unboundedRows(const QStringList &calendarIds, Columns columns);
+    bool loadRangeBounds();
+    void noteWritten(const Event &event);
 
     bool write(const Event &event, bool isInsert);
     QList<Event> events(const QString &sql, const QVariantList &values, bool withChildRows);
@@ -100,4 +126,5 @@ private:
     Database *m_database;
     std::unique_ptr<Writes> m_writes;
     QHash<QString, QTimeZone> m_zones;
+    std::shared_ptr<RangeBounds> m_bounds;
 };

@@ -3,6 +3,7 @@
 #include "storage/database.h"
 #include "storage/sqlstatements.h"
 #include "storage/sqlvalues.h"
+#include "storage/storagelogging.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -95,7 +96,7 @@ bool FilterRuleRepository::insert(const FilterRule &rule)
     query.addBindValue(SqlValues::timeValue(rule.createdAt));
     query.addBindValue(SqlValues::timeValue(rule.updatedAt));
     if (!query.exec()) {
-        qWarning().noquote() << "FilterRuleRepository::insert failed:" << query.lastError().text();
+        qCWarning(lcStorage).noquote() << "FilterRuleRepository::insert failed:" << query.lastError().text();
         return false;
     }
     emit filterRulesChanged();
@@ -123,7 +124,7 @@ bool FilterRuleRepository::update(const FilterRule &rule)
     query.addBindValue(SqlValues::nowText());
     query.addBindValue(rule.id);
     if (!query.exec()) {
-        qWarning().noquote() << "FilterRuleRepository::update failed:" << query.lastError().text();
+        qCWarning(lcStorage).noquote() << "FilterRuleRepository::update failed:" << query.lastError().text();
         return false;
     }
     emit filterRulesChanged();

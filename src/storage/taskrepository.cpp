@@ -311,8 +311,8 @@ struct TaskRepository::Writes : AtomicWrites<WriteStatements>
 TaskRepository::TaskRepository(Database *database, QObject *parent)
     : QObject(parent)
     , m_database(database)
-    , m_writes(std::make_unique<Writes>(database, this, [this](const QString &calendarId) {
-        emit tasksChanged(calendarId);
+    , m_writes(std::make_unique<Writes>(database, this, [this](const QSet<QString> &calendarIds, ChangeOrigin origin) {
+        emit tasksChanged(calendarIds, origin);
     }))
 {
 }
@@ -504,7 +504,7 @@ bool TaskRepository::markSynced(const QString &id, const QString &href, const QS
     });
     if (!marked)
         return false;
-    m_writes->announce(calendarId);
+    m_writes->announce(calendarId, ChangeOrigin::Sync);
     return true;
 }
 
@@ -532,12 +532,12 @@ bool TaskRepository::setCompleted(const QString &id, bool completed)
     return update(*changed);
 }
 
-bool TaskRepository::writeBatch(const std::function<bool()> &writes)
+bool TaskRepository::writeBatch(const std::function<bool()> &writes, ChangeOrigin origin)
 {
-    return m_writes->runBatch(writes);
+    return m_writes->runBatch(writes, origin);
 }
 
-void TaskRepository::notifyChanged(const QString &calendarId)
+void TaskRepository::notifyChanged(const QString &calendarId, ChangeOrigin origin)
 {
-    m_writes->notifyChanged(calendarId);
+    m_writes->notifyChanged(calendarId, origin);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "model/task.h"
+#include "storage/changeorigin.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -54,15 +56,16 @@ public:
     // to the next occurrence and leaves it open instead.
     bool setCompleted(const QString &id, bool completed);
     // Announces a change made outside this repository (or while its signals were blocked).
-    void notifyChanged(const QString &calendarId);
+    void notifyChanged(const QString &calendarId, ChangeOrigin origin = ChangeOrigin::User);
 
     // Runs `writes` (calls of this repository's write operations) as one transaction: when it
     // returns false or any write inside fails, nothing of it is kept. A successful batch is
-    // announced once. Batches may nest; the outermost one decides.
-    bool writeBatch(const std::function<bool()> &writes);
+    // announced once, with `origin`. Batches may nest; the outermost one decides.
+    bool writeBatch(const std::function<bool()> &writes, ChangeOrigin origin = ChangeOrigin::User);
 
 signals:
-    void tasksChanged(const QString &calendarId);
+    // Every calendar a write or batch touched (an empty id: not known), and who made it.
+    void tasksChanged(const QSet<QString> &calendarIds, ChangeOrigin origin);
 
 private:
     struct Writes;

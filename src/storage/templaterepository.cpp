@@ -3,6 +3,7 @@
 #include "storage/database.h"
 #include "storage/sqlstatements.h"
 #include "storage/sqlvalues.h"
+#include "storage/storagelogging.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -126,7 +127,7 @@ bool TemplateRepository::insert(const EventTemplate &eventTemplate)
                                                          : QVariant(now));
     query.addBindValue(now);
     if (!query.exec()) {
-        qWarning().noquote() << "TemplateRepository::insert failed:" << query.lastError().text();
+        qCWarning(lcStorage).noquote() << "TemplateRepository::insert failed:" << query.lastError().text();
         return false;
     }
     emit templatesChanged();
@@ -154,7 +155,7 @@ bool TemplateRepository::update(const EventTemplate &eventTemplate)
     query.addBindValue(SqlValues::nowText());
     query.addBindValue(eventTemplate.id);
     if (!query.exec()) {
-        qWarning().noquote() << "TemplateRepository::update failed:" << query.lastError().text();
+        qCWarning(lcStorage).noquote() << "TemplateRepository::update failed:" << query.lastError().text();
         return false;
     }
     emit templatesChanged();

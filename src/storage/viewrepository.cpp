@@ -3,6 +3,7 @@
 #include "storage/database.h"
 #include "storage/sqlstatements.h"
 #include "storage/sqlvalues.h"
+#include "storage/storagelogging.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -78,7 +79,7 @@ bool ViewRepository::insert(const CalendarView &view)
     query.addBindValue(SqlValues::timeValue(view.createdAt));
     query.addBindValue(SqlValues::timeValue(view.updatedAt));
     if (!query.exec()) {
-        qWarning().noquote() << "ViewRepository::insert failed:" << query.lastError().text();
+        qCWarning(lcStorage).noquote() << "ViewRepository::insert failed:" << query.lastError().text();
         return false;
     }
     emit viewsChanged();
@@ -100,7 +101,7 @@ bool ViewRepository::update(const CalendarView &view)
     query.addBindValue(SqlValues::nowText());
     query.addBindValue(view.id);
     if (!query.exec()) {
-        qWarning().noquote() << "ViewRepository::update failed:" << query.lastError().text();
+        qCWarning(lcStorage).noquote() << "ViewRepository::update failed:" << query.lastError().text();
         return false;
     }
     emit viewsChanged();

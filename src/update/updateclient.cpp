@@ -1,5 +1,7 @@
 #include "update/updateclient.h"
 
+#include "model/version.h"
+
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -102,7 +104,7 @@ UpdateConfig updateConfig()
                                       "is accepted; using the built-in feed";
         config.manifestBaseUrl = QUrl(QString::fromLatin1(defaultFeedUrl));
     }
-    config.currentVersion = QStringLiteral("1.3.7");
+    config.currentVersion = calendarVersion();
     return config;
 }
 

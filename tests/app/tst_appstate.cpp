@@ -310,6 +310,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(requested.count(), 1, 4000);
         QTest::qWait(300);
         QCOMPARE(requested.count(), 1);
+
+        // A sync's own writes do not restart the fallback.
+        QVERIFY(!state->syncDebounceTimer->isActive());
+        QVERIFY(state->events->markSynced("pending-event", "/pending.ics", "etag"));
+        QVERIFY(state->events->writeBatch([&] { return state->events->update(pending); }, ChangeOrigin::Sync));
+        QTest::qWait(400);
+        QVERIFY(!state->syncDebounceTimer->isActive());
     }
 
     void settersClampStoreAndSignalOnlyOnChange()

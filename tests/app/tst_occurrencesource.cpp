@@ -1,13 +1,24 @@
 #include "app/occurrencesource.h"
 #include "app/statefixture.h"
+#include "model/filterrules.h"
+#include "model/recurrence.h"
+#include "storage/accountrepository.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
 #include "storage/calendarview.h"
+#include "storage/database.h"
 #include "storage/eventrepository.h"
+#include "storage/filterrulerepository.h"
 #include "storage/viewrepository.h"
 #include "support/testmain.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QThread>
+#include <QTimer>
+#include <QTimeZone>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +51,59 @@ Event makeEvent(const QString &id, const QString &calendarId, const QDateTime &s
     event.created = QDateTime::currentDateTimeUtc();
     event.lastModified = event.created;
     return event;
+}
+
+// The pipeline run afresh from whole records: the group's calendars, every live event of them
+// clipped to the range by instant, expanded, ordered by start (ties by id), then the rules.
+Occurrences freshRun(AppState *state, const QDateTime &from, const QDateTime &to)
+{
+    const QList<Calendar> calendars = state->calendars->getAll();
+    const QStringList ids = groupCalendarIds(state->views->getById(state->activeViewId), calendars);
+    QList<Event> rows;
+    QStringList read;
+    for (const QString &id : ids) {
+        if (id.isEmpty() || read.contains(id))
+            continue;
+        read.append(id);
+        for (const Event &event : state->events->getForCalendar(id)) {
+            if (!event.startTime.isValid() || event.startTime >= to)
+                continue;
+            const bool open = !event.recurrenceRule.isEmpty() || !event.endTime || !event.endTime->isValid();
+            if (open || *event.endTime > from)
+                rows.append(event);
+        }
+    }
+    QList<Event> occurrences = expandRecurrences(rows, from, to);
+    std::stable_sort(occurrences.begin(), occurrences.end(), [](const Event &a, const Event &b) {
+        const qint64 left = a.startTime.toMSecsSinceEpoch();
+        const qint64 right = b.startTime.toMSecsSinceEpoch();
+        return left != right ? left < right : a.id < b.id;
+    });
+    const FilteredEvents filtered = applyFilterRules(occurrences, state->filterRules->getEnabled());
+    Occurrences result;
+    result.events = filtered.events;
+    result.dimmedIds = filtered.dimmedIds;
+    result.hiddenCount = filtered.hiddenCount;
+    result.reminderSuppressedIds = filtered.reminderSuppressedIds;
+    for (const Calendar &calendar : calendars)
+        result.calendarColors.insert(calendar.id, calendar.color);
+    result.syncableCalendarIds = state->syncableCalendarIds();
+    return result;
+}
+
+// What a view paints of an occurrence.
+QStringList paintedFields(const QList<Event> &events)
+{
+    QStringList lines;
+    for (const Event &e : events) {
+        lines.append(QStringList{e.id, e.calendarId, e.title, e.location, e.color, e.recurrenceId,
+                                 QString::number(e.startTime.toMSecsSinceEpoch()),
+                                 e.endTime ? QString::number(e.endTime->toMSecsSinceEpoch()) : QStringLiteral("-"),
+                                 QString::number(e.isAllDay), QString::number(e.reminders.size()),
+                                 QString::number(e.attendees.size())}
+                         .join(u'|'));
+    }
+    return lines;
 }
 
 QStringList idsOf(const QList<Event> &events)
@@ -148,6 +212,237 @@ private slots:
         spy.clear();
         QVERIFY(state->events->insert(makeEvent(QStringLiteral("e"), personal, QDateTime::currentDateTime())));
         QTRY_COMPARE(spy.count(), 1);
+    }
+
+    // Random edits, renames, recolours, rule changes and group switches; after each, every range
+    // the source answers equals a fresh run over the stores.
+    void answersEqualAFreshRun()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QVERIFY(fixture.initialized);
+        QRandomGenerator random(20260314);
+        const QStringList calendarIds = {personal, QStringLiteral("work"), QStringLiteral("home"), QStringLiteral("gone")};
+        for (const QString &id : calendarIds.mid(1))
+            QVERIFY(state->calendars->insert(makeCalendar(id, id != u"home", QStringLiteral("#3366CC"))));
+        const QList<CalendarView> groups = {
+            [] {
+                CalendarView g;
+                g.id = QStringLiteral("work-home");
+                g.name = g.id;
+                g.calendarIds = QStringLiteral("[\"work\", \"home\", 7]");
+                return g;
+            }(),
+            [] {
+                CalendarView g;
+                g.id = QStringLiteral("gone-only");
+                g.name = g.id;
+                g.calendarIds = QStringLiteral("[\"gone\"]");
+                return g;
+            }(),
+        };
+        for (CalendarView group : groups) {
+            group.createdAt = group.updatedAt = QDateTime::currentDateTimeUtc();
+            QVERIFY(state->views->insert(group));
+        }
+        const QStringList groupIds = {QStringLiteral("all-calendars"), QStringLiteral("work-home"),
+                                      QStringLiteral("gone-only"), QStringLiteral("no-such-group")};
+
+        const QDate base(2026, 3, 1);
+        const QTimeZone berlin("Europe/Berlin");
+        const QStringList rules = {QStringLiteral("FREQ=WEEKLY;BYDAY=MO,TH"), QStringLiteral("FREQ=DAILY;COUNT=5"),
+                                   QStringLiteral("FREQ=MONTHLY;BYMONTHDAY=3;UNTIL=20260610T000000Z"),
+                                   QStringLiteral("FREQ=WEEKLY;INTERVAL=2")};
+        int serial = 0;
+        QStringList stored;
+        const auto randomEvent = [&](const QString &id) {
+            Event event = makeEvent(id, calendarIds.at(random.bounded(int(calendarIds.size()))),
+                                    QDateTime(base.addDays(random.bounded(90)), QTime(random.bounded(24), 0)));
+            event.title = QStringLiteral("Title %1").arg(random.bounded(6));
+            const int kind = random.bounded(10);
+            if (kind == 0) {
+                event.endTime.reset();
+            } else if (kind == 1) {
+                event.endTime = event.startTime.addDays(12);  // a long one
+            } else if (kind == 2) {
+                event.isAllDay = true;
+                event.startTime = QDateTime(event.startTime.date(), QTime(0, 0), Qt::UTC);
+                event.endTime = event.startTime.addDays(1 + random.bounded(3));
+            } else if (kind == 3) {
+                event.startTime = event.startTime.toTimeZone(berlin);
+                event.timezone = QStringLiteral("Europe/Berlin");
+                event.endTime = event.startTime.addSecs(5400);
+            } else if (kind <= 5) {
+                event.recurrenceRule = rules.at(random.bounded(int(rules.size())));
+                if (random.bounded(2))
+                    event.exceptionDates = QStringLiteral("[\"%1\"]").arg(
+                        event.startTime.addDays(7).toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")));
+            }
+            if (random.bounded(3) == 0) {
+                Reminder reminder;
+                reminder.minutesBefore = 10;
+                event.reminders.append(reminder);
+            }
+            if (random.bounded(4) == 0)
+                event.color = random.bounded(2) ? QStringLiteral("#D50000") : QStringLiteral("nonsense");
+            return event;
+        };
+        for (int i = 0; i < 40; ++i) {
+            const QString id = QStringLiteral("e%1").arg(serial++);
+            QVERIFY(state->events->insert(randomEvent(id)));
+            stored.append(id);
+        }
+
+        const auto compareRanges = [&](int round) {
+            for (int r = 0; r < 4; ++r) {
+                const QDateTime from(base.addDays(random.bounded(100) - 5), QTime(0, 0));
+                const int days = QList<int>{1, 7, 31, 60}.at(r);
+                const QDateTime to = from.addDays(days);
+                const Occurrences cached = state->occurrences->load(from, to);
+                const Occurrences fresh = freshRun(state, from, to);
+                const QByteArray where = QStringLiteral("round %1, %2 days from %3")
+                                             .arg(round)
+                                             .arg(days)
+                                             .arg(from.toString(Qt::ISODate))
+                                             .toUtf8();
+                if (paintedFields(cached.events) != paintedFields(fresh.events))
+                    qWarning() << where << paintedFields(cached.events) << "!=" << paintedFields(fresh.events);
+                QVERIFY2(paintedFields(cached.events) == paintedFields(fresh.events), where.constData());
+                QVERIFY2(cached.dimmedIds == fresh.dimmedIds, where.constData());
+                QVERIFY2(cached.hiddenCount == fresh.hiddenCount, where.constData());
+                QVERIFY2(cached.reminderSuppressedIds == fresh.reminderSuppressedIds, where.constData());
+                QVERIFY2(cached.calendarColors == fresh.calendarColors, where.constData());
+                QVERIFY2(cached.syncableCalendarIds == fresh.syncableCalendarIds, where.constData());
+            }
+        };
+
+        QSignalSpy changed(state->occurrences, &OccurrenceSource::changed);
+        QSignalSpy noticed(state->events, &EventRepository::eventsChanged);
+        for (int round = 0; round < 45; ++round) {
+            const int action = random.bounded(9);
+            noticed.clear();
+            bool wroteEvents = true;
+            if (action <= 2 && !stored.isEmpty()) {
+                // An edit: new times, kind or calendar under the same id.
+                const QString id = stored.at(random.bounded(int(stored.size())));
+                Event event = randomEvent(id);
+                QVERIFY(state->events->update(event));
+            } else if (action == 3) {
+                const QString id = QStringLiteral("e%1").arg(serial++);
+                QVERIFY(state->events->insert(randomEvent(id)));
+                stored.append(id);
+            } else if (action == 4 && !stored.isEmpty()) {
+                QVERIFY(state->events->remove(stored.takeAt(random.bounded(int(stored.size())))));
+            } else if (action == 5) {
+                // A batch over two calendars.
+                const QString first = QStringLiteral("e%1").arg(serial++);
+                const QString second = QStringLiteral("e%1").arg(serial++);
+                Event a = randomEvent(first);
+                Event b = randomEvent(second);
+                a.calendarId = QStringLiteral("work");
+                b.calendarId = QStringLiteral("home");
+                QVERIFY(state->events->writeBatch([&] { return state->events->insert(a) && state->events->insert(b); }));
+                stored << first << second;
+            } else if (action == 6) {
+                // Rename, recolour, show or hide a calendar.
+                Calendar calendar = *state->calendars->getById(calendarIds.at(1 + random.bounded(2)));
+                calendar.name += QStringLiteral("+");
+                calendar.color = random.bounded(2) ? QStringLiteral("#%1").arg(random.bounded(0xFFFFFF), 6, 16, QLatin1Char('0'))
+                                                   : QStringLiteral("");
+                calendar.isVisible = !calendar.isVisible;
+                QVERIFY(state->calendars->update(calendar));
+                wroteEvents = false;
+            } else if (action == 7) {
+                FilterRule rule;
+                rule.id = QStringLiteral("rule-%1").arg(random.bounded(3));
+                rule.name = rule.id;
+                rule.type = QStringLiteral("pattern");
+                rule.action = random.bounded(2) ? QStringLiteral("hide") : QStringLiteral("dim");
+                rule.suppressReminders = random.bounded(2);
+                rule.enabled = random.bounded(4) != 0;
+                rule.conditions = QStringLiteral(R"({"runtimeType":"pattern","titleContains":["Title %1"]})")
+                                      .arg(random.bounded(6));
+                rule.createdAt = rule.updatedAt = QDateTime::currentDateTimeUtc();
+                QVERIFY(state->filterRules->getById(rule.id) ? state->filterRules->update(rule)
+                                                             : state->filterRules->insert(rule));
+                wroteEvents = false;
+            } else {
+                state->setActiveViewId(groupIds.at(random.bounded(int(groupIds.size()))));
+                wroteEvents = false;
+            }
+            // Event notices are coalesced: let them arrive, as they do between two user actions.
+            if (wroteEvents)
+                QVERIFY(!noticed.isEmpty() || noticed.wait(2000));
+            compareRanges(round);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QVERIFY(changed.count() > 0);
+    }
+
+    // A worker thread writes through its own connection and stores; the GUI thread's next read
+    // sees the rows (a long event among them), and the notice, naming both calendars and the
+    // sync as their author, arrives on the GUI thread without restarting the sync fallback.
+    void workerThreadWritesReachTheGuiThread()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QVERIFY(fixture.initialized);
+        QVERIFY(state->calendars->insert(makeCalendar(QStringLiteral("other"), true)));
+        const QString path = state->database->connection().databaseName();
+        const QDateTime from(QDate(2026, 5, 10), QTime(0, 0));
+        const QDateTime to = from.addDays(1);
+        QVERIFY(state->occurrences->load(from, to).events.isEmpty());  // warm caches
+
+        QThread worker;
+        worker.start();
+        QObject context;
+        context.moveToThread(&worker);
+        std::unique_ptr<Database> workerDatabase;
+        std::unique_ptr<EventRepository> workerEvents;
+        bool opened = false;
+        QMetaObject::invokeMethod(&context, [&] {
+            workerDatabase = std::make_unique<Database>(QStringLiteral("worker"));
+            opened = workerDatabase->open(path);
+            workerEvents = std::make_unique<EventRepository>(workerDatabase.get());
+        }, Qt::BlockingQueuedConnection);
+        QVERIFY(opened);
+        state->events->relayChangesOf(workerEvents.get());
+
+        QThread *noticeThread = nullptr;
+        QSet<QString> noticeCalendars;
+        ChangeOrigin noticeOrigin = ChangeOrigin::User;
+        connect(state->occurrences, &OccurrenceSource::eventsChanged, this,
+                [&](const QSet<QString> &calendarIds, ChangeOrigin origin) {
+                    noticeThread = QThread::currentThread();
+                    noticeCalendars = calendarIds;
+                    noticeOrigin = origin;
+                });
+
+        bool written = false;
+        QMetaObject::invokeMethod(&context, [&] {
+            Event meeting = makeEvent(QStringLiteral("from-worker"), personal, from.addSecs(9 * 3600));
+            Event trip = makeEvent(QStringLiteral("long-trip"), QStringLiteral("other"), from.addDays(-20));
+            trip.endTime = from.addDays(5);
+            written = workerEvents->writeBatch([&] { return workerEvents->insert(meeting) && workerEvents->insert(trip); },
+                                               ChangeOrigin::Sync);
+        }, Qt::BlockingQueuedConnection);
+        QVERIFY(written);
+
+        QTRY_VERIFY(noticeThread != nullptr);
+        QCOMPARE(noticeThread, QThread::currentThread());
+        QCOMPARE(noticeCalendars, (QSet<QString>{personal, QStringLiteral("other")}));
+        QCOMPARE(noticeOrigin, ChangeOrigin::Sync);
+        QVERIFY(!state->syncDebounceTimer->isActive());
+        QCOMPARE(idsOf(state->occurrences->load(from, to).events),
+                 (QStringList{QStringLiteral("from-worker"), QStringLiteral("long-trip")}));
+
+        QMetaObject::invokeMethod(&context, [&] {
+            workerEvents.reset();
+            workerDatabase.reset();
+        }, Qt::BlockingQueuedConnection);
+        worker.quit();
+        worker.wait();
     }
 };
 

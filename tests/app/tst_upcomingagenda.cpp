@@ -1,5 +1,6 @@
 #include "app/statefixture.h"
 #include "app/upcomingagenda.h"
+#include "app/occurrencesource.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "storage/filterrulerepository.h"
@@ -82,9 +83,9 @@ private slots:
         QVERIFY(state->events->insert(makeAllDay("all-day-yesterday", today.addDays(-1), 3)));
         QVERIFY(state->events->insert(makeAllDay("all-day-tomorrow", today.addDays(1), 1)));
 
-        const QList<Event> upcoming = upcomingEvents(state);
+        const QList<Event> upcoming = upcomingEvents(*state->occurrences, QDateTime::currentDateTime());
         QCOMPARE(ids(upcoming), (QStringList{"running", "ahead-no-end", "all-day-tomorrow", "tomorrow"}));
-        QCOMPARE(nextUpcomingEvent(state)->id, QString("running"));
+        QCOMPARE(nextUpcomingEvent(*state->occurrences, QDateTime::currentDateTime())->id, QString("running"));
     }
 
     void filterRulesHideButDimmedStay()
@@ -98,7 +99,7 @@ private slots:
                                                 QDateTime(tomorrow, QTime(13, 0)))));
         QVERIFY(state->filterRules->insert(titleRule("Secret", "hide")));
         QVERIFY(state->filterRules->insert(titleRule("Faded", "dim")));
-        QCOMPARE(ids(upcomingEvents(state)), QStringList{"Faded lunch"});
+        QCOMPARE(ids(upcomingEvents(*state->occurrences, QDateTime::currentDateTime())), QStringList{"Faded lunch"});
     }
 
     void recurringSeriesIsExpanded()
@@ -109,7 +110,7 @@ private slots:
         Event daily = makeEvent("daily", QDateTime(yesterday, QTime(23, 0)), QDateTime(yesterday, QTime(23, 30)));
         daily.recurrenceRule = "FREQ=DAILY";
         QVERIFY(state->events->insert(daily));
-        const QList<Event> upcoming = upcomingEvents(state);
+        const QList<Event> upcoming = upcomingEvents(*state->occurrences, QDateTime::currentDateTime());
         QVERIFY(!upcoming.isEmpty());
         for (const Event &event : upcoming) {
             QCOMPARE(event.id, QString("daily"));
@@ -131,9 +132,9 @@ private slots:
         hidden.createdAt = hidden.updatedAt = QDateTime::currentDateTimeUtc();
         QVERIFY(state->calendars->insert(hidden));
 
-        // An id that names no group: the visible calendars.
-        state->activeViewId = "no-such-group";
-        QCOMPARE(activeViewCalendarIds(state), QStringList{personal});
+        // An id that names no group: nothing, there is no fallback.
+        state->setActiveViewId("no-such-group");
+        QVERIFY(activeViewCalendarIds(state).isEmpty());
 
         CalendarView group;
         group.id = "only-hidden";
@@ -141,7 +142,7 @@ private slots:
         group.calendarIds = R"(["hidden"])";
         group.createdAt = group.updatedAt = QDateTime::currentDateTimeUtc();
         QVERIFY(state->views->insert(group));
-        state->activeViewId = "only-hidden";
+        state->setActiveViewId("only-hidden");
         QCOMPARE(activeViewCalendarIds(state), QStringList{"hidden"});
 
         const QDate tomorrow = QDate::currentDate().addDays(1);
@@ -149,7 +150,7 @@ private slots:
                                                 QDateTime(tomorrow, QTime(10, 0)))));
         QVERIFY(state->events->insert(makeEvent("in-hidden", QDateTime(tomorrow, QTime(9, 0)),
                                                 QDateTime(tomorrow, QTime(10, 0)), "hidden")));
-        QCOMPARE(ids(upcomingEvents(state)), QStringList{"in-hidden"});
+        QCOMPARE(ids(upcomingEvents(*state->occurrences, QDateTime::currentDateTime())), QStringList{"in-hidden"});
     }
 
     void emptyGroupAndNoVisibleCalendarGivesNothing()
@@ -161,10 +162,10 @@ private slots:
         QVERIFY(state->calendars->update(personalCalendar));
         const QDate tomorrow = QDate::currentDate().addDays(1);
         QVERIFY(state->events->insert(makeEvent("e", QDateTime(tomorrow, QTime(9, 0)), std::nullopt)));
-        state->activeViewId = "all-calendars"; // its list is "[]"
+        state->setActiveViewId("all-calendars"); // its list is "[]"
         QVERIFY(activeViewCalendarIds(state).isEmpty());
-        QVERIFY(upcomingEvents(state).isEmpty());
-        QVERIFY(!nextUpcomingEvent(state));
+        QVERIFY(upcomingEvents(*state->occurrences, QDateTime::currentDateTime()).isEmpty());
+        QVERIFY(!nextUpcomingEvent(*state->occurrences, QDateTime::currentDateTime()));
     }
 };
 

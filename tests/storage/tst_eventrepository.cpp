@@ -388,7 +388,10 @@ private slots:
         QVERIFY(changed.wait(1000));
         QTest::qWait(200);
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(changed.first().first().toString(), QStringLiteral("cal-b"));
+        // Both calendars the batch wrote to, as the user's change.
+        QCOMPARE(changed.first().first().value<QSet<QString>>(),
+                 (QSet<QString>{QStringLiteral("cal-a"), QStringLiteral("cal-b")}));
+        QCOMPARE(changed.first().at(1).value<ChangeOrigin>(), ChangeOrigin::User);
     }
 
     void changesAreCoalesced()
@@ -406,15 +409,18 @@ private slots:
         QVERIFY(clock.elapsed() >= 140);
         QTest::qWait(200);
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(changed.first().first().toString(), QStringLiteral("cal-a"));
+        QCOMPARE(changed.first().first().value<QSet<QString>>(),
+                 (QSet<QString>{QStringLiteral("cal-a"), QStringLiteral("cal-b")}));
 
-        // An id without a row is a failed write, announced nowhere; a stored one is marked.
+        // An id without a row is a failed write, announced nowhere; a stored one is marked, as a
+        // sync's change of its calendar.
         changed.clear();
         QVERIFY(!m_events->markSynced(QStringLiteral("missing"), QStringLiteral("/x.ics"), QStringLiteral("etag")));
         QVERIFY(!changed.wait(300));
         QVERIFY(m_events->markSynced(QStringLiteral("2"), QStringLiteral("/2.ics"), QStringLiteral("etag")));
         QVERIFY(changed.wait(1000));
-        QCOMPARE(changed.first().first().toString(), QStringLiteral("cal-b"));
+        QCOMPARE(changed.first().first().value<QSet<QString>>(), QSet<QString>{QStringLiteral("cal-b")});
+        QCOMPARE(changed.first().at(1).value<ChangeOrigin>(), ChangeOrigin::Sync);
         QCOMPARE(m_events->getById(QStringLiteral("2"))->syncStatus, QStringLiteral("synced"));
 
         // Blocked signals swallow the emission.

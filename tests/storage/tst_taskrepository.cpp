@@ -272,7 +272,8 @@ private slots:
         QVERIFY(changed.wait(1000));
         QTest::qWait(200);
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(changed.first().first().toString(), QStringLiteral("cal-a"));
+        QCOMPARE(changed.first().first().value<QSet<QString>>(),
+                 (QSet<QString>{QStringLiteral("cal-a"), QStringLiteral("cal-b")}));
 
         changed.clear();
         QVERIFY(!m_tasks->writeBatch([&] {
@@ -282,9 +283,13 @@ private slots:
         QTest::qWait(250);
         QCOMPARE(changed.size(), 0);
 
-        // A missing row is a failed write and announces nothing.
+        // A missing row is a failed write and announces nothing; a stored one is the sync's change.
         QVERIFY(!m_tasks->markSynced(QStringLiteral("missing"), QString(), QString()));
         QVERIFY(!changed.wait(300));
+        QVERIFY(m_tasks->markSynced(QStringLiteral("1"), QString(), QString()));
+        QVERIFY(changed.wait(1000));
+        QCOMPARE(changed.first().first().value<QSet<QString>>(), QSet<QString>{QStringLiteral("cal-a")});
+        QCOMPARE(changed.first().at(1).value<ChangeOrigin>(), ChangeOrigin::Sync);
     }
 
     // More tasks than SQLite's default variable limit (32766) keep their reminders.

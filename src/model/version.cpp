@@ -1,0 +1,6 @@
+#include "model/version.h"
+
+QString calendarVersion()
+{
+    return QStringLiteral(CALENDAR_VERSION_TEXT);
+}
