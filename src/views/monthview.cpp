@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
+#include "views/formsport.h"
 #include "views/monthgridwidget.h"
 
 #include <QVBoxLayout>
@@ -45,6 +46,14 @@ MonthView::MonthView(AppState *state, QWidget *parent)
                 reload();
         });
     }
+    connect(m_grid, &MonthGridWidget::eventActivated, this, [](const QString &eventId) {
+        if (formsPort().editEvent)
+            formsPort().editEvent(eventId);
+    });
+    connect(m_grid, &MonthGridWidget::icsFilesDropped, this, [](const QStringList &paths) {
+        if (formsPort().importIcs)
+            formsPort().importIcs(paths);
+    });
     reload();
 }
 

@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
+#include "views/formsport.h"
 #include "views/weekgridwidget.h"
 
 #include <QVBoxLayout>
@@ -42,6 +43,10 @@ WeekGridView::WeekGridView(AppState *state, QWidget *parent)
         });
     }
     connect(m_grid, &WeekGridWidget::dayActivated, this, &WeekGridView::dayActivated);
+    connect(m_grid, &WeekGridWidget::eventActivated, this, [](const QString &eventId) {
+        if (formsPort().editEvent)
+            formsPort().editEvent(eventId);
+    });
     reload();
 }
 

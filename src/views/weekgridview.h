@@ -11,7 +11,8 @@ class WeekGridWidget;
 
 // The week-grid page: eight days from the current date, loaded from the occurrence source with
 // their weather labels and handed to its widget. Follows the current date itself. While hidden
-// it only stores the date and notes changes; it loads once when shown.
+// it only stores the date and notes changes; it loads once when shown. A double click on a pill
+// opens the event form through the forms port.
 class WeekGridView : public QWidget
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "overviewfixture.h"
 #include "support/testmain.h"
+#include "views/formsport.h"
 #include "views/monthgridwidget.h"
 #include "views/monthview.h"
 
@@ -318,6 +319,32 @@ private slots:
         data.state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("7"));
         QTRY_COMPARE(view.grid()->gridStart(), QDate(2021, 1, 31));
         QCOMPARE(data.loads(), before + 1);
+    }
+
+    void formsThroughThePort()
+    {
+        const QDate day(2026, 3, 11);
+        State data({timedEvent(QStringLiteral("a"), day, QTime(9, 0))});
+        MonthView view(data.state);
+        view.setDate(day);
+        view.resize(1000, 720);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QList<TimelineHitRect> hits = view.grid()->hitRects();
+        QCOMPARE(hits.size(), 1);
+
+        // Without a form behind the port a double click does nothing.
+        QTest::mouseDClick(view.grid(), Qt::LeftButton, {}, hits.first().rect.center());
+        QStringList edited;
+        QList<QStringList> imported;
+        formsPort().editEvent = [&edited](const QString &eventId) { edited.append(eventId); };
+        formsPort().importIcs = [&imported](const QStringList &paths) { imported.append(paths); };
+        QTest::mouseDClick(view.grid(), Qt::LeftButton, {}, hits.first().rect.center());
+        emit view.grid()->icsFilesDropped({QStringLiteral("/tmp/a.ics")});
+        formsPort().editEvent = nullptr;
+        formsPort().importIcs = nullptr;
+        QCOMPARE(edited, QStringList{QStringLiteral("a")});
+        QCOMPARE(imported, QList<QStringList>{QStringList{QStringLiteral("/tmp/a.ics")}});
     }
 
     void densityFollowsTheMonthMode()
