@@ -207,7 +207,8 @@ void YearGridWidget::paintEvent(QPaintEvent *)
         if (inTileMonth && m_busyDays.contains(cell.date)) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(dayColour(cell.date));
-            painter.drawEllipse(QPointF(cell.rect.center().x() + 0.5, cell.rect.bottom() - 4), 2, 2);
+            // Low in the cell, so that the dot stays clear of the number in rows of about 24 px.
+            painter.drawEllipse(QPointF(cell.rect.center().x() + 0.5, cell.rect.bottom() - 2), 2, 2);
         }
     }
 }
