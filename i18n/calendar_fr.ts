@@ -178,6 +178,16 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
 </context>
 <context>
+    <name>MonthGridWidget</name>
+    <message numerus="yes">
+        <source>+%n more</source>
+        <translation>
+            <numerusform>+%n de plus</numerusform>
+            <numerusform>+%n de plus</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>NotificationService</name>
     <message>
         <source>Starting now (%1)</source>
@@ -395,6 +405,13 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>%1 hour(s) before</source>
         <translation>%1 heure(s) avant</translation>
+    </message>
+    <message numerus="yes">
+        <source>+%n more</source>
+        <translation>
+            <numerusform>+%n de plus</numerusform>
+            <numerusform>+%n de plus</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -176,6 +176,15 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
 </context>
 <context>
+    <name>MonthGridWidget</name>
+    <message numerus="yes">
+        <source>+%n more</source>
+        <translation>
+            <numerusform>+%n 件</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>NotificationService</name>
     <message>
         <source>Starting now (%1)</source>
@@ -392,6 +401,12 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>%1 hour(s) before</source>
         <translation>%1時間前</translation>
+    </message>
+    <message numerus="yes">
+        <source>+%n more</source>
+        <translation>
+            <numerusform>+%n 件</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,7 @@
 // calendar-viewer: shows one calendar view over the sample data plus a busy day, in a throw-away
 // data folder, and optionally saves a screenshot.
 //
-//   calendar-viewer [--view day] [--theme light|dark] [--date yyyy-MM-dd] [--time HH:mm]
+//   calendar-viewer [--view day|month|grid|year|mini] [--theme light|dark] [--date yyyy-MM-dd] [--time HH:mm]
 //                   [--size 900x700] [--expand-strip] [--out shot.png]
 //
 // With --out the view is grabbed once it has been shown and the program exits; without it the
@@ -15,6 +15,13 @@
 #include "theme/thememanager.h"
 #include "views/alldaystrip.h"
 #include "views/dayview.h"
+#include "views/minimonthcalendar.h"
+#include "views/monthgridwidget.h"
+#include "views/monthview.h"
+#include "views/weekgridview.h"
+#include "views/weekgridwidget.h"
+#include "views/yeargridwidget.h"
+#include "views/yearview.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -49,6 +56,37 @@ std::unique_ptr<QWidget> makeView(const QString &name, AppState *state, const QD
         view->setDate(date);
         return view;
     }
+    const auto today = [now] { return now.date(); };
+    // Made-up weather, so the labels can be looked at.
+    const auto weather = [](const QDate &day, const QString &unit) {
+        return QStringLiteral("%1°%2").arg(day.day() % 9 + 3).arg(unit);
+    };
+    if (name == u"month") {
+        auto view = std::make_unique<MonthView>(state);
+        view->grid()->setClock(today);
+        view->setWeatherLabels(weather);
+        view->setDate(date);
+        return view;
+    }
+    if (name == u"grid") {
+        state->setCurrentDate(date);
+        auto view = std::make_unique<WeekGridView>(state);
+        view->grid()->setClock(today);
+        view->setWeatherLabels(weather);
+        return view;
+    }
+    if (name == u"year") {
+        auto view = std::make_unique<YearView>(state);
+        view->grid()->setClock(today);
+        view->setDate(date);
+        return view;
+    }
+    if (name == u"mini") {
+        state->setCurrentDate(date);
+        auto view = std::make_unique<MiniMonthCalendar>(state);
+        view->setClock(today);
+        return view;
+    }
     return nullptr;
 }
 
@@ -73,7 +111,7 @@ int main(int argc, char **argv)
 
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("view"), QStringLiteral("View to show: day."), QStringLiteral("name"),
+    parser.addOption({QStringLiteral("view"), QStringLiteral("View to show: day, month, grid, year or mini."), QStringLiteral("name"),
                       QStringLiteral("day")});
     parser.addOption({QStringLiteral("theme"), QStringLiteral("light or dark."), QStringLiteral("mode"),
                       QStringLiteral("light")});

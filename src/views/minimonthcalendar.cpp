@@ -1,0 +1,296 @@
+#include "views/minimonthcalendar.h"
+
+#include "app/appstate.h"
+#include "app/occurrencesource.h"
+#include "app/viewsettings.h"
+#include "model/eventdays.h"
+#include "storage/calendar.h"
+#include "theme/theme.h"
+
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int gridTop = 66;
+constexpr int rowHeight = 34;
+
+QDate firstOfMonth(const QDate &date)
+{
+    return QDate(date.year(), date.month(), 1);
+}
+
+} // namespace
+
+MiniMonthCalendar::MiniMonthCalendar(AppState *state, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+{
+    const QDate current = state && state->currentDate.isValid() ? state->currentDate : QDate::currentDate();
+    m_shownMonth = firstOfMonth(current);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_StyledBackground, false);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    if (m_state) {
+        connect(m_state, &AppState::currentDateChanged, this, &MiniMonthCalendar::onCurrentDateChanged);
+        if (m_state->occurrences)
+            connect(m_state->occurrences, &OccurrenceSource::changed, this, &MiniMonthCalendar::reload);
+        if (m_state->viewSettings)
+            connect(m_state->viewSettings, &ViewSettings::firstDayOfWeekChanged, this, &MiniMonthCalendar::reload);
+    }
+    reload();
+}
+
+MiniMonthCalendar::~MiniMonthCalendar() = default;
+
+QSize MiniMonthCalendar::sizeHint() const
+{
+    return {240, 274};
+}
+
+void MiniMonthCalendar::setClock(std::function<QDate()> today)
+{
+    m_today = std::move(today);
+    update();
+}
+
+QDate MiniMonthCalendar::today() const
+{
+    return m_today ? m_today() : QDate::currentDate();
+}
+
+Qt::DayOfWeek MiniMonthCalendar::firstDayOfWeek() const
+{
+    if (m_state && m_state->viewSettings)
+        return m_state->viewSettings->firstDayOfWeek();
+    return QLocale().firstDayOfWeek();
+}
+
+QDate MiniMonthCalendar::selectedDate() const
+{
+    return m_state ? m_state->currentDate : QDate();
+}
+
+QDate MiniMonthCalendar::gridStart() const
+{
+    return m_shownMonth.addDays(-((m_shownMonth.dayOfWeek() - int(firstDayOfWeek()) + 7) % 7));
+}
+
+QRect MiniMonthCalendar::cellRect(int row, int column) const
+{
+    const int q = (width() - 8) / 7;
+    const int m = (width() - 8) % 7;
+    return QRect(4 + column * q + std::min(column, m), gridTop + rowHeight * row, column < m ? q + 1 : q, rowHeight);
+}
+
+QDate MiniMonthCalendar::dateAt(const QPoint &point) const
+{
+    if (point.y() < gridTop || point.y() >= gridTop + 6 * rowHeight)
+        return {};
+    const int row = (point.y() - gridTop) / rowHeight;
+    for (int column = 0; column < 7; ++column) {
+        if (cellRect(row, column).contains(point))
+            return gridStart().addDays(7 * row + column);
+    }
+    return {};
+}
+
+bool MiniMonthCalendar::hasDot(const QDate &date) const
+{
+    return m_busyDays.contains(date) && date != selectedDate();
+}
+
+void MiniMonthCalendar::reload()
+{
+    m_stale = true;
+    if (isVisible())
+        load();
+}
+
+void MiniMonthCalendar::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_stale)
+        load();
+}
+
+void MiniMonthCalendar::load()
+{
+    m_stale = false;
+    m_busyDays.clear();
+    if (m_state && m_state->occurrences) {
+        OccurrenceSource *source = m_state->occurrences;
+        QStringList ids = source->activeCalendarIds();
+        // A group id that names no row shows the visible calendars here, not nothing.
+        if (ids.isEmpty()) {
+            for (const Calendar &calendar : source->calendarList()) {
+                if (calendar.isVisible)
+                    ids.append(calendar.id);
+            }
+        }
+        if (!ids.isEmpty()) {
+            const QDate first = gridStart();
+            const QDate last = first.addDays(41);
+            const Occurrences loaded =
+                source->load(QDateTime(first, QTime(0, 0)), QDateTime(first.addDays(42), QTime(0, 0)), ids);
+            for (const Event &event : loaded.events) {
+                const EventDays days = eventDays(event);
+                for (QDate day = std::max(days.first, first); day <= days.last && day <= last; day = day.addDays(1))
+                    m_busyDays.insert(day);
+            }
+        }
+    }
+    update();
+}
+
+void MiniMonthCalendar::onCurrentDateChanged(const QDate &date)
+{
+    if (date.isValid() && firstOfMonth(date) != m_shownMonth) {
+        m_shownMonth = firstOfMonth(date);
+        reload();
+    }
+    update();
+}
+
+void MiniMonthCalendar::stepMonth(int months)
+{
+    m_shownMonth = m_shownMonth.addMonths(months);
+    reload();
+    update();
+}
+
+void MiniMonthCalendar::mousePressEvent(QMouseEvent *event)
+{
+    const QDate date = event->button() == Qt::LeftButton ? dateAt(event->position().toPoint()) : QDate();
+    if (date.isValid() && m_state) {
+        m_state->setCurrentDate(date);
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void MiniMonthCalendar::mouseMoveEvent(QMouseEvent *event)
+{
+    m_hoverPos = event->position().toPoint();
+    const QDate hovered = m_hoverPos.isNull() ? QDate() : dateAt(m_hoverPos);
+    if (hovered != m_hoveredDate) {
+        m_hoveredDate = hovered;
+        update();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void MiniMonthCalendar::leaveEvent(QEvent *event)
+{
+    m_hoverPos = QPoint();
+    if (m_hoveredDate.isValid()) {
+        m_hoveredDate = QDate();
+        update();
+    }
+    QWidget::leaveEvent(event);
+}
+
+void MiniMonthCalendar::wheelEvent(QWheelEvent *event)
+{
+    const QPoint delta = event->angleDelta();
+    int step = 0;
+    if (delta.y() >= 60)
+        step = -1;
+    else if (delta.y() <= -60)
+        step = 1;
+    else if (delta.x() >= 60)
+        step = 1;
+    else if (delta.x() <= -60)
+        step = -1;
+    if (step == 0) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    stepMonth(step);
+    event->accept();
+}
+
+void MiniMonthCalendar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QLocale locale;
+    const int w = width();
+
+    QFont titleFont = font();
+    titleFont.setWeight(QFont::Bold);
+    if (font().pointSize() > 0)
+        titleFont.setPointSize(std::max(font().pointSize() + 1, 11));
+    painter.setFont(titleFont);
+    painter.setPen(Theme::textPrimary());
+    painter.drawText(QRect(4, 4, w - 8, 32), Qt::AlignLeft | Qt::AlignVCenter,
+                     locale.standaloneMonthName(m_shownMonth.month(), QLocale::LongFormat) + QLatin1Char(' ')
+                         + QString::number(m_shownMonth.year()));
+
+    QFont weekdayFont = font();
+    weekdayFont.setWeight(QFont::Bold);
+    weekdayFont.setCapitalization(QFont::AllUppercase);
+    if (font().pointSize() > 0)
+        weekdayFont.setPointSize(std::max(font().pointSize() - 2, 8));
+    painter.setFont(weekdayFont);
+    painter.setPen(Theme::textMuted());
+    const int firstDay = int(firstDayOfWeek());
+    const int columnWidth = (w - 8) / 7;
+    for (int i = 0; i < 7; ++i) {
+        const int weekday = (firstDay + i - 1) % 7 + 1;
+        painter.drawText(QRect(4 + i * columnWidth, 40, columnWidth, 22), Qt::AlignCenter,
+                         locale.standaloneDayName(weekday, QLocale::ShortFormat).left(2));
+    }
+
+    const QDate currentDay = today();
+    const QDate selected = selectedDate();
+    const QDate hovered = m_hoveredDate;
+    QFont dayFont = font();
+    if (font().pointSize() > 0)
+        dayFont.setPointSize(std::max(font().pointSize(), 9));
+    painter.setFont(dayFont);
+    const QDate start = gridStart();
+
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 7; ++column) {
+            const QDate day = start.addDays(7 * row + column);
+            const QRect cell = cellRect(row, column);
+            const bool inMonth = day.month() == m_shownMonth.month() && day.year() == m_shownMonth.year();
+            const QRect label(cell.topLeft(), QSize(cell.width(), cell.height() - 8));
+            const int side = std::max(std::min(label.width(), label.height()) - 4, 0);
+            const QRectF circle(label.center().x() + 0.5 - side / 2.0, label.center().y() + 0.5 - side / 2.0, side,
+                                side);
+            QColor numberColour = !inMonth ? Theme::textDisabled()
+                                  : day == currentDay ? Theme::accent()
+                                                      : Theme::textPrimary();
+            if (day == selected) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(Theme::accent());
+                painter.drawEllipse(circle);
+                numberColour = Qt::white;
+            } else if (day == hovered) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(Theme::accentMuted());
+                painter.drawEllipse(circle);
+            } else if (day == currentDay) {
+                painter.setPen(QPen(Theme::accent(), 1.4));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawEllipse(circle);
+            }
+            painter.setPen(numberColour);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawText(label, Qt::AlignCenter, QString::number(day.day()));
+            if (m_busyDays.contains(day) && day != selected) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(inMonth ? Theme::accent() : Theme::textDisabled());
+                painter.drawEllipse(QPointF(cell.x() + cell.width() / 2.0, cell.y() + 33 - 4), 2, 2);
+            }
+        }
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDate>
+#include <QPoint>
+#include <QSet>
+#include <QWidget>
+
+#include <functional>
+
+class AppState;
+
+// The sidebar's small month: six weeks around one month with today, the current date and the
+// hovered day marked, and a dot under every day an event of the active calendar group covers.
+// A click makes a day the current date; the wheel leafs through months without changing it.
+class MiniMonthCalendar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit MiniMonthCalendar(AppState *state, QWidget *parent = nullptr);
+    ~MiniMonthCalendar() override;
+
+    QSize sizeHint() const override;
+
+    // Rebuilds the marks of the shown six weeks (at once when visible, else when next shown).
+    void reload();
+    // The date of the day cell containing `point`; invalid outside every cell.
+    QDate dateAt(const QPoint &point) const;
+
+    // Today's date for the ring; the system date when not set.
+    void setClock(std::function<QDate()> today);
+
+    QDate shownMonth() const { return m_shownMonth; }
+    QDate gridStart() const;
+    const QSet<QDate> &busyDays() const { return m_busyDays; }
+    // The day gets a dot: busy and not the selected day.
+    bool hasDot(const QDate &date) const;
+    QRect cellRect(int row, int column) const;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void load();
+    void onCurrentDateChanged(const QDate &date);
+    void stepMonth(int months);
+    Qt::DayOfWeek firstDayOfWeek() const;
+    QDate selectedDate() const;
+    QDate today() const;
+
+    AppState *m_state;
+    QDate m_shownMonth;
+    QSet<QDate> m_busyDays;
+    QPoint m_hoverPos;
+    QDate m_hoveredDate;
+    std::function<QDate()> m_today;
+    bool m_stale = true;
+};

@@ -1,0 +1,441 @@
+#include "views/monthgridwidget.h"
+
+#include "app/occurrencesource.h"
+#include "model/eventdays.h"
+
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFontMetrics>
+#include <QLocale>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+const char taskIdMimeType[] = "application/x-velmora-task-id";
+
+constexpr int cellCount = 42;
+
+// Local files ending in ".ics" among the drag's URLs, in URL order.
+QStringList icsPaths(const QMimeData *mime)
+{
+    QStringList paths;
+    if (!mime || !mime->hasUrls())
+        return paths;
+    for (const QUrl &url : mime->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (path.toLower().endsWith(QLatin1String(".ics")))
+            paths.append(path);
+    }
+    return paths;
+}
+
+QFont withPointSizeDelta(const QFont &base, int delta)
+{
+    QFont font = base;
+    if (base.pointSize() > 0)
+        font.setPointSize(std::max(1, base.pointSize() + delta));
+    return font;
+}
+
+} // namespace
+
+QHash<QDate, QList<qsizetype>> occurrencesByFirstDay(const QList<Event> &events, const QDate &first,
+                                                     const QDate &last)
+{
+    QHash<QDate, QList<qsizetype>> byDay;
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        const QDate day = eventFirstDay(events.at(i));
+        if (day < first || day > last)
+            continue;
+        byDay[day].append(i);
+    }
+    for (auto it = byDay.begin(); it != byDay.end(); ++it) {
+        std::stable_sort(it->begin(), it->end(), [&events](qsizetype a, qsizetype b) {
+            const Event &left = events.at(a);
+            const Event &right = events.at(b);
+            if (left.isAllDay != right.isAllDay)
+                return left.isAllDay;
+            if (left.isAllDay)
+                return false;  // all-day events of one day keep their list order
+            return left.startTime < right.startTime;
+        });
+    }
+    return byDay;
+}
+
+MonthGridWidget::MonthGridWidget(QWidget *parent)
+    : QWidget(parent)
+{
+    setMinimumSize(640, 480);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAcceptDrops(true);
+}
+
+MonthGridWidget::~MonthGridWidget() = default;
+
+QSize MonthGridWidget::sizeHint() const
+{
+    return {1000, 720};
+}
+
+void MonthGridWidget::setData(const QDate &anchorDate, const QList<Event> &occurrences,
+                              const QHash<QString, QString> &calendarColors, const QSet<QString> &dimmedIds,
+                              const QHash<QDate, QString> &weatherByDate)
+{
+    m_anchorDate = anchorDate;
+    m_occurrences = occurrences;
+    m_calendarColors = calendarColors;
+    m_dimmedIds = dimmedIds;
+    m_weatherByDate = weatherByDate;
+    const QDate start = gridStart();
+    m_byDay = start.isValid() ? occurrencesByFirstDay(m_occurrences, start, start.addDays(cellCount - 1))
+                              : QHash<QDate, QList<qsizetype>>();
+    invalidateLayout();
+}
+
+void MonthGridWidget::setCompact(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    invalidateLayout();
+}
+
+void MonthGridWidget::setFirstDayOfWeek(Qt::DayOfWeek day)
+{
+    if (day == m_firstDayOfWeek)
+        return;
+    m_firstDayOfWeek = day;
+    // The grid now spans other days: regroup what was loaded until the next load arrives.
+    const QDate start = gridStart();
+    m_byDay = start.isValid() ? occurrencesByFirstDay(m_occurrences, start, start.addDays(cellCount - 1))
+                              : QHash<QDate, QList<qsizetype>>();
+    invalidateLayout();
+}
+
+void MonthGridWidget::setTimeFormat(const QString &pattern)
+{
+    if (pattern == m_timeFormat)
+        return;
+    m_timeFormat = pattern;
+    invalidateLayout();
+}
+
+void MonthGridWidget::setClock(std::function<QDate()> today)
+{
+    m_today = std::move(today);
+    update();
+}
+
+QDate MonthGridWidget::today() const
+{
+    return m_today ? m_today() : QDate::currentDate();
+}
+
+QDate MonthGridWidget::gridStartFor(const QDate &anyDateOfMonth, Qt::DayOfWeek firstDayOfWeek)
+{
+    if (!anyDateOfMonth.isValid())
+        return {};
+    const QDate first(anyDateOfMonth.year(), anyDateOfMonth.month(), 1);
+    return first.addDays(-((first.dayOfWeek() - int(firstDayOfWeek) + 7) % 7));
+}
+
+QDate MonthGridWidget::gridStart() const
+{
+    return gridStartFor(m_anchorDate, m_firstDayOfWeek);
+}
+
+QDate MonthGridWidget::dropDateAt(const QPoint &point) const
+{
+    const QDate start = gridStart();
+    if (!start.isValid() || point.y() < headerHeight)
+        return {};
+    const int columnWidth = std::max(width() / 7, 1);
+    const int rowHeight = std::max(std::max(height() - headerHeight, 1) / 6, 1);
+    const int column = std::clamp(point.x() / columnWidth, 0, 6);
+    const int row = std::clamp((point.y() - headerHeight) / rowHeight, 0, 5);
+    return start.addDays(7 * row + column);
+}
+
+void MonthGridWidget::invalidateLayout()
+{
+    m_layoutValid = false;
+    update();
+}
+
+void MonthGridWidget::resizeEvent(QResizeEvent *event)
+{
+    invalidateLayout();
+    QWidget::resizeEvent(event);
+}
+
+void MonthGridWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        invalidateLayout();
+    QWidget::changeEvent(event);
+}
+
+const QList<MonthCell> &MonthGridWidget::cells() const
+{
+    ensureLayout();
+    return m_cells;
+}
+
+const QList<TimelineHitRect> &MonthGridWidget::hitRects() const
+{
+    ensureLayout();
+    return m_hitRects;
+}
+
+void MonthGridWidget::ensureLayout() const
+{
+    if (m_layoutValid)
+        return;
+    m_layoutValid = true;
+    m_cells.clear();
+    m_hitRects.clear();
+    const QDate start = gridStart();
+    if (!start.isValid())
+        return;
+
+    const int columnWidth = width() / 7;
+    const int rowHeight = (height() - headerHeight) / 6;
+    const int lineHeight = m_compact ? 13 : 16;
+    const int linePitch = m_compact ? 14 : 18;
+    const QFont smallFont = withPointSizeDelta(font(), -1);
+    const QFontMetrics smallMetrics(smallFont);
+    m_cells.reserve(cellCount);
+    for (int index = 0; index < cellCount; ++index) {
+        const int row = index / 7;
+        const int column = index % 7;
+        MonthCell cell;
+        cell.date = start.addDays(index);
+        cell.rect = QRect(column * columnWidth, headerHeight + row * rowHeight, columnWidth, rowHeight);
+        cell.inMonth = cell.date.month() == m_anchorDate.month();
+        if (cell.inMonth) {
+            const QString label = m_weatherByDate.value(cell.date);
+            if (!label.isEmpty())
+                cell.weatherLabel = label;
+        }
+
+        const QList<qsizetype> dayEvents = m_byDay.value(cell.date);
+        const int count = int(dayEvents.size());
+        const int space = std::max(cell.rect.bottom() - cell.rect.top() - 28, 0);
+        const int fit = std::max(space / linePitch, 0);
+        int shown = count > fit ? std::max(fit - 1, 0) : fit;
+        shown = std::min(shown, count);
+        const int firstLineTop = cell.rect.top() + 24;
+
+        for (int i = 0; i < shown; ++i) {
+            const qsizetype eventIndex = dayEvents.at(i);
+            const Event &event = m_occurrences.at(eventIndex);
+            MonthCellLine line;
+            line.eventIndex = eventIndex;
+            line.box = QRect(cell.rect.left() + 4, firstLineTop + i * linePitch, cell.rect.width() - 8, lineHeight);
+            line.isDimmed = m_dimmedIds.contains(event.id);
+            line.color = validColor(eventColor(event, m_calendarColors));
+            if (line.isDimmed)
+                line.color.setAlpha(110);
+            QString text = event.title;
+            if (!event.isAllDay)
+                text = event.startTime.toLocalTime().time().toString(m_timeFormat) + QLatin1Char(' ') + event.title;
+            const int textWidth = std::max(line.box.right() - (line.box.left() + 14), 0);
+            line.text = smallMetrics.elidedText(text, Qt::ElideRight, textWidth);
+            m_hitRects.append(TimelineHitRect{event.id, line.box, event.startTime});
+            cell.lines.append(line);
+        }
+        if (shown < count && fit > 0) {
+            cell.moreCount = count - shown;
+            cell.moreRect =
+                QRect(cell.rect.left() + 4, firstLineTop + shown * linePitch, cell.rect.width() - 8, lineHeight);
+        }
+        m_cells.append(cell);
+    }
+}
+
+void MonthGridWidget::paintEvent(QPaintEvent *)
+{
+    ensureLayout();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette &pal = palette();
+    const QColor textColor = pal.color(QPalette::WindowText);
+    painter.fillRect(rect(), pal.brush(QPalette::Base));
+
+    const QDate start = gridStart();
+    if (!start.isValid())
+        return;
+    const int columnWidth = width() / 7;
+    const int rowHeight = (height() - headerHeight) / 6;
+    const QLocale locale;
+
+    QFont boldFont = font();
+    boldFont.setWeight(QFont::Bold);
+    painter.setFont(boldFont);
+    painter.setPen(textColor);
+    for (int i = 0; i < 7; ++i) {
+        painter.drawText(QRect(i * columnWidth, 0, columnWidth, headerHeight), Qt::AlignCenter,
+                         locale.toString(start.addDays(i), QStringLiteral("ddd")));
+    }
+
+    painter.setPen(pal.color(QPalette::Mid));
+    for (int k = 0; k <= 6; ++k)
+        painter.drawLine(0, headerHeight + k * rowHeight, width(), headerHeight + k * rowHeight);
+    for (int k = 0; k <= 7; ++k)
+        painter.drawLine(k * columnWidth, headerHeight, k * columnWidth, headerHeight + 6 * rowHeight);
+
+    const QFont normalFont = font();
+    const QFont smallFont = withPointSizeDelta(font(), -1);
+    QFont weatherFont = font();
+    if (font().pointSizeF() > 0)
+        weatherFont.setPointSizeF(std::max(font().pointSizeF() - 2, 7.0));
+    const QFontMetrics normalMetrics(normalFont);
+    const QDate currentDay = today();
+    QColor todayTint = pal.color(QPalette::Highlight);
+    todayTint.setAlpha(28);
+
+    for (const MonthCell &cell : std::as_const(m_cells)) {
+        const bool isToday = cell.date == currentDay;
+        if (isToday)
+            painter.fillRect(cell.rect.adjusted(1, 1, -1, -1), todayTint);
+
+        QColor numberColor = textColor;
+        if (!cell.inMonth)
+            numberColor.setAlpha(110);
+        painter.setPen(numberColor);
+        painter.setFont(isToday ? boldFont : normalFont);
+        const QString number = QString::number(cell.date.day());
+        const int numberWidth = normalMetrics.horizontalAdvance(number);
+        painter.drawText(QRect(cell.rect.right() - 4 - numberWidth, cell.rect.top() + 4, numberWidth, 18),
+                         Qt::AlignRight | Qt::AlignTop, number);
+
+        if (!cell.weatherLabel.isEmpty()) {
+            QColor weatherColor = textColor;
+            weatherColor.setAlpha(200);
+            painter.setPen(weatherColor);
+            painter.setFont(weatherFont);
+            const int labelWidth = std::max(cell.rect.right() - numberWidth - cell.rect.left() - 14, 0);
+            painter.drawText(QRect(cell.rect.left() + 4, cell.rect.top() + 4, labelWidth, 18),
+                             Qt::AlignLeft | Qt::AlignTop, cell.weatherLabel);
+        }
+
+        painter.setFont(smallFont);
+        for (const MonthCellLine &line : cell.lines) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(line.color);
+            painter.drawEllipse(QPointF(line.box.left() + 5, line.box.top() + line.box.height() / 2.0), 4, 4);
+            QColor lineTextColor = textColor;
+            if (line.isDimmed)
+                lineTextColor.setAlpha(120);
+            else if (!cell.inMonth)
+                lineTextColor.setAlpha(140);
+            painter.setPen(lineTextColor);
+            painter.setBrush(Qt::NoBrush);
+            const int textWidth = std::max(line.box.right() - (line.box.left() + 14), 0);
+            painter.drawText(QRect(line.box.left() + 14, line.box.top(), textWidth, line.box.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter, line.text);
+        }
+        if (cell.moreCount > 0) {
+            painter.setPen(textColor);
+            painter.drawText(cell.moreRect, Qt::AlignLeft | Qt::AlignVCenter,
+                             tr("+%n more", nullptr, cell.moreCount));
+        }
+    }
+}
+
+int MonthGridWidget::hitIndexAt(const QPoint &point) const
+{
+    ensureLayout();
+    for (qsizetype i = m_hitRects.size() - 1; i >= 0; --i) {
+        if (m_hitRects.at(i).rect.contains(point))
+            return int(i);
+    }
+    return -1;
+}
+
+void MonthGridWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    const int hit = hitIndexAt(point);
+    if (hit < 0) {
+        emit eventSelected(QString(), QDateTime(), QRect());
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const TimelineHitRect &entry = m_hitRects.at(hit);
+    emit eventSelected(entry.eventId, entry.occurrenceStart, QRect(mapToGlobal(entry.rect.topLeft()), entry.rect.size()));
+    event->accept();
+}
+
+void MonthGridWidget::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const int hit = event->button() == Qt::LeftButton ? hitIndexAt(event->position().toPoint()) : -1;
+    if (hit < 0) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    emit eventActivated(m_hitRects.at(hit).eventId);
+    event->accept();
+}
+
+void MonthGridWidget::contextMenuEvent(QContextMenuEvent *event)
+{
+    const int hit = hitIndexAt(event->pos());
+    if (hit < 0) {
+        QWidget::contextMenuEvent(event);
+        return;
+    }
+    emit eventContextRequested(m_hitRects.at(hit).eventId, event->globalPos());
+    event->accept();
+}
+
+void MonthGridWidget::dragEnterEvent(QDragEnterEvent *event)
+{
+    dragMoveEvent(event);
+}
+
+void MonthGridWidget::dragMoveEvent(QDragMoveEvent *event)
+{
+    const QMimeData *mime = event->mimeData();
+    if (mime && (mime->hasFormat(QLatin1String(taskIdMimeType)) || !icsPaths(mime).isEmpty()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MonthGridWidget::dropEvent(QDropEvent *event)
+{
+    const QMimeData *mime = event->mimeData();
+    const QStringList paths = icsPaths(mime);
+    if (!paths.isEmpty()) {
+        event->acceptProposedAction();
+        emit icsFilesDropped(paths);
+        return;
+    }
+    if (!mime || !mime->hasFormat(QLatin1String(taskIdMimeType))) {
+        event->ignore();
+        return;
+    }
+    const QString taskId = QString::fromUtf8(mime->data(QLatin1String(taskIdMimeType)));
+    const QPoint point = event->position().toPoint();
+    const QDate date = dropDateAt(point);
+    if (taskId.isEmpty() || !date.isValid()) {
+        event->ignore();
+        return;
+    }
+    emit taskDropped(taskId, QDateTime(date, QTime(12, 0)), true, mapToGlobal(point));
+    event->acceptProposedAction();
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "model/event.h"
+#include "views/timelinehitrect.h"
+
+#include <QColor>
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QRect>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+// The positions of `events` grouped under each day in [first, last] they are listed on (their
+// first day, see eventFirstDay), each day in the order the overview cells list them: all-day
+// events first, then by start, ties in list order. Built once per load, read by every paint.
+QHash<QDate, QList<qsizetype>> occurrencesByFirstDay(const QList<Event> &events, const QDate &first,
+                                                     const QDate &last);
+
+// One painted event line of a month cell.
+struct MonthCellLine
+{
+    qsizetype eventIndex = -1;  // position in the grid's occurrence list
+    QRect box;                  // the line's box, widget coordinates
+    QString text;               // elided as painted
+    QColor color;               // the dot's colour, faded when dimmed
+    bool isDimmed = false;
+};
+
+// One day cell of the month grid as last laid out.
+struct MonthCell
+{
+    QDate date;
+    QRect rect;
+    bool inMonth = false;
+    QString weatherLabel;  // painted label; empty outside the month
+    QList<MonthCellLine> lines;
+    int moreCount = 0;     // events behind "+N more"; 0 when that line is not painted
+    QRect moreRect;
+};
+
+// Six weeks by seven days of the anchor date's month under a row of weekday names. Each cell
+// lists the events listed on its day, as many lines as fit, then "+N more". The layout is built
+// when an input changes (data, size, density, first day, clock format) and every paint draws it,
+// so the hit rects always describe what is on screen. Emits signals only; its view reacts.
+class MonthGridWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int headerHeight = 28;
+
+    explicit MonthGridWidget(QWidget *parent = nullptr);
+    ~MonthGridWidget() override;
+
+    QSize sizeHint() const override;
+
+    // The load's result: the month of `anchorDate` is shown; `occurrences` are grouped by day here.
+    void setData(const QDate &anchorDate, const QList<Event> &occurrences,
+                 const QHash<QString, QString> &calendarColors, const QSet<QString> &dimmedIds,
+                 const QHash<QDate, QString> &weatherByDate);
+    void setCompact(bool compact);
+    bool isCompact() const { return m_compact; }
+    void setFirstDayOfWeek(Qt::DayOfWeek day);
+    Qt::DayOfWeek firstDayOfWeek() const { return m_firstDayOfWeek; }
+    // The clock pattern of the start times ("HH:mm" or "h:mm AP").
+    void setTimeFormat(const QString &pattern);
+    // Today's date for the tint; the system date when not set.
+    void setClock(std::function<QDate()> today);
+
+    QDate anchorDate() const { return m_anchorDate; }
+    const QList<Event> &occurrences() const { return m_occurrences; }
+    // The top-left cell's date: the 1st of the anchor's month moved back to the first day of the
+    // week. The grid spans 42 days from it.
+    QDate gridStart() const;
+    static QDate gridStartFor(const QDate &anyDateOfMonth, Qt::DayOfWeek firstDayOfWeek);
+    // The day a drop at `point` lands on, an invalid date over the weekday header.
+    QDate dropDateAt(const QPoint &point) const;
+
+    // The layout of the current size and data: 42 cells row by row, and the hit rect of every
+    // painted event line in painting order.
+    const QList<MonthCell> &cells() const;
+    const QList<TimelineHitRect> &hitRects() const;
+
+signals:
+    void eventSelected(const QString &eventId, const QDateTime &occurrenceStart, const QRect &screenRect);
+    void eventActivated(const QString &eventId);
+    void eventContextRequested(const QString &eventId, const QPoint &globalPos);
+    // A task dropped on a day: the day at 12:00 local time, all day.
+    void taskDropped(const QString &taskId, const QDateTime &start, bool allDay, const QPoint &globalPos);
+    // Local .ics files dropped on the grid, in drop order.
+    void icsFilesDropped(const QStringList &paths);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void invalidateLayout();
+    void ensureLayout() const;
+    int hitIndexAt(const QPoint &point) const;
+    QDate today() const;
+
+    QDate m_anchorDate;
+    QList<Event> m_occurrences;
+    QHash<QString, QString> m_calendarColors;
+    QSet<QString> m_dimmedIds;
+    QHash<QDate, QString> m_weatherByDate;
+    QHash<QDate, QList<qsizetype>> m_byDay;
+    bool m_compact = false;
+    Qt::DayOfWeek m_firstDayOfWeek = Qt::Monday;
+    QString m_timeFormat = QStringLiteral("h:mm AP");
+    std::function<QDate()> m_today;
+
+    mutable bool m_layoutValid = false;
+    mutable QList<MonthCell> m_cells;
+    mutable QList<TimelineHitRect> m_hitRects;
+};

@@ -1,0 +1,118 @@
+#include "views/monthview.h"
+
+#include "app/appstate.h"
+#include "app/occurrencesource.h"
+#include "app/viewsettings.h"
+#include "views/formsport.h"
+#include "views/monthgridwidget.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+const QString monthMode = QStringLiteral("month");
+
+} // namespace
+
+MonthView::MonthView(AppState *state, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_grid(new MonthGridWidget(this))
+    , m_date(QDate::currentDate())
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_grid, 1);
+
+    if (m_state && m_state->occurrences)
+        connect(m_state->occurrences, &OccurrenceSource::changed, this, &MonthView::reload);
+    if (m_state && m_state->viewSettings) {
+        ViewSettings *settings = m_state->viewSettings;
+        m_grid->setCompact(settings->isCompact(monthMode));
+        m_grid->setFirstDayOfWeek(settings->firstDayOfWeek());
+        m_grid->setTimeFormat(settings->timeFormat());
+        connect(settings, &ViewSettings::densityChanged, this, [this](const QString &mode, const QString &density) {
+            if (mode == monthMode)
+                m_grid->setCompact(density == u"compact");
+        });
+        connect(settings, &ViewSettings::firstDayOfWeekChanged, this, [this](Qt::DayOfWeek day) {
+            m_grid->setFirstDayOfWeek(day);
+            reload();
+        });
+        connect(settings, &ViewSettings::timeFormatChanged, this,
+                [this, settings] { m_grid->setTimeFormat(settings->timeFormat()); });
+        connect(settings, &ViewSettings::weatherUnitChanged, this, [this] {
+            if (m_weatherLabels)
+                reload();
+        });
+    }
+    connect(m_grid, &MonthGridWidget::eventActivated, this, [](const QString &eventId) {
+        if (formsPort().editEvent)
+            formsPort().editEvent(eventId);
+    });
+    connect(m_grid, &MonthGridWidget::icsFilesDropped, this, [](const QStringList &paths) {
+        if (formsPort().importIcs)
+            formsPort().importIcs(paths);
+    });
+    reload();
+}
+
+MonthView::~MonthView() = default;
+
+void MonthView::setDate(const QDate &date)
+{
+    if (date == m_date)
+        return;
+    m_date = date;
+    reload();
+}
+
+void MonthView::setWeatherLabels(WeatherLabels labels)
+{
+    m_weatherLabels = std::move(labels);
+    reload();
+}
+
+void MonthView::reload()
+{
+    m_stale = true;
+    if (isVisible())
+        load();
+}
+
+void MonthView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_stale)
+        load();
+}
+
+void MonthView::load()
+{
+    m_stale = false;
+    if (!m_date.isValid())
+        return;
+    const Qt::DayOfWeek firstDay =
+        m_state && m_state->viewSettings ? m_state->viewSettings->firstDayOfWeek() : m_grid->firstDayOfWeek();
+    const QDate start = MonthGridWidget::gridStartFor(m_date, firstDay);
+    const QDateTime from(start, QTime(0, 0));
+    const QDateTime to(start.addDays(42), QTime(0, 0));
+
+    Occurrences loaded;
+    if (m_state && m_state->occurrences)
+        loaded = m_state->occurrences->load(from, to);
+
+    QHash<QDate, QString> weather;
+    if (m_weatherLabels) {
+        const QString unit = m_state && m_state->viewSettings ? m_state->viewSettings->weatherUnit()
+                                                              : QStringLiteral("F");
+        for (int i = 0; i < 42; ++i) {
+            const QDate day = start.addDays(i);
+            const QString label = m_weatherLabels(day, unit);
+            if (!label.isEmpty())
+                weather.insert(day, label);
+        }
+    }
+    m_grid->setFirstDayOfWeek(firstDay);
+    m_grid->setData(m_date, loaded.events, loaded.calendarColors, loaded.dimmedIds, weather);
+}

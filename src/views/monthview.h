@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class AppState;
+class MonthGridWidget;
+
+// The month page: loads the six weeks around the shown date's month from the occurrence source
+// and hands them, with the weather labels, to its grid. While hidden it only stores the date
+// and notes changes; it loads once when shown. A double click on an event opens the event form
+// and dropped .ics files are imported, through the forms port.
+class MonthView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The weather label of a day in a unit ("C" or "F"); empty when there is no forecast.
+    using WeatherLabels = std::function<QString(const QDate &date, const QString &unit)>;
+
+    explicit MonthView(AppState *state, QWidget *parent = nullptr);
+    ~MonthView() override;
+
+    void setDate(const QDate &date);
+    QDate date() const { return m_date; }
+    // Loads the shown range again (at once when visible, else when next shown).
+    void reload();
+    // Where the labels come from; none shows no weather. Call reload after a forecast refresh.
+    void setWeatherLabels(WeatherLabels labels);
+
+    MonthGridWidget *grid() const { return m_grid; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void load();
+
+    AppState *m_state;
+    MonthGridWidget *m_grid;
+    QDate m_date;
+    WeatherLabels m_weatherLabels;
+    bool m_stale = true;
+};

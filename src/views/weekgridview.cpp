@@ -1,0 +1,106 @@
+#include "views/weekgridview.h"
+
+#include "app/appstate.h"
+#include "app/occurrencesource.h"
+#include "app/viewsettings.h"
+#include "views/formsport.h"
+#include "views/weekgridwidget.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+const QString gridMode = QStringLiteral("grid");
+
+} // namespace
+
+WeekGridView::WeekGridView(AppState *state, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_grid(new WeekGridWidget(this))
+    , m_date(state && state->currentDate.isValid() ? state->currentDate : QDate::currentDate())
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(0);
+    layout->addWidget(m_grid, 1);
+
+    if (m_state) {
+        connect(m_state, &AppState::currentDateChanged, this, &WeekGridView::setDate);
+        if (m_state->occurrences)
+            connect(m_state->occurrences, &OccurrenceSource::changed, this, &WeekGridView::reload);
+    }
+    if (m_state && m_state->viewSettings) {
+        ViewSettings *settings = m_state->viewSettings;
+        m_grid->setCompact(settings->isCompact(gridMode));
+        connect(settings, &ViewSettings::densityChanged, this, [this](const QString &mode, const QString &density) {
+            if (mode == gridMode)
+                m_grid->setCompact(density == u"compact");
+        });
+        connect(settings, &ViewSettings::weatherUnitChanged, this, [this] {
+            if (m_weatherLabels)
+                reload();
+        });
+    }
+    connect(m_grid, &WeekGridWidget::dayActivated, this, &WeekGridView::dayActivated);
+    connect(m_grid, &WeekGridWidget::eventActivated, this, [](const QString &eventId) {
+        if (formsPort().editEvent)
+            formsPort().editEvent(eventId);
+    });
+    reload();
+}
+
+WeekGridView::~WeekGridView() = default;
+
+void WeekGridView::setDate(const QDate &date)
+{
+    if (date == m_date)
+        return;
+    m_date = date;
+    reload();
+}
+
+void WeekGridView::setWeatherLabels(WeatherLabels labels)
+{
+    m_weatherLabels = std::move(labels);
+    reload();
+}
+
+void WeekGridView::reload()
+{
+    m_stale = true;
+    if (isVisible())
+        load();
+}
+
+void WeekGridView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_stale)
+        load();
+}
+
+void WeekGridView::load()
+{
+    m_stale = false;
+    if (!m_date.isValid())
+        return;
+    QHash<QDate, QString> weather;
+    if (m_weatherLabels) {
+        const QString unit = m_state && m_state->viewSettings ? m_state->viewSettings->weatherUnit()
+                                                              : QStringLiteral("F");
+        for (int i = 0; i < WeekGridWidget::dayCount; ++i) {
+            const QDate day = m_date.addDays(i);
+            const QString label = m_weatherLabels(day, unit);
+            if (!label.isEmpty())
+                weather.insert(day, label);
+        }
+    }
+    Occurrences loaded;
+    if (m_state && m_state->occurrences) {
+        const QDateTime from(m_date, QTime(0, 0));
+        const QDateTime to(m_date.addDays(WeekGridWidget::dayCount), QTime(0, 0));
+        loaded = m_state->occurrences->load(from, to);
+    }
+    m_grid->setData(m_date, loaded.events, loaded.calendarColors, loaded.dimmedIds, weather);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class AppState;
+class WeekGridWidget;
+
+// The week-grid page: eight days from the current date, loaded from the occurrence source with
+// their weather labels and handed to its widget. Follows the current date itself. While hidden
+// it only stores the date and notes changes; it loads once when shown. A double click on a pill
+// opens the event form through the forms port.
+class WeekGridView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The weather label of a day in a unit ("C" or "F"); empty when there is no forecast.
+    using WeatherLabels = std::function<QString(const QDate &date, const QString &unit)>;
+
+    explicit WeekGridView(AppState *state, QWidget *parent = nullptr);
+    ~WeekGridView() override;
+
+    void setDate(const QDate &date);
+    QDate date() const { return m_date; }
+    // Loads the eight days again (at once when visible, else when next shown).
+    void reload();
+    // Where the labels come from; none shows no weather. Call reload after a forecast refresh.
+    void setWeatherLabels(WeatherLabels labels);
+
+    WeekGridWidget *grid() const { return m_grid; }
+
+signals:
+    void dayActivated(const QDate &date);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void load();
+
+    AppState *m_state;
+    WeekGridWidget *m_grid;
+    QDate m_date;
+    WeatherLabels m_weatherLabels;
+    bool m_stale = true;
+};

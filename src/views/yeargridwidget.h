@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QColor>
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QRect>
+#include <QSet>
+#include <QWidget>
+
+#include <functional>
+
+// One painted day cell of a year tile.
+struct YearDayCell
+{
+    QDate date;
+    QRect rect;
+    int month = 0;  // the tile's month; differs from date.month() for neighbouring days
+};
+
+// Twelve month tiles of one year in four columns and three rows; busy days of each tile's own
+// month get a dot in their colour, today an accent circle in its own tile. The cells are laid
+// out when the size, year or first day changes, and a click matches what was painted last.
+class YearGridWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit YearGridWidget(QWidget *parent = nullptr);
+    ~YearGridWidget() override;
+
+    QSize sizeHint() const override;
+
+    // The year's busy days and the colour of each one's dot (already valid colours).
+    void setData(int year, const QHash<QDate, QColor> &dayColours, const QSet<QDate> &busyDays);
+    void setFirstDayOfWeek(Qt::DayOfWeek day);
+    Qt::DayOfWeek firstDayOfWeek() const { return m_firstDayOfWeek; }
+    // Today's date for the circle and outline; the system date when not set.
+    void setClock(std::function<QDate()> today);
+
+    int year() const { return m_year; }
+    const QSet<QDate> &busyDays() const { return m_busyDays; }
+    // The dot colour of a busy day, "#4285F4" when it has none.
+    QColor dayColour(const QDate &date) const;
+
+    // 42 cells per tile, tile by tile, row by row.
+    const QList<YearDayCell> &cells() const;
+    // The cell is painted with today's circle / with a dot.
+    bool marksToday(const YearDayCell &cell) const;
+    bool hasDot(const YearDayCell &cell) const;
+    // Weekday letters of the tiles' header row.
+    QStringList weekdayLetters() const;
+
+signals:
+    void dayActivated(const QDate &date);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void ensureLayout() const;
+    QDate today() const;
+
+    int m_year = 0;
+    Qt::DayOfWeek m_firstDayOfWeek = Qt::Monday;
+    QHash<QDate, QColor> m_dayColours;
+    QSet<QDate> m_busyDays;
+    std::function<QDate()> m_today;
+
+    mutable bool m_layoutValid = false;
+    mutable QList<YearDayCell> m_cells;
+};

@@ -1,0 +1,245 @@
+#include "overviewfixture.h"
+#include "storage/calendar.h"
+#include "storage/calendarrepository.h"
+#include "storage/calendarview.h"
+#include "storage/filterrulerepository.h"
+#include "storage/viewrepository.h"
+#include "support/testmain.h"
+#include "views/minimonthcalendar.h"
+
+#include <QWheelEvent>
+
+Q_DECLARE_METATYPE(Event)
+
+namespace {
+
+using namespace Overview;
+
+Calendar makeCalendar(const QString &id, bool visible)
+{
+    Calendar calendar;
+    calendar.id = id;
+    calendar.accountId = QStringLiteral("personal-local-account");
+    calendar.url = QStringLiteral("local://calendar/") + id;
+    calendar.name = id;
+    calendar.color = QStringLiteral("#0B8043");
+    calendar.isVisible = visible;
+    calendar.createdAt = QDateTime::currentDateTimeUtc();
+    calendar.updatedAt = calendar.createdAt;
+    return calendar;
+}
+
+FilterRule specificRule(const QString &uid, const QString &action)
+{
+    FilterRule rule;
+    rule.id = QStringLiteral("rule-") + uid;
+    rule.name = rule.id;
+    rule.type = QStringLiteral("specific");
+    rule.conditions = QStringLiteral(R"({"runtimeType":"specific"})");
+    rule.action = action;
+    rule.eventUid = uid;
+    rule.eventCalendarId = personal;
+    rule.createdAt = QDateTime::currentDateTimeUtc();
+    rule.updatedAt = rule.createdAt;
+    return rule;
+}
+
+bool sendWheel(QWidget *target, const QPoint &angleDelta)
+{
+    const QPointF position(target->width() / 2.0, 100);
+    QWheelEvent wheel(position, target->mapToGlobal(position), QPoint(), angleDelta, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+    return wheel.isAccepted();
+}
+
+QList<QDate> sorted(const QSet<QDate> &days)
+{
+    QList<QDate> list(days.cbegin(), days.cend());
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+} // namespace
+
+// The mini month's cells, marks, selection rules, wheel and reloads.
+class TestMiniMonth : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void february2021MondayFirst()
+    {
+        State data;
+        data.state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("1"));
+        data.state->setCurrentDate(QDate(2021, 2, 10));
+        MiniMonthCalendar calendar(data.state);
+        calendar.resize(240, 274);
+        QCOMPARE(calendar.sizeHint(), QSize(240, 274));
+        QCOMPARE(calendar.shownMonth(), QDate(2021, 2, 1));
+        QCOMPARE(calendar.gridStart(), QDate(2021, 2, 1));
+        // 232 px over seven columns: 33 px each, the first one 34.
+        QCOMPARE(calendar.cellRect(0, 0), QRect(4, 66, 34, 34));
+        QCOMPARE(calendar.cellRect(0, 1), QRect(38, 66, 33, 34));
+        QCOMPARE(calendar.dateAt(calendar.cellRect(0, 0).center()), QDate(2021, 2, 1));
+        QCOMPARE(calendar.dateAt(calendar.cellRect(3, 6).center()), QDate(2021, 2, 28));
+        QCOMPARE(calendar.dateAt(calendar.cellRect(4, 0).topLeft()), QDate(2021, 3, 1));
+        QCOMPARE(calendar.dateAt(calendar.cellRect(5, 6).bottomRight()), QDate(2021, 3, 14));
+        QVERIFY(!calendar.dateAt(QPoint(120, 65)).isValid());
+        QVERIFY(!calendar.dateAt(QPoint(120, 66 + 6 * 34)).isValid());
+        QVERIFY(!calendar.dateAt(QPoint(2, 80)).isValid());
+        QVERIFY(!calendar.grab().isNull());
+    }
+
+    void marks_data()
+    {
+        QTest::addColumn<Event>("event");
+        QTest::addColumn<QList<QDate>>("marked");
+
+        const QDate day(2021, 2, 10);
+        QTest::newRow("22:00 to 01:00") << timedEvent(QStringLiteral("e"), QDateTime(day, QTime(22, 0)),
+                                                      QDateTime(day.addDays(1), QTime(1, 0)))
+                                        << QList<QDate>{day, day.addDays(1)};
+        // An end at midnight does not touch the next day.
+        QTest::newRow("10:00 to 00:00") << timedEvent(QStringLiteral("e"), QDateTime(day, QTime(10, 0)),
+                                                      QDateTime(day.addDays(1), QTime(0, 0)))
+                                        << QList<QDate>{day};
+        QTest::newRow("all day 5th to 8th")
+            << allDayEvent(QStringLiteral("e"), QDate(2021, 2, 5), QDate(2021, 2, 7))
+            << QList<QDate>{QDate(2021, 2, 5), QDate(2021, 2, 6), QDate(2021, 2, 7)};
+        QTest::newRow("end before start") << timedEvent(QStringLiteral("e"), QDateTime(day, QTime(10, 0)),
+                                                        QDateTime(day, QTime(8, 0)))
+                                          << QList<QDate>{day};
+        QTest::newRow("a year long, clipped to the grid")
+            << allDayEvent(QStringLiteral("e"), QDate(2020, 6, 1), QDate(2021, 6, 1)) << [] {
+                   QList<QDate> days;
+                   for (int i = 0; i < 42; ++i)
+                       days.append(QDate(2021, 2, 1).addDays(i));
+                   return days;
+               }();
+    }
+
+    void marks()
+    {
+        QFETCH(Event, event);
+        QFETCH(QList<QDate>, marked);
+
+        State data({event});
+        data.state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("1"));
+        data.state->setCurrentDate(QDate(2021, 2, 20));
+        MiniMonthCalendar calendar(data.state);
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+        QCOMPARE(sorted(calendar.busyDays()), marked);
+    }
+
+    void filterRulesAndSelection()
+    {
+        const QDate day(2021, 2, 10);
+        State data({timedEvent(QStringLiteral("hidden"), day, QTime(9, 0)),
+                    timedEvent(QStringLiteral("dimmed"), day.addDays(1), QTime(9, 0)),
+                    timedEvent(QStringLiteral("selected"), day.addDays(2), QTime(9, 0))});
+        data.state->setCurrentDate(day.addDays(2));
+        MiniMonthCalendar calendar(data.state);
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+        QCOMPARE(calendar.busyDays().size(), 3);
+        QVERIFY(!calendar.hasDot(day.addDays(2)));  // busy, but selected
+        QVERIFY(calendar.hasDot(day));
+
+        QVERIFY(data.state->filterRules->insert(specificRule(QStringLiteral("hidden"), QStringLiteral("hide"))));
+        QVERIFY(data.state->filterRules->insert(specificRule(QStringLiteral("dimmed"), QStringLiteral("dim"))));
+        QTRY_VERIFY(!calendar.busyDays().contains(day));
+        QVERIFY(calendar.hasDot(day.addDays(1)));
+    }
+
+    void groupChangesMoveTheDots()
+    {
+        const QDate day(2021, 2, 10);
+        State data;
+        QVERIFY(data.state->calendars->insert(makeCalendar(QStringLiteral("work"), false)));
+        QVERIFY(data.insert(timedEvent(QStringLiteral("personal"), day, QTime(9, 0))));
+        QVERIFY(data.insert(timedEvent(QStringLiteral("work"), QDateTime(day.addDays(3), QTime(9, 0)),
+                                       QDateTime(day.addDays(3), QTime(10, 0)), QStringLiteral("work"))));
+        CalendarView group;
+        group.id = QStringLiteral("work-only");
+        group.name = QStringLiteral("Work");
+        group.calendarIds = QStringLiteral("[\"work\"]");
+        group.createdAt = QDateTime::currentDateTimeUtc();
+        group.updatedAt = group.createdAt;
+        QVERIFY(data.state->views->insert(group));
+        data.state->setCurrentDate(QDate(2021, 2, 1));
+
+        MiniMonthCalendar calendar(data.state);
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+        QTRY_COMPARE(sorted(calendar.busyDays()), QList<QDate>{day});
+
+        data.state->setActiveViewId(QStringLiteral("work-only"));
+        QTRY_COMPARE(sorted(calendar.busyDays()), QList<QDate>{day.addDays(3)});
+
+        // A group id without a row: the visible calendars, not nothing.
+        data.state->setActiveViewId(QStringLiteral("no-such-group"));
+        QTRY_COMPARE(sorted(calendar.busyDays()), QList<QDate>{day});
+    }
+
+    void firstDayOfWeekReloads()
+    {
+        // 31 January 2021 enters the grid when Sunday becomes the first day.
+        State data({timedEvent(QStringLiteral("e"), QDate(2021, 1, 31), QTime(9, 0))});
+        data.state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("1"));
+        data.state->setCurrentDate(QDate(2021, 2, 10));
+        MiniMonthCalendar calendar(data.state);
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+        QVERIFY(calendar.busyDays().isEmpty());
+        data.state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("7"));
+        QTRY_COMPARE(calendar.gridStart(), QDate(2021, 1, 31));
+        QTRY_VERIFY(calendar.busyDays().contains(QDate(2021, 1, 31)));
+    }
+
+    void wheelAndClicks()
+    {
+        State data;
+        data.state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("1"));
+        data.state->setCurrentDate(QDate(2021, 2, 10));
+        MiniMonthCalendar calendar(data.state);
+        calendar.resize(240, 274);
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+
+        QVERIFY(sendWheel(&calendar, QPoint(0, 120)));
+        QCOMPARE(calendar.shownMonth(), QDate(2021, 1, 1));
+        QCOMPARE(data.state->currentDate, QDate(2021, 2, 10));
+        QVERIFY(!sendWheel(&calendar, QPoint(0, 30)));
+        QCOMPARE(calendar.shownMonth(), QDate(2021, 1, 1));
+        QVERIFY(sendWheel(&calendar, QPoint(0, -120)));
+        QVERIFY(sendWheel(&calendar, QPoint(90, 0)));
+        QCOMPARE(calendar.shownMonth(), QDate(2021, 3, 1));
+        QVERIFY(sendWheel(&calendar, QPoint(-60, 0)));
+        QCOMPARE(calendar.shownMonth(), QDate(2021, 2, 1));
+
+        // A greyed day of the next month becomes the current date and brings its month.
+        QTest::mouseClick(&calendar, Qt::LeftButton, {}, calendar.cellRect(4, 2).center());
+        QCOMPARE(data.state->currentDate, QDate(2021, 3, 3));
+        QCOMPARE(calendar.shownMonth(), QDate(2021, 3, 1));
+        QTest::mouseClick(&calendar, Qt::RightButton, {}, calendar.cellRect(0, 0).center());
+        QCOMPARE(data.state->currentDate, QDate(2021, 3, 3));
+    }
+
+    void noState()
+    {
+        MiniMonthCalendar calendar(nullptr);
+        calendar.resize(240, 274);
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+        QCOMPARE(calendar.gridStart().dayOfWeek(), int(QLocale().firstDayOfWeek()));
+        QVERIFY(calendar.busyDays().isEmpty());
+        QTest::mouseClick(&calendar, Qt::LeftButton, {}, calendar.cellRect(1, 1).center());
+        QTest::mouseMove(&calendar, calendar.cellRect(2, 2).center());
+        QVERIFY(!calendar.grab().isNull());
+    }
+};
+
+CALENDAR_TEST_MAIN(TestMiniMonth)
+#include "tst_minimonth.moc"

@@ -1,0 +1,363 @@
+#include "overviewfixture.h"
+#include "support/testmain.h"
+#include "views/formsport.h"
+#include "views/monthgridwidget.h"
+#include "views/monthview.h"
+
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QUrl>
+
+namespace {
+
+using namespace Overview;
+
+// The day's events of a grid cell as painted: titles of the lines, and the "+N more" count.
+const MonthCell *cellOf(const MonthGridWidget &grid, const QDate &date)
+{
+    for (const MonthCell &cell : grid.cells()) {
+        if (cell.date == date)
+            return &cell;
+    }
+    return nullptr;
+}
+
+QStringList lineIds(const MonthGridWidget &grid, const QDate &date)
+{
+    QStringList ids;
+    if (const MonthCell *cell = cellOf(grid, date)) {
+        for (const MonthCellLine &line : cell->lines)
+            ids.append(grid.occurrences().at(line.eventIndex).id);
+    }
+    return ids;
+}
+
+QList<Event> eventsOn(const QDate &date, int count)
+{
+    QList<Event> events;
+    for (int i = 0; i < count; ++i)
+        events.append(timedEvent(QStringLiteral("e%1").arg(i), date, QTime(9 + i, 0)));
+    return events;
+}
+
+// The application delivers drops only during a platform drag; the handler is called directly.
+class DropGrid : public MonthGridWidget
+{
+public:
+    void drop(const QPoint &point, QMimeData *mime)
+    {
+        QDropEvent event(QPointF(point), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        dropEvent(&event);
+    }
+};
+
+void sendDrop(DropGrid *target, const QPoint &point, QMimeData *mime)
+{
+    target->drop(point, mime);
+}
+
+} // namespace
+
+// The month grid's geometry, capacity, clicks and drops, and the month view's loading.
+class TestMonthView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void gridStart_data()
+    {
+        QTest::addColumn<QDate>("anchor");
+        QTest::addColumn<int>("firstDay");
+        QTest::addColumn<QDate>("start");
+
+        // February 2021 begins on a Monday, August 2021 on a Sunday.
+        QTest::newRow("month opens the week") << QDate(2021, 2, 14) << 1 << QDate(2021, 2, 1);
+        QTest::newRow("Sunday first") << QDate(2021, 2, 14) << 7 << QDate(2021, 1, 31);
+        QTest::newRow("first on the last weekday") << QDate(2021, 8, 31) << 1 << QDate(2021, 7, 26);
+        QTest::newRow("Saturday first") << QDate(2021, 8, 1) << 6 << QDate(2021, 7, 31);
+        QTest::newRow("Sunday first, Sunday 1st") << QDate(2021, 8, 9) << 7 << QDate(2021, 8, 1);
+    }
+
+    void gridStart()
+    {
+        QFETCH(QDate, anchor);
+        QFETCH(int, firstDay);
+        QFETCH(QDate, start);
+
+        MonthGridWidget grid;
+        grid.resize(1000, 720);
+        grid.setFirstDayOfWeek(Qt::DayOfWeek(firstDay));
+        grid.setData(anchor, {}, {}, {}, {});
+        QCOMPARE(grid.gridStart(), start);
+        QCOMPARE(grid.cells().size(), 42);
+        QCOMPARE(grid.cells().first().date, start);
+        QCOMPARE(grid.cells().last().date, start.addDays(41));
+    }
+
+    void capacity_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<int>("events");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("more");
+
+        // 480 px: rows of 75 px, 46 px for lines.
+        QTest::newRow("two fit") << 480 << false << 2 << 2 << 0;
+        QTest::newRow("three: one and +2") << 480 << false << 3 << 1 << 2;
+        QTest::newRow("compact, three fit") << 480 << true << 3 << 3 << 0;
+        QTest::newRow("compact, four: two and +2") << 480 << true << 4 << 2 << 2;
+        QTest::newRow("a thousand") << 720 << false << 1000 << 3 << 997;
+        QTest::newRow("row too low for a line") << 120 << false << 3 << 0 << 0;
+    }
+
+    void capacity()
+    {
+        QFETCH(int, height);
+        QFETCH(bool, compact);
+        QFETCH(int, events);
+        QFETCH(int, lines);
+        QFETCH(int, more);
+
+        const QDate day(2026, 3, 11);
+        MonthGridWidget grid;
+        grid.setMinimumSize(0, 0);
+        grid.resize(700, height);
+        grid.setCompact(compact);
+        grid.setData(day, eventsOn(day, events), {}, {}, {});
+        const MonthCell *cell = cellOf(grid, day);
+        QVERIFY(cell);
+        QCOMPARE(cell->lines.size(), lines);
+        QCOMPARE(cell->moreCount, more);
+        QCOMPARE(grid.hitRects().size(), lines);
+        for (int i = 0; i < lines; ++i)
+            QCOMPARE(cell->lines.at(i).box.top(), cell->rect.top() + 24 + i * (compact ? 14 : 18));
+        QVERIFY(!grid.grab().isNull());  // paints without a crash
+    }
+
+    void lineTexts()
+    {
+        const QDate day(2026, 3, 11);
+        Event timed = timedEvent(QStringLiteral("timed"), day, QTime(15, 5));
+        timed.title = QStringLiteral("<b>Review</b>");
+        Event allDay = allDayEvent(QStringLiteral("allday"), day, day);
+        allDay.title = QStringLiteral("Holiday");
+        MonthGridWidget grid;
+        grid.resize(1400, 720);
+        grid.setTimeFormat(QStringLiteral("HH:mm"));
+        grid.setData(day, {timed, allDay}, {}, {}, {});
+        const MonthCell *cell = cellOf(grid, day);
+        QVERIFY(cell);
+        QCOMPARE(cell->lines.size(), 2);
+        QCOMPARE(cell->lines.at(0).text, QStringLiteral("Holiday"));
+        QCOMPARE(cell->lines.at(1).text, QStringLiteral("15:05 <b>Review</b>"));
+        grid.setTimeFormat(QStringLiteral("h:mm AP"));
+        QCOMPARE(cellOf(grid, day)->lines.at(1).text, QStringLiteral("3:05 PM <b>Review</b>"));
+    }
+
+    void oddRecords()
+    {
+        const QDate day(2026, 3, 11);
+        Event untitled = timedEvent(QStringLiteral("untitled"), day, QTime(8, 0));
+        untitled.title.clear();
+        Event huge = timedEvent(QStringLiteral("huge"), day, QTime(9, 0));
+        huge.title = QString(200000, QLatin1Char('x'));
+        huge.color = QStringLiteral("not a colour");
+        Event backwards = timedEvent(QStringLiteral("backwards"), day, QTime(10, 0));
+        backwards.endTime = backwards.startTime.addSecs(-7200);
+        Event dimmed = timedEvent(QStringLiteral("dimmed"), day, QTime(11, 0));
+        dimmed.color = QStringLiteral("#FFEB3B");
+
+        MonthGridWidget grid;
+        grid.resize(1000, 1200);
+        grid.setData(day, {untitled, huge, backwards, dimmed}, {{personal, QStringLiteral("#0B8043")}},
+                     {QStringLiteral("dimmed")}, {});
+        const MonthCell *cell = cellOf(grid, day);
+        QVERIFY(cell);
+        QCOMPARE(cell->lines.size(), 4);
+        QCOMPARE(cell->lines.at(0).color, QColor(QStringLiteral("#0B8043")));
+        QCOMPARE(cell->lines.at(1).color, QColor(QStringLiteral("#4285F4")));
+        QVERIFY(cell->lines.at(1).text.size() < 200);
+        QCOMPARE(cell->lines.at(3).color.alpha(), 110);
+        QVERIFY(!grid.grab().isNull());
+    }
+
+    void clicks()
+    {
+        const QDate day(2026, 3, 11);
+        MonthGridWidget grid;
+        grid.resize(700, 480);
+        grid.setData(day, eventsOn(day, 3), {}, {}, {});
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const MonthCell *cell = cellOf(grid, day);
+        QVERIFY(cell);
+        QCOMPARE(cell->moreCount, 2);
+
+        QSignalSpy selected(&grid, &MonthGridWidget::eventSelected);
+        QSignalSpy activated(&grid, &MonthGridWidget::eventActivated);
+        QTest::mouseClick(&grid, Qt::LeftButton, {}, cell->lines.at(0).box.center());
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.at(0).at(0).toString(), QStringLiteral("e0"));
+        QCOMPARE(selected.at(0).at(1).toDateTime(), grid.occurrences().at(0).startTime);
+
+        QTest::mouseClick(&grid, Qt::LeftButton, {}, cell->moreRect.center());
+        QCOMPARE(selected.size(), 2);
+        QVERIFY(selected.at(1).at(0).toString().isEmpty());
+        QVERIFY(!selected.at(1).at(2).toRect().isValid());
+
+        QTest::mouseDClick(&grid, Qt::LeftButton, {}, cell->moreRect.center());
+        QCOMPARE(activated.size(), 0);
+        QTest::mouseDClick(&grid, Qt::LeftButton, {}, cell->lines.at(0).box.center());
+        QCOMPARE(activated.size(), 1);
+        QCOMPARE(activated.at(0).at(0).toString(), QStringLiteral("e0"));
+    }
+
+    void drops()
+    {
+        DropGrid grid;
+        grid.resize(700, 480);
+        grid.setFirstDayOfWeek(Qt::Monday);
+        grid.setData(QDate(2026, 3, 15), {}, {}, {}, {});  // grid from Monday 23 February
+        QSignalSpy tasks(&grid, &MonthGridWidget::taskDropped);
+        QSignalSpy files(&grid, &MonthGridWidget::icsFilesDropped);
+
+        // The 3rd of March is a Tuesday in the second row: column 1, rows from y 28, 75 px high.
+        const QDate third(2026, 3, 3);
+        for (const QPoint &point : {QPoint(101, 103), QPoint(150, 140), QPoint(199, 177)}) {
+            QCOMPARE(grid.dropDateAt(point), third);
+            QMimeData mime;
+            mime.setData(QStringLiteral("application/x-velmora-task-id"), "task-1");
+            sendDrop(&grid, point, &mime);
+        }
+        QCOMPARE(tasks.size(), 3);
+        QCOMPARE(tasks.at(0).at(0).toString(), QStringLiteral("task-1"));
+        QCOMPARE(tasks.at(0).at(1).toDateTime(), QDateTime(third, QTime(12, 0)));
+        QCOMPARE(tasks.at(0).at(2).toBool(), true);
+
+        QVERIFY(!grid.dropDateAt(QPoint(150, 27)).isValid());
+        QMimeData header;
+        header.setData(QStringLiteral("application/x-velmora-task-id"), "task-1");
+        sendDrop(&grid, QPoint(150, 20), &header);
+        QMimeData empty;
+        empty.setData(QStringLiteral("application/x-velmora-task-id"), "");
+        sendDrop(&grid, QPoint(150, 140), &empty);
+        QCOMPARE(tasks.size(), 3);
+
+        // Far corner clamps into the last cell.
+        QCOMPARE(grid.dropDateAt(QPoint(699, 479)), grid.gridStart().addDays(41));
+
+        QMimeData both;
+        both.setData(QStringLiteral("application/x-velmora-task-id"), "task-1");
+        both.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.ICS")), QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt")),
+                      QUrl(QStringLiteral("https://example.org/c.ics"))});
+        sendDrop(&grid, QPoint(150, 140), &both);
+        QCOMPARE(tasks.size(), 3);
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.ICS")});
+    }
+
+    void weatherOnDaysOfTheMonthOnly()
+    {
+        State data;
+        MonthView view(data.state);
+        QStringList asked;
+        view.setWeatherLabels([&asked](const QDate &date, const QString &unit) {
+            asked.append(unit);
+            return QStringLiteral("%1°").arg(date.day());
+        });
+        view.setDate(QDate(2026, 3, 15));
+        view.resize(1000, 720);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(asked.size(), 42);
+        QCOMPARE(asked.first(), QStringLiteral("F"));
+        int labelled = 0;
+        for (const MonthCell &cell : view.grid()->cells()) {
+            QCOMPARE(cell.weatherLabel.isEmpty(), !cell.inMonth);
+            labelled += cell.weatherLabel.isEmpty() ? 0 : 1;
+            if (cell.inMonth)
+                QCOMPARE(cell.weatherLabel, QStringLiteral("%1°").arg(cell.date.day()));
+        }
+        QCOMPARE(labelled, 31);
+    }
+
+    void reloadsOnlyWhenSeen()
+    {
+        State data({timedEvent(QStringLiteral("a"), QDate(2026, 3, 11), QTime(9, 0))});
+        MonthView view(data.state);
+        view.resize(1000, 720);
+        const int before = data.loads();
+        view.setDate(QDate(2026, 3, 11));
+        view.setDate(QDate(2026, 4, 11));
+        view.setDate(QDate(2026, 3, 11));
+        for (int i = 0; i < 5; ++i)
+            emit data.state->occurrences->changed();
+        QCOMPARE(data.loads(), before);
+
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(data.loads(), before + 1);
+        QCOMPARE(lineIds(*view.grid(), QDate(2026, 3, 11)), QStringList{QStringLiteral("a")});
+
+        view.setDate(QDate(2026, 3, 11));
+        QCOMPARE(data.loads(), before + 1);
+        emit data.state->occurrences->changed();
+        QCOMPARE(data.loads(), before + 2);
+    }
+
+    void firstDayOfWeekMovesTheGrid()
+    {
+        State data;
+        MonthView view(data.state);
+        view.setDate(QDate(2021, 2, 14));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        data.state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("1"));
+        QTRY_COMPARE(view.grid()->gridStart(), QDate(2021, 2, 1));
+        const int before = data.loads();
+        data.state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("7"));
+        QTRY_COMPARE(view.grid()->gridStart(), QDate(2021, 1, 31));
+        QCOMPARE(data.loads(), before + 1);
+    }
+
+    void formsThroughThePort()
+    {
+        const QDate day(2026, 3, 11);
+        State data({timedEvent(QStringLiteral("a"), day, QTime(9, 0))});
+        MonthView view(data.state);
+        view.setDate(day);
+        view.resize(1000, 720);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QList<TimelineHitRect> hits = view.grid()->hitRects();
+        QCOMPARE(hits.size(), 1);
+
+        // Without a form behind the port a double click does nothing.
+        QTest::mouseDClick(view.grid(), Qt::LeftButton, {}, hits.first().rect.center());
+        QStringList edited;
+        QList<QStringList> imported;
+        formsPort().editEvent = [&edited](const QString &eventId) { edited.append(eventId); };
+        formsPort().importIcs = [&imported](const QStringList &paths) { imported.append(paths); };
+        QTest::mouseDClick(view.grid(), Qt::LeftButton, {}, hits.first().rect.center());
+        emit view.grid()->icsFilesDropped({QStringLiteral("/tmp/a.ics")});
+        formsPort().editEvent = nullptr;
+        formsPort().importIcs = nullptr;
+        QCOMPARE(edited, QStringList{QStringLiteral("a")});
+        QCOMPARE(imported, QList<QStringList>{QStringList{QStringLiteral("/tmp/a.ics")}});
+    }
+
+    void densityFollowsTheMonthMode()
+    {
+        State data;
+        MonthView view(data.state);
+        QVERIFY(!view.grid()->isCompact());
+        data.state->setDensity(QStringLiteral("grid"), QStringLiteral("compact"));
+        QVERIFY(!view.grid()->isCompact());
+        data.state->setDensity(QStringLiteral("month"), QStringLiteral("compact"));
+        QVERIFY(view.grid()->isCompact());
+    }
+};
+
+CALENDAR_TEST_MAIN(TestMonthView)
+#include "tst_monthview.moc"

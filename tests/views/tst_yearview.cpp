@@ -1,0 +1,170 @@
+#include "overviewfixture.h"
+#include "support/testmain.h"
+#include "views/yeargridwidget.h"
+#include "views/yearview.h"
+
+#include <QLocale>
+#include <QSignalSpy>
+
+namespace {
+
+using namespace Overview;
+
+const YearDayCell *cellIn(const YearGridWidget &grid, int tileMonth, const QDate &date)
+{
+    for (const YearDayCell &cell : grid.cells()) {
+        if (cell.month == tileMonth && cell.date == date)
+            return &cell;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The year view's busy days and dot colours, its tiles, clicks and reload rules.
+class TestYearView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dotsAndColours()
+    {
+        Event threeDays = timedEvent(QStringLiteral("three days"), QDateTime(QDate(2026, 4, 7), QTime(9, 0)),
+                                     QDateTime(QDate(2026, 4, 9), QTime(17, 0)));
+        Event first = timedEvent(QStringLiteral("first"), QDate(2026, 5, 4), QTime(8, 0));
+        Event second = timedEvent(QStringLiteral("second"), QDate(2026, 5, 4), QTime(10, 0));
+        second.color = QStringLiteral("#D50000");
+        Event own = timedEvent(QStringLiteral("own"), QDate(2026, 5, 5), QTime(10, 0));
+        own.color = QStringLiteral("#F4511E");
+        Event broken = timedEvent(QStringLiteral("broken"), QDate(2026, 5, 6), QTime(10, 0));
+        broken.color = QStringLiteral("javascript:alert(1)");
+        Event nextYear = timedEvent(QStringLiteral("next year"), QDate(2027, 1, 1), QTime(10, 0));
+        State data({threeDays, first, second, own, broken, nextYear});
+
+        YearView view(data.state);
+        view.setDate(QDate(2026, 6, 1));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const YearGridWidget *grid = view.grid();
+        QCOMPARE(grid->year(), 2026);
+        QCOMPARE(grid->busyDays(), (QSet<QDate>{QDate(2026, 4, 7), QDate(2026, 5, 4), QDate(2026, 5, 5),
+                                                QDate(2026, 5, 6)}));
+        const QColor personalColour = QColor(data.state->occurrences->calendarColors().value(personal));
+        QCOMPARE(grid->dayColour(QDate(2026, 5, 4)), personalColour);
+        QCOMPARE(grid->dayColour(QDate(2026, 5, 5)), QColor(QStringLiteral("#F4511E")));
+        QCOMPARE(grid->dayColour(QDate(2026, 5, 6)), QColor(QStringLiteral("#4285F4")));
+
+        // Only the tile's own days carry dots: 4 May shows greyed in April's last row too.
+        QVERIFY(grid->hasDot(*cellIn(*grid, 4, QDate(2026, 4, 7))));
+        QVERIFY(!grid->hasDot(*cellIn(*grid, 4, QDate(2026, 4, 8))));
+        QVERIFY(grid->hasDot(*cellIn(*grid, 5, QDate(2026, 5, 4))));
+        const YearDayCell *greyed = cellIn(*grid, 4, QDate(2026, 5, 4));
+        QVERIFY(greyed);
+        QVERIFY(!grid->hasDot(*greyed));
+    }
+
+    void tilesAndToday()
+    {
+        YearGridWidget grid;
+        grid.resize(1100, 720);
+        grid.setClock([] { return QDate(2026, 1, 31); });
+        grid.setData(2026, {}, {});
+        QCOMPARE(grid.cells().size(), 12 * 42);
+
+        // 31 January shows in the January tile and, greyed, in February's first row.
+        int marked = 0;
+        int shown = 0;
+        for (const YearDayCell &cell : grid.cells()) {
+            if (cell.date != QDate(2026, 1, 31))
+                continue;
+            ++shown;
+            if (grid.marksToday(cell)) {
+                ++marked;
+                QCOMPARE(cell.month, 1);
+            }
+        }
+        QCOMPARE(shown, 2);
+        QCOMPARE(marked, 1);
+
+        // Tiles: 275 x 240 with 8 px around, 14 px inside; day rows from 46 px below the inner top.
+        const YearDayCell &firstCell = grid.cells().first();
+        QCOMPARE(firstCell.date, QDate(2025, 12, 29));
+        QCOMPARE(firstCell.rect.topLeft(), QPoint(22, 22 + 46));
+        QCOMPARE(firstCell.rect.width(), (275 - 16 - 28) / 7);
+        QVERIFY(!grid.grab().isNull());
+    }
+
+    void greyedDayActivatesItsDate()
+    {
+        YearGridWidget grid;
+        grid.resize(1100, 720);
+        grid.setData(2026, {}, {});
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QSignalSpy activated(&grid, &YearGridWidget::dayActivated);
+        const YearDayCell *december = cellIn(grid, 1, QDate(2025, 12, 30));
+        QVERIFY(december);
+        QTest::mouseClick(&grid, Qt::LeftButton, {}, december->rect.center());
+        QCOMPARE(activated.size(), 1);
+        QCOMPARE(activated.at(0).at(0).toDate(), QDate(2025, 12, 30));
+
+        QTest::mouseClick(&grid, Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(activated.size(), 1);
+    }
+
+    void reloadRules()
+    {
+        State data;
+        data.state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("1"));
+        YearView view(data.state);
+        QSignalSpy activated(&view, &YearView::dayActivated);
+        view.setDate(QDate(2026, 3, 1));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const int shown = data.loads();
+
+        view.setDate(QDate(2026, 11, 20));
+        QCOMPARE(data.loads(), shown);
+        QCOMPARE(view.date(), QDate(2026, 11, 20));
+        view.setDate(QDate(2027, 1, 2));
+        QCOMPARE(data.loads(), shown + 1);
+        QCOMPARE(view.grid()->year(), 2027);
+
+        const QString monday = QLocale().standaloneDayName(1, QLocale::ShortFormat).left(2);
+        const QString sunday = QLocale().standaloneDayName(7, QLocale::ShortFormat).left(2);
+        QCOMPARE(view.grid()->weekdayLetters().first(), monday);
+        data.state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("7"));
+        QTRY_COMPARE(view.grid()->weekdayLetters().first(), sunday);
+        QCOMPARE(view.grid()->cells().first().date, QDate(2026, 12, 27));
+        QCOMPARE(data.loads(), shown + 1);
+
+        emit view.grid()->dayActivated(QDate(2027, 2, 3));
+        QCOMPARE(activated.size(), 1);
+
+        // Hidden: a change only marks it; showing loads once.
+        view.hide();
+        emit data.state->occurrences->changed();
+        view.setDate(QDate(2028, 1, 1));
+        QCOMPARE(data.loads(), shown + 1);
+        view.show();
+        QCOMPARE(data.loads(), shown + 2);
+        QCOMPARE(view.grid()->year(), 2028);
+    }
+
+    void editReloadsTheYear()
+    {
+        State data({timedEvent(QStringLiteral("a"), QDate(2026, 3, 11), QTime(9, 0))});
+        YearView view(data.state);
+        view.setDate(QDate(2026, 3, 1));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.grid()->busyDays().contains(QDate(2026, 3, 11)));
+        Event moved = timedEvent(QStringLiteral("a"), QDate(2026, 3, 12), QTime(9, 0));
+        QVERIFY(data.state->events->update(moved));
+        QTRY_VERIFY(view.grid()->busyDays().contains(QDate(2026, 3, 12)));
+        QVERIFY(!view.grid()->busyDays().contains(QDate(2026, 3, 11)));
+    }
+};
+
+CALENDAR_TEST_MAIN(TestYearView)
+#include "tst_yearview.moc"
