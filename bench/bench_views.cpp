@@ -1,0 +1,323 @@
+// The calendar views over the generated 100,000-event file, each drawn at 900 × 700 into an
+// image offscreen. Day view, over the busiest day topped up to a crowded one (about 60 timed
+// events in overlapping clusters, a dozen all-day events, several daily series):
+//   - one reload plus one render, a frame's work after a date change or a change notice;
+//   - its split: the occurrence source's load, the layout (handing the load to the timeline and
+//     the strip, the box and lane layout), and the paint with the layout in place;
+//   - the current-time line's repaint: the timeline's visible part alone, nothing reloaded.
+// Each repetition is one iteration, so the aggregates are per frame; read the median.
+#include "app/appstate.h"
+#include "app/occurrencesource.h"
+#include "app/viewsettings.h"
+#include "storage/eventrepository.h"
+#include "support/benchdata.h"
+#include "views/alldaystrip.h"
+#include "views/daytimelinewidget.h"
+#include "views/dayview.h"
+#include "views/timelinegeometry.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int viewWidth = 900;
+constexpr int viewHeight = 700;
+constexpr int frameRepetitions = 60;
+
+// Waits for the source's coalesced change notice after a batch of writes.
+void settle(AppState *state)
+{
+    QEventLoop loop;
+    QObject::connect(state->occurrences, &OccurrenceSource::changed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+Event benchEvent(const QString &id, const QString &calendar, const QString &title, const QDateTime &start,
+                 const QDateTime &end)
+{
+    Event event;
+    event.id = id;
+    event.uid = id;
+    event.calendarId = calendar;
+    event.title = title;
+    event.startTime = start;
+    event.endTime = end;
+    event.created = QDateTime::currentDateTimeUtc();
+    event.lastModified = event.created;
+    return event;
+}
+
+// What the busiest day holds: timed occurrences (series among them) and all-day ones.
+struct DayCounts
+{
+    int timed = 0;
+    int allDay = 0;
+    int seriesOccurrences = 0;
+};
+
+DayCounts countDay(AppState *state, const QDate &day)
+{
+    const Occurrences loaded =
+        state->occurrences->load(QDateTime(day, QTime(0, 0)), QDateTime(day.addDays(1), QTime(0, 0)));
+    DayCounts counts;
+    for (const Event &event : loaded.events) {
+        if (event.isAllDay)
+            ++counts.allDay;
+        else
+            ++counts.timed;
+        if (!event.recurrenceId.isEmpty())
+            ++counts.seriesOccurrences;
+    }
+    return counts;
+}
+
+// Tops the day up to a crowded one: timed events in clusters of five that overlap each other,
+// some with long titles and reminders; all-day events of one and of several days; daily series
+// that started a month before.
+void crowdDay(AppState *state, const QDate &day, const QStringList &calendars)
+{
+    const DayCounts before = countDay(state, day);
+    const auto calendarOf = [&calendars](int i) { return calendars.at(i % calendars.size()); };
+
+    const int timedWanted = std::max(0, 60 - (before.timed - before.seriesOccurrences));
+    for (int i = 0; i < timedWanted; ++i) {
+        const int cluster = i / 5;
+        const int member = i % 5;
+        const QDateTime start(day, QTime(7 + cluster % 13, 0).addSecs(member * 15 * 60));
+        const QDateTime end = start.addSecs((45 + 15 * ((i * 7) % 6)) * 60);
+        QString title = QStringLiteral("Review %1").arg(i);
+        if (i % 6 == 2)
+            title = QStringLiteral("Quarterly planning with the regional teams, budgets and the hiring plan %1").arg(i);
+        Event event = benchEvent(QStringLiteral("busy-timed-%1").arg(i), calendarOf(i), title, start, end);
+        event.location = QStringLiteral("Room %1").arg(i % 7);
+        if (i % 3 == 0) {
+            Reminder reminder;
+            reminder.id = event.id + QStringLiteral("-reminder");
+            reminder.eventId = event.id;
+            reminder.minutesBefore = 10;
+            event.reminders.append(reminder);
+        }
+        if (i % 11 == 4)
+            event.endTime = start.addDays(1).addSecs(-3600);  // runs past midnight
+        state->events->insert(event);
+    }
+
+    const int allDayWanted = std::max(0, 12 - before.allDay);
+    for (int i = 0; i < allDayWanted; ++i) {
+        const QDate first = day.addDays(-(i % 3));
+        const int days = 1 + (i % 4 == 3 ? 4 : i % 3);
+        Event event = benchEvent(QStringLiteral("busy-allday-%1").arg(i), calendarOf(i + 3),
+                                 QStringLiteral("Conference day %1").arg(i),
+                                 QDateTime(first, QTime(0, 0), Qt::UTC), QDateTime(first.addDays(days), QTime(0, 0), Qt::UTC));
+        event.isAllDay = true;
+        state->events->insert(event);
+    }
+
+    const QTime seriesTimes[] = {QTime(8, 30), QTime(9, 0), QTime(12, 0), QTime(13, 30), QTime(17, 0), QTime(21, 0)};
+    const int seriesWanted = before.seriesOccurrences >= 6 ? 0 : 6;
+    for (int i = 0; i < seriesWanted; ++i) {
+        const QDateTime start(day.addMonths(-1), seriesTimes[i]);
+        Event series = benchEvent(QStringLiteral("busy-series-%1").arg(i), calendarOf(i + 5),
+                                  QStringLiteral("Daily stand-up %1").arg(i), start, start.addSecs(30 * 60));
+        series.recurrenceRule = QStringLiteral("FREQ=DAILY;COUNT=90");
+        state->events->insert(series);
+    }
+    settle(state);
+}
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    BenchData::Created data;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<DayView> dayView;
+    QDate day;
+    QDateTime dayFrom;
+    QDateTime dayTo;
+    QImage image;
+
+    Fixture()
+    {
+        data = BenchData::createDatabase(dir.filePath(QStringLiteral("calendar.db")));
+        if (!data.ok)
+            std::abort();
+        qputenv("CALENDAR_DATA_DIR", QFile::encodeName(dir.path()));
+        state = std::make_unique<AppState>();
+        if (!state->initialize())
+            std::abort();
+        state->setActiveViewId(QStringLiteral("all-calendars"));
+
+        day = data.busiestDay;
+        dayFrom = QDateTime(day, QTime(0, 0));
+        dayTo = QDateTime(day.addDays(1), QTime(0, 0));
+        crowdDay(state.get(), day, data.calendarIds);
+
+        dayView = std::make_unique<DayView>(state.get());
+        const QDateTime now(day, QTime(13, 40));  // the day is today: the current-time line shows
+        dayView->setClock([now]() { return now; });
+        dayView->resize(viewWidth, viewHeight);
+        dayView->setDate(day);
+        dayView->show();
+        dayView->requestInitialScroll();
+        QCoreApplication::processEvents();
+        image = QImage(viewWidth, viewHeight, QImage::Format_ARGB32_Premultiplied);
+        dayView->render(&image);
+    }
+};
+
+std::unique_ptr<Fixture> theFixture;
+
+Fixture &fixture()
+{
+    if (!theFixture)
+        theFixture = std::make_unique<Fixture>();
+    return *theFixture;
+}
+
+// The layout requests a reload posts (the strip's height follows its lanes), as the event loop
+// would handle them before the next paint.
+void layOutPending()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+void dayCounters(benchmark::State &state, const Fixture &f)
+{
+    state.counters["boxes"] = double(f.dayView->timeline()->boxes().size());
+    state.counters["bars"] = double(f.dayView->allDayStrip()->bars().size());
+    state.counters["lanes"] = double(f.dayView->allDayStrip()->laneCount());
+}
+
+void BM_DayReloadAndRender(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        f.dayView->reload();
+        layOutPending();
+        f.dayView->render(&f.image);
+        benchmark::DoNotOptimize(f.image.constBits());
+    }
+    dayCounters(state, f);
+}
+
+void BM_DaySource(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        const Occurrences loaded = f.state->occurrences->load(f.dayFrom, f.dayTo);
+        shown = loaded.events.size();
+        benchmark::DoNotOptimize(loaded.events.constData());
+    }
+    state.counters["occurrences"] = double(shown);
+}
+
+// What a reload does after the load, plus the layout a paint would otherwise work out first.
+void BM_DayLayout(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const Occurrences loaded = f.state->occurrences->load(f.dayFrom, f.dayTo);
+    DayTimelineWidget *timeline = f.dayView->timeline();
+    AllDayStrip *strip = f.dayView->allDayStrip();
+    const ViewSettings *settings = f.state->viewSettings;
+    for (auto _ : state) {
+        timeline->setData(loaded.events, loaded.calendarColors, loaded.dimmedIds, loaded.syncableCalendarIds);
+        timeline->setDate(f.day);
+        timeline->setWorkingHours(settings->workdayStart(), settings->workdayEnd());
+        strip->setData(timelineGutterWidth, f.day, 1, loaded.events, loaded.calendarColors, loaded.dimmedIds);
+        layOutPending();
+        benchmark::DoNotOptimize(timeline->hitRects().constData());
+        benchmark::DoNotOptimize(strip->bars().constData());
+    }
+    dayCounters(state, f);
+}
+
+// A paint with the layout in place: also the repaint of the whole view with nothing reloaded.
+void BM_DayRepaint(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    f.dayView->reload();
+    layOutPending();
+    f.dayView->render(&f.image);
+    for (auto _ : state) {
+        f.dayView->render(&f.image);
+        benchmark::DoNotOptimize(f.image.constBits());
+    }
+    dayCounters(state, f);
+}
+
+// The current-time line's repaint: only the part of the timeline in the scroll area's viewport.
+void BM_DayRepaintTimeline(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    QWidget *viewport = f.dayView->scrollArea()->viewport();
+    const QRegion visible(QRect(viewport->mapTo(f.dayView.get(), QPoint(0, 0)), viewport->size()));
+    f.dayView->render(&f.image);
+    for (auto _ : state) {
+        f.dayView->render(&f.image, QPoint(), visible);
+        benchmark::DoNotOptimize(f.image.constBits());
+    }
+    state.counters["viewport_height"] = double(viewport->height());
+}
+
+} // namespace
+
+BENCHMARK(BM_DayReloadAndRender)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(frameRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DaySource)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(frameRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DayLayout)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(frameRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DayRepaint)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(frameRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DayRepaintTimeline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(frameRepetitions)
+    ->ReportAggregatesOnly(true);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QElapsedTimer clock;
+    clock.start();
+    Fixture &f = fixture();
+    const DayCounts counts = countDay(f.state.get(), f.day);
+    std::fprintf(stderr,
+                 "generated %d events (%d series) and set up in %lld ms; busiest day %s: %d timed, %d all-day, "
+                 "%d series occurrences\n",
+                 f.data.eventCount, f.data.recurringCount, clock.elapsed(), qPrintable(f.day.toString(Qt::ISODate)),
+                 counts.timed, counts.allDay, counts.seriesOccurrences);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    theFixture.reset();
+    return 0;
+}
