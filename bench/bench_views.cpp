@@ -1,6 +1,7 @@
 // The calendar views over the generated 100,000-event file, each drawn at 900 × 700 into an
-// image offscreen. Day view, over the busiest day topped up to a crowded one (about 60 timed
-// events in overlapping clusters, a dozen all-day events, several daily series):
+// image offscreen. Day view, over two days (argument 0: the generator's busiest day, where most
+// series run, topped up; argument 1: a day after the generated history crowded to about 60 timed
+// events in overlapping clusters, a dozen all-day events and several daily series):
 //   - one reload plus one render, a frame's work after a date change or a change notice;
 //   - its split: the occurrence source's load, the layout (handing the load to the timeline and
 //     the strip, the box and lane layout), and the paint with the layout in place;
@@ -144,9 +145,11 @@ struct Fixture
     BenchData::Created data;
     std::unique_ptr<AppState> state;
     std::unique_ptr<DayView> dayView;
+    QDate days[2];  // the generator's busiest day, and a day after its data crowded as the target's
     QDate day;
     QDateTime dayFrom;
     QDateTime dayTo;
+    QDateTime now;
     QImage image;
 
     Fixture()
@@ -160,21 +163,32 @@ struct Fixture
             std::abort();
         state->setActiveViewId(QStringLiteral("all-calendars"));
 
-        day = data.busiestDay;
-        dayFrom = QDateTime(day, QTime(0, 0));
-        dayTo = QDateTime(day.addDays(1), QTime(0, 0));
-        crowdDay(state.get(), day, data.calendarIds);
+        days[0] = data.busiestDay;
+        days[1] = data.busiestDay.addDays(400);
+        for (const QDate &crowded : days)
+            crowdDay(state.get(), crowded, data.calendarIds);
 
         dayView = std::make_unique<DayView>(state.get());
-        const QDateTime now(day, QTime(13, 40));  // the day is today: the current-time line shows
-        dayView->setClock([now]() { return now; });
+        dayView->setClock([this]() { return now; });
         dayView->resize(viewWidth, viewHeight);
-        dayView->setDate(day);
+        useDay(0);
         dayView->show();
         dayView->requestInitialScroll();
         QCoreApplication::processEvents();
         image = QImage(viewWidth, viewHeight, QImage::Format_ARGB32_Premultiplied);
         dayView->render(&image);
+    }
+
+    // Shows one of `days`; it is today, so the current-time line shows.
+    void useDay(int index)
+    {
+        day = days[index];
+        dayFrom = QDateTime(day, QTime(0, 0));
+        dayTo = QDateTime(day.addDays(1), QTime(0, 0));
+        now = QDateTime(day, QTime(13, 40));
+        dayView->setDate(day);
+        dayView->reload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     }
 };
 
@@ -196,6 +210,7 @@ void layOutPending()
 
 void dayCounters(benchmark::State &state, const Fixture &f)
 {
+    state.SetLabel(f.day.toString(Qt::ISODate).toStdString());
     state.counters["boxes"] = double(f.dayView->timeline()->boxes().size());
     state.counters["bars"] = double(f.dayView->allDayStrip()->bars().size());
     state.counters["lanes"] = double(f.dayView->allDayStrip()->laneCount());
@@ -204,6 +219,7 @@ void dayCounters(benchmark::State &state, const Fixture &f)
 void BM_DayReloadAndRender(benchmark::State &state)
 {
     Fixture &f = fixture();
+    f.useDay(int(state.range(0)));
     for (auto _ : state) {
         f.dayView->reload();
         layOutPending();
@@ -216,6 +232,7 @@ void BM_DayReloadAndRender(benchmark::State &state)
 void BM_DaySource(benchmark::State &state)
 {
     Fixture &f = fixture();
+    f.useDay(int(state.range(0)));
     qsizetype shown = 0;
     for (auto _ : state) {
         const Occurrences loaded = f.state->occurrences->load(f.dayFrom, f.dayTo);
@@ -223,12 +240,14 @@ void BM_DaySource(benchmark::State &state)
         benchmark::DoNotOptimize(loaded.events.constData());
     }
     state.counters["occurrences"] = double(shown);
+    state.SetLabel(f.day.toString(Qt::ISODate).toStdString());
 }
 
 // What a reload does after the load, plus the layout a paint would otherwise work out first.
 void BM_DayLayout(benchmark::State &state)
 {
     Fixture &f = fixture();
+    f.useDay(int(state.range(0)));
     const Occurrences loaded = f.state->occurrences->load(f.dayFrom, f.dayTo);
     DayTimelineWidget *timeline = f.dayView->timeline();
     AllDayStrip *strip = f.dayView->allDayStrip();
@@ -249,6 +268,7 @@ void BM_DayLayout(benchmark::State &state)
 void BM_DayRepaint(benchmark::State &state)
 {
     Fixture &f = fixture();
+    f.useDay(int(state.range(0)));
     f.dayView->reload();
     layOutPending();
     f.dayView->render(&f.image);
@@ -263,6 +283,7 @@ void BM_DayRepaint(benchmark::State &state)
 void BM_DayRepaintTimeline(benchmark::State &state)
 {
     Fixture &f = fixture();
+    f.useDay(int(state.range(0)));
     QWidget *viewport = f.dayView->scrollArea()->viewport();
     const QRegion visible(QRect(viewport->mapTo(f.dayView.get(), QPoint(0, 0)), viewport->size()));
     f.dayView->render(&f.image);
@@ -271,31 +292,42 @@ void BM_DayRepaintTimeline(benchmark::State &state)
         benchmark::DoNotOptimize(f.image.constBits());
     }
     state.counters["viewport_height"] = double(viewport->height());
+    state.SetLabel(f.day.toString(Qt::ISODate).toStdString());
 }
 
 } // namespace
 
 BENCHMARK(BM_DayReloadAndRender)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(frameRepetitions)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_DaySource)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(frameRepetitions)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_DayLayout)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(frameRepetitions)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_DayRepaint)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(frameRepetitions)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_DayRepaintTimeline)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(frameRepetitions)
@@ -310,12 +342,14 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     Fixture &f = fixture();
-    const DayCounts counts = countDay(f.state.get(), f.day);
-    std::fprintf(stderr,
-                 "generated %d events (%d series) and set up in %lld ms; busiest day %s: %d timed, %d all-day, "
-                 "%d series occurrences\n",
-                 f.data.eventCount, f.data.recurringCount, clock.elapsed(), qPrintable(f.day.toString(Qt::ISODate)),
-                 counts.timed, counts.allDay, counts.seriesOccurrences);
+    std::fprintf(stderr, "generated %d events (%d series) and set up in %lld ms\n", f.data.eventCount,
+                 f.data.recurringCount, clock.elapsed());
+    for (int i = 0; i < 2; ++i) {
+        const DayCounts counts = countDay(f.state.get(), f.days[i]);
+        std::fprintf(stderr, "day %d, %s: %d timed (%d of series), %d all-day\n", i,
+                     qPrintable(f.days[i].toString(Qt::ISODate)), counts.timed, counts.seriesOccurrences,
+                     counts.allDay);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     theFixture.reset();
