@@ -92,6 +92,8 @@ void crowdDay(AppState *state, const QDate &day, const QStringList &calendars)
 {
     const DayCounts before = countDay(state, day);
     const auto calendarOf = [&calendars](int i) { return calendars.at(i % calendars.size()); };
+    const QString tag = day.toString(QStringLiteral("yyyyMMdd"));  // ids apart per crowded day
+    int failed = 0;
 
     const int timedWanted = std::max(0, 60 - (before.timed - before.seriesOccurrences));
     for (int i = 0; i < timedWanted; ++i) {
@@ -102,7 +104,7 @@ void crowdDay(AppState *state, const QDate &day, const QStringList &calendars)
         QString title = QStringLiteral("Review %1").arg(i);
         if (i % 6 == 2)
             title = QStringLiteral("Quarterly planning with the regional teams, budgets and the hiring plan %1").arg(i);
-        Event event = benchEvent(QStringLiteral("busy-timed-%1").arg(i), calendarOf(i), title, start, end);
+        Event event = benchEvent(QStringLiteral("busy-timed-%1-%2").arg(tag).arg(i), calendarOf(i), title, start, end);
         event.location = QStringLiteral("Room %1").arg(i % 7);
         if (i % 3 == 0) {
             Reminder reminder;
@@ -113,30 +115,32 @@ void crowdDay(AppState *state, const QDate &day, const QStringList &calendars)
         }
         if (i % 11 == 4)
             event.endTime = start.addDays(1).addSecs(-3600);  // runs past midnight
-        state->events->insert(event);
+        failed += state->events->insert(event) ? 0 : 1;
     }
 
     const int allDayWanted = std::max(0, 12 - before.allDay);
     for (int i = 0; i < allDayWanted; ++i) {
         const QDate first = day.addDays(-(i % 3));
         const int days = 1 + (i % 4 == 3 ? 4 : i % 3);
-        Event event = benchEvent(QStringLiteral("busy-allday-%1").arg(i), calendarOf(i + 3),
+        Event event = benchEvent(QStringLiteral("busy-allday-%1-%2").arg(tag).arg(i), calendarOf(i + 3),
                                  QStringLiteral("Conference day %1").arg(i),
                                  QDateTime(first, QTime(0, 0), Qt::UTC), QDateTime(first.addDays(days), QTime(0, 0), Qt::UTC));
         event.isAllDay = true;
-        state->events->insert(event);
+        failed += state->events->insert(event) ? 0 : 1;
     }
 
     const QTime seriesTimes[] = {QTime(8, 30), QTime(9, 0), QTime(12, 0), QTime(13, 30), QTime(17, 0), QTime(21, 0)};
     const int seriesWanted = before.seriesOccurrences >= 6 ? 0 : 6;
     for (int i = 0; i < seriesWanted; ++i) {
         const QDateTime start(day.addMonths(-1), seriesTimes[i]);
-        Event series = benchEvent(QStringLiteral("busy-series-%1").arg(i), calendarOf(i + 5),
+        Event series = benchEvent(QStringLiteral("busy-series-%1-%2").arg(tag).arg(i), calendarOf(i + 5),
                                   QStringLiteral("Daily stand-up %1").arg(i), start, start.addSecs(30 * 60));
         series.recurrenceRule = QStringLiteral("FREQ=DAILY;COUNT=90");
-        state->events->insert(series);
+        failed += state->events->insert(series) ? 0 : 1;
     }
     settle(state);
+    if (failed)
+        std::fprintf(stderr, "%d of the added events were not stored\n", failed);
 }
 
 struct Fixture
