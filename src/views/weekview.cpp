@@ -27,6 +27,19 @@
 
 #include <algorithm>
 
+namespace {
+
+// The stored event of an id, unless it has been deleted meanwhile.
+std::optional<Event> liveEvent(EventRepository *events, const QString &eventId)
+{
+    std::optional<Event> event = events->getById(eventId);
+    if (event && event->deletedAt)
+        event.reset();
+    return event;
+}
+
+} // namespace
+
 WeekView::WeekView(AppState *state, bool weekMode, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
@@ -218,7 +231,7 @@ void WeekView::commitMove(const QString &eventId, const QDateTime &instanceStart
 {
     if (dayDelta == 0 && minuteOffset == 0)
         return;
-    const std::optional<Event> stored = m_state->events->getById(eventId);
+    const std::optional<Event> stored = liveEvent(m_state->events, eventId);
     if (!stored)
         return;
     const QDateTime newStart = movedOccurrenceStart(instanceStart, dayDelta, minuteOffset);
@@ -232,7 +245,7 @@ void WeekView::commitResize(const QString &eventId, const QDateTime &instanceSta
 {
     if (minuteDelta == 0)
         return;
-    const std::optional<Event> stored = m_state->events->getById(eventId);
+    const std::optional<Event> stored = liveEvent(m_state->events, eventId);
     if (!stored || !stored->endTime)
         return;
     const QDateTime newEnd = resizedOccurrenceEnd(*stored, instanceStart, minuteDelta);
@@ -251,7 +264,7 @@ void WeekView::createEventAt(const QDate &date, const QTime &time)
 
 void WeekView::showEventContextMenu(const QString &eventId, const QPoint &globalPos)
 {
-    const std::optional<Event> stored = m_state->events->getById(eventId);
+    const std::optional<Event> stored = liveEvent(m_state->events, eventId);
     if (!stored)
         return;
     m_state->setSelectedEventId(eventId);
