@@ -13,6 +13,8 @@
 #include "views/formsport.h"
 #include "views/timelinegeometry.h"
 #include "views/weektimelinewidget.h"
+#include "weather/weatherformat.h"
+#include "weather/weatherservice.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -98,6 +100,9 @@ WeekView::WeekView(AppState *state, bool weekMode, QWidget *parent)
         connect(settings, &ViewSettings::firstDayOfWeekChanged, this, &WeekView::onRangeSettingChanged);
     else
         connect(state, &AppState::weekHorizonChanged, this, &WeekView::onRangeSettingChanged);
+
+    if (state->weather)
+        connect(state->weather, &Weather::Service::forecastRefreshed, this, &WeekView::rebuildHeader);
 
     connect(m_timeline, &WeekTimelineWidget::eventSelected, this, &WeekView::showEventPopover);
     connect(m_timeline, &WeekTimelineWidget::eventFocused, state, &AppState::setSelectedEventId);
@@ -191,6 +196,8 @@ void WeekView::rebuildHeader()
     const int count = dayCount();
     m_headerToday = now().toLocalTime().date();
     const QLocale locale;
+    Weather::Service *weather = m_state->weather;
+    const bool showsWeather = weather && weather->isEnabled();
     auto *headerLayout = static_cast<QHBoxLayout *>(m_header->layout());
     for (int i = 0; i < count; ++i) {
         const QDate date = start.addDays(i);
@@ -198,7 +205,14 @@ void WeekView::rebuildHeader()
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignCenter);
         label->setMinimumWidth(1);
-        label->setText(locale.toString(date, QStringLiteral("ddd\nMMM d")));
+        QString text = locale.toString(date, QStringLiteral("ddd\nMMM d"));
+        if (showsWeather) {
+            // Every label gets the third line, so the labels stay level.
+            text += QLatin1Char('\n');
+            if (const std::optional<DayForecast> forecast = weather->forecastFor(date))
+                text += Weather::forecastLabel(*forecast, weather->unit());
+        }
+        label->setText(text);
         QFont font = label->font();
         font.setWeight(date == m_headerToday ? QFont::Bold : QFont::Normal);
         label->setFont(font);
