@@ -766,6 +766,52 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
 </context>
 <context>
+    <name>WeekTimelineWidget</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 Min.</translation>
+    </message>
+</context>
+<context>
+    <name>WeekView</name>
+    <message>
+        <source>Moved &quot;%1&quot;</source>
+        <translation>„%1“ verschoben</translation>
+    </message>
+    <message>
+        <source>Resized &quot;%1&quot;</source>
+        <translation>Dauer von „%1“ geändert</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Bearbeiten…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Edit filter &quot;%1&quot;…</source>
+        <translation>Filter „%1“ bearbeiten…</translation>
+    </message>
+    <message>
+        <source>Create Filter from Event…</source>
+        <translation>Filter aus Termin erstellen…</translation>
+    </message>
+    <message>
+        <source>Delete event?</source>
+        <translation>Termin löschen?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
+        <translation>„%1“ löschen? Sie können dies mit %2 rückgängig machen.</translation>
+    </message>
+    <message>
+        <source>Deleted &quot;%1&quot;</source>
+        <translation>„%1“ gelöscht</translation>
+    </message>
+</context>
+<context>
     <name>WinTrayPopover</name>
     <message>
         <source>Group</source>

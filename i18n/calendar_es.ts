@@ -766,6 +766,52 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
 </context>
 <context>
+    <name>WeekTimelineWidget</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+</context>
+<context>
+    <name>WeekView</name>
+    <message>
+        <source>Moved &quot;%1&quot;</source>
+        <translation>Se movió «%1»</translation>
+    </message>
+    <message>
+        <source>Resized &quot;%1&quot;</source>
+        <translation>Se cambió la duración de «%1»</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Editar…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Edit filter &quot;%1&quot;…</source>
+        <translation>Editar filtro «%1»…</translation>
+    </message>
+    <message>
+        <source>Create Filter from Event…</source>
+        <translation>Crear filtro a partir del evento…</translation>
+    </message>
+    <message>
+        <source>Delete event?</source>
+        <translation>¿Eliminar el evento?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
+        <translation>¿Eliminar «%1»? Puede deshacerlo con %2.</translation>
+    </message>
+    <message>
+        <source>Deleted &quot;%1&quot;</source>
+        <translation>Se eliminó «%1»</translation>
+    </message>
+</context>
+<context>
     <name>WinTrayPopover</name>
     <message>
         <source>Group</source>

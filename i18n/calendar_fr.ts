@@ -766,6 +766,52 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
 </context>
 <context>
+    <name>WeekTimelineWidget</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+</context>
+<context>
+    <name>WeekView</name>
+    <message>
+        <source>Moved &quot;%1&quot;</source>
+        <translation>« %1 » déplacé</translation>
+    </message>
+    <message>
+        <source>Resized &quot;%1&quot;</source>
+        <translation>Durée de « %1 » modifiée</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Modifier…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Edit filter &quot;%1&quot;…</source>
+        <translation>Modifier le filtre « %1 »…</translation>
+    </message>
+    <message>
+        <source>Create Filter from Event…</source>
+        <translation>Créer un filtre à partir de l’événement…</translation>
+    </message>
+    <message>
+        <source>Delete event?</source>
+        <translation>Supprimer l’événement ?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
+        <translation>Supprimer « %1 » ? Vous pouvez annuler avec %2.</translation>
+    </message>
+    <message>
+        <source>Deleted &quot;%1&quot;</source>
+        <translation>« %1 » supprimé</translation>
+    </message>
+</context>
+<context>
     <name>WinTrayPopover</name>
     <message>
         <source>Group</source>

@@ -759,6 +759,52 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
 </context>
 <context>
+    <name>WeekTimelineWidget</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 分</translation>
+    </message>
+</context>
+<context>
+    <name>WeekView</name>
+    <message>
+        <source>Moved &quot;%1&quot;</source>
+        <translation>「%1」を移動</translation>
+    </message>
+    <message>
+        <source>Resized &quot;%1&quot;</source>
+        <translation>「%1」の長さを変更</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>編集…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Edit filter &quot;%1&quot;…</source>
+        <translation>フィルター「%1」を編集…</translation>
+    </message>
+    <message>
+        <source>Create Filter from Event…</source>
+        <translation>予定からフィルターを作成…</translation>
+    </message>
+    <message>
+        <source>Delete event?</source>
+        <translation>予定を削除しますか?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
+        <translation>「%1」を削除しますか? %2 で元に戻せます。</translation>
+    </message>
+    <message>
+        <source>Deleted &quot;%1&quot;</source>
+        <translation>「%1」を削除</translation>
+    </message>
+</context>
+<context>
     <name>WinTrayPopover</name>
     <message>
         <source>Group</source>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/event.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QMessageBox>
@@ -7,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -32,6 +35,14 @@ struct FormsPort
     std::function<void(const QStringList &paths)> importIcs;
     // The calendar-group form: an empty id adds a group.
     std::function<void(const QString &groupId)> editGroup;
+    // A new time for one occurrence of a series: asks which occurrences the change covers (this
+    // one, this and following, all) and writes it; a cancelled question changes nothing.
+    std::function<void(QWidget *parent, const Event &master, const QDateTime &instanceStart,
+                       const QDateTime &newStart, const std::optional<QDateTime> &newEnd)>
+        changeRecurringTimes;
+    // The filter-rule form on a stored rule, and a new rule made from an event.
+    std::function<void(QWidget *parent, const QString &ruleId)> editFilterRule;
+    std::function<void(QWidget *parent, const Event &event)> createFilterFromEvent;
 
     // A question box; the default runs QMessageBox modally. The text is shown as plain text.
     std::function<QMessageBox::StandardButton(QWidget *parent, const QString &title, const QString &text,

@@ -3,6 +3,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 QRect timelineDragPreviewRect(const TimelineDragState &drag, int hourHeight, int columnShift)
 {
@@ -30,4 +32,53 @@ void paintTimelineDragPreview(QPainter &painter, const QRect &rect, const QStrin
     painter.drawText(QRect(rect.left() + 4, rect.top() - 18, rect.width() - 8, 16),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
     painter.restore();
+}
+
+bool passesDragThreshold(const QPoint &delta, bool horizontalToo)
+{
+    return std::abs(delta.y()) > timelineDragThreshold
+        || (horizontalToo && std::abs(delta.x()) > timelineDragThreshold);
+}
+
+bool isInResizeZone(const QRect &box, int y)
+{
+    return y >= box.top() + box.height() - std::min(box.height() / 3, 7);
+}
+
+int snapMinuteOffset(int dy, int hourHeight)
+{
+    if (hourHeight <= 0)
+        return 0;
+    const double minutes = dy / (hourHeight / 60.0);
+    return int(std::round(minutes / 15.0)) * 15;
+}
+
+QTime timelinePointerTime(int y, int hourHeight)
+{
+    const int minutes = std::clamp(std::max(0, y) * 60 / std::max(1, hourHeight), 0, 1425) / 15 * 15;
+    return QTime(minutes / 60, minutes % 60);
+}
+
+int timelineDayDelta(int dx, int dayWidth, int startColumn, int dayCount)
+{
+    const int delta = int(std::round(double(dx) / std::max(1, dayWidth)));
+    return std::clamp(delta, -startColumn, std::max(0, dayCount - 1 - startColumn));
+}
+
+qsizetype topmostHitIndex(const QList<TimelineHitRect> &hits, const QPoint &pos)
+{
+    for (qsizetype i = hits.size() - 1; i >= 0; --i) {
+        if (hits.at(i).rect.contains(pos))
+            return i;
+    }
+    return -1;
+}
+
+qsizetype firstHitIndex(const QList<TimelineHitRect> &hits, const QPoint &pos)
+{
+    for (qsizetype i = 0; i < hits.size(); ++i) {
+        if (hits.at(i).rect.contains(pos))
+            return i;
+    }
+    return -1;
 }

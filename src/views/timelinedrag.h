@@ -5,7 +5,11 @@
 #include <QFont>
 #include <QPoint>
 #include <QRect>
+#include <QList>
 #include <QString>
+#include <QTime>
+
+#include "views/timelinehitrect.h"
 
 class QPainter;
 
@@ -40,3 +44,31 @@ QRect timelineDragPreviewRect(const TimelineDragState &drag, int hourHeight, int
 // in `labelFont` and `textColor` just above the rectangle.
 void paintTimelineDragPreview(QPainter &painter, const QRect &rect, const QString &label, const QColor &lineColor,
                               const QColor &textColor, const QFont &labelFont);
+
+// Drag arithmetic shared by the timelines. Pixel values are widget coordinates; `hourHeight` is the
+// effective pixels per hour.
+
+// A press turns into a move once the pointer has gone more than this many pixels from the press.
+inline constexpr int timelineDragThreshold = 3;
+
+// Whether a pointer `delta` from the press starts a move: vertically only, or (many columns)
+// horizontally too.
+bool passesDragThreshold(const QPoint &delta, bool horizontalToo);
+
+// Whether a press at `y` on `box` grabs its bottom edge: the lowest third of the box, at most 7 px.
+bool isInResizeZone(const QRect &box, int y);
+
+// Minutes a vertical pointer movement stands for, rounded (half away from zero) to 15 minutes.
+int snapMinuteOffset(int dy, int hourHeight);
+
+// The time of day at `y`, rounded down to 15 minutes, 00:00..23:45; negative y counts as 0.
+QTime timelinePointerTime(int y, int hourHeight);
+
+// Columns moved by a horizontal movement of `dx` over columns `dayWidth` wide, rounded half away
+// from zero and kept so the target column stays within 0..dayCount − 1.
+int timelineDayDelta(int dx, int dayWidth, int startColumn, int dayCount);
+
+// Index of the box under `pos`: the last one painted (topmost) or the first one in painting order;
+// −1 when none.
+qsizetype topmostHitIndex(const QList<TimelineHitRect> &hits, const QPoint &pos);
+qsizetype firstHitIndex(const QList<TimelineHitRect> &hits, const QPoint &pos);

@@ -111,3 +111,42 @@ void addBusyDay(AppState *state, const QDate &date)
         state->events->insert(event);
     }
 }
+
+void addBusyWeek(AppState *state, const QDate &date)
+{
+    addBusyDay(state, date);
+    auto at = [&date](int dayOffset, int hour, int minute) {
+        return QDateTime(date.addDays(dayOffset), QTime(hour, minute), Qt::LocalTime).toUTC();
+    };
+    const QList<Entry> entries = {
+        {"pills", personalCalendar, "Pills", at(-3, 8, 0), at(-3, 8, 15), false, true, false,
+         "FREQ=DAILY;BYHOUR=8,15;COUNT=40"},
+        {"workshop", workCalendar, "Workshop", at(-1, 9, 0), at(-1, 12, 0)},
+        {"workshop-prep", teamCalendar, "Prep", at(-1, 9, 30), at(-1, 10, 30)},
+        {"workshop-notes", workCalendar, "Notes", at(-1, 10, 0), at(-1, 11, 0)},
+        {"flight", personalCalendar, "Overnight flight", at(2, 21, 0), at(3, 6, 30)},
+        {"retro", teamCalendar, "Retro", at(3, 14, 0), at(3, 15, 0), false, false, true},
+        {"gig", familyCalendar, "Concert", at(5, 19, 30), at(5, 22, 0)},
+        {"next-week", workCalendar, "Board meeting", at(8, 10, 0), at(8, 12, 0), false, true},
+    };
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const Entry &entry : entries) {
+        Event event;
+        event.id = QStringLiteral("viewer-") + QString::fromLatin1(entry.id);
+        event.uid = event.id;
+        event.calendarId = entry.calendarId;
+        event.title = QString::fromUtf8(entry.title);
+        event.startTime = entry.start;
+        event.endTime = entry.end;
+        event.recurrenceRule = QString::fromLatin1(entry.rule);
+        event.syncStatus = entry.pending ? QStringLiteral("pending") : QStringLiteral("synced");
+        event.created = now;
+        event.lastModified = now;
+        if (entry.reminder) {
+            Reminder reminder;
+            reminder.minutesBefore = 10;
+            event.reminders.append(reminder);
+        }
+        state->events->insert(event);
+    }
+}

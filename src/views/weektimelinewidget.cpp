@@ -1,0 +1,574 @@
+#include "views/weektimelinewidget.h"
+
+#include "views/formsport.h"
+#include "views/timelinegeometry.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QUrl>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+const QColor nowLineColor(220, 53, 69);
+
+// Local files ending in ".ics" among the dropped URLs.
+QStringList icsPaths(const QMimeData *mime)
+{
+    QStringList paths;
+    if (!mime || !mime->hasUrls())
+        return paths;
+    for (const QUrl &url : mime->urls()) {
+        if (url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".ics"), Qt::CaseInsensitive))
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+bool acceptsDrop(const QMimeData *mime)
+{
+    return formsPort().importIcs && !icsPaths(mime).isEmpty();
+}
+
+} // namespace
+
+WeekTimelineWidget::WeekTimelineWidget(QWidget *parent)
+    : QWidget(parent)
+{
+    setMinimumWidth(800);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setAcceptDrops(true);
+}
+
+WeekTimelineWidget::~WeekTimelineWidget() = default;
+
+void WeekTimelineWidget::setData(const QDate &startDate, int dayCount, const QList<Event> &occurrences,
+                                 const QHash<QString, QString> &calendarColors, const QSet<QString> &dimmedIds,
+                                 const QSet<QString> &syncableCalendarIds)
+{
+    m_startDate = startDate;
+    m_dayCount = std::max(1, dayCount);
+    m_occurrences = occurrences;
+    m_calendarColors = calendarColors;
+    m_dimmedIds = dimmedIds;
+    m_syncableCalendarIds = syncableCalendarIds;
+    m_multiDayEventIds.clear();
+    for (const Event &occurrence : std::as_const(m_occurrences)) {
+        if (occurrence.isAllDay || !occurrence.endTime)
+            continue;
+        if (occurrence.endTime->toLocalTime().date() > occurrence.startTime.toLocalTime().date())
+            m_multiDayEventIds.insert(occurrence.id);
+    }
+    invalidateLayout();
+}
+
+void WeekTimelineWidget::setSelectedEventId(const QString &eventId)
+{
+    if (eventId == m_selectedEventId)
+        return;
+    m_selectedEventId = eventId;
+    m_focusedStart = QDateTime();
+    update();
+}
+
+void WeekTimelineWidget::setWorkingHours(int startHour, int endHour)
+{
+    startHour = std::clamp(startHour, 0, 24);
+    endHour = std::clamp(endHour, 0, 24);
+    if (startHour == m_workdayStart && endHour == m_workdayEnd)
+        return;
+    m_workdayStart = startHour;
+    m_workdayEnd = endHour;
+    update();
+}
+
+void WeekTimelineWidget::setHourHeight(int pixels)
+{
+    if (pixels == m_hourHeight || pixels <= 0)
+        return;
+    m_hourHeight = pixels;
+    updateGeometry();
+    invalidateLayout();
+}
+
+void WeekTimelineWidget::setCompact(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    invalidateLayout();
+}
+
+void WeekTimelineWidget::setTimeFormat(const QString &format)
+{
+    if (format == m_timeFormat)
+        return;
+    m_timeFormat = format;
+    invalidateLayout();
+}
+
+void WeekTimelineWidget::setClock(std::function<QDateTime()> clock)
+{
+    m_clock = std::move(clock);
+    update();
+}
+
+QDateTime WeekTimelineWidget::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
+
+int WeekTimelineWidget::effectiveHourHeight() const
+{
+    return ::effectiveHourHeight(m_hourHeight, height());
+}
+
+int WeekTimelineWidget::dayWidth() const
+{
+    return std::max(1, columnWidth());
+}
+
+int WeekTimelineWidget::columnWidth() const
+{
+    return std::max(0, width() - timelineGutterWidth) / m_dayCount;
+}
+
+int WeekTimelineWidget::minutesToY(const QTime &time) const
+{
+    return timelineMinutesToY(effectiveHourHeight(), time);
+}
+
+int WeekTimelineWidget::dateTimeToY(const QDateTime &dateTime, const QDate &columnDate) const
+{
+    return timelineDateTimeToY(effectiveHourHeight(), dateTime, columnDate);
+}
+
+int WeekTimelineWidget::snapMinuteOffset(int dy) const
+{
+    return ::snapMinuteOffset(dy, effectiveHourHeight());
+}
+
+int WeekTimelineWidget::columnAt(int x) const
+{
+    if (x < timelineGutterWidth)
+        return -1;
+    return std::clamp((x - timelineGutterWidth) / dayWidth(), 0, m_dayCount - 1);
+}
+
+const QList<TimelineHitRect> &WeekTimelineWidget::hitRects() const
+{
+    ensureLayout();
+    return m_hitRects;
+}
+
+const QList<TimelineBox> &WeekTimelineWidget::boxes() const
+{
+    ensureLayout();
+    return m_boxes;
+}
+
+std::optional<int> WeekTimelineWidget::todayColumn() const
+{
+    if (!m_startDate.isValid())
+        return std::nullopt;
+    const qint64 column = m_startDate.daysTo(now().toLocalTime().date());
+    if (column < 0 || column >= m_dayCount)
+        return std::nullopt;
+    return int(column);
+}
+
+std::optional<int> WeekTimelineWidget::nowLineY() const
+{
+    if (!todayColumn())
+        return std::nullopt;
+    return minutesToY(now().toLocalTime().time());
+}
+
+QSize WeekTimelineWidget::sizeHint() const
+{
+    return QSize(1000, m_hourHeight * 24);
+}
+
+void WeekTimelineWidget::invalidateLayout()
+{
+    m_layoutValid = false;
+    update();
+}
+
+void WeekTimelineWidget::ensureLayout() const
+{
+    if (m_layoutValid && m_layoutSize == size())
+        return;
+    m_layoutValid = true;
+    m_layoutSize = size();
+    m_fonts = TimelineBoxFonts::fromWidgetFont(font());
+    m_boxes.clear();
+    m_hitRects.clear();
+    if (!m_startDate.isValid())
+        return;
+    const int R = columnWidth();
+    TimelineColumnInput input;
+    input.hourHeight = effectiveHourHeight();
+    input.width = std::max(0, R - 8);
+    input.style = TimelineBoxStyle::week(m_compact);
+    input.fonts = m_fonts;
+    input.timeFormat = m_timeFormat;
+    input.calendarColors = m_calendarColors;
+    input.dimmedIds = m_dimmedIds;
+    input.syncableCalendarIds = m_syncableCalendarIds;
+    for (int d = 0; d < m_dayCount; ++d) {
+        input.date = m_startDate.addDays(d);
+        input.left = timelineGutterWidth + R * d + 4;
+        m_boxes.append(layoutTimelineBoxes(m_occurrences, input));
+    }
+    m_hitRects.reserve(m_boxes.size());
+    for (const TimelineBox &box : std::as_const(m_boxes))
+        m_hitRects.append(TimelineHitRect{box.eventId, box.rect, box.occurrenceStart});
+}
+
+bool WeekTimelineWidget::isMultiDay(const TimelineBox &box) const
+{
+    return box.end && box.end->toLocalTime().date() > box.start.toLocalTime().date();
+}
+
+QRect WeekTimelineWidget::globalRect(const QRect &rect) const
+{
+    return QRect(mapToGlobal(rect.topLeft()), rect.size());
+}
+
+void WeekTimelineWidget::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        invalidateLayout();
+}
+
+void WeekTimelineWidget::paintEvent(QPaintEvent *)
+{
+    ensureLayout();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette &pal = palette();
+    const int H = effectiveHourHeight();
+    const int R = columnWidth();
+    const int gridRight = timelineGutterWidth + R * m_dayCount;
+
+    painter.fillRect(rect(), pal.base());
+
+    QColor shade = pal.color(QPalette::WindowText);
+    shade.setAlpha(18);
+    for (const QRect &area : workingHoursShading(m_workdayStart, m_workdayEnd, H, timelineGutterWidth,
+                                                 R * m_dayCount, height()))
+        painter.fillRect(area, shade);
+
+    const std::optional<int> today = todayColumn();
+    if (today) {
+        QColor highlight = pal.color(QPalette::Highlight);
+        highlight.setAlpha(20);
+        painter.fillRect(QRect(timelineGutterWidth + R * *today, 0, R, height()), highlight);
+    }
+
+    painter.setPen(pal.color(QPalette::Mid));
+    for (int i = 0; i <= 24; ++i)
+        painter.drawLine(timelineGutterWidth, i * H, gridRight, i * H);
+    for (int j = 0; j <= m_dayCount; ++j)
+        painter.drawLine(timelineGutterWidth + R * j, 0, timelineGutterWidth + R * j, 24 * H);
+
+    painter.setFont(resizedFont(font(), -1));
+    painter.setPen(pal.color(QPalette::WindowText));
+    for (int i = 1; i <= 23; ++i) {
+        painter.drawText(QRect(0, i * H - 8, 56, 16), Qt::AlignRight | Qt::AlignVCenter,
+                         QTime(i, 0).toString(QStringLiteral("h AP")));
+    }
+
+    if (const std::optional<int> y = nowLineY()) {
+        const int left = timelineGutterWidth + R * *today;
+        painter.setPen(QPen(nowLineColor, 2));
+        painter.drawLine(left, *y, left + R, *y);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(nowLineColor);
+        painter.drawEllipse(QPoint(left, *y), 4, 4);
+        painter.setBrush(Qt::NoBrush);
+    }
+
+    const TimelineBoxStyle style = TimelineBoxStyle::week(m_compact);
+    const QColor textColor = pal.color(QPalette::WindowText);
+    for (const TimelineBox &box : std::as_const(m_boxes))
+        paintTimelineBox(painter, box, style, m_fonts, textColor, box.eventId == m_selectedEventId);
+
+    paintDragPreview(painter);
+}
+
+void WeekTimelineWidget::paintDragPreview(QPainter &painter) const
+{
+    if (!m_drag.showsPreview())
+        return;
+    const int H = std::max(1, effectiveHourHeight());
+    const QRect preview = timelineDragPreviewRect(m_drag, H, columnWidth() * m_drag.dayDelta);
+    QString label;
+    if (m_drag.mode == DragMode::Moving) {
+        const int minutes = std::clamp(preview.top() * 60 / H, 0, 1425);
+        const QDate date = m_startDate.addDays(m_drag.startColumn + m_drag.dayDelta);
+        label = QLocale().toString(date, QStringLiteral("ddd")) + QStringLiteral("  ")
+            + QTime(minutes / 60, minutes % 60).toString(m_timeFormat);
+    } else {
+        label = tr("%1 min").arg(std::max(0, preview.height() * 60 / H));
+    }
+    QFont labelFont = resizedFont(font(), -1, 8);
+    labelFont.setWeight(QFont::Bold);
+    const QPalette &pal = palette();
+    paintTimelineDragPreview(painter, preview, label, pal.color(QPalette::Highlight),
+                             pal.color(QPalette::WindowText), labelFont);
+}
+
+void WeekTimelineWidget::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    const qsizetype index = firstHitIndex(hitRects(), pos);
+    if (index < 0 || isMultiDay(m_boxes.at(index))) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const TimelineBox &box = m_boxes.at(index);
+    m_drag = TimelineDragState();
+    m_drag.eventId = box.eventId;
+    m_drag.instanceStart = box.start;
+    m_drag.pressPos = pos;
+    m_drag.pressRect = box.rect;
+    m_drag.startColumn = std::clamp((box.rect.center().x() - timelineGutterWidth) / dayWidth(), 0, m_dayCount - 1);
+    m_drag.mode = isInResizeZone(box.rect, pos.y()) ? DragMode::Resizing : DragMode::Pending;
+    event->accept();
+}
+
+void WeekTimelineWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (m_drag.mode == DragMode::None) {
+        const qsizetype index = firstHitIndex(hitRects(), pos);
+        if (index < 0 || isMultiDay(m_boxes.at(index)))
+            setCursor(Qt::ArrowCursor);
+        else if (isInResizeZone(m_boxes.at(index).rect, pos.y()))
+            setCursor(Qt::SizeVerCursor);
+        else
+            setCursor(Qt::PointingHandCursor);
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint delta = pos - m_drag.pressPos;
+    if (m_drag.mode == DragMode::Pending) {
+        if (!passesDragThreshold(delta, true)) {
+            QWidget::mouseMoveEvent(event);
+            return;
+        }
+        m_drag.mode = DragMode::Moving;
+        setCursor(Qt::ClosedHandCursor);
+    }
+    m_drag.minuteOffset = snapMinuteOffset(delta.y());
+    if (m_drag.mode == DragMode::Moving)
+        m_drag.dayDelta = timelineDayDelta(delta.x(), dayWidth(), m_drag.startColumn, m_dayCount);
+    update();
+    event->accept();
+}
+
+void WeekTimelineWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const TimelineDragState drag = m_drag;
+    m_drag = TimelineDragState();
+    setCursor(Qt::ArrowCursor);
+    update();
+    if (drag.mode == DragMode::Moving && (drag.dayDelta != 0 || drag.minuteOffset != 0)) {
+        emit eventMoveRequested(drag.eventId, drag.instanceStart, drag.dayDelta, drag.minuteOffset);
+        event->accept();
+        return;
+    }
+    if (drag.mode == DragMode::Resizing && drag.minuteOffset != 0) {
+        emit eventResizeRequested(drag.eventId, drag.instanceStart, drag.minuteOffset);
+        event->accept();
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    const qsizetype index = topmostHitIndex(hitRects(), pos);
+    if (index < 0) {
+        m_selectedEventId.clear();
+        m_focusedStart = QDateTime();
+        emit eventSelected(QString(), QDateTime(), QRect());
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const TimelineBox &box = m_boxes.at(index);
+    const QString eventId = box.eventId;
+    const QDateTime start = box.start;
+    const QRect screenRect = globalRect(box.rect);
+    m_selectedEventId = eventId;
+    m_focusedStart = start;
+    emit eventSelected(eventId, start, screenRect);
+    event->accept();
+}
+
+void WeekTimelineWidget::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    const qsizetype index = topmostHitIndex(hitRects(), pos);
+    if (index >= 0) {
+        emit eventActivated(m_hitRects.at(index).eventId);
+        event->accept();
+        return;
+    }
+    const int column = columnAt(int(event->position().x()));
+    if (column < 0 || !m_startDate.isValid()) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    emit emptySlotActivated(m_startDate.addDays(column), timelinePointerTime(pos.y(), effectiveHourHeight()));
+    event->accept();
+}
+
+void WeekTimelineWidget::contextMenuEvent(QContextMenuEvent *event)
+{
+    const qsizetype index = topmostHitIndex(hitRects(), event->pos());
+    if (index < 0) {
+        QWidget::contextMenuEvent(event);
+        return;
+    }
+    emit eventContextRequested(m_hitRects.at(index).eventId, event->globalPos());
+    event->accept();
+}
+
+void WeekTimelineWidget::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    const int notches = event->angleDelta().y() / 120;
+    if (notches != 0)
+        emit zoomRequested(notches);
+    event->accept();
+}
+
+bool WeekTimelineWidget::stepFocus(bool forward)
+{
+    QList<const Event *> order;
+    for (const Event &occurrence : std::as_const(m_occurrences)) {
+        if (!occurrence.isAllDay)
+            order.append(&occurrence);
+    }
+    if (order.isEmpty())
+        return false;
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Event *a, const Event *b) { return a->startTime < b->startTime; });
+    qsizetype position = -1;
+    if (!m_selectedEventId.isEmpty()) {
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            if (order.at(i)->id != m_selectedEventId)
+                continue;
+            if (position < 0)
+                position = i;
+            if (m_focusedStart.isValid() && order.at(i)->startTime == m_focusedStart) {
+                position = i;
+                break;
+            }
+        }
+    }
+    const qsizetype count = order.size();
+    if (position < 0)
+        position = forward ? 0 : count - 1;
+    else
+        position = (position + (forward ? 1 : count - 1)) % count;
+    const Event *next = order.at(position);
+    m_selectedEventId = next->id;
+    m_focusedStart = next->startTime;
+    update();
+    emit eventFocused(next->id);
+    return true;
+}
+
+void WeekTimelineWidget::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool forward = (key == Qt::Key_Tab && !shift) || key == Qt::Key_Down;
+    const bool back = (key == Qt::Key_Tab && shift) || key == Qt::Key_Backtab || key == Qt::Key_Up;
+    if (forward || back) {
+        if (stepFocus(forward))
+            event->accept();
+        else
+            QWidget::keyPressEvent(event);
+        return;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_selectedEventId.isEmpty()) {
+        const QList<TimelineBox> &laid = boxes();
+        const TimelineBox *shown = nullptr;
+        for (const TimelineBox &box : laid) {
+            if (box.eventId != m_selectedEventId)
+                continue;
+            if (!shown)
+                shown = &box;
+            if (m_focusedStart.isValid() && box.start == m_focusedStart) {
+                shown = &box;
+                break;
+            }
+        }
+        if (shown)
+            emit eventSelected(m_selectedEventId, shown->start, globalRect(shown->rect));
+        else
+            emit eventSelected(m_selectedEventId, m_focusedStart, QRect());
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void WeekTimelineWidget::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (acceptsDrop(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void WeekTimelineWidget::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (acceptsDrop(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void WeekTimelineWidget::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = icsPaths(event->mimeData());
+    const auto &import = formsPort().importIcs;
+    if (paths.isEmpty() || !import) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    import(paths);
+}
+
+bool WeekTimelineWidget::focusNextPrevChild(bool)
+{
+    return false;
+}

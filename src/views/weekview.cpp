@@ -1,0 +1,390 @@
+#include "views/weekview.h"
+
+#include "app/appstate.h"
+#include "app/occurrencesource.h"
+#include "app/undostack.h"
+#include "app/viewsettings.h"
+#include "model/filterrules.h"
+#include "storage/calendar.h"
+#include "storage/eventrepository.h"
+#include "storage/filterrulerepository.h"
+#include "views/alldaystrip.h"
+#include "views/eventtimechange.h"
+#include "views/formsport.h"
+#include "views/timelinegeometry.h"
+#include "views/weektimelinewidget.h"
+#include "weather/weatherformat.h"
+#include "weather/weatherservice.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The stored event of an id, unless it has been deleted meanwhile.
+std::optional<Event> liveEvent(EventRepository *events, const QString &eventId)
+{
+    std::optional<Event> event = events->getById(eventId);
+    if (event && event->deletedAt)
+        event.reset();
+    return event;
+}
+
+} // namespace
+
+WeekView::WeekView(AppState *state, bool weekMode, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_weekMode(weekMode)
+    , m_date(QDate::currentDate())
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // The header and the strip keep clear of the timeline's scroll bar, so their columns line up
+    // with the timeline's.
+    auto *top = new QWidget(this);
+    auto *topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->setSpacing(0);
+    m_header = new QWidget(top);
+    auto *headerLayout = new QHBoxLayout(m_header);
+    headerLayout->setContentsMargins(0, 8, 0, 8);
+    headerLayout->setSpacing(0);
+    auto *gutter = new QWidget(m_header);
+    gutter->setFixedWidth(timelineGutterWidth);
+    headerLayout->addWidget(gutter);
+    topLayout->addWidget(m_header);
+    m_strip = new AllDayStrip(top);
+    topLayout->addWidget(m_strip);
+    layout->addWidget(top);
+
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_timeline = new WeekTimelineWidget;
+    ViewSettings *settings = state->viewSettings;
+    m_timeline->setHourHeight(settings->hourHeight());
+    m_timeline->setWorkingHours(settings->workdayStart(), settings->workdayEnd());
+    m_timeline->setCompact(settings->isCompact(modeKey()));
+    m_timeline->setTimeFormat(settings->timeFormat());
+    m_scrollArea->setWidget(m_timeline);
+    layout->addWidget(m_scrollArea, 1);
+
+    connect(settings, &ViewSettings::densityChanged, this, [this](const QString &mode, const QString &density) {
+        if (mode == modeKey())
+            m_timeline->setCompact(density == u"compact");
+    });
+    connect(m_timeline, &WeekTimelineWidget::zoomRequested, this, [this](int notches) {
+        m_state->setHourHeight(m_state->viewSettings->hourHeight() + notches * 8);
+    });
+    connect(settings, &ViewSettings::hourHeightChanged, m_timeline, &WeekTimelineWidget::setHourHeight);
+    m_lastWorkdayStart = settings->workdayStart();
+    connect(settings, &ViewSettings::workdayHoursChanged, this, &WeekView::onWorkdayHoursChanged);
+    connect(settings, &ViewSettings::timeFormatChanged, this, [this, settings]() {
+        m_timeline->setTimeFormat(settings->timeFormat());
+    });
+    connect(state->occurrences, &OccurrenceSource::changed, this, &WeekView::reloadWhenSeen);
+    if (m_weekMode)
+        connect(settings, &ViewSettings::firstDayOfWeekChanged, this, &WeekView::onRangeSettingChanged);
+    else
+        connect(state, &AppState::weekHorizonChanged, this, &WeekView::onRangeSettingChanged);
+
+    if (state->weather)
+        connect(state->weather, &Weather::Service::forecastRefreshed, this, &WeekView::rebuildHeader);
+
+    connect(m_timeline, &WeekTimelineWidget::eventSelected, this, &WeekView::showEventPopover);
+    connect(m_timeline, &WeekTimelineWidget::eventFocused, state, &AppState::setSelectedEventId);
+    const auto editEvent = [](const QString &eventId) {
+        if (const auto &edit = formsPort().editEvent)
+            edit(eventId);
+    };
+    connect(m_timeline, &WeekTimelineWidget::eventActivated, this, editEvent);
+    connect(m_timeline, &WeekTimelineWidget::eventContextRequested, this, &WeekView::showEventContextMenu);
+    connect(m_strip, &AllDayStrip::eventSelected, this, [this](const QString &eventId, const QRect &screenRect) {
+        showEventPopover(eventId, QDateTime(), screenRect);
+    });
+    connect(m_strip, &AllDayStrip::eventActivated, this, editEvent);
+    connect(m_strip, &AllDayStrip::eventContextRequested, this, &WeekView::showEventContextMenu);
+    connect(m_timeline, &WeekTimelineWidget::emptySlotActivated, this, &WeekView::createEventAt);
+    connect(m_timeline, &WeekTimelineWidget::eventMoveRequested, this, &WeekView::commitMove);
+    connect(m_timeline, &WeekTimelineWidget::eventResizeRequested, this, &WeekView::commitResize);
+    connect(state, &AppState::selectedEventChanged, m_timeline, &WeekTimelineWidget::setSelectedEventId);
+    m_timeline->setSelectedEventId(state->selectedEventId);
+
+    rebuildHeader();
+    reloadWhenSeen();
+    m_scrollArea->viewport()->installEventFilter(this);
+
+    m_minuteTimer = new QTimer(this);
+    m_minuteTimer->setInterval(60000);
+    connect(m_minuteTimer, &QTimer::timeout, this, &WeekView::onMinuteTimer);
+    m_minuteTimer->start();
+}
+
+WeekView::~WeekView() = default;
+
+QString WeekView::modeKey() const
+{
+    return m_weekMode ? QStringLiteral("week") : QStringLiteral("days");
+}
+
+void WeekView::setDate(const QDate &date)
+{
+    if (date == m_date)
+        return;
+    const QDate oldStart = startDate();
+    m_date = date;
+    if (startDate() == oldStart)
+        return;  // another date of the same week: nothing shown changes
+    rebuildHeader();
+    reloadWhenSeen();
+}
+
+QDate WeekView::startDate() const
+{
+    if (!m_weekMode)
+        return m_date;
+    const int first = m_state->viewSettings->firstDayOfWeek();
+    const int weekday = m_date.dayOfWeek();
+    const int offset = weekday >= first ? first - weekday : first - 7 - weekday;
+    return m_date.addDays(offset);
+}
+
+int WeekView::dayCount() const
+{
+    return m_weekMode ? 7 : std::max(2, m_state->weekHorizon);
+}
+
+void WeekView::requestInitialScroll()
+{
+    m_pendingScroll = true;
+    scrollToWorkingHours();
+}
+
+void WeekView::reload()
+{
+    m_stale = false;
+    const QDate start = startDate();
+    const int count = dayCount();
+    const QDateTime from(start, QTime(0, 0), Qt::LocalTime);
+    const QDateTime to(start.addDays(count), QTime(0, 0), Qt::LocalTime);
+    const Occurrences loaded = m_state->occurrences->load(from, to);
+    m_timeline->setData(start, count, loaded.events, loaded.calendarColors, loaded.dimmedIds,
+                        loaded.syncableCalendarIds);
+    const ViewSettings *settings = m_state->viewSettings;
+    m_timeline->setWorkingHours(settings->workdayStart(), settings->workdayEnd());
+    m_strip->setData(timelineGutterWidth, start, count, loaded.events, loaded.calendarColors, loaded.dimmedIds);
+}
+
+void WeekView::rebuildHeader()
+{
+    qDeleteAll(m_headerLabels);
+    m_headerLabels.clear();
+    const QDate start = startDate();
+    const int count = dayCount();
+    m_headerToday = now().toLocalTime().date();
+    const QLocale locale;
+    Weather::Service *weather = m_state->weather;
+    const bool showsWeather = weather && weather->isEnabled();
+    auto *headerLayout = static_cast<QHBoxLayout *>(m_header->layout());
+    for (int i = 0; i < count; ++i) {
+        const QDate date = start.addDays(i);
+        auto *label = new QLabel(m_header);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignCenter);
+        label->setMinimumWidth(1);
+        QString text = locale.toString(date, QStringLiteral("ddd\nMMM d"));
+        if (showsWeather) {
+            // Every label gets the third line, so the labels stay level.
+            text += QLatin1Char('\n');
+            if (const std::optional<DayForecast> forecast = weather->forecastFor(date))
+                text += Weather::forecastLabel(*forecast, weather->unit());
+        }
+        label->setText(text);
+        QFont font = label->font();
+        font.setWeight(date == m_headerToday ? QFont::Bold : QFont::Normal);
+        label->setFont(font);
+        m_headerLabels.append(label);
+        headerLayout->addWidget(label, 1);
+    }
+}
+
+void WeekView::scrollToWorkingHours()
+{
+    QScrollBar *bar = m_scrollArea->verticalScrollBar();
+    const int viewportHeight = m_scrollArea->viewport()->height();
+    if (!bar || viewportHeight <= 0)
+        return;
+    const int startHour = std::clamp(m_state->viewSettings->workdayStart(), 0, 24);
+    const int endHour = std::clamp(m_state->viewSettings->workdayEnd(), 0, 24);
+    int target = m_timeline->effectiveHourHeight() * startHour;  // the y of startHour:00, also for 24
+    const QDateTime current = now().toLocalTime();
+    const qint64 column = startDate().daysTo(current.date());
+    if (column >= 0 && column < dayCount()) {
+        const int minutes = current.time().hour() * 60 + current.time().minute();
+        if (minutes < startHour * 60 || minutes >= endHour * 60)
+            target = std::max(0, m_timeline->minutesToY(current.time()) - viewportHeight / 3);
+    }
+    bar->setValue(target);
+    m_pendingScroll = false;
+}
+
+void WeekView::commitMove(const QString &eventId, const QDateTime &instanceStart, int dayDelta, int minuteOffset)
+{
+    if (dayDelta == 0 && minuteOffset == 0)
+        return;
+    const std::optional<Event> stored = liveEvent(m_state->events, eventId);
+    if (!stored)
+        return;
+    const QDateTime newStart = movedOccurrenceStart(instanceStart, dayDelta, minuteOffset);
+    std::optional<QDateTime> newEnd;
+    if (stored->endTime)
+        newEnd = newStart.addSecs(stored->startTime.secsTo(*stored->endTime));
+    writeEventTimes(m_state, this, *stored, instanceStart, newStart, newEnd, tr("Moved \"%1\"").arg(stored->title));
+}
+
+void WeekView::commitResize(const QString &eventId, const QDateTime &instanceStart, int minuteDelta)
+{
+    if (minuteDelta == 0)
+        return;
+    const std::optional<Event> stored = liveEvent(m_state->events, eventId);
+    if (!stored || !stored->endTime)
+        return;
+    const QDateTime newEnd = resizedOccurrenceEnd(*stored, instanceStart, minuteDelta);
+    const QDateTime start = stored->recurrenceRule.isEmpty() ? stored->startTime : instanceStart;
+    writeEventTimes(m_state, this, *stored, instanceStart, start, newEnd, tr("Resized \"%1\"").arg(stored->title));
+}
+
+void WeekView::createEventAt(const QDate &date, const QTime &time)
+{
+    const auto &newEvent = formsPort().newEvent;
+    if (!newEvent || m_state->occurrences->calendarList().isEmpty())
+        return;
+    const QDateTime start(date, time, Qt::LocalTime);
+    newEvent(start, start.addSecs(3600), false);
+}
+
+void WeekView::showEventContextMenu(const QString &eventId, const QPoint &globalPos)
+{
+    const std::optional<Event> stored = liveEvent(m_state->events, eventId);
+    if (!stored)
+        return;
+    m_state->setSelectedEventId(eventId);
+    const FormsPort &port = formsPort();
+    QMenu menu(this);
+    QAction *edit = port.editEvent ? menu.addAction(tr("Edit…")) : nullptr;
+    QAction *remove = menu.addAction(tr("Delete"));
+    QAction *editRule = nullptr;
+    QAction *createRule = nullptr;
+    std::optional<FilterRule> rule;
+    if (port.editFilterRule)
+        rule = firstMatchingFilterRule(*stored, m_state->filterRules->getAll());
+    if (rule || port.createFilterFromEvent)
+        menu.addSeparator();
+    if (rule)
+        editRule = menu.addAction(tr("Edit filter \"%1\"…").arg(rule->name));
+    if (port.createFilterFromEvent)
+        createRule = menu.addAction(tr("Create Filter from Event…"));
+
+    QAction *chosen = execMenu(&menu, globalPos);
+    if (!chosen)
+        return;
+    if (chosen == edit) {
+        port.editEvent(eventId);
+    } else if (chosen == remove) {
+        const QString undoKey = QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText);
+        const QMessageBox::StandardButton answer =
+            askQuestion(this, tr("Delete event?"), tr("Delete \"%1\"? You can undo with %2.").arg(stored->title, undoKey));
+        if (answer != QMessageBox::Yes)
+            return;
+        if (!m_state->events->remove(eventId))
+            return;
+        EventRepository *events = m_state->events;
+        const Event saved = *stored;
+        m_state->undoStack->push(
+            UndoStack::Entry{tr("Deleted \"%1\"").arg(saved.title), [events, saved] { events->undoRestore(saved); }});
+    } else if (chosen == editRule) {
+        port.editFilterRule(this, rule->id);
+    } else if (chosen == createRule) {
+        port.createFilterFromEvent(this, *stored);
+    }
+}
+
+void WeekView::showEventPopover(const QString &eventId, const QDateTime &, const QRect &)
+{
+    m_state->setSelectedEventId(eventId);
+}
+
+void WeekView::setClock(std::function<QDateTime()> clock)
+{
+    m_clock = clock;
+    m_timeline->setClock(std::move(clock));
+    rebuildHeader();
+}
+
+void WeekView::onMinuteTimer()
+{
+    if (now().toLocalTime().date() != m_headerToday)
+        rebuildHeader();
+    m_timeline->update();
+}
+
+QDateTime WeekView::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
+
+bool WeekView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scrollArea->viewport() && event->type() == QEvent::Resize) {
+        const int scrollBarWidth = std::max(0, m_scrollArea->width() - m_scrollArea->viewport()->width());
+        if (QWidget *top = m_header->parentWidget())
+            top->layout()->setContentsMargins(0, 0, scrollBarWidth, 0);
+        if (m_pendingScroll)
+            scrollToWorkingHours();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void WeekView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_stale)
+        reload();
+}
+
+void WeekView::reloadWhenSeen()
+{
+    if (isVisible())
+        reload();
+    else
+        m_stale = true;
+}
+
+void WeekView::onWorkdayHoursChanged(int startHour, int endHour)
+{
+    m_timeline->setWorkingHours(startHour, endHour);
+    if (startHour != m_lastWorkdayStart) {
+        m_lastWorkdayStart = startHour;
+        m_pendingScroll = true;
+        scrollToWorkingHours();
+    }
+}
+
+void WeekView::onRangeSettingChanged()
+{
+    rebuildHeader();
+    reloadWhenSeen();
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class AllDayStrip;
+class AppState;
+class QLabel;
+class QScrollArea;
+class QTimer;
+class WeekTimelineWidget;
+
+// Several consecutive dates side by side: a header of day labels, the all-day strip and a
+// scrolling 24-hour timeline with one column per date. In week mode it shows the week holding its
+// date, from the user's first day of the week; in days mode the week horizon's number of dates
+// (at least 2) from its date. The view area gives it its date and asks it to scroll to the working
+// hours. It reloads from the occurrence source on every change notice while shown; while hidden it
+// only remembers that it is stale and reloads once when shown again. It answers the timeline's
+// gestures: selection, editor, new event, move and resize with undo, context menu. GUI thread only.
+class WeekView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    WeekView(AppState *state, bool weekMode, QWidget *parent = nullptr);
+    ~WeekView() override;
+
+    bool isWeekMode() const { return m_weekMode; }
+    // Shows the range around `date`: reloads at once when shown, else when next shown. An equal
+    // date does nothing.
+    void setDate(const QDate &date);
+    QDate date() const { return m_date; }
+    // The first shown date and the number of shown dates.
+    QDate startDate() const;
+    int dayCount() const;
+    // Scrolls to the working hours now, or at the viewport's next resize when it has no size yet.
+    void requestInitialScroll();
+    // Runs the occurrence pipeline for the shown range and hands the result to the timeline and strip.
+    void reload();
+    // Makes one label per shown date, today's in bold.
+    void rebuildHeader();
+    // Scrolls so the working day starts at the top; with today shown and the current time outside
+    // the working hours, so the current time is a third down the viewport.
+    void scrollToWorkingHours();
+
+    // Writes a dragged move or end change of the occurrence starting at `instanceStart`.
+    void commitMove(const QString &eventId, const QDateTime &instanceStart, int dayDelta, int minuteOffset);
+    void commitResize(const QString &eventId, const QDateTime &instanceStart, int minuteDelta);
+    // Opens the new-event form at `time` on `date` for an hour; nothing without a calendar.
+    void createEventAt(const QDate &date, const QTime &time);
+    void showEventContextMenu(const QString &eventId, const QPoint &globalPos);
+    // Selects the event (an empty id clears the selection).
+    void showEventPopover(const QString &eventId, const QDateTime &occurrenceStart, const QRect &screenRect);
+
+    // Where "now" comes from (today, the current-time line, the scroll); the system clock by default.
+    void setClock(std::function<QDateTime()> clock);
+    // Checks the date and moves today's label and column on when it has changed; run every 60 s.
+    void onMinuteTimer();
+
+    WeekTimelineWidget *timeline() const { return m_timeline; }
+    AllDayStrip *allDayStrip() const { return m_strip; }
+    QScrollArea *scrollArea() const { return m_scrollArea; }
+    const QList<QLabel *> &headerLabels() const { return m_headerLabels; }
+    bool isStale() const { return m_stale; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void reloadWhenSeen();
+    void onWorkdayHoursChanged(int startHour, int endHour);
+    void onRangeSettingChanged();
+    QString modeKey() const;
+    QDateTime now() const;
+
+    AppState *m_state;
+    bool m_weekMode;
+    bool m_pendingScroll = true;
+    int m_lastWorkdayStart = -1;
+    QWidget *m_header = nullptr;
+    QList<QLabel *> m_headerLabels;
+    QDate m_headerToday;  // the date today's label was made for
+    AllDayStrip *m_strip = nullptr;
+    QScrollArea *m_scrollArea = nullptr;
+    WeekTimelineWidget *m_timeline = nullptr;
+    QDate m_date;
+    bool m_stale = true;
+    std::function<QDateTime()> m_clock;
+    QTimer *m_minuteTimer = nullptr;
+};

@@ -1,0 +1,403 @@
+#include "support/testmain.h"
+#include "views/formsport.h"
+#include "views/timelinedrag.h"
+#include "views/weektimelinewidget.h"
+
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QWheelEvent>
+
+namespace {
+
+const QDate monday(2026, 3, 9);
+
+Event timed(const QString &id, const QDateTime &start, const std::optional<QDateTime> &end)
+{
+    Event event;
+    event.id = id;
+    event.calendarId = QStringLiteral("cal");
+    event.title = id;
+    event.startTime = start;
+    event.endTime = end;
+    return event;
+}
+
+QDateTime at(int day, int hour, int minute = 0)
+{
+    return QDateTime(monday.addDays(day), QTime(hour, minute), Qt::LocalTime);
+}
+
+// A timeline of `days` columns `columnWidth` wide at one pixel per minute.
+struct Timeline
+{
+    explicit Timeline(int days = 7, int columnWidth = 120)
+    {
+        widget.setHourHeight(60);
+        widget.resize(timelineGutterWidthForTest + days * columnWidth, 24 * 60);
+        dayCount = days;
+    }
+
+    void setEvents(const QList<Event> &events)
+    {
+        widget.setData(monday, dayCount, events, {}, {}, {});
+    }
+
+    static constexpr int timelineGutterWidthForTest = 64;
+    WeekTimelineWidget widget;
+    int dayCount = 7;
+};
+
+void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &pos, Qt::MouseButton button,
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, modifiers);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// Presses at `from`, moves to `to` in two steps and releases there.
+void drag(QWidget *widget, const QPoint &from, const QPoint &to)
+{
+    sendMouse(widget, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(widget, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    sendMouse(widget, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    sendMouse(widget, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+bool sendWheel(QWidget *widget, int deltaY, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF pos(300, 300);
+    QWheelEvent event(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, deltaY), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    event.setAccepted(false);
+    QCoreApplication::sendEvent(widget, &event);
+    return event.isAccepted();
+}
+
+QRect boxOf(const WeekTimelineWidget &widget, const QString &id, int occurrence = 0)
+{
+    int seen = 0;
+    for (const TimelineBox &box : widget.boxes()) {
+        if (box.eventId == id && seen++ == occurrence)
+            return box.rect;
+    }
+    return QRect();
+}
+
+} // namespace
+
+// The week timeline on its own: geometry, boxes, and what pointer, wheel, keys and drops emit.
+class TestWeekTimeline : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void geometry_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("dy");
+        QTest::addColumn<int>("dayWidth");
+        QTest::addColumn<int>("snapped");
+        QTest::newRow("7 days, just under half a step") << 7 << 904 << 7 << 120 << 0;
+        QTest::newRow("7 days, half a step rounds up") << 7 << 904 << 8 << 120 << 15;
+        QTest::newRow("upwards rounds away from zero") << 7 << 904 << -8 << 120 << -15;
+        QTest::newRow("an hour and a bit") << 7 << 904 << 68 << 120 << 75;
+        QTest::newRow("14 days") << 14 << 1044 << 22 << 70 << 15;
+        QTest::newRow("no room for columns") << 3 << 800 << 23 << 245 << 30;
+    }
+
+    void geometry()
+    {
+        QFETCH(int, days);
+        QFETCH(int, width);
+        QFETCH(int, dy);
+        QFETCH(int, dayWidth);
+        QFETCH(int, snapped);
+        WeekTimelineWidget widget;
+        widget.setHourHeight(60);
+        widget.resize(width, 24 * 60);
+        widget.setData(monday, days, {}, {}, {}, {});
+        QCOMPARE(widget.dayWidth(), dayWidth);
+        QCOMPARE(widget.snapMinuteOffset(dy), snapped);
+        QCOMPARE(widget.minutesToY(QTime(9, 30, 59)), 570);
+        QCOMPARE(widget.dateTimeToY(at(1, 9, 30), monday), 24 * 60);
+        QCOMPARE(widget.dateTimeToY(at(1, 9, 30), monday.addDays(2)), 0);
+        QCOMPARE(widget.dateTimeToY(at(1, 9, 30), monday.addDays(1)), 570);
+        QCOMPARE(widget.columnAt(63), -1);
+        QCOMPARE(widget.columnAt(width + 500), days - 1);
+    }
+
+    void boxesPerColumn()
+    {
+        Timeline t(14, 70);
+        t.widget.setTimeFormat(QStringLiteral("HH:mm"));
+        t.setEvents({timed(QStringLiteral("overnight"), at(0, 22), at(1, 2)),
+                     timed(QStringLiteral("toMidnight"), at(2, 23), at(3, 0)),
+                     timed(QStringLiteral("open"), at(4, 10), std::nullopt),
+                     timed(QStringLiteral("short"), at(10, 9), at(10, 10))});
+        const QList<TimelineBox> &boxes = t.widget.boxes();
+        QCOMPARE(boxes.size(), 5);
+
+        // 22:00–02:00 runs to the bottom of Monday and starts at the top of Tuesday.
+        QCOMPARE(boxes.at(0).rect, QRect(64 + 4, 22 * 60, 62, 2 * 60));
+        QCOMPARE(boxes.at(1).rect, QRect(64 + 70 + 4, 0, 62, 2 * 60));
+        QCOMPARE(boxes.at(1).start, at(0, 22));
+        QCOMPARE(boxes.at(1).occurrenceStart, at(1, 0));
+        // Ending at midnight: one box, yet multi-day.
+        QCOMPARE(boxes.at(2).eventId, QStringLiteral("toMidnight"));
+        QCOMPARE(boxes.at(2).rect.bottom() + 1, 24 * 60);
+        QCOMPARE(t.widget.multiDayEventIds(),
+                 (QSet<QString>{QStringLiteral("overnight"), QStringLiteral("toMidnight")}));
+        // No end: the smallest box at its start.
+        QCOMPARE(boxes.at(3).rect.top(), 10 * 60);
+        QVERIFY(boxes.at(3).rect.height() > 0 && boxes.at(3).rect.height() < 60);
+        // Boxes 62 px wide have no time line.
+        for (const TimelineBox &box : boxes)
+            QVERIFY(box.timeText.isEmpty());
+
+        // Wider columns show each box's own times, with days when it runs past midnight.
+        Timeline wide(7, 200);
+        wide.widget.setTimeFormat(QStringLiteral("HH:mm"));
+        wide.setEvents({timed(QStringLiteral("overnight"), at(0, 22), at(1, 2))});
+        QCOMPARE(wide.widget.boxes().size(), 2);
+        for (const TimelineBox &box : wide.widget.boxes())
+            QCOMPARE(box.timeText, QStringLiteral("Mon 22:00 – Tue 02:00"));
+    }
+
+    void drags_data()
+    {
+        QTest::addColumn<QPoint>("offset");  // pointer movement from the middle of the box
+        QTest::addColumn<bool>("moves");
+        QTest::addColumn<int>("dayDelta");
+        QTest::addColumn<int>("minuteOffset");
+        QTest::newRow("2.6 columns right") << QPoint(312, 0) << true << 3 << 0;
+        QTest::newRow("2.4 columns right, 30 min down") << QPoint(288, 30) << true << 2 << 30;
+        QTest::newRow("past the last column") << QPoint(2000, 0) << true << 5 << 0;
+        QTest::newRow("before the first column") << QPoint(-2000, -61) << true << -1 << -60;
+        QTest::newRow("only sideways past the threshold") << QPoint(4, 0) << false << 0 << 0;
+        QTest::newRow("within the threshold") << QPoint(3, 3) << false << 0 << 0;
+    }
+
+    void drags()
+    {
+        QFETCH(QPoint, offset);
+        QFETCH(bool, moves);
+        QFETCH(int, dayDelta);
+        QFETCH(int, minuteOffset);
+        Timeline t;
+        t.setEvents({timed(QStringLiteral("talk"), at(1, 9), at(1, 11))});
+        QSignalSpy moved(&t.widget, &WeekTimelineWidget::eventMoveRequested);
+        QSignalSpy selected(&t.widget, &WeekTimelineWidget::eventSelected);
+        const QPoint from = boxOf(t.widget, QStringLiteral("talk")).center();
+        drag(&t.widget, from, from + offset);
+        QCOMPARE(t.widget.dragState().mode, DragMode::None);
+        if (!moves) {
+            // A drag that ends where it began (or nearly) is a click.
+            QCOMPARE(moved.count(), 0);
+            QCOMPARE(selected.count(), 1);
+            QCOMPARE(selected.at(0).at(0).toString(), QStringLiteral("talk"));
+            return;
+        }
+        QCOMPARE(selected.count(), 0);
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(moved.at(0).at(0).toString(), QStringLiteral("talk"));
+        QCOMPARE(moved.at(0).at(1).toDateTime(), at(1, 9));
+        QCOMPARE(moved.at(0).at(2).toInt(), dayDelta);
+        QCOMPARE(moved.at(0).at(3).toInt(), minuteOffset);
+    }
+
+    void resizeFromTheBottomEdge()
+    {
+        Timeline t;
+        t.setEvents({timed(QStringLiteral("talk"), at(1, 9), at(1, 10)), timed(QStringLiteral("open"), at(2, 9), {})});
+        QSignalSpy resized(&t.widget, &WeekTimelineWidget::eventResizeRequested);
+        QSignalSpy moved(&t.widget, &WeekTimelineWidget::eventMoveRequested);
+        const QRect box = boxOf(t.widget, QStringLiteral("talk"));
+        const QPoint edge(box.center().x(), box.bottom() - 2);
+        // A resize stays in its column whatever the pointer does sideways.
+        drag(&t.widget, edge, edge + QPoint(300, 37));
+        QCOMPARE(moved.count(), 0);
+        QCOMPARE(resized.count(), 1);
+        QCOMPARE(resized.at(0).at(1).toDateTime(), at(1, 9));
+        QCOMPARE(resized.at(0).at(2).toInt(), 30);
+        // Back to nothing: no signal.
+        drag(&t.widget, edge, edge + QPoint(0, 5));
+        QCOMPARE(resized.count(), 1);
+    }
+
+    void multiDayBoxesCannotBeDragged()
+    {
+        Timeline t;
+        t.setEvents({timed(QStringLiteral("overnight"), at(0, 22), at(1, 2)),
+                     timed(QStringLiteral("toMidnight"), at(2, 23), at(3, 0))});
+        QSignalSpy moved(&t.widget, &WeekTimelineWidget::eventMoveRequested);
+        QSignalSpy resized(&t.widget, &WeekTimelineWidget::eventResizeRequested);
+        QSignalSpy selected(&t.widget, &WeekTimelineWidget::eventSelected);
+        for (const TimelineBox &box : t.widget.boxes()) {
+            drag(&t.widget, box.rect.center(), box.rect.center() + QPoint(130, 60));
+            drag(&t.widget, QPoint(box.rect.center().x(), box.rect.bottom() - 1),
+                 QPoint(box.rect.center().x(), box.rect.bottom() + 60));
+        }
+        QCOMPARE(moved.count(), 0);
+        QCOMPARE(resized.count(), 0);
+        QCOMPARE(t.widget.dragState().mode, DragMode::None);
+        // Clicking still selects.
+        const QRect tuesday = boxOf(t.widget, QStringLiteral("overnight"), 1);
+        selected.clear();
+        sendMouse(&t.widget, QEvent::MouseButtonPress, tuesday.center(), Qt::LeftButton, Qt::LeftButton);
+        sendMouse(&t.widget, QEvent::MouseButtonRelease, tuesday.center(), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(selected.at(0).at(0).toString(), QStringLiteral("overnight"));
+        QCOMPARE(selected.at(0).at(1).toDateTime(), at(0, 22));
+        QCOMPARE(selected.at(0).at(2).toRect(), QRect(t.widget.mapToGlobal(tuesday.topLeft()), tuesday.size()));
+    }
+
+    // Occurrences of one series share their id: a drag reports the pressed box's own start.
+    void dragActsOnThePressedOccurrence_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("columnWidth");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("hour");
+        QTest::newRow("twice a day, second box") << 7 << 120 << 2 << 15;
+        QTest::newRow("twice a day, first box") << 7 << 120 << 2 << 9;
+        QTest::newRow("14 days, column 10") << 14 << 70 << 10 << 15;
+    }
+
+    void dragActsOnThePressedOccurrence()
+    {
+        QFETCH(int, days);
+        QFETCH(int, columnWidth);
+        QFETCH(int, column);
+        QFETCH(int, hour);
+        Timeline t(days, columnWidth);
+        QList<Event> series;
+        for (int d = 0; d < days; ++d) {
+            series.append(timed(QStringLiteral("pills"), at(d, 9), at(d, 9, 30)));
+            series.append(timed(QStringLiteral("pills"), at(d, 15), at(d, 15, 30)));
+        }
+        t.setEvents(series);
+        QSignalSpy moved(&t.widget, &WeekTimelineWidget::eventMoveRequested);
+        const int R = t.widget.columnWidth();
+        const QPoint from(64 + R * column + R / 2, hour * 60 + 10);
+        drag(&t.widget, from, from + QPoint(R, 45));
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(moved.at(0).at(1).toDateTime(), at(column, hour));
+        QCOMPARE(moved.at(0).at(2).toInt(), column + 1 < days ? 1 : 0);
+        QCOMPARE(moved.at(0).at(3).toInt(), 45);
+    }
+
+    void clicksAndDoubleClicks()
+    {
+        Timeline t;
+        t.setEvents({timed(QStringLiteral("talk"), at(1, 9), at(1, 10))});
+        QSignalSpy selected(&t.widget, &WeekTimelineWidget::eventSelected);
+        QSignalSpy activated(&t.widget, &WeekTimelineWidget::eventActivated);
+        QSignalSpy slot(&t.widget, &WeekTimelineWidget::emptySlotActivated);
+
+        // Empty space clears the selection.
+        sendMouse(&t.widget, QEvent::MouseButtonPress, QPoint(500, 700), Qt::LeftButton, Qt::LeftButton);
+        sendMouse(&t.widget, QEvent::MouseButtonRelease, QPoint(500, 700), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(selected.count(), 1);
+        QVERIFY(selected.at(0).at(0).toString().isEmpty());
+        QVERIFY(!selected.at(0).at(2).toRect().isValid());
+
+        const QPoint onBox = boxOf(t.widget, QStringLiteral("talk")).center();
+        sendMouse(&t.widget, QEvent::MouseButtonDblClick, onBox, Qt::LeftButton, Qt::LeftButton);
+        QCOMPARE(activated.count(), 1);
+        // Column 3 (Thursday) at 14:52 gives 14:45; the gutter gives nothing.
+        sendMouse(&t.widget, QEvent::MouseButtonDblClick, QPoint(64 + 3 * 120 + 5, 14 * 60 + 52), Qt::LeftButton,
+                  Qt::LeftButton);
+        sendMouse(&t.widget, QEvent::MouseButtonDblClick, QPoint(40, 600), Qt::LeftButton, Qt::LeftButton);
+        QCOMPARE(slot.count(), 1);
+        QCOMPARE(slot.at(0).at(0).toDate(), monday.addDays(3));
+        QCOMPARE(slot.at(0).at(1).toTime(), QTime(14, 45));
+        QCOMPARE(timelinePointerTime(-5, 60), QTime(0, 0));
+        QCOMPARE(timelinePointerTime(24 * 60 + 100, 60), QTime(23, 45));
+    }
+
+    void controlWheelZooms()
+    {
+        Timeline t;
+        QSignalSpy zoom(&t.widget, &WeekTimelineWidget::zoomRequested);
+        QVERIFY(sendWheel(&t.widget, 100, Qt::ControlModifier));   // below a notch: consumed, nothing
+        QVERIFY(sendWheel(&t.widget, -240, Qt::ControlModifier));
+        QVERIFY(!sendWheel(&t.widget, 240, Qt::NoModifier));       // left to the scroll area
+        QCOMPARE(zoom.count(), 1);
+        QCOMPARE(zoom.at(0).at(0).toInt(), -2);
+    }
+
+    // Tab steps by occurrence: the series' second occurrence is a stop of its own.
+    void tabPassesARepeatingSeries()
+    {
+        Timeline t;
+        t.setEvents({timed(QStringLiteral("series"), at(0, 9), at(0, 10)),
+                     timed(QStringLiteral("a"), at(0, 10), at(0, 11)),
+                     timed(QStringLiteral("series"), at(0, 11), at(0, 12)),
+                     timed(QStringLiteral("b"), at(0, 12), at(0, 13))});
+        t.widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.widget));
+        t.widget.activateWindow();
+        t.widget.setFocus();
+        QSignalSpy focused(&t.widget, &WeekTimelineWidget::eventFocused);
+        QSignalSpy selected(&t.widget, &WeekTimelineWidget::eventSelected);
+        // The view answers eventFocused by setting the selection, which must keep the occurrence.
+        connect(&t.widget, &WeekTimelineWidget::eventFocused, &t.widget, &WeekTimelineWidget::setSelectedEventId);
+        QStringList ids;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(&t.widget, Qt::Key_Tab);
+            ids.append(focused.takeLast().at(0).toString());
+        }
+        QCOMPARE(ids, (QStringList{QStringLiteral("series"), QStringLiteral("a"), QStringLiteral("series"),
+                                   QStringLiteral("b"), QStringLiteral("series")}));
+        QCOMPARE(t.widget.focusedOccurrenceStart(), at(0, 9));
+        QTest::keyClick(&t.widget, Qt::Key_Up);        // wraps back to b
+        QTest::keyClick(&t.widget, Qt::Key_Backtab);   // the series at 11:00
+        QCOMPARE(focused.takeLast().at(0).toString(), QStringLiteral("series"));
+        QCOMPARE(t.widget.focusedOccurrenceStart(), at(0, 11));
+
+        QTest::keyClick(&t.widget, Qt::Key_Return);
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(selected.at(0).at(1).toDateTime(), at(0, 11));
+        const QRect second = boxOf(t.widget, QStringLiteral("series"), 1);
+        QCOMPARE(selected.at(0).at(2).toRect(), QRect(t.widget.mapToGlobal(second.topLeft()), second.size()));
+
+        // Another selection from outside starts over at that event.
+        t.widget.setSelectedEventId(QStringLiteral("a"));
+        QTest::keyClick(&t.widget, Qt::Key_Down);
+        QCOMPARE(t.widget.focusedOccurrenceStart(), at(0, 11));
+    }
+
+    void icsDropsGoThroughThePort()
+    {
+        // Drop events reach a widget only during a real drag; the handler is called directly.
+        struct DropTarget : WeekTimelineWidget
+        {
+            void drop(QDropEvent *event) { dropEvent(event); }
+        } target;
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("invite.ICS"));
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path), QUrl::fromLocalFile(folder.filePath(QStringLiteral("notes.txt")))});
+        QStringList imported;
+        QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        drop.setAccepted(false);
+
+        const FormsPort saved = formsPort();
+        formsPort().importIcs = nullptr;
+        target.drop(&drop);
+        QVERIFY(!drop.isAccepted());
+        formsPort().importIcs = [&imported](const QStringList &paths) { imported += paths; };
+        QDropEvent again(QPointF(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        again.setAccepted(false);
+        target.drop(&again);
+        formsPort() = saved;
+        QCOMPARE(imported, QStringList{path});
+        QVERIFY(again.isAccepted());
+    }
+};
+
+CALENDAR_TEST_MAIN(TestWeekTimeline)
+#include "tst_weektimeline.moc"

@@ -1,0 +1,381 @@
+#include "app/occurrencesource.h"
+#include "app/statefixture.h"
+#include "app/viewsettings.h"
+#include "storage/preferencesrepository.h"
+#include "support/testmain.h"
+#include "views/alldaystrip.h"
+#include "views/formsport.h"
+#include "weekviewtestdata.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+const QString personal = QStringLiteral("velmora-personal-default");
+
+Event stored(const QString &id, const QDateTime &start, const std::optional<QDateTime> &end)
+{
+    Event event;
+    event.id = id;
+    event.uid = id;
+    event.calendarId = personal;
+    event.title = id;
+    event.startTime = start;
+    event.endTime = end;
+    event.created = QDateTime::currentDateTimeUtc();
+    event.lastModified = event.created;
+    return event;
+}
+
+QDateTime utc(const QDate &date, int hour, int minute = 0)
+{
+    return QDateTime(date, QTime(hour, minute), Qt::UTC);
+}
+
+bool insertAll(AppState *state, const QList<Event> &events)
+{
+    return writeAndWait(state, [&] {
+        for (const Event &event : events)
+            state->events->insert(event);
+    });
+}
+
+QStringList headerTexts(const WeekView &view)
+{
+    QStringList texts;
+    for (const QLabel *label : view.headerLabels())
+        texts.append(label->text());
+    return texts;
+}
+
+QStringList boldHeaders(const WeekView &view)
+{
+    QStringList texts;
+    for (const QLabel *label : view.headerLabels()) {
+        if (label->font().weight() == QFont::Bold)
+            texts.append(label->text());
+    }
+    return texts;
+}
+
+QSet<QString> boxIds(const WeekView &view)
+{
+    QSet<QString> ids;
+    for (const TimelineBox &box : view.timeline()->boxes())
+        ids.insert(box.eventId);
+    return ids;
+}
+
+} // namespace
+
+// The week and days views over real data: the range, loading, header, commits and menu.
+class TestWeekView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        savedPort = formsPort();
+        fixture = std::make_unique<StateFixture>();
+        state = fixture->open();
+        QVERIFY(fixture->initialized);
+    }
+
+    void cleanup()
+    {
+        formsPort() = savedPort;
+        fixture.reset();
+    }
+
+    void range_data()
+    {
+        QTest::addColumn<bool>("weekMode");
+        QTest::addColumn<int>("firstDay");
+        QTest::addColumn<int>("horizon");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("lastHeader");
+        QTest::newRow("Monday first, a Sunday") << true << 1 << 7 << QDate(2026, 3, 15) << QDate(2026, 3, 9) << 7
+                                                << QStringLiteral("Sun\nMar 15");
+        QTest::newRow("Sunday first, a Sunday") << true << 7 << 7 << QDate(2026, 3, 15) << QDate(2026, 3, 15) << 7
+                                                << QStringLiteral("Sat\nMar 21");
+        QTest::newRow("Sunday first, a Saturday") << true << 7 << 7 << QDate(2026, 3, 14) << QDate(2026, 3, 8) << 7
+                                                  << QStringLiteral("Sat\nMar 14");
+        QTest::newRow("Wednesday first, a Tuesday") << true << 3 << 7 << QDate(2026, 3, 10) << QDate(2026, 3, 4)
+                                                    << 7 << QStringLiteral("Tue\nMar 10");
+        QTest::newRow("14 days") << false << 1 << 14 << QDate(2026, 3, 11) << QDate(2026, 3, 11) << 14
+                                 << QStringLiteral("Tue\nMar 24");
+        QTest::newRow("a horizon of 1 shows 2") << false << 1 << 1 << QDate(2026, 3, 11) << QDate(2026, 3, 11) << 2
+                                                << QStringLiteral("Thu\nMar 12");
+    }
+
+    void range()
+    {
+        QFETCH(bool, weekMode);
+        QFETCH(int, firstDay);
+        QFETCH(int, horizon);
+        QFETCH(QDate, date);
+        QFETCH(QDate, start);
+        QFETCH(int, count);
+        QFETCH(QString, lastHeader);
+        state->preferences->setInt(QStringLiteral("ui/weekStartDay"), firstDay);
+        QCOMPARE(int(state->viewSettings->firstDayOfWeek()), firstDay);
+        state->weekHorizon = horizon;  // as restored from elsewhere, unclamped
+        const QDate last = start.addDays(count - 1);
+        QVERIFY(insertAll(state, {stored(QStringLiteral("before"), utc(start.addDays(-1), 10), utc(start.addDays(-1), 11)),
+                                     stored(QStringLiteral("first"), utc(start, 10), utc(start, 11)),
+                                     stored(QStringLiteral("last"), utc(last, 10), utc(last, 11)),
+                                     stored(QStringLiteral("after"), utc(last.addDays(1), 10), utc(last.addDays(1), 11))}));
+
+        WeekView view(state, weekMode);
+        view.resize(1400, 900);
+        view.setDate(date);
+        view.show();
+        QCOMPARE(view.startDate(), start);
+        QCOMPARE(view.dayCount(), count);
+        QCOMPARE(view.timeline()->startDate(), start);
+        QCOMPARE(view.timeline()->dayCount(), count);
+        QCOMPARE(view.allDayStrip()->firstDate(), start);
+        QCOMPARE(view.allDayStrip()->dayCount(), count);
+        const QStringList headers = headerTexts(view);
+        QCOMPARE(headers.size(), count);
+        QCOMPARE(headers.first(), QLocale::c().toString(start, QStringLiteral("ddd\nMMM d")));
+        QCOMPARE(headers.last(), lastHeader);
+        QCOMPARE(boxIds(view), (QSet<QString>{QStringLiteral("first"), QStringLiteral("last")}));
+        for (const QLabel *label : view.headerLabels())
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    // A hidden view keeps the date and loads once when shown; a shown one once per notice.
+    void loadsOnlyWhatIsSeen()
+    {
+        WeekView view(state, true);
+        view.resize(1400, 900);
+        const int before = state->occurrences->loadCount();
+        emit state->occurrences->changed();
+        view.setDate(QDate(2026, 3, 11));
+        QCOMPARE(view.startDate(), QDate(2026, 3, 9));
+        QCOMPARE(state->occurrences->loadCount(), before);
+        QVERIFY(view.isStale());
+        view.show();
+        QCOMPARE(state->occurrences->loadCount(), before + 1);
+        emit state->occurrences->changed();
+        QCOMPARE(state->occurrences->loadCount(), before + 2);
+        view.setDate(QDate(2026, 3, 13));  // the same week
+        QCOMPARE(state->occurrences->loadCount(), before + 2);
+        view.setDate(QDate(2026, 3, 16));
+        QCOMPARE(state->occurrences->loadCount(), before + 3);
+        QCOMPARE(view.timeline()->startDate(), QDate(2026, 3, 16));
+        // A change of the horizon does not concern the week mode.
+        state->setWeekHorizon(10);
+        QCOMPARE(state->occurrences->loadCount(), before + 3);
+    }
+
+    // A drag on the timeline writes through the store: days and minutes, then undo.
+    void dragMovesAndResizes()
+    {
+        const QDate tuesday(2026, 3, 10);
+        QVERIFY(insertAll(state, {stored(QStringLiteral("talk"), utc(tuesday, 9), utc(tuesday, 10))}));
+        state->setHourHeight(60);
+        WeekView view(state, true);
+        view.resize(1400, 900);
+        view.setDate(tuesday);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        WeekTimelineWidget *timeline = view.timeline();
+        QCOMPARE(timeline->boxes().size(), 1);
+        const QRect box = timeline->boxes().first().rect;
+        const int H = timeline->effectiveHourHeight();
+        const QPoint from = box.center();
+        const QPoint to = from + QPoint(timeline->dayWidth() * 2, H * 3 / 4);
+        QVERIFY(writeAndWait(state, [&] {
+            QTest::mousePress(timeline, Qt::LeftButton, Qt::NoModifier, from);
+            QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(timeline->mapToGlobal(to)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(timeline, &move);
+            QTest::mouseRelease(timeline, Qt::LeftButton, Qt::NoModifier, to);
+        }));
+        std::optional<Event> moved = state->events->getById(QStringLiteral("talk"));
+        QCOMPARE(moved->startTime, utc(tuesday.addDays(2), 9, 45));
+        QCOMPARE(moved->endTime, utc(tuesday.addDays(2), 10, 45));
+        QVERIFY(moved->rawIcalendar.isEmpty() || moved->rawIcalendar.contains(QStringLiteral("DTSTART")));
+
+        // Resizing by −60 minutes leaves the shortest event, 15 minutes.
+        QVERIFY(writeAndWait(state, [&] { view.commitResize(QStringLiteral("talk"), moved->startTime, -60); }));
+        moved = state->events->getById(QStringLiteral("talk"));
+        QCOMPARE(moved->startTime, utc(tuesday.addDays(2), 9, 45));
+        QCOMPARE(moved->endTime, utc(tuesday.addDays(2), 10, 0));
+
+        QVERIFY(writeAndWait(state, [&] { state->undoStack->undo(); }));
+        QVERIFY(writeAndWait(state, [&] { state->undoStack->undo(); }));
+        moved = state->events->getById(QStringLiteral("talk"));
+        QCOMPARE(moved->startTime, utc(tuesday, 9));
+        QCOMPARE(moved->endTime, utc(tuesday, 10));
+        QVERIFY(!state->undoStack->canUndo());
+        QCOMPARE(timeline->boxes().first().start, utc(tuesday, 9));
+    }
+
+    // A series' occurrence goes to the port's scope question with its own start; without the port
+    // nothing changes.
+    void seriesMovesGoThroughThePort()
+    {
+        const QDate monday(2026, 3, 9);
+        Event series = stored(QStringLiteral("pills"), utc(monday, 9), utc(monday, 9, 30));
+        series.recurrenceRule = QStringLiteral("FREQ=DAILY");
+        QVERIFY(insertAll(state, {series}));
+        WeekView view(state, true);
+        view.setDate(monday);
+
+        formsPort().changeRecurringTimes = nullptr;
+        view.commitMove(series.id, utc(monday.addDays(2), 9), 1, 30);
+        QCOMPARE(state->events->getById(series.id)->startTime, utc(monday, 9));
+        QVERIFY(!state->undoStack->canUndo());
+
+        QList<QList<QDateTime>> calls;
+        formsPort().changeRecurringTimes = [&calls](QWidget *, const Event &master, const QDateTime &instanceStart,
+                                                    const QDateTime &newStart, const std::optional<QDateTime> &newEnd) {
+            QCOMPARE(master.id, QStringLiteral("pills"));
+            calls.append({instanceStart, newStart, newEnd.value_or(QDateTime())});
+        };
+        view.commitMove(series.id, utc(monday.addDays(2), 9), 1, 30);
+        view.commitResize(series.id, utc(monday.addDays(2), 9), 15);
+        QCOMPARE(calls.size(), 2);
+        QCOMPARE(calls.at(0), (QList<QDateTime>{utc(monday.addDays(2), 9), utc(monday.addDays(3), 9, 30),
+                                                utc(monday.addDays(3), 10)}));
+        QCOMPARE(calls.at(1), (QList<QDateTime>{utc(monday.addDays(2), 9), utc(monday.addDays(2), 9),
+                                                utc(monday.addDays(2), 9, 45)}));
+        QVERIFY(!state->undoStack->canUndo());
+    }
+
+    void contextMenuDeletesWithUndo()
+    {
+        const QDate monday(2026, 3, 9);
+        QVERIFY(insertAll(state, {stored(QStringLiteral("gone"), utc(monday, 9), utc(monday, 10))}));
+        WeekView view(state, true);
+        view.setDate(monday);
+        QStringList entries;
+        QString question;
+        formsPort().editEvent = nullptr;
+        formsPort().execMenu = [&entries](QMenu *menu, const QPoint &) -> QAction * {
+            QAction *remove = nullptr;
+            for (QAction *action : menu->actions()) {
+                entries.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+                if (action->text() == u"Delete")
+                    remove = action;
+            }
+            return remove;
+        };
+        formsPort().question = [&question](QWidget *, const QString &title, const QString &text,
+                                           QMessageBox::StandardButtons, QMessageBox::StandardButton defaultButton) {
+            question = title + QLatin1Char('|') + text;
+            return defaultButton == QMessageBox::No ? QMessageBox::Yes : QMessageBox::No;
+        };
+        QVERIFY(writeAndWait(state, [&] { view.showEventContextMenu(QStringLiteral("gone"), QPoint()); }));
+        QCOMPARE(entries, QStringList{QStringLiteral("Delete")});
+        QVERIFY(question.startsWith(QStringLiteral("Delete event?|Delete \"gone\"? You can undo with ")));
+        QCOMPARE(state->selectedEventId, QStringLiteral("gone"));
+        QVERIFY(state->events->getById(QStringLiteral("gone"))->deletedAt);
+        // A deleted event offers no menu and takes no move.
+        entries.clear();
+        view.showEventContextMenu(QStringLiteral("gone"), QPoint());
+        QVERIFY(entries.isEmpty());
+        view.commitMove(QStringLiteral("gone"), utc(monday, 9), 1, 0);
+        QVERIFY(state->events->getById(QStringLiteral("gone"))->deletedAt);
+        QVERIFY(writeAndWait(state, [&] { state->undoStack->undo(); }));
+        QVERIFY(!state->events->getById(QStringLiteral("gone"))->deletedAt);
+
+        // With the forms there, the menu offers them.
+        formsPort().editEvent = [](const QString &) {};
+        formsPort().createFilterFromEvent = [](QWidget *, const Event &) {};
+        formsPort().editFilterRule = [](QWidget *, const QString &) {};
+        entries.clear();
+        formsPort().execMenu = [&entries](QMenu *menu, const QPoint &) -> QAction * {
+            for (QAction *action : menu->actions())
+                entries.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+            return nullptr;
+        };
+        view.showEventContextMenu(QStringLiteral("gone"), QPoint());
+        QCOMPARE(entries, (QStringList{QStringLiteral("Edit…"), QStringLiteral("Delete"), QStringLiteral("-"),
+                                       QStringLiteral("Create Filter from Event…")}));
+    }
+
+    void emptySlotOpensTheNewEventForm()
+    {
+        QList<QDateTime> opened;
+        formsPort().newEvent = [&opened](const QDateTime &start, const QDateTime &end, bool allDay) {
+            QVERIFY(!allDay);
+            opened = {start, end};
+        };
+        WeekView view(state, false);
+        view.setDate(QDate(2026, 3, 9));
+        emit view.timeline()->emptySlotActivated(QDate(2026, 3, 10), QTime(14, 45));
+        QCOMPARE(opened, (QList<QDateTime>{utc(QDate(2026, 3, 10), 14, 45), utc(QDate(2026, 3, 10), 15, 45)}));
+    }
+
+    // At midnight today's label and column move on.
+    void todayMovesOnAtMidnight()
+    {
+        const QDate monday(2026, 3, 9);
+        QDateTime now(monday, QTime(23, 59), Qt::LocalTime);
+        WeekView view(state, true);
+        view.setClock([&now] { return now; });
+        view.setDate(monday);
+        view.show();
+        QCOMPARE(boldHeaders(view), QStringList{QStringLiteral("Mon\nMar 9")});
+        QCOMPARE(view.timeline()->todayColumn(), 0);
+        now = now.addSecs(120);
+        view.onMinuteTimer();
+        QCOMPARE(boldHeaders(view), QStringList{QStringLiteral("Tue\nMar 10")});
+        QCOMPARE(view.timeline()->todayColumn(), 1);
+    }
+
+    void initialScroll_data()
+    {
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<bool>("todayShown");
+        QTest::addColumn<bool>("atNow");
+        QTest::newRow("early morning today") << QTime(5, 0) << true << true;
+        QTest::newRow("evening today") << QTime(21, 30) << true << true;
+        QTest::newRow("working hours today") << QTime(11, 0) << true << false;
+        QTest::newRow("today not shown") << QTime(5, 0) << false << false;
+    }
+
+    void initialScroll()
+    {
+        QFETCH(QTime, time);
+        QFETCH(bool, todayShown);
+        QFETCH(bool, atNow);
+        const QDate monday(2026, 3, 9);
+        const QDateTime now(todayShown ? monday.addDays(2) : monday.addDays(9), time, Qt::LocalTime);
+        WeekView view(state, true);
+        view.setClock([now] { return now; });
+        view.setDate(monday);
+        view.resize(1400, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.requestInitialScroll();
+        const int viewportHeight = view.scrollArea()->viewport()->height();
+        const int expected = atNow ? std::max(0, view.timeline()->minutesToY(time) - viewportHeight / 3)
+                                   : view.timeline()->minutesToY(QTime(8, 0));
+        const QScrollBar *bar = view.scrollArea()->verticalScrollBar();
+        QCOMPARE(bar->value(), std::min(expected, bar->maximum()));
+        // The header and strip stop where the timeline's columns do.
+        const QLabel *lastLabel = view.headerLabels().last();
+        const int headerRight = lastLabel->mapTo(&view, QPoint(lastLabel->width(), 0)).x();
+        const int timelineRight = view.timeline()->mapTo(&view, QPoint(view.timeline()->width(), 0)).x();
+        QVERIFY(qAbs(headerRight - timelineRight) <= 7);
+    }
+
+private:
+    FormsPort savedPort;
+    std::unique_ptr<StateFixture> fixture;
+    AppState *state = nullptr;
+};
+
+CALENDAR_TEST_MAIN(TestWeekView)
+#include "tst_weekview.moc"
