@@ -265,6 +265,11 @@ AgendaTaskRow::AgendaTaskRow(AppState *state, const Task &task, const AgendaRowC
         faded.setAlpha(140);
         palette.setColor(QPalette::WindowText, faded);
         title->setPalette(palette);
+        // The application style sheet colours labels itself, so the faded colour goes there too.
+        QColor fadedText = Theme::textPrimary();
+        fadedText.setAlpha(140);
+        title->setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, 140);")
+                                 .arg(fadedText.red()).arg(fadedText.green()).arg(fadedText.blue()));
     }
     textColumn->addWidget(title);
     m_overdue = isTaskOverdue(task);
