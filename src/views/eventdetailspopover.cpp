@@ -122,10 +122,11 @@ void reportFailedWrite(QWidget *widget)
 {
     if (!widget)
         return;
-    if (auto *window = qobject_cast<QMainWindow *>(widget->window()))
-        window->statusBar()->showMessage(QCoreApplication::translate("EventDetailsPopover",
-                                                                     "Couldn't save the change — see log."),
-                                         5000);
+    auto *window = qobject_cast<QMainWindow *>(widget->window());
+    // Only a status bar the window already has: asking the window for one would add it.
+    if (auto *bar = window ? window->findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly) : nullptr)
+        bar->showMessage(QCoreApplication::translate("EventDetailsPopover", "Couldn't save the change — see log."),
+                         5000);
 }
 
 bool openDescriptionLink(const QString &link)

@@ -7,6 +7,8 @@
 
 #include <QDesktopServices>
 #include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -360,6 +362,20 @@ private slots:
         QCOMPARE(port.shownTasks, QStringList{task.id});
         flushDeletes();
         QVERIFY(!popover);
+    }
+
+    void failedWritesShowInAnExistingStatusBar()
+    {
+        QMainWindow plain;
+        auto *child = new QWidget(&plain);
+        reportFailedWrite(child);
+        QVERIFY(!plain.findChild<QStatusBar *>());  // none is added
+
+        QMainWindow window;
+        window.statusBar();
+        auto *inside = new QWidget(&window);
+        reportFailedWrite(inside);
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Couldn't save the change — see log."));
     }
 
 private:
