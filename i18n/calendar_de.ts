@@ -2,6 +2,87 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>AgendaEventRow</name>
+    <message>
+        <source>All-day</source>
+        <translation>Ganztägig</translation>
+    </message>
+    <message>
+        <source>(Untitled)</source>
+        <translation>(Ohne Titel)</translation>
+    </message>
+</context>
+<context>
+    <name>AgendaListWidget</name>
+    <message>
+        <source>No upcoming events</source>
+        <translation>Keine anstehenden Termine</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>Morgen</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Bearbeiten…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Edit filter &quot;%1&quot;…</source>
+        <translation>Filter „%1“ bearbeiten…</translation>
+    </message>
+    <message>
+        <source>Create Filter from Event…</source>
+        <translation>Filter aus Termin erstellen…</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
+        <translation>„%1“ löschen? Mit %2 können Sie es rückgängig machen.</translation>
+    </message>
+    <message>
+        <source>Delete event?</source>
+        <translation>Termin löschen?</translation>
+    </message>
+    <message>
+        <source>Deleted &quot;%1&quot;</source>
+        <translation>„%1“ gelöscht</translation>
+    </message>
+    <message>
+        <source>Mark Incomplete</source>
+        <translation>Als unerledigt markieren</translation>
+    </message>
+    <message>
+        <source>Mark Complete</source>
+        <translation>Als erledigt markieren</translation>
+    </message>
+    <message>
+        <source>Delete task?</source>
+        <translation>Aufgabe löschen?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? This cannot be undone.</source>
+        <translation>„%1“ löschen? Dies kann nicht rückgängig gemacht werden.</translation>
+    </message>
+</context>
+<context>
+    <name>AgendaTaskRow</name>
+    <message>
+        <source>(Untitled)</source>
+        <translation>(Ohne Titel)</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>Überfällig</translation>
+    </message>
+</context>
+<context>
     <name>AllDayStrip</name>
     <message numerus="yes">
         <source>+%n more</source>
@@ -175,6 +256,69 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>%1 min</source>
         <translation>%1 Min.</translation>
+    </message>
+</context>
+<context>
+    <name>EventDetailsPopover</name>
+    <message>
+        <source>Unknown calendar</source>
+        <translation>Unbekannter Kalender</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save the change — see log.</source>
+        <translation>Die Änderung konnte nicht gespeichert werden – siehe Protokoll.</translation>
+    </message>
+    <message>
+        <source>All-day</source>
+        <translation>Ganztägig</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Bearbeiten…</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplizieren</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>(Untitled)</source>
+        <translation>(Ohne Titel)</translation>
+    </message>
+    <message>
+        <source>(Untitled task)</source>
+        <translation>(Aufgabe ohne Titel)</translation>
+    </message>
+    <message>
+        <source>Linked task:</source>
+        <translation>Verknüpfte Aufgabe:</translation>
+    </message>
+    <message>
+        <source>Organizer: %1</source>
+        <translation>Organisator: %1</translation>
+    </message>
+    <message>
+        <source>%1 (copy)</source>
+        <translation>%1 (Kopie)</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Termin</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
+        <translation>„%1“ löschen? Mit %2 können Sie es rückgängig machen.</translation>
+    </message>
+    <message>
+        <source>Delete event?</source>
+        <translation>Termin löschen?</translation>
+    </message>
+    <message>
+        <source>Deleted &quot;%1&quot;</source>
+        <translation>„%1“ gelöscht</translation>
     </message>
 </context>
 <context>
@@ -492,6 +636,89 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>Quick-add refused &quot;%1&quot;: %2</source>
         <translation>Schnell hinzufügen abgelehnt „%1“: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TaskDetailsPopover</name>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>Morgen</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Gestern</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Bearbeiten…</translation>
+    </message>
+    <message>
+        <source>Add Subtask</source>
+        <translation>Unteraufgabe hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>(Untitled task)</source>
+        <translation>(Aufgabe ohne Titel)</translation>
+    </message>
+    <message>
+        <source>▶  Starts %1</source>
+        <translation>▶  Beginnt %1</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Hohe</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Mittlere</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Niedrige</translation>
+    </message>
+    <message>
+        <source>%1 priority</source>
+        <translation>%1 Priorität</translation>
+    </message>
+    <message>
+        <source>(Untitled event)</source>
+        <translation>(Termin ohne Titel)</translation>
+    </message>
+    <message>
+        <source>Linked event:</source>
+        <translation>Verknüpfter Termin:</translation>
+    </message>
+    <message>
+        <source>Linked events:</source>
+        <translation>Verknüpfte Termine:</translation>
+    </message>
+    <message>
+        <source>Mark incomplete</source>
+        <translation>Als unerledigt markieren</translation>
+    </message>
+    <message>
+        <source>Mark complete</source>
+        <translation>Als erledigt markieren</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Aufgabe</translation>
+    </message>
+    <message>
+        <source>Delete task?</source>
+        <translation>Aufgabe löschen?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? This cannot be undone.</source>
+        <translation>„%1“ löschen? Dies kann nicht rückgängig gemacht werden.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,87 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>AgendaEventRow</name>
+    <message>
+        <source>All-day</source>
+        <translation>Todo el día</translation>
+    </message>
+    <message>
+        <source>(Untitled)</source>
+        <translation>(Sin título)</translation>
+    </message>
+</context>
+<context>
+    <name>AgendaListWidget</name>
+    <message>
+        <source>No upcoming events</source>
+        <translation>No hay eventos próximos</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Hoy</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>Mañana</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Editar…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Edit filter &quot;%1&quot;…</source>
+        <translation>Editar filtro «%1»…</translation>
+    </message>
+    <message>
+        <source>Create Filter from Event…</source>
+        <translation>Crear filtro a partir del evento…</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
+        <translation>¿Eliminar «%1»? Puede deshacerlo con %2.</translation>
+    </message>
+    <message>
+        <source>Delete event?</source>
+        <translation>¿Eliminar evento?</translation>
+    </message>
+    <message>
+        <source>Deleted &quot;%1&quot;</source>
+        <translation>Se eliminó «%1»</translation>
+    </message>
+    <message>
+        <source>Mark Incomplete</source>
+        <translation>Marcar como pendiente</translation>
+    </message>
+    <message>
+        <source>Mark Complete</source>
+        <translation>Marcar como completada</translation>
+    </message>
+    <message>
+        <source>Delete task?</source>
+        <translation>¿Eliminar tarea?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? This cannot be undone.</source>
+        <translation>¿Eliminar «%1»? No se puede deshacer.</translation>
+    </message>
+</context>
+<context>
+    <name>AgendaTaskRow</name>
+    <message>
+        <source>(Untitled)</source>
+        <translation>(Sin título)</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>Vencida</translation>
+    </message>
+</context>
+<context>
     <name>AllDayStrip</name>
     <message numerus="yes">
         <source>+%n more</source>
@@ -175,6 +256,69 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>%1 min</source>
         <translation>%1 min</translation>
+    </message>
+</context>
+<context>
+    <name>EventDetailsPopover</name>
+    <message>
+        <source>Unknown calendar</source>
+        <translation>Calendario desconocido</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save the change — see log.</source>
+        <translation>No se pudo guardar el cambio; consulte el registro.</translation>
+    </message>
+    <message>
+        <source>All-day</source>
+        <translation>Todo el día</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Editar…</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplicar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>(Untitled)</source>
+        <translation>(Sin título)</translation>
+    </message>
+    <message>
+        <source>(Untitled task)</source>
+        <translation>(Tarea sin título)</translation>
+    </message>
+    <message>
+        <source>Linked task:</source>
+        <translation>Tarea vinculada:</translation>
+    </message>
+    <message>
+        <source>Organizer: %1</source>
+        <translation>Organizador: %1</translation>
+    </message>
+    <message>
+        <source>%1 (copy)</source>
+        <translation>%1 (copia)</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Evento</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
+        <translation>¿Eliminar «%1»? Puede deshacerlo con %2.</translation>
+    </message>
+    <message>
+        <source>Delete event?</source>
+        <translation>¿Eliminar evento?</translation>
+    </message>
+    <message>
+        <source>Deleted &quot;%1&quot;</source>
+        <translation>Se eliminó «%1»</translation>
     </message>
 </context>
 <context>
@@ -492,6 +636,89 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>Quick-add refused &quot;%1&quot;: %2</source>
         <translation>Adición rápida rechazada «%1»: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TaskDetailsPopover</name>
+    <message>
+        <source>Today</source>
+        <translation>Hoy</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>Mañana</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Ayer</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Editar…</translation>
+    </message>
+    <message>
+        <source>Add Subtask</source>
+        <translation>Añadir subtarea</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>(Untitled task)</source>
+        <translation>(Tarea sin título)</translation>
+    </message>
+    <message>
+        <source>▶  Starts %1</source>
+        <translation>▶  Empieza %1</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Baja</translation>
+    </message>
+    <message>
+        <source>%1 priority</source>
+        <translation>Prioridad %1</translation>
+    </message>
+    <message>
+        <source>(Untitled event)</source>
+        <translation>(Evento sin título)</translation>
+    </message>
+    <message>
+        <source>Linked event:</source>
+        <translation>Evento vinculado:</translation>
+    </message>
+    <message>
+        <source>Linked events:</source>
+        <translation>Eventos vinculados:</translation>
+    </message>
+    <message>
+        <source>Mark incomplete</source>
+        <translation>Marcar como pendiente</translation>
+    </message>
+    <message>
+        <source>Mark complete</source>
+        <translation>Marcar como completada</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Tarea</translation>
+    </message>
+    <message>
+        <source>Delete task?</source>
+        <translation>¿Eliminar tarea?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? This cannot be undone.</source>
+        <translation>¿Eliminar «%1»? No se puede deshacer.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,87 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>AgendaEventRow</name>
+    <message>
+        <source>All-day</source>
+        <translation>Toute la journée</translation>
+    </message>
+    <message>
+        <source>(Untitled)</source>
+        <translation>(Sans titre)</translation>
+    </message>
+</context>
+<context>
+    <name>AgendaListWidget</name>
+    <message>
+        <source>No upcoming events</source>
+        <translation>Aucun événement à venir</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Aujourd&apos;hui</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>Demain</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Modifier…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Edit filter &quot;%1&quot;…</source>
+        <translation>Modifier le filtre « %1 »…</translation>
+    </message>
+    <message>
+        <source>Create Filter from Event…</source>
+        <translation>Créer un filtre à partir de l&apos;événement…</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
+        <translation>Supprimer « %1 » ? Vous pouvez annuler avec %2.</translation>
+    </message>
+    <message>
+        <source>Delete event?</source>
+        <translation>Supprimer l&apos;événement ?</translation>
+    </message>
+    <message>
+        <source>Deleted &quot;%1&quot;</source>
+        <translation>« %1 » supprimé</translation>
+    </message>
+    <message>
+        <source>Mark Incomplete</source>
+        <translation>Marquer comme non terminée</translation>
+    </message>
+    <message>
+        <source>Mark Complete</source>
+        <translation>Marquer comme terminée</translation>
+    </message>
+    <message>
+        <source>Delete task?</source>
+        <translation>Supprimer la tâche ?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? This cannot be undone.</source>
+        <translation>Supprimer « %1 » ? Cette action est irréversible.</translation>
+    </message>
+</context>
+<context>
+    <name>AgendaTaskRow</name>
+    <message>
+        <source>(Untitled)</source>
+        <translation>(Sans titre)</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>En retard</translation>
+    </message>
+</context>
+<context>
     <name>AllDayStrip</name>
     <message numerus="yes">
         <source>+%n more</source>
@@ -175,6 +256,69 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>%1 min</source>
         <translation>%1 min</translation>
+    </message>
+</context>
+<context>
+    <name>EventDetailsPopover</name>
+    <message>
+        <source>Unknown calendar</source>
+        <translation>Calendrier inconnu</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save the change — see log.</source>
+        <translation>Impossible d&apos;enregistrer la modification — voir le journal.</translation>
+    </message>
+    <message>
+        <source>All-day</source>
+        <translation>Toute la journée</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Modifier…</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Dupliquer</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>(Untitled)</source>
+        <translation>(Sans titre)</translation>
+    </message>
+    <message>
+        <source>(Untitled task)</source>
+        <translation>(Tâche sans titre)</translation>
+    </message>
+    <message>
+        <source>Linked task:</source>
+        <translation>Tâche liée :</translation>
+    </message>
+    <message>
+        <source>Organizer: %1</source>
+        <translation>Organisateur : %1</translation>
+    </message>
+    <message>
+        <source>%1 (copy)</source>
+        <translation>%1 (copie)</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Événement</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
+        <translation>Supprimer « %1 » ? Vous pouvez annuler avec %2.</translation>
+    </message>
+    <message>
+        <source>Delete event?</source>
+        <translation>Supprimer l&apos;événement ?</translation>
+    </message>
+    <message>
+        <source>Deleted &quot;%1&quot;</source>
+        <translation>« %1 » supprimé</translation>
     </message>
 </context>
 <context>
@@ -492,6 +636,89 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>Quick-add refused &quot;%1&quot;: %2</source>
         <translation>Ajout rapide refusé « %1 » : %2</translation>
+    </message>
+</context>
+<context>
+    <name>TaskDetailsPopover</name>
+    <message>
+        <source>Today</source>
+        <translation>Aujourd&apos;hui</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>Demain</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Hier</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Modifier…</translation>
+    </message>
+    <message>
+        <source>Add Subtask</source>
+        <translation>Ajouter une sous-tâche</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>(Untitled task)</source>
+        <translation>(Tâche sans titre)</translation>
+    </message>
+    <message>
+        <source>▶  Starts %1</source>
+        <translation>▶  Commence %1</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Haute</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Basse</translation>
+    </message>
+    <message>
+        <source>%1 priority</source>
+        <translation>Priorité %1</translation>
+    </message>
+    <message>
+        <source>(Untitled event)</source>
+        <translation>(Événement sans titre)</translation>
+    </message>
+    <message>
+        <source>Linked event:</source>
+        <translation>Événement lié :</translation>
+    </message>
+    <message>
+        <source>Linked events:</source>
+        <translation>Événements liés :</translation>
+    </message>
+    <message>
+        <source>Mark incomplete</source>
+        <translation>Marquer comme non terminée</translation>
+    </message>
+    <message>
+        <source>Mark complete</source>
+        <translation>Marquer comme terminée</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Tâche</translation>
+    </message>
+    <message>
+        <source>Delete task?</source>
+        <translation>Supprimer la tâche ?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? This cannot be undone.</source>
+        <translation>Supprimer « %1 » ? Cette action est irréversible.</translation>
     </message>
 </context>
 <context>

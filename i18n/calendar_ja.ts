@@ -2,6 +2,87 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
+    <name>AgendaEventRow</name>
+    <message>
+        <source>All-day</source>
+        <translation>終日</translation>
+    </message>
+    <message>
+        <source>(Untitled)</source>
+        <translation>(無題)</translation>
+    </message>
+</context>
+<context>
+    <name>AgendaListWidget</name>
+    <message>
+        <source>No upcoming events</source>
+        <translation>今後の予定はありません</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>今日</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>明日</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>編集…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Edit filter &quot;%1&quot;…</source>
+        <translation>フィルター「%1」を編集…</translation>
+    </message>
+    <message>
+        <source>Create Filter from Event…</source>
+        <translation>予定からフィルターを作成…</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
+        <translation>「%1」を削除しますか？%2 で元に戻せます。</translation>
+    </message>
+    <message>
+        <source>Delete event?</source>
+        <translation>予定を削除しますか？</translation>
+    </message>
+    <message>
+        <source>Deleted &quot;%1&quot;</source>
+        <translation>「%1」を削除しました</translation>
+    </message>
+    <message>
+        <source>Mark Incomplete</source>
+        <translation>未完了にする</translation>
+    </message>
+    <message>
+        <source>Mark Complete</source>
+        <translation>完了にする</translation>
+    </message>
+    <message>
+        <source>Delete task?</source>
+        <translation>タスクを削除しますか？</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? This cannot be undone.</source>
+        <translation>「%1」を削除しますか？元に戻すことはできません。</translation>
+    </message>
+</context>
+<context>
+    <name>AgendaTaskRow</name>
+    <message>
+        <source>(Untitled)</source>
+        <translation>(無題)</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>期限切れ</translation>
+    </message>
+</context>
+<context>
     <name>AllDayStrip</name>
     <message numerus="yes">
         <source>+%n more</source>
@@ -173,6 +254,69 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>%1 min</source>
         <translation>%1 分</translation>
+    </message>
+</context>
+<context>
+    <name>EventDetailsPopover</name>
+    <message>
+        <source>Unknown calendar</source>
+        <translation>不明なカレンダー</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save the change — see log.</source>
+        <translation>変更を保存できませんでした。ログを確認してください。</translation>
+    </message>
+    <message>
+        <source>All-day</source>
+        <translation>終日</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>編集…</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>(Untitled)</source>
+        <translation>(無題)</translation>
+    </message>
+    <message>
+        <source>(Untitled task)</source>
+        <translation>(無題のタスク)</translation>
+    </message>
+    <message>
+        <source>Linked task:</source>
+        <translation>リンクされたタスク:</translation>
+    </message>
+    <message>
+        <source>Organizer: %1</source>
+        <translation>主催者: %1</translation>
+    </message>
+    <message>
+        <source>%1 (copy)</source>
+        <translation>%1 (コピー)</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>予定</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
+        <translation>「%1」を削除しますか？%2 で元に戻せます。</translation>
+    </message>
+    <message>
+        <source>Delete event?</source>
+        <translation>予定を削除しますか？</translation>
+    </message>
+    <message>
+        <source>Deleted &quot;%1&quot;</source>
+        <translation>「%1」を削除しました</translation>
     </message>
 </context>
 <context>
@@ -487,6 +631,89 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>Quick-add refused &quot;%1&quot;: %2</source>
         <translation>クイック追加を拒否しました「%1」: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TaskDetailsPopover</name>
+    <message>
+        <source>Today</source>
+        <translation>今日</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>明日</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>昨日</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>編集…</translation>
+    </message>
+    <message>
+        <source>Add Subtask</source>
+        <translation>サブタスクを追加</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>(Untitled task)</source>
+        <translation>(無題のタスク)</translation>
+    </message>
+    <message>
+        <source>▶  Starts %1</source>
+        <translation>▶  開始 %1</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>%1 priority</source>
+        <translation>優先度: %1</translation>
+    </message>
+    <message>
+        <source>(Untitled event)</source>
+        <translation>(無題の予定)</translation>
+    </message>
+    <message>
+        <source>Linked event:</source>
+        <translation>リンクされた予定:</translation>
+    </message>
+    <message>
+        <source>Linked events:</source>
+        <translation>リンクされた予定:</translation>
+    </message>
+    <message>
+        <source>Mark incomplete</source>
+        <translation>未完了にする</translation>
+    </message>
+    <message>
+        <source>Mark complete</source>
+        <translation>完了にする</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>タスク</translation>
+    </message>
+    <message>
+        <source>Delete task?</source>
+        <translation>タスクを削除しますか？</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? This cannot be undone.</source>
+        <translation>「%1」を削除しますか？元に戻すことはできません。</translation>
     </message>
 </context>
 <context>

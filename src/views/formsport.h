@@ -33,6 +33,11 @@ struct FormsPort
     std::function<void(const QString &taskId)> showTaskDetails;
     // The import of dropped or opened .ics files, one after the other.
     std::function<void(const QStringList &paths)> importIcs;
+    // The task form for a new subtask of the task with this uid, in that task's calendar.
+    std::function<void(const QString &parentUid, const QString &calendarId)> newSubtask;
+    // The filter-rule form on a stored rule, and a new rule made from a stored event.
+    std::function<void(const QString &ruleId)> editFilterRule;
+    std::function<void(const QString &eventId)> newFilterFromEvent;
     // The calendar-group form: an empty id adds a group.
     std::function<void(const QString &groupId)> editGroup;
     // A new time for one occurrence of a series: asks which occurrences the change covers (this

@@ -1,0 +1,494 @@
+#include "views/agendalistwidget.h"
+
+#include "app/appstate.h"
+#include "app/occurrencesource.h"
+#include "app/undostack.h"
+#include "model/eventdays.h"
+#include "model/filterrules.h"
+#include "model/tasktree.h"
+#include "storage/eventrepository.h"
+#include "storage/filterrulerepository.h"
+#include "storage/preferencesrepository.h"
+#include "storage/taskrepository.h"
+#include "theme/theme.h"
+#include "views/eventdetailspopover.h"
+#include "views/formsport.h"
+#include "views/taskdetailspopover.h"
+
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLocale>
+#include <QMap>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 sliceBudgetMs = 8;
+constexpr int firstScreenItems = 24;
+
+// Open tasks first, then by priority (0 counting as 100), then by title.
+bool taskLess(const Task &a, const Task &b)
+{
+    const bool doneA = isTaskCompleted(a);
+    const bool doneB = isTaskCompleted(b);
+    if (doneA != doneB)
+        return !doneA;
+    const int priorityA = a.priority == 0 ? 100 : a.priority;
+    const int priorityB = b.priority == 0 ? 100 : b.priority;
+    if (priorityA != priorityB)
+        return priorityA < priorityB;
+    return QString::localeAwareCompare(a.title, b.title) < 0;
+}
+
+qint64 msOf(const std::optional<QDateTime> &value)
+{
+    return value ? value->toMSecsSinceEpoch() : -1;
+}
+
+} // namespace
+
+AgendaListWidget::AgendaListWidget(AppState *state, bool showEmptyDays, int days, const QString &settingsKey,
+                                   QWidget *parent)
+    : QWidget(parent), m_state(state), m_showEmptyDays(showEmptyDays), m_days(days), m_settingsKey(settingsKey),
+      m_clock([] { return QDateTime::currentDateTime(); })
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_stack = new QStackedWidget(this);
+
+    m_scroll = new QScrollArea(m_stack);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_container = new QWidget(m_scroll);
+    m_container->setObjectName(QStringLiteral("agendaListContainer"));
+    m_list = new QVBoxLayout(m_container);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    m_list->setSpacing(0);
+    m_list->addStretch(1);
+    m_scroll->setWidget(m_container);
+    m_stack->addWidget(m_scroll);
+
+    auto *emptyPage = new QWidget(m_stack);
+    auto *emptyLayout = new QVBoxLayout(emptyPage);
+    emptyLayout->setContentsMargins(16, 16, 16, 16);
+    emptyLayout->setAlignment(Qt::AlignCenter);
+    auto *emptyLabel = new QLabel(tr("No upcoming events"), emptyPage);
+    emptyLabel->setObjectName(QStringLiteral("agendaEmptyLabel"));
+    emptyLabel->setProperty("muted", true);
+    emptyLabel->setAlignment(Qt::AlignCenter);
+    emptyLabel->setWordWrap(true);
+    QFont font = emptyLabel->font();
+    font.setPointSize(qMax(font.pointSize(), 10));
+    emptyLabel->setFont(font);
+    emptyLayout->addStretch(1);
+    emptyLayout->addWidget(emptyLabel);
+    emptyLayout->addStretch(2);
+    m_stack->addWidget(emptyPage);
+    outer->addWidget(m_stack, 1);
+
+    if (!m_settingsKey.isEmpty()) {
+        const QString stored = m_state->preferences->get(m_settingsKey, QString());
+        if (stored == QLatin1String("agenda"))
+            m_showEmptyDays = true;
+        else if (stored == QLatin1String("list"))
+            m_showEmptyDays = false;
+    }
+
+    m_debounce = new QTimer(this);
+    m_debounce->setSingleShot(true);
+    m_debounce->setInterval(120);
+    connect(m_debounce, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            reload();
+        else
+            m_stale = true;
+    });
+    connect(m_state, &AppState::activeViewChanged, this, &AgendaListWidget::scheduleReload);
+    connect(m_state, &AppState::currentDateChanged, this, &AgendaListWidget::scheduleReload);
+    connect(m_state->occurrences, &OccurrenceSource::changed, this, &AgendaListWidget::scheduleReload);
+    connect(m_state->tasks, &TaskRepository::tasksChanged, this, &AgendaListWidget::scheduleReload);
+
+    auto *tick = new QTimer(this);
+    tick->setInterval(60000);
+    connect(tick, &QTimer::timeout, this, &AgendaListWidget::scheduleReload);
+    tick->start();
+
+    reload();
+}
+
+AgendaListWidget::~AgendaListWidget() = default;
+
+void AgendaListWidget::setClock(std::function<QDateTime()> clock)
+{
+    m_clock = std::move(clock);
+}
+
+void AgendaListWidget::scheduleReload()
+{
+    m_debounce->start();
+}
+
+void AgendaListWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_stale)
+        reload();
+}
+
+void AgendaListWidget::setShowEmptyDays(bool show)
+{
+    if (show == m_showEmptyDays)
+        return;
+    m_showEmptyDays = show;
+    if (!m_settingsKey.isEmpty())
+        m_state->preferences->set(m_settingsKey, show ? QStringLiteral("agenda") : QStringLiteral("list"));
+    emit showEmptyDaysChanged(show);
+    reload();
+}
+
+int AgendaListWidget::currentPage() const
+{
+    return m_stack->currentIndex();
+}
+
+QList<QWidget *> AgendaListWidget::items() const
+{
+    QList<QWidget *> result;
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (QWidget *widget = m_list->itemAt(i)->widget())
+            result.append(widget);
+    }
+    return result;
+}
+
+QList<QDate> AgendaListWidget::shownDays() const
+{
+    QList<QDate> result;
+    for (QWidget *widget : items()) {
+        if (widget->objectName() == QLatin1String("agendaDayHeader"))
+            result.append(widget->property("agendaDate").toDate());
+    }
+    return result;
+}
+
+void AgendaListWidget::clearItems()
+{
+    while (m_list->count() > 1) {
+        QLayoutItem *item = m_list->takeAt(0);
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
+void AgendaListWidget::reload()
+{
+    m_stale = false;
+    const QStringList ids = m_state->occurrences->activeCalendarIds();
+    if (ids.isEmpty()) {
+        ++m_generation;
+        clearItems();
+        m_plan.clear();
+        m_nextItem = 0;
+        m_fingerprint.clear();
+        m_stack->setCurrentIndex(1);
+        return;
+    }
+
+    const QDateTime now = m_clock();
+    const QDate today = now.date();
+    QDate rangeStart = m_state->currentDate.isValid() ? m_state->currentDate : today;
+    if (m_state->viewMode == QLatin1String("week") || m_state->viewMode == QLatin1String("grid")) {
+        const int firstDay = m_state->firstDayOfWeek();
+        rangeStart = rangeStart.addDays(-((rangeStart.dayOfWeek() - firstDay + 7) % 7));
+    }
+    const QDate rangeEnd = rangeStart.addDays(m_days);  // exclusive
+    const QDateTime from(rangeStart, QTime(0, 0));
+    const QDateTime to = from.addDays(m_days);
+    // Date-only and all-day values sit at midnight UTC, up to a day away from local midnight:
+    // the reads reach a day further on both sides and the days are picked below.
+    const QDateTime readFrom = from.addDays(-1);
+    const QDateTime readTo = to.addDays(1);
+
+    const Occurrences occurrences = m_state->occurrences->load(readFrom, readTo, ids);
+    QList<Event> events = occurrences.events;
+    QMap<QDate, QList<int>> eventsByDay;
+    for (int i = 0; i < events.size(); ++i) {
+        const Event &event = events.at(i);
+        const EventDays covered = eventDays(event);
+        const QDate first = std::max(covered.first, rangeStart);
+        const QDate last = std::min(covered.last, rangeEnd.addDays(-1));
+        const QDateTime endValue = event.endTime.value_or(event.startTime);
+        for (QDate d = first; d <= last; d = d.addDays(1)) {
+            // A timed occurrence that is over leaves today; an all-day one stays for the day.
+            if (d == today && !event.isAllDay && endValue < now)
+                continue;
+            eventsByDay[d].append(i);
+        }
+    }
+    for (QList<int> &list : eventsByDay) {
+        std::stable_sort(list.begin(), list.end(), [&events](int a, int b) {
+            return events.at(a).startTime < events.at(b).startTime;
+        });
+    }
+
+    QList<Task> tasks = m_state->tasks->getInRange(readFrom, readTo, ids);
+    QMap<QDate, QList<int>> tasksByDay;
+    for (int i = 0; i < tasks.size(); ++i) {
+        const Task &task = tasks.at(i);
+        if (task.deletedAt)
+            continue;
+        QSet<QDate> placed;
+        if (task.startDate)
+            placed.insert(taskValueDate(*task.startDate, task.startIsDateOnly));
+        if (task.dueDate)
+            placed.insert(taskValueDate(*task.dueDate, task.dueIsDateOnly));
+        for (const QDate &d : std::as_const(placed)) {
+            if (d >= rangeStart && d < rangeEnd)
+                tasksByDay[d].append(i);
+        }
+    }
+    for (QList<int> &list : tasksByDay) {
+        std::stable_sort(list.begin(), list.end(), [&tasks](int a, int b) { return taskLess(tasks.at(a), tasks.at(b)); });
+    }
+
+    AgendaRowContext context{occurrences.calendarColors, occurrences.syncableCalendarIds};
+    QList<PlanItem> plan;
+    QString fingerprint = today.toString(Qt::ISODate) + (m_showEmptyDays ? QLatin1Char('A') : QLatin1Char('L'));
+    for (QDate d = rangeStart; d < rangeEnd; d = d.addDays(1)) {
+        const QList<int> dayEvents = eventsByDay.value(d);
+        const QList<int> dayTasks = tasksByDay.value(d);
+        if (dayEvents.isEmpty() && dayTasks.isEmpty() && !m_showEmptyDays)
+            continue;
+        plan.append({PlanItem::Header, d, -1});
+        fingerprint += QLatin1Char('|') + d.toString(Qt::ISODate);
+        for (int index : dayEvents) {
+            plan.append({PlanItem::EventRow, d, index});
+            const Event &e = events.at(index);
+            fingerprint += QStringLiteral("\x1e%1\x1f%2\x1f%3\x1f%4\x1f%5\x1f%6\x1f%7\x1f%8\x1f%9")
+                               .arg(e.id, QString::number(e.startTime.toMSecsSinceEpoch()),
+                                    QString::number(msOf(e.endTime)), e.lastModified.toString(Qt::ISODateWithMs),
+                                    QString::number(e.sequence), e.syncStatus,
+                                    agendaColorName(e.color, e.calendarId, context.calendarColors),
+                                    context.syncableCalendarIds.contains(e.calendarId) ? QStringLiteral("s") : QString(),
+                                    e.title + e.location + e.description);
+        }
+        for (int index : dayTasks) {
+            plan.append({PlanItem::TaskRow, d, index});
+            const Task &t = tasks.at(index);
+            fingerprint += QStringLiteral("\x1e%1\x1f%2\x1f%3\x1f%4\x1f%5\x1f%6")
+                               .arg(t.id, t.lastModified.toString(Qt::ISODateWithMs), QString::number(t.sequence),
+                                    t.status, agendaColorName(t.color, t.calendarId, context.calendarColors),
+                                    isTaskOverdue(t, today) ? QStringLiteral("o") : QString())
+                + t.title;
+        }
+    }
+
+    if (fingerprint == m_fingerprint)
+        return;  // the same contents: keep the rows (and any slices still to come)
+
+    ++m_generation;
+    m_container->setUpdatesEnabled(false);
+    clearItems();
+    m_plan = plan;
+    m_events = events;
+    m_tasks = tasks;
+    m_context = context;
+    m_today = today;
+    m_fingerprint = fingerprint;
+    m_nextItem = 0;
+    buildSlice(sliceBudgetMs, firstScreenItems);
+    m_container->setUpdatesEnabled(true);
+    m_stack->setCurrentIndex(m_plan.isEmpty() ? 1 : 0);
+}
+
+void AgendaListWidget::buildSlice(qint64 budgetMs, int minimumItems)
+{
+    QElapsedTimer timer;
+    timer.start();
+    int made = 0;
+    while (m_nextItem < m_plan.size() && (made < minimumItems || timer.elapsed() < budgetMs)) {
+        QWidget *widget = makeItem(m_plan.at(m_nextItem));
+        m_list->insertWidget(m_list->count() - 1, widget);
+        ++m_nextItem;
+        ++made;
+    }
+    m_longestSliceMs = std::max(m_longestSliceMs, timer.elapsed());
+    if (m_nextItem < m_plan.size()) {
+        const int generation = m_generation;
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation == m_generation)
+                buildSlice(sliceBudgetMs, 1);
+        });
+    }
+}
+
+void AgendaListWidget::finishBuilding()
+{
+    while (m_nextItem < m_plan.size())
+        buildSlice(1000000, m_plan.size());
+}
+
+QWidget *AgendaListWidget::makeItem(const PlanItem &item)
+{
+    if (item.kind == PlanItem::Header)
+        return makeHeader(item.date);
+    ++m_rowsMade;
+    if (item.kind == PlanItem::EventRow) {
+        const Event event = m_events.at(item.index);
+        auto *row = new AgendaEventRow(m_state, event, m_context);
+        // Queued: the row's own handler has returned before a popover, menu or form runs, so a
+        // reload started meanwhile never deletes a row under its own feet.
+        connect(row, &AgendaEventRow::rowSelected, this,
+                [this, event](const QString &, const QRect &rect) { onEventSelected(event, rect); }, Qt::QueuedConnection);
+        connect(row, &AgendaEventRow::rowActivated, this,
+                [this](const QString &eventId) { editEventById(m_state, this, eventId); }, Qt::QueuedConnection);
+        connect(row, &AgendaEventRow::rowContextRequested, this, &AgendaListWidget::eventContextMenu,
+                Qt::QueuedConnection);
+        return row;
+    }
+    auto *row = new AgendaTaskRow(m_state, m_tasks.at(item.index), m_context);
+    connect(row, &AgendaTaskRow::rowSelected, this, &AgendaListWidget::onTaskSelected, Qt::QueuedConnection);
+    connect(row, &AgendaTaskRow::rowActivated, this, &AgendaListWidget::onTaskActivated, Qt::QueuedConnection);
+    connect(row, &AgendaTaskRow::rowContextRequested, this, &AgendaListWidget::taskContextMenu, Qt::QueuedConnection);
+    return row;
+}
+
+QWidget *AgendaListWidget::makeHeader(const QDate &date)
+{
+    auto *header = new QWidget;
+    header->setObjectName(QStringLiteral("agendaDayHeader"));
+    header->setProperty("agendaDate", date);
+    auto *layout = new QHBoxLayout(header);
+    layout->setContentsMargins(12, 8, 12, 8);
+    layout->setSpacing(8);
+    auto *dot = new QLabel(QStringLiteral("●"), header);
+    dot->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::accent().name()));
+    QFont dotFont = dot->font();
+    dotFont.setPointSize(dotFont.pointSize() + 2);
+    dot->setFont(dotFont);
+    QString text;
+    if (date == m_today)
+        text = tr("Today");
+    else if (date == m_today.addDays(1))
+        text = tr("Tomorrow");
+    else
+        text = QLocale::c().toString(date, QStringLiteral("ddd MMM d"));
+    auto *label = new QLabel(text, header);
+    label->setObjectName(QStringLiteral("agendaDayLabel"));
+    QFont font = label->font();
+    font.setWeight(QFont::Bold);
+    label->setFont(font);
+    layout->addWidget(dot);
+    layout->addWidget(label);
+    layout->addStretch(1);
+    return header;
+}
+
+void AgendaListWidget::onEventSelected(const Event &event, const QRect &screenRect)
+{
+    m_state->setSelectedEventId(event.id);
+    auto *popover = new EventDetailsPopover(m_state, event, this);
+    showPopoverNear(popover, screenRect);
+}
+
+void AgendaListWidget::onTaskSelected(const QString &taskId, const QRect &screenRect)
+{
+    const std::optional<Task> task = liveStoredTask(m_state, taskId);
+    if (!task)
+        return;
+    auto *popover = new TaskDetailsPopover(m_state, *task, this);
+    if (screenRect.isValid())
+        showPopoverNear(popover, screenRect);
+    else
+        showPopoverCentered(popover);
+}
+
+void AgendaListWidget::onTaskActivated(const QString &taskId)
+{
+    if (formsPort().editTask && liveStoredTask(m_state, taskId))
+        formsPort().editTask(taskId);
+}
+
+void AgendaListWidget::eventContextMenu(const QString &eventId, const QPoint &globalPos)
+{
+    const std::optional<Event> stored = liveStoredEvent(m_state, eventId);
+    if (!stored)
+        return;
+    m_state->setSelectedEventId(eventId);
+    const FormsPort &port = formsPort();
+    QMenu menu(this);
+    QAction *edit = port.editEvent ? menu.addAction(tr("Edit…")) : nullptr;
+    QAction *remove = menu.addAction(tr("Delete"));
+    menu.addSeparator();
+    QAction *editRule = nullptr;
+    std::optional<FilterRule> rule;
+    if (port.editFilterRule) {
+        rule = firstMatchingFilterRule(*stored, m_state->filterRules->getAll());
+        if (rule)
+            editRule = menu.addAction(tr("Edit filter \"%1\"…").arg(rule->name));
+    }
+    QAction *newRule = port.newFilterFromEvent ? menu.addAction(tr("Create Filter from Event…")) : nullptr;
+    QAction *chosen = execMenu(&menu, globalPos);
+    if (!chosen)
+        return;
+    if (chosen == edit) {
+        editEventById(m_state, this, eventId);
+    } else if (chosen == remove) {
+        const QString text = tr("Delete \"%1\"? You can undo with %2.")
+                                 .arg(stored->title, QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText));
+        if (askQuestion(this, tr("Delete event?"), text) != QMessageBox::Yes)
+            return;
+        if (!m_state->events->remove(eventId)) {
+            reportFailedWrite(this);
+            return;
+        }
+        AppState *state = m_state;
+        const Event saved = *stored;
+        state->undoStack->push({tr("Deleted \"%1\"").arg(saved.title), [state, saved] { state->events->undoRestore(saved); }});
+    } else if (chosen == editRule && rule) {
+        formsPort().editFilterRule(rule->id);
+    } else if (chosen == newRule) {
+        formsPort().newFilterFromEvent(eventId);
+    }
+}
+
+void AgendaListWidget::taskContextMenu(const QString &taskId, const QPoint &globalPos)
+{
+    const std::optional<Task> task = liveStoredTask(m_state, taskId);
+    if (!task)
+        return;
+    QMenu menu(this);
+    QAction *edit = formsPort().editTask ? menu.addAction(tr("Edit…")) : nullptr;
+    const bool completed = task->status == QLatin1String("completed");
+    QAction *toggle = menu.addAction(completed ? tr("Mark Incomplete") : tr("Mark Complete"));
+    QAction *remove = menu.addAction(tr("Delete"));
+    QAction *chosen = execMenu(&menu, globalPos);
+    if (!chosen)
+        return;
+    if (chosen == edit) {
+        formsPort().editTask(taskId);
+    } else if (chosen == toggle) {
+        if (!m_state->tasks->setCompleted(taskId, !completed))
+            reportFailedWrite(this);
+    } else if (chosen == remove) {
+        if (askQuestion(this, tr("Delete task?"), tr("Delete \"%1\"? This cannot be undone.").arg(task->title))
+            != QMessageBox::Yes)
+            return;
+        if (!m_state->tasks->remove(taskId))
+            reportFailedWrite(this);
+    }
+}

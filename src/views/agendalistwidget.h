@@ -1,0 +1,100 @@
+#pragma once
+
+#include "model/event.h"
+#include "model/task.h"
+#include "views/agendarows.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QWidget>
+
+#include <functional>
+
+class AppState;
+class QLabel;
+class QScrollArea;
+class QStackedWidget;
+class QTimer;
+class QVBoxLayout;
+
+// The scrolling agenda of the coming days: per day a header, the day's occurrences and then its
+// tasks, for the calendars of the active group after the filter rules. It reloads 120 ms after
+// the last change notice (events, tasks, calendars, rules, group, current date) and once a
+// minute; a reload that finds the same contents keeps its rows. Rows beyond the first screen are
+// made in short slices from the event loop, and a newer reload drops the unfinished ones.
+class AgendaListWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AgendaListWidget(AppState *state, bool showEmptyDays, int days, const QString &settingsKey,
+                     QWidget *parent = nullptr);
+    ~AgendaListWidget() override;
+
+    bool showEmptyDays() const { return m_showEmptyDays; }
+    void setShowEmptyDays(bool show);
+
+    // Loads the range again now.
+    void reload();
+
+    // The clock the agenda reads "now" and today from; the system clock by default.
+    void setClock(std::function<QDateTime()> clock);
+    // Makes every row of the last reload that is still waiting for its slice.
+    void finishBuilding();
+    bool isBuilding() const { return m_nextItem < m_plan.size(); }
+    // Read-only views of the last reload, for tests and benchmarks.
+    int currentPage() const;
+    QList<QWidget *> items() const;  // headers and rows in list order
+    QList<QDate> shownDays() const;  // the date of every header, in order
+    int rowsMade() const { return m_rowsMade; }
+    qint64 longestSliceMs() const { return m_longestSliceMs; }
+
+signals:
+    void showEmptyDaysChanged(bool show);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct PlanItem
+    {
+        enum Kind { Header, EventRow, TaskRow } kind = Header;
+        QDate date;
+        int index = -1;  // into m_events or m_tasks
+    };
+
+    void scheduleReload();
+    void clearItems();
+    void buildSlice(qint64 budgetMs, int minimumItems);
+    QWidget *makeItem(const PlanItem &item);
+    QWidget *makeHeader(const QDate &date);
+    void eventContextMenu(const QString &eventId, const QPoint &globalPos);
+    void taskContextMenu(const QString &taskId, const QPoint &globalPos);
+    void onEventSelected(const Event &event, const QRect &screenRect);
+    void onTaskSelected(const QString &taskId, const QRect &screenRect);
+    void onTaskActivated(const QString &taskId);
+
+    AppState *m_state;
+    bool m_showEmptyDays;
+    int m_days;
+    QString m_settingsKey;
+    QStackedWidget *m_stack = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_container = nullptr;
+    QVBoxLayout *m_list = nullptr;
+    QTimer *m_debounce = nullptr;
+    std::function<QDateTime()> m_clock;
+
+    // The last reload: what it lists, in order, and how far building has come.
+    QList<PlanItem> m_plan;
+    QList<Event> m_events;
+    QList<Task> m_tasks;
+    AgendaRowContext m_context;
+    QDate m_today;
+    QString m_fingerprint;
+    int m_nextItem = 0;
+    int m_generation = 0;
+    int m_rowsMade = 0;
+    qint64 m_longestSliceMs = 0;
+    bool m_stale = false;
+};

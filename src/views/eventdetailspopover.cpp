@@ -1,0 +1,485 @@
+#include "views/eventdetailspopover.h"
+
+#include "app/appstate.h"
+#include "app/occurrencesource.h"
+#include "app/undostack.h"
+#include "app/viewsettings.h"
+#include "model/descriptioncleanup.h"
+#include "model/eventdays.h"
+#include "model/htmlsanitizer.h"
+#include "model/icalwriter.h"
+#include "model/recurrencetext.h"
+#include "storage/accountrepository.h"
+#include "storage/calendarrepository.h"
+#include "storage/eventrepository.h"
+#include "storage/taskrepository.h"
+#include "theme/theme.h"
+#include "views/formsport.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<EventDetailsPopover> &currentEventPopover()
+{
+    static QPointer<EventDetailsPopover> current;
+    return current;
+}
+
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QLabel *makeLabel(QWidget *parent, bool muted, Qt::TextFormat format)
+{
+    auto *label = new QLabel(parent);
+    label->setWordWrap(true);
+    label->setTextFormat(format);
+    if (muted)
+        label->setProperty("muted", true);
+    return label;
+}
+
+// The calendar line shared by both popovers: a colour square and the calendar's label.
+QString calendarLineHtml(AppState *state, const QString &ownColor, const QString &calendarId)
+{
+    const std::optional<Calendar> calendar = state->calendars->getById(calendarId);
+    QColor color(ownColor);
+    if (!color.isValid() && calendar)
+        color = QColor(calendar->color);
+    if (!color.isValid())
+        color = QColor(QStringLiteral("#4285F4"));
+    QString name = calendar ? calendar->name : EventDetailsPopover::tr("Unknown calendar");
+    if (calendar) {
+        const std::optional<Account> account = state->accounts->getById(calendar->accountId);
+        if (account && !account->name.isEmpty())
+            name = QStringLiteral("%1 / %2").arg(account->name, calendar->name);
+    }
+    return QStringLiteral("<span style=\"display:inline-block; width:10px; height:10px; background:%1; "
+                          "border-radius:2px; margin-right:6px;\">&nbsp;&nbsp;&nbsp;</span>&nbsp;%2")
+        .arg(color.name(), name.toHtmlEscaped());
+}
+
+} // namespace
+
+QString popoverCalendarLineHtml(AppState *state, const QString &ownColor, const QString &calendarId)
+{
+    return calendarLineHtml(state, ownColor, calendarId);
+}
+
+void setUpPopoverFrame(QFrame *popover, QWidget *parent, const QString &objectName, int width)
+{
+    if (parent)
+        popover->setParent(parent->window(), Qt::WindowFlags());
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    popover->setObjectName(objectName);
+    popover->setStyleSheet(QStringLiteral("QFrame#%1 {background: %2;border: 1px solid %3;border-radius: %4px;}")
+                               .arg(objectName, Theme::surface().name(), Theme::border().name(), QStringLiteral("10")));
+    popover->setFixedWidth(width);
+    popover->setFocusPolicy(Qt::StrongFocus);
+    auto *shadow = new QGraphicsDropShadowEffect(popover);
+    shadow->setBlurRadius(28);
+    shadow->setOffset(0, 6);
+    shadow->setColor(QColor(0, 0, 0, 80));
+    popover->setGraphicsEffect(shadow);
+}
+
+bool isPressOutsidePopover(QWidget *popover, QObject *watched, const QPointF &globalPos)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget == popover || popover->isAncestorOf(widget) || widget->window() != popover->window())
+        return false;
+    return !QRect(popover->mapToGlobal(QPoint(0, 0)), popover->size()).contains(globalPos.toPoint());
+}
+
+std::optional<Event> liveStoredEvent(AppState *state, const QString &eventId)
+{
+    std::optional<Event> stored = state->events->getById(eventId);
+    if (stored && stored->deletedAt)
+        stored.reset();
+    return stored;
+}
+
+void reportFailedWrite(QWidget *widget)
+{
+    if (!widget)
+        return;
+    auto *window = qobject_cast<QMainWindow *>(widget->window());
+    // Only a status bar the window already has: asking the window for one would add it.
+    if (auto *bar = window ? window->findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly) : nullptr)
+        bar->showMessage(QCoreApplication::translate("EventDetailsPopover", "Couldn't save the change — see log."),
+                         5000);
+}
+
+bool openDescriptionLink(const QString &link)
+{
+    const QUrl url(link);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")
+                           && scheme != QLatin1String("mailto")))
+        return false;
+    QDesktopServices::openUrl(url);
+    return true;
+}
+
+QString iconLineHtml(QChar glyph, const QString &text)
+{
+    return QStringLiteral("<span style=\"font-family:'%1'; font-size:14px;\">%2</span>&nbsp;&nbsp;%3")
+        .arg(Theme::iconFontFamily().toHtmlEscaped(), QString(glyph), text.toHtmlEscaped());
+}
+
+QString eventDescriptionHtml(const Event &event, const QString &linkColor)
+{
+    const QString text = cleanEventDescription(event.description, event.conferenceUrl);
+    if (looksLikeHtml(text))
+        return linkifyText(sanitizeHtml(text), linkColor);
+    QString html = linkifyText(text.toHtmlEscaped(), linkColor);
+    html.replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
+    return html;
+}
+
+QString eventTimeText(AppState *state, const Event &event)
+{
+    const QLocale locale;
+    if (event.isAllDay) {
+        const EventDays days = eventDays(event);
+        if (days.first == days.last)
+            return locale.toString(days.first, QStringLiteral("dddd, MMMM d, yyyy")) + QStringLiteral("  ·  ")
+                + EventDetailsPopover::tr("All-day");
+        return QStringLiteral("%1 – %2  ·  %3")
+            .arg(locale.toString(days.first, QStringLiteral("dddd, MMM d")),
+                 locale.toString(days.last, QStringLiteral("dddd, MMM d, yyyy")), EventDetailsPopover::tr("All-day"));
+    }
+    const QString clock = state->viewSettings->timeFormat();
+    const QDateTime start = event.startTime.toLocalTime();
+    const QString day = locale.toString(start.date(), QStringLiteral("dddd, MMMM d, yyyy"));
+    const QString startText = locale.toString(start.time(), clock);
+    if (!event.endTime)
+        return QStringLiteral("%1\n%2").arg(day, startText);
+    const QDateTime end = event.endTime->toLocalTime();
+    const QString endText = end.date() == start.date()
+        ? locale.toString(end.time(), clock)
+        : locale.toString(end, QStringLiteral("dddd, MMMM d, yyyy ") + clock);
+    return QStringLiteral("%1\n%2 – %3").arg(day, startText, endText);
+}
+
+void showPopoverNear(QWidget *popover, const QRect &globalAnchor)
+{
+    QWidget *host = popover->parentWidget() ? popover->parentWidget() : QApplication::activeWindow();
+    if (!host)
+        return;
+    popover->adjustSize();
+    const int w = popover->width();
+    const int h = popover->height();
+    const QRect a(host->mapFromGlobal(globalAnchor.topLeft()), globalAnchor.size());
+    const QRect hostRect(0, 0, host->width(), host->height());
+
+    int y = a.top();
+    if (hostRect.bottom() < y + h + 8)
+        y = hostRect.bottom() - h - 8;
+    if (y < hostRect.top() + 8)
+        y = hostRect.top() + 8;
+    int x = 0;
+    if (a.right() + w + 8 <= hostRect.right()) {
+        x = a.right() + 8;
+    } else if (a.left() - w - 8 >= hostRect.left()) {
+        x = a.left() - w - 8;
+    } else {
+        x = a.center().x() - w / 2;
+        if (x < hostRect.left() + 8)
+            x = hostRect.left() + 8;
+        if (x + w > hostRect.right() - 8)
+            x = hostRect.right() - w - 8;
+        y = hostRect.bottom() < a.bottom() + h + 8 ? a.top() - h - 8 : a.bottom() + 8;
+    }
+    popover->move(x, y);
+    popover->show();
+    popover->raise();
+    popover->setFocus(Qt::OtherFocusReason);
+}
+
+void showPopoverCentered(QWidget *popover)
+{
+    QWidget *host = popover->parentWidget() ? popover->parentWidget() : QApplication::activeWindow();
+    if (!host)
+        return;
+    popover->adjustSize();
+    popover->move((host->width() - popover->width()) / 2, (host->height() - popover->height()) / 2);
+    popover->show();
+    popover->raise();
+    popover->setFocus(Qt::OtherFocusReason);
+}
+
+void closeEventPopover()
+{
+    if (currentEventPopover())
+        currentEventPopover()->close();
+}
+
+EventDetailsPopover::EventDetailsPopover(AppState *state, const Event &event, QWidget *parent)
+    : QFrame(nullptr), m_state(state), m_event(event)
+{
+    QPointer<EventDetailsPopover> &current = currentEventPopover();
+    if (current && current != this)
+        current->close();
+    current = this;
+    setUpPopoverFrame(this, parent, QStringLiteral("eventDetailsPopover"), 400);
+    buildUi();
+    populate();
+}
+
+EventDetailsPopover::~EventDetailsPopover()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+void EventDetailsPopover::buildUi()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 16, 16, 16);
+    outer->setSpacing(12);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    auto *content = new QWidget(scroll);
+    content->setStyleSheet(QStringLiteral("background: transparent;"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    m_title = makeLabel(content, false, Qt::PlainText);
+    QFont titleFont = m_title->font();
+    titleFont.setPointSize(Theme::fontLg());
+    titleFont.setWeight(QFont::Bold);
+    m_title->setFont(titleFont);
+    m_time = makeLabel(content, true, Qt::PlainText);
+    m_recurrence = makeLabel(content, true, Qt::RichText);
+    m_reminders = makeLabel(content, true, Qt::RichText);
+    m_calendar = makeLabel(content, false, Qt::RichText);
+    m_location = makeLabel(content, false, Qt::PlainText);
+    m_location->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_description = makeLabel(content, false, Qt::RichText);
+    m_description->setOpenExternalLinks(false);
+    m_description->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+    connect(m_description, &QLabel::linkActivated, this, [](const QString &link) { openDescriptionLink(link); });
+    m_linkedTask = makeLabel(content, true, Qt::RichText);
+    m_linkedTask->setCursor(Qt::PointingHandCursor);
+    m_linkedTask->installEventFilter(this);
+    m_organizer = makeLabel(content, true, Qt::PlainText);
+
+    for (QLabel *label : {m_title, m_time, m_recurrence, m_reminders, m_calendar, m_location, m_description,
+                          m_linkedTask, m_organizer})
+        column->addWidget(label);
+    for (QLabel *label : {m_recurrence, m_reminders, m_location, m_description, m_linkedTask, m_organizer})
+        label->hide();
+    column->addStretch();
+    scroll->setWidget(content);
+    outer->addWidget(scroll, 1);
+    setMaximumHeight(560);
+
+    outer->addSpacing(8);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    m_editButton = new QPushButton(tr("Edit…"), this);
+    m_editButton->setDefault(true);
+    m_duplicateButton = new QPushButton(tr("Duplicate"), this);
+    m_deleteButton = new QPushButton(tr("Delete"), this);
+    buttons->addWidget(m_editButton);
+    buttons->addWidget(m_duplicateButton);
+    buttons->addStretch();
+    buttons->addWidget(m_deleteButton);
+    outer->addLayout(buttons);
+    connect(m_editButton, &QPushButton::clicked, this, &EventDetailsPopover::onEdit);
+    connect(m_duplicateButton, &QPushButton::clicked, this, &EventDetailsPopover::onDuplicate);
+    connect(m_deleteButton, &QPushButton::clicked, this, &EventDetailsPopover::onDelete);
+}
+
+void EventDetailsPopover::populate()
+{
+    const QString accent = Theme::accent().name();
+    m_title->setText(m_event.title.isEmpty() ? tr("(Untitled)") : m_event.title);
+    m_time->setText(eventTimeText(m_state, m_event));
+    m_calendar->setText(calendarLineHtml(m_state, m_event.color, m_event.calendarId));
+
+    if (!m_event.recurrenceRule.isEmpty()) {
+        m_recurrence->setText(iconLineHtml(QChar(0xE040), describeRecurrence(m_event.recurrenceRule)));
+        m_recurrence->show();
+    }
+    if (!m_event.relatedToUid.isEmpty()) {
+        if (const std::optional<Task> task = m_state->tasks->getByUid(m_event.relatedToUid)) {
+            m_linkedTaskId = task->id;
+            const QString title = task->title.isEmpty() ? tr("(Untitled task)") : task->title;
+            m_linkedTask->setText(
+                QStringLiteral("<a href=\"open-linked-task\" style=\"color:%1; text-decoration:none;\"><span "
+                               "style=\"font-family:'%2'; font-size:14px;\">%3</span>&nbsp;&nbsp;%4 %5</a>")
+                    .arg(accent, Theme::iconFontFamily().toHtmlEscaped(), QString(QChar(0xE834)),
+                         tr("Linked task:").toHtmlEscaped(), title.toHtmlEscaped()));
+            m_linkedTask->show();
+        }
+    }
+    if (!m_event.reminders.isEmpty()) {
+        QStringList offsets;
+        for (const Reminder &reminder : m_event.reminders)
+            offsets.append(reminderOffsetText(reminder.minutesBefore));
+        m_reminders->setText(iconLineHtml(QChar(0xE7F4), offsets.join(QStringLiteral(", "))));
+        m_reminders->show();
+    }
+    if (!m_event.location.isEmpty()) {
+        m_location->setText(QStringLiteral("📍  %1").arg(m_event.location));
+        m_location->show();
+    }
+    if (!m_event.description.isEmpty()) {
+        m_description->setText(eventDescriptionHtml(m_event, accent));
+        m_description->show();
+    }
+    if (!m_event.organizerEmail.isEmpty() || !m_event.organizerName.isEmpty()) {
+        QString person;
+        if (!m_event.organizerName.isEmpty() && !m_event.organizerEmail.isEmpty())
+            person = QStringLiteral("%1 <%2>").arg(m_event.organizerName, m_event.organizerEmail);
+        else
+            person = m_event.organizerName.isEmpty() ? m_event.organizerEmail : m_event.organizerName;
+        m_organizer->setText(tr("Organizer: %1").arg(person));
+        m_organizer->show();
+    }
+}
+
+void editEventById(AppState *state, QWidget *host, const QString &eventId)
+{
+    Q_UNUSED(host)
+    if (!formsPort().editEvent || !liveStoredEvent(state, eventId))
+        return;
+    formsPort().editEvent(eventId);
+}
+
+void EventDetailsPopover::onEdit()
+{
+    const QString eventId = m_event.id;
+    QWidget *window = this->window();
+    AppState *state = m_state;
+    QPointer<EventDetailsPopover> self(this);
+    QTimer::singleShot(0, window, [self, state, window, eventId] {
+        if (self)
+            self->close();
+        editEventById(state, window, eventId);
+    });
+}
+
+void EventDetailsPopover::onDuplicate()
+{
+    Event copy = m_event;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    copy.id = newId();
+    copy.uid = newId();
+    copy.title = tr("%1 (copy)").arg(m_event.title.isEmpty() ? tr("Event") : m_event.title);
+    copy.syncStatus = QStringLiteral("pending");
+    copy.providerEventId.clear();
+    copy.etag.clear();
+    copy.href.clear();
+    copy.recurrenceId.clear();
+    copy.masterEventUid.clear();
+    copy.sequence = 0;
+    copy.created = now;
+    copy.lastModified = now;
+    copy.deletedAt.reset();
+    for (Reminder &reminder : copy.reminders) {
+        reminder.id = newId();
+        reminder.eventId = copy.id;
+        reminder.acknowledged = false;
+    }
+    for (Attendee &attendee : copy.attendees) {
+        attendee.id = newId();
+        attendee.eventId = copy.id;
+    }
+    copy.rawIcalendar = eventToIcs(copy);
+
+    AppState *state = m_state;
+    QPointer<QWidget> window = this->window();
+    close();
+    if (!state->events->insert(copy))
+        reportFailedWrite(window);
+}
+
+void EventDetailsPopover::onDelete()
+{
+    const QString name = m_event.title.isEmpty() ? tr("Event") : m_event.title;
+    const std::optional<Event> stored = liveStoredEvent(m_state, m_event.id);
+    AppState *state = m_state;
+    QPointer<QWidget> window = this->window();
+    close();
+    if (!stored)
+        return;
+    const QString text = tr("Delete \"%1\"? You can undo with %2.")
+                             .arg(name, QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText));
+    if (askQuestion(nullptr, tr("Delete event?"), text) != QMessageBox::Yes)
+        return;
+    if (!state->events->remove(stored->id)) {
+        reportFailedWrite(window);
+        return;
+    }
+    state->setSelectedEventId(QString());
+    const Event saved = *stored;
+    state->undoStack->push({tr("Deleted \"%1\"").arg(saved.title), [state, saved] { state->events->undoRestore(saved); }});
+}
+
+bool EventDetailsPopover::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == m_linkedTask) {
+            const QString taskId = m_linkedTaskId;
+            const auto show = formsPort().showTaskDetails;
+            if (show && !taskId.isEmpty()) {
+                close();
+                show(taskId);
+            }
+            return true;
+        }
+        if (isPressOutsidePopover(this, watched, static_cast<QMouseEvent *>(event)->globalPosition()))
+            close();
+        return false;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void EventDetailsPopover::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void EventDetailsPopover::showEvent(QShowEvent *event)
+{
+    QFrame::showEvent(event);
+    qApp->installEventFilter(this);
+    raise();
+}
+
+void EventDetailsPopover::hideEvent(QHideEvent *event)
+{
+    qApp->removeEventFilter(this);
+    QFrame::hideEvent(event);
+}

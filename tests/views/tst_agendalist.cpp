@@ -1,0 +1,332 @@
+// test-env: TZ=America/New_York
+#include "agendatestdata.h"
+#include "app/statefixture.h"
+#include "app/undostack.h"
+#include "storage/preferencesrepository.h"
+#include "support/testmain.h"
+#include "views/agendalistwidget.h"
+#include "views/agendarows.h"
+#include "views/eventdetailspopover.h"
+#include "views/taskdetailspopover.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+
+namespace {
+
+const QDate today(2026, 3, 10);
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// Day -> the ids listed under it, in order.
+QMap<QDate, QStringList> listed(const AgendaListWidget &agenda)
+{
+    QMap<QDate, QStringList> result;
+    QDate current;
+    for (QWidget *item : agenda.items()) {
+        if (item->objectName() == QLatin1String("agendaDayHeader")) {
+            current = item->property("agendaDate").toDate();
+            result[current];
+        } else if (auto *row = qobject_cast<AgendaEventRow *>(item)) {
+            result[current].append(row->event().id);
+        } else if (auto *task = qobject_cast<AgendaTaskRow *>(item)) {
+            result[current].append(task->task().id);
+        }
+    }
+    return result;
+}
+
+template <typename Row> Row *firstRow(const AgendaListWidget &agenda, const QString &id)
+{
+    for (QWidget *item : agenda.items()) {
+        if (auto *row = qobject_cast<Row *>(item)) {
+            if constexpr (std::is_same_v<Row, AgendaEventRow>) {
+                if (row->event().id == id)
+                    return row;
+            } else if (row->task().id == id) {
+                return row;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestAgendaList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        fixture = std::make_unique<StateFixture>();
+        state = fixture->open();
+        QVERIFY(fixture->initialized);
+        port.install();
+        state->setViewMode(QStringLiteral("day"));
+        state->setCurrentDate(today);
+    }
+
+    void cleanup()
+    {
+        flushDeletes();
+        formsPort() = FormsPort();
+        fixture.reset();
+    }
+
+    void emptyRangeByMode()
+    {
+        AgendaListWidget agenda(state, true, 30, QString());
+        agenda.setClock([] { return QDateTime(today, QTime(12, 0)); });
+        agenda.reload();
+        agenda.finishBuilding();
+        QCOMPARE(agenda.currentPage(), 0);
+        const QList<QDate> days = agenda.shownDays();
+        QCOMPARE(days.size(), 30);
+        QCOMPARE(days.first(), today);
+        QCOMPARE(days.last(), today.addDays(29));
+        const QList<QWidget *> items = agenda.items();
+        QCOMPARE(items.at(0)->findChild<QLabel *>(QStringLiteral("agendaDayLabel"))->text(), QStringLiteral("Today"));
+        QCOMPARE(items.at(1)->findChild<QLabel *>(QStringLiteral("agendaDayLabel"))->text(), QStringLiteral("Tomorrow"));
+        QCOMPARE(items.at(2)->findChild<QLabel *>(QStringLiteral("agendaDayLabel"))->text(), QStringLiteral("Thu Mar 12"));
+
+        QSignalSpy toggled(&agenda, &AgendaListWidget::showEmptyDaysChanged);
+        agenda.setShowEmptyDays(false);
+        QCOMPARE(toggled.count(), 1);
+        QCOMPARE(agenda.currentPage(), 1);
+        QVERIFY(agenda.items().isEmpty());
+    }
+
+    void storedModeWinsAtTheNextStart()
+    {
+        const QString key = QStringLiteral("ui/sidebarAgendaMode");
+        {
+            AgendaListWidget agenda(state, true, 30, key);
+            agenda.setShowEmptyDays(false);
+            QCOMPARE(state->preferences->get(key, QString()), QStringLiteral("list"));
+        }
+        AgendaListWidget next(state, true, 30, key);
+        QVERIFY(!next.showEmptyDays());
+        next.setShowEmptyDays(true);
+        QCOMPARE(state->preferences->get(key, QString()), QStringLiteral("agenda"));
+        state->preferences->set(key, QStringLiteral("something"));
+        AgendaListWidget other(state, false, 30, key);
+        QVERIFY(!other.showEmptyDays());
+    }
+
+    void placementAndOrder()
+    {
+        // Stored all-day from the 11th to the 14th (exclusive): the 11th, 12th and 13th.
+        const Event fair = makeAllDay(QStringLiteral("fair"), today.addDays(1), 3);
+        // 22:00 to 02:00 local on the 12th and 13th.
+        const Event night = makeEvent(QStringLiteral("night"), QDateTime(today.addDays(2), QTime(22, 0)),
+                                      QDateTime(today.addDays(3), QTime(2, 0)));
+        // Today: a timed event already over and an all-day one, which stays all day.
+        const Event over = makeEvent(QStringLiteral("over"), QDateTime(today, QTime(8, 0)), QDateTime(today, QTime(9, 0)));
+        const Event holiday = makeAllDay(QStringLiteral("holiday"), today, 1);
+        const Event later = makeEvent(QStringLiteral("later"), QDateTime(today, QTime(22, 30)), QDateTime(today, QTime(23, 0)));
+        QVERIFY(storeEvents(state, {fair, night, over, holiday, later}));
+
+        QList<Task> tasks;
+        const QDate taskDay = today.addDays(4);
+        for (const auto &[id, priority] : {std::pair{"zero", 0}, {"five", 5}, {"one", 1}, {"done", 1}}) {
+            Task task = makeTask(QLatin1String(id), priority);
+            task.dueDate = QDateTime(taskDay, QTime(17, 0));
+            task.dueIsDateOnly = false;
+            if (task.id == QLatin1String("done"))
+                task.status = QStringLiteral("completed");
+            tasks.append(task);
+        }
+        Task twoDays = makeTask(QStringLiteral("twoDays"));
+        twoDays.startDate = QDateTime(today.addDays(5), QTime(9, 0));
+        twoDays.startIsDateOnly = false;
+        twoDays.dueDate = QDateTime(today.addDays(6), QTime(9, 0));
+        twoDays.dueIsDateOnly = false;
+        Task sameDay = makeTask(QStringLiteral("sameDay"));
+        sameDay.startDate = QDateTime(today.addDays(5), QTime(8, 0));
+        sameDay.startIsDateOnly = false;
+        sameDay.dueDate = QDateTime(today.addDays(5), QTime(18, 0));
+        sameDay.dueIsDateOnly = false;
+        // Date-only, stored at midnight UTC of the 12th (the evening of the 11th in New York).
+        Task dateOnlyTask = makeTask(QStringLiteral("dateOnly"));
+        dateOnlyTask.dueDate = dateOnly(today.addDays(2));
+        dateOnlyTask.dueIsDateOnly = true;
+        Task dueToday = makeTask(QStringLiteral("dueToday"));
+        dueToday.dueDate = dateOnly(today);
+        dueToday.dueIsDateOnly = true;
+        tasks << twoDays << sameDay << dateOnlyTask << dueToday;
+        QVERIFY(storeTasks(state, tasks));
+
+        AgendaListWidget agenda(state, false, 30, QString());
+        agenda.setClock([] { return QDateTime(today, QTime(21, 0)); });
+        agenda.reload();
+        agenda.finishBuilding();
+        const QMap<QDate, QStringList> days = listed(agenda);
+        QCOMPARE(days.value(today),
+                 (QStringList{QStringLiteral("holiday"), QStringLiteral("later"), QStringLiteral("dueToday")}));
+        QCOMPARE(days.value(today.addDays(1)), QStringList{QStringLiteral("fair")});
+        QCOMPARE(days.value(today.addDays(2)),
+                 (QStringList{QStringLiteral("fair"), QStringLiteral("night"), QStringLiteral("dateOnly")}));
+        QCOMPARE(days.value(today.addDays(3)), (QStringList{QStringLiteral("fair"), QStringLiteral("night")}));
+        QCOMPARE(days.value(taskDay),
+                 (QStringList{QStringLiteral("one"), QStringLiteral("five"), QStringLiteral("zero"), QStringLiteral("done")}));
+        QCOMPARE(days.value(today.addDays(5)), (QStringList{QStringLiteral("sameDay"), QStringLiteral("twoDays")}));
+        QCOMPARE(days.value(today.addDays(6)), QStringList{QStringLiteral("twoDays")});
+        QCOMPARE(days.size(), 7);
+
+        // The night event shows its own times on both days, in the fixed 12-hour form.
+        auto *nightRow = firstRow<AgendaEventRow>(agenda, QStringLiteral("night"));
+        QVERIFY(nightRow);
+        QCOMPARE(nightRow->shownTexts().mid(0, 2), (QStringList{QStringLiteral("10:00 PM"), QStringLiteral("2:00 AM")}));
+
+        // The week view starts the list on the first day of the week.
+        state->setViewMode(QStringLiteral("week"));
+        agenda.reload();
+        agenda.finishBuilding();
+        const int back = (today.dayOfWeek() - state->firstDayOfWeek() + 7) % 7;
+        agenda.setShowEmptyDays(true);
+        agenda.finishBuilding();
+        QCOMPARE(agenda.shownDays().first(), today.addDays(-back));
+    }
+
+    void unchangedReloadKeepsItsRows()
+    {
+        QVERIFY(storeEvents(state, {makeEvent(QStringLiteral("a"), QDateTime(today.addDays(1), QTime(9, 0)),
+                                              QDateTime(today.addDays(1), QTime(10, 0)))}));
+        AgendaListWidget agenda(state, true, 30, QString());
+        agenda.setClock([] { return QDateTime(today, QTime(12, 0)); });
+        agenda.reload();
+        agenda.finishBuilding();
+        const int made = agenda.rowsMade();
+        const QList<QWidget *> before = agenda.items();
+        agenda.reload();  // what the minute tick does when nothing changed
+        QCOMPARE(agenda.rowsMade(), made);
+        QCOMPARE(agenda.items(), before);
+
+        Event moved = *state->events->getById(QStringLiteral("a"));
+        moved.title = QStringLiteral("renamed");
+        moved.lastModified = moved.lastModified.addSecs(1);
+        QVERIFY(state->events->update(moved));
+        agenda.reload();
+        agenda.finishBuilding();
+        QCOMPARE(agenda.rowsMade(), made + 1);
+        QCOMPARE(firstRow<AgendaEventRow>(agenda, QStringLiteral("a"))->shownTexts().at(2), QStringLiteral("renamed"));
+    }
+
+    void reloadWhileARowMenuIsOpen()
+    {
+        Event series = makeEvent(QStringLiteral("daily"), QDateTime(today.addDays(-3), QTime(9, 0)),
+                                 QDateTime(today.addDays(-3), QTime(10, 0)));
+        series.recurrenceRule = QStringLiteral("FREQ=DAILY;COUNT=10");
+        QVERIFY(storeEvents(state, {series}));
+        QWidget window;
+        auto *agenda = new AgendaListWidget(state, false, 30, QString(), &window);
+        agenda->setClock([] { return QDateTime(today, QTime(12, 0)); });
+        window.resize(400, 800);
+        agenda->resize(400, 800);
+        window.show();
+        agenda->reload();
+        agenda->finishBuilding();
+        QCOMPARE(listed(*agenda).value(today.addDays(2)), QStringList{QStringLiteral("daily")});
+
+        // While the menu is open the rows are rebuilt and the old ones deleted.
+        port.menu = [this, agenda](QMenu *menu, const QPoint &) -> QAction * {
+            Event changed = *state->events->getById(QStringLiteral("daily"));
+            changed.title = QStringLiteral("changed");
+            changed.lastModified = changed.lastModified.addSecs(1);
+            state->events->update(changed);
+            agenda->reload();
+            flushDeletes();
+            for (QAction *action : menu->actions()) {
+                if (action->text() == QLatin1String("Delete"))
+                    return action;
+            }
+            return nullptr;
+        };
+        AgendaEventRow *row = firstRow<AgendaEventRow>(*agenda, QStringLiteral("daily"));
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), row->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(row, &request);
+        QVERIFY(port.questions.isEmpty());  // queued: nothing runs inside the row's handler
+        QTRY_COMPARE(port.questions.size(), 1);
+        QVERIFY(port.questions.first().startsWith(QLatin1String("Delete event?|Delete \"daily\"?")));
+        QVERIFY(!liveStoredEvent(state, QStringLiteral("daily")));
+        state->undoStack->undo();
+        QVERIFY(liveStoredEvent(state, QStringLiteral("daily")));
+    }
+
+    void rowGestures()
+    {
+        Event series = makeEvent(QStringLiteral("daily"), QDateTime(today.addDays(-3), QTime(9, 0)),
+                                 QDateTime(today.addDays(-3), QTime(10, 0)));
+        series.recurrenceRule = QStringLiteral("FREQ=DAILY;COUNT=10");
+        QVERIFY(storeEvents(state, {series}));
+        Task task = makeTask(QStringLiteral("chore"));
+        task.dueDate = QDateTime(today.addDays(1), QTime(9, 0));
+        task.dueIsDateOnly = false;
+        QVERIFY(storeTasks(state, {task}));
+
+        QWidget window;
+        auto *agenda = new AgendaListWidget(state, false, 30, QString(), &window);
+        agenda->setClock([] { return QDateTime(today, QTime(12, 0)); });
+        window.resize(500, 800);
+        agenda->resize(500, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        agenda->reload();
+        agenda->finishBuilding();
+
+        // A double click on an occurrence edits the stored series.
+        AgendaEventRow *row = firstRow<AgendaEventRow>(*agenda, QStringLiteral("daily"));
+        QVERIFY(row);
+        QVERIFY(row->event().startTime > series.startTime);
+        QTest::mouseDClick(row, Qt::LeftButton);
+        QTRY_COMPARE(port.editedEvents, QStringList{QStringLiteral("daily")});
+
+        // The check box completes without a popover; beside it the popover opens.
+        AgendaTaskRow *taskRow = firstRow<AgendaTaskRow>(*agenda, QStringLiteral("chore"));
+        QVERIFY(taskRow);
+        QTest::mouseClick(taskRow, Qt::LeftButton, {}, taskRow->checkBoxRect().center());
+        QCoreApplication::processEvents();
+        QCOMPARE(state->tasks->getById(QStringLiteral("chore"))->status, QStringLiteral("completed"));
+        QVERIFY(!window.findChild<TaskDetailsPopover *>());
+        QTest::mouseDClick(taskRow, Qt::LeftButton, {}, taskRow->checkBoxRect().center());
+        QCoreApplication::processEvents();
+        QVERIFY(port.editedTasks.isEmpty());
+        QTest::mouseClick(taskRow, Qt::LeftButton, {}, QPoint(taskRow->width() / 2, taskRow->height() / 2));
+        QTRY_VERIFY(window.findChild<TaskDetailsPopover *>());
+        closeTaskPopover();
+    }
+
+    void colourTextsAreChecked()
+    {
+        Event event = makeEvent(QStringLiteral("e"), QDateTime(today.addDays(1), QTime(9, 0)), std::nullopt);
+        event.color = QStringLiteral("red;background:url(x)");
+        Task task = makeTask(QStringLiteral("t"));
+        task.color = QStringLiteral("#00ff00");
+        AgendaRowContext context;
+        context.calendarColors.insert(personalCalendarId, QStringLiteral("#123456"));
+        AgendaEventRow eventRow(state, event, context);
+        QCOMPARE(eventRow.colorText(), QStringLiteral("#123456"));
+        AgendaTaskRow taskRow(state, task, context);
+        QCOMPARE(taskRow.colorText(), QStringLiteral("#00ff00"));
+        context.calendarColors.insert(personalCalendarId, QStringLiteral("javascript:x"));
+        AgendaEventRow fallback(state, event, context);
+        QCOMPARE(fallback.colorText(), QStringLiteral("#4285f4"));
+    }
+
+private:
+    std::unique_ptr<StateFixture> fixture;
+    AppState *state = nullptr;
+    PortRecorder port;
+};
+
+CALENDAR_TEST_MAIN(TestAgendaList)
+#include "tst_agendalist.moc"

@@ -1,0 +1,389 @@
+#include "agendatestdata.h"
+#include "app/statefixture.h"
+#include "app/undostack.h"
+#include "storage/preferencesrepository.h"
+#include "support/testmain.h"
+#include "views/eventdetailspopover.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace {
+
+const QDate day(2026, 3, 10);
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+// Records the links the description label hands to the desktop.
+class LinkRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void record(const QUrl &url) { opened.append(url); }
+};
+
+class TestEventDetailsPopover : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        fixture = std::make_unique<StateFixture>();
+        state = fixture->open();
+        QVERIFY(fixture->initialized);
+        port.install();
+        host = std::make_unique<QWidget>();
+        host->resize(1000, 700);
+        host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+    }
+
+    void cleanup()
+    {
+        host.reset();
+        flushDeletes();
+        formsPort() = FormsPort();
+        fixture.reset();
+    }
+
+    void timeText_data()
+    {
+        QTest::addColumn<Event>("event");
+        QTest::addColumn<bool>("clock24");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("all-day, one day") << makeAllDay(QStringLiteral("a"), day, 1) << false
+                                          << QStringLiteral("Tuesday, March 10, 2026  ·  All-day");
+        QTest::newRow("all-day, two days") << makeAllDay(QStringLiteral("a"), day, 2) << false
+                                           << QStringLiteral("Tuesday, Mar 10 – Wednesday, Mar 11, 2026  ·  All-day");
+        QTest::newRow("all-day, no end")
+            << makeEvent(QStringLiteral("a"), QDateTime(day, QTime(0, 0), Qt::UTC), std::nullopt, true) << false
+            << QStringLiteral("Tuesday, March 10, 2026  ·  All-day");
+        QTest::newRow("timed") << makeEvent(QStringLiteral("t"), QDateTime(day, QTime(9, 0), Qt::UTC),
+                                            QDateTime(day, QTime(10, 30), Qt::UTC))
+                               << false << QStringLiteral("Tuesday, March 10, 2026\n9:00 AM – 10:30 AM");
+        QTest::newRow("past midnight") << makeEvent(QStringLiteral("t"), QDateTime(day, QTime(22, 0), Qt::UTC),
+                                                    QDateTime(day.addDays(1), QTime(2, 0), Qt::UTC))
+                                       << false
+                                       << QStringLiteral("Tuesday, March 10, 2026\n10:00 PM – Wednesday, March 11, 2026 2:00 AM");
+        QTest::newRow("24-hour clock") << makeEvent(QStringLiteral("t"), QDateTime(day, QTime(14, 5), Qt::UTC),
+                                                    QDateTime(day, QTime(15, 0), Qt::UTC))
+                                       << true << QStringLiteral("Tuesday, March 10, 2026\n14:05 – 15:00");
+        QTest::newRow("no end") << makeEvent(QStringLiteral("t"), QDateTime(day, QTime(9, 0), Qt::UTC), std::nullopt)
+                                << false << QStringLiteral("Tuesday, March 10, 2026\n9:00 AM");
+    }
+
+    void timeText()
+    {
+        QFETCH(Event, event);
+        QFETCH(bool, clock24);
+        QFETCH(QString, expected);
+        state->preferences->set(QStringLiteral("ui/timeFormat"), clock24 ? QStringLiteral("24") : QStringLiteral("12"));
+        QCOMPARE(eventTimeText(state, event), expected);
+    }
+
+    void placement_data()
+    {
+        QTest::addColumn<QSize>("hostSize");
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QString>("side");
+        QTest::newRow("room on the right") << QSize(1000, 700) << QRect(100, 100, 120, 40) << QStringLiteral("right");
+        QTest::newRow("near the right edge") << QSize(1000, 700) << QRect(800, 100, 120, 40) << QStringLiteral("left");
+        QTest::newRow("no side fits, room below") << QSize(500, 700) << QRect(150, 100, 200, 40)
+                                                  << QStringLiteral("below");
+        QTest::newRow("no side fits, none below") << QSize(500, 700) << QRect(150, 640, 200, 40)
+                                                  << QStringLiteral("above");
+    }
+
+    void placement()
+    {
+        QFETCH(QSize, hostSize);
+        QFETCH(QRect, anchor);
+        QFETCH(QString, side);
+        host->resize(hostSize);
+        auto *popover = new EventDetailsPopover(state, makeEvent(QStringLiteral("e"), QDateTime(day, QTime(9, 0)),
+                                                                 QDateTime(day, QTime(10, 0))),
+                                                host.get());
+        showPopoverNear(popover, QRect(host->mapToGlobal(anchor.topLeft()), anchor.size()));
+        QVERIFY(popover->isVisible());
+        const QRect g = popover->geometry();
+        QCOMPARE(g.width(), 400);
+        if (side == QLatin1String("right")) {
+            QCOMPARE(g.left(), anchor.right() + 8);
+            QCOMPARE(g.top(), anchor.top());
+        } else if (side == QLatin1String("left")) {
+            QCOMPARE(g.left(), anchor.left() - 400 - 8);
+        } else if (side == QLatin1String("below")) {
+            QCOMPARE(g.top(), anchor.bottom() + 8);
+            QVERIFY(g.left() >= 8 && g.right() <= hostSize.width() - 8);
+        } else {
+            QCOMPARE(g.bottom(), anchor.top() - 8 - 1);
+        }
+        popover->close();
+    }
+
+    void onePopoverClosedByEscapeOrAPressElsewhere()
+    {
+        auto *button = new QPushButton(QStringLiteral("target"), host.get());
+        button->setGeometry(10, 600, 100, 30);
+        button->show();
+        QSignalSpy pressed(button, &QPushButton::pressed);
+        const Event event = makeEvent(QStringLiteral("e"), QDateTime(day, QTime(9, 0)), QDateTime(day, QTime(10, 0)));
+
+        QPointer<EventDetailsPopover> first = new EventDetailsPopover(state, event, host.get());
+        showPopoverNear(first, QRect(host->mapToGlobal(QPoint(50, 50)), QSize(100, 30)));
+        QPointer<EventDetailsPopover> second = new EventDetailsPopover(state, event, host.get());
+        showPopoverNear(second, QRect(host->mapToGlobal(QPoint(50, 50)), QSize(100, 30)));
+        flushDeletes();
+        QVERIFY(!first);
+        QVERIFY(second && second->isVisible());
+
+        QTest::keyClick(second, Qt::Key_Escape);
+        flushDeletes();
+        QVERIFY(!second);
+
+        QPointer<EventDetailsPopover> third = new EventDetailsPopover(state, event, host.get());
+        showPopoverCentered(third);
+        QVERIFY(third->isVisible());
+        QTest::mousePress(button, Qt::LeftButton);  // a widget elsewhere in the window
+        flushDeletes();
+        QVERIFY(!third);
+        QCOMPARE(pressed.count(), 1);  // the press reached its target
+        QTest::mouseRelease(button, Qt::LeftButton);
+
+        // A press inside the popover keeps it open.
+        QPointer<EventDetailsPopover> fourth = new EventDetailsPopover(state, event, host.get());
+        showPopoverCentered(fourth);
+        QTest::mousePress(fourth->titleLabel(), Qt::LeftButton);
+        flushDeletes();
+        QVERIFY(fourth);
+        closeEventPopover();
+        flushDeletes();
+        QVERIFY(!fourth);
+    }
+
+    void descriptionShowsTextOnlyAndOpensOnlyWebLinks()
+    {
+        LinkRecorder recorder;
+        for (const char *scheme : {"http", "https", "mailto", "file", "javascript"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), &recorder, "record");
+
+        Event event = makeEvent(QStringLiteral("e"), QDateTime(day, QTime(9, 0)), QDateTime(day, QTime(10, 0)));
+        event.description = QStringLiteral(
+            "<div><p>Agenda <img src=\"http://tracker.example/p.gif\" onerror=\"alert(1)\"></p>"
+            "<a href=\"file:///etc/passwd\">local</a> <a href=\"javascript:alert(2)\">run</a>"
+            "<script>alert(3)</script><span style=\"background:url(http://x/y.png)\">styled</span>"
+            "<table background=\"http://x/bg.png\"><tr><td onclick=\"x()\">cell</td></tr></table>"
+            "<a href=\"https://example.com/join\">join</a> see http://example.org/notes <b>unclosed");
+        auto *popover = new EventDetailsPopover(state, event, host.get());
+        const QString html = popover->descriptionLabel()->text();
+        QVERIFY(!popover->descriptionLabel()->isHidden());
+        QCOMPARE(popover->descriptionLabel()->textFormat(), Qt::RichText);
+        QVERIFY(!popover->descriptionLabel()->openExternalLinks());
+        for (const char *banned : {"img", "src", "url(", "script", "onerror", "onclick", "background", "file:",
+                                   "javascript"})
+            QVERIFY2(!html.contains(QLatin1String(banned), Qt::CaseInsensitive), banned);
+        for (const char *kept : {"Agenda", "local", "run", "styled", "cell", "join", "unclosed"})
+            QVERIFY2(html.contains(QLatin1String(kept)), kept);
+
+        const QRegularExpression hrefs(QStringLiteral("href=\"([^\"]*)\""));
+        QStringList links;
+        for (auto it = hrefs.globalMatch(html); it.hasNext();)
+            links.append(it.next().captured(1));
+        QCOMPARE(links, (QStringList{QStringLiteral("https://example.com/join"), QStringLiteral("http://example.org/notes")}));
+        for (const QString &link : links)
+            emit popover->descriptionLabel()->linkActivated(link);
+        for (const char *refused : {"file:///etc/passwd", "javascript:alert(2)", "ftp://x/y", "open-linked-task"})
+            emit popover->descriptionLabel()->linkActivated(QLatin1String(refused));
+        QCOMPARE(recorder.opened,
+                 (QList<QUrl>{QUrl(QStringLiteral("https://example.com/join")), QUrl(QStringLiteral("http://example.org/notes"))}));
+        emit popover->descriptionLabel()->linkActivated(QStringLiteral("mailto:a@example.com"));
+        QCOMPARE(recorder.opened.size(), 3);
+        for (const char *scheme : {"http", "https", "mailto", "file", "javascript"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+        popover->close();
+    }
+
+    void outsideTextIsPlainAndColoursAreChecked()
+    {
+        Event event = makeEvent(QStringLiteral("<b>bold</b>"), QDateTime(day, QTime(9, 0)), QDateTime(day, QTime(10, 0)));
+        event.location = QStringLiteral("<i>Room</i>");
+        event.organizerName = QStringLiteral("<u>Ann</u>");
+        event.organizerEmail = QStringLiteral("ann@example.com");
+        event.description = QStringLiteral("line one\nline two http://example.com/a.");
+        event.color = QStringLiteral("red;background:url(x)");
+        auto *popover = new EventDetailsPopover(state, event, host.get());
+        QCOMPARE(popover->titleLabel()->textFormat(), Qt::PlainText);
+        QCOMPARE(popover->titleLabel()->text(), QStringLiteral("<b>bold</b>"));
+        QCOMPARE(popover->locationLabel()->textFormat(), Qt::PlainText);
+        QCOMPARE(popover->locationLabel()->text(), QStringLiteral("📍  <i>Room</i>"));
+        QCOMPARE(popover->organizerLabel()->textFormat(), Qt::PlainText);
+        QCOMPARE(popover->organizerLabel()->text(), QStringLiteral("Organizer: <u>Ann</u> <ann@example.com>"));
+        const QString description = popover->descriptionLabel()->text();
+        QVERIFY(description.contains(QLatin1String("line one<br/>line two")));
+        QVERIFY(description.contains(QLatin1String("href=\"http://example.com/a\"")));
+        const QString calendar = popover->calendarLabel()->text();
+        QVERIFY(!calendar.contains(QLatin1String("url(")));
+        QVERIFY(calendar.contains(QLatin1String("Personal")));
+        popover->close();
+    }
+
+    void deleteRemovesTheSeriesAndUndoBringsItBack()
+    {
+        Event series = makeEvent(QStringLiteral("weekly"), QDateTime(day, QTime(9, 0), Qt::UTC),
+                                 QDateTime(day, QTime(10, 0), Qt::UTC));
+        series.recurrenceRule = QStringLiteral("FREQ=WEEKLY;COUNT=5");
+        QVERIFY(storeEvents(state, {series}));
+        Event occurrence = series;  // the third week's occurrence, under the master's id
+        occurrence.startTime = series.startTime.addDays(14);
+        occurrence.endTime = series.endTime->addDays(14);
+
+        port.answer = QMessageBox::No;
+        auto *popover = new EventDetailsPopover(state, occurrence, host.get());
+        showPopoverCentered(popover);
+        popover->deleteButton()->click();
+        QCOMPARE(port.questions.size(), 1);
+        QCOMPARE(port.questions.first(), QStringLiteral("Delete event?|Delete \"weekly\"? You can undo with %1.|No")
+                                             .arg(QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText)));
+        QVERIFY(state->events->getById(QStringLiteral("weekly")));
+
+        port.answer = QMessageBox::Yes;
+        popover = new EventDetailsPopover(state, occurrence, host.get());
+        popover->deleteButton()->click();
+        QVERIFY(!liveStoredEvent(state, QStringLiteral("weekly")));
+        QVERIFY(state->undoStack->canUndo());
+        state->undoStack->undo();
+        const std::optional<Event> back = state->events->getById(QStringLiteral("weekly"));
+        QVERIFY(back);
+        QCOMPARE(back->startTime, series.startTime);
+        QCOMPARE(back->recurrenceRule, series.recurrenceRule);
+
+        // A row that is gone: nothing is asked, nothing pushed.
+        QVERIFY(state->events->remove(QStringLiteral("weekly")));
+        port.questions.clear();
+        popover = new EventDetailsPopover(state, occurrence, host.get());
+        popover->deleteButton()->click();
+        QVERIFY(port.questions.isEmpty());
+        QVERIFY(!state->undoStack->canUndo());
+    }
+
+    void duplicateMakesANewPendingEvent()
+    {
+        Event synced = makeEvent(QStringLiteral("synced"), QDateTime(day, QTime(9, 0), Qt::UTC),
+                                 QDateTime(day, QTime(10, 0), Qt::UTC));
+        synced.etag = QStringLiteral("\"e1\"");
+        synced.href = QStringLiteral("/cal/synced.ics");
+        synced.providerEventId = QStringLiteral("remote-1");
+        synced.syncStatus = QStringLiteral("synced");
+        synced.rawIcalendar = QStringLiteral("BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
+        for (int minutes : {10, 60}) {
+            Reminder reminder;
+            reminder.id = QStringLiteral("r%1").arg(minutes);
+            reminder.eventId = synced.id;
+            reminder.minutesBefore = minutes;
+            reminder.acknowledged = true;
+            synced.reminders.append(reminder);
+        }
+        QVERIFY(storeEvents(state, {synced}));
+        const Event stored = *state->events->getById(synced.id);
+
+        auto *popover = new EventDetailsPopover(state, stored, host.get());
+        QVERIFY(!popover->remindersLabel()->isHidden());
+        popover->duplicateButton()->click();
+        const QList<Event> all = state->events->getForCalendar(personalCalendarId);
+        QCOMPARE(all.size(), 2);
+        const Event copy = all.at(0).id == synced.id ? all.at(1) : all.at(0);
+        QVERIFY(copy.id != synced.id && copy.uid != synced.uid && copy.id != copy.uid);
+        QCOMPARE(copy.title, QStringLiteral("synced (copy)"));
+        QCOMPARE(copy.syncStatus, QStringLiteral("pending"));
+        QVERIFY(copy.etag.isEmpty() && copy.href.isEmpty() && copy.providerEventId.isEmpty());
+        QVERIFY(copy.rawIcalendar.contains(QStringLiteral("UID:") + copy.uid));
+        QCOMPARE(copy.startTime, synced.startTime);
+        QCOMPARE(copy.reminders.size(), 2);
+        for (const Reminder &reminder : copy.reminders) {
+            QVERIFY(reminder.id != QLatin1String("r10") && reminder.id != QLatin1String("r60"));
+            QVERIFY(!reminder.acknowledged);
+        }
+        const Event original = *state->events->getById(synced.id);
+        QCOMPARE(original.syncStatus, QStringLiteral("synced"));
+        QCOMPARE(original.reminders.size(), 2);
+        QCOMPARE(original.rawIcalendar, synced.rawIcalendar);
+    }
+
+    void editHandsThePortTheStoredRow()
+    {
+        Event series = makeEvent(QStringLiteral("daily"), QDateTime(day, QTime(9, 0), Qt::UTC),
+                                 QDateTime(day, QTime(10, 0), Qt::UTC));
+        series.recurrenceRule = QStringLiteral("FREQ=DAILY");
+        QVERIFY(storeEvents(state, {series}));
+        Event occurrence = series;
+        occurrence.startTime = series.startTime.addDays(3);
+        QPointer<EventDetailsPopover> popover = new EventDetailsPopover(state, occurrence, host.get());
+        showPopoverCentered(popover);
+        popover->editButton()->click();
+        QVERIFY(port.editedEvents.isEmpty());  // runs after the click has been handled
+        QTRY_COMPARE(port.editedEvents, QStringList{QStringLiteral("daily")});
+        flushDeletes();
+        QVERIFY(!popover);
+
+        QVERIFY(state->events->remove(QStringLiteral("daily")));
+        popover = new EventDetailsPopover(state, occurrence, host.get());
+        popover->editButton()->click();
+        QTest::qWait(20);
+        QCOMPARE(port.editedEvents.size(), 1);  // the row is gone: no form
+    }
+
+    void linkedTaskLineOpensTheTask()
+    {
+        Task task = makeTask(QStringLiteral("<task>"));
+        QVERIFY(storeTasks(state, {task}));
+        Event event = makeEvent(QStringLiteral("e"), QDateTime(day, QTime(9, 0)), QDateTime(day, QTime(10, 0)));
+        event.relatedToUid = task.uid;
+        QPointer<EventDetailsPopover> popover = new EventDetailsPopover(state, event, host.get());
+        showPopoverCentered(popover);
+        QVERIFY(!popover->linkedTaskLabel()->isHidden());
+        QVERIFY(popover->linkedTaskLabel()->text().contains(QLatin1String("&lt;task&gt;")));
+        QTest::mousePress(popover->linkedTaskLabel(), Qt::LeftButton);
+        QCOMPARE(port.shownTasks, QStringList{task.id});
+        flushDeletes();
+        QVERIFY(!popover);
+    }
+
+    void failedWritesShowInAnExistingStatusBar()
+    {
+        QMainWindow plain;
+        auto *child = new QWidget(&plain);
+        reportFailedWrite(child);
+        QVERIFY(!plain.findChild<QStatusBar *>());  // none is added
+
+        QMainWindow window;
+        window.statusBar();
+        auto *inside = new QWidget(&window);
+        reportFailedWrite(inside);
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Couldn't save the change — see log."));
+    }
+
+private:
+    std::unique_ptr<StateFixture> fixture;
+    AppState *state = nullptr;
+    PortRecorder port;
+    std::unique_ptr<QWidget> host;
+};
+
+CALENDAR_TEST_MAIN(TestEventDetailsPopover)
+#include "tst_eventdetailspopover.moc"
