@@ -128,8 +128,8 @@ int Application::run()
     syncDriver = new SyncDriver(appState, defaultSyncJobFactory(appState), this);
     connect(appState, &AppState::syncNowRequested, syncDriver, &SyncDriver::runSyncNow);
     connect(trayManager, &TrayManager::syncNowRequested, syncDriver, &SyncDriver::runSyncNow);
-    connect(appState->events, &EventRepository::eventsChanged, syncDriver, &SyncDriver::queueAutoSync);
-    connect(appState->tasks, &TaskRepository::tasksChanged, syncDriver, &SyncDriver::queueAutoSync);
+    connect(appState->events, &EventRepository::eventsChanged, syncDriver, &SyncDriver::queueAutoSyncForChange);
+    connect(appState->tasks, &TaskRepository::tasksChanged, syncDriver, &SyncDriver::queueAutoSyncForChange);
     connect(syncDriver, &SyncDriver::statusMessage, mainWindow,
             [this](const QString &text, int timeoutMs) { mainWindow->statusBar()->showMessage(text, timeoutMs); });
     syncDriver->start();

@@ -287,6 +287,14 @@ void SyncDriver::queueAutoSync(const QString &calendarId)
     autoSyncTimer->start();
 }
 
+void SyncDriver::queueAutoSyncForChange(const QSet<QString> &calendarIds, ChangeOrigin origin)
+{
+    if (origin == ChangeOrigin::Sync)
+        return;
+    for (const QString &calendarId : calendarIds)
+        queueAutoSync(calendarId);
+}
+
 void SyncDriver::runAutoSync()
 {
     const QSet<QString> queued = pendingAutoSyncCalendars;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/syncjob.h"
+#include "storage/changeorigin.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -42,6 +43,8 @@ public:
 public slots:
     void runSyncNow();
     void queueAutoSync(const QString &calendarId);
+    // A change notice of the event or task store: the user's changes are queued, the syncs' not.
+    void queueAutoSyncForChange(const QSet<QString> &calendarIds, ChangeOrigin origin);
     void runAutoSync();
     void checkDueAccounts();
     // Resets what the servers sent so the next sync pulls everything, then syncs. The caller

@@ -9,7 +9,6 @@
 #include "storage/calendarrepository.h"
 #include "storage/database.h"
 #include "storage/eventrepository.h"
-#include "storage/sqltransaction.h"
 #include "storage/taskrepository.h"
 
 #include <QHash>
@@ -76,6 +75,18 @@ QByteArray headerValue(const QHash<QByteArray, QByteArray> &headers, const QByte
 QString etagOf(const CalDavClient::Response &response)
 {
     return QString::fromUtf8(headerValue(response.headers, "ETag")).remove(QLatin1Char('"'));
+}
+
+// Runs one write of the push as a change made by the sync.
+template<typename Repository, typename Write>
+bool writeAsSync(Repository *repository, Write &&write)
+{
+    bool result = false;
+    repository->writeBatch([&] {
+        result = write();
+        return true;
+    }, ChangeOrigin::Sync);
+    return result;
 }
 
 QString newId()
@@ -347,14 +358,10 @@ void CalDavSyncClient::applyEvents(const RunPtr &run)
     for (const EventRepository::SyncRow &row : rows)
         stored.insert(seriesKey(row.uid, row.recurrenceId), row);
 
-    SqlTransaction transaction(m_stores.database->connection());
-    if (!transaction.isActive()) {
-        fail(run, tr("The calendar could not be saved."));
-        return;
-    }
-
     int processed = 0;
     int upserted = 0;
+    // One transaction; a row the store refuses is skipped (the store logs why).
+    const bool saved = events->writeBatchSkippingRefused([&] {
     QSet<QString> hrefs;
     QSet<QString> hrefsWithData;
     QSet<QString> serverKeys;
@@ -440,9 +447,9 @@ void CalDavSyncClient::applyEvents(const RunPtr &run)
     if (run->ctag)
         run->calendar.ctag = *run->ctag;
     run->calendar.lastSyncError.clear();
-    m_stores.calendars->updateSyncState(calendarId, run->calendar.ctag, run->calendar.syncToken, QString());
-
-    if (!transaction.commit()) {
+    return m_stores.calendars->updateSyncState(calendarId, run->calendar.ctag, run->calendar.syncToken, QString());
+    }, ChangeOrigin::Sync);
+    if (!saved) {
         fail(run, tr("The calendar could not be saved."));
         return;
     }
@@ -485,7 +492,7 @@ void CalDavSyncClient::runPush(const RunPtr &run)
         }
         if (isOverride && row.deletedAt && master->href.isEmpty() && row.href.isEmpty()) {
             // Never sent, so nothing to take back from the server.
-            events->hardDelete(row.id);
+            writeAsSync(events, [&] { return events->hardDelete(row.id); });
             continue;
         }
         auto found = unitOfUid.constFind(row.uid);
@@ -530,7 +537,7 @@ void CalDavSyncClient::pushNext(const RunPtr &run)
         if (unit.deletesResource && unit.href.isEmpty()) {
             qCDebug(lcCalDavSync) << "[CalDav] Local-only delete skip-push for" << title;
             for (const QString &id : std::as_const(unit.memberIds))
-                events->hardDelete(id);
+                writeAsSync(events, [&] { return events->hardDelete(id); });
             continue;
         }
 
@@ -557,7 +564,7 @@ void CalDavSyncClient::pushNext(const RunPtr &run)
                     return;
                 }
                 for (const QString &id : members) {
-                    if (!m_stores.events->hardDelete(id))
+                    if (!writeAsSync(m_stores.events, [&] { return m_stores.events->hardDelete(id); }))
                         qCWarning(lcCalDavSync) << "[CalDav] hardDelete failed for" << title << "id=" << id;
                 }
                 pushNext(run);
@@ -626,11 +633,11 @@ void CalDavSyncClient::pushNext(const RunPtr &run)
                     continue;
                 if (row->deletedAt) {
                     // An instance taken out of the series: the resource no longer holds it.
-                    if (sentIds.contains(id) && !m_stores.events->hardDelete(id))
+                    if (sentIds.contains(id) && !writeAsSync(m_stores.events, [&] { return m_stores.events->hardDelete(id); }))
                         qCWarning(lcCalDavSync) << "[CalDav] hardDelete failed for" << title << "id=" << id;
                     continue;
                 }
-                if (!m_stores.events->markSynced(id, href, etag, text))
+                if (!writeAsSync(m_stores.events, [&] { return m_stores.events->markSynced(id, href, etag, text); }))
                     qCWarning(lcCalDavSync) << "[CalDav] markSynced failed for" << title << "id=" << id;
             }
             pushNext(run);
@@ -662,10 +669,10 @@ void CalDavSyncClient::runTaskPull(const RunPtr &run)
         }
 
         TaskRepository *tasks = m_stores.tasks;
-        SqlTransaction transaction(m_stores.database->connection());
+        int written = 0;
+        const bool saved = tasks->writeBatchSkippingRefused([&] {
         QSet<QString> uids;
         bool everyResourceHasData = true;
-        int written = 0;
         const QDateTime now = QDateTime::currentDateTimeUtc();
         for (const CalDavParse::CalendarObject &object : objects) {
             if (object.calendarData.isEmpty()) {
@@ -726,7 +733,9 @@ void CalDavSyncClient::runTaskPull(const RunPtr &run)
             if (removed > 0)
                 qInfo() << "[CalDav] Task pull removed" << removed << "server-deleted task(s) for" << run->calendar.name;
         }
-        if (!transaction.commit()) {
+        return true;
+        }, ChangeOrigin::Sync);
+        if (!saved) {
             fail(run, tr("The calendar could not be saved."));
             return;
         }
@@ -756,7 +765,7 @@ void CalDavSyncClient::pushNextTask(const RunPtr &run)
                 << "etag=" << (task.etag.isEmpty() ? QStringLiteral("(empty)") : task.etag);
         if (task.deletedAt && task.href.isEmpty()) {
             qInfo() << "[CalDav] Local-only task delete skip-push for" << task.title;
-            m_stores.tasks->hardDelete(task.id);
+            writeAsSync(m_stores.tasks, [&] { return m_stores.tasks->hardDelete(task.id); });
             continue;
         }
         sendTask(run, task, false);
@@ -783,12 +792,12 @@ void CalDavSyncClient::sendTask(const RunPtr &run, const Task &task, bool retrie
         }
         if (isSuccess(r.status) || (isDelete && r.status == 404)) {
             if (isDelete) {
-                m_stores.tasks->hardDelete(task.id);
+                writeAsSync(m_stores.tasks, [&] { return m_stores.tasks->hardDelete(task.id); });
             } else {
                 QString etag = etagOf(r);
                 if (etag.isEmpty())
                     etag = isCreate ? QString() : task.etag;
-                m_stores.tasks->markSynced(task.id, href, etag);
+                writeAsSync(m_stores.tasks, [&] { return m_stores.tasks->markSynced(task.id, href, etag); });
             }
             pushNextTask(run);
             return;
@@ -838,8 +847,8 @@ bool CalDavSyncClient::moveRefusedTask(const RunPtr &run, const Task &task)
         moved.href.clear();
         moved.etag.clear();
         moved.syncStatus = pending;
-        return m_stores.tasks->update(moved);
+        return writeAsSync(m_stores.tasks, [&] { return m_stores.tasks->update(moved); });
     }
-    m_stores.tasks->markSynced(task.id, QString(), QString());
+    writeAsSync(m_stores.tasks, [&] { return m_stores.tasks->markSynced(task.id, QString(), QString()); });
     return false;
 }

@@ -950,6 +950,11 @@ bool EventRepository::undoRestore(const Event &saved)
     });
 }
 
+bool EventRepository::writeBatchSkippingRefused(const std::function<bool()> &writes, ChangeOrigin origin)
+{
+    return m_writes->runBatch(writes, origin, true);
+}
+
 bool EventRepository::writeBatch(const std::function<bool()> &writes, ChangeOrigin origin)
 {
     return m_writes->runBatch(writes, origin);
