@@ -237,6 +237,57 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
 </context>
 <context>
+    <name>CalDavSyncClient</name>
+    <message>
+        <source>Network error: %1</source>
+        <translation>Netzwerkfehler: %1</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1 during ctag check</source>
+        <translation>Der Server antwortete bei der ctag-Prüfung mit HTTP %1</translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply could not be read.</source>
+        <translation>Die Antwort des Servers konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1</source>
+        <translation>Der Server antwortete mit HTTP %1</translation>
+    </message>
+    <message>
+        <source>The calendar could not be saved.</source>
+        <translation>Der Kalender konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Push error: %1</source>
+        <translation>Fehler beim Senden: %1</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1 pushing &quot;%2&quot;</source>
+        <translation>Der Server antwortete beim Senden von „%2“ mit HTTP %1</translation>
+    </message>
+    <message>
+        <source>Network error during task pull: %1</source>
+        <translation>Netzwerkfehler beim Abrufen der Aufgaben: %1</translation>
+    </message>
+    <message>
+        <source>Task push error: %1</source>
+        <translation>Fehler beim Senden der Aufgabe: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was moved to your local task list: this calendar does not accept tasks. Task support has been turned off for it.</source>
+        <translation>„%1“ wurde in Ihre lokale Aufgabenliste verschoben: Dieser Kalender nimmt keine Aufgaben an. Die Aufgabenunterstützung wurde für ihn ausgeschaltet.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was rejected: this calendar does not accept tasks. Task support has been turned off for it.</source>
+        <translation>„%1“ wurde abgelehnt: Dieser Kalender nimmt keine Aufgaben an. Die Aufgabenunterstützung wurde für ihn ausgeschaltet.</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1 pushing task &quot;%2&quot;</source>
+        <translation>Der Server antwortete beim Senden der Aufgabe „%2“ mit HTTP %1</translation>
+    </message>
+</context>
+<context>
     <name>DateTimePicker</name>
     <message>
         <source>%1 min</source>
@@ -636,6 +687,43 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>Quick-add refused &quot;%1&quot;: %2</source>
         <translation>Schnell hinzufügen abgelehnt „%1“: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SyncDriver</name>
+    <message>
+        <source>Syncing %1: %2 events…</source>
+        <translation>%1 wird synchronisiert: %2 Termine…</translation>
+    </message>
+    <message>
+        <source>Synced %1 events</source>
+        <translation>%1 Termine synchronisiert</translation>
+    </message>
+    <message numerus="yes">
+        <source>Discovered %n new calendar(s).</source>
+        <translation>
+            <numerusform>de</numerusform>
+            <numerusform>es</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Syncing %1 account(s)…</source>
+        <translation>%1 Konto/Konten werden synchronisiert…</translation>
+    </message>
+    <message>
+        <source>All caught up, nothing waiting to sync.</source>
+        <translation>Alles aktuell, nichts wartet auf die Synchronisierung.</translation>
+    </message>
+    <message>
+        <source>No sync accounts configured. Add one in Calendar Accounts.</source>
+        <translation>Keine Konten zum Synchronisieren eingerichtet. Fügen Sie eines unter Kalenderkonten hinzu.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Cleared %n calendar sync token(s), running full sync…</source>
+        <translation>
+            <numerusform>de</numerusform>
+            <numerusform>es</numerusform>
+        </translation>
     </message>
 </context>
 <context>

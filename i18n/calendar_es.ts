@@ -237,6 +237,57 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
 </context>
 <context>
+    <name>CalDavSyncClient</name>
+    <message>
+        <source>Network error: %1</source>
+        <translation>Error de red: %1</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1 during ctag check</source>
+        <translation>El servidor devolvió HTTP %1 al comprobar el ctag</translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply could not be read.</source>
+        <translation>No se pudo leer la respuesta del servidor.</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1</source>
+        <translation>El servidor devolvió HTTP %1</translation>
+    </message>
+    <message>
+        <source>The calendar could not be saved.</source>
+        <translation>No se pudo guardar el calendario.</translation>
+    </message>
+    <message>
+        <source>Push error: %1</source>
+        <translation>Error al enviar: %1</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1 pushing &quot;%2&quot;</source>
+        <translation>El servidor devolvió HTTP %1 al enviar «%2»</translation>
+    </message>
+    <message>
+        <source>Network error during task pull: %1</source>
+        <translation>Error de red al recibir las tareas: %1</translation>
+    </message>
+    <message>
+        <source>Task push error: %1</source>
+        <translation>Error al enviar la tarea: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was moved to your local task list: this calendar does not accept tasks. Task support has been turned off for it.</source>
+        <translation>«%1» se movió a su lista de tareas local: este calendario no acepta tareas. Se ha desactivado el uso de tareas en él.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was rejected: this calendar does not accept tasks. Task support has been turned off for it.</source>
+        <translation>«%1» fue rechazada: este calendario no acepta tareas. Se ha desactivado el uso de tareas en él.</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1 pushing task &quot;%2&quot;</source>
+        <translation>El servidor devolvió HTTP %1 al enviar la tarea «%2»</translation>
+    </message>
+</context>
+<context>
     <name>DateTimePicker</name>
     <message>
         <source>%1 min</source>
@@ -636,6 +687,43 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>Quick-add refused &quot;%1&quot;: %2</source>
         <translation>Adición rápida rechazada «%1»: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SyncDriver</name>
+    <message>
+        <source>Syncing %1: %2 events…</source>
+        <translation>Sincronizando %1: %2 eventos…</translation>
+    </message>
+    <message>
+        <source>Synced %1 events</source>
+        <translation>%1 eventos sincronizados</translation>
+    </message>
+    <message numerus="yes">
+        <source>Discovered %n new calendar(s).</source>
+        <translation>
+            <numerusform>de</numerusform>
+            <numerusform>es</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Syncing %1 account(s)…</source>
+        <translation>Sincronizando %1 cuenta(s)…</translation>
+    </message>
+    <message>
+        <source>All caught up, nothing waiting to sync.</source>
+        <translation>Todo al día, nada pendiente de sincronizar.</translation>
+    </message>
+    <message>
+        <source>No sync accounts configured. Add one in Calendar Accounts.</source>
+        <translation>No hay cuentas de sincronización configuradas. Añada una en Cuentas de calendario.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Cleared %n calendar sync token(s), running full sync…</source>
+        <translation>
+            <numerusform>de</numerusform>
+            <numerusform>es</numerusform>
+        </translation>
     </message>
 </context>
 <context>

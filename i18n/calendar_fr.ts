@@ -237,6 +237,57 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
 </context>
 <context>
+    <name>CalDavSyncClient</name>
+    <message>
+        <source>Network error: %1</source>
+        <translation>Erreur réseau : %1</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1 during ctag check</source>
+        <translation>Le serveur a répondu HTTP %1 lors de la vérification du ctag</translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply could not be read.</source>
+        <translation>La réponse du serveur n&apos;a pas pu être lue.</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1</source>
+        <translation>Le serveur a répondu HTTP %1</translation>
+    </message>
+    <message>
+        <source>The calendar could not be saved.</source>
+        <translation>Le calendrier n&apos;a pas pu être enregistré.</translation>
+    </message>
+    <message>
+        <source>Push error: %1</source>
+        <translation>Erreur d&apos;envoi : %1</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1 pushing &quot;%2&quot;</source>
+        <translation>Le serveur a répondu HTTP %1 à l&apos;envoi de « %2 »</translation>
+    </message>
+    <message>
+        <source>Network error during task pull: %1</source>
+        <translation>Erreur réseau lors de la récupération des tâches : %1</translation>
+    </message>
+    <message>
+        <source>Task push error: %1</source>
+        <translation>Erreur d&apos;envoi de la tâche : %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was moved to your local task list: this calendar does not accept tasks. Task support has been turned off for it.</source>
+        <translation>« %1 » a été déplacée dans votre liste de tâches locale : ce calendrier n&apos;accepte pas les tâches. La prise en charge des tâches y a été désactivée.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was rejected: this calendar does not accept tasks. Task support has been turned off for it.</source>
+        <translation>« %1 » a été refusée : ce calendrier n&apos;accepte pas les tâches. La prise en charge des tâches y a été désactivée.</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1 pushing task &quot;%2&quot;</source>
+        <translation>Le serveur a répondu HTTP %1 à l&apos;envoi de la tâche « %2 »</translation>
+    </message>
+</context>
+<context>
     <name>DateTimePicker</name>
     <message>
         <source>%1 min</source>
@@ -636,6 +687,43 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>Quick-add refused &quot;%1&quot;: %2</source>
         <translation>Ajout rapide refusé « %1 » : %2</translation>
+    </message>
+</context>
+<context>
+    <name>SyncDriver</name>
+    <message>
+        <source>Syncing %1: %2 events…</source>
+        <translation>Synchronisation de %1 : %2 événements…</translation>
+    </message>
+    <message>
+        <source>Synced %1 events</source>
+        <translation>%1 événements synchronisés</translation>
+    </message>
+    <message numerus="yes">
+        <source>Discovered %n new calendar(s).</source>
+        <translation>
+            <numerusform>de</numerusform>
+            <numerusform>es</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Syncing %1 account(s)…</source>
+        <translation>Synchronisation de %1 compte(s)…</translation>
+    </message>
+    <message>
+        <source>All caught up, nothing waiting to sync.</source>
+        <translation>Tout est à jour, rien n&apos;attend d&apos;être synchronisé.</translation>
+    </message>
+    <message>
+        <source>No sync accounts configured. Add one in Calendar Accounts.</source>
+        <translation>Aucun compte de synchronisation configuré. Ajoutez-en un dans Comptes de calendrier.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Cleared %n calendar sync token(s), running full sync…</source>
+        <translation>
+            <numerusform>de</numerusform>
+            <numerusform>es</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -235,6 +235,57 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
 </context>
 <context>
+    <name>CalDavSyncClient</name>
+    <message>
+        <source>Network error: %1</source>
+        <translation>ネットワークエラー: %1</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1 during ctag check</source>
+        <translation>ctag の確認中にサーバーが HTTP %1 を返しました</translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply could not be read.</source>
+        <translation>サーバーの応答を読み取れませんでした。</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1</source>
+        <translation>サーバーが HTTP %1 を返しました</translation>
+    </message>
+    <message>
+        <source>The calendar could not be saved.</source>
+        <translation>カレンダーを保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>Push error: %1</source>
+        <translation>送信エラー: %1</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1 pushing &quot;%2&quot;</source>
+        <translation>「%2」の送信中にサーバーが HTTP %1 を返しました</translation>
+    </message>
+    <message>
+        <source>Network error during task pull: %1</source>
+        <translation>タスクの取得中のネットワークエラー: %1</translation>
+    </message>
+    <message>
+        <source>Task push error: %1</source>
+        <translation>タスクの送信エラー: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was moved to your local task list: this calendar does not accept tasks. Task support has been turned off for it.</source>
+        <translation>「%1」をローカルのタスク一覧に移動しました。このカレンダーはタスクを受け付けません。このカレンダーのタスク対応をオフにしました。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was rejected: this calendar does not accept tasks. Task support has been turned off for it.</source>
+        <translation>「%1」は拒否されました。このカレンダーはタスクを受け付けません。このカレンダーのタスク対応をオフにしました。</translation>
+    </message>
+    <message>
+        <source>Server returned HTTP %1 pushing task &quot;%2&quot;</source>
+        <translation>タスク「%2」の送信中にサーバーが HTTP %1 を返しました</translation>
+    </message>
+</context>
+<context>
     <name>DateTimePicker</name>
     <message>
         <source>%1 min</source>
@@ -631,6 +682,41 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>Quick-add refused &quot;%1&quot;: %2</source>
         <translation>クイック追加を拒否しました「%1」: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SyncDriver</name>
+    <message>
+        <source>Syncing %1: %2 events…</source>
+        <translation>%1 を同期中: %2 件の予定…</translation>
+    </message>
+    <message>
+        <source>Synced %1 events</source>
+        <translation>%1 件の予定を同期しました</translation>
+    </message>
+    <message numerus="yes">
+        <source>Discovered %n new calendar(s).</source>
+        <translation>
+            <numerusform>de</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Syncing %1 account(s)…</source>
+        <translation>%1 件のアカウントを同期中…</translation>
+    </message>
+    <message>
+        <source>All caught up, nothing waiting to sync.</source>
+        <translation>すべて最新です。同期待ちはありません。</translation>
+    </message>
+    <message>
+        <source>No sync accounts configured. Add one in Calendar Accounts.</source>
+        <translation>同期するアカウントが設定されていません。「カレンダーアカウント」で追加してください。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Cleared %n calendar sync token(s), running full sync…</source>
+        <translation>
+            <numerusform>de</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -7,8 +7,11 @@
 #include "app/singleinstance.h"
 #include "app/standinwindow.h"
 #include "app/startup.h"
+#include "app/syncdriver.h"
 #include "app/traymanager.h"
 #include "model/version.h"
+#include "storage/eventrepository.h"
+#include "storage/taskrepository.h"
 #include "theme/theme.h"
 #include "update/updateclient.h"
 #include "update/updatedialog.h"
@@ -18,6 +21,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTimer>
 #include <QTranslator>
 
@@ -119,6 +123,16 @@ int Application::run()
     connect(trayManager, &TrayManager::quitRequested, mainWindow, &StandInWindow::quitApplication);
     trayManager->setup();
     mainWindow->setTrayIcon(trayManager->trayIcon());
+
+    // The sync driver runs beside the stand-in window until the main window takes it over.
+    syncDriver = new SyncDriver(appState, defaultSyncJobFactory(appState), this);
+    connect(appState, &AppState::syncNowRequested, syncDriver, &SyncDriver::runSyncNow);
+    connect(trayManager, &TrayManager::syncNowRequested, syncDriver, &SyncDriver::runSyncNow);
+    connect(appState->events, &EventRepository::eventsChanged, syncDriver, &SyncDriver::queueAutoSyncForChange);
+    connect(appState->tasks, &TaskRepository::tasksChanged, syncDriver, &SyncDriver::queueAutoSyncForChange);
+    connect(syncDriver, &SyncDriver::statusMessage, mainWindow,
+            [this](const QString &text, int timeoutMs) { mainWindow->statusBar()->showMessage(text, timeoutMs); });
+    syncDriver->start();
 
     notificationService = new NotificationService(appState, trayManager->trayIcon(), this);
     mainWindow->setNotificationService(notificationService);

@@ -8,6 +8,7 @@ class NotificationService;
 class QTranslator;
 class SingleInstance;
 class StandInWindow;
+class SyncDriver;
 class TrayManager;
 
 namespace VelUpdate {
@@ -37,6 +38,7 @@ public:
     StandInWindow *mainWindow = nullptr;
     TrayManager *trayManager = nullptr;
     NotificationService *notificationService = nullptr;
+    SyncDriver *syncDriver = nullptr;
     SingleInstance *singleInstance = nullptr;
     QByteArray pendingCommand;
 

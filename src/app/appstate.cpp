@@ -6,6 +6,7 @@
 #include "app/synccoordinator.h"
 #include "app/undostack.h"
 #include "app/viewsettings.h"
+#include "caldav/conflictresolutionservice.h"
 #include "cloudsync/calendaridentity.h"
 #include "model/version.h"
 #include "storage/accountrepository.h"
@@ -217,6 +218,7 @@ bool AppState::initialize()
     occurrences = new OccurrenceSource(events, calendars, accounts, filterRules, views, this);
 
     weather = new Weather::Service(preferences, this);
+    conflicts = new Sync::ConflictResolutionService(this);
 
     // The weather, conflict and invitation services are created here, in that order, once
     // their subsystems exist; then the account-service client from this configuration, with

@@ -40,6 +40,12 @@ public:
         if (m_batch) {
             if (m_batch->failed)
                 return false;
+            if (m_batch->skipRefused) {
+                // Each write is a savepoint of its own: a refused one leaves nothing behind and
+                // the batch goes on.
+                SqlTransaction write(m_database->connection());
+                return write.isActive() && body(m_batch->statements) && write.commit();
+            }
             if (body(m_batch->statements))
                 return true;
             m_batch->failed = true;
@@ -71,7 +77,10 @@ public:
     // Runs `writes` as one transaction: when it returns false or any write inside fails, nothing
     // of it is kept. A successful batch is announced once. Batches may nest; the outermost one
     // decides, also on the origin the announcement carries.
-    bool runBatch(const std::function<bool()> &writes, ChangeOrigin origin = ChangeOrigin::User)
+    // With `skipRefused`, a write that fails inside the batch is undone alone and the batch goes
+    // on; only `writes` returning false or a failed commit discards the batch.
+    bool runBatch(const std::function<bool()> &writes, ChangeOrigin origin = ChangeOrigin::User,
+                  bool skipRefused = false)
     {
         if (m_batch) {
             if (!writes())
@@ -80,6 +89,7 @@ public:
         }
         m_batch = std::make_unique<Batch>(m_database->connection());
         m_batch->origin = origin;
+        m_batch->skipRefused = skipRefused;
         bool ok = m_batch->transaction.isActive() && writes() && !m_batch->failed;
         if (ok)
             ok = m_batch->transaction.commit();
@@ -123,6 +133,7 @@ private:
         Statements statements;
         SqlTransaction transaction;
         bool failed = false;
+        bool skipRefused = false;
         bool changed = false;
         QSet<QString> calendarIds;
         ChangeOrigin origin = ChangeOrigin::User;

@@ -191,6 +191,30 @@ bool CalendarRepository::update(const Calendar &calendar)
     return true;
 }
 
+bool CalendarRepository::updateSyncState(const QString &id, const QString &ctag, const QString &syncToken,
+                                         const QString &lastSyncError)
+{
+    if (!SqlStatements::runStatement(m_database->connection(),
+                                     QStringLiteral("UPDATE calendars SET ctag = ?, sync_token = ?, last_sync_error = ?, "
+                                                    "updated_at = ? WHERE id = ?"),
+                                     {ctag, syncToken, lastSyncError, SqlValues::nowText(), id},
+                                     "CalendarRepository::updateSyncState failed:"))
+        return false;
+    emit calendarsChanged();
+    return true;
+}
+
+bool CalendarRepository::clearAllowTasksOverride(const QString &id)
+{
+    if (!SqlStatements::runStatement(m_database->connection(),
+                                     QStringLiteral("UPDATE calendars SET allow_tasks_override = 0, updated_at = ? "
+                                                    "WHERE id = ?"),
+                                     {SqlValues::nowText(), id}, "CalendarRepository::clearAllowTasksOverride failed:"))
+        return false;
+    emit calendarsChanged();
+    return true;
+}
+
 bool CalendarRepository::softDelete(const QString &id)
 {
     const QString now = SqlValues::nowText();

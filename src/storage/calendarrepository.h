@@ -28,6 +28,12 @@ public:
     bool insert(const Calendar &calendar);
     // Stamps updated_at with the current time; never revives a tombstone.
     bool update(const Calendar &calendar);
+    // Writes only the sync columns (ctag, sync token, last sync error) and the change time, so a
+    // rename or colour change made while a sync ran stays.
+    bool updateSyncState(const QString &id, const QString &ctag, const QString &syncToken,
+                         const QString &lastSyncError);
+    // Clears the allow-tasks flag alone.
+    bool clearAllowTasksOverride(const QString &id);
     bool softDelete(const QString &id);
     bool restore(const QString &id);
     // Deletes the row alone; fails while events or tasks still point at it.

@@ -521,6 +521,32 @@ std::optional<Event> EventRepository::getByUidAndRecurrenceId(const QString &uid
                       {uid, calendarId, recurrenceId}, false);
 }
 
+QList<EventRepository::SyncRow> EventRepository::getSyncRows(const QString &calendarId)
+{
+    QSqlQuery query(m_database->connection());
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT id, uid, recurrence_id, href, etag, sync_status, deleted_at IS NOT NULL "
+                                 "FROM events WHERE calendar_id = ?"));
+    query.bindValue(0, calendarId);
+    QList<SyncRow> rows;
+    if (!query.exec()) {
+        qWarning() << "EventRepository::getSyncRows failed:" << query.lastError().text();
+        return rows;
+    }
+    while (query.next()) {
+        SyncRow row;
+        row.id = query.value(0).toString();
+        row.uid = query.value(1).toString();
+        row.recurrenceId = query.value(2).toString();
+        row.href = query.value(3).toString();
+        row.etag = query.value(4).toString();
+        row.syncStatus = query.value(5).toString();
+        row.isDeleted = query.value(6).toInt() != 0;
+        rows.append(row);
+    }
+    return rows;
+}
+
 QList<EventRepository::StoredCopy> EventRepository::getStoredCopies(const QString &calendarId)
 {
     QSqlQuery query(m_database->connection());
@@ -892,6 +918,18 @@ bool EventRepository::markSynced(const QString &id, const QString &href, const Q
     return marked;
 }
 
+bool EventRepository::markSynced(const QString &id, const QString &href, const QString &etag,
+                                 const QString &rawIcalendar)
+{
+    const QString calendarId = calendarIdOf(id);
+    const bool marked = m_writes->runStatement(
+        QStringLiteral("UPDATE events SET href = ?, etag = ?, raw_icalendar = ?, sync_status = 'synced' WHERE id = ?"),
+        {href, etag, rawIcalendar, id}, nullptr);
+    if (marked)
+        m_writes->announce(calendarId);
+    return marked;
+}
+
 bool EventRepository::undoRestore(const Event &saved)
 {
     Event restored = saved;
@@ -910,6 +948,11 @@ bool EventRepository::undoRestore(const Event &saved)
         qCInfo(lcStorage) << "[Undo] re-inserted row" << restored.id << "title=" << restored.title << "ok=" << ok;
         return ok;
     });
+}
+
+bool EventRepository::writeBatchSkippingRefused(const std::function<bool()> &writes, ChangeOrigin origin)
+{
+    return m_writes->runBatch(writes, origin, true);
 }
 
 bool EventRepository::writeBatch(const std::function<bool()> &writes, ChangeOrigin origin)

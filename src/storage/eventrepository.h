@@ -55,6 +55,19 @@ public:
         QString syncStatus;
         bool isDeleted = false;
     };
+    // One stored row as a two-way sync matches it with the server's resources.
+    struct SyncRow
+    {
+        QString id;
+        QString uid;
+        QString recurrenceId;  // empty for a master or a single event
+        QString href;
+        QString etag;
+        QString syncStatus;
+        bool isDeleted = false;
+    };
+    // Every row of a calendar, tombstones included, without texts or child rows.
+    QList<SyncRow> getSyncRows(const QString &calendarId);
     // Every row of a calendar, tombstones included, reduced to what a mirror compares; far
     // cheaper than whole records for large calendars.
     QList<StoredCopy> getStoredCopies(const QString &calendarId);
@@ -91,6 +104,8 @@ public:
     // Stores the server's href and ETag and marks the row synced.
     // Announced as a sync's change.
     bool markSynced(const QString &id, const QString &href, const QString &etag);
+    // The same, also storing the resource's text as the server now holds it.
+    bool markSynced(const QString &id, const QString &href, const QString &etag, const QString &rawIcalendar);
     // Brings back a deleted event as a pending change, clearing its tombstone or re-inserting it.
     bool undoRestore(const Event &saved);
     // Announces a change made outside this repository (or while its signals were blocked).
@@ -103,6 +118,9 @@ public:
     // returns false or any write inside fails, nothing of it is kept. A successful batch is
     // announced once, with `origin`. Batches may nest; the outermost one decides.
     bool writeBatch(const std::function<bool()> &writes, ChangeOrigin origin = ChangeOrigin::User);
+    // A batch in which a write the store refuses is undone alone and skipped (it logs why); the
+    // rest is kept when `writes` returns true and the commit succeeds.
+    bool writeBatchSkippingRefused(const std::function<bool()> &writes, ChangeOrigin origin);
 
 signals:
     // Every calendar a write or batch touched (an empty id: not known), and who made it.

@@ -532,6 +532,11 @@ bool TaskRepository::setCompleted(const QString &id, bool completed)
     return update(*changed);
 }
 
+bool TaskRepository::writeBatchSkippingRefused(const std::function<bool()> &writes, ChangeOrigin origin)
+{
+    return m_writes->runBatch(writes, origin, true);
+}
+
 bool TaskRepository::writeBatch(const std::function<bool()> &writes, ChangeOrigin origin)
 {
     return m_writes->runBatch(writes, origin);

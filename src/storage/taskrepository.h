@@ -62,6 +62,9 @@ public:
     // returns false or any write inside fails, nothing of it is kept. A successful batch is
     // announced once, with `origin`. Batches may nest; the outermost one decides.
     bool writeBatch(const std::function<bool()> &writes, ChangeOrigin origin = ChangeOrigin::User);
+    // A batch in which a write the store refuses is undone alone and skipped (it logs why); the
+    // rest is kept when `writes` returns true and the commit succeeds.
+    bool writeBatchSkippingRefused(const std::function<bool()> &writes, ChangeOrigin origin);
 
 signals:
     // Every calendar a write or batch touched (an empty id: not known), and who made it.

@@ -1,0 +1,398 @@
+#include "app/syncdriver.h"
+
+#include "account/credentialmanagertokenstore.h"
+#include "app/appstate.h"
+#include "app/paths.h"
+#include "storage/accountrepository.h"
+#include "storage/calendarrepository.h"
+#include "storage/eventrepository.h"
+#include "storage/preferencesrepository.h"
+#include "storage/taskrepository.h"
+
+#include <QDebug>
+#include <QTimer>
+
+namespace {
+
+constexpr int autoSyncDelayMs = 300;
+constexpr int dueCheckIntervalMs = 60 * 1000;
+constexpr qint64 failureHoldBackSeconds = 60;
+
+bool isCalDavFamily(const QString &type)
+{
+    return type == QLatin1StringView("caldav") || type == QLatin1StringView("icloud")
+        || type == QLatin1StringView("zoho");
+}
+
+QString passwordKey(const QString &accountId)
+{
+    return QStringLiteral("caldav-password-") + accountId;
+}
+
+} // namespace
+
+// The calendars handed to one job that have not ended yet; the first end signal of a calendar
+// ends it, later ones (a refused task, then the completion) are only shown.
+struct SyncDriver::JobCalendars
+{
+    QSet<QString> running;
+    bool starting = false;  // calendars are still being handed over
+};
+
+SyncDriver::SyncDriver(AppState *state, SyncJobFactory factory, QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_factory(std::move(factory))
+{
+    autoSyncTimer = new QTimer(this);
+    autoSyncTimer->setSingleShot(true);
+    autoSyncTimer->setInterval(autoSyncDelayMs);
+    connect(autoSyncTimer, &QTimer::timeout, this, &SyncDriver::runAutoSync);
+    dueSyncTimer = new QTimer(this);
+    dueSyncTimer->setInterval(dueCheckIntervalMs);
+    connect(dueSyncTimer, &QTimer::timeout, this, &SyncDriver::checkDueAccounts);
+}
+
+SyncDriver::~SyncDriver()
+{
+    // The jobs go first, while the bookkeeping their destruction reports to still exists.
+    const QList<SyncJob *> jobs = m_jobCalendars.keys();
+    for (SyncJob *job : jobs) {
+        disconnect(job, nullptr, this, nullptr);
+        delete job;
+    }
+}
+
+void SyncDriver::start(int firstSyncDelayMs)
+{
+    dueSyncTimer->start();
+    QTimer::singleShot(firstSyncDelayMs, this, &SyncDriver::runSyncNow);
+}
+
+void SyncDriver::showMessage(const QString &text, int timeoutMs)
+{
+    m_stickyShown = timeoutMs == 0;
+    emit statusMessage(text, timeoutMs);
+}
+
+QString SyncDriver::caldavPassword(const Account &account, bool clearMissingState)
+{
+    const std::unique_ptr<VelAccount::TokenStore> store = VelAccount::CredentialManagerTokenStore::make(applicationId());
+    const QString password = store ? store->load(passwordKey(account.id)).value_or(QString()) : QString();
+    const bool marked = account.lastSyncError == AccountState::passwordMissing;
+    if (password.isEmpty() && !marked) {
+        Account copy = account;
+        copy.lastSyncError = AccountState::passwordMissing;
+        copy.updatedAt = QDateTime::currentDateTimeUtc();
+        m_state->accounts->update(copy);
+    } else if (!password.isEmpty() && marked && clearMissingState) {
+        Account copy = account;
+        copy.lastSyncError.clear();
+        copy.updatedAt = QDateTime::currentDateTimeUtc();
+        m_state->accounts->update(copy);
+    }
+    return password;
+}
+
+void SyncDriver::trackSyncClient(SyncJob *job, Mode mode, bool isCalDav)
+{
+    auto calendars = std::make_shared<JobCalendars>();
+    AppState *state = m_state;
+    m_jobCalendars.insert(job, calendars);
+
+    auto release = [job, calendars] {
+        // A chain may still run after its calendar ended (a refused task, then the rest): the
+        // job goes once the last of them has reported.
+        if (calendars->running.isEmpty() && !calendars->starting && !job->isBusy())
+            job->deleteLater();
+    };
+    connect(job, &SyncJob::calendarSyncStarted, state, [state, calendars](const QString &calendarId) {
+        if (calendars->running.contains(calendarId))
+            state->beginSync();
+    });
+    connect(job, &SyncJob::calendarSyncProgress, this, [this](const QString &calendarId, int upserted) {
+        showMessage(tr("Syncing %1: %2 events…").arg(m_calendarNames.value(calendarId)).arg(upserted), 0);
+    });
+    connect(job, &SyncJob::calendarSyncCompleted, this,
+            [this, state, calendars, mode, release](const QString &calendarId, int eventCount) {
+        const bool counted = calendars->running.remove(calendarId);
+        if (counted)
+            state->endSync(false);
+        if (mode == Mode::Full) {
+            syncedEventTotal += eventCount;
+            showMessage(tr("Synced %1 events").arg(syncedEventTotal), 4000);
+        } else if (eventCount > 0) {
+            showMessage(tr("Synced %1 events").arg(eventCount), 3000);
+        }
+        if (counted)
+            calendarEnded(calendarId);
+        release();
+    });
+    connect(job, &SyncJob::calendarSyncFailed, this,
+            [this, state, calendars, mode, isCalDav, release](const QString &calendarId, const QString &reason) {
+        const bool counted = calendars->running.remove(calendarId);
+        if (counted) {
+            state->setLastSyncError(calendarId, reason);
+            state->endSync(true);
+        }
+        if (isCalDav)
+            lastSyncFailure.insert(calendarId, QDateTime::currentDateTimeUtc());
+        showMessage(reason, mode == Mode::Full ? 6000 : 5000);
+        if (counted)
+            calendarEnded(calendarId);
+        release();
+    });
+    connect(job, &QObject::destroyed, this, [this, job] { m_jobCalendars.remove(job); });
+    connect(job, &QObject::destroyed, state, [state, calendars] {
+        for (qsizetype i = 0; i < calendars->running.size(); ++i)
+            state->endSync(true);
+        calendars->running.clear();
+    });
+}
+
+void SyncDriver::startCalendars(SyncJob *job, const QList<Calendar> &calendars,
+                                const SyncJob::Credentials &credentials)
+{
+    const std::shared_ptr<JobCalendars> running = m_jobCalendars.value(job);
+    QList<Calendar> started;
+    for (const Calendar &calendar : calendars) {
+        m_calendarNames.insert(calendar.id, calendar.name);
+        if (m_syncing.contains(calendar.id)) {
+            m_rerun.insert(calendar.id);
+            continue;
+        }
+        m_syncing.insert(calendar.id);
+        running->running.insert(calendar.id);
+        started.append(calendar);
+    }
+    // Signals that arrive while the calendars are being handed over must not release the job.
+    running->starting = true;
+    for (const Calendar &calendar : std::as_const(started))
+        job->syncCalendar(calendar, credentials);
+    running->starting = false;
+    if (running->running.isEmpty() && !job->isBusy())
+        job->deleteLater();
+}
+
+void SyncDriver::calendarEnded(const QString &calendarId)
+{
+    m_syncing.remove(calendarId);
+    if (m_rerun.remove(calendarId)) {
+        syncOneCalendar(calendarId);
+        return;
+    }
+    finishRoundIfIdle();
+}
+
+void SyncDriver::finishRoundIfIdle()
+{
+    if (!m_syncing.isEmpty() || m_refreshing > 0 || !m_stickyShown)
+        return;
+    showMessage(tr("Synced %1 events").arg(syncedEventTotal), 4000);
+}
+
+void SyncDriver::runSyncNow()
+{
+    syncedEventTotal = 0;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QList<Account> accounts = m_state->accounts->getAll();
+    for (Account account : accounts) {
+        if (!account.enabled || account.type == QLatin1StringView("velmora") || account.type == QLatin1StringView("webcal"))
+            continue;
+        account.lastSyncTime = now;
+        account.updatedAt = now;
+        m_state->accounts->update(account);
+    }
+
+    int started = 0;
+    for (const Account &account : accounts) {
+        if (!account.enabled)
+            continue;
+        if (isCalDavFamily(account.type)) {
+            const std::optional<Account> current = m_state->accounts->getById(account.id);
+            const QString password = caldavPassword(current.value_or(account), true);
+            if (password.isEmpty()) {
+                qInfo() << "[Sync] Skipping account" << account.name << "— no password in keyring for"
+                        << applicationId();
+                continue;
+            }
+            SyncJob *job = m_factory(account.type, this);
+            if (!job)
+                continue;
+            trackSyncClient(job, Mode::Full, true);
+            const SyncJob::Credentials credentials{account.serverUrl, account.username, password,
+                                                   account.trustedCertSha256};
+            ++m_refreshing;
+            ++started;
+            const QString accountId = account.id;
+            m_jobCalendars.value(job)->starting = true;
+            job->refreshCalendars(account, credentials, [this, job, accountId, credentials](int added) {
+                --m_refreshing;
+                if (added > 0)
+                    showMessage(tr("Discovered %n new calendar(s).", nullptr, added), 4000);
+                m_jobCalendars.value(job)->starting = false;
+                startCalendars(job, m_state->calendars->getForAccount(accountId), credentials);
+                finishRoundIfIdle();
+            });
+            continue;
+        }
+        if (account.type == QLatin1StringView("velmora"))
+            continue;
+        const QList<Calendar> calendars = m_state->calendars->getForAccount(account.id);
+        if (calendars.isEmpty())
+            continue;
+        SyncJob *job = m_factory(account.type, this);
+        if (!job)
+            continue;
+        trackSyncClient(job, Mode::Full, false);
+        ++started;
+        startCalendars(job, calendars, SyncJob::Credentials{account.serverUrl, account.username, {}, {}});
+    }
+
+    if (started > 0) {
+        showMessage(tr("Syncing %1 account(s)…").arg(started), 0);
+        finishRoundIfIdle();
+        return;
+    }
+    const bool anyRemote = std::any_of(accounts.cbegin(), accounts.cend(), [](const Account &account) {
+        static const QStringList remoteTypes = {QStringLiteral("caldav"), QStringLiteral("google"),
+                                                QStringLiteral("microsoft"), QStringLiteral("webcal"),
+                                                QStringLiteral("velmora")};
+        return account.enabled && remoteTypes.contains(account.type);
+    });
+    showMessage(anyRemote ? tr("All caught up, nothing waiting to sync.")
+                          : tr("No sync accounts configured. Add one in Calendar Accounts."),
+                5000);
+}
+
+void SyncDriver::queueAutoSync(const QString &calendarId)
+{
+    if (m_state->syncInFlight > 0)
+        return;
+    const auto failed = lastSyncFailure.constFind(calendarId);
+    if (failed != lastSyncFailure.cend()) {
+        const qint64 seconds = failed->secsTo(QDateTime::currentDateTimeUtc());
+        if (seconds >= 0 && seconds < failureHoldBackSeconds)
+            return;
+    }
+    const std::optional<Calendar> calendar = m_state->calendars->getById(calendarId);
+    if (!calendar)
+        return;
+    const std::optional<Account> account = m_state->accounts->getById(calendar->accountId);
+    if (!account || account->type == QLatin1StringView("velmora"))
+        return;
+    if (m_state->events->getPending(calendarId).isEmpty() && m_state->tasks->getPending(calendarId).isEmpty())
+        return;
+    pendingAutoSyncCalendars.insert(calendarId);
+    autoSyncTimer->start();
+}
+
+void SyncDriver::queueAutoSyncForChange(const QSet<QString> &calendarIds, ChangeOrigin origin)
+{
+    if (origin == ChangeOrigin::Sync)
+        return;
+    for (const QString &calendarId : calendarIds)
+        queueAutoSync(calendarId);
+}
+
+void SyncDriver::runAutoSync()
+{
+    const QSet<QString> queued = pendingAutoSyncCalendars;
+    pendingAutoSyncCalendars.clear();
+    for (const QString &calendarId : queued)
+        syncOneCalendar(calendarId);
+}
+
+void SyncDriver::syncOneCalendar(const QString &calendarId)
+{
+    if (m_syncing.contains(calendarId)) {
+        m_rerun.insert(calendarId);
+        return;
+    }
+    const std::optional<Calendar> calendar = m_state->calendars->getById(calendarId);
+    if (!calendar)
+        return;
+    const std::optional<Account> account = m_state->accounts->getById(calendar->accountId);
+    if (!account || !account->enabled || account->type == QLatin1StringView("velmora"))
+        return;
+    SyncJob::Credentials credentials{account->serverUrl, account->username, {}, account->trustedCertSha256};
+    const bool caldav = isCalDavFamily(account->type);
+    if (caldav) {
+        credentials.password = caldavPassword(*account, false);
+        if (credentials.password.isEmpty()) {
+            qInfo() << "[AutoSync] skip — no password for account" << account->id << "(" << account->name << ")";
+            return;
+        }
+    }
+    SyncJob *job = m_factory(account->type, this);
+    if (!job)
+        return;
+    trackSyncClient(job, Mode::Automatic, caldav);
+    startCalendars(job, {*calendar}, credentials);
+}
+
+void SyncDriver::checkDueAccounts()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QList<Account> accounts = m_state->accounts->getAll();
+    for (const Account &account : accounts) {
+        if (!account.enabled || account.syncIntervalMinutes <= 0 || account.type == QLatin1StringView("velmora")
+            || account.type == QLatin1StringView("webcal")) {
+            continue;
+        }
+        if (!account.lastSyncTime || account.lastSyncTime->secsTo(now) >= qint64(account.syncIntervalMinutes) * 60) {
+            runSyncNow();
+            return;
+        }
+    }
+}
+
+void SyncDriver::forceFullSync()
+{
+    int discarded = 0;
+    int clearedCalendars = 0;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QList<Calendar> calendars = m_state->calendars->getAll();
+    for (const Calendar &calendar : calendars) {
+        // Only rows the server knows are reset: their next pull rewrites them. Rows never sent
+        // and deletions stay pending, so nothing the server lacks is lost.
+        const QList<Event> events = m_state->events->getPending(calendar.id);
+        for (const Event &event : events) {
+            if (event.deletedAt || (event.href.isEmpty() && event.providerEventId.isEmpty()))
+                continue;
+            m_state->events->markSynced(event.id, event.href, QString());
+            ++discarded;
+        }
+        const QList<Task> tasks = m_state->tasks->getPending(calendar.id);
+        for (const Task &task : tasks) {
+            if (task.deletedAt || task.href.isEmpty())
+                continue;
+            m_state->tasks->markSynced(task.id, task.href, QString());
+            ++discarded;
+        }
+        if (!calendar.ctag.isEmpty() || !calendar.syncToken.isEmpty() || !calendar.deltaSyncToken.isEmpty()) {
+            std::optional<Calendar> current = m_state->calendars->getById(calendar.id);
+            if (!current)
+                continue;
+            current->ctag.clear();
+            current->syncToken.clear();
+            current->deltaSyncToken.clear();
+            current->updatedAt = now;
+            if (m_state->calendars->update(*current))
+                ++clearedCalendars;
+        }
+    }
+    if (discarded > 0)
+        qInfo() << "[ForceFullSync] Discarded" << discarded << "unsynced local edit(s) so the server's copy can win.";
+    const QList<Account> accounts = m_state->accounts->getAll();
+    for (Account account : accounts) {
+        if (!account.lastSyncTime)
+            continue;
+        account.lastSyncTime.reset();
+        account.updatedAt = now;
+        m_state->accounts->update(account);
+    }
+    m_state->preferences->remove(QStringLiteral("config/sync/since"));
+    showMessage(tr("Cleared %n calendar sync token(s), running full sync…", nullptr, clearedCalendars), 4000);
+    runSyncNow();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "app/syncjob.h"
+#include "storage/changeorigin.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
+class AppState;
+class QTimer;
+
+// Starts the sync of every remote account (Sync Now, the due check, the forced full sync) and
+// the automatic push of calendars with pending changes, and keeps the application's busy state
+// and status messages in step with the calendars it started. A calendar never syncs twice at
+// once: a request for a calendar that is syncing runs it once more right after. Owns the jobs
+// it starts. GUI thread only.
+class SyncDriver : public QObject
+{
+    Q_OBJECT
+
+public:
+    SyncDriver(AppState *state, SyncJobFactory factory, QObject *parent = nullptr);
+    ~SyncDriver() override;
+
+    // Starts the 60 s due check and one full sync after `firstSyncDelayMs`.
+    void start(int firstSyncDelayMs = 3000);
+
+    // Whether a calendar's sync is running now.
+    bool isSyncing(const QString &calendarId) const { return m_syncing.contains(calendarId); }
+
+    int syncedEventTotal = 0;
+    QHash<QString, QDateTime> lastSyncFailure;  // calendar id -> UTC time of its last CalDAV failure
+    bool serviceListSyncInFlight = false;       // no service client runs in this program yet
+    QSet<QString> pendingAutoSyncCalendars;
+    QTimer *autoSyncTimer = nullptr;
+    QTimer *dueSyncTimer = nullptr;
+
+public slots:
+    void runSyncNow();
+    void queueAutoSync(const QString &calendarId);
+    // A change notice of the event or task store: the user's changes are queued, the syncs' not.
+    void queueAutoSyncForChange(const QSet<QString> &calendarIds, ChangeOrigin origin);
+    void runAutoSync();
+    void checkDueAccounts();
+    // Resets what the servers sent so the next sync pulls everything, then syncs. The caller
+    // asks the user first.
+    void forceFullSync();
+
+signals:
+    // A status-bar message; 0 keeps it until the next one.
+    void statusMessage(const QString &text, int timeoutMs);
+
+private:
+    struct JobCalendars;
+    enum class Mode { Full, Automatic };
+
+    void trackSyncClient(SyncJob *job, Mode mode, bool isCalDav);
+    void startCalendars(SyncJob *job, const QList<Calendar> &calendars, const SyncJob::Credentials &credentials);
+    void syncOneCalendar(const QString &calendarId);
+    void calendarEnded(const QString &calendarId);
+    void showMessage(const QString &text, int timeoutMs);
+    void finishRoundIfIdle();
+    // The stored CalDAV password of an account, empty when there is none; records or clears
+    // the account's "Password missing" state.
+    QString caldavPassword(const Account &account, bool clearMissingState);
+
+    AppState *m_state;
+    SyncJobFactory m_factory;
+    QSet<QString> m_syncing;
+    QSet<QString> m_rerun;
+    QHash<QString, QString> m_calendarNames;
+    QHash<SyncJob *, std::shared_ptr<JobCalendars>> m_jobCalendars;
+    int m_refreshing = 0;
+    bool m_stickyShown = false;
+};

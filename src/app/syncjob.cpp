@@ -1,0 +1,106 @@
+#include "app/syncjob.h"
+
+#include "app/appstate.h"
+#include "app/caldavimport.h"
+#include "caldav/caldavclient.h"
+#include "caldav/caldavdiscovery.h"
+#include "caldav/caldavsyncclient.h"
+#include "caldav/webcalsyncclient.h"
+
+#include <QDebug>
+
+void SyncJob::refreshCalendars(const Account &account, const Credentials &credentials,
+                               std::function<void(int added)> done)
+{
+    Q_UNUSED(account)
+    Q_UNUSED(credentials)
+    done(0);
+}
+
+namespace {
+
+class CalDavSyncJob : public SyncJob
+{
+public:
+    CalDavSyncJob(AppState *state, QObject *parent)
+        : SyncJob(parent)
+        , m_state(state)
+        , m_client(CalDavSyncStores{state->database, state->events, state->tasks, state->calendars, state->accounts},
+                   this)
+    {
+        connect(&m_client, &CalDavSyncClient::calendarSyncStarted, this, &SyncJob::calendarSyncStarted);
+        connect(&m_client, &CalDavSyncClient::calendarSyncProgress, this, &SyncJob::calendarSyncProgress);
+        connect(&m_client, &CalDavSyncClient::calendarSyncCompleted, this, &SyncJob::calendarSyncCompleted);
+        connect(&m_client, &CalDavSyncClient::calendarSyncFailed, this, &SyncJob::calendarSyncFailed);
+    }
+
+    void refreshCalendars(const Account &account, const Credentials &credentials,
+                          std::function<void(int added)> done) override
+    {
+        auto *transport = new CalDavClient(this);
+        transport->setCredentials(credentials.username, credentials.password);
+        if (!credentials.pinnedFingerprint.isEmpty())
+            transport->setPinnedFingerprint(credentials.pinnedFingerprint);
+        auto *discovery = new CalDavDiscovery(transport, this);
+        const QString accountId = account.id;
+        connect(discovery, &CalDavDiscovery::completed, this,
+                [this, transport, discovery, accountId, done](const QList<CalDavParse::DiscoveredCalendar> &found) {
+            const int added = importDiscoveredCalendars(m_state, accountId, found);
+            discovery->deleteLater();
+            transport->deleteLater();
+            done(added);
+        });
+        connect(discovery, &CalDavDiscovery::failed, this, [transport, discovery, done](const QString &reason) {
+            qWarning() << "[Sync] Rediscovery skipped:" << reason;
+            discovery->deleteLater();
+            transport->deleteLater();
+            done(0);
+        });
+        discovery->discover(QUrl(credentials.serverUrl, QUrl::TolerantMode));
+    }
+
+    bool isBusy() const override { return m_client.activeSyncs() > 0; }
+
+    void syncCalendar(const Calendar &calendar, const Credentials &credentials) override
+    {
+        m_client.syncCalendar(calendar, credentials.serverUrl, credentials.username, credentials.password,
+                              credentials.pinnedFingerprint);
+    }
+
+private:
+    AppState *m_state;
+    CalDavSyncClient m_client;
+};
+
+class WebcalSyncJob : public SyncJob
+{
+public:
+    WebcalSyncJob(AppState *state, QObject *parent)
+        : SyncJob(parent)
+        , m_client(state->events, this)
+    {
+        connect(&m_client, &Webcal::SyncClient::calendarSyncStarted, this, &SyncJob::calendarSyncStarted);
+        connect(&m_client, &Webcal::SyncClient::calendarSyncCompleted, this, &SyncJob::calendarSyncCompleted);
+        connect(&m_client, &Webcal::SyncClient::calendarSyncFailed, this, &SyncJob::calendarSyncFailed);
+    }
+
+    void syncCalendar(const Calendar &calendar, const Credentials &) override { m_client.syncCalendar(calendar); }
+
+private:
+    Webcal::SyncClient m_client;
+};
+
+} // namespace
+
+SyncJobFactory defaultSyncJobFactory(AppState *state)
+{
+    return [state](const QString &type, QObject *parent) -> SyncJob * {
+        if (type == QLatin1StringView("caldav") || type == QLatin1StringView("icloud")
+            || type == QLatin1StringView("zoho")) {
+            return new CalDavSyncJob(state, parent);
+        }
+        if (type == QLatin1StringView("webcal"))
+            return new WebcalSyncJob(state, parent);
+        return nullptr;
+    };
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "storage/account.h"
+#include "storage/calendar.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class AppState;
+
+// One sync client as the sync driver sees it: it syncs calendars of one account and reports
+// each started calendar's end by calendarSyncCompleted or calendarSyncFailed. The driver owns it.
+class SyncJob : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Credentials
+    {
+        QString serverUrl;
+        QString username;
+        QString password;
+        QString pinnedFingerprint;
+    };
+
+    using QObject::QObject;
+
+    // Brings the account's calendar list up to date before a full sync and then calls `done`
+    // once, with the number of calendars it added, whatever the outcome. The default adds none.
+    virtual void refreshCalendars(const Account &account, const Credentials &credentials,
+                                  std::function<void(int added)> done);
+    virtual void syncCalendar(const Calendar &calendar, const Credentials &credentials) = 0;
+    // Whether a calendar's chain still runs (it may go on after reporting a failure).
+    virtual bool isBusy() const { return false; }
+
+signals:
+    void calendarSyncStarted(const QString &calendarId);
+    void calendarSyncProgress(const QString &calendarId, int upserted);
+    void calendarSyncCompleted(const QString &calendarId, int eventCount);
+    void calendarSyncFailed(const QString &calendarId, const QString &reason);
+};
+
+// Makes the job for an account type, or nullptr for a type whose client does not exist here.
+using SyncJobFactory = std::function<SyncJob *(const QString &accountType, QObject *parent)>;
+
+// The jobs of this program: CalDAV-family accounts ("caldav", "icloud", "zoho") and webcal
+// subscriptions.
+SyncJobFactory defaultSyncJobFactory(AppState *state);

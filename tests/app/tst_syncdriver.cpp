@@ -1,0 +1,335 @@
+// The sync driver with fake jobs: what runs, what is counted and what the status bar says.
+#include "account/credentialmanagertokenstore.h"
+#include "account/inmemorytokenstore.h"
+#include "app/paths.h"
+#include "app/syncdriver.h"
+#include "statefixture.h"
+#include "storage/accountrepository.h"
+#include "storage/calendarrepository.h"
+#include "storage/eventrepository.h"
+#include "storage/taskrepository.h"
+#include "support/testmain.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTimer>
+
+namespace {
+
+class FakeJob : public SyncJob
+{
+public:
+    using SyncJob::SyncJob;
+
+    void syncCalendar(const Calendar &calendar, const Credentials &credentials) override
+    {
+        synced.append(calendar.id);
+        passwords.append(credentials.password);
+        emit calendarSyncStarted(calendar.id);
+    }
+    bool isBusy() const override { return busy; }
+
+    void complete(const QString &calendarId, int count) { emit calendarSyncCompleted(calendarId, count); }
+    void fail(const QString &calendarId, const QString &reason) { emit calendarSyncFailed(calendarId, reason); }
+
+    QStringList synced;
+    QStringList passwords;
+    bool busy = false;
+};
+
+} // namespace
+
+class TestSyncDriver : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_vault = std::make_shared<VelAccount::InMemoryTokenStore::Vault>();
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([vault = m_vault](const QString &serviceId) {
+            return std::make_unique<VelAccount::InMemoryTokenStore>(serviceId, vault);
+        });
+        m_fixture = std::make_unique<StateFixture>();
+        m_state = m_fixture->open();
+        QVERIFY(m_fixture->initialized);
+        m_jobs.clear();
+        m_driver = std::make_unique<SyncDriver>(m_state, [this](const QString &type, QObject *parent) -> SyncJob * {
+            if (type == QLatin1StringView("google") || type == QLatin1StringView("microsoft"))
+                return nullptr;
+            auto *job = new FakeJob(parent);
+            m_jobs.append(job);
+            m_jobTypes.append(type);
+            return job;
+        });
+        m_messages = std::make_unique<QSignalSpy>(m_driver.get(), &SyncDriver::statusMessage);
+    }
+
+    void cleanup()
+    {
+        m_messages.reset();
+        m_driver.reset();
+        m_fixture.reset();
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting({});
+        m_jobTypes.clear();
+    }
+
+    // A CalDAV account without a stored password is skipped and marked; one with it is synced
+    // and the mark goes. Google accounts, whose client is not here, are neither run nor counted.
+    void passwordDecidesWhatRuns()
+    {
+        addAccount(QStringLiteral("g"), QStringLiteral("google"));
+        addCalendar(QStringLiteral("g-cal"), QStringLiteral("g"));
+        addAccount(QStringLiteral("c"), QStringLiteral("caldav"));
+        addCalendar(QStringLiteral("c-cal"), QStringLiteral("c"));
+
+        m_driver->runSyncNow();
+        QVERIFY(m_jobs.isEmpty());
+        QCOMPARE(m_state->accounts->getById(QStringLiteral("c"))->lastSyncError, AccountState::passwordMissing);
+        QVERIFY(!lastMessage().startsWith(QLatin1StringView("Syncing")));
+
+        setPassword(QStringLiteral("c"), QStringLiteral("secret"));
+        m_driver->runSyncNow();
+        QCOMPARE(m_jobs.size(), 1);
+        QCOMPARE(job(0)->synced, QStringList{QStringLiteral("c-cal")});
+        QCOMPARE(job(0)->passwords, QStringList{QStringLiteral("secret")});
+        QCOMPARE(lastMessage(), QStringLiteral("Syncing 1 account(s)…"));
+        QCOMPARE(lastTimeout(), 0);
+        QVERIFY(m_state->accounts->getById(QStringLiteral("c"))->lastSyncError.isEmpty());
+        QCOMPARE(m_state->syncInFlight, 1);
+
+        job(0)->complete(QStringLiteral("c-cal"), 7);
+        QCOMPARE(m_state->syncInFlight, 0);
+        QCOMPARE(m_driver->syncedEventTotal, 7);
+        QCOMPARE(lastMessage(), QStringLiteral("Synced 7 events"));
+        QTRY_VERIFY(m_jobs.first().isNull());
+    }
+
+    // Two Sync Now requests and an automatic push at once run each calendar once; the request
+    // that found it busy runs it once more right after.
+    void calendarNeverSyncsTwiceAtOnce()
+    {
+        addAccount(QStringLiteral("c"), QStringLiteral("caldav"));
+        setPassword(QStringLiteral("c"), QStringLiteral("pw"));
+        addCalendar(QStringLiteral("a"), QStringLiteral("c"));
+        addPendingEvent(QStringLiteral("a"), QStringLiteral("e1"), QString());
+
+        m_driver->runSyncNow();
+        m_driver->runSyncNow();
+        m_driver->queueAutoSync(QStringLiteral("a"));
+        QVERIFY(!m_driver->autoSyncTimer->isActive()); // a sync runs: nothing is queued
+        int runs = 0;
+        for (const QPointer<FakeJob> &job : std::as_const(m_jobs))
+            runs += job ? int(job->synced.size()) : 0;
+        QCOMPARE(runs, 1);
+        QCOMPARE(m_state->syncInFlight, 1);
+
+        job(0)->complete(QStringLiteral("a"), 1);
+        QCOMPARE(m_jobs.size(), 3);
+        QCOMPARE(job(2)->synced, QStringList{QStringLiteral("a")});
+        job(2)->complete(QStringLiteral("a"), 0);
+        QCOMPARE(m_state->syncInFlight, 0);
+        QCOMPARE(m_jobs.size(), 3);
+    }
+
+    // A refused task reports a failure before the calendar completes: the calendar ends once,
+    // the job stays while its chain runs, and the completion is still shown.
+    void failureThenCompletionCountsOnce()
+    {
+        addAccount(QStringLiteral("c"), QStringLiteral("caldav"));
+        setPassword(QStringLiteral("c"), QStringLiteral("pw"));
+        addCalendar(QStringLiteral("a"), QStringLiteral("c"));
+        addCalendar(QStringLiteral("b"), QStringLiteral("c"));
+        m_driver->runSyncNow();
+        QCOMPARE(m_state->syncInFlight, 2);
+
+        job(0)->busy = true;
+        job(0)->fail(QStringLiteral("a"), QStringLiteral("\"Milk\" was moved to your local task list"));
+        QCOMPARE(m_state->syncInFlight, 1);
+        QVERIFY(m_driver->lastSyncFailure.contains(QStringLiteral("a")));
+        job(0)->complete(QStringLiteral("a"), 3);
+        QCOMPARE(m_state->syncInFlight, 1);
+        QCOMPARE(lastMessage(), QStringLiteral("Synced 3 events"));
+
+        job(0)->complete(QStringLiteral("b"), 2);
+        QCOMPARE(m_state->syncInFlight, 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!m_jobs.first().isNull()); // its chain still runs
+        job(0)->busy = false;
+        job(0)->complete(QStringLiteral("b"), 0);
+        QTRY_VERIFY(m_jobs.first().isNull());
+    }
+
+    // The automatic push: held back after a CalDAV failure, never for the local account,
+    // iCloud like CalDAV, a disabled account dropped when the timer fires.
+    void automaticPush()
+    {
+        addAccount(QStringLiteral("c"), QStringLiteral("icloud"));
+        setPassword(QStringLiteral("c"), QStringLiteral("pw"));
+        addCalendar(QStringLiteral("a"), QStringLiteral("c"));
+        addCalendar(QStringLiteral("b"), QStringLiteral("c"));
+        addAccount(QStringLiteral("off"), QStringLiteral("caldav"), false);
+        addCalendar(QStringLiteral("off-cal"), QStringLiteral("off"));
+        const QString personal = localCalendarId();
+        for (const QString &calendar : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("off-cal"), personal})
+            addPendingEvent(calendar, QStringLiteral("e-") + calendar, QString());
+
+        m_driver->lastSyncFailure.insert(QStringLiteral("b"), QDateTime::currentDateTimeUtc().addSecs(-30));
+        for (const QString &calendar : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("off-cal"), personal})
+            m_driver->queueAutoSync(calendar);
+        QCOMPARE(m_driver->pendingAutoSyncCalendars,
+                 QSet<QString>({QStringLiteral("a"), QStringLiteral("off-cal")}));
+        QVERIFY(m_driver->autoSyncTimer->isActive());
+
+        m_driver->runAutoSync();
+        QCOMPARE(m_jobs.size(), 1);
+        QCOMPARE(job(0)->synced, QStringList{QStringLiteral("a")});
+        job(0)->complete(QStringLiteral("a"), 0);
+        QVERIFY(m_messages->isEmpty()); // an automatic sync of nothing says nothing
+
+        m_driver->lastSyncFailure.insert(QStringLiteral("b"), QDateTime::currentDateTimeUtc().addSecs(-61));
+        m_driver->queueAutoSync(QStringLiteral("b"));
+        QVERIFY(m_driver->pendingAutoSyncCalendars.contains(QStringLiteral("b")));
+    }
+
+    void dueCheck_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("minutesSinceSync"); // -1: never synced
+        QTest::addColumn<bool>("due");
+        QTest::newRow("never synced") << "caldav" << 15 << -1 << true;
+        QTest::newRow("interval passed") << "caldav" << 15 << 16 << true;
+        QTest::newRow("interval not passed") << "caldav" << 15 << 5 << false;
+        QTest::newRow("manual only") << "caldav" << 0 << -1 << false;
+        QTest::newRow("webcal never") << "webcal" << 15 << -1 << false;
+    }
+
+    void dueCheck()
+    {
+        QFETCH(QString, type);
+        QFETCH(int, interval);
+        QFETCH(int, minutesSinceSync);
+        QFETCH(bool, due);
+        Account account = addAccount(QStringLiteral("x"), type);
+        account.syncIntervalMinutes = interval;
+        if (minutesSinceSync >= 0)
+            account.lastSyncTime = QDateTime::currentDateTimeUtc().addSecs(-60 * minutesSinceSync);
+        QVERIFY(m_state->accounts->update(account));
+        m_messages->clear();
+        m_driver->checkDueAccounts();
+        QCOMPARE(!m_messages->isEmpty(), due);
+    }
+
+    // The forced full sync resets edits the server knows, keeps never-sent rows and deletions
+    // pending, clears the tokens and syncs.
+    void forcedFullSync()
+    {
+        addAccount(QStringLiteral("c"), QStringLiteral("caldav"));
+        setPassword(QStringLiteral("c"), QStringLiteral("pw"));
+        Calendar calendar = addCalendar(QStringLiteral("a"), QStringLiteral("c"));
+        calendar.ctag = QStringLiteral("ctag-1");
+        calendar.syncToken = QStringLiteral("token-1");
+        QVERIFY(m_state->calendars->update(calendar));
+        addPendingEvent(QStringLiteral("a"), QStringLiteral("edited"), QStringLiteral("/a/edited.ics"));
+        addPendingEvent(QStringLiteral("a"), QStringLiteral("new"), QString());
+        addPendingEvent(QStringLiteral("a"), QStringLiteral("gone"), QStringLiteral("/a/gone.ics"));
+        QVERIFY(m_state->events->remove(QStringLiteral("gone")));
+
+        m_driver->forceFullSync();
+        const std::optional<Event> edited = m_state->events->getById(QStringLiteral("edited"));
+        QCOMPARE(edited->syncStatus, QStringLiteral("synced"));
+        QVERIFY(edited->etag.isEmpty());
+        QCOMPARE(edited->reminders.size(), 1);
+        QCOMPARE(m_state->events->getById(QStringLiteral("new"))->syncStatus, QStringLiteral("pending"));
+        QCOMPARE(m_state->events->getById(QStringLiteral("gone"))->syncStatus, QStringLiteral("pending"));
+        const std::optional<Calendar> stored = m_state->calendars->getById(QStringLiteral("a"));
+        QVERIFY(stored->ctag.isEmpty());
+        QVERIFY(stored->syncToken.isEmpty());
+        QCOMPARE(m_messages->first().at(0).toString(),
+                 QStringLiteral("Cleared 1 calendar sync token(s), running full sync…"));
+        QCOMPARE(m_jobs.size(), 1);
+        QCOMPARE(job(0)->synced, QStringList{QStringLiteral("a")});
+    }
+
+private:
+    FakeJob *job(int index) { return m_jobs.at(index).data(); }
+    QString lastMessage() const { return m_messages->isEmpty() ? QString() : m_messages->last().at(0).toString(); }
+    int lastTimeout() const { return m_messages->isEmpty() ? -1 : m_messages->last().at(1).toInt(); }
+
+    Account addAccount(const QString &id, const QString &type, bool enabled = true)
+    {
+        Account account;
+        account.id = id;
+        account.name = id;
+        account.type = type;
+        account.enabled = enabled;
+        account.serverUrl = QStringLiteral("https://127.0.0.1:1/");
+        account.username = QStringLiteral("me");
+        account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
+        if (!m_state->accounts->insert(account))
+            qWarning() << "account insert failed";
+        return account;
+    }
+
+    Calendar addCalendar(const QString &id, const QString &accountId)
+    {
+        Calendar calendar;
+        calendar.id = id;
+        calendar.accountId = accountId;
+        calendar.name = id;
+        calendar.url = QStringLiteral("https://127.0.0.1:1/") + id + QLatin1Char('/');
+        calendar.createdAt = calendar.updatedAt = QDateTime::currentDateTimeUtc();
+        if (!m_state->calendars->insert(calendar))
+            qWarning() << "calendar insert failed";
+        return calendar;
+    }
+
+    void addPendingEvent(const QString &calendarId, const QString &id, const QString &href)
+    {
+        Event event;
+        event.id = id;
+        event.uid = id + QStringLiteral("@test");
+        event.calendarId = calendarId;
+        event.title = id;
+        event.href = href;
+        event.etag = href.isEmpty() ? QString() : QStringLiteral("etag-1");
+        event.startTime = QDateTime(QDate(2026, 6, 1), QTime(9, 0), Qt::UTC);
+        event.syncStatus = QStringLiteral("pending");
+        event.created = event.lastModified = QDateTime::currentDateTimeUtc();
+        Reminder reminder;
+        reminder.id = id + QStringLiteral("-r");
+        reminder.minutesBefore = 10;
+        event.reminders = {reminder};
+        if (!m_state->events->insert(event))
+            qWarning() << "event insert failed";
+    }
+
+    void setPassword(const QString &accountId, const QString &password)
+    {
+        VelAccount::CredentialManagerTokenStore::make(applicationId())
+            ->save(QStringLiteral("caldav-password-") + accountId, password);
+    }
+
+    QString localCalendarId() const
+    {
+        const QList<Calendar> calendars = m_state->calendars->getAll();
+        for (const Calendar &calendar : calendars) {
+            const std::optional<Account> account = m_state->accounts->getById(calendar.accountId);
+            if (account && account->type == QLatin1StringView("velmora"))
+                return calendar.id;
+        }
+        return {};
+    }
+
+    std::shared_ptr<VelAccount::InMemoryTokenStore::Vault> m_vault;
+    std::unique_ptr<StateFixture> m_fixture;
+    AppState *m_state = nullptr;
+    std::unique_ptr<SyncDriver> m_driver;
+    std::unique_ptr<QSignalSpy> m_messages;
+    QList<QPointer<FakeJob>> m_jobs;
+    QStringList m_jobTypes;
+};
+
+CALENDAR_TEST_MAIN(TestSyncDriver)
+#include "tst_syncdriver.moc"
