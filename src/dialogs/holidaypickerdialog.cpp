@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSize>
 #include <QTreeWidget>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -77,6 +78,8 @@ void HolidayPickerDialog::rebuildTree()
     const QString needle = filter.toLower();
     const Qt::ItemFlags flags = Qt::ItemIsEnabled;
     bool anyRegion = false;
+    // Rows are as tall as the Subscribe button, so the buttons do not overlap.
+    const QSize rowSize(0, QPushButton(tr("Subscribe")).sizeHint().height() + 4);
 
     for (const QString &region : holidayRegions()) {
         const bool regionMatches = region.toLower().contains(needle);
@@ -87,6 +90,7 @@ void HolidayPickerDialog::rebuildTree()
             if (!regionItem) {
                 regionItem = new QTreeWidgetItem(tree, QStringList{region});
                 regionItem->setFlags(flags);
+                regionItem->setSizeHint(0, rowSize);
                 QFont bold = regionItem->font(0);
                 bold.setWeight(QFont::Bold);
                 regionItem->setFont(0, bold);
@@ -97,6 +101,7 @@ void HolidayPickerDialog::rebuildTree()
             }
             auto *row = new QTreeWidgetItem(regionItem, QStringList{feed.country});
             row->setFlags(flags);
+            row->setSizeHint(0, rowSize);
             if (isSubscribed(feed.url)) {
                 auto *label = new QLabel(tr("Subscribed"), tree);
                 label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
