@@ -172,6 +172,69 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
 </context>
 <context>
+    <name>CalDavCertificateDialog</name>
+    <message>
+        <source>Untrusted certificate</source>
+        <translation>Nicht vertrauenswürdiges Zertifikat</translation>
+    </message>
+    <message>
+        <source>Trust this certificate?</source>
+        <translation>Diesem Zertifikat vertrauen?</translation>
+    </message>
+    <message>
+        <source>%1:%2 presented a TLS certificate that doesn&apos;t chain to a trusted root. Review it before trusting it, anyone with this fingerprint can impersonate the server.</source>
+        <translation>%1:%2 hat ein TLS-Zertifikat vorgelegt, das nicht auf eine vertrauenswürdige Stammzertifizierungsstelle zurückgeht. Prüfen Sie es, bevor Sie ihm vertrauen: Wer diesen Fingerabdruck besitzt, kann sich als der Server ausgeben.</translation>
+    </message>
+    <message>
+        <source>(unknown)</source>
+        <translation>(unbekannt)</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Inhaber</translation>
+    </message>
+    <message>
+        <source>Issuer</source>
+        <translation>Aussteller</translation>
+    </message>
+    <message>
+        <source>Valid from</source>
+        <translation>Gültig ab</translation>
+    </message>
+    <message>
+        <source>Valid until</source>
+        <translation>Gültig bis</translation>
+    </message>
+    <message>
+        <source>Name matches host</source>
+        <translation>Name passt zum Server</translation>
+    </message>
+    <message>
+        <source>No, issued for another name</source>
+        <translation>Nein, für einen anderen Namen ausgestellt</translation>
+    </message>
+    <message>
+        <source>Yes, issued for %1</source>
+        <translation>Ja, für %1 ausgestellt</translation>
+    </message>
+    <message>
+        <source>SHA-256</source>
+        <translation>SHA-256</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Only trust this certificate if you control the server and recognize the fingerprint. Trusting a malicious certificate gives attackers full access to your calendar data.</source>
+        <translation>Vertrauen Sie diesem Zertifikat nur, wenn Sie den Server betreiben und den Fingerabdruck kennen. Ein bösartiges Zertifikat gibt Angreifern vollen Zugriff auf Ihre Kalenderdaten.</translation>
+    </message>
+    <message>
+        <source>Trust certificate</source>
+        <translation>Zertifikat vertrauen</translation>
+    </message>
+</context>
+<context>
     <name>CalDavClient</name>
     <message>
         <source>Only http:// and https:// addresses can be used.</source>
@@ -191,6 +254,124 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
             <numerusform>Der Server hat nicht innerhalb von %n Sekunde geantwortet.</numerusform>
             <numerusform>Der Server hat nicht innerhalb von %n Sekunden geantwortet.</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>CalDavConnectionDialog</name>
+    <message>
+        <source>Add CalDAV Server</source>
+        <translation>CalDAV-Server hinzufügen</translation>
+    </message>
+    <message>
+        <source>Connect to a CalDAV server (Radicale, Baikal, Nextcloud, iCloud, Fastmail, Zoho, ...). Enter the server URL or your account URL, discovery will find your calendars from there.</source>
+        <translation>Verbinden Sie sich mit einem CalDAV-Server (Radicale, Baikal, Nextcloud, iCloud, Fastmail, Zoho …). Geben Sie die Server- oder Konto-URL ein; die Suche findet Ihre Kalender von dort aus.</translation>
+    </message>
+    <message>
+        <source>Your username or email</source>
+        <translation>Ihr Benutzername oder Ihre E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <source>e.g. Work Nextcloud</source>
+        <translation>z. B. Nextcloud Arbeit</translation>
+    </message>
+    <message>
+        <source>&amp;Server URL:</source>
+        <translation>&amp;Server-URL:</translation>
+    </message>
+    <message>
+        <source>&amp;Username:</source>
+        <translation>&amp;Benutzername:</translation>
+    </message>
+    <message>
+        <source>&amp;Password:</source>
+        <translation>&amp;Passwort:</translation>
+    </message>
+    <message>
+        <source>&amp;Account name:</source>
+        <translation>&amp;Kontoname:</translation>
+    </message>
+    <message>
+        <source>Discover Calendars</source>
+        <translation>Kalender suchen</translation>
+    </message>
+    <message>
+        <source>Add Calendars</source>
+        <translation>Kalender hinzufügen</translation>
+    </message>
+    <message>
+        <source>Enter the server URL and your username first.</source>
+        <translation>Geben Sie zuerst die Server-URL und Ihren Benutzernamen ein.</translation>
+    </message>
+    <message>
+        <source>Unencrypted connection</source>
+        <translation>Unverschlüsselte Verbindung</translation>
+    </message>
+    <message>
+        <source>This server does not use encryption. Your password and calendar data would travel over the network readable by anyone on the way. Connect anyway?</source>
+        <translation>Dieser Server verwendet keine Verschlüsselung. Ihr Passwort und Ihre Kalenderdaten wären unterwegs für jeden lesbar. Trotzdem verbinden?</translation>
+    </message>
+    <message>
+        <source>Connection cancelled. Use an https:// address.</source>
+        <translation>Verbindung abgebrochen. Verwenden Sie eine https://-Adresse.</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>Verbinde …</translation>
+    </message>
+    <message numerus="yes">
+        <source>Found %n calendar(s). Pick which to add.</source>
+        <translation>
+            <numerusform>%n Kalender gefunden. Wählen Sie, welche hinzugefügt werden.</numerusform>
+            <numerusform>%n Kalender gefunden. Wählen Sie, welche hinzugefügt werden.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Certificate trusted. Retrying…</source>
+        <translation>Zertifikat vertraut. Neuer Versuch …</translation>
+    </message>
+    <message>
+        <source>Connection cancelled, certificate not trusted.</source>
+        <translation>Verbindung abgebrochen, Zertifikat nicht vertraut.</translation>
+    </message>
+    <message>
+        <source>Cancelled.</source>
+        <translation>Abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Discover first</source>
+        <translation>Zuerst suchen</translation>
+    </message>
+    <message>
+        <source>Click &quot;Discover Calendars&quot; before saving.</source>
+        <translation>Klicken Sie vor dem Speichern auf „Kalender suchen“.</translation>
+    </message>
+    <message>
+        <source>Pick at least one</source>
+        <translation>Mindestens einen auswählen</translation>
+    </message>
+    <message>
+        <source>Select one or more calendars to add.</source>
+        <translation>Wählen Sie einen oder mehrere Kalender aus.</translation>
+    </message>
+    <message>
+        <source>Already added</source>
+        <translation>Bereits hinzugefügt</translation>
+    </message>
+    <message>
+        <source>This server is already added as &quot;%1&quot;. Its calendars are already available — no need to add it again.</source>
+        <translation>Dieser Server ist bereits als „%1“ hinzugefügt. Seine Kalender sind schon verfügbar – Sie müssen ihn nicht erneut hinzufügen.</translation>
+    </message>
+    <message>
+        <source>CalDAV (%1)</source>
+        <translation>CalDAV (%1)</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Datenbankfehler</translation>
+    </message>
+    <message>
+        <source>Could not save the account.</source>
+        <translation>Das Konto konnte nicht gespeichert werden.</translation>
     </message>
 </context>
 <context>
@@ -370,6 +551,57 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>Deleted &quot;%1&quot;</source>
         <translation>„%1“ gelöscht</translation>
+    </message>
+</context>
+<context>
+    <name>HolidayPickerDialog</name>
+    <message>
+        <source>Holiday Calendars</source>
+        <translation>Feiertagskalender</translation>
+    </message>
+    <message>
+        <source>Subscribe to a country&apos;s public holidays. Feeds are read-only and update automatically. All subscriptions land under the shared &quot;Calendar Subscriptions&quot; account.</source>
+        <translation>Abonnieren Sie die gesetzlichen Feiertage eines Landes. Die Feeds sind schreibgeschützt und werden automatisch aktualisiert. Alle Abonnements liegen im gemeinsamen Konto „Calendar Subscriptions“.</translation>
+    </message>
+    <message>
+        <source>Search by country or region…</source>
+        <translation>Nach Land oder Region suchen …</translation>
+    </message>
+    <message>
+        <source>Subscribe</source>
+        <translation>Abonnieren</translation>
+    </message>
+    <message>
+        <source>Subscribed</source>
+        <translation>Abonniert</translation>
+    </message>
+    <message>
+        <source>Subscribe to %1</source>
+        <translation>%1 abonnieren</translation>
+    </message>
+    <message>
+        <source>No holiday feeds match &quot;%1&quot;.</source>
+        <translation>Kein Feiertags-Feed passt zu „%1“.</translation>
+    </message>
+    <message>
+        <source>Already subscribed</source>
+        <translation>Bereits abonniert</translation>
+    </message>
+    <message>
+        <source>You&apos;re already subscribed to &quot;%1&quot;.</source>
+        <translation>Sie haben „%1“ bereits abonniert.</translation>
+    </message>
+    <message>
+        <source>%1 Holidays</source>
+        <translation>Feiertage %1</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t subscribe</source>
+        <translation>Abonnieren fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t create the holiday calendar. Try again.</source>
+        <translation>Der Feiertagskalender konnte nicht angelegt werden. Versuchen Sie es erneut.</translation>
     </message>
 </context>
 <context>
@@ -1036,6 +1268,69 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
 </context>
 <context>
+    <name>WeatherSettingsDialog</name>
+    <message>
+        <source>Weather</source>
+        <translation>Wetter</translation>
+    </message>
+    <message>
+        <source>Show weather alongside your calendar. Forecast comes from Open-Meteo (free, no signup). Search for a city below to set the location.</source>
+        <translation>Zeigt das Wetter neben Ihrem Kalender. Die Vorhersage kommt von Open-Meteo (kostenlos, ohne Anmeldung). Suchen Sie unten eine Stadt, um den Ort festzulegen.</translation>
+    </message>
+    <message>
+        <source>Enable weather</source>
+        <translation>Wetter anzeigen</translation>
+    </message>
+    <message>
+        <source>City name or postal code</source>
+        <translation>Stadt oder Postleitzahl</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;City:</source>
+        <translation>&amp;Stadt:</translation>
+    </message>
+    <message>
+        <source>No location set.</source>
+        <translation>Kein Ort festgelegt.</translation>
+    </message>
+    <message>
+        <source>Current location: %1</source>
+        <translation>Aktueller Ort: %1</translation>
+    </message>
+    <message>
+        <source>Celsius (°C)</source>
+        <translation>Celsius (°C)</translation>
+    </message>
+    <message>
+        <source>Fahrenheit (°F)</source>
+        <translation>Fahrenheit (°F)</translation>
+    </message>
+    <message>
+        <source>&amp;Units:</source>
+        <translation>&amp;Einheit:</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Searching…</source>
+        <translation>Suche …</translation>
+    </message>
+    <message>
+        <source>No matches found.</source>
+        <translation>Keine Treffer.</translation>
+    </message>
+    <message>
+        <source>Search failed: %1</source>
+        <translation>Suche fehlgeschlagen: %1</translation>
+    </message>
+</context>
+<context>
     <name>Webcal</name>
     <message>
         <source>Calendar Subscriptions</source>
@@ -1078,6 +1373,73 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>Subscription could not be saved to the calendar database.</source>
         <translation>Das Abonnement konnte nicht in der Kalenderdatenbank gespeichert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>WebcalSubscriptionDialog</name>
+    <message>
+        <source>Add Subscription</source>
+        <translation>Abonnement hinzufügen</translation>
+    </message>
+    <message>
+        <source>Subscribe to a public ICS feed (holidays, sports schedules, shared calendars). Updates pull on every sync; the calendar is read-only.</source>
+        <translation>Abonnieren Sie einen öffentlichen ICS-Feed (Feiertage, Spielpläne, geteilte Kalender). Er wird bei jeder Synchronisierung aktualisiert; der Kalender ist schreibgeschützt.</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Optional, derived from URL when blank</source>
+        <translation>Optional; leer wird er aus der URL abgeleitet</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Calendar Color</source>
+        <translation>Kalenderfarbe</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>Subscribe</source>
+        <translation>Abonnieren</translation>
+    </message>
+    <message>
+        <source>URL required</source>
+        <translation>URL erforderlich</translation>
+    </message>
+    <message>
+        <source>Enter a feed URL to subscribe.</source>
+        <translation>Geben Sie die URL eines Feeds ein, um ihn zu abonnieren.</translation>
+    </message>
+    <message>
+        <source>Invalid URL</source>
+        <translation>Ungültige URL</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t parse &quot;%1&quot;. Provide a full URL (https://, http://, or webcal://).</source>
+        <translation>„%1“ konnte nicht gelesen werden. Geben Sie eine vollständige URL an (https://, http:// oder webcal://).</translation>
+    </message>
+    <message>
+        <source>Invalid subscription URL: %1</source>
+        <translation>Ungültige Abonnement-URL: %1</translation>
+    </message>
+    <message>
+        <source>New Subscription</source>
+        <translation>Neues Abonnement</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save</source>
+        <translation>Speichern fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t create the subscription calendar.</source>
+        <translation>Der Abonnement-Kalender konnte nicht angelegt werden.</translation>
     </message>
 </context>
 <context>

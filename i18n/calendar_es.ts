@@ -172,6 +172,69 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
 </context>
 <context>
+    <name>CalDavCertificateDialog</name>
+    <message>
+        <source>Untrusted certificate</source>
+        <translation>Certificado no fiable</translation>
+    </message>
+    <message>
+        <source>Trust this certificate?</source>
+        <translation>¿Confiar en este certificado?</translation>
+    </message>
+    <message>
+        <source>%1:%2 presented a TLS certificate that doesn&apos;t chain to a trusted root. Review it before trusting it, anyone with this fingerprint can impersonate the server.</source>
+        <translation>%1:%2 presentó un certificado TLS que no enlaza con una raíz de confianza. Revísalo antes de confiar en él: cualquiera con esta huella puede suplantar al servidor.</translation>
+    </message>
+    <message>
+        <source>(unknown)</source>
+        <translation>(desconocido)</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Sujeto</translation>
+    </message>
+    <message>
+        <source>Issuer</source>
+        <translation>Emisor</translation>
+    </message>
+    <message>
+        <source>Valid from</source>
+        <translation>Válido desde</translation>
+    </message>
+    <message>
+        <source>Valid until</source>
+        <translation>Válido hasta</translation>
+    </message>
+    <message>
+        <source>Name matches host</source>
+        <translation>El nombre coincide con el servidor</translation>
+    </message>
+    <message>
+        <source>No, issued for another name</source>
+        <translation>No, emitido para otro nombre</translation>
+    </message>
+    <message>
+        <source>Yes, issued for %1</source>
+        <translation>Sí, emitido para %1</translation>
+    </message>
+    <message>
+        <source>SHA-256</source>
+        <translation>SHA-256</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>Errores</translation>
+    </message>
+    <message>
+        <source>Only trust this certificate if you control the server and recognize the fingerprint. Trusting a malicious certificate gives attackers full access to your calendar data.</source>
+        <translation>Confía en este certificado solo si controlas el servidor y reconoces la huella. Confiar en un certificado malicioso da a los atacantes acceso total a los datos de tu calendario.</translation>
+    </message>
+    <message>
+        <source>Trust certificate</source>
+        <translation>Confiar en el certificado</translation>
+    </message>
+</context>
+<context>
     <name>CalDavClient</name>
     <message>
         <source>Only http:// and https:// addresses can be used.</source>
@@ -191,6 +254,124 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
             <numerusform>El servidor no respondió en %n segundo.</numerusform>
             <numerusform>El servidor no respondió en %n segundos.</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>CalDavConnectionDialog</name>
+    <message>
+        <source>Add CalDAV Server</source>
+        <translation>Añadir servidor CalDAV</translation>
+    </message>
+    <message>
+        <source>Connect to a CalDAV server (Radicale, Baikal, Nextcloud, iCloud, Fastmail, Zoho, ...). Enter the server URL or your account URL, discovery will find your calendars from there.</source>
+        <translation>Conéctate a un servidor CalDAV (Radicale, Baikal, Nextcloud, iCloud, Fastmail, Zoho...). Introduce la URL del servidor o de tu cuenta; la búsqueda encontrará tus calendarios a partir de ahí.</translation>
+    </message>
+    <message>
+        <source>Your username or email</source>
+        <translation>Tu usuario o correo</translation>
+    </message>
+    <message>
+        <source>e.g. Work Nextcloud</source>
+        <translation>p. ej. Nextcloud del trabajo</translation>
+    </message>
+    <message>
+        <source>&amp;Server URL:</source>
+        <translation>URL del &amp;servidor:</translation>
+    </message>
+    <message>
+        <source>&amp;Username:</source>
+        <translation>&amp;Usuario:</translation>
+    </message>
+    <message>
+        <source>&amp;Password:</source>
+        <translation>&amp;Contraseña:</translation>
+    </message>
+    <message>
+        <source>&amp;Account name:</source>
+        <translation>Nombre de la &amp;cuenta:</translation>
+    </message>
+    <message>
+        <source>Discover Calendars</source>
+        <translation>Buscar calendarios</translation>
+    </message>
+    <message>
+        <source>Add Calendars</source>
+        <translation>Añadir calendarios</translation>
+    </message>
+    <message>
+        <source>Enter the server URL and your username first.</source>
+        <translation>Introduce primero la URL del servidor y tu usuario.</translation>
+    </message>
+    <message>
+        <source>Unencrypted connection</source>
+        <translation>Conexión sin cifrar</translation>
+    </message>
+    <message>
+        <source>This server does not use encryption. Your password and calendar data would travel over the network readable by anyone on the way. Connect anyway?</source>
+        <translation>Este servidor no usa cifrado. Tu contraseña y los datos del calendario viajarían por la red legibles para cualquiera en el camino. ¿Conectar de todos modos?</translation>
+    </message>
+    <message>
+        <source>Connection cancelled. Use an https:// address.</source>
+        <translation>Conexión cancelada. Usa una dirección https://.</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>Conectando…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Found %n calendar(s). Pick which to add.</source>
+        <translation>
+            <numerusform>Se encontró %n calendario. Elige cuáles añadir.</numerusform>
+            <numerusform>Se encontraron %n calendarios. Elige cuáles añadir.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Certificate trusted. Retrying…</source>
+        <translation>Certificado aceptado. Reintentando…</translation>
+    </message>
+    <message>
+        <source>Connection cancelled, certificate not trusted.</source>
+        <translation>Conexión cancelada: certificado no aceptado.</translation>
+    </message>
+    <message>
+        <source>Cancelled.</source>
+        <translation>Cancelado.</translation>
+    </message>
+    <message>
+        <source>Discover first</source>
+        <translation>Busca primero</translation>
+    </message>
+    <message>
+        <source>Click &quot;Discover Calendars&quot; before saving.</source>
+        <translation>Pulsa «Buscar calendarios» antes de guardar.</translation>
+    </message>
+    <message>
+        <source>Pick at least one</source>
+        <translation>Elige al menos uno</translation>
+    </message>
+    <message>
+        <source>Select one or more calendars to add.</source>
+        <translation>Selecciona uno o más calendarios para añadir.</translation>
+    </message>
+    <message>
+        <source>Already added</source>
+        <translation>Ya añadido</translation>
+    </message>
+    <message>
+        <source>This server is already added as &quot;%1&quot;. Its calendars are already available — no need to add it again.</source>
+        <translation>Este servidor ya está añadido como «%1». Sus calendarios ya están disponibles; no hace falta añadirlo otra vez.</translation>
+    </message>
+    <message>
+        <source>CalDAV (%1)</source>
+        <translation>CalDAV (%1)</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Error de base de datos</translation>
+    </message>
+    <message>
+        <source>Could not save the account.</source>
+        <translation>No se pudo guardar la cuenta.</translation>
     </message>
 </context>
 <context>
@@ -370,6 +551,57 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>Deleted &quot;%1&quot;</source>
         <translation>Se eliminó «%1»</translation>
+    </message>
+</context>
+<context>
+    <name>HolidayPickerDialog</name>
+    <message>
+        <source>Holiday Calendars</source>
+        <translation>Calendarios de festivos</translation>
+    </message>
+    <message>
+        <source>Subscribe to a country&apos;s public holidays. Feeds are read-only and update automatically. All subscriptions land under the shared &quot;Calendar Subscriptions&quot; account.</source>
+        <translation>Suscríbete a los festivos oficiales de un país. Los feeds son de solo lectura y se actualizan solos. Todas las suscripciones quedan en la cuenta compartida «Calendar Subscriptions».</translation>
+    </message>
+    <message>
+        <source>Search by country or region…</source>
+        <translation>Buscar por país o región…</translation>
+    </message>
+    <message>
+        <source>Subscribe</source>
+        <translation>Suscribirse</translation>
+    </message>
+    <message>
+        <source>Subscribed</source>
+        <translation>Suscrito</translation>
+    </message>
+    <message>
+        <source>Subscribe to %1</source>
+        <translation>Suscribirse a %1</translation>
+    </message>
+    <message>
+        <source>No holiday feeds match &quot;%1&quot;.</source>
+        <translation>Ningún feed de festivos coincide con «%1».</translation>
+    </message>
+    <message>
+        <source>Already subscribed</source>
+        <translation>Ya suscrito</translation>
+    </message>
+    <message>
+        <source>You&apos;re already subscribed to &quot;%1&quot;.</source>
+        <translation>Ya estás suscrito a «%1».</translation>
+    </message>
+    <message>
+        <source>%1 Holidays</source>
+        <translation>Festivos de %1</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t subscribe</source>
+        <translation>No se pudo suscribir</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t create the holiday calendar. Try again.</source>
+        <translation>No se pudo crear el calendario de festivos. Inténtalo de nuevo.</translation>
     </message>
 </context>
 <context>
@@ -1036,6 +1268,69 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
 </context>
 <context>
+    <name>WeatherSettingsDialog</name>
+    <message>
+        <source>Weather</source>
+        <translation>Tiempo</translation>
+    </message>
+    <message>
+        <source>Show weather alongside your calendar. Forecast comes from Open-Meteo (free, no signup). Search for a city below to set the location.</source>
+        <translation>Muestra el tiempo junto a tu calendario. La previsión viene de Open-Meteo (gratis, sin registro). Busca una ciudad abajo para fijar la ubicación.</translation>
+    </message>
+    <message>
+        <source>Enable weather</source>
+        <translation>Activar el tiempo</translation>
+    </message>
+    <message>
+        <source>City name or postal code</source>
+        <translation>Ciudad o código postal</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>&amp;City:</source>
+        <translation>&amp;Ciudad:</translation>
+    </message>
+    <message>
+        <source>No location set.</source>
+        <translation>No hay ubicación.</translation>
+    </message>
+    <message>
+        <source>Current location: %1</source>
+        <translation>Ubicación actual: %1</translation>
+    </message>
+    <message>
+        <source>Celsius (°C)</source>
+        <translation>Celsius (°C)</translation>
+    </message>
+    <message>
+        <source>Fahrenheit (°F)</source>
+        <translation>Fahrenheit (°F)</translation>
+    </message>
+    <message>
+        <source>&amp;Units:</source>
+        <translation>&amp;Unidades:</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Searching…</source>
+        <translation>Buscando…</translation>
+    </message>
+    <message>
+        <source>No matches found.</source>
+        <translation>No se encontraron coincidencias.</translation>
+    </message>
+    <message>
+        <source>Search failed: %1</source>
+        <translation>La búsqueda falló: %1</translation>
+    </message>
+</context>
+<context>
     <name>Webcal</name>
     <message>
         <source>Calendar Subscriptions</source>
@@ -1078,6 +1373,73 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>Subscription could not be saved to the calendar database.</source>
         <translation>No se pudo guardar la suscripción en la base de datos del calendario.</translation>
+    </message>
+</context>
+<context>
+    <name>WebcalSubscriptionDialog</name>
+    <message>
+        <source>Add Subscription</source>
+        <translation>Añadir suscripción</translation>
+    </message>
+    <message>
+        <source>Subscribe to a public ICS feed (holidays, sports schedules, shared calendars). Updates pull on every sync; the calendar is read-only.</source>
+        <translation>Suscríbete a un feed ICS público (festivos, calendarios deportivos, calendarios compartidos). Se actualiza en cada sincronización; el calendario es de solo lectura.</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Optional, derived from URL when blank</source>
+        <translation>Opcional; si se deja vacío, se toma de la URL</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Calendar Color</source>
+        <translation>Color del calendario</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>Subscribe</source>
+        <translation>Suscribirse</translation>
+    </message>
+    <message>
+        <source>URL required</source>
+        <translation>URL obligatoria</translation>
+    </message>
+    <message>
+        <source>Enter a feed URL to subscribe.</source>
+        <translation>Introduce la URL de un feed para suscribirte.</translation>
+    </message>
+    <message>
+        <source>Invalid URL</source>
+        <translation>URL no válida</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t parse &quot;%1&quot;. Provide a full URL (https://, http://, or webcal://).</source>
+        <translation>No se pudo interpretar «%1». Indica una URL completa (https://, http:// o webcal://).</translation>
+    </message>
+    <message>
+        <source>Invalid subscription URL: %1</source>
+        <translation>URL de suscripción no válida: %1</translation>
+    </message>
+    <message>
+        <source>New Subscription</source>
+        <translation>Nueva suscripción</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save</source>
+        <translation>No se pudo guardar</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t create the subscription calendar.</source>
+        <translation>No se pudo crear el calendario de la suscripción.</translation>
     </message>
 </context>
 <context>

@@ -172,6 +172,69 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
 </context>
 <context>
+    <name>CalDavCertificateDialog</name>
+    <message>
+        <source>Untrusted certificate</source>
+        <translation>Certificat non approuvé</translation>
+    </message>
+    <message>
+        <source>Trust this certificate?</source>
+        <translation>Faire confiance à ce certificat ?</translation>
+    </message>
+    <message>
+        <source>%1:%2 presented a TLS certificate that doesn&apos;t chain to a trusted root. Review it before trusting it, anyone with this fingerprint can impersonate the server.</source>
+        <translation>%1:%2 a présenté un certificat TLS qui ne remonte pas à une racine de confiance. Examinez-le avant de lui faire confiance : quiconque possède cette empreinte peut se faire passer pour le serveur.</translation>
+    </message>
+    <message>
+        <source>(unknown)</source>
+        <translation>(inconnu)</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Sujet</translation>
+    </message>
+    <message>
+        <source>Issuer</source>
+        <translation>Émetteur</translation>
+    </message>
+    <message>
+        <source>Valid from</source>
+        <translation>Valide du</translation>
+    </message>
+    <message>
+        <source>Valid until</source>
+        <translation>Valide jusqu’au</translation>
+    </message>
+    <message>
+        <source>Name matches host</source>
+        <translation>Le nom correspond à l’hôte</translation>
+    </message>
+    <message>
+        <source>No, issued for another name</source>
+        <translation>Non, émis pour un autre nom</translation>
+    </message>
+    <message>
+        <source>Yes, issued for %1</source>
+        <translation>Oui, émis pour %1</translation>
+    </message>
+    <message>
+        <source>SHA-256</source>
+        <translation>SHA-256</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>Erreurs</translation>
+    </message>
+    <message>
+        <source>Only trust this certificate if you control the server and recognize the fingerprint. Trusting a malicious certificate gives attackers full access to your calendar data.</source>
+        <translation>Ne faites confiance à ce certificat que si vous contrôlez le serveur et reconnaissez l’empreinte. Faire confiance à un certificat malveillant donne aux attaquants un accès complet à vos données de calendrier.</translation>
+    </message>
+    <message>
+        <source>Trust certificate</source>
+        <translation>Faire confiance au certificat</translation>
+    </message>
+</context>
+<context>
     <name>CalDavClient</name>
     <message>
         <source>Only http:// and https:// addresses can be used.</source>
@@ -191,6 +254,124 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
             <numerusform>Le serveur n’a pas répondu en %n seconde.</numerusform>
             <numerusform>Le serveur n’a pas répondu en %n secondes.</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>CalDavConnectionDialog</name>
+    <message>
+        <source>Add CalDAV Server</source>
+        <translation>Ajouter un serveur CalDAV</translation>
+    </message>
+    <message>
+        <source>Connect to a CalDAV server (Radicale, Baikal, Nextcloud, iCloud, Fastmail, Zoho, ...). Enter the server URL or your account URL, discovery will find your calendars from there.</source>
+        <translation>Connectez-vous à un serveur CalDAV (Radicale, Baikal, Nextcloud, iCloud, Fastmail, Zoho…). Saisissez l’URL du serveur ou de votre compte ; la découverte trouvera vos calendriers à partir de là.</translation>
+    </message>
+    <message>
+        <source>Your username or email</source>
+        <translation>Votre nom d’utilisateur ou e-mail</translation>
+    </message>
+    <message>
+        <source>e.g. Work Nextcloud</source>
+        <translation>p. ex. Nextcloud du travail</translation>
+    </message>
+    <message>
+        <source>&amp;Server URL:</source>
+        <translation>URL du &amp;serveur :</translation>
+    </message>
+    <message>
+        <source>&amp;Username:</source>
+        <translation>Nom d’&amp;utilisateur :</translation>
+    </message>
+    <message>
+        <source>&amp;Password:</source>
+        <translation>&amp;Mot de passe :</translation>
+    </message>
+    <message>
+        <source>&amp;Account name:</source>
+        <translation>Nom du &amp;compte :</translation>
+    </message>
+    <message>
+        <source>Discover Calendars</source>
+        <translation>Découvrir les calendriers</translation>
+    </message>
+    <message>
+        <source>Add Calendars</source>
+        <translation>Ajouter les calendriers</translation>
+    </message>
+    <message>
+        <source>Enter the server URL and your username first.</source>
+        <translation>Saisissez d’abord l’URL du serveur et votre nom d’utilisateur.</translation>
+    </message>
+    <message>
+        <source>Unencrypted connection</source>
+        <translation>Connexion non chiffrée</translation>
+    </message>
+    <message>
+        <source>This server does not use encryption. Your password and calendar data would travel over the network readable by anyone on the way. Connect anyway?</source>
+        <translation>Ce serveur n’utilise pas de chiffrement. Votre mot de passe et vos données de calendrier circuleraient sur le réseau lisibles par n’importe qui en chemin. Se connecter quand même ?</translation>
+    </message>
+    <message>
+        <source>Connection cancelled. Use an https:// address.</source>
+        <translation>Connexion annulée. Utilisez une adresse https://.</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>Connexion…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Found %n calendar(s). Pick which to add.</source>
+        <translation>
+            <numerusform>%n calendrier trouvé. Choisissez ceux à ajouter.</numerusform>
+            <numerusform>%n calendriers trouvés. Choisissez ceux à ajouter.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Certificate trusted. Retrying…</source>
+        <translation>Certificat approuvé. Nouvelle tentative…</translation>
+    </message>
+    <message>
+        <source>Connection cancelled, certificate not trusted.</source>
+        <translation>Connexion annulée, certificat non approuvé.</translation>
+    </message>
+    <message>
+        <source>Cancelled.</source>
+        <translation>Annulé.</translation>
+    </message>
+    <message>
+        <source>Discover first</source>
+        <translation>Lancez d’abord la découverte</translation>
+    </message>
+    <message>
+        <source>Click &quot;Discover Calendars&quot; before saving.</source>
+        <translation>Cliquez sur « Découvrir les calendriers » avant d’enregistrer.</translation>
+    </message>
+    <message>
+        <source>Pick at least one</source>
+        <translation>Choisissez-en au moins un</translation>
+    </message>
+    <message>
+        <source>Select one or more calendars to add.</source>
+        <translation>Sélectionnez un ou plusieurs calendriers à ajouter.</translation>
+    </message>
+    <message>
+        <source>Already added</source>
+        <translation>Déjà ajouté</translation>
+    </message>
+    <message>
+        <source>This server is already added as &quot;%1&quot;. Its calendars are already available — no need to add it again.</source>
+        <translation>Ce serveur est déjà ajouté sous le nom « %1 ». Ses calendriers sont déjà disponibles — inutile de l’ajouter à nouveau.</translation>
+    </message>
+    <message>
+        <source>CalDAV (%1)</source>
+        <translation>CalDAV (%1)</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Erreur de base de données</translation>
+    </message>
+    <message>
+        <source>Could not save the account.</source>
+        <translation>Impossible d’enregistrer le compte.</translation>
     </message>
 </context>
 <context>
@@ -370,6 +551,57 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>Deleted &quot;%1&quot;</source>
         <translation>« %1 » supprimé</translation>
+    </message>
+</context>
+<context>
+    <name>HolidayPickerDialog</name>
+    <message>
+        <source>Holiday Calendars</source>
+        <translation>Calendriers des jours fériés</translation>
+    </message>
+    <message>
+        <source>Subscribe to a country&apos;s public holidays. Feeds are read-only and update automatically. All subscriptions land under the shared &quot;Calendar Subscriptions&quot; account.</source>
+        <translation>Abonnez-vous aux jours fériés d’un pays. Les flux sont en lecture seule et se mettent à jour automatiquement. Tous les abonnements sont rangés dans le compte partagé « Calendar Subscriptions ».</translation>
+    </message>
+    <message>
+        <source>Search by country or region…</source>
+        <translation>Rechercher par pays ou région…</translation>
+    </message>
+    <message>
+        <source>Subscribe</source>
+        <translation>S’abonner</translation>
+    </message>
+    <message>
+        <source>Subscribed</source>
+        <translation>Abonné</translation>
+    </message>
+    <message>
+        <source>Subscribe to %1</source>
+        <translation>S’abonner à %1</translation>
+    </message>
+    <message>
+        <source>No holiday feeds match &quot;%1&quot;.</source>
+        <translation>Aucun flux de jours fériés ne correspond à « %1 ».</translation>
+    </message>
+    <message>
+        <source>Already subscribed</source>
+        <translation>Déjà abonné</translation>
+    </message>
+    <message>
+        <source>You&apos;re already subscribed to &quot;%1&quot;.</source>
+        <translation>Vous êtes déjà abonné à « %1 ».</translation>
+    </message>
+    <message>
+        <source>%1 Holidays</source>
+        <translation>Jours fériés – %1</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t subscribe</source>
+        <translation>Abonnement impossible</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t create the holiday calendar. Try again.</source>
+        <translation>Impossible de créer le calendrier des jours fériés. Réessayez.</translation>
     </message>
 </context>
 <context>
@@ -1036,6 +1268,69 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
 </context>
 <context>
+    <name>WeatherSettingsDialog</name>
+    <message>
+        <source>Weather</source>
+        <translation>Météo</translation>
+    </message>
+    <message>
+        <source>Show weather alongside your calendar. Forecast comes from Open-Meteo (free, no signup). Search for a city below to set the location.</source>
+        <translation>Affiche la météo à côté de votre calendrier. Les prévisions viennent d’Open-Meteo (gratuit, sans inscription). Recherchez une ville ci-dessous pour définir le lieu.</translation>
+    </message>
+    <message>
+        <source>Enable weather</source>
+        <translation>Activer la météo</translation>
+    </message>
+    <message>
+        <source>City name or postal code</source>
+        <translation>Ville ou code postal</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>&amp;City:</source>
+        <translation>&amp;Ville :</translation>
+    </message>
+    <message>
+        <source>No location set.</source>
+        <translation>Aucun lieu défini.</translation>
+    </message>
+    <message>
+        <source>Current location: %1</source>
+        <translation>Lieu actuel : %1</translation>
+    </message>
+    <message>
+        <source>Celsius (°C)</source>
+        <translation>Celsius (°C)</translation>
+    </message>
+    <message>
+        <source>Fahrenheit (°F)</source>
+        <translation>Fahrenheit (°F)</translation>
+    </message>
+    <message>
+        <source>&amp;Units:</source>
+        <translation>&amp;Unités :</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Searching…</source>
+        <translation>Recherche…</translation>
+    </message>
+    <message>
+        <source>No matches found.</source>
+        <translation>Aucun résultat.</translation>
+    </message>
+    <message>
+        <source>Search failed: %1</source>
+        <translation>Échec de la recherche : %1</translation>
+    </message>
+</context>
+<context>
     <name>Webcal</name>
     <message>
         <source>Calendar Subscriptions</source>
@@ -1078,6 +1373,73 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>Subscription could not be saved to the calendar database.</source>
         <translation>L’abonnement n’a pas pu être enregistré dans la base de données du calendrier.</translation>
+    </message>
+</context>
+<context>
+    <name>WebcalSubscriptionDialog</name>
+    <message>
+        <source>Add Subscription</source>
+        <translation>Ajouter un abonnement</translation>
+    </message>
+    <message>
+        <source>Subscribe to a public ICS feed (holidays, sports schedules, shared calendars). Updates pull on every sync; the calendar is read-only.</source>
+        <translation>Abonnez-vous à un flux ICS public (jours fériés, calendriers sportifs, calendriers partagés). Il est mis à jour à chaque synchronisation ; le calendrier est en lecture seule.</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Optional, derived from URL when blank</source>
+        <translation>Facultatif ; déduit de l’URL s’il est vide</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Calendar Color</source>
+        <translation>Couleur du calendrier</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>Subscribe</source>
+        <translation>S’abonner</translation>
+    </message>
+    <message>
+        <source>URL required</source>
+        <translation>URL requise</translation>
+    </message>
+    <message>
+        <source>Enter a feed URL to subscribe.</source>
+        <translation>Saisissez l’URL d’un flux pour vous abonner.</translation>
+    </message>
+    <message>
+        <source>Invalid URL</source>
+        <translation>URL non valide</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t parse &quot;%1&quot;. Provide a full URL (https://, http://, or webcal://).</source>
+        <translation>Impossible d’analyser « %1 ». Indiquez une URL complète (https://, http:// ou webcal://).</translation>
+    </message>
+    <message>
+        <source>Invalid subscription URL: %1</source>
+        <translation>URL d’abonnement non valide : %1</translation>
+    </message>
+    <message>
+        <source>New Subscription</source>
+        <translation>Nouvel abonnement</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save</source>
+        <translation>Enregistrement impossible</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t create the subscription calendar.</source>
+        <translation>Impossible de créer le calendrier de l’abonnement.</translation>
     </message>
 </context>
 <context>

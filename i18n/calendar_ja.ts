@@ -171,6 +171,69 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
 </context>
 <context>
+    <name>CalDavCertificateDialog</name>
+    <message>
+        <source>Untrusted certificate</source>
+        <translation>信頼されていない証明書</translation>
+    </message>
+    <message>
+        <source>Trust this certificate?</source>
+        <translation>この証明書を信頼しますか?</translation>
+    </message>
+    <message>
+        <source>%1:%2 presented a TLS certificate that doesn&apos;t chain to a trusted root. Review it before trusting it, anyone with this fingerprint can impersonate the server.</source>
+        <translation>%1:%2 が提示した TLS 証明書は、信頼されたルートにつながっていません。信頼する前に確認してください。このフィンガープリントを持つ者は誰でもサーバーになりすますことができます。</translation>
+    </message>
+    <message>
+        <source>(unknown)</source>
+        <translation>(不明)</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>サブジェクト</translation>
+    </message>
+    <message>
+        <source>Issuer</source>
+        <translation>発行者</translation>
+    </message>
+    <message>
+        <source>Valid from</source>
+        <translation>有効期間の開始</translation>
+    </message>
+    <message>
+        <source>Valid until</source>
+        <translation>有効期限</translation>
+    </message>
+    <message>
+        <source>Name matches host</source>
+        <translation>名前とホストの一致</translation>
+    </message>
+    <message>
+        <source>No, issued for another name</source>
+        <translation>いいえ、別の名前に発行されています</translation>
+    </message>
+    <message>
+        <source>Yes, issued for %1</source>
+        <translation>はい、%1 に発行されています</translation>
+    </message>
+    <message>
+        <source>SHA-256</source>
+        <translation>SHA-256</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>Only trust this certificate if you control the server and recognize the fingerprint. Trusting a malicious certificate gives attackers full access to your calendar data.</source>
+        <translation>サーバーを自分で管理していて、フィンガープリントに見覚えがある場合にのみ信頼してください。悪意のある証明書を信頼すると、攻撃者がカレンダーのデータにすべてアクセスできるようになります。</translation>
+    </message>
+    <message>
+        <source>Trust certificate</source>
+        <translation>証明書を信頼</translation>
+    </message>
+</context>
+<context>
     <name>CalDavClient</name>
     <message>
         <source>Only http:// and https:// addresses can be used.</source>
@@ -189,6 +252,123 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <translation>
             <numerusform>サーバーが %n 秒以内に応答しませんでした。</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>CalDavConnectionDialog</name>
+    <message>
+        <source>Add CalDAV Server</source>
+        <translation>CalDAV サーバーを追加</translation>
+    </message>
+    <message>
+        <source>Connect to a CalDAV server (Radicale, Baikal, Nextcloud, iCloud, Fastmail, Zoho, ...). Enter the server URL or your account URL, discovery will find your calendars from there.</source>
+        <translation>CalDAV サーバー（Radicale、Baikal、Nextcloud、iCloud、Fastmail、Zoho など）に接続します。サーバーまたはアカウントの URL を入力すると、そこからカレンダーを検出します。</translation>
+    </message>
+    <message>
+        <source>Your username or email</source>
+        <translation>ユーザー名またはメールアドレス</translation>
+    </message>
+    <message>
+        <source>e.g. Work Nextcloud</source>
+        <translation>例: 仕事の Nextcloud</translation>
+    </message>
+    <message>
+        <source>&amp;Server URL:</source>
+        <translation>サーバー URL(&amp;S):</translation>
+    </message>
+    <message>
+        <source>&amp;Username:</source>
+        <translation>ユーザー名(&amp;U):</translation>
+    </message>
+    <message>
+        <source>&amp;Password:</source>
+        <translation>パスワード(&amp;P):</translation>
+    </message>
+    <message>
+        <source>&amp;Account name:</source>
+        <translation>アカウント名(&amp;A):</translation>
+    </message>
+    <message>
+        <source>Discover Calendars</source>
+        <translation>カレンダーを検出</translation>
+    </message>
+    <message>
+        <source>Add Calendars</source>
+        <translation>カレンダーを追加</translation>
+    </message>
+    <message>
+        <source>Enter the server URL and your username first.</source>
+        <translation>先にサーバー URL とユーザー名を入力してください。</translation>
+    </message>
+    <message>
+        <source>Unencrypted connection</source>
+        <translation>暗号化されていない接続</translation>
+    </message>
+    <message>
+        <source>This server does not use encryption. Your password and calendar data would travel over the network readable by anyone on the way. Connect anyway?</source>
+        <translation>このサーバーは暗号化を使用していません。パスワードとカレンダーのデータは、経路上の誰でも読める状態でネットワークを流れます。それでも接続しますか?</translation>
+    </message>
+    <message>
+        <source>Connection cancelled. Use an https:// address.</source>
+        <translation>接続を取り消しました。https:// のアドレスを使用してください。</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>接続中…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Found %n calendar(s). Pick which to add.</source>
+        <translation>
+            <numerusform>%n 件のカレンダーが見つかりました。追加するものを選んでください。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Certificate trusted. Retrying…</source>
+        <translation>証明書を信頼しました。再試行中…</translation>
+    </message>
+    <message>
+        <source>Connection cancelled, certificate not trusted.</source>
+        <translation>証明書が信頼されなかったため、接続を取り消しました。</translation>
+    </message>
+    <message>
+        <source>Cancelled.</source>
+        <translation>取り消しました。</translation>
+    </message>
+    <message>
+        <source>Discover first</source>
+        <translation>先に検出してください</translation>
+    </message>
+    <message>
+        <source>Click &quot;Discover Calendars&quot; before saving.</source>
+        <translation>保存する前に「カレンダーを検出」をクリックしてください。</translation>
+    </message>
+    <message>
+        <source>Pick at least one</source>
+        <translation>少なくとも 1 つ選択してください</translation>
+    </message>
+    <message>
+        <source>Select one or more calendars to add.</source>
+        <translation>追加するカレンダーを 1 つ以上選択してください。</translation>
+    </message>
+    <message>
+        <source>Already added</source>
+        <translation>追加済み</translation>
+    </message>
+    <message>
+        <source>This server is already added as &quot;%1&quot;. Its calendars are already available — no need to add it again.</source>
+        <translation>このサーバーは「%1」としてすでに追加されています。カレンダーはすでに利用できるので、再度追加する必要はありません。</translation>
+    </message>
+    <message>
+        <source>CalDAV (%1)</source>
+        <translation>CalDAV (%1)</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>データベースエラー</translation>
+    </message>
+    <message>
+        <source>Could not save the account.</source>
+        <translation>アカウントを保存できませんでした。</translation>
     </message>
 </context>
 <context>
@@ -368,6 +548,57 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>Deleted &quot;%1&quot;</source>
         <translation>「%1」を削除しました</translation>
+    </message>
+</context>
+<context>
+    <name>HolidayPickerDialog</name>
+    <message>
+        <source>Holiday Calendars</source>
+        <translation>祝日カレンダー</translation>
+    </message>
+    <message>
+        <source>Subscribe to a country&apos;s public holidays. Feeds are read-only and update automatically. All subscriptions land under the shared &quot;Calendar Subscriptions&quot; account.</source>
+        <translation>国の祝日を購読します。フィードは読み取り専用で、自動的に更新されます。購読はすべて共有アカウント「Calendar Subscriptions」に入ります。</translation>
+    </message>
+    <message>
+        <source>Search by country or region…</source>
+        <translation>国または地域で検索…</translation>
+    </message>
+    <message>
+        <source>Subscribe</source>
+        <translation>購読</translation>
+    </message>
+    <message>
+        <source>Subscribed</source>
+        <translation>購読中</translation>
+    </message>
+    <message>
+        <source>Subscribe to %1</source>
+        <translation>%1 を購読</translation>
+    </message>
+    <message>
+        <source>No holiday feeds match &quot;%1&quot;.</source>
+        <translation>「%1」に一致する祝日フィードはありません。</translation>
+    </message>
+    <message>
+        <source>Already subscribed</source>
+        <translation>購読済み</translation>
+    </message>
+    <message>
+        <source>You&apos;re already subscribed to &quot;%1&quot;.</source>
+        <translation>「%1」はすでに購読しています。</translation>
+    </message>
+    <message>
+        <source>%1 Holidays</source>
+        <translation>%1の祝日</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t subscribe</source>
+        <translation>購読できませんでした</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t create the holiday calendar. Try again.</source>
+        <translation>祝日カレンダーを作成できませんでした。もう一度お試しください。</translation>
     </message>
 </context>
 <context>
@@ -1028,6 +1259,69 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
 </context>
 <context>
+    <name>WeatherSettingsDialog</name>
+    <message>
+        <source>Weather</source>
+        <translation>天気</translation>
+    </message>
+    <message>
+        <source>Show weather alongside your calendar. Forecast comes from Open-Meteo (free, no signup). Search for a city below to set the location.</source>
+        <translation>カレンダーと一緒に天気を表示します。予報は Open-Meteo（無料、登録不要）から取得します。下で都市を検索して場所を設定してください。</translation>
+    </message>
+    <message>
+        <source>Enable weather</source>
+        <translation>天気を有効にする</translation>
+    </message>
+    <message>
+        <source>City name or postal code</source>
+        <translation>都市名または郵便番号</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>&amp;City:</source>
+        <translation>都市(&amp;C):</translation>
+    </message>
+    <message>
+        <source>No location set.</source>
+        <translation>場所が設定されていません。</translation>
+    </message>
+    <message>
+        <source>Current location: %1</source>
+        <translation>現在の場所: %1</translation>
+    </message>
+    <message>
+        <source>Celsius (°C)</source>
+        <translation>摂氏 (°C)</translation>
+    </message>
+    <message>
+        <source>Fahrenheit (°F)</source>
+        <translation>華氏 (°F)</translation>
+    </message>
+    <message>
+        <source>&amp;Units:</source>
+        <translation>単位(&amp;U):</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Searching…</source>
+        <translation>検索中…</translation>
+    </message>
+    <message>
+        <source>No matches found.</source>
+        <translation>一致する場所はありません。</translation>
+    </message>
+    <message>
+        <source>Search failed: %1</source>
+        <translation>検索に失敗しました: %1</translation>
+    </message>
+</context>
+<context>
     <name>Webcal</name>
     <message>
         <source>Calendar Subscriptions</source>
@@ -1069,6 +1363,73 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>Subscription could not be saved to the calendar database.</source>
         <translation>購読をカレンダーのデータベースに保存できませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>WebcalSubscriptionDialog</name>
+    <message>
+        <source>Add Subscription</source>
+        <translation>購読を追加</translation>
+    </message>
+    <message>
+        <source>Subscribe to a public ICS feed (holidays, sports schedules, shared calendars). Updates pull on every sync; the calendar is read-only.</source>
+        <translation>公開 ICS フィード（祝日、スポーツの日程、共有カレンダー）を購読します。同期のたびに更新され、カレンダーは読み取り専用です。</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Optional, derived from URL when blank</source>
+        <translation>任意。空欄の場合は URL から決まります</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Calendar Color</source>
+        <translation>カレンダーの色</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>色</translation>
+    </message>
+    <message>
+        <source>Subscribe</source>
+        <translation>購読</translation>
+    </message>
+    <message>
+        <source>URL required</source>
+        <translation>URL が必要です</translation>
+    </message>
+    <message>
+        <source>Enter a feed URL to subscribe.</source>
+        <translation>購読するフィードの URL を入力してください。</translation>
+    </message>
+    <message>
+        <source>Invalid URL</source>
+        <translation>無効な URL</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t parse &quot;%1&quot;. Provide a full URL (https://, http://, or webcal://).</source>
+        <translation>「%1」を解釈できませんでした。完全な URL（https://、http://、webcal://）を入力してください。</translation>
+    </message>
+    <message>
+        <source>Invalid subscription URL: %1</source>
+        <translation>無効な購読 URL: %1</translation>
+    </message>
+    <message>
+        <source>New Subscription</source>
+        <translation>新しい購読</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save</source>
+        <translation>保存できませんでした</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t create the subscription calendar.</source>
+        <translation>購読カレンダーを作成できませんでした。</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,295 @@
+#include "dialogs/caldavconnectiondialog.h"
+
+#include "dialogs/caldavcertificatedialog.h"
+#include "dialogs/dialogmessages.h"
+
+#include "account/credentialmanagertokenstore.h"
+#include "app/appstate.h"
+#include "app/caldavimport.h"
+#include "app/paths.h"
+#include "caldav/caldavclient.h"
+#include "caldav/caldavdiscovery.h"
+#include "storage/account.h"
+#include "storage/accountrepository.h"
+#include "storage/preferencesrepository.h"
+#include "views/formsport.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHostAddress>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QUrl>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace {
+
+bool isLoopbackHost(const QString &host)
+{
+    if (host.compare(u"localhost", Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+// The address as the user means it: "https://" added when no scheme was typed.
+QUrl typedUrl(const QString &text)
+{
+    QUrl url = QUrl::fromUserInput(text);
+    if (!text.contains(QStringLiteral("://")))
+        url.setScheme(QStringLiteral("https"));
+    return url;
+}
+
+} // namespace
+
+CalDavConnectionDialog::CalDavConnectionDialog(AppState *state, QWidget *parent)
+    : QDialog(parent)
+    , m_state(state)
+{
+    setWindowTitle(tr("Add CalDAV Server"));
+    setModal(true);
+    makeClient();
+
+    auto *layout = new QVBoxLayout(this);
+    auto *help = new QLabel(tr("Connect to a CalDAV server (Radicale, Baikal, Nextcloud, iCloud, Fastmail, Zoho, ...). "
+                               "Enter the server URL or your account URL, discovery will find your calendars from there."),
+                            this);
+    help->setWordWrap(true);
+    layout->addWidget(help);
+
+    auto *form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight);
+    urlEdit = new QLineEdit(this);
+    urlEdit->setPlaceholderText(QStringLiteral("https://dav.example.com/dav/"));
+    userEdit = new QLineEdit(this);
+    userEdit->setPlaceholderText(tr("Your username or email"));
+    passwordEdit = new QLineEdit(this);
+    passwordEdit->setEchoMode(QLineEdit::Password);
+    nameEdit = new QLineEdit(this);
+    nameEdit->setPlaceholderText(tr("e.g. Work Nextcloud"));
+    const auto addRow = [&](const QString &caption, QLineEdit *edit) {
+        auto *label = new QLabel(caption, this);
+        label->setBuddy(edit);
+        form->addRow(label, edit);
+    };
+    addRow(tr("&Server URL:"), urlEdit);
+    addRow(tr("&Username:"), userEdit);
+    addRow(tr("&Password:"), passwordEdit);
+    addRow(tr("&Account name:"), nameEdit);
+    layout->addLayout(form);
+
+    auto *discoverRow = new QHBoxLayout;
+    discoverRow->addStretch();
+    discoverButton = new QPushButton(tr("Discover Calendars"), this);
+    discoverButton->setAutoDefault(false);
+    discoverRow->addWidget(discoverButton);
+    layout->addLayout(discoverRow);
+
+    statusLabel = new QLabel(this);
+    statusLabel->setWordWrap(true);
+    statusLabel->setTextFormat(Qt::PlainText);
+    layout->addWidget(statusLabel);
+
+    calendarList = new QListWidget(this);
+    calendarList->setMinimumHeight(140);
+    layout->addWidget(calendarList);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    okButton = buttons->button(QDialogButtonBox::Ok);
+    okButton->setText(tr("Add Calendars"));
+    okButton->setEnabled(false);
+    layout->addWidget(buttons);
+
+    connect(discoverButton, &QPushButton::clicked, this, [this] { discover(); });
+    connect(passwordEdit, &QLineEdit::returnPressed, this, [this] { discover(); });
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { addCalendars(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { cancel(); });
+
+    resize(560, sizeHint().height());
+    urlEdit->setFocus();
+}
+
+CalDavConnectionDialog::~CalDavConnectionDialog() = default;
+
+QString CalDavConnectionDialog::plainHttpKey(const QString &accountId)
+{
+    return QStringLiteral("caldav/allow_plain_http/") + accountId;
+}
+
+void CalDavConnectionDialog::makeClient()
+{
+    // A fresh client and discovery: deleting the old ones aborts their requests.
+    delete discovery;
+    delete client;
+    client = new CalDavClient(this);
+    discovery = new CalDavDiscovery(client, this);
+    client->setAllowPlainHttp(plainHttpAllowed);
+    if (!trustedFingerprint.isEmpty())
+        client->setPinnedFingerprint(trustedFingerprint);
+    connect(discovery, &CalDavDiscovery::completed, this,
+            [this](const QList<CalDavParse::DiscoveredCalendar> &calendars) { onDiscoveryCompleted(calendars); });
+    connect(discovery, &CalDavDiscovery::failed, this, [this](const QString &reason) { onDiscoveryFailed(reason); });
+}
+
+void CalDavConnectionDialog::setBusy(bool on, const QString &status)
+{
+    busy = on;
+    discoverButton->setEnabled(!on);
+    if (on)
+        okButton->setEnabled(false);
+    setCursor(on ? Qt::BusyCursor : Qt::ArrowCursor);
+    statusLabel->setText(status);
+}
+
+void CalDavConnectionDialog::discover()
+{
+    if (busy)
+        return;
+    QString address = urlEdit->text().trimmed();
+    // User information typed into the address goes to its fields and out of the address.
+    if (address.contains(u'@')) {
+        QUrl url = typedUrl(address);
+        if (url.isValid() && (!url.userName().isEmpty() || !url.password().isEmpty())) {
+            if (!url.userName().isEmpty())
+                userEdit->setText(url.userName());
+            if (!url.password().isEmpty())
+                passwordEdit->setText(url.password());
+            url.setUserInfo(QString());
+            address = url.toString();
+            urlEdit->setText(address);
+        }
+    }
+    const QString user = userEdit->text().trimmed();
+    if (address.isEmpty() || user.isEmpty()) {
+        statusLabel->setText(tr("Enter the server URL and your username first."));
+        return;
+    }
+
+    const QUrl url = typedUrl(address);
+    if (url.scheme().compare(u"http", Qt::CaseInsensitive) == 0 && !isLoopbackHost(url.host()) && !plainHttpAllowed) {
+        const auto answer = askQuestion(
+            this, tr("Unencrypted connection"),
+            tr("This server does not use encryption. Your password and calendar data would travel over the network "
+               "readable by anyone on the way. Connect anyway?"));
+        if (answer != QMessageBox::Yes) {
+            statusLabel->setText(tr("Connection cancelled. Use an https:// address."));
+            return;
+        }
+        plainHttpAllowed = true;
+        client->setAllowPlainHttp(true);
+    }
+
+    discovered.clear();
+    calendarList->clear();
+    client->setCredentials(user, passwordEdit->text());
+    setBusy(true, tr("Connecting…"));
+    startDiscovery(address);
+}
+
+void CalDavConnectionDialog::startDiscovery(const QString &address)
+{
+    discovery->discover(QUrl(address));
+}
+
+void CalDavConnectionDialog::onDiscoveryCompleted(const QList<CalDavParse::DiscoveredCalendar> &calendars)
+{
+    setBusy(false, tr("Found %n calendar(s). Pick which to add.", nullptr, int(calendars.size())));
+    discovered = calendars;
+    calendarList->clear();
+    for (const CalDavParse::DiscoveredCalendar &calendar : calendars) {
+        auto *item = new QListWidgetItem(calendar.displayName, calendarList);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+        item->setToolTip(calendar.href);
+    }
+    okButton->setEnabled(!calendars.isEmpty());
+}
+
+void CalDavConnectionDialog::onDiscoveryFailed(const QString &reason)
+{
+    setBusy(false, QString());
+    if (const auto pending = client->pendingUntrustedCert()) {
+        CalDavCertificateDialog review(*pending, this);
+        if (review.exec() == QDialog::Accepted) {
+            trustedFingerprint = pending->sha256;
+            client->setPinnedFingerprint(trustedFingerprint);
+            setBusy(true, tr("Certificate trusted. Retrying…"));
+            startDiscovery(urlEdit->text().trimmed());
+        } else {
+            statusLabel->setText(tr("Connection cancelled, certificate not trusted."));
+        }
+        return;
+    }
+    statusLabel->setText(reason);
+}
+
+void CalDavConnectionDialog::cancel()
+{
+    if (busy) {
+        makeClient();
+        setBusy(false, tr("Cancelled."));
+        return;
+    }
+    reject();
+}
+
+void CalDavConnectionDialog::addCalendars()
+{
+    if (discovered.isEmpty()) {
+        DialogMessages::warning(this, tr("Discover first"), tr("Click \"Discover Calendars\" before saving."));
+        return;
+    }
+    QList<CalDavParse::DiscoveredCalendar> ticked;
+    for (int i = 0; i < calendarList->count() && i < discovered.size(); ++i)
+        if (calendarList->item(i)->checkState() == Qt::Checked)
+            ticked.append(discovered.at(i));
+    if (ticked.isEmpty()) {
+        DialogMessages::warning(this, tr("Pick at least one"), tr("Select one or more calendars to add."));
+        return;
+    }
+
+    const QString serverUrl = urlEdit->text().trimmed();
+    const QString user = userEdit->text().trimmed();
+    if (const auto existing = m_state->accounts->getByIdentity(QStringLiteral("caldav"), user, serverUrl, QString(), QString())) {
+        DialogMessages::information(this, tr("Already added"),
+                                    tr("This server is already added as \"%1\". Its calendars are already available "
+                                       "— no need to add it again.")
+                                        .arg(existing->name));
+        return;
+    }
+
+    Account account;
+    account.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString password = passwordEdit->text();
+    if (!password.isEmpty()) {
+        if (auto store = VelAccount::CredentialManagerTokenStore::make(applicationId()))
+            store->save(QStringLiteral("caldav-password-") + account.id, password);
+    }
+    account.name = nameEdit->text().trimmed();
+    if (account.name.isEmpty())
+        account.name = tr("CalDAV (%1)").arg(typedUrl(serverUrl).host());
+    account.type = QStringLiteral("caldav");
+    account.serverUrl = serverUrl;
+    account.username = user;
+    account.syncIntervalMinutes = 15;
+    account.enabled = true;
+    account.color = QStringLiteral("#4285F4");
+    account.trustedCertSha256 = trustedFingerprint;
+    account.createdAt = QDateTime::currentDateTimeUtc();
+    account.updatedAt = account.createdAt;
+    if (!m_state->accounts->insert(account)) {
+        DialogMessages::critical(this, tr("Database Error"), tr("Could not save the account."));
+        return;
+    }
+    if (plainHttpAllowed)
+        m_state->preferences->setBool(plainHttpKey(account.id), true);
+
+    if (importDiscoveredCalendars(m_state, account.id, ticked) > 0)
+        emit m_state->syncNowRequested();
+    accept();
+}

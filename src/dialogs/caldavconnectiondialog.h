@@ -1,0 +1,59 @@
+#pragma once
+
+#include "caldav/caldavparse.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class AppState;
+class CalDavClient;
+class CalDavDiscovery;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// "Add CalDAV Server": finds the calendars at a server or account address with the given
+// credentials, lets the user tick the ones to add, and stores the account, its password (in the
+// credential store only) and the ticked calendars, then asks for a sync. A certificate that does
+// not chain to a trusted root is reviewed and, when trusted, pinned for the account. Discovery
+// runs in the background; Cancel stops it.
+class CalDavConnectionDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    CalDavConnectionDialog(AppState *state, QWidget *parent = nullptr);
+    ~CalDavConnectionDialog() override;
+
+    // The settings key that records the user's yes to plain http for an account.
+    static QString plainHttpKey(const QString &accountId);
+
+private:
+    void makeClient();
+    void discover();
+    void startDiscovery(const QString &address);
+    void onDiscoveryCompleted(const QList<CalDavParse::DiscoveredCalendar> &calendars);
+    void onDiscoveryFailed(const QString &reason);
+    void addCalendars();
+    void cancel();
+    void setBusy(bool busy, const QString &status);
+
+    AppState *m_state;
+    CalDavClient *client = nullptr;
+    CalDavDiscovery *discovery = nullptr;
+    QList<CalDavParse::DiscoveredCalendar> discovered;
+    QString trustedFingerprint;
+    bool plainHttpAllowed = false;
+    bool busy = false;
+
+    QLineEdit *urlEdit;
+    QLineEdit *userEdit;
+    QLineEdit *passwordEdit;
+    QLineEdit *nameEdit;
+    QPushButton *discoverButton;
+    QLabel *statusLabel;
+    QListWidget *calendarList;
+    QPushButton *okButton;
+};

@@ -1,0 +1,158 @@
+#include "dialogs/webcalsubscriptiondialog.h"
+
+#include "dialogs/dialogmessages.h"
+
+#include "app/appstate.h"
+#include "caldav/webcalaccount.h"
+#include "caldav/webcalsyncclient.h"
+#include "storage/calendar.h"
+#include "storage/calendarrepository.h"
+#include "theme/theme.h"
+
+#include <QColorDialog>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
+#include <QUuid>
+#include <QVBoxLayout>
+
+WebcalSubscriptionDialog::WebcalSubscriptionDialog(AppState *state, QWidget *parent)
+    : QDialog(parent)
+    , m_state(state)
+{
+    setWindowTitle(tr("Add Subscription"));
+    setMinimumWidth(520);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(12);
+
+    auto *help = new QLabel(tr("Subscribe to a public ICS feed (holidays, sports schedules, shared calendars). "
+                               "Updates pull on every sync; the calendar is read-only."),
+                            this);
+    help->setWordWrap(true);
+    help->setProperty("muted", true);
+    layout->addWidget(help);
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(12);
+    grid->setColumnMinimumWidth(0, 64);
+    grid->setColumnStretch(0, 0);
+    grid->setColumnStretch(1, 1);
+
+    auto caption = [this](const QString &text) {
+        auto *label = new QLabel(text, this);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return label;
+    };
+
+    urlEdit = new QLineEdit(this);
+    urlEdit->setMinimumWidth(360);
+    urlEdit->setPlaceholderText(QStringLiteral("https://calendars.example.org/feed.ics"));
+    grid->addWidget(caption(tr("URL")), 0, 0);
+    grid->addWidget(urlEdit, 0, 1);
+
+    nameEdit = new QLineEdit(this);
+    nameEdit->setPlaceholderText(tr("Optional, derived from URL when blank"));
+    grid->addWidget(caption(tr("Name")), 1, 0);
+    grid->addWidget(nameEdit, 1, 1);
+
+    auto *colorRow = new QHBoxLayout;
+    colorRow->setContentsMargins(0, 0, 0, 0);
+    colorButton = new QToolButton(this);
+    colorButton->setAutoRaise(false);
+    colorButton->setMinimumSize(28, 28);
+    colorButton->setAccessibleName(tr("Calendar Color"));
+    colorRow->addWidget(colorButton);
+    colorRow->addStretch();
+    grid->addWidget(caption(tr("Color")), 2, 0);
+    grid->addLayout(colorRow, 2, 1);
+    layout->addLayout(grid);
+    applyColorStyle();
+
+    layout->addStretch();
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    okButton = buttons->button(QDialogButtonBox::Ok);
+    okButton->setText(tr("Subscribe"));
+    layout->addWidget(buttons);
+
+    connect(colorButton, &QToolButton::clicked, this, [this] { chooseColor(); });
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { subscribe(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+WebcalSubscriptionDialog::~WebcalSubscriptionDialog() = default;
+
+void WebcalSubscriptionDialog::applyColorStyle()
+{
+    colorButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 4px; }")
+                                   .arg(QColor(m_color).name(), Theme::border().name()));
+}
+
+void WebcalSubscriptionDialog::chooseColor()
+{
+    const QColor chosen = QColorDialog::getColor(QColor(m_color), this, tr("Calendar Color"));
+    if (!chosen.isValid())
+        return;
+    m_color = chosen.name(QColor::HexRgb);
+    applyColorStyle();
+}
+
+void WebcalSubscriptionDialog::subscribe()
+{
+    const QString text = urlEdit->text().trimmed();
+    if (text.isEmpty()) {
+        DialogMessages::warning(this, tr("URL required"), tr("Enter a feed URL to subscribe."));
+        return;
+    }
+    const QUrl url(text, QUrl::TolerantMode);
+    if (!url.isValid() || url.scheme().isEmpty()) {
+        DialogMessages::warning(
+            this, tr("Invalid URL"),
+            tr("Couldn't parse \"%1\". Provide a full URL (https://, http://, or webcal://).").arg(text));
+        return;
+    }
+    // Only addresses that name a feed: a file, data or other local address is never fetched.
+    const QString scheme = url.scheme().toLower();
+    if (scheme != u"http" && scheme != u"https" && scheme != u"webcal" && scheme != u"webcals") {
+        DialogMessages::warning(this, tr("Invalid URL"), tr("Invalid subscription URL: %1").arg(text));
+        return;
+    }
+
+    QString name = nameEdit->text().trimmed();
+    if (name.isEmpty())
+        name = url.host();
+    if (name.isEmpty())
+        name = tr("New Subscription");
+
+    const Account account = Webcal::ensureSubscriptionsAccount(m_state->accounts);
+
+    Calendar calendar;
+    calendar.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    calendar.accountId = account.id;
+    calendar.url = text;
+    calendar.name = name;
+    calendar.color = m_color;
+    calendar.isVisible = true;
+    calendar.isReadOnly = true;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    calendar.createdAt = now;
+    calendar.updatedAt = now;
+    if (account.id.isEmpty() || !m_state->calendars->insert(calendar)) {
+        DialogMessages::critical(this, tr("Couldn't save"), tr("Couldn't create the subscription calendar."));
+        return;
+    }
+
+    auto *client = new Webcal::SyncClient(m_state->events, m_state);
+    connect(client, &Webcal::SyncClient::calendarSyncCompleted, client, &QObject::deleteLater);
+    connect(client, &Webcal::SyncClient::calendarSyncFailed, client, &QObject::deleteLater);
+    client->syncCalendar(calendar);
+    accept();
+}

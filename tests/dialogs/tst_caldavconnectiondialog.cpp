@@ -1,0 +1,218 @@
+#include "account/credentialmanagertokenstore.h"
+#include "account/inmemorytokenstore.h"
+#include "app/appstate.h"
+#include "app/paths.h"
+#include "dialogs/caldavcertificatedialog.h"
+#include "dialogs/caldavconnectiondialog.h"
+#include "dialogs/dialogmessages.h"
+#include "storage/account.h"
+#include "storage/accountrepository.h"
+#include "storage/calendar.h"
+#include "storage/calendarrepository.h"
+#include "support/radicaleserver.h"
+#include "support/testmain.h"
+#include "../app/statefixture.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString password = QStringLiteral("pa55-w0rd-xyz");
+
+// Answers the next certificate review with trust or refusal once it is shown.
+void answerCertificateReview(bool trust, int *shown)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, trust, shown] {
+        auto *review = qobject_cast<CalDavCertificateDialog *>(QApplication::activeModalWidget());
+        if (!review)
+            return;
+        ++*shown;
+        timer->deleteLater();
+        if (trust) {
+            for (QAbstractButton *button : review->findChild<QDialogButtonBox *>()->buttons())
+                if (button->text() == u"Trust certificate")
+                    button->click();
+        } else {
+            review->reject();
+        }
+    });
+    timer->start();
+}
+
+} // namespace
+
+class TestCalDavConnectionDialog : public QObject
+{
+    Q_OBJECT
+
+    StateFixture fixture;
+    AppState *state = nullptr;
+    RadicaleServer radicale;
+    std::shared_ptr<VelAccount::InMemoryTokenStore::Vault> vault = std::make_shared<VelAccount::InMemoryTokenStore::Vault>();
+    QStringList messages;
+
+    QLineEdit *field(QDialog &dialog, int index) { return dialog.findChildren<QLineEdit *>().at(index); }
+    QLabel *status(QDialog &dialog)
+    {
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            if (label->textFormat() == Qt::PlainText)
+                return label;
+        return nullptr;
+    }
+    void clickDiscover(QDialog &dialog)
+    {
+        for (QPushButton *button : dialog.findChildren<QPushButton *>())
+            if (button->text() == u"Discover Calendars")
+                button->click();
+    }
+    QPushButton *okButton(QDialog &dialog)
+    {
+        return dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!RadicaleServer::isAvailable())
+            QSKIP("radicale is not installed");
+        radicale.useTls();
+        radicale.addUser(QStringLiteral("alice"), password);
+        radicale.addCalendar(QStringLiteral("alice"), QStringLiteral("work"), QStringLiteral("Work <b>"), QStringLiteral("#aa3300"));
+        radicale.addCalendar(QStringLiteral("alice"), QStringLiteral("home"), QStringLiteral("Home"));
+        QVERIFY2(radicale.start(), qPrintable(radicale.errorString()));
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this](const QString &serviceId) {
+            return std::make_unique<VelAccount::InMemoryTokenStore>(serviceId, vault);
+        });
+        DialogMessages::handler() = [this](QWidget *, QMessageBox::Icon, const QString &title, const QString &) {
+            messages << title;
+        };
+        state = fixture.open();
+        QVERIFY(fixture.initialized);
+    }
+
+    void cleanupTestCase()
+    {
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting({});
+        DialogMessages::handler() = {};
+        fixture.state.reset();
+    }
+
+    void refusedCertificateLeavesNothing()
+    {
+        CalDavConnectionDialog dialog(state, nullptr);
+        field(dialog, 0)->setText(radicale.baseUrl().toString());
+        field(dialog, 1)->setText(QStringLiteral("alice"));
+        field(dialog, 2)->setText(password);
+        int shown = 0;
+        answerCertificateReview(false, &shown);
+        QTest::keyClick(field(dialog, 2), Qt::Key_Return); // Return in the password field discovers
+        QTRY_COMPARE_WITH_TIMEOUT(status(dialog)->text(), QStringLiteral("Connection cancelled, certificate not trusted."), 15000);
+        QCOMPARE(shown, 1);
+        QVERIFY(!okButton(dialog)->isEnabled());
+    }
+
+    void addsTheServerAfterTrust()
+    {
+        const int accountsBefore = state->accounts->getAll().size();
+        QSignalSpy syncRequests(state, &AppState::syncNowRequested);
+        CalDavConnectionDialog dialog(state, nullptr);
+        // The user name and password typed into the address go to their fields.
+        QUrl typed = radicale.baseUrl();
+        typed.setUserName(QStringLiteral("alice"));
+        typed.setPassword(password);
+        field(dialog, 0)->setText(typed.toString().remove(QStringLiteral("https://")));
+        int shown = 0;
+        answerCertificateReview(true, &shown);
+        clickDiscover(dialog);
+        QVERIFY(!field(dialog, 0)->text().contains(password));
+        QVERIFY(!field(dialog, 0)->text().contains(u'@'));
+        QCOMPARE(field(dialog, 1)->text(), QStringLiteral("alice"));
+        QTRY_VERIFY_WITH_TIMEOUT(okButton(dialog)->isEnabled(), 15000);
+        QCOMPARE(shown, 1);
+        auto *list = dialog.findChild<QListWidget *>();
+        QCOMPARE(list->count(), 2);
+        okButton(dialog)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(syncRequests.size(), 1);
+
+        const QList<Account> accounts = state->accounts->getAll();
+        QCOMPARE(accounts.size(), accountsBefore + 1);
+        const Account account = accounts.last().type == u"caldav" ? accounts.last() : accounts.first();
+        QCOMPARE(account.type, QStringLiteral("caldav"));
+        QCOMPARE(account.name, QStringLiteral("CalDAV (127.0.0.1)"));
+        QCOMPARE(account.username, QStringLiteral("alice"));
+        QCOMPARE(account.trustedCertSha256, radicale.certificateSha256());
+        const QList<Calendar> calendars = state->calendars->getForAccount(account.id);
+        QCOMPARE(calendars.size(), 2);
+        QStringList names;
+        for (const Calendar &calendar : calendars) {
+            names << calendar.name;
+            QVERIFY(!calendar.canonicalKey.isEmpty());
+        }
+        names.sort();
+        QCOMPARE(names, (QStringList{"Home", "Work <b>"}));
+        QCOMPARE(vault->size(), 1);
+        QCOMPARE(vault->begin().value(), password);
+
+        // The password is in the credential store only, never in the database files.
+        QDirIterator files(fixture.folder(), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(!file.readAll().contains(password.toUtf8()), qPrintable(file.fileName()));
+        }
+
+        // The same server again is refused without writing anything.
+        CalDavConnectionDialog again(state, nullptr);
+        field(again, 0)->setText(account.serverUrl);
+        field(again, 1)->setText(QStringLiteral("alice"));
+        field(again, 2)->setText(password);
+        answerCertificateReview(true, &shown);
+        clickDiscover(again);
+        QTRY_VERIFY_WITH_TIMEOUT(okButton(again)->isEnabled(), 15000);
+        okButton(again)->click();
+        QCOMPARE(messages, QStringList{"Already added"});
+        QCOMPARE(state->accounts->getAll().size(), accountsBefore + 1);
+    }
+
+    void missingFieldsAndCancel()
+    {
+        CalDavConnectionDialog dialog(state, nullptr);
+        clickDiscover(dialog);
+        QCOMPARE(status(dialog)->text(), QStringLiteral("Enter the server URL and your username first."));
+
+        // Cancel during discovery stops it and keeps the dialog open.
+        field(dialog, 0)->setText(radicale.baseUrl().toString());
+        field(dialog, 1)->setText(QStringLiteral("alice"));
+        clickDiscover(dialog);
+        QCOMPARE(status(dialog)->text(), QStringLiteral("Connecting…"));
+        dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+        QCOMPARE(status(dialog)->text(), QStringLiteral("Cancelled."));
+        QVERIFY(dialog.result() != QDialog::Accepted);
+        QTest::qWait(300);
+        QCOMPARE(status(dialog)->text(), QStringLiteral("Cancelled."));
+
+        // Closing while a discovery runs is safe.
+        auto *closing = new CalDavConnectionDialog(state, nullptr);
+        field(*closing, 0)->setText(radicale.baseUrl().toString());
+        field(*closing, 1)->setText(QStringLiteral("alice"));
+        clickDiscover(*closing);
+        delete closing;
+        QTest::qWait(300);
+    }
+};
+
+CALENDAR_TEST_MAIN(TestCalDavConnectionDialog)
+#include "tst_caldavconnectiondialog.moc"

@@ -1,0 +1,241 @@
+#include "app/appstate.h"
+#include "caldav/holidaycatalogue.h"
+#include "caldav/webcalaccount.h"
+#include "dialogs/dialogmessages.h"
+#include "dialogs/holidaypickerdialog.h"
+#include "dialogs/webcalsubscriptiondialog.h"
+#include "storage/calendar.h"
+#include "storage/calendarrepository.h"
+#include "storage/eventrepository.h"
+#include "support/localhttpserver.h"
+#include "support/testmain.h"
+#include "../app/statefixture.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+const QByteArray feedBody = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+                            "BEGIN:VEVENT\r\nUID:one@test\r\nDTSTAMP:20260101T000000Z\r\n"
+                            "DTSTART:20260105T100000Z\r\nDTEND:20260105T110000Z\r\nSUMMARY:Match day\r\n"
+                            "END:VEVENT\r\nEND:VCALENDAR\r\n";
+
+struct Message
+{
+    QMessageBox::Icon icon;
+    QString title;
+    QString text;
+};
+
+// Top-level rows and their children as "Region/Country" or "Region" text.
+QStringList treeRows(QTreeWidget *tree)
+{
+    QStringList rows;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *top = tree->topLevelItem(i);
+        rows << top->text(0);
+        for (int j = 0; j < top->childCount(); ++j)
+            rows << top->text(0) + u'/' + top->child(j)->text(0);
+    }
+    return rows;
+}
+
+QTreeWidgetItem *countryRow(QTreeWidget *tree, const QString &country)
+{
+    const auto found = tree->findItems(country, Qt::MatchExactly | Qt::MatchRecursive, 0);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+} // namespace
+
+class TestSubscriptionDialogs : public QObject
+{
+    Q_OBJECT
+
+    StateFixture fixture;
+    AppState *state = nullptr;
+    QList<Message> messages;
+    LocalHttpServer server;
+
+    QList<Calendar> subscriptions() const { return state->calendars->getForAccount(QString::fromLatin1(Webcal::subscriptionsAccountId)); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(server.listen());
+        DialogMessages::handler() = [this](QWidget *, QMessageBox::Icon icon, const QString &title, const QString &text) {
+            messages.append({icon, title, text});
+        };
+        setHolidayFeedBaseUrl(server.url());
+    }
+
+    void init()
+    {
+        state = fixture.open();
+        QVERIFY(fixture.initialized);
+        for (const Calendar &calendar : subscriptions())
+            state->calendars->hardDelete(calendar.id);
+        messages.clear();
+    }
+
+    void cleanupTestCase()
+    {
+        DialogMessages::handler() = {};
+        fixture.state.reset();
+    }
+
+    void subscribeStoresTheFeed_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expectedName");
+        QTest::newRow("webcal keeps its scheme, name from host")
+            << "  webcal://feeds.example.org/team.ics " << "" << "feeds.example.org";
+        QTest::newRow("name trimmed") << "https://feeds.example.org/a.ics" << "  Team games  " << "Team games";
+        QTest::newRow("no host") << "webcal:/local/feed.ics" << "" << "New Subscription";
+    }
+
+    void subscribeStoresTheFeed()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, name);
+        QFETCH(QString, expectedName);
+        WebcalSubscriptionDialog dialog(state, nullptr);
+        dialog.findChildren<QLineEdit *>().at(0)->setText(url);
+        dialog.findChildren<QLineEdit *>().at(1)->setText(name);
+        dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(messages.isEmpty());
+        const QList<Calendar> stored = subscriptions();
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().url, url.trimmed());
+        QCOMPARE(stored.first().name, expectedName);
+        QCOMPARE(stored.first().color.toLower(), QStringLiteral("#4285f4"));
+        QVERIFY(stored.first().isReadOnly);
+        QVERIFY(stored.first().isVisible);
+    }
+
+    void refusedAddresses_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "   " << "URL required" << "Enter a feed URL to subscribe.";
+        QTest::newRow("no scheme") << "feeds.example.org/a.ics" << "Invalid URL"
+                                   << "Couldn't parse \"feeds.example.org/a.ics\". Provide a full URL (https://, http://, or webcal://).";
+        QTest::newRow("file") << "file:///etc/passwd" << "Invalid URL" << "Invalid subscription URL: file:///etc/passwd";
+        QTest::newRow("data") << "data:text/calendar,BEGIN" << "Invalid URL" << "Invalid subscription URL: data:text/calendar,BEGIN";
+    }
+
+    void refusedAddresses()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        WebcalSubscriptionDialog dialog(state, nullptr);
+        dialog.findChildren<QLineEdit *>().at(0)->setText(url);
+        dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().title, title);
+        QCOMPARE(messages.first().text, text);
+        QVERIFY(subscriptions().isEmpty());
+    }
+
+    void subscribedFeedIsFetched()
+    {
+        server.setResponse(QStringLiteral("/team.ics"), 200, feedBody, {{"Content-Type", "text/calendar"}});
+        WebcalSubscriptionDialog dialog(state, nullptr);
+        dialog.findChildren<QLineEdit *>().at(0)->setText(server.url(QStringLiteral("/team.ics")).toString());
+        dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(subscriptions().size(), 1);
+        const QString calendarId = subscriptions().first().id;
+        QTRY_COMPARE(state->events->getForCalendar(calendarId).size(), 1);
+    }
+
+    void holidayTreeFilters_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("regions");
+        QTest::addColumn<QString>("present");
+        QTest::addColumn<QString>("absent");
+        QTest::newRow("region name") << "  EUROPE " << QStringList{"Europe"} << "Europe/Germany" << "Americas/Canada";
+        QTest::newRow("country letters") << "an" << QStringList() << "Europe/France" << "Europe/Spain";
+    }
+
+    void holidayTreeFilters()
+    {
+        QFETCH(QString, search);
+        QFETCH(QStringList, regions);
+        QFETCH(QString, present);
+        QFETCH(QString, absent);
+        HolidayPickerDialog dialog(state, nullptr);
+        auto *tree = dialog.findChild<QTreeWidget *>();
+        const QStringList all = treeRows(tree);
+        QCOMPARE(tree->topLevelItemCount(), holidayRegions().size());
+        QCOMPARE(all.size(), holidayRegions().size() + holidayCatalogue().size());
+
+        dialog.findChild<QLineEdit *>()->setText(search);
+        const QStringList rows = treeRows(tree);
+        if (!regions.isEmpty()) {
+            QStringList tops;
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                tops << tree->topLevelItem(i)->text(0);
+            QCOMPARE(tops, regions);
+        }
+        QVERIFY2(rows.contains(present), qPrintable(rows.join(u", ")));
+        QVERIFY(!rows.contains(absent));
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QVERIFY(tree->topLevelItem(i)->childCount() > 0);
+            QVERIFY(tree->topLevelItem(i)->isExpanded());
+        }
+
+        dialog.findChild<QLineEdit *>()->setText(QStringLiteral("  Atlantis "));
+        QCOMPARE(treeRows(tree), QStringList{"No holiday feeds match \"Atlantis\"."});
+        QVERIFY(!(tree->topLevelItem(0)->flags() & Qt::ItemIsSelectable));
+    }
+
+    void holidaySubscribeOnceAndFetch()
+    {
+        const HolidayFeed germany = holidayFeedsInRegion(QStringLiteral("Europe")).at(1);
+        QCOMPARE(germany.country, QStringLiteral("Germany"));
+        server.setResponse(QUrl(germany.url).path(), 200, feedBody, {{"Content-Type", "text/calendar"}});
+
+        HolidayPickerDialog dialog(state, nullptr);
+        auto *tree = dialog.findChild<QTreeWidget *>();
+        auto *button = qobject_cast<QPushButton *>(tree->itemWidget(countryRow(tree, germany.country), 1));
+        QVERIFY(button);
+        button->click();
+        QTRY_VERIFY(qobject_cast<QLabel *>(tree->itemWidget(countryRow(tree, germany.country), 1)));
+        QCOMPARE(qobject_cast<QLabel *>(tree->itemWidget(countryRow(tree, germany.country), 1))->text(),
+                 QStringLiteral("Subscribed"));
+        QVERIFY(dialog.result() != QDialog::Accepted);
+
+        const QList<Calendar> stored = subscriptions();
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().name, QStringLiteral("Germany Holidays"));
+        QCOMPARE(stored.first().url, germany.url);
+        QCOMPARE(stored.first().color.toLower(), QStringLiteral("#0f9d58"));
+        QVERIFY(stored.first().isReadOnly);
+        QTRY_COMPARE(state->events->getForCalendar(stored.first().id).size(), 1);
+
+        // A feed added through the subscription dialog counts as subscribed too.
+        const HolidayFeed france = holidayFeedsInRegion(QStringLiteral("Europe")).at(2);
+        WebcalSubscriptionDialog feedDialog(state, nullptr);
+        feedDialog.findChildren<QLineEdit *>().at(0)->setText(france.url);
+        feedDialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        HolidayPickerDialog again(state, nullptr);
+        auto *againTree = again.findChild<QTreeWidget *>();
+        QVERIFY(qobject_cast<QLabel *>(againTree->itemWidget(countryRow(againTree, france.country), 1)));
+        QVERIFY(qobject_cast<QPushButton *>(againTree->itemWidget(countryRow(againTree, QStringLiteral("Spain")), 1)));
+    }
+};
+
+CALENDAR_TEST_MAIN(TestSubscriptionDialogs)
+#include "tst_subscriptiondialogs.moc"
