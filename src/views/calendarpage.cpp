@@ -3,8 +3,13 @@
 #include "app/appstate.h"
 #include "app/viewsettings.h"
 #include "views/dayview.h"
+#include "views/monthview.h"
 #include "views/placeholderpage.h"
 #include "views/viewarea.h"
+#include "views/weekgridview.h"
+#include "views/yearview.h"
+#include "weather/weatherformat.h"
+#include "weather/weatherservice.h"
 
 #include <QObject>
 
@@ -30,6 +35,24 @@ DaySpan hiddenCountSpan(const QString &mode, const QDate &date, int weekHorizon,
     return {date, 7};
 }
 
+namespace {
+
+// The forecast label of a day from the state's weather service; none without the service.
+std::function<QString(const QDate &, const QString &)> weatherLabelsOf(AppState *state)
+{
+    Weather::Service *weather = state->weather;
+    if (!weather)
+        return {};
+    return [weather](const QDate &date, const QString &unit) {
+        if (!weather->isEnabled())
+            return QString();
+        const std::optional<DayForecast> forecast = weather->forecastFor(date);
+        return forecast ? Weather::forecastLabel(*forecast, unit) : QString();
+    };
+}
+
+} // namespace
+
 CalendarPage makeCalendarPage(const QString &mode, AppState *state, ViewArea *area)
 {
     ViewSettings *settings = state->viewSettings;
@@ -43,6 +66,40 @@ CalendarPage makeCalendarPage(const QString &mode, AppState *state, ViewArea *ar
         page.setDate = [view](const QDate &date) { view->setDate(date); };
         page.requestInitialScroll = [view] { view->requestInitialScroll(); };
         page.hiddenCount = [view](const QDateTime &from, const QDateTime &to) { return view->hiddenCount(from, to); };
+        return page;
+    }
+
+    if (mode == u"month") {
+        auto *view = new MonthView(state);
+        view->setWeatherLabels(weatherLabelsOf(state));
+        if (state->weather)
+            QObject::connect(state->weather, &Weather::Service::forecastRefreshed, view, &MonthView::reload);
+        view->setDate(state->currentDate);
+        CalendarPage page;
+        page.widget = view;
+        page.setDate = [view](const QDate &date) { view->setDate(date); };
+        page.hiddenCount = [view](const QDateTime &from, const QDateTime &to) { return view->hiddenCount(from, to); };
+        return page;
+    }
+    if (mode == u"grid") {
+        // The week grid follows the current date by itself.
+        auto *view = new WeekGridView(state);
+        view->setWeatherLabels(weatherLabelsOf(state));
+        if (state->weather)
+            QObject::connect(state->weather, &Weather::Service::forecastRefreshed, view, &WeekGridView::reload);
+        QObject::connect(view, &WeekGridView::dayActivated, area, &ViewArea::showDay);
+        CalendarPage page;
+        page.widget = view;
+        page.hiddenCount = [view](const QDateTime &from, const QDateTime &to) { return view->hiddenCount(from, to); };
+        return page;
+    }
+    if (mode == u"year") {
+        auto *view = new YearView(state);
+        view->setDate(state->currentDate);
+        QObject::connect(view, &YearView::dayActivated, area, &ViewArea::showDay);
+        CalendarPage page;
+        page.widget = view;
+        page.setDate = [view](const QDate &date) { view->setDate(date); };
         return page;
     }
 

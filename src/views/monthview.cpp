@@ -87,6 +87,13 @@ void MonthView::showEvent(QShowEvent *event)
         load();
 }
 
+std::optional<int> MonthView::hiddenCount(const QDateTime &from, const QDateTime &to) const
+{
+    if (m_stale || from != m_loadedFrom || to != m_loadedTo)
+        return std::nullopt;
+    return m_loadedHiddenCount;
+}
+
 void MonthView::load()
 {
     m_stale = false;
@@ -99,8 +106,12 @@ void MonthView::load()
     const QDateTime to(start.addDays(42), QTime(0, 0));
 
     Occurrences loaded;
-    if (m_state && m_state->occurrences)
+    if (m_state && m_state->occurrences) {
         loaded = m_state->occurrences->load(from, to);
+        m_loadedFrom = from;
+        m_loadedTo = to;
+        m_loadedHiddenCount = loaded.hiddenCount;
+    }
 
     QHash<QDate, QString> weather;
     if (m_weatherLabels) {

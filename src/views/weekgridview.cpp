@@ -80,6 +80,13 @@ void WeekGridView::showEvent(QShowEvent *event)
         load();
 }
 
+std::optional<int> WeekGridView::hiddenCount(const QDateTime &from, const QDateTime &to) const
+{
+    if (m_stale || from != m_loadedFrom || to != m_loadedTo)
+        return std::nullopt;
+    return m_loadedHiddenCount;
+}
+
 void WeekGridView::load()
 {
     m_stale = false;
@@ -101,6 +108,9 @@ void WeekGridView::load()
         const QDateTime from(m_date, QTime(0, 0));
         const QDateTime to(m_date.addDays(WeekGridWidget::dayCount), QTime(0, 0));
         loaded = m_state->occurrences->load(from, to);
+        m_loadedFrom = from;
+        m_loadedTo = to;
+        m_loadedHiddenCount = loaded.hiddenCount;
     }
     m_grid->setData(m_date, loaded.events, loaded.calendarColors, loaded.dimmedIds, weather);
 }

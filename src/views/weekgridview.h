@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class AppState;
 class WeekGridWidget;
@@ -30,6 +32,9 @@ public:
     void reload();
     // Where the labels come from; none shows no weather. Call reload after a forecast refresh.
     void setWeatherLabels(WeatherLabels labels);
+    // The hidden count of the last load when it covered [from, to) and nothing changed since;
+    // lets the view area reuse this view's load for the status bar's count.
+    std::optional<int> hiddenCount(const QDateTime &from, const QDateTime &to) const;
 
     WeekGridWidget *grid() const { return m_grid; }
 
@@ -47,4 +52,7 @@ private:
     QDate m_date;
     WeatherLabels m_weatherLabels;
     bool m_stale = true;
+    QDateTime m_loadedFrom;
+    QDateTime m_loadedTo;
+    int m_loadedHiddenCount = 0;
 };

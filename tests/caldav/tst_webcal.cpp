@@ -344,7 +344,7 @@ private slots:
         QCOMPARE(m_events->getByUidAndRecurrenceId(QStringLiteral("a"), calendarId, QString())->id, alpha->id);
         QVERIFY(changed.wait(1000));
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(changed.first().value(0).toString(), calendarId);
+        QCOMPARE(changed.first().value(0).value<QSet<QString>>(), QSet<QString>{calendarId});
 
         // A row deleted here while its event is still in the feed comes back.
         QVERIFY(m_events->remove(alpha->id));

@@ -695,7 +695,8 @@ private slots:
         // The year page shows more than the hidden count covers: its load and one for the count.
         QCOMPARE(loadsFor([&] { harness.area->setView(QStringLiteral("year")); }), 2);
         QCOMPARE(loadsFor(editEvent), 2);
-        QCOMPARE(loadsFor([&] { state->setCurrentDate(QDate(2026, 4, 23)); }), 2);
+        // Another date in the same year leaves the year view as it is: the count's load only.
+        QCOMPARE(loadsFor([&] { state->setCurrentDate(QDate(2026, 4, 23)); }), 1);
 
         // Back to a page whose date moved while hidden: one load, and the hidden count is right.
         QCOMPARE(loadsFor([&] { harness.area->setView(QStringLiteral("week")); }), 1);
