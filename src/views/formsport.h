@@ -45,9 +45,6 @@ struct FormsPort
     std::function<void(QWidget *parent, const Event &master, const QDateTime &instanceStart,
                        const QDateTime &newStart, const std::optional<QDateTime> &newEnd)>
         changeRecurringTimes;
-    // The filter-rule form on a stored rule, and a new rule made from an event.
-    std::function<void(QWidget *parent, const QString &ruleId)> editFilterRule;
-    std::function<void(QWidget *parent, const Event &event)> createFilterFromEvent;
 
     // A question box; the default runs QMessageBox modally. The text is shown as plain text.
     std::function<QMessageBox::StandardButton(QWidget *parent, const QString &title, const QString &text,

@@ -291,11 +291,11 @@ void WeekView::showEventContextMenu(const QString &eventId, const QPoint &global
     std::optional<FilterRule> rule;
     if (port.editFilterRule)
         rule = firstMatchingFilterRule(*stored, m_state->filterRules->getAll());
-    if (rule || port.createFilterFromEvent)
+    if (rule || port.newFilterFromEvent)
         menu.addSeparator();
     if (rule)
         editRule = menu.addAction(tr("Edit filter \"%1\"…").arg(rule->name));
-    if (port.createFilterFromEvent)
+    if (port.newFilterFromEvent)
         createRule = menu.addAction(tr("Create Filter from Event…"));
 
     QAction *chosen = execMenu(&menu, globalPos);
@@ -316,9 +316,9 @@ void WeekView::showEventContextMenu(const QString &eventId, const QPoint &global
         m_state->undoStack->push(
             UndoStack::Entry{tr("Deleted \"%1\"").arg(saved.title), [events, saved] { events->undoRestore(saved); }});
     } else if (chosen == editRule) {
-        port.editFilterRule(this, rule->id);
+        port.editFilterRule(rule->id);
     } else if (chosen == createRule) {
-        port.createFilterFromEvent(this, *stored);
+        port.newFilterFromEvent(stored->id);
     }
 }
 

@@ -291,8 +291,8 @@ private slots:
 
         // With the forms there, the menu offers them.
         formsPort().editEvent = [](const QString &) {};
-        formsPort().createFilterFromEvent = [](QWidget *, const Event &) {};
-        formsPort().editFilterRule = [](QWidget *, const QString &) {};
+        formsPort().newFilterFromEvent = [](const QString &) {};
+        formsPort().editFilterRule = [](const QString &) {};
         entries.clear();
         formsPort().execMenu = [&entries](QMenu *menu, const QPoint &) -> QAction * {
             for (QAction *action : menu->actions())
