@@ -7,6 +7,7 @@
 #include "views/placeholderpage.h"
 #include "views/viewarea.h"
 #include "views/weekgridview.h"
+#include "views/weekview.h"
 #include "views/yearview.h"
 #include "weather/weatherformat.h"
 #include "weather/weatherservice.h"
@@ -69,6 +70,17 @@ CalendarPage makeCalendarPage(const QString &mode, AppState *state, ViewArea *ar
         return page;
     }
 
+    if (mode == u"week" || mode == u"days") {
+        auto *view = new WeekView(state, mode == u"week");
+        view->setDate(state->currentDate);
+        CalendarPage page;
+        page.widget = view;
+        page.setDate = [view](const QDate &date) { view->setDate(date); };
+        page.requestInitialScroll = [view] { view->requestInitialScroll(); };
+        page.startDate = [view] { return view->startDate(); };
+        page.hiddenCount = [view](const QDateTime &from, const QDateTime &to) { return view->hiddenCount(from, to); };
+        return page;
+    }
     if (mode == u"month") {
         auto *view = new MonthView(state);
         view->setWeatherLabels(weatherLabelsOf(state));

@@ -173,6 +173,13 @@ void WeekView::requestInitialScroll()
     scrollToWorkingHours();
 }
 
+std::optional<int> WeekView::hiddenCount(const QDateTime &from, const QDateTime &to) const
+{
+    if (m_stale || from != m_loadedFrom || to != m_loadedTo)
+        return std::nullopt;
+    return m_loadedHiddenCount;
+}
+
 void WeekView::reload()
 {
     m_stale = false;
@@ -181,6 +188,9 @@ void WeekView::reload()
     const QDateTime from(start, QTime(0, 0), Qt::LocalTime);
     const QDateTime to(start.addDays(count), QTime(0, 0), Qt::LocalTime);
     const Occurrences loaded = m_state->occurrences->load(from, to);
+    m_loadedFrom = from;
+    m_loadedTo = to;
+    m_loadedHiddenCount = loaded.hiddenCount;
     m_timeline->setData(start, count, loaded.events, loaded.calendarColors, loaded.dimmedIds,
                         loaded.syncableCalendarIds);
     const ViewSettings *settings = m_state->viewSettings;

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class AllDayStrip;
 class AppState;
@@ -43,6 +44,9 @@ public:
     void reload();
     // Makes one label per shown date, today's in bold.
     void rebuildHeader();
+    // The hidden count of the last load when it covered [from, to) and nothing changed since;
+    // lets the view area reuse this view's load for the status bar's count.
+    std::optional<int> hiddenCount(const QDateTime &from, const QDateTime &to) const;
     // Scrolls so the working day starts at the top; with today shown and the current time outside
     // the working hours, so the current time is a third down the viewport.
     void scrollToWorkingHours();
@@ -91,6 +95,9 @@ private:
     WeekTimelineWidget *m_timeline = nullptr;
     QDate m_date;
     bool m_stale = true;
+    QDateTime m_loadedFrom;
+    QDateTime m_loadedTo;
+    int m_loadedHiddenCount = 0;
     std::function<QDateTime()> m_clock;
     QTimer *m_minuteTimer = nullptr;
 };
