@@ -7,7 +7,7 @@ class AppState;
 class NotificationService;
 class QTranslator;
 class SingleInstance;
-class StandInWindow;
+class MainWindow;
 class TrayManager;
 
 namespace VelUpdate {
@@ -34,7 +34,7 @@ public:
     void showUpdateDialog(const VelUpdate::Artifact &artifact);
 
     AppState *appState = nullptr;
-    StandInWindow *mainWindow = nullptr;
+    MainWindow *mainWindow = nullptr;
     TrayManager *trayManager = nullptr;
     NotificationService *notificationService = nullptr;
     SingleInstance *singleInstance = nullptr;
