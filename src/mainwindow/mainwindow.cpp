@@ -564,10 +564,10 @@ void MainWindow::showStatusMessage(const QString &text, int timeoutMs)
     statusBar()->showMessage(text, timeoutMs);
 }
 
-StatusCallbacks MainWindow::statusCallbacks()
+VelUpdate::StatusCallbacks MainWindow::statusCallbacks()
 {
     QPointer<MainWindow> self(this);
-    StatusCallbacks callbacks;
+    VelUpdate::StatusCallbacks callbacks;
     callbacks.showMessage = [self](const QString &text) {
         if (self)
             self->statusBar()->showMessage(text);
@@ -650,7 +650,7 @@ std::optional<Event> MainWindow::eventForDetails(const QString &eventId, const Q
     const QDateTime to = date.addDays(1).startOfDay();
     const Occurrences found = appState->occurrences->load(from, to, {event->calendarId});
     for (const Event &occurrence : found.events) {
-        if (occurrence.id == eventId && eventCoversDate(occurrence, date))
+        if (occurrence.id == eventId && eventFirstDay(occurrence) == date)
             return occurrence;
     }
     // None falls on it: the master moved to that date, keeping its time of day and length.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/notificationservice.h"
 #include "model/event.h"
 #include "update/updateflows.h"
 
@@ -72,7 +73,7 @@ public:
     void quitApplication();
     // A short message in the status bar (0: until replaced).
     void showStatusMessage(const QString &text, int timeoutMs);
-    StatusCallbacks statusCallbacks();
+    VelUpdate::StatusCallbacks statusCallbacks();
 
     // The event to show for an event id and the date it was chosen on: for a recurring master,
     // its occurrence on that date, else the stored record moved to that date. Empty when not

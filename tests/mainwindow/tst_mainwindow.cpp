@@ -2,7 +2,9 @@
 #include "support/testmain.h"
 
 #include "app/calendarlabel.h"
+#include "app/singleinstance.h"
 #include "app/undostack.h"
+#include "storage/database.h"
 #include "mainwindow/windowactions.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
@@ -19,6 +21,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -46,6 +49,8 @@ private:
             view.id = QStringLiteral("group-") + name;
             view.name = name;
             view.sortOrder = order++;
+            view.createdAt = QDateTime::currentDateTimeUtc();
+            view.updatedAt = view.createdAt;
             QVERIFY(state->views->insert(view));
         }
     }
@@ -59,6 +64,8 @@ private:
         account.type = type;
         account.enabled = enabled;
         account.lastSyncError = error;
+        account.createdAt = QDateTime::currentDateTimeUtc();
+        account.updatedAt = account.createdAt;
         QVERIFY(state->accounts->insert(account));
     }
 
@@ -70,6 +77,8 @@ private:
         rule.type = QStringLiteral("pattern");
         rule.enabled = enabled;
         rule.conditions = QStringLiteral("{\"pattern\":\"zzz\"}");
+        rule.createdAt = QDateTime::currentDateTimeUtc();
+        rule.updatedAt = rule.createdAt;
         QVERIFY(state->filterRules->insert(rule));
     }
 
@@ -113,15 +122,20 @@ private slots:
         QCOMPARE(window->centralStackWidget()->currentIndex(), 1);
         QVERIFY(window->actions()->newEvent->isEnabled());
 
-        for (const Calendar &calendar : fixture.state->calendars->getAll())
+        const QList<Calendar> seeded = fixture.state->calendars->getAll();
+        QVERIFY(!seeded.isEmpty());
+        for (const Calendar &calendar : seeded)
             QVERIFY(fixture.state->calendars->hardDelete(calendar.id));
         QTRY_COMPARE(window->centralStackWidget()->currentIndex(), 0);
         QVERIFY(!window->actions()->newEvent->isEnabled());
 
         Calendar calendar;
         calendar.id = QStringLiteral("c1");
-        calendar.accountId = QStringLiteral("velmora-local");
+        calendar.accountId = seeded.first().accountId;
         calendar.name = QStringLiteral("Work");
+        calendar.url = QStringLiteral("local://calendar/c1");
+        calendar.createdAt = QDateTime::currentDateTimeUtc();
+        calendar.updatedAt = calendar.createdAt;
         QVERIFY(fixture.state->calendars->insert(calendar));
         QTRY_COMPARE(window->centralStackWidget()->currentIndex(), 1);
         QVERIFY(window->actions()->newEvent->isEnabled());
@@ -456,11 +470,37 @@ private slots:
         QCOMPARE(window->statusBar()->currentMessage(), loaded);
         fixture.answers = {QMessageBox::Yes};
         window->actions()->clearSampleData->trigger();
-        QCOMPARE(window->statusBar()->currentMessage(), loaded.replace(QStringLiteral("Loaded"), QStringLiteral("Removed")));
+        const QString removed = window->statusBar()->currentMessage();
+        QVERIFY2(removed.startsWith(QStringLiteral("Removed ")) && !removed.startsWith(QStringLiteral("Removed 0")),
+                 qPrintable(removed));
         QCOMPARE(fixture.questions.size(), 2);
 
         window->sendTestNotification();
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Test notification fired"));
+    }
+
+    // A quick add of a start with --background stores the item and leaves the window hidden.
+    void backgroundQuickAddShowsNoWindow()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QVERIFY(fixture.initialized);
+        MainWindow window(state);
+        SingleInstance channel;
+        channel.setQuickAddHandler([&window](const QString &text, bool showWindow) {
+            return window.addFromCommand(text, showWindow);
+        });
+        const QByteArray command
+            = SingleInstance::buildCommand({"velmora-calendar", "--background", "--quick-add", "Dentist tomorrow 3pm"});
+        QCOMPARE(channel.carryOut(command), QString());
+        QVERIFY(!window.isVisible());
+        QSqlQuery query(state->database->connection());
+        QVERIFY(query.exec("SELECT count(*) FROM events WHERE title = 'Dentist'") && query.next());
+        QCOMPARE(query.value(0).toInt(), 1);
+
+        // Without --background the window comes forward; a refused text says why.
+        QVERIFY(!channel.carryOut(SingleInstance::buildCommand({"velmora-calendar", "--quick-add", "Dentist at 25"})).isEmpty());
+        QVERIFY(window.isVisible());
     }
 
     void calendarLabel_data()

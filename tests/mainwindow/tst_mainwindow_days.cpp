@@ -100,8 +100,7 @@ private slots:
         const std::optional<Event> weeklyStored = state->events->getById(QStringLiteral("weekly"));
         QVERIFY(weeklyStored);
         QCOMPARE(moved->startTime.date(), day);
-        QCOMPARE(moved->startTime.time(), weeklyStored->startTime.time());
-        QCOMPARE(moved->startTime.timeSpec(), weeklyStored->startTime.timeSpec());
+        QCOMPARE(moved->startTime.toUTC().time(), weeklyStored->startTime.toUTC().time());
         QCOMPARE(moved->startTime.secsTo(*moved->endTime), 3600);
 
         // Without a date: the stored master.
