@@ -19,7 +19,7 @@
 #include "storage/viewrepository.h"
 #include "theme/theme.h"
 #include "theme/thememanager.h"
-#include "views/dayview.h"
+#include "views/viewarea.h"
 #include "views/formsport.h"
 
 #include <QAction>
@@ -236,10 +236,8 @@ void MainWindow::buildCentralArea()
 
     centralStack = new QStackedWidget(mainSplitter);
     centralStack->addWidget(buildEmptyState());
-    auto *dayView = new DayView(appState, centralStack);
-    dayView->setDate(appState->currentDate.isValid() ? appState->currentDate : QDate::currentDate());
-    connect(appState, &AppState::currentDateChanged, dayView, &DayView::setDate);
-    centralStack->addWidget(dayView);
+    viewArea = new ViewArea(appState, centralStack);
+    centralStack->addWidget(viewArea);
 
     rightSplitter = new QSplitter(Qt::Vertical, this);
     rightSplitter->setChildrenCollapsible(false);

@@ -22,6 +22,7 @@ class QSplitter;
 class QStackedWidget;
 class QSystemTrayIcon;
 class QToolButton;
+class ViewArea;
 class WindowActions;
 
 // What the window needs of the system tray: whether the icon is shown, and a balloon message.
@@ -86,6 +87,7 @@ public:
 
     // For tests: the widgets and state the window shows.
     QStackedWidget *centralStackWidget() const { return centralStack; }
+    ViewArea *viewAreaWidget() const { return viewArea; }
     QWidget *sidebarWidget() const { return sidebar; }
     QWidget *tasksPaneWidget() const { return tasksPane; }
     QWidget *remindersPaneWidget() const { return remindersPane; }
@@ -135,6 +137,7 @@ private:
     QSplitter *mainSplitter = nullptr;
     QWidget *sidebar = nullptr;
     QStackedWidget *centralStack = nullptr;
+    ViewArea *viewArea = nullptr;
     QWidget *tasksPane = nullptr;
     QWidget *remindersPane = nullptr;
     QSplitter *rightSplitter = nullptr;
