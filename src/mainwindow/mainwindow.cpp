@@ -372,6 +372,7 @@ void MainWindow::buildStatusBar()
     filterPill->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     filterPill->setCursor(Qt::PointingHandCursor);
     filterPill->setToolTip(tr("Manage filters"));
+    filterPill->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     statusBar()->addPermanentWidget(filterPill, 0);
     connect(appState->filterRules, &FilterRuleRepository::filterRulesChanged, this, &MainWindow::rebuildFilterMenu);
     connect(appState, &AppState::filterHiddenCountChanged, this, &MainWindow::updateFilterPillText);
