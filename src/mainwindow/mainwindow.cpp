@@ -9,6 +9,7 @@
 #include "app/undostack.h"
 #include "mainwindow/windowactions.h"
 #include "model/eventdays.h"
+#include "model/version.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/accountstate.h"
@@ -782,7 +783,7 @@ void MainWindow::showAbout()
     QMessageBox::about(this, tr("About Velmora Calendar"),
                        QStringLiteral("<h3>%1</h3><p>%2</p><p>%3</p><p>%4</p>")
                            .arg(tr("Velmora Calendar").toHtmlEscaped(),
-                                tr("Version %1").arg(QCoreApplication::applicationVersion()).toHtmlEscaped(),
+                                tr("Version %1").arg(calendarVersion()).toHtmlEscaped(),
                                 tr("A CalDAV-first calendar with client-side filters and Views, the killer feature "
                                    "competitors don't have.")
                                     .toHtmlEscaped(),
