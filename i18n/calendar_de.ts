@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>AccountState</name>
+    <message>
+        <source>Password missing</source>
+        <translation>Passwort fehlt</translation>
+    </message>
+    <message>
+        <source>Sign in required</source>
+        <translation>Anmeldung erforderlich</translation>
+    </message>
+</context>
+<context>
     <name>AgendaEventRow</name>
     <message>
         <source>All-day</source>
@@ -605,6 +616,186 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>Velmora Calendar</source>
+        <translation>Velmora Calendar</translation>
+    </message>
+    <message>
+        <source>Undid: %1</source>
+        <translation>Rückgängig gemacht: %1</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>Import ICS file</source>
+        <translation>ICS-Datei importieren</translation>
+    </message>
+    <message>
+        <source>iCalendar files (*.ics);;All files (*)</source>
+        <translation>iCalendar-Dateien (*.ics);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Developer</source>
+        <translation>&amp;Entwickler</translation>
+    </message>
+    <message numerus="yes">
+        <source>Loaded %n sample row(s).</source>
+        <translation>
+            <numerusform>%n Beispielzeile geladen.</numerusform>
+            <numerusform>%n Beispielzeilen geladen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Clear sample data?</source>
+        <translation>Beispieldaten löschen?</translation>
+    </message>
+    <message>
+        <source>Remove the sample calendars, events, and tasks? Your real data is untouched.</source>
+        <translation>Die Beispielkalender, -termine und -aufgaben entfernen? Ihre echten Daten bleiben unberührt.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Removed %n sample row(s).</source>
+        <translation>
+            <numerusform>%n Beispielzeile entfernt.</numerusform>
+            <numerusform>%n Beispielzeilen entfernt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Manage filters</source>
+        <translation>Filter verwalten</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n account(s) need sign-in</source>
+        <translation>
+            <numerusform>%n Konto muss sich anmelden</numerusform>
+            <numerusform>%n Konten müssen sich anmelden</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Click to open Calendar Accounts and sign in.</source>
+        <translation>Klicken, um Kalenderkonten zu öffnen und sich anzumelden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n account(s) need password</source>
+        <translation>
+            <numerusform>%n Konto braucht ein Passwort</numerusform>
+            <numerusform>%n Konten brauchen ein Passwort</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Click to open Calendar Accounts and re-enter the password.</source>
+        <translation>Klicken, um Kalenderkonten zu öffnen und das Passwort erneut einzugeben.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n account(s) need attention</source>
+        <translation>
+            <numerusform>%n Konto braucht Aufmerksamkeit</numerusform>
+            <numerusform>%n Konten brauchen Aufmerksamkeit</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Click to open Calendar Accounts and resolve the issues.</source>
+        <translation>Klicken, um Kalenderkonten zu öffnen und die Probleme zu beheben.</translation>
+    </message>
+    <message>
+        <source>No filters</source>
+        <translation>Keine Filter</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n filter(s) applied</source>
+        <translation>
+            <numerusform>%n Filter aktiv</numerusform>
+            <numerusform>%n Filter aktiv</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hidden</source>
+        <translation>
+            <numerusform>%n ausgeblendet</numerusform>
+            <numerusform>%n ausgeblendet</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Disable all filters</source>
+        <translation>Alle Filter deaktivieren</translation>
+    </message>
+    <message>
+        <source>Enable all filters</source>
+        <translation>Alle Filter aktivieren</translation>
+    </message>
+    <message>
+        <source>Test notification fired</source>
+        <translation>Testbenachrichtigung ausgelöst</translation>
+    </message>
+    <message>
+        <source>Re-fetch every event and task from every account, ignoring saved sync tokens. Useful when items look stale or out of date.</source>
+        <translation>Lädt alle Termine und Aufgaben aller Konten neu und ignoriert gespeicherte Synchronisierungstoken. Nützlich, wenn Einträge veraltet wirken.</translation>
+    </message>
+    <message>
+        <source>Any unsynced local edits will be discarded in favour of the server&apos;s copy. Pending deletions are preserved.</source>
+        <translation>Nicht synchronisierte lokale Änderungen werden zugunsten der Serverkopie verworfen. Ausstehende Löschungen bleiben erhalten.</translation>
+    </message>
+    <message>
+        <source>Heavy accounts may take a minute or two and use more bandwidth than usual.</source>
+        <translation>Große Konten können ein bis zwei Minuten dauern und mehr Bandbreite als üblich verbrauchen.</translation>
+    </message>
+    <message>
+        <source>Force full sync?</source>
+        <translation>Vollständige Synchronisierung erzwingen?</translation>
+    </message>
+    <message>
+        <source>Quick-add ignored: no calendars configured.</source>
+        <translation>Schnelles Hinzufügen ignoriert: keine Kalender eingerichtet.</translation>
+    </message>
+    <message>
+        <source>Added: %1</source>
+        <translation>Hinzugefügt: %1</translation>
+    </message>
+    <message>
+        <source>Quick-add refused &quot;%1&quot;: %2</source>
+        <translation>Schnell hinzufügen abgelehnt „%1“: %2</translation>
+    </message>
+    <message>
+        <source>Calendar is still running in the system tray. Use File → Quit to exit, or turn off Preferences → Startup → Close to tray.</source>
+        <translation>Calendar läuft im Infobereich weiter. Mit Datei → Beenden schließen Sie es, oder schalten Sie Einstellungen → Start → In den Infobereich schließen aus.</translation>
+    </message>
+    <message>
+        <source>No accounts configured</source>
+        <translation>Keine Konten eingerichtet</translation>
+    </message>
+    <message>
+        <source>Add a Velmora Calendar account to store calendars on this device, connect Google or Microsoft, or hook up any CalDAV server (Synology, Nextcloud, Radicale, iCloud).</source>
+        <translation>Fügen Sie ein Velmora-Calendar-Konto hinzu, um Kalender auf diesem Gerät zu speichern, verbinden Sie Google oder Microsoft oder einen beliebigen CalDAV-Server (Synology, Nextcloud, Radicale, iCloud).</translation>
+    </message>
+    <message>
+        <source>About Velmora Calendar</source>
+        <translation>Über Velmora Calendar</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>A CalDAV-first calendar with client-side filters and Views, the killer feature competitors don&apos;t have.</source>
+        <translation>Ein CalDAV-zentrierter Kalender mit clientseitigen Filtern und Ansichten – die Stärke, die der Konkurrenz fehlt.</translation>
+    </message>
+    <message>
+        <source>Built with Qt %2.</source>
+        <translation>Erstellt mit Qt %2.</translation>
+    </message>
+</context>
+<context>
     <name>MonthGridWidget</name>
     <message numerus="yes">
         <source>+%n more</source>
@@ -900,25 +1091,6 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>The running calendar refused the command.</source>
         <translation>Der laufende Kalender hat den Befehl abgelehnt.</translation>
-    </message>
-</context>
-<context>
-    <name>StandInWindow</name>
-    <message>
-        <source>Velmora Calendar</source>
-        <translation>Velmora Calendar</translation>
-    </message>
-    <message>
-        <source>Quick-add ignored: no calendars configured.</source>
-        <translation>Schnelles Hinzufügen ignoriert: keine Kalender eingerichtet.</translation>
-    </message>
-    <message>
-        <source>Added: %1</source>
-        <translation>Hinzugefügt: %1</translation>
-    </message>
-    <message>
-        <source>Quick-add refused &quot;%1&quot;: %2</source>
-        <translation>Schnell hinzufügen abgelehnt „%1“: %2</translation>
     </message>
 </context>
 <context>
@@ -1589,6 +1761,117 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>Task</source>
         <translation>Aufgabe</translation>
+    </message>
+</context>
+<context>
+    <name>WindowActions</name>
+    <message>
+        <source>&amp;New Event…</source>
+        <translation>&amp;Neuer Termin…</translation>
+    </message>
+    <message>
+        <source>&amp;Sync Now</source>
+        <translation>&amp;Jetzt synchronisieren</translation>
+    </message>
+    <message>
+        <source>Force F&amp;ull Sync…</source>
+        <translation>&amp;Vollständige Synchronisierung erzwingen…</translation>
+    </message>
+    <message>
+        <source>Re-pull every event from every account, ignoring sync tokens</source>
+        <translation>Alle Termine aller Konten neu abrufen, ohne Synchronisierungstoken</translation>
+    </message>
+    <message>
+        <source>&amp;Import ICS File…</source>
+        <translation>ICS-Datei &amp;importieren…</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences…</source>
+        <translation>&amp;Einstellungen…</translation>
+    </message>
+    <message>
+        <source>Toggle &amp;Sidebar</source>
+        <translation>&amp;Seitenleiste ein/aus</translation>
+    </message>
+    <message>
+        <source>&amp;Compact Density</source>
+        <translation>&amp;Kompakte Darstellung</translation>
+    </message>
+    <message>
+        <source>Toggle &amp;Tasks Pane</source>
+        <translation>&amp;Aufgabenbereich ein/aus</translation>
+    </message>
+    <message>
+        <source>Toggle &amp;Reminders Pane</source>
+        <translation>&amp;Erinnerungsbereich ein/aus</translation>
+    </message>
+    <message>
+        <source>Load Sample &amp;Data</source>
+        <translation>Beispiel&amp;daten laden</translation>
+    </message>
+    <message>
+        <source>&amp;Clear Sample Data</source>
+        <translation>Beispieldaten &amp;löschen</translation>
+    </message>
+    <message>
+        <source>Send Test &amp;Notification</source>
+        <translation>Test&amp;benachrichtigung senden</translation>
+    </message>
+    <message>
+        <source>Fire a sample reminder toast to verify your desktop notification setup.</source>
+        <translation>Löst eine Beispielerinnerung aus, um die Desktop-Benachrichtigungen zu prüfen.</translation>
+    </message>
+    <message>
+        <source>&amp;What&apos;s New</source>
+        <translation>&amp;Neuigkeiten</translation>
+    </message>
+    <message>
+        <source>Send &amp;Feedback…</source>
+        <translation>&amp;Feedback senden…</translation>
+    </message>
+    <message>
+        <source>Check for &amp;Updates…</source>
+        <translation>Nach &amp;Updates suchen…</translation>
+    </message>
+    <message>
+        <source>&amp;About Velmora Calendar</source>
+        <translation>Ü&amp;ber Velmora Calendar</translation>
+    </message>
+    <message>
+        <source>Show Calendar</source>
+        <translation>Kalender anzeigen</translation>
+    </message>
+    <message>
+        <source>Go to Today</source>
+        <translation>Zu heute</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Vorwärts</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Next Calendar Group</source>
+        <translation>Nächste Kalendergruppe</translation>
+    </message>
+    <message>
+        <source>Previous Calendar Group</source>
+        <translation>Vorherige Kalendergruppe</translation>
+    </message>
+    <message>
+        <source>Calendar Group %1</source>
+        <translation>Kalendergruppe %1</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>AccountState</name>
+    <message>
+        <source>Password missing</source>
+        <translation>Falta la contraseña</translation>
+    </message>
+    <message>
+        <source>Sign in required</source>
+        <translation>Es necesario iniciar sesión</translation>
+    </message>
+</context>
+<context>
     <name>AgendaEventRow</name>
     <message>
         <source>All-day</source>
@@ -605,6 +616,186 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>Velmora Calendar</source>
+        <translation>Velmora Calendar</translation>
+    </message>
+    <message>
+        <source>Undid: %1</source>
+        <translation>Deshecho: %1</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Archivo</translation>
+    </message>
+    <message>
+        <source>Import ICS file</source>
+        <translation>Importar archivo ICS</translation>
+    </message>
+    <message>
+        <source>iCalendar files (*.ics);;All files (*)</source>
+        <translation>Archivos iCalendar (*.ics);;Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ver</translation>
+    </message>
+    <message>
+        <source>&amp;Developer</source>
+        <translation>&amp;Desarrollador</translation>
+    </message>
+    <message numerus="yes">
+        <source>Loaded %n sample row(s).</source>
+        <translation>
+            <numerusform>Cargada %n fila de ejemplo.</numerusform>
+            <numerusform>Cargadas %n filas de ejemplo.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Clear sample data?</source>
+        <translation>¿Borrar los datos de ejemplo?</translation>
+    </message>
+    <message>
+        <source>Remove the sample calendars, events, and tasks? Your real data is untouched.</source>
+        <translation>¿Quitar los calendarios, eventos y tareas de ejemplo? Tus datos reales no se tocan.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Removed %n sample row(s).</source>
+        <translation>
+            <numerusform>Eliminada %n fila de ejemplo.</numerusform>
+            <numerusform>Eliminadas %n filas de ejemplo.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>Ay&amp;uda</translation>
+    </message>
+    <message>
+        <source>Manage filters</source>
+        <translation>Gestionar filtros</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n account(s) need sign-in</source>
+        <translation>
+            <numerusform>%n cuenta necesita iniciar sesión</numerusform>
+            <numerusform>%n cuentas necesitan iniciar sesión</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Click to open Calendar Accounts and sign in.</source>
+        <translation>Haz clic para abrir Cuentas de calendario e iniciar sesión.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n account(s) need password</source>
+        <translation>
+            <numerusform>%n cuenta necesita contraseña</numerusform>
+            <numerusform>%n cuentas necesitan contraseña</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Click to open Calendar Accounts and re-enter the password.</source>
+        <translation>Haz clic para abrir Cuentas de calendario y volver a escribir la contraseña.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n account(s) need attention</source>
+        <translation>
+            <numerusform>%n cuenta requiere atención</numerusform>
+            <numerusform>%n cuentas requieren atención</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Click to open Calendar Accounts and resolve the issues.</source>
+        <translation>Haz clic para abrir Cuentas de calendario y resolver los problemas.</translation>
+    </message>
+    <message>
+        <source>No filters</source>
+        <translation>Sin filtros</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n filter(s) applied</source>
+        <translation>
+            <numerusform>%n filtro aplicado</numerusform>
+            <numerusform>%n filtros aplicados</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hidden</source>
+        <translation>
+            <numerusform>%n oculto</numerusform>
+            <numerusform>%n ocultos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Disable all filters</source>
+        <translation>Desactivar todos los filtros</translation>
+    </message>
+    <message>
+        <source>Enable all filters</source>
+        <translation>Activar todos los filtros</translation>
+    </message>
+    <message>
+        <source>Test notification fired</source>
+        <translation>Notificación de prueba enviada</translation>
+    </message>
+    <message>
+        <source>Re-fetch every event and task from every account, ignoring saved sync tokens. Useful when items look stale or out of date.</source>
+        <translation>Vuelve a descargar todos los eventos y tareas de todas las cuentas, sin tener en cuenta los tokens de sincronización guardados. Útil cuando los elementos parecen obsoletos o desactualizados.</translation>
+    </message>
+    <message>
+        <source>Any unsynced local edits will be discarded in favour of the server&apos;s copy. Pending deletions are preserved.</source>
+        <translation>Los cambios locales sin sincronizar se descartarán en favor de la copia del servidor. Las eliminaciones pendientes se conservan.</translation>
+    </message>
+    <message>
+        <source>Heavy accounts may take a minute or two and use more bandwidth than usual.</source>
+        <translation>Las cuentas grandes pueden tardar uno o dos minutos y usar más ancho de banda de lo habitual.</translation>
+    </message>
+    <message>
+        <source>Force full sync?</source>
+        <translation>¿Forzar sincronización completa?</translation>
+    </message>
+    <message>
+        <source>Quick-add ignored: no calendars configured.</source>
+        <translation>Adición rápida ignorada: no hay calendarios configurados.</translation>
+    </message>
+    <message>
+        <source>Added: %1</source>
+        <translation>Añadido: %1</translation>
+    </message>
+    <message>
+        <source>Quick-add refused &quot;%1&quot;: %2</source>
+        <translation>Adición rápida rechazada «%1»: %2</translation>
+    </message>
+    <message>
+        <source>Calendar is still running in the system tray. Use File → Quit to exit, or turn off Preferences → Startup → Close to tray.</source>
+        <translation>Calendar sigue ejecutándose en la bandeja del sistema. Usa Archivo → Salir para cerrarlo, o desactiva Preferencias → Inicio → Cerrar a la bandeja.</translation>
+    </message>
+    <message>
+        <source>No accounts configured</source>
+        <translation>No hay cuentas configuradas</translation>
+    </message>
+    <message>
+        <source>Add a Velmora Calendar account to store calendars on this device, connect Google or Microsoft, or hook up any CalDAV server (Synology, Nextcloud, Radicale, iCloud).</source>
+        <translation>Añade una cuenta de Velmora Calendar para guardar calendarios en este dispositivo, conecta Google o Microsoft, o enlaza cualquier servidor CalDAV (Synology, Nextcloud, Radicale, iCloud).</translation>
+    </message>
+    <message>
+        <source>About Velmora Calendar</source>
+        <translation>Acerca de Velmora Calendar</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Versión %1</translation>
+    </message>
+    <message>
+        <source>A CalDAV-first calendar with client-side filters and Views, the killer feature competitors don&apos;t have.</source>
+        <translation>Un calendario centrado en CalDAV con filtros y vistas en el cliente, la función estrella que la competencia no tiene.</translation>
+    </message>
+    <message>
+        <source>Built with Qt %2.</source>
+        <translation>Creado con Qt %2.</translation>
+    </message>
+</context>
+<context>
     <name>MonthGridWidget</name>
     <message numerus="yes">
         <source>+%n more</source>
@@ -900,25 +1091,6 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>The running calendar refused the command.</source>
         <translation>El calendario en ejecución rechazó la orden.</translation>
-    </message>
-</context>
-<context>
-    <name>StandInWindow</name>
-    <message>
-        <source>Velmora Calendar</source>
-        <translation>Velmora Calendar</translation>
-    </message>
-    <message>
-        <source>Quick-add ignored: no calendars configured.</source>
-        <translation>Adición rápida ignorada: no hay calendarios configurados.</translation>
-    </message>
-    <message>
-        <source>Added: %1</source>
-        <translation>Añadido: %1</translation>
-    </message>
-    <message>
-        <source>Quick-add refused &quot;%1&quot;: %2</source>
-        <translation>Adición rápida rechazada «%1»: %2</translation>
     </message>
 </context>
 <context>
@@ -1589,6 +1761,117 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>Task</source>
         <translation>Tarea</translation>
+    </message>
+</context>
+<context>
+    <name>WindowActions</name>
+    <message>
+        <source>&amp;New Event…</source>
+        <translation>&amp;Nuevo evento…</translation>
+    </message>
+    <message>
+        <source>&amp;Sync Now</source>
+        <translation>&amp;Sincronizar ahora</translation>
+    </message>
+    <message>
+        <source>Force F&amp;ull Sync…</source>
+        <translation>Forzar sincronización &amp;completa…</translation>
+    </message>
+    <message>
+        <source>Re-pull every event from every account, ignoring sync tokens</source>
+        <translation>Vuelve a traer todos los eventos de todas las cuentas, sin tener en cuenta los tokens de sincronización</translation>
+    </message>
+    <message>
+        <source>&amp;Import ICS File…</source>
+        <translation>&amp;Importar archivo ICS…</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences…</source>
+        <translation>&amp;Preferencias…</translation>
+    </message>
+    <message>
+        <source>Toggle &amp;Sidebar</source>
+        <translation>Mostrar u ocultar barra &amp;lateral</translation>
+    </message>
+    <message>
+        <source>&amp;Compact Density</source>
+        <translation>Densidad &amp;compacta</translation>
+    </message>
+    <message>
+        <source>Toggle &amp;Tasks Pane</source>
+        <translation>Mostrar u ocultar panel de &amp;tareas</translation>
+    </message>
+    <message>
+        <source>Toggle &amp;Reminders Pane</source>
+        <translation>Mostrar u ocultar panel de &amp;recordatorios</translation>
+    </message>
+    <message>
+        <source>Load Sample &amp;Data</source>
+        <translation>Cargar &amp;datos de ejemplo</translation>
+    </message>
+    <message>
+        <source>&amp;Clear Sample Data</source>
+        <translation>&amp;Borrar datos de ejemplo</translation>
+    </message>
+    <message>
+        <source>Send Test &amp;Notification</source>
+        <translation>Enviar &amp;notificación de prueba</translation>
+    </message>
+    <message>
+        <source>Fire a sample reminder toast to verify your desktop notification setup.</source>
+        <translation>Lanza un recordatorio de ejemplo para comprobar la configuración de notificaciones del escritorio.</translation>
+    </message>
+    <message>
+        <source>&amp;What&apos;s New</source>
+        <translation>&amp;Novedades</translation>
+    </message>
+    <message>
+        <source>Send &amp;Feedback…</source>
+        <translation>Enviar &amp;comentarios…</translation>
+    </message>
+    <message>
+        <source>Check for &amp;Updates…</source>
+        <translation>Buscar &amp;actualizaciones…</translation>
+    </message>
+    <message>
+        <source>&amp;About Velmora Calendar</source>
+        <translation>&amp;Acerca de Velmora Calendar</translation>
+    </message>
+    <message>
+        <source>Show Calendar</source>
+        <translation>Mostrar calendario</translation>
+    </message>
+    <message>
+        <source>Go to Today</source>
+        <translation>Ir a hoy</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Atrás</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Adelante</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Deshacer</translation>
+    </message>
+    <message>
+        <source>Next Calendar Group</source>
+        <translation>Siguiente grupo de calendarios</translation>
+    </message>
+    <message>
+        <source>Previous Calendar Group</source>
+        <translation>Grupo de calendarios anterior</translation>
+    </message>
+    <message>
+        <source>Calendar Group %1</source>
+        <translation>Grupo de calendarios %1</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>AccountState</name>
+    <message>
+        <source>Password missing</source>
+        <translation>Mot de passe manquant</translation>
+    </message>
+    <message>
+        <source>Sign in required</source>
+        <translation>Connexion requise</translation>
+    </message>
+</context>
+<context>
     <name>AgendaEventRow</name>
     <message>
         <source>All-day</source>
@@ -605,6 +616,186 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>Velmora Calendar</source>
+        <translation>Velmora Calendar</translation>
+    </message>
+    <message>
+        <source>Undid: %1</source>
+        <translation>Annulé : %1</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>Import ICS file</source>
+        <translation>Importer un fichier ICS</translation>
+    </message>
+    <message>
+        <source>iCalendar files (*.ics);;All files (*)</source>
+        <translation>Fichiers iCalendar (*.ics);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Affichage</translation>
+    </message>
+    <message>
+        <source>&amp;Developer</source>
+        <translation>&amp;Développeur</translation>
+    </message>
+    <message numerus="yes">
+        <source>Loaded %n sample row(s).</source>
+        <translation>
+            <numerusform>%n ligne d&apos;exemple chargée.</numerusform>
+            <numerusform>%n lignes d&apos;exemple chargées.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Clear sample data?</source>
+        <translation>Effacer les données d&apos;exemple ?</translation>
+    </message>
+    <message>
+        <source>Remove the sample calendars, events, and tasks? Your real data is untouched.</source>
+        <translation>Supprimer les calendriers, événements et tâches d&apos;exemple ? Vos vraies données restent intactes.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Removed %n sample row(s).</source>
+        <translation>
+            <numerusform>%n ligne d&apos;exemple supprimée.</numerusform>
+            <numerusform>%n lignes d&apos;exemple supprimées.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
+    </message>
+    <message>
+        <source>Manage filters</source>
+        <translation>Gérer les filtres</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n account(s) need sign-in</source>
+        <translation>
+            <numerusform>%n compte doit se connecter</numerusform>
+            <numerusform>%n comptes doivent se connecter</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Click to open Calendar Accounts and sign in.</source>
+        <translation>Cliquez pour ouvrir Comptes de calendrier et vous connecter.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n account(s) need password</source>
+        <translation>
+            <numerusform>%n compte a besoin d&apos;un mot de passe</numerusform>
+            <numerusform>%n comptes ont besoin d&apos;un mot de passe</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Click to open Calendar Accounts and re-enter the password.</source>
+        <translation>Cliquez pour ouvrir Comptes de calendrier et saisir à nouveau le mot de passe.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n account(s) need attention</source>
+        <translation>
+            <numerusform>%n compte demande votre attention</numerusform>
+            <numerusform>%n comptes demandent votre attention</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Click to open Calendar Accounts and resolve the issues.</source>
+        <translation>Cliquez pour ouvrir Comptes de calendrier et résoudre les problèmes.</translation>
+    </message>
+    <message>
+        <source>No filters</source>
+        <translation>Aucun filtre</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n filter(s) applied</source>
+        <translation>
+            <numerusform>%n filtre appliqué</numerusform>
+            <numerusform>%n filtres appliqués</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hidden</source>
+        <translation>
+            <numerusform>%n masqué</numerusform>
+            <numerusform>%n masqués</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Disable all filters</source>
+        <translation>Désactiver tous les filtres</translation>
+    </message>
+    <message>
+        <source>Enable all filters</source>
+        <translation>Activer tous les filtres</translation>
+    </message>
+    <message>
+        <source>Test notification fired</source>
+        <translation>Notification de test envoyée</translation>
+    </message>
+    <message>
+        <source>Re-fetch every event and task from every account, ignoring saved sync tokens. Useful when items look stale or out of date.</source>
+        <translation>Récupère à nouveau tous les événements et tâches de tous les comptes, en ignorant les jetons de synchronisation enregistrés. Utile lorsque des éléments semblent périmés.</translation>
+    </message>
+    <message>
+        <source>Any unsynced local edits will be discarded in favour of the server&apos;s copy. Pending deletions are preserved.</source>
+        <translation>Les modifications locales non synchronisées seront abandonnées au profit de la copie du serveur. Les suppressions en attente sont conservées.</translation>
+    </message>
+    <message>
+        <source>Heavy accounts may take a minute or two and use more bandwidth than usual.</source>
+        <translation>Les comptes volumineux peuvent prendre une ou deux minutes et consommer plus de bande passante que d&apos;habitude.</translation>
+    </message>
+    <message>
+        <source>Force full sync?</source>
+        <translation>Forcer une synchronisation complète ?</translation>
+    </message>
+    <message>
+        <source>Quick-add ignored: no calendars configured.</source>
+        <translation>Ajout rapide ignoré : aucun calendrier configuré.</translation>
+    </message>
+    <message>
+        <source>Added: %1</source>
+        <translation>Ajouté : %1</translation>
+    </message>
+    <message>
+        <source>Quick-add refused &quot;%1&quot;: %2</source>
+        <translation>Ajout rapide refusé « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>Calendar is still running in the system tray. Use File → Quit to exit, or turn off Preferences → Startup → Close to tray.</source>
+        <translation>Calendar continue de tourner dans la zone de notification. Utilisez Fichier → Quitter pour le fermer, ou désactivez Préférences → Démarrage → Fermer dans la zone de notification.</translation>
+    </message>
+    <message>
+        <source>No accounts configured</source>
+        <translation>Aucun compte configuré</translation>
+    </message>
+    <message>
+        <source>Add a Velmora Calendar account to store calendars on this device, connect Google or Microsoft, or hook up any CalDAV server (Synology, Nextcloud, Radicale, iCloud).</source>
+        <translation>Ajoutez un compte Velmora Calendar pour stocker des calendriers sur cet appareil, connectez Google ou Microsoft, ou reliez n&apos;importe quel serveur CalDAV (Synology, Nextcloud, Radicale, iCloud).</translation>
+    </message>
+    <message>
+        <source>About Velmora Calendar</source>
+        <translation>À propos de Velmora Calendar</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>A CalDAV-first calendar with client-side filters and Views, the killer feature competitors don&apos;t have.</source>
+        <translation>Un calendrier centré sur CalDAV avec filtres et vues côté client, l&apos;atout que la concurrence n&apos;a pas.</translation>
+    </message>
+    <message>
+        <source>Built with Qt %2.</source>
+        <translation>Conçu avec Qt %2.</translation>
+    </message>
+</context>
+<context>
     <name>MonthGridWidget</name>
     <message numerus="yes">
         <source>+%n more</source>
@@ -900,25 +1091,6 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>The running calendar refused the command.</source>
         <translation>Le calendrier en cours d’exécution a refusé la commande.</translation>
-    </message>
-</context>
-<context>
-    <name>StandInWindow</name>
-    <message>
-        <source>Velmora Calendar</source>
-        <translation>Velmora Calendar</translation>
-    </message>
-    <message>
-        <source>Quick-add ignored: no calendars configured.</source>
-        <translation>Ajout rapide ignoré : aucun calendrier configuré.</translation>
-    </message>
-    <message>
-        <source>Added: %1</source>
-        <translation>Ajouté : %1</translation>
-    </message>
-    <message>
-        <source>Quick-add refused &quot;%1&quot;: %2</source>
-        <translation>Ajout rapide refusé « %1 » : %2</translation>
     </message>
 </context>
 <context>
@@ -1589,6 +1761,117 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>Task</source>
         <translation>Tâche</translation>
+    </message>
+</context>
+<context>
+    <name>WindowActions</name>
+    <message>
+        <source>&amp;New Event…</source>
+        <translation>&amp;Nouvel événement…</translation>
+    </message>
+    <message>
+        <source>&amp;Sync Now</source>
+        <translation>&amp;Synchroniser maintenant</translation>
+    </message>
+    <message>
+        <source>Force F&amp;ull Sync…</source>
+        <translation>Forcer une synchronisation &amp;complète…</translation>
+    </message>
+    <message>
+        <source>Re-pull every event from every account, ignoring sync tokens</source>
+        <translation>Récupère à nouveau tous les événements de tous les comptes, sans jetons de synchronisation</translation>
+    </message>
+    <message>
+        <source>&amp;Import ICS File…</source>
+        <translation>&amp;Importer un fichier ICS…</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences…</source>
+        <translation>&amp;Préférences…</translation>
+    </message>
+    <message>
+        <source>Toggle &amp;Sidebar</source>
+        <translation>Afficher/masquer la barre &amp;latérale</translation>
+    </message>
+    <message>
+        <source>&amp;Compact Density</source>
+        <translation>Densité &amp;compacte</translation>
+    </message>
+    <message>
+        <source>Toggle &amp;Tasks Pane</source>
+        <translation>Afficher/masquer le volet des &amp;tâches</translation>
+    </message>
+    <message>
+        <source>Toggle &amp;Reminders Pane</source>
+        <translation>Afficher/masquer le volet des &amp;rappels</translation>
+    </message>
+    <message>
+        <source>Load Sample &amp;Data</source>
+        <translation>Charger des &amp;données d&apos;exemple</translation>
+    </message>
+    <message>
+        <source>&amp;Clear Sample Data</source>
+        <translation>&amp;Effacer les données d&apos;exemple</translation>
+    </message>
+    <message>
+        <source>Send Test &amp;Notification</source>
+        <translation>Envoyer une &amp;notification de test</translation>
+    </message>
+    <message>
+        <source>Fire a sample reminder toast to verify your desktop notification setup.</source>
+        <translation>Déclenche un rappel d&apos;exemple pour vérifier la configuration des notifications du bureau.</translation>
+    </message>
+    <message>
+        <source>&amp;What&apos;s New</source>
+        <translation>&amp;Nouveautés</translation>
+    </message>
+    <message>
+        <source>Send &amp;Feedback…</source>
+        <translation>Envoyer des &amp;commentaires…</translation>
+    </message>
+    <message>
+        <source>Check for &amp;Updates…</source>
+        <translation>Rechercher des &amp;mises à jour…</translation>
+    </message>
+    <message>
+        <source>&amp;About Velmora Calendar</source>
+        <translation>À &amp;propos de Velmora Calendar</translation>
+    </message>
+    <message>
+        <source>Show Calendar</source>
+        <translation>Afficher le calendrier</translation>
+    </message>
+    <message>
+        <source>Go to Today</source>
+        <translation>Aller à aujourd&apos;hui</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Précédent</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Suivant</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Next Calendar Group</source>
+        <translation>Groupe de calendriers suivant</translation>
+    </message>
+    <message>
+        <source>Previous Calendar Group</source>
+        <translation>Groupe de calendriers précédent</translation>
+    </message>
+    <message>
+        <source>Calendar Group %1</source>
+        <translation>Groupe de calendriers %1</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
+    <name>AccountState</name>
+    <message>
+        <source>Password missing</source>
+        <translation>パスワードがありません</translation>
+    </message>
+    <message>
+        <source>Sign in required</source>
+        <translation>サインインが必要です</translation>
+    </message>
+</context>
+<context>
     <name>AgendaEventRow</name>
     <message>
         <source>All-day</source>
@@ -602,6 +613,179 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>Velmora Calendar</source>
+        <translation>Velmora Calendar</translation>
+    </message>
+    <message>
+        <source>Undid: %1</source>
+        <translation>元に戻しました: %1</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>ファイル(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Import ICS file</source>
+        <translation>ICS ファイルをインポート</translation>
+    </message>
+    <message>
+        <source>iCalendar files (*.ics);;All files (*)</source>
+        <translation>iCalendar ファイル (*.ics);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>表示(&amp;V)</translation>
+    </message>
+    <message>
+        <source>&amp;Developer</source>
+        <translation>開発者(&amp;D)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Loaded %n sample row(s).</source>
+        <translation>
+            <numerusform>サンプル行を %n 件読み込みました。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Clear sample data?</source>
+        <translation>サンプルデータを消去しますか?</translation>
+    </message>
+    <message>
+        <source>Remove the sample calendars, events, and tasks? Your real data is untouched.</source>
+        <translation>サンプルのカレンダー、予定、タスクを削除しますか? 実際のデータには影響しません。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Removed %n sample row(s).</source>
+        <translation>
+            <numerusform>サンプル行を %n 件削除しました。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>ヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Manage filters</source>
+        <translation>フィルターの管理</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n account(s) need sign-in</source>
+        <translation>
+            <numerusform>%n 件のアカウントでサインインが必要</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Click to open Calendar Accounts and sign in.</source>
+        <translation>クリックしてカレンダーアカウントを開き、サインインします。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n account(s) need password</source>
+        <translation>
+            <numerusform>%n 件のアカウントでパスワードが必要</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Click to open Calendar Accounts and re-enter the password.</source>
+        <translation>クリックしてカレンダーアカウントを開き、パスワードを再入力します。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n account(s) need attention</source>
+        <translation>
+            <numerusform>%n 件のアカウントで対応が必要</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Click to open Calendar Accounts and resolve the issues.</source>
+        <translation>クリックしてカレンダーアカウントを開き、問題を解決します。</translation>
+    </message>
+    <message>
+        <source>No filters</source>
+        <translation>フィルターなし</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n filter(s) applied</source>
+        <translation>
+            <numerusform>%n 個のフィルターを適用中</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hidden</source>
+        <translation>
+            <numerusform>%n 件非表示</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Disable all filters</source>
+        <translation>すべてのフィルターを無効にする</translation>
+    </message>
+    <message>
+        <source>Enable all filters</source>
+        <translation>すべてのフィルターを有効にする</translation>
+    </message>
+    <message>
+        <source>Test notification fired</source>
+        <translation>テスト通知を送信しました</translation>
+    </message>
+    <message>
+        <source>Re-fetch every event and task from every account, ignoring saved sync tokens. Useful when items look stale or out of date.</source>
+        <translation>保存された同期トークンを無視して、すべてのアカウントからすべての予定とタスクを再取得します。項目が古く見えるときに役立ちます。</translation>
+    </message>
+    <message>
+        <source>Any unsynced local edits will be discarded in favour of the server&apos;s copy. Pending deletions are preserved.</source>
+        <translation>同期されていないローカルの編集は破棄され、サーバーのコピーが優先されます。保留中の削除は保持されます。</translation>
+    </message>
+    <message>
+        <source>Heavy accounts may take a minute or two and use more bandwidth than usual.</source>
+        <translation>大きなアカウントでは 1〜2 分かかり、通常より多くの通信量を使うことがあります。</translation>
+    </message>
+    <message>
+        <source>Force full sync?</source>
+        <translation>完全同期を強制しますか?</translation>
+    </message>
+    <message>
+        <source>Quick-add ignored: no calendars configured.</source>
+        <translation>クイック追加を無視しました: カレンダーが設定されていません。</translation>
+    </message>
+    <message>
+        <source>Added: %1</source>
+        <translation>追加しました: %1</translation>
+    </message>
+    <message>
+        <source>Quick-add refused &quot;%1&quot;: %2</source>
+        <translation>クイック追加を拒否しました「%1」: %2</translation>
+    </message>
+    <message>
+        <source>Calendar is still running in the system tray. Use File → Quit to exit, or turn off Preferences → Startup → Close to tray.</source>
+        <translation>Calendar はシステムトレイで実行中です。終了するには ファイル → 終了 を使うか、設定 → 起動 → トレイに閉じる をオフにしてください。</translation>
+    </message>
+    <message>
+        <source>No accounts configured</source>
+        <translation>アカウントが設定されていません</translation>
+    </message>
+    <message>
+        <source>Add a Velmora Calendar account to store calendars on this device, connect Google or Microsoft, or hook up any CalDAV server (Synology, Nextcloud, Radicale, iCloud).</source>
+        <translation>Velmora Calendar アカウントを追加してこのデバイスにカレンダーを保存するか、Google や Microsoft に接続するか、任意の CalDAV サーバー (Synology、Nextcloud、Radicale、iCloud) を接続します。</translation>
+    </message>
+    <message>
+        <source>About Velmora Calendar</source>
+        <translation>Velmora Calendar について</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>バージョン %1</translation>
+    </message>
+    <message>
+        <source>A CalDAV-first calendar with client-side filters and Views, the killer feature competitors don&apos;t have.</source>
+        <translation>クライアント側のフィルターとビューを備えた CalDAV 中心のカレンダー。他にはない強みです。</translation>
+    </message>
+    <message>
+        <source>Built with Qt %2.</source>
+        <translation>Qt %2 で構築。</translation>
+    </message>
+</context>
+<context>
     <name>MonthGridWidget</name>
     <message numerus="yes">
         <source>+%n more</source>
@@ -894,25 +1078,6 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>The running calendar refused the command.</source>
         <translation>実行中のカレンダーがコマンドを拒否しました。</translation>
-    </message>
-</context>
-<context>
-    <name>StandInWindow</name>
-    <message>
-        <source>Velmora Calendar</source>
-        <translation>Velmora Calendar</translation>
-    </message>
-    <message>
-        <source>Quick-add ignored: no calendars configured.</source>
-        <translation>クイック追加を無視しました: カレンダーが設定されていません。</translation>
-    </message>
-    <message>
-        <source>Added: %1</source>
-        <translation>追加しました: %1</translation>
-    </message>
-    <message>
-        <source>Quick-add refused &quot;%1&quot;: %2</source>
-        <translation>クイック追加を拒否しました「%1」: %2</translation>
     </message>
 </context>
 <context>
@@ -1579,6 +1744,117 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>Task</source>
         <translation>タスク</translation>
+    </message>
+</context>
+<context>
+    <name>WindowActions</name>
+    <message>
+        <source>&amp;New Event…</source>
+        <translation>新しい予定(&amp;N)…</translation>
+    </message>
+    <message>
+        <source>&amp;Sync Now</source>
+        <translation>今すぐ同期(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Force F&amp;ull Sync…</source>
+        <translation>完全同期を強制(&amp;U)…</translation>
+    </message>
+    <message>
+        <source>Re-pull every event from every account, ignoring sync tokens</source>
+        <translation>同期トークンを無視して、すべてのアカウントからすべての予定を再取得します</translation>
+    </message>
+    <message>
+        <source>&amp;Import ICS File…</source>
+        <translation>ICS ファイルをインポート(&amp;I)…</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>終了(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences…</source>
+        <translation>設定(&amp;P)…</translation>
+    </message>
+    <message>
+        <source>Toggle &amp;Sidebar</source>
+        <translation>サイドバーの切り替え(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Compact Density</source>
+        <translation>コンパクト表示(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Toggle &amp;Tasks Pane</source>
+        <translation>タスクペインの切り替え(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Toggle &amp;Reminders Pane</source>
+        <translation>リマインダーペインの切り替え(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Load Sample &amp;Data</source>
+        <translation>サンプルデータを読み込む(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Clear Sample Data</source>
+        <translation>サンプルデータを消去(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Send Test &amp;Notification</source>
+        <translation>テスト通知を送信(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Fire a sample reminder toast to verify your desktop notification setup.</source>
+        <translation>デスクトップ通知の設定を確認するため、サンプルのリマインダーを表示します。</translation>
+    </message>
+    <message>
+        <source>&amp;What&apos;s New</source>
+        <translation>新機能(&amp;W)</translation>
+    </message>
+    <message>
+        <source>Send &amp;Feedback…</source>
+        <translation>フィードバックを送信(&amp;F)…</translation>
+    </message>
+    <message>
+        <source>Check for &amp;Updates…</source>
+        <translation>アップデートを確認(&amp;U)…</translation>
+    </message>
+    <message>
+        <source>&amp;About Velmora Calendar</source>
+        <translation>Velmora Calendar について(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Show Calendar</source>
+        <translation>カレンダーを表示</translation>
+    </message>
+    <message>
+        <source>Go to Today</source>
+        <translation>今日へ移動</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>進む</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>元に戻す</translation>
+    </message>
+    <message>
+        <source>Next Calendar Group</source>
+        <translation>次のカレンダーグループ</translation>
+    </message>
+    <message>
+        <source>Previous Calendar Group</source>
+        <translation>前のカレンダーグループ</translation>
+    </message>
+    <message>
+        <source>Calendar Group %1</source>
+        <translation>カレンダーグループ %1</translation>
     </message>
 </context>
 </TS>

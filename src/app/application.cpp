@@ -5,18 +5,22 @@
 #include "app/notificationservice.h"
 #include "app/shellintegration.h"
 #include "app/singleinstance.h"
-#include "app/standinwindow.h"
 #include "app/startup.h"
 #include "app/syncdriver.h"
 #include "app/traymanager.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/windowactions.h"
 #include "model/version.h"
 #include "storage/eventrepository.h"
 #include "storage/taskrepository.h"
 #include "theme/theme.h"
 #include "update/updateclient.h"
 #include "update/updatedialog.h"
+#include "views/formsport.h"
 
+#include <QAction>
 #include <QFont>
+#include <QPointer>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -92,23 +96,31 @@ int Application::run()
     mergeDuplicateAccountsOnce(appState);
     loadSampleDataOnFirstDevStart(appState);
 
-    // The full main window comes later; until then the stand-in carries its operations.
-    mainWindow = new StandInWindow(appState);
+    mainWindow = new MainWindow(appState);
     mainWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    QPointer<MainWindow> window(mainWindow);
+    formsPort().showEventDetails = [window](const QString &eventId, const QDate &date) {
+        if (window)
+            window->showEventDetails(eventId, date);
+    };
+    formsPort().showTaskDetails = [window](const QString &taskUid) {
+        if (window)
+            window->showTaskDetails(taskUid);
+    };
     registerIcsFileAssociation();
     if (shouldShowMainWindow(appState, arguments()))
         mainWindow->show();
 
     if (singleInstance) {
         // Direct connections: a command is answered once it was carried out.
-        connect(singleInstance, &SingleInstance::focusRequested, mainWindow, &StandInWindow::focusWindow);
-        connect(singleInstance, &SingleInstance::showTodayRequested, mainWindow, &StandInWindow::showToday);
+        connect(singleInstance, &SingleInstance::focusRequested, mainWindow, &MainWindow::focusWindow);
+        connect(singleInstance, &SingleInstance::showTodayRequested, mainWindow, &MainWindow::showToday);
         connect(singleInstance, &SingleInstance::newEventRequested, mainWindow, [this] {
             mainWindow->focusWindow();
             mainWindow->openNewEventDialog();
         });
-        connect(singleInstance, &SingleInstance::quickAddRequested, mainWindow, &StandInWindow::quickAddFromCommand);
-        connect(singleInstance, &SingleInstance::openIcsRequested, mainWindow, &StandInWindow::importIcsFromCommand);
+        connect(singleInstance, &SingleInstance::quickAddRequested, mainWindow, &MainWindow::quickAddFromCommand);
+        connect(singleInstance, &SingleInstance::openIcsRequested, mainWindow, &MainWindow::importIcsFromCommand);
         singleInstance->setQuickAddHandler([this](const QString &text, bool showWindow) {
             return mainWindow->addFromCommand(text, showWindow);
         });
@@ -116,18 +128,21 @@ int Application::run()
     scheduleFirstCommand(singleInstance, pendingCommand);
 
     trayManager = new TrayManager(appState, mainWindow, this);
-    connect(trayManager, &TrayManager::syncNowRequested, mainWindow, &StandInWindow::runSyncNow);
-    connect(trayManager, &TrayManager::showCalendarRequested, mainWindow, &StandInWindow::focusWindow);
-    connect(trayManager, &TrayManager::eventFocusRequested, mainWindow, &StandInWindow::showEventDetails);
-    connect(trayManager, &TrayManager::preferencesRequested, mainWindow, &StandInWindow::openPreferences);
-    connect(trayManager, &TrayManager::quitRequested, mainWindow, &StandInWindow::quitApplication);
+    // The tray triggers the window's own actions, so each command keeps one connection.
+    WindowActions *actions = mainWindow->actions();
+    connect(trayManager, &TrayManager::syncNowRequested, actions->syncNow, &QAction::trigger);
+    connect(trayManager, &TrayManager::showCalendarRequested, actions->showCalendar, &QAction::trigger);
+    connect(trayManager, &TrayManager::eventFocusRequested, mainWindow, &MainWindow::showEventDetails);
+    connect(trayManager, &TrayManager::preferencesRequested, actions->preferences, &QAction::trigger);
+    connect(trayManager, &TrayManager::quitRequested, actions->quit, &QAction::trigger);
     trayManager->setup();
     mainWindow->setTrayIcon(trayManager->trayIcon());
 
-    // The sync driver runs beside the stand-in window until the main window takes it over.
+    // The window's Sync Now and Force Full Sync (and through them the tray and
+    // AppState::syncNowRequested, each connected once) run the driver.
     syncDriver = new SyncDriver(appState, defaultSyncJobFactory(appState), this);
-    connect(appState, &AppState::syncNowRequested, syncDriver, &SyncDriver::runSyncNow);
-    connect(trayManager, &TrayManager::syncNowRequested, syncDriver, &SyncDriver::runSyncNow);
+    SyncDriver *driver = syncDriver;
+    mainWindow->setSyncDriver(SyncDriverPort{[driver] { driver->runSyncNow(); }, [driver] { driver->forceFullSync(); }});
     connect(appState->events, &EventRepository::eventsChanged, syncDriver, &SyncDriver::queueAutoSyncForChange);
     connect(appState->tasks, &TaskRepository::tasksChanged, syncDriver, &SyncDriver::queueAutoSyncForChange);
     connect(syncDriver, &SyncDriver::statusMessage, mainWindow,
@@ -136,7 +151,7 @@ int Application::run()
 
     notificationService = new NotificationService(appState, trayManager->trayIcon(), this);
     mainWindow->setNotificationService(notificationService);
-    connect(notificationService, &NotificationService::reminderClicked, mainWindow, &StandInWindow::showEventDetails);
+    connect(notificationService, &NotificationService::reminderClicked, mainWindow, &MainWindow::showEventDetails);
 
     QTimer::singleShot(1500, this, [this] {
         auto *client = new VelUpdate::Client(VelUpdate::updateConfig(), this);
@@ -149,6 +164,8 @@ int Application::run()
 
     const int code = exec();
     // The main window has no parent; it goes before the state it shows.
+    formsPort().showEventDetails = nullptr;
+    formsPort().showTaskDetails = nullptr;
     delete mainWindow;
     mainWindow = nullptr;
     return code;

@@ -7,7 +7,7 @@ class AppState;
 class NotificationService;
 class QTranslator;
 class SingleInstance;
-class StandInWindow;
+class MainWindow;
 class SyncDriver;
 class TrayManager;
 
@@ -35,7 +35,7 @@ public:
     void showUpdateDialog(const VelUpdate::Artifact &artifact);
 
     AppState *appState = nullptr;
-    StandInWindow *mainWindow = nullptr;
+    MainWindow *mainWindow = nullptr;
     TrayManager *trayManager = nullptr;
     NotificationService *notificationService = nullptr;
     SyncDriver *syncDriver = nullptr;

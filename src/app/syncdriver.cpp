@@ -4,6 +4,7 @@
 #include "app/appstate.h"
 #include "app/paths.h"
 #include "storage/accountrepository.h"
+#include "storage/accountstate.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "storage/preferencesrepository.h"

@@ -29,9 +29,3 @@ struct Account
     std::optional<QDateTime> deletedAt;  // set: a tombstone awaiting the settings-bucket push
 };
 
-// Language-independent codes stored in Account::lastSyncError for states the user must act on;
-// the window shows them translated.
-namespace AccountState {
-inline const QString passwordMissing = QStringLiteral("Password missing");
-inline const QString signInRequired = QStringLiteral("Sign in required");
-} // namespace AccountState

@@ -1,5 +1,7 @@
 #include "storage/filterrulerepository.h"
 
+#include "storage/sqltransaction.h"
+
 #include "storage/database.h"
 #include "storage/sqlstatements.h"
 #include "storage/sqlvalues.h"
@@ -143,6 +145,29 @@ bool FilterRuleRepository::setEnabled(const QString &id, bool enabled)
 {
     return runWrite(QStringLiteral("UPDATE filter_rules SET enabled = ?, sync_status = 'pending', updated_at = ? WHERE id = ?"),
                     {enabled ? 1 : 0, SqlValues::nowText(), id});
+}
+
+bool FilterRuleRepository::setEnabled(const QStringList &ids, bool enabled)
+{
+    if (ids.isEmpty())
+        return true;
+    {
+        SqlTransaction transaction(m_database->connection());
+        if (!transaction.isActive())
+            return false;
+        const QString now = SqlValues::nowText();
+        for (const QString &id : ids) {
+            if (!SqlStatements::runStatement(
+                    m_database->connection(),
+                    QStringLiteral("UPDATE filter_rules SET enabled = ?, sync_status = 'pending', updated_at = ? WHERE id = ?"),
+                    {enabled ? 1 : 0, now, id}))
+                return false;
+        }
+        if (!transaction.commit())
+            return false;
+    }
+    emit filterRulesChanged();
+    return true;
 }
 
 bool FilterRuleRepository::softDelete(const QString &id)

@@ -30,6 +30,9 @@ public:
     // Writes the record's own sync status; stamps updated_at; never revives a tombstone.
     bool update(const FilterRule &rule);
     bool setEnabled(const QString &id, bool enabled);
+    // Sets the enabled flag of every listed rule in one transaction and announces the change
+    // once; false (nothing written) when any write fails.
+    bool setEnabled(const QStringList &ids, bool enabled);
     bool softDelete(const QString &id);
     bool remove(const QString &id);
     // Priorities 10, 20, 30, ... in list order, marked pending, atomically.

@@ -1,7 +1,6 @@
 #include "app/appstate.h"
 #include "app/singleinstance.h"
 #include "app/startup.h"
-#include "app/standinwindow.h"
 #include "app/statefixture.h"
 #include "storage/database.h"
 #include "storage/preferencesrepository.h"
@@ -132,30 +131,6 @@ private slots:
         QSqlQuery none(other->database->connection());
         QVERIFY(none.exec("SELECT count(*) FROM events WHERE id LIKE 'sample-event-%'") && none.next());
         QCOMPARE(none.value(0).toInt(), 0);
-    }
-
-    // A quick add of a start with --background stores the item and leaves the window hidden.
-    void backgroundQuickAddShowsNoWindow()
-    {
-        StateFixture fixture;
-        AppState *state = fixture.open();
-        QVERIFY(fixture.initialized);
-        StandInWindow window(state);
-        SingleInstance channel;
-        channel.setQuickAddHandler([&window](const QString &text, bool showWindow) {
-            return window.addFromCommand(text, showWindow);
-        });
-        const QByteArray command
-            = SingleInstance::buildCommand({"velmora-calendar", "--background", "--quick-add", "Dentist tomorrow 3pm"});
-        QCOMPARE(channel.carryOut(command), QString());
-        QVERIFY(!window.isVisible());
-        QSqlQuery query(state->database->connection());
-        QVERIFY(query.exec("SELECT count(*) FROM events WHERE title = 'Dentist'") && query.next());
-        QCOMPARE(query.value(0).toInt(), 1);
-
-        // Without --background the window comes forward; a refused text says why.
-        QVERIFY(!channel.carryOut(SingleInstance::buildCommand({"velmora-calendar", "--quick-add", "Dentist at 25"})).isEmpty());
-        QVERIFY(window.isVisible());
     }
 
     void startsHiddenWhenAsked()

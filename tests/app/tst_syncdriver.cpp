@@ -5,6 +5,7 @@
 #include "app/syncdriver.h"
 #include "statefixture.h"
 #include "storage/accountrepository.h"
+#include "storage/accountstate.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "storage/taskrepository.h"
@@ -85,7 +86,7 @@ private slots:
 
         m_driver->runSyncNow();
         QVERIFY(m_jobs.isEmpty());
-        QCOMPARE(m_state->accounts->getById(QStringLiteral("c"))->lastSyncError, AccountState::passwordMissing);
+        QCOMPARE(m_state->accounts->getById(QStringLiteral("c"))->lastSyncError, QString::fromLatin1(AccountState::passwordMissing));
         QVERIFY(!lastMessage().startsWith(QLatin1StringView("Syncing")));
 
         setPassword(QStringLiteral("c"), QStringLiteral("secret"));

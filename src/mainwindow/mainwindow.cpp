@@ -1,0 +1,791 @@
+#include "mainwindow/mainwindow.h"
+
+#include "app/appstate.h"
+#include "app/notificationservice.h"
+#include "app/occurrencesource.h"
+#include "app/paths.h"
+#include "app/quickadd.h"
+#include "app/sampledata.h"
+#include "app/undostack.h"
+#include "mainwindow/windowactions.h"
+#include "model/eventdays.h"
+#include "model/version.h"
+#include "storage/account.h"
+#include "storage/accountrepository.h"
+#include "storage/accountstate.h"
+#include "storage/calendarrepository.h"
+#include "storage/eventrepository.h"
+#include "storage/filterrulerepository.h"
+#include "storage/preferencesrepository.h"
+#include "storage/viewrepository.h"
+#include "theme/theme.h"
+#include "theme/thememanager.h"
+#include "views/viewarea.h"
+#include "views/formsport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTimeZone>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtDebug>
+
+namespace {
+
+const QString sidebarKey = QStringLiteral("ui/sidebarVisible");
+const QString tasksPaneKey = QStringLiteral("ui/tasksPaneVisible");
+const QString remindersPaneKey = QStringLiteral("ui/remindersPaneVisible");
+const QString geometryKey = QStringLiteral("ui/window/geometry");
+const QString stateKey = QStringLiteral("ui/window/state");
+const QString splitterKey = QStringLiteral("ui/window/splitter");
+const QString closeToTrayKey = QStringLiteral("ui/closeToTray");
+const QString balloonShownKey = QStringLiteral("ui/closeToTrayBalloonShown");
+
+constexpr ushort emptyStateGlyph = 0xE853;
+constexpr ushort accountPillGlyph = 0xE002;
+constexpr ushort filterPillGlyph = 0xE152;
+constexpr ushort feedbackGlyph = 0xE89E;
+const QColor accountPillColor(QStringLiteral("#F59E0B"));
+
+// Outside text as a menu entry: no mnemonic of its own.
+QString menuText(const QString &text)
+{
+    QString escaped = text;
+    return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// A place held for a pane that comes later; its visibility is the pane's.
+QWidget *placeholder(const QString &name, int width, QWidget *parent)
+{
+    auto *widget = new QWidget(parent);
+    widget->setObjectName(name);
+    widget->setMinimumWidth(width / 2);
+    return widget;
+}
+
+} // namespace
+
+MainWindow::MainWindow(AppState *state, QWidget *parent)
+    : QMainWindow(parent)
+    , appState(state)
+{
+    setWindowTitle(tr("Velmora Calendar"));
+    resize(1440, 900);
+    windowActions = new WindowActions(this);
+
+    buildMenuBar();
+    buildCentralArea();
+    restoreWindowState();
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QSize bounded = boundedSize(size(), screen->availableGeometry());
+        if (bounded != size())
+            resize(bounded);
+    }
+
+    connect(appState->calendars, &CalendarRepository::calendarsChanged, this, &MainWindow::updateEmptyState);
+    updateEmptyState();
+
+    // The one connection of a requested full sync: every request starts one sync.
+    connect(appState, &AppState::syncNowRequested, this, &MainWindow::runSyncNow);
+
+    buildWindowShortcuts();
+    qApp->installEventFilter(this);
+    connect(appState->undoStack, &UndoStack::undone, this,
+            [this](const QString &summary) { showStatusMessage(tr("Undid: %1").arg(summary), 4000); });
+
+    buildStatusBar();
+
+    if (appState->theme) {
+        connect(appState->theme, &ThemeManager::modeChanged, this, &MainWindow::redrawThemeIcons);
+        connect(appState->theme, &ThemeManager::accentChanged, this, &MainWindow::redrawThemeIcons);
+        connect(appState->theme, &ThemeManager::fontScaleChanged, this, &MainWindow::redrawThemeIcons);
+    }
+    redrawThemeIcons();
+}
+
+MainWindow::~MainWindow()
+{
+    qApp->removeEventFilter(this);
+}
+
+void MainWindow::buildMenuBar()
+{
+    WindowActions *a = windowActions;
+    const FormsPort &forms = formsPort();
+
+    fileMenu = menuBar()->addMenu(tr("&File"));
+    connect(a->newEvent, &QAction::triggered, this, &MainWindow::openNewEventDialog);
+    if (forms.newEvent)
+        fileMenu->addAction(a->newEvent);
+    connect(a->syncNow, &QAction::triggered, this, &MainWindow::runSyncNow);
+    connect(a->forceFullSync, &QAction::triggered, this, &MainWindow::forceFullSync);
+    fileMenu->addAction(a->syncNow);
+    fileMenu->addAction(a->forceFullSync);
+    a->syncNow->setVisible(false);
+    a->forceFullSync->setVisible(false);
+    connect(a->importIcs, &QAction::triggered, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, tr("Import ICS file"), QString(),
+                                                          tr("iCalendar files (*.ics);;All files (*)"));
+        if (!path.isEmpty())
+            importIcsFromCommand(path);
+    });
+    if (forms.importIcs)
+        fileMenu->addAction(a->importIcs);
+    if (!fileMenu->isEmpty())
+        fileMenu->addSeparator();
+    connect(a->quit, &QAction::triggered, this, &MainWindow::quitApplication);
+    fileMenu->addAction(a->quit);
+
+    connect(a->preferences, &QAction::triggered, this, &MainWindow::openPreferences);
+
+    viewMenu = menuBar()->addMenu(tr("&View"));
+    viewMenu->addAction(a->toggleSidebar);
+    viewMenu->addAction(a->compactDensity);
+    viewMenu->addAction(a->toggleTasksPane);
+    viewMenu->addAction(a->toggleRemindersPane);
+    syncDensityAction();
+    connect(a->compactDensity, &QAction::triggered, this, [this](bool checked) {
+        appState->setDensity(appState->viewMode,
+                             checked ? QStringLiteral("compact") : QStringLiteral("comfortable"));
+    });
+    connect(appState, &AppState::viewModeChanged, this, &MainWindow::syncDensityAction);
+    connect(appState, &AppState::densityChanged, this, [this](const QString &mode, const QString &) {
+        if (mode == appState->viewMode)
+            syncDensityAction();
+    });
+
+    if (isDevInstance()) {
+        developerMenu = menuBar()->addMenu(tr("&Developer"));
+        developerMenu->addAction(a->loadSampleData);
+        developerMenu->addAction(a->clearSampleData);
+        developerMenu->addSeparator();
+        developerMenu->addAction(a->testNotification);
+        connect(a->loadSampleData, &QAction::triggered, this, [this] {
+            const int n = loadSampleData(appState);
+            showStatusMessage(tr("Loaded %n sample row(s).", nullptr, n), 4000);
+        });
+        connect(a->clearSampleData, &QAction::triggered, this, [this] {
+            const auto answer = askQuestion(
+                this, tr("Clear sample data?"),
+                tr("Remove the sample calendars, events, and tasks? Your real data is untouched."),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            if (answer != QMessageBox::Yes)
+                return;
+            const int n = clearSampleData(appState);
+            showStatusMessage(tr("Removed %n sample row(s).", nullptr, n), 4000);
+        });
+    }
+
+    helpMenu = menuBar()->addMenu(tr("&Help"));
+    helpMenu->addAction(a->testNotification);
+    connect(a->testNotification, &QAction::triggered, this, &MainWindow::sendTestNotification);
+    helpMenu->addSeparator();
+    helpMenu->addAction(a->whatsNew);
+    helpMenu->addAction(a->feedback);
+    helpMenu->addAction(a->checkUpdates);
+    helpMenu->addSeparator();
+    helpMenu->addAction(a->about);
+    connect(a->whatsNew, &QAction::triggered, this, [this] {
+        VelUpdate::showWhatsNew(VelUpdate::updateConfig(), tr("Velmora Calendar"), this, statusCallbacks());
+    });
+    connect(a->feedback, &QAction::triggered, this, [] { VelUpdate::openFeedbackPage(VelUpdate::feedbackConfig()); });
+    connect(a->checkUpdates, &QAction::triggered, this, [this] {
+        VelUpdate::checkForUpdatesInteractive(VelUpdate::updateConfig(), tr("Velmora Calendar"), this,
+                                              statusCallbacks());
+    });
+    connect(a->about, &QAction::triggered, this, &MainWindow::showAbout);
+}
+
+void MainWindow::buildWindowShortcuts()
+{
+    WindowActions *a = windowActions;
+    connect(a->showCalendar, &QAction::triggered, this, &MainWindow::focusWindow);
+    connect(a->goToday, &QAction::triggered, this, &MainWindow::showToday);
+    connect(a->back, &QAction::triggered, appState, &AppState::goBack);
+    connect(a->forward, &QAction::triggered, appState, &AppState::goForward);
+    connect(a->undo, &QAction::triggered, this, [this] {
+        if (appState->undoStack->canUndo())
+            appState->undoStack->undo();
+    });
+    connect(a->nextGroup, &QAction::triggered, this, [this] { cycleCalendarGroup(+1); });
+    connect(a->previousGroup, &QAction::triggered, this, [this] { cycleCalendarGroup(-1); });
+    for (int n = 0; n < a->groups.size(); ++n)
+        connect(a->groups[n], &QAction::triggered, this, [this, n] { selectCalendarGroup(n); });
+    addActions({a->back, a->forward, a->undo, a->nextGroup, a->previousGroup});
+    addActions(a->groups);
+}
+
+void MainWindow::buildCentralArea()
+{
+    mainSplitter = new QSplitter(Qt::Horizontal, this);
+    mainSplitter->setChildrenCollapsible(false);
+
+    sidebar = placeholder(QStringLiteral("sidebar"), 360, mainSplitter);
+
+    centralStack = new QStackedWidget(mainSplitter);
+    centralStack->addWidget(buildEmptyState());
+    viewArea = new ViewArea(appState, centralStack);
+    centralStack->addWidget(viewArea);
+
+    rightSplitter = new QSplitter(Qt::Vertical, this);
+    rightSplitter->setChildrenCollapsible(false);
+    tasksPane = placeholder(QStringLiteral("tasksPane"), 320, rightSplitter);
+    remindersPane = placeholder(QStringLiteral("remindersPane"), 320, rightSplitter);
+    rightSplitter->addWidget(tasksPane);
+    rightSplitter->addWidget(remindersPane);
+    rightSplitter->setStretchFactor(0, 1);
+    rightSplitter->setStretchFactor(1, 1);
+
+    mainSplitter->addWidget(sidebar);
+    mainSplitter->addWidget(centralStack);
+    mainSplitter->addWidget(rightSplitter);
+    mainSplitter->setStretchFactor(0, 0);
+    mainSplitter->setStretchFactor(1, 1);
+    mainSplitter->setStretchFactor(2, 0);
+    mainSplitter->setSizes({360, width() - 680, 320});
+    setCentralWidget(mainSplitter);
+
+    const struct
+    {
+        QAction *action;
+        QString key;
+        QWidget *pane;
+    } toggles[] = {{windowActions->toggleSidebar, sidebarKey, sidebar},
+                   {windowActions->toggleTasksPane, tasksPaneKey, tasksPane},
+                   {windowActions->toggleRemindersPane, remindersPaneKey, remindersPane}};
+    for (const auto &toggle : toggles) {
+        const bool visible = appState->preferences->getBool(toggle.key, true);
+        toggle.pane->setVisible(visible);
+        toggle.action->setChecked(visible);
+        connect(toggle.action, &QAction::toggled, this, [this, key = toggle.key, pane = toggle.pane](bool on) {
+            setPaneVisible(key, pane, on);
+        });
+    }
+    updateRightSplitter();
+}
+
+QWidget *MainWindow::buildEmptyState()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("emptyState"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(48, 48, 48, 48);
+    layout->setAlignment(Qt::AlignCenter);
+    layout->addStretch(1);
+    emptyIcon = new QLabel(page);
+    emptyIcon->setFixedSize(80, 80);
+    emptyIcon->setAlignment(Qt::AlignCenter);
+    layout->addWidget(emptyIcon, 0, Qt::AlignHCenter);
+    layout->addSpacing(20);
+    emptyTitle = new QLabel(page);
+    emptyTitle->setTextFormat(Qt::PlainText);
+    emptyTitle->setAlignment(Qt::AlignCenter);
+    layout->addWidget(emptyTitle);
+    layout->addSpacing(8);
+    emptyBody = new QLabel(page);
+    emptyBody->setTextFormat(Qt::PlainText);
+    emptyBody->setWordWrap(true);
+    emptyBody->setMaximumWidth(560);
+    emptyBody->setAlignment(Qt::AlignCenter);
+    layout->addWidget(emptyBody, 0, Qt::AlignHCenter);
+    layout->addStretch(2);
+    return page;
+}
+
+void MainWindow::setPaneVisible(const QString &key, QWidget *pane, bool visible)
+{
+    pane->setVisible(visible);
+    appState->preferences->setBool(key, visible);
+    updateRightSplitter();
+}
+
+void MainWindow::updateRightSplitter()
+{
+    rightSplitter->setVisible(!tasksPane->isHidden() || !remindersPane->isHidden());
+}
+
+void MainWindow::updateEmptyState()
+{
+    const bool hasCalendars = !appState->calendars->getAll().isEmpty();
+    centralStack->setCurrentIndex(hasCalendars ? 1 : 0);
+    windowActions->newEvent->setEnabled(hasCalendars);
+}
+
+QSize MainWindow::boundedSize(const QSize &size, const QRect &available)
+{
+    const QSize bound(available.width(), qMax(0, available.height() - 60));
+    if (size.width() > bound.width() || size.height() > bound.height())
+        return size.boundedTo(bound);
+    return size;
+}
+
+void MainWindow::restoreWindowState()
+{
+    const auto decoded = [this](const QString &key) {
+        return QByteArray::fromBase64(appState->preferences->get(key, QString()).toLatin1());
+    };
+    if (const QByteArray geometry = decoded(geometryKey); !geometry.isEmpty())
+        restoreGeometry(geometry);
+    if (const QByteArray state = decoded(stateKey); !state.isEmpty())
+        restoreState(state, 0);
+    if (const QByteArray splitter = decoded(splitterKey); !splitter.isEmpty())
+        mainSplitter->restoreState(splitter);
+}
+
+void MainWindow::saveWindowState()
+{
+    PreferencesRepository *prefs = appState->preferences;
+    prefs->set(geometryKey, QString::fromLatin1(saveGeometry().toBase64()));
+    prefs->set(stateKey, QString::fromLatin1(saveState(0).toBase64()));
+    prefs->set(splitterKey, QString::fromLatin1(mainSplitter->saveState().toBase64()));
+}
+
+void MainWindow::buildStatusBar()
+{
+    accountPill = new QToolButton(this);
+    accountPill->setObjectName(QStringLiteral("accountPill"));
+    accountPill->setAutoRaise(true);
+    accountPill->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    accountPill->setCursor(Qt::PointingHandCursor);
+    accountPill->setStyleSheet(QStringLiteral("QToolButton { color: #F59E0B; font-weight: 600; }"));
+    accountPill->hide();
+    statusBar()->addPermanentWidget(accountPill, 0);
+    connect(appState->accounts, &AccountRepository::accountsChanged, this, &MainWindow::refreshAccountPill);
+    refreshAccountPill();
+
+    filterPill = new QToolButton(this);
+    filterPill->setObjectName(QStringLiteral("filterPill"));
+    filterPill->setPopupMode(QToolButton::InstantPopup);
+    filterPill->setAutoRaise(true);
+    filterPill->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    filterPill->setCursor(Qt::PointingHandCursor);
+    filterPill->setToolTip(tr("Manage filters"));
+    filterPill->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    statusBar()->addPermanentWidget(filterPill, 0);
+    connect(appState->filterRules, &FilterRuleRepository::filterRulesChanged, this, &MainWindow::rebuildFilterMenu);
+    connect(appState, &AppState::filterHiddenCountChanged, this, &MainWindow::updateFilterPillText);
+    rebuildFilterMenu();
+}
+
+void MainWindow::refreshAccountPill()
+{
+    if (!accountPill)
+        return;
+    int oauthAccounts = 0;
+    int needAuth = 0;
+    int needPassword = 0;
+    const QString passwordMissing = QString::fromLatin1(AccountState::passwordMissing);
+    const QString signInRequired = QString::fromLatin1(AccountState::signInRequired);
+    for (const Account &account : appState->accounts->getAll()) {
+        if (!account.enabled)
+            continue;
+        if (account.type == QLatin1String("google") || account.type == QLatin1String("microsoft")) {
+            ++oauthAccounts;
+            // No token store exists for these accounts yet, so every one reads as signed out.
+            const bool noTokens = true;
+            if (noTokens || account.lastSyncError == signInRequired)
+                ++needAuth;
+        } else if (account.type == QLatin1String("caldav") || account.type == QLatin1String("icloud")
+                   || account.type == QLatin1String("zoho")) {
+            if (account.lastSyncError == passwordMissing)
+                ++needPassword;
+        }
+    }
+    qInfo().noquote() << QStringLiteral("[Pill] refresh: oauthAccounts=%1 needAuth=%2 needPassword=%3")
+                             .arg(oauthAccounts)
+                             .arg(needAuth)
+                             .arg(needPassword);
+    const int total = needAuth + needPassword;
+    accountPill->setVisible(total > 0);
+    if (needAuth > 0 && needPassword == 0) {
+        accountPill->setText(tr("%n account(s) need sign-in", nullptr, needAuth));
+        accountPill->setToolTip(tr("Click to open Calendar Accounts and sign in."));
+    } else if (needAuth == 0 && needPassword > 0) {
+        accountPill->setText(tr("%n account(s) need password", nullptr, needPassword));
+        accountPill->setToolTip(tr("Click to open Calendar Accounts and re-enter the password."));
+    } else if (total > 0) {
+        accountPill->setText(tr("%n account(s) need attention", nullptr, total));
+        accountPill->setToolTip(tr("Click to open Calendar Accounts and resolve the issues."));
+    }
+}
+
+void MainWindow::updateFilterPillText()
+{
+    if (!filterPill)
+        return;
+    const QList<FilterRule> rules = appState->filterRules->getAll();
+    if (rules.isEmpty()) {
+        filterPill->setText(tr("No filters"));
+        return;
+    }
+    const auto applied = static_cast<int>(std::count_if(rules.cbegin(), rules.cend(),
+                                                        [](const FilterRule &rule) { return rule.enabled; }));
+    QString text = tr("%n filter(s) applied", nullptr, applied);
+    if (applied > 0 && appState->filterHiddenCount > 0)
+        text += QStringLiteral(" · ") + tr("%n hidden", nullptr, appState->filterHiddenCount);
+    filterPill->setText(text);
+}
+
+void MainWindow::rebuildFilterMenu()
+{
+    if (!filterPill)
+        return;
+    const QList<FilterRule> rules = appState->filterRules->getAll();
+    filterPill->setVisible(true);
+    updateFilterPillText();
+
+    auto *menu = new QMenu(filterPill);
+    if (!rules.isEmpty()) {
+        const bool allEnabled = std::all_of(rules.cbegin(), rules.cend(),
+                                            [](const FilterRule &rule) { return rule.enabled; });
+        QStringList toSwitch;
+        for (const FilterRule &rule : rules) {
+            if (rule.enabled == allEnabled)
+                toSwitch.append(rule.id);
+        }
+        menu->addAction(allEnabled ? tr("Disable all filters") : tr("Enable all filters"), this,
+                        [this, toSwitch, enable = !allEnabled] {
+                            appState->filterRules->setEnabled(toSwitch, enable);
+                        });
+        menu->addSeparator();
+        for (const FilterRule &rule : rules) {
+            QAction *item = menu->addAction(menuText(rule.name));
+            item->setCheckable(true);
+            item->setChecked(rule.enabled);
+            connect(item, &QAction::toggled, this,
+                    [this, id = rule.id](bool on) { appState->filterRules->setEnabled(id, on); });
+        }
+    }
+    QMenu *old = filterPill->menu();
+    filterPill->setMenu(menu);
+    if (old)
+        old->deleteLater();
+}
+
+void MainWindow::syncDensityAction()
+{
+    QAction *action = windowActions->compactDensity;
+    const QSignalBlocker blocker(action);
+    action->setChecked(appState->isCompact(appState->viewMode));
+}
+
+void MainWindow::selectCalendarGroup(int index)
+{
+    const QList<CalendarView> groups = appState->views->getAll();
+    if (index >= 0 && index < groups.size())
+        appState->setActiveViewId(groups.at(index).id);
+}
+
+void MainWindow::cycleCalendarGroup(int delta)
+{
+    const QList<CalendarView> groups = appState->views->getAll();
+    if (groups.isEmpty())
+        return;
+    int current = 0;
+    for (int i = 0; i < groups.size(); ++i) {
+        if (groups.at(i).id == appState->activeViewId) {
+            current = i;
+            break;
+        }
+    }
+    const auto count = static_cast<int>(groups.size());
+    const int next = ((current + delta) % count + count) % count;
+    appState->setActiveViewId(groups.at(next).id);
+}
+
+void MainWindow::sendTestNotification()
+{
+    if (notificationService)
+        notificationService->showTestReminder();
+    showStatusMessage(tr("Test notification fired"), 3000);
+}
+
+void MainWindow::setTrayIcon(QSystemTrayIcon *icon)
+{
+    trayIcon = icon;
+    if (!icon) {
+        trayPort = {};
+        return;
+    }
+    QPointer<QSystemTrayIcon> guarded(icon);
+    trayPort.isVisible = [guarded] { return guarded && guarded->isVisible(); };
+    trayPort.showBalloon = [guarded](const QString &title, const QString &text, int timeoutMs) {
+        if (guarded)
+            guarded->showMessage(title, text, QSystemTrayIcon::Information, timeoutMs);
+    };
+}
+
+void MainWindow::setSyncDriver(SyncDriverPort port)
+{
+    syncDriver = std::move(port);
+    windowActions->syncNow->setVisible(static_cast<bool>(syncDriver.runFullSync));
+    windowActions->forceFullSync->setVisible(static_cast<bool>(syncDriver.runForcedFullSync));
+    addActions({windowActions->syncNow, windowActions->forceFullSync});
+}
+
+void MainWindow::runSyncNow()
+{
+    if (syncDriver.runFullSync)
+        syncDriver.runFullSync();
+}
+
+void MainWindow::forceFullSync()
+{
+    if (!syncDriver.runForcedFullSync)
+        return;
+    const QString text =
+        tr("Re-fetch every event and task from every account, ignoring saved sync tokens. Useful when items look "
+           "stale or out of date.")
+        + QStringLiteral("\n\n")
+        + tr("Any unsynced local edits will be discarded in favour of the server's copy. Pending deletions are "
+             "preserved.")
+        + QStringLiteral("\n\n") + tr("Heavy accounts may take a minute or two and use more bandwidth than usual.");
+    const auto answer = askQuestion(this, tr("Force full sync?"), text, QMessageBox::Yes | QMessageBox::Cancel,
+                                    QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes)
+        syncDriver.runForcedFullSync();
+}
+
+void MainWindow::showStatusMessage(const QString &text, int timeoutMs)
+{
+    statusBar()->showMessage(text, timeoutMs);
+}
+
+VelUpdate::StatusCallbacks MainWindow::statusCallbacks()
+{
+    QPointer<MainWindow> self(this);
+    VelUpdate::StatusCallbacks callbacks;
+    callbacks.showMessage = [self](const QString &text) {
+        if (self)
+            self->statusBar()->showMessage(text);
+    };
+    callbacks.clearMessage = [self] {
+        if (self)
+            self->statusBar()->clearMessage();
+    };
+    callbacks.showMessageFor = [self](const QString &text, int timeoutMs) {
+        if (self)
+            self->statusBar()->showMessage(text, timeoutMs);
+    };
+    return callbacks;
+}
+
+void MainWindow::focusWindow()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::showToday()
+{
+    focusWindow();
+    appState->setCurrentDate(QDate::currentDate());
+}
+
+void MainWindow::openNewEventDialog()
+{
+    // The event form is not part of the program yet: the command only brings the window up.
+    focusWindow();
+}
+
+void MainWindow::quickAddFromCommand(const QString &text)
+{
+    addFromCommand(text, true);
+}
+
+QString MainWindow::addFromCommand(const QString &text, bool showWindow)
+{
+    if (showWindow)
+        focusWindow();
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return quickAddRefusalText(QuickAddRefusal::Blank);
+    if (appState->calendars->getAll().isEmpty()) {
+        showStatusMessage(tr("Quick-add ignored: no calendars configured."), 5000);
+        return quickAddRefusalText(QuickAddRefusal::NoCalendar);
+    }
+    const QuickAddResult result = addQuickAddItem(appState, trimmed, QString());
+    if (!result.id.isEmpty()) {
+        showStatusMessage(tr("Added: %1").arg(trimmed), 4000);
+        return QString();
+    }
+    const QString reason = quickAddRefusalText(result.refusal);
+    showStatusMessage(tr("Quick-add refused \"%1\": %2").arg(trimmed, reason), 5000);
+    return reason;
+}
+
+void MainWindow::importIcsFromCommand(const QString &path)
+{
+    focusWindow();
+    if (formsPort().importIcs && !path.isEmpty())
+        formsPort().importIcs({path});
+}
+
+std::optional<Event> MainWindow::eventForDetails(const QString &eventId, const QDate &date) const
+{
+    if (eventId.isEmpty())
+        return std::nullopt;
+    std::optional<Event> event = appState->events->getById(eventId);
+    if (!event || !date.isValid() || event->recurrenceRule.isEmpty() || !event->recurrenceId.isEmpty())
+        return event;
+    // The occurrence on that day, as the views show it.
+    const QDateTime from = date.startOfDay();
+    const QDateTime to = date.addDays(1).startOfDay();
+    const Occurrences found = appState->occurrences->load(from, to, {event->calendarId});
+    for (const Event &occurrence : found.events) {
+        if (occurrence.id == eventId && eventFirstDay(occurrence) == date)
+            return occurrence;
+    }
+    // None falls on it: the master moved to that date, keeping its time of day and length.
+    Event moved = *event;
+    const QDateTime start = event->startTime;
+    moved.startTime = QDateTime(date, start.time(), start.timeZone());
+    if (event->endTime)
+        moved.endTime = moved.startTime.addSecs(start.secsTo(*event->endTime));
+    return moved;
+}
+
+void MainWindow::showEventDetails(const QString &eventId, const QDate &date)
+{
+    if (date.isValid())
+        appState->setCurrentDate(date);
+    if (!eventId.isEmpty())
+        appState->setSelectedEventId(eventId);
+    // The details popover (of eventForDetails) attaches here once it exists; until then the
+    // selection marks the event in the views.
+    focusWindow();
+}
+
+void MainWindow::showTaskDetails(const QString &taskUid)
+{
+    if (taskUid.isEmpty())
+        return;
+    focusWindow();
+}
+
+void MainWindow::jumpToEvent(const QString &eventId)
+{
+    const std::optional<Event> event = appState->events->getById(eventId);
+    if (!event)
+        return;
+    appState->navigateTo(QStringLiteral("day"), eventFirstDay(*event));
+    appState->setSelectedEventId(eventId);
+}
+
+void MainWindow::openPreferences()
+{
+    // The settings dialog is not part of the program yet.
+    focusWindow();
+}
+
+void MainWindow::quitApplication()
+{
+    quitting = true;
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    saveWindowState();
+    const bool toTray = !quitting && appState->preferences->getBool(closeToTrayKey, true) && trayPort.isVisible
+                        && trayPort.isVisible();
+    if (!toTray) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    hide();
+    if (appState->preferences->getBool(balloonShownKey, false))
+        return;
+    appState->preferences->setBool(balloonShownKey, true);
+    if (trayPort.showBalloon)
+        trayPort.showBalloon(tr("Velmora Calendar"),
+                             tr("Calendar is still running in the system tray. Use File → Quit to exit, or turn "
+                                "off Preferences → Startup → Close to tray."),
+                             6000);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto button = static_cast<QMouseEvent *>(event)->button();
+        if (button == Qt::BackButton) {
+            appState->goBack();
+            return true;
+        }
+        if (button == Qt::ForwardButton) {
+            appState->goForward();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::retranslate()
+{
+    setWindowTitle(tr("Velmora Calendar"));
+    windowActions->retranslate();
+    fileMenu->setTitle(tr("&File"));
+    viewMenu->setTitle(tr("&View"));
+    if (developerMenu)
+        developerMenu->setTitle(tr("&Developer"));
+    helpMenu->setTitle(tr("&Help"));
+    emptyTitle->setText(tr("No accounts configured"));
+    emptyBody->setText(tr("Add a Velmora Calendar account to store calendars on this device, connect Google or "
+                          "Microsoft, or hook up any CalDAV server (Synology, Nextcloud, Radicale, iCloud)."));
+    if (filterPill)
+        filterPill->setToolTip(tr("Manage filters"));
+    refreshAccountPill();
+    rebuildFilterMenu();
+}
+
+void MainWindow::redrawThemeIcons()
+{
+    emptyIcon->setPixmap(Theme::glyphIcon(emptyStateGlyph, 80, Theme::textMuted()).pixmap(80, 80));
+    QFont titleFont = emptyTitle->font();
+    titleFont.setPointSize(22 * Theme::fontScale() / 100);
+    titleFont.setWeight(QFont::Bold);
+    emptyTitle->setFont(titleFont);
+    emptyBody->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::textMuted().name()));
+    accountPill->setIcon(Theme::glyphIcon(accountPillGlyph, 14, accountPillColor));
+    filterPill->setIcon(Theme::glyphIcon(filterPillGlyph, 14, statusBar()->palette().color(QPalette::WindowText)));
+    windowActions->feedback->setIcon(Theme::glyphIcon(feedbackGlyph, 16, Theme::textPrimary()));
+    retranslate();
+}
+
+void MainWindow::showAbout()
+{
+    QMessageBox::about(this, tr("About Velmora Calendar"),
+                       QStringLiteral("<h3>%1</h3><p>%2</p><p>%3</p><p>%4</p>")
+                           .arg(tr("Velmora Calendar").toHtmlEscaped(),
+                                tr("Version %1").arg(calendarVersion()).toHtmlEscaped(),
+                                tr("A CalDAV-first calendar with client-side filters and Views, the killer feature "
+                                   "competitors don't have.")
+                                    .toHtmlEscaped(),
+                                tr("Built with Qt %2.").arg(QString::fromLatin1(qVersion())).toHtmlEscaped()));
+}

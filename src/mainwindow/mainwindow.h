@@ -1,0 +1,158 @@
+#pragma once
+
+#include "app/notificationservice.h"
+#include "model/event.h"
+#include "update/updateflows.h"
+
+#include <QDate>
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QSet>
+
+#include <functional>
+#include <optional>
+
+class AppState;
+class NotificationService;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+class QSystemTrayIcon;
+class QToolButton;
+class ViewArea;
+class WindowActions;
+
+// What the window needs of the system tray: whether the icon is shown, and a balloon message.
+// `MainWindow::setTrayIcon` fills it from the real icon; tests install their own.
+struct TrayPort
+{
+    std::function<bool()> isVisible;
+    std::function<void(const QString &title, const QString &text, int timeoutMs)> showBalloon;
+};
+
+// The sync driver as the window reaches it: a full sync of every enabled account and the forced
+// full sync (the window asks the question first). Empty entries: no driver, and the window
+// offers no sync commands.
+struct SyncDriverPort
+{
+    std::function<void()> runFullSync;
+    std::function<void()> runForcedFullSync;
+};
+
+// The one top-level window: sidebar, calendar views (or the empty state while no calendar
+// exists) and the two task panes, the menus, window shortcuts and status bar. It is built hidden
+// with its first data loaded; the application shows it. The tray, the single-instance channel,
+// the reminders and the popovers bring it forward through its public slots. GUI thread only.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(AppState *state, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    WindowActions *actions() const { return windowActions; }
+
+    void setTrayIcon(QSystemTrayIcon *icon);
+    void setTrayPort(TrayPort port) { trayPort = std::move(port); }
+    void setNotificationService(NotificationService *service) { notificationService = service; }
+    // Connects the sync driver: adds "&Sync Now" and "Force F&ull Sync…".
+    void setSyncDriver(SyncDriverPort port);
+
+    // Stores a quick-add text from the command line; the window shows only when `showWindow`.
+    // Returns the reason nothing was stored, empty when the item was stored.
+    QString addFromCommand(const QString &text, bool showWindow);
+    // Full sync through the driver; nothing without one.
+    void runSyncNow();
+    // Asks "Force full sync?" and, on Yes, runs the driver's forced full sync.
+    void forceFullSync();
+    void showTaskDetails(const QString &taskUid);
+    void openPreferences();
+    void quitApplication();
+    // A short message in the status bar (0: until replaced).
+    void showStatusMessage(const QString &text, int timeoutMs);
+    VelUpdate::StatusCallbacks statusCallbacks();
+
+    // The event to show for an event id and the date it was chosen on: for a recurring master,
+    // its occurrence on that date, else the stored record moved to that date. Empty when not
+    // stored.
+    std::optional<Event> eventForDetails(const QString &eventId, const QDate &date) const;
+    // A search result: the day view on the event's day, with the event selected.
+    void jumpToEvent(const QString &eventId);
+    // The window size kept inside a screen's available area (less 60 px of height).
+    static QSize boundedSize(const QSize &size, const QRect &available);
+
+    // For tests: the widgets and state the window shows.
+    QStackedWidget *centralStackWidget() const { return centralStack; }
+    ViewArea *viewAreaWidget() const { return viewArea; }
+    QWidget *sidebarWidget() const { return sidebar; }
+    QWidget *tasksPaneWidget() const { return tasksPane; }
+    QWidget *remindersPaneWidget() const { return remindersPane; }
+    QSplitter *rightSplitterWidget() const { return rightSplitter; }
+    QSplitter *mainSplitterWidget() const { return mainSplitter; }
+    QToolButton *accountPillButton() const { return accountPill; }
+    QToolButton *filterPillButton() const { return filterPill; }
+
+public slots:
+    void focusWindow();
+    void showToday();
+    void openNewEventDialog();
+    void quickAddFromCommand(const QString &text);
+    void importIcsFromCommand(const QString &path);
+    void showEventDetails(const QString &eventId, const QDate &date);
+    void refreshAccountPill();
+    void rebuildFilterMenu();
+    void updateFilterPillText();
+    void syncDensityAction();
+    void cycleCalendarGroup(int delta);
+    void sendTestNotification();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildMenuBar();
+    void buildCentralArea();
+    QWidget *buildEmptyState();
+    void buildWindowShortcuts();
+    void restoreWindowState();
+    void saveWindowState();
+    void updateEmptyState();
+    void buildStatusBar();
+    void showFirstLaunchIfNeeded();
+    void showAbout();
+    void selectCalendarGroup(int index);
+    void setPaneVisible(const QString &key, QWidget *pane, bool visible);
+    void updateRightSplitter();
+    void redrawThemeIcons();
+    void retranslate();
+
+    AppState *appState = nullptr;
+    WindowActions *windowActions = nullptr;
+    QSplitter *mainSplitter = nullptr;
+    QWidget *sidebar = nullptr;
+    QStackedWidget *centralStack = nullptr;
+    ViewArea *viewArea = nullptr;
+    QWidget *tasksPane = nullptr;
+    QWidget *remindersPane = nullptr;
+    QSplitter *rightSplitter = nullptr;
+    QMenu *fileMenu = nullptr;
+    QMenu *viewMenu = nullptr;
+    QMenu *developerMenu = nullptr;
+    QMenu *helpMenu = nullptr;
+    QLabel *emptyIcon = nullptr;
+    QLabel *emptyTitle = nullptr;
+    QLabel *emptyBody = nullptr;
+    QToolButton *filterPill = nullptr;
+    QToolButton *accountPill = nullptr;
+    QPointer<NotificationService> notificationService;
+    QPointer<QSystemTrayIcon> trayIcon;
+    TrayPort trayPort;
+    SyncDriverPort syncDriver;
+    bool quitting = false;
+};

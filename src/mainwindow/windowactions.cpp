@@ -1,0 +1,103 @@
+#include "mainwindow/windowactions.h"
+
+#include <QAction>
+#include <QKeySequence>
+
+WindowActions::WindowActions(QObject *parent)
+    : QObject(parent)
+{
+    newEvent = make();
+    newEvent->setShortcut(QKeySequence::New);
+    syncNow = make();
+    syncNow->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    forceFullSync = make();
+    forceFullSync->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+R")));
+    importIcs = make();
+    quit = make();
+    quit->setShortcut(QKeySequence::Quit);
+    quit->setMenuRole(QAction::QuitRole);
+
+    preferences = make();
+    preferences->setShortcut(QKeySequence::Preferences);
+    preferences->setMenuRole(QAction::PreferencesRole);
+
+    toggleSidebar = make();
+    toggleSidebar->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    compactDensity = make();
+    compactDensity->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+D")));
+    toggleTasksPane = make();
+    toggleTasksPane->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+K")));
+    toggleRemindersPane = make();
+    toggleRemindersPane->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+J")));
+    for (QAction *action : {toggleSidebar, compactDensity, toggleTasksPane, toggleRemindersPane})
+        action->setCheckable(true);
+
+    loadSampleData = make();
+    clearSampleData = make();
+
+    testNotification = make();
+    whatsNew = make();
+    feedback = make();
+    checkUpdates = make();
+    about = make();
+    about->setMenuRole(QAction::AboutRole);
+
+    showCalendar = make();
+    goToday = make();
+    back = make();
+    back->setShortcut(QKeySequence(QStringLiteral("Alt+Left")));
+    forward = make();
+    forward->setShortcut(QKeySequence(QStringLiteral("Alt+Right")));
+    undo = make();
+    undo->setShortcut(QKeySequence::Undo);
+    undo->setShortcutContext(Qt::ApplicationShortcut);
+    nextGroup = make();
+    nextGroup->setShortcut(QKeySequence(QStringLiteral("Ctrl+]")));
+    previousGroup = make();
+    previousGroup->setShortcut(QKeySequence(QStringLiteral("Ctrl+[")));
+    for (int n = 1; n <= 9; ++n) {
+        QAction *action = make();
+        action->setShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(n)));
+        groups.append(action);
+    }
+    retranslate();
+}
+
+QAction *WindowActions::make()
+{
+    auto *action = new QAction(this);
+    action->setShortcutContext(Qt::WindowShortcut);
+    return action;
+}
+
+void WindowActions::retranslate()
+{
+    newEvent->setText(tr("&New Event…"));
+    syncNow->setText(tr("&Sync Now"));
+    forceFullSync->setText(tr("Force F&ull Sync…"));
+    forceFullSync->setStatusTip(tr("Re-pull every event from every account, ignoring sync tokens"));
+    importIcs->setText(tr("&Import ICS File…"));
+    quit->setText(tr("&Quit"));
+    preferences->setText(tr("&Preferences…"));
+    toggleSidebar->setText(tr("Toggle &Sidebar"));
+    compactDensity->setText(tr("&Compact Density"));
+    toggleTasksPane->setText(tr("Toggle &Tasks Pane"));
+    toggleRemindersPane->setText(tr("Toggle &Reminders Pane"));
+    loadSampleData->setText(tr("Load Sample &Data"));
+    clearSampleData->setText(tr("&Clear Sample Data"));
+    testNotification->setText(tr("Send Test &Notification"));
+    testNotification->setStatusTip(tr("Fire a sample reminder toast to verify your desktop notification setup."));
+    whatsNew->setText(tr("&What's New"));
+    feedback->setText(tr("Send &Feedback…"));
+    checkUpdates->setText(tr("Check for &Updates…"));
+    about->setText(tr("&About Velmora Calendar"));
+    showCalendar->setText(tr("Show Calendar"));
+    goToday->setText(tr("Go to Today"));
+    back->setText(tr("Back"));
+    forward->setText(tr("Forward"));
+    undo->setText(tr("Undo"));
+    nextGroup->setText(tr("Next Calendar Group"));
+    previousGroup->setText(tr("Previous Calendar Group"));
+    for (int n = 0; n < groups.size(); ++n)
+        groups[n]->setText(tr("Calendar Group %1").arg(n + 1));
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+class QAction;
+
+// The window's commands, one action each. Menus, window shortcuts, the tray and the palette all
+// trigger these same actions, so every command has one connection to its operation (made by the
+// window). The texts are set by `retranslate`, also after a language change.
+class WindowActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit WindowActions(QObject *parent = nullptr);
+
+    void retranslate();
+
+    // File
+    QAction *newEvent = nullptr;
+    QAction *syncNow = nullptr;
+    QAction *forceFullSync = nullptr;
+    QAction *importIcs = nullptr;
+    QAction *quit = nullptr;
+    // Edit
+    QAction *preferences = nullptr;
+    // View
+    QAction *toggleSidebar = nullptr;
+    QAction *compactDensity = nullptr;
+    QAction *toggleTasksPane = nullptr;
+    QAction *toggleRemindersPane = nullptr;
+    // Developer
+    QAction *loadSampleData = nullptr;
+    QAction *clearSampleData = nullptr;
+    // Help
+    QAction *testNotification = nullptr;
+    QAction *whatsNew = nullptr;
+    QAction *feedback = nullptr;
+    QAction *checkUpdates = nullptr;
+    QAction *about = nullptr;
+    // Window commands without a menu entry
+    QAction *showCalendar = nullptr;
+    QAction *goToday = nullptr;
+    QAction *back = nullptr;
+    QAction *forward = nullptr;
+    QAction *undo = nullptr;
+    QAction *nextGroup = nullptr;
+    QAction *previousGroup = nullptr;
+    QList<QAction *> groups; // Ctrl+1 … Ctrl+9
+
+private:
+    QAction *make();
+};

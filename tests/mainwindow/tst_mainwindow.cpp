@@ -1,0 +1,529 @@
+#include "mainwindowfixture.h"
+#include "support/testmain.h"
+
+#include "app/calendarlabel.h"
+#include "app/singleinstance.h"
+#include "app/undostack.h"
+#include "storage/database.h"
+#include "mainwindow/windowactions.h"
+#include "storage/account.h"
+#include "storage/accountrepository.h"
+#include "storage/accountstate.h"
+#include "storage/calendar.h"
+#include "storage/calendarrepository.h"
+#include "storage/filterrulerepository.h"
+#include "storage/preferencesrepository.h"
+#include "storage/viewrepository.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
+#include <QTranslator>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    static bool showActive(MainWindow *window)
+    {
+        window->show();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window);
+    }
+
+    static void addGroups(AppState *state, const QStringList &names)
+    {
+        int order = 10;
+        for (const QString &name : names) {
+            CalendarView view;
+            view.id = QStringLiteral("group-") + name;
+            view.name = name;
+            view.sortOrder = order++;
+            view.createdAt = QDateTime::currentDateTimeUtc();
+            view.updatedAt = view.createdAt;
+            QVERIFY(state->views->insert(view));
+        }
+    }
+
+    static void addAccount(AppState *state, const QString &id, const QString &type, bool enabled,
+                           const QString &error)
+    {
+        Account account;
+        account.id = id;
+        account.name = id;
+        account.type = type;
+        account.enabled = enabled;
+        account.lastSyncError = error;
+        account.createdAt = QDateTime::currentDateTimeUtc();
+        account.updatedAt = account.createdAt;
+        QVERIFY(state->accounts->insert(account));
+    }
+
+    static void addRule(AppState *state, const QString &id, bool enabled)
+    {
+        FilterRule rule;
+        rule.id = id;
+        rule.name = id;
+        rule.type = QStringLiteral("pattern");
+        rule.enabled = enabled;
+        rule.conditions = QStringLiteral("{\"pattern\":\"zzz\"}");
+        rule.createdAt = QDateTime::currentDateTimeUtc();
+        rule.updatedAt = rule.createdAt;
+        QVERIFY(state->filterRules->insert(rule));
+    }
+
+private slots:
+    void windowIsBoundedByTheScreen_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("default on a small screen") << QSize(1440, 900) << QRect(0, 0, 1366, 768) << QSize(1366, 708);
+        QTest::newRow("fits") << QSize(1000, 600) << QRect(0, 0, 1366, 768) << QSize(1000, 600);
+        QTest::newRow("only too tall") << QSize(1000, 740) << QRect(0, 0, 1366, 768) << QSize(1000, 708);
+        QTest::newRow("only too wide") << QSize(1500, 600) << QRect(0, 0, 1366, 768) << QSize(1366, 600);
+        QTest::newRow("tiny screen") << QSize(800, 600) << QRect(0, 0, 640, 40) << QSize(640, 0);
+    }
+
+    void windowIsBoundedByTheScreen()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QRect, available);
+        QFETCH(QSize, expected);
+        QCOMPARE(MainWindow::boundedSize(size, available), expected);
+    }
+
+    void restoredGeometryIsBoundedToo()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        window->resize(5000, 4000);
+        window->close();
+        window = fixture.reopen();
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(window->width() <= available.width());
+        QVERIFY(window->height() <= qMax(0, available.height() - 60));
+    }
+
+    void emptyStateFollowsCalendars()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        QCOMPARE(window->centralStackWidget()->currentIndex(), 1);
+        QVERIFY(window->actions()->newEvent->isEnabled());
+
+        const QList<Calendar> seeded = fixture.state->calendars->getAll();
+        QVERIFY(!seeded.isEmpty());
+        for (const Calendar &calendar : seeded)
+            QVERIFY(fixture.state->calendars->hardDelete(calendar.id));
+        QTRY_COMPARE(window->centralStackWidget()->currentIndex(), 0);
+        QVERIFY(!window->actions()->newEvent->isEnabled());
+
+        Calendar calendar;
+        calendar.id = QStringLiteral("c1");
+        calendar.accountId = seeded.first().accountId;
+        calendar.name = QStringLiteral("Work");
+        calendar.url = QStringLiteral("local://calendar/c1");
+        calendar.createdAt = QDateTime::currentDateTimeUtc();
+        calendar.updatedAt = calendar.createdAt;
+        QVERIFY(fixture.state->calendars->insert(calendar));
+        QTRY_COMPARE(window->centralStackWidget()->currentIndex(), 1);
+        QVERIFY(window->actions()->newEvent->isEnabled());
+    }
+
+    void paneTogglesSurviveARestart()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        QVERIFY(showActive(window));
+        QVERIFY(window->rightSplitterWidget()->isVisible());
+
+        QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(window->rightSplitterWidget()->isVisible());
+        QTest::keyClick(window, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!window->rightSplitterWidget()->isVisible());
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!window->sidebarWidget()->isVisible());
+        QTest::keyClick(window, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(window->rightSplitterWidget()->isVisible());
+        QVERIFY(window->remindersPaneWidget()->isVisible());
+        QVERIFY(!window->tasksPaneWidget()->isVisible());
+        window->close();
+
+        window = fixture.reopen();
+        QVERIFY(showActive(window));
+        QVERIFY(!window->sidebarWidget()->isVisible());
+        QVERIFY(!window->tasksPaneWidget()->isVisible());
+        QVERIFY(window->remindersPaneWidget()->isVisible());
+        QVERIFY(!window->actions()->toggleSidebar->isChecked());
+        QVERIFY(!window->actions()->toggleTasksPane->isChecked());
+        QVERIFY(window->actions()->toggleRemindersPane->isChecked());
+        QSplitter probe;
+        for (int i = 0; i < 3; ++i)
+            probe.addWidget(new QWidget);
+        QVERIFY(probe.restoreState(QByteArray::fromBase64(
+            fixture.state->preferences->get(QStringLiteral("ui/window/splitter"), QString()).toLatin1())));
+    }
+
+    void closeToTray_data()
+    {
+        QTest::addColumn<bool>("closeToTray");
+        QTest::addColumn<bool>("trayVisible");
+        QTest::addColumn<bool>("quitting");
+        QTest::addColumn<bool>("hides");
+        QTest::newRow("tray, setting on") << true << true << false << true;
+        QTest::newRow("setting off") << false << true << false << false;
+        QTest::newRow("tray hidden") << true << false << false << false;
+        QTest::newRow("quitting") << true << true << true << false;
+    }
+
+    void closeToTray()
+    {
+        QFETCH(bool, closeToTray);
+        QFETCH(bool, trayVisible);
+        QFETCH(bool, quitting);
+        QFETCH(bool, hides);
+        WindowFixture fixture;
+        fixture.trayVisible = trayVisible;
+        MainWindow *window = fixture.open();
+        fixture.state->preferences->setBool(QStringLiteral("ui/closeToTray"), closeToTray);
+        window->show();
+        if (quitting)
+            window->quitApplication();
+        else
+            QVERIFY(window->close() != hides);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(fixture.balloons.size(), hides ? 1 : 0);
+        QVERIFY(!fixture.state->preferences->get(QStringLiteral("ui/window/geometry"), QString()).isEmpty());
+        if (!hides)
+            return;
+        // The balloon comes once per data folder, also across restarts.
+        window->show();
+        window->close();
+        window = fixture.reopen();
+        window->show();
+        QVERIFY(!window->close());
+        QCOMPARE(fixture.balloons.size(), 1);
+    }
+
+    void mouseHistoryButtonsWorkInEveryWindow()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        window->show();
+        AppState *state = fixture.state;
+        const QDate first(2026, 3, 1);
+        state->setCurrentDate(first);
+        state->setCurrentDate(first.addDays(7));
+        state->setCurrentDate(first.addDays(14));
+
+        QDialog dialog;
+        dialog.show();
+        QWidget detached;
+        detached.show();
+        QSignalSpy seen(window, &QObject::destroyed);
+        const auto press = [](QWidget *target, Qt::MouseButton button) {
+            QMouseEvent event(QEvent::MouseButtonPress, QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), button,
+                              button, Qt::NoModifier);
+            return QCoreApplication::sendEvent(target, &event);
+        };
+        press(window->centralStackWidget(), Qt::BackButton);
+        QCOMPARE(state->currentDate, first.addDays(7));
+        press(&dialog, Qt::BackButton);
+        QCOMPARE(state->currentDate, first);
+        press(&detached, Qt::ForwardButton);
+        QCOMPARE(state->currentDate, first.addDays(7));
+        // Other buttons pass through.
+        press(&detached, Qt::LeftButton);
+        QCOMPARE(state->currentDate, first.addDays(7));
+    }
+
+    void calendarGroupKeys_data()
+    {
+        QTest::addColumn<QString>("active");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("expected"); // empty: unchanged
+        QTest::newRow("Ctrl+1") << "group-B" << int(Qt::Key_1) << "group-A";
+        QTest::newRow("Ctrl+3") << "group-A" << int(Qt::Key_3) << "group-C";
+        QTest::newRow("Ctrl+4 beyond") << "group-B" << int(Qt::Key_4) << "";
+        QTest::newRow("] from last wraps") << "group-C" << int(Qt::Key_BracketRight) << "group-A";
+        QTest::newRow("[ from last") << "group-C" << int(Qt::Key_BracketLeft) << "group-B";
+        QTest::newRow("] with active missing") << "gone" << int(Qt::Key_BracketRight) << "group-B";
+        QTest::newRow("[ with active missing") << "gone" << int(Qt::Key_BracketLeft) << "group-C";
+    }
+
+    void calendarGroupKeys()
+    {
+        QFETCH(QString, active);
+        QFETCH(int, key);
+        QFETCH(QString, expected);
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        AppState *state = fixture.state;
+        // Only the three groups of the test.
+        for (const CalendarView &view : state->views->getAll())
+            QVERIFY(state->views->remove(view.id));
+        addGroups(state, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        state->setActiveViewId(active);
+        QVERIFY(showActive(window));
+        QTest::keyClick(window, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(state->activeViewId, expected.isEmpty() ? active : expected);
+    }
+
+    void densityFollowsTheViewMode()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        AppState *state = fixture.state;
+        state->setViewMode(QStringLiteral("day"));
+        state->setDensity(QStringLiteral("day"), QStringLiteral("compact"));
+        state->setViewMode(QStringLiteral("month"));
+        QAction *density = window->actions()->compactDensity;
+        QVERIFY(!density->isChecked());
+        state->setViewMode(QStringLiteral("day"));
+        QVERIFY(density->isChecked());
+
+        // Following the mode writes nothing.
+        QSignalSpy densityWrites(state, &AppState::densityChanged);
+        state->setViewMode(QStringLiteral("month"));
+        QVERIFY(!density->isChecked());
+        QCOMPARE(densityWrites.size(), 0);
+
+        QVERIFY(showActive(window));
+        QTest::keyClick(window, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(density->isChecked());
+        QCOMPARE(densityWrites.size(), 1);
+        QVERIFY(state->isCompact(QStringLiteral("month")));
+        QVERIFY(state->isCompact(QStringLiteral("day")));
+        QVERIFY(!state->isCompact(QStringLiteral("week")));
+    }
+
+    void undoKeyShowsTheSummary()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        QVERIFY(showActive(window));
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(window->statusBar()->currentMessage().isEmpty());
+
+        int undone = 0;
+        fixture.state->undoStack->push({QStringLiteral("Deleted \"Lunch\""), [&undone] { ++undone; }});
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(undone, 1);
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Undid: Deleted \"Lunch\""));
+    }
+
+    void oneRequestOneSync()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        QAction *syncNow = window->actions()->syncNow;
+        QAction *force = window->actions()->forceFullSync;
+        QVERIFY(!syncNow->isVisible());
+        QVERIFY(!force->isVisible());
+        emit fixture.state->syncNowRequested(); // no driver: nothing to call, nothing breaks
+
+        int full = 0;
+        int forced = 0;
+        window->setSyncDriver({[&full] { ++full; }, [&forced] { ++forced; }});
+        QVERIFY(syncNow->isVisible());
+        emit fixture.state->syncNowRequested();
+        QCOMPARE(full, 1);
+        syncNow->trigger(); // the tray's request
+        QCOMPARE(full, 2);
+        QVERIFY(showActive(window));
+        QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(full, 3);
+
+        fixture.answers = {QMessageBox::Cancel};
+        QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(fixture.questions, QStringList{QStringLiteral("Force full sync?")});
+        QCOMPARE(forced, 0);
+        fixture.answers = {QMessageBox::Yes};
+        force->trigger();
+        QCOMPARE(forced, 1);
+        QCOMPARE(full, 3);
+    }
+
+    void accountPill_data()
+    {
+        QTest::addColumn<QStringList>("accounts"); // type:enabled:error
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<QString>("text");
+        const QString missing = QString::fromLatin1(AccountState::passwordMissing);
+        QTest::newRow("disabled google") << QStringList{"google:0:"} << false << "";
+        QTest::newRow("google and caldav")
+            << QStringList{"google:1:", "caldav:1:" + missing} << true << "2 account(s) need attention";
+        QTest::newRow("two microsoft") << QStringList{"microsoft:1:", "microsoft:1:Sign in required"} << true
+                                       << "2 account(s) need sign-in";
+        QTest::newRow("zoho password") << QStringList{"zoho:1:" + missing} << true << "1 account(s) need password";
+        QTest::newRow("other error, webcal")
+            << QStringList{"caldav:1:Timed out", "webcal:1:" + missing} << false << "";
+    }
+
+    void accountPill()
+    {
+        QFETCH(QStringList, accounts);
+        QFETCH(bool, visible);
+        QFETCH(QString, text);
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        int n = 0;
+        for (const QString &spec : accounts) {
+            const QStringList parts = spec.split(QLatin1Char(':'));
+            addAccount(fixture.state, QStringLiteral("a%1").arg(n++), parts.at(0), parts.at(1) == QLatin1String("1"),
+                       parts.at(2));
+        }
+        window->refreshAccountPill();
+        QCOMPARE(!window->accountPillButton()->isHidden(), visible);
+        if (visible)
+            QCOMPARE(window->accountPillButton()->text(), text);
+    }
+
+    void accountPillKeepsItsCountAfterALanguageChange()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        addAccount(fixture.state, QStringLiteral("nas"), QStringLiteral("caldav"), true,
+                   QString::fromLatin1(AccountState::passwordMissing));
+        QTRY_VERIFY(!window->accountPillButton()->isHidden());
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(":/i18n/calendar_de.qm")));
+        QCoreApplication::installTranslator(&german);
+        QCoreApplication::processEvents();
+        const QString text = window->accountPillButton()->text();
+        QCoreApplication::removeTranslator(&german);
+        QCoreApplication::processEvents();
+        QVERIFY(!window->accountPillButton()->isHidden());
+        QVERIFY2(text.startsWith(QLatin1Char('1')), qPrintable(text));
+        QVERIFY2(text != QStringLiteral("1 account(s) need password"), qPrintable(text));
+    }
+
+    void filterPill_data()
+    {
+        QTest::addColumn<QList<bool>>("rules");
+        QTest::addColumn<int>("hidden");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("firstItem");
+        QTest::newRow("none") << QList<bool>{} << 0 << "No filters" << "";
+        QTest::newRow("three off") << QList<bool>{false, false, false} << 5 << "0 filter(s) applied"
+                                   << "Enable all filters";
+        QTest::newRow("three on, 5 hidden") << QList<bool>{true, true, true} << 5
+                                            << QString::fromUtf8("3 filter(s) applied · 5 hidden")
+                                            << "Disable all filters";
+        QTest::newRow("mixed, none hidden") << QList<bool>{true, false} << 0 << "1 filter(s) applied"
+                                            << "Enable all filters";
+    }
+
+    void filterPill()
+    {
+        QFETCH(QList<bool>, rules);
+        QFETCH(int, hidden);
+        QFETCH(QString, text);
+        QFETCH(QString, firstItem);
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        for (int i = 0; i < rules.size(); ++i)
+            addRule(fixture.state, QStringLiteral("Rule & %1").arg(i), rules.at(i));
+        fixture.state->setFilterHiddenCount(hidden);
+        QToolButton *pill = window->filterPillButton();
+        QCOMPARE(pill->text(), text);
+        const QList<QAction *> items = pill->menu()->actions();
+        if (firstItem.isEmpty()) {
+            QVERIFY(items.isEmpty());
+            return;
+        }
+        QCOMPARE(items.first()->text(), firstItem);
+        QCOMPARE(items.at(2)->text(), QStringLiteral("Rule && 0"));
+
+        // Switching all of them is one write and one notice.
+        QSignalSpy notices(fixture.state->filterRules, &FilterRuleRepository::filterRulesChanged);
+        items.first()->trigger();
+        QCOMPARE(notices.size(), 1);
+        const bool enabled = firstItem == QLatin1String("Enable all filters");
+        for (const FilterRule &rule : fixture.state->filterRules->getAll())
+            QCOMPARE(rule.enabled, enabled);
+        QCOMPARE(pill->menu()->actions().first()->text(),
+                 enabled ? QStringLiteral("Disable all filters") : QStringLiteral("Enable all filters"));
+    }
+
+    void developerCommandsAndTestNotification()
+    {
+        qputenv("CALENDAR_INSTANCE", "dev");
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        qunsetenv("CALENDAR_INSTANCE");
+        window->actions()->loadSampleData->trigger();
+        const QString loaded = window->statusBar()->currentMessage();
+        QVERIFY2(loaded.startsWith(QStringLiteral("Loaded ")) && !loaded.startsWith(QStringLiteral("Loaded 0")),
+                 qPrintable(loaded));
+        fixture.answers = {QMessageBox::No};
+        window->actions()->clearSampleData->trigger();
+        QCOMPARE(window->statusBar()->currentMessage(), loaded);
+        fixture.answers = {QMessageBox::Yes};
+        window->actions()->clearSampleData->trigger();
+        const QString removed = window->statusBar()->currentMessage();
+        QVERIFY2(removed.startsWith(QStringLiteral("Removed ")) && !removed.startsWith(QStringLiteral("Removed 0")),
+                 qPrintable(removed));
+        QCOMPARE(fixture.questions.size(), 2);
+
+        window->sendTestNotification();
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Test notification fired"));
+    }
+
+    // A quick add of a start with --background stores the item and leaves the window hidden.
+    void backgroundQuickAddShowsNoWindow()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QVERIFY(fixture.initialized);
+        MainWindow window(state);
+        SingleInstance channel;
+        channel.setQuickAddHandler([&window](const QString &text, bool showWindow) {
+            return window.addFromCommand(text, showWindow);
+        });
+        const QByteArray command
+            = SingleInstance::buildCommand({"velmora-calendar", "--background", "--quick-add", "Dentist tomorrow 3pm"});
+        QCOMPARE(channel.carryOut(command), QString());
+        QVERIFY(!window.isVisible());
+        QSqlQuery query(state->database->connection());
+        QVERIFY(query.exec("SELECT count(*) FROM events WHERE title = 'Dentist'") && query.next());
+        QCOMPARE(query.value(0).toInt(), 1);
+
+        // Without --background the window comes forward; a refused text says why.
+        QVERIFY(!channel.carryOut(SingleInstance::buildCommand({"velmora-calendar", "--quick-add", "Dentist at 25"})).isEmpty());
+        QVERIFY(window.isVisible());
+    }
+
+    void calendarLabel_data()
+    {
+        QTest::addColumn<QString>("accountName");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("named") << "Work NAS" << "Work NAS / Team";
+        QTest::newRow("empty name") << "" << "Team";
+    }
+
+    void calendarLabel()
+    {
+        QFETCH(QString, accountName);
+        QFETCH(QString, label);
+        Calendar calendar;
+        calendar.accountId = QStringLiteral("acc");
+        calendar.name = QStringLiteral("Team");
+        QCOMPARE(calendarDisplayLabel({{QStringLiteral("acc"), accountName}}, calendar), label);
+        QCOMPARE(calendarDisplayLabel({}, calendar), QStringLiteral("Team"));
+    }
+};
+
+CALENDAR_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
