@@ -526,10 +526,16 @@ bool TaskRepository::setCompleted(const QString &id, bool completed)
             changed->completedDate.reset();
         changed->percentComplete = completed ? 100 : 0;
     }
-    changed->sequence += 1;
-    changed->syncStatus = QStringLiteral("pending");
-    changed->rawIcalendar = taskToIcs(*changed);
-    return update(*changed);
+    return updateLocalChange(*changed);
+}
+
+bool TaskRepository::updateLocalChange(Task task)
+{
+    task.lastModified = QDateTime::currentDateTimeUtc();
+    task.sequence += 1;
+    task.syncStatus = QStringLiteral("pending");
+    task.rawIcalendar = taskToIcs(task);
+    return update(task);
 }
 
 bool TaskRepository::writeBatchSkippingRefused(const std::function<bool()> &writes, ChangeOrigin origin)

@@ -47,6 +47,10 @@ public:
     // Writes the task row and replaces its reminder rows, all or nothing.
     bool insert(const Task &task);
     bool update(const Task &task);
+    // Writes a change the user made to a stored task: last modified now, sequence raised by one,
+    // pending for the next push, and its iCalendar text rebuilt from the record. Every edit of
+    // a task from the panes, the forms and drops onto the views goes through here.
+    bool updateLocalChange(Task task);
     // Soft delete: marks the row as a pending tombstone; reminder rows stay.
     bool remove(const QString &id);
     // Deletes the row; its reminder rows go with it.
