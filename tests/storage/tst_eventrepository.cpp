@@ -403,7 +403,8 @@ private slots:
         QVERIFY(m_events->insert(makeEvent(QStringLiteral("2"), utc("2024-05-01T10:00:00Z"), std::nullopt,
                                            QStringLiteral("cal-b"))));
         QVERIFY(m_events->insert(makeEvent(QStringLiteral("3"), utc("2024-05-01T10:00:00Z"), std::nullopt)));
-        QVERIFY(clock.elapsed() < 100);
+        // The notice waits for the event loop, however long the writes took.
+        QCOMPARE(changed.size(), 0);
         QVERIFY(changed.wait(1000));
         // Coarse timers may fire up to 5 % early.
         QVERIFY(clock.elapsed() >= 140);

@@ -4,7 +4,6 @@
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -263,12 +262,11 @@ private slots:
     void batchAndSignals()
     {
         QSignalSpy changed(m_tasks.get(), &TaskRepository::tasksChanged);
-        QElapsedTimer clock;
-        clock.start();
         QVERIFY(m_tasks->insert(makeTask(QStringLiteral("1"))));
         QVERIFY(m_tasks->insert(makeTask(QStringLiteral("2"), QStringLiteral("cal-b"))));
         QVERIFY(m_tasks->insert(makeTask(QStringLiteral("3"))));
-        QVERIFY(clock.elapsed() < 100);
+        // The notice waits for the event loop, however long the writes took.
+        QCOMPARE(changed.size(), 0);
         QVERIFY(changed.wait(1000));
         QTest::qWait(200);
         QCOMPARE(changed.size(), 1);

@@ -1,8 +1,8 @@
 // calendar-viewer: shows one calendar view over the sample data plus a busy day, in a throw-away
 // data folder, and optionally saves a screenshot.
 //
-//   calendar-viewer [--view day|month|grid|year|mini] [--theme light|dark] [--date yyyy-MM-dd] [--time HH:mm]
-//                   [--size 900x700] [--expand-strip] [--out shot.png]
+//   calendar-viewer [--view day|week|days|month|grid|year|mini] [--days N] [--theme light|dark]
+//                   [--date yyyy-MM-dd] [--time HH:mm] [--size 900x700] [--expand-strip] [--out shot.png]
 //
 // With --out the view is grabbed once it has been shown and the program exits; without it the
 // window stays open.
@@ -21,6 +21,7 @@
 #include "views/weekgridview.h"
 #include "views/weekgridwidget.h"
 #include "views/yeargridwidget.h"
+#include "views/weekview.h"
 #include "views/yearview.h"
 
 #include <QApplication>
@@ -52,6 +53,12 @@ std::unique_ptr<QWidget> makeView(const QString &name, AppState *state, const QD
 {
     if (name == u"day") {
         auto view = std::make_unique<DayView>(state);
+        view->setClock([now] { return now; });
+        view->setDate(date);
+        return view;
+    }
+    if (name == u"week" || name == u"days") {
+        auto view = std::make_unique<WeekView>(state, name == u"week");
         view->setClock([now] { return now; });
         view->setDate(date);
         return view;
@@ -111,8 +118,10 @@ int main(int argc, char **argv)
 
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("view"), QStringLiteral("View to show: day, month, grid, year or mini."), QStringLiteral("name"),
-                      QStringLiteral("day")});
+    parser.addOption({QStringLiteral("view"), QStringLiteral("View to show: day, week, days, month, grid, year or mini."),
+                      QStringLiteral("name"), QStringLiteral("day")});
+    parser.addOption({QStringLiteral("days"), QStringLiteral("Days shown by the days view (2..21)."),
+                      QStringLiteral("N"), QStringLiteral("7")});
     parser.addOption({QStringLiteral("theme"), QStringLiteral("light or dark."), QStringLiteral("mode"),
                       QStringLiteral("light")});
     parser.addOption({QStringLiteral("date"), QStringLiteral("Date shown (default today)."), QStringLiteral("date")});
@@ -142,7 +151,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "calendar-viewer: bad --date or --time\n");
         return 2;
     }
-    addBusyDay(&state, date);
+    if (parser.value(QStringLiteral("view")) == u"day")
+        addBusyDay(&state, date);
+    else
+        addBusyWeek(&state, date);
+    state.setWeekHorizon(parser.value(QStringLiteral("days")).toInt());
 
     std::unique_ptr<QWidget> view = makeView(parser.value(QStringLiteral("view")), &state, date, now);
     if (!view) {
