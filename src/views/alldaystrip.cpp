@@ -220,8 +220,12 @@ void AllDayStrip::paintEvent(QPaintEvent *)
     painter.setPen(mid);
     painter.drawLine(0, height() - 1, width(), height() - 1);
 
+    // Lined up with the timeline's hour labels: same colour, same margin before the first column.
     painter.setFont(resizedFont(font(), -2, 7));
-    painter.drawText(QRect(0, 0, m_gutterWidth, height()), Qt::AlignRight | Qt::AlignVCenter, tr("all-day"));
+    painter.setPen(windowText);
+    const QRect labelRect(0, 0, std::max(m_gutterWidth - 8, 0), height());
+    painter.drawText(labelRect, Qt::AlignRight | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(tr("all-day"), Qt::ElideRight, labelRect.width()));
 
     painter.setFont(barFont(font()));
     for (const AllDayStripBar &bar : std::as_const(m_bars)) {
