@@ -2,21 +2,21 @@
 // the slices that make the rest, a reload that finds nothing changed, and a popover with a large
 // HTML description built, sanitised, placed and painted.
 //
-// The month is made here (a stand-in until the shared 100,000-event data set is available to
-// the benchmarks): 30 days of 60 timed events and 4 all-day events each, in 20 calendars.
+// The data is the shared generated file of 100,000 events; the agenda shows its busiest month.
+
 #include "app/appstate.h"
 #include "app/occurrencesource.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "views/agendalistwidget.h"
 #include "views/eventdetailspopover.h"
+#include "support/benchdata.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
@@ -24,60 +24,24 @@
 
 namespace {
 
-const QDate firstDay(2026, 3, 2);
-
 struct Fixture
 {
     QTemporaryDir folder;
+    BenchData::Created data;
     std::unique_ptr<AppState> state;
 
     Fixture()
     {
+        data = BenchData::createDatabase(folder.filePath(QStringLiteral("calendar.db")));
+        if (!data.ok)
+            std::abort();
         qputenv("CALENDAR_DATA_DIR", QFile::encodeName(folder.path()));
         state = std::make_unique<AppState>();
-        state->initialize();
-        QList<Calendar> calendars = state->calendars->getAll();
-        const QString accountId = calendars.value(0).accountId;
-        QStringList calendarIds;
-        for (const Calendar &calendar : calendars)
-            calendarIds.append(calendar.id);
-        for (int c = calendarIds.size(); c < 20; ++c) {
-            Calendar calendar;
-            calendar.id = QStringLiteral("bench-cal-%1").arg(c);
-            calendar.accountId = accountId;
-            calendar.name = QStringLiteral("Calendar %1").arg(c);
-            calendar.color = QColor::fromHsv((c * 37) % 360, 160, 200).name();
-            state->calendars->insert(calendar);
-            calendarIds.append(calendar.id);
-        }
-        state->events->writeBatch([&] {
-            int n = 0;
-            for (int d = 0; d < 30; ++d) {
-                const QDate date = firstDay.addDays(d);
-                for (int i = 0; i < 64; ++i, ++n) {
-                    Event event;
-                    event.id = QStringLiteral("bench-%1").arg(n);
-                    event.uid = event.id;
-                    event.calendarId = calendarIds.at(n % calendarIds.size());
-                    event.title = QStringLiteral("Meeting %1 about topic %2").arg(n).arg(i % 7);
-                    event.location = (i % 3 == 0) ? QStringLiteral("Room %1").arg(i) : QString();
-                    if (i < 4) {
-                        event.isAllDay = true;
-                        event.startTime = QDateTime(date, QTime(0, 0), Qt::UTC);
-                        event.endTime = event.startTime.addDays(1 + i % 2);
-                    } else {
-                        event.startTime = QDateTime(date, QTime(7 + i % 12, (i * 15) % 60));
-                        event.endTime = event.startTime.addSecs(45 * 60);
-                    }
-                    event.created = event.lastModified = QDateTime::currentDateTimeUtc();
-                    if (!state->events->insert(event))
-                        return false;
-                }
-            }
-            return true;
-        });
+        if (!state->initialize())
+            std::abort();
+        state->setActiveViewId(QStringLiteral("all-calendars"));
         state->setViewMode(QStringLiteral("day"));
-        state->setCurrentDate(firstDay);
+        state->setCurrentDate(data.busiestMonth);
         QCoreApplication::processEvents();
     }
 };
@@ -86,6 +50,11 @@ Fixture &fixture()
 {
     static Fixture instance;
     return instance;
+}
+
+QDate firstDay()
+{
+    return fixture().data.busiestMonth;
 }
 
 void paint(QWidget *widget, QImage &image)
@@ -99,13 +68,14 @@ void BM_AgendaReloadToFirstScreen(benchmark::State &bench)
 {
     AppState *state = fixture().state.get();
     AgendaListWidget agenda(state, true, 30, QString());
-    agenda.setClock([] { return QDateTime(firstDay, QTime(6, 0)); });
+    agenda.setClock([] { return QDateTime(firstDay(), QTime(6, 0)); });
     agenda.resize(380, 900);
     agenda.show();
     QImage image(380, 900, QImage::Format_ARGB32_Premultiplied);
     qint64 longestSlice = 0;
     for (auto _ : bench) {
-        emit state->events->eventsChanged(QString());  // forget cached answers as a real change would
+        // Forget cached answers as a change of unknown calendars would.
+        emit state->events->eventsChanged(QSet<QString>{QString()}, ChangeOrigin::User);
         agenda.setShowEmptyDays(!agenda.showEmptyDays());  // a different plan each round
         paint(&agenda, image);
         bench.PauseTiming();
@@ -115,6 +85,10 @@ void BM_AgendaReloadToFirstScreen(benchmark::State &bench)
     }
     bench.counters["longest_slice_ms"] = double(longestSlice);
     bench.counters["items"] = double(agenda.items().size());
+    bench.counters["occurrences"] =
+        double(state->occurrences
+                   ->load(QDateTime(firstDay(), QTime(0, 0)), QDateTime(firstDay().addDays(30), QTime(0, 0)))
+                   .events.size());
 }
 BENCHMARK(BM_AgendaReloadToFirstScreen)->Unit(benchmark::kMillisecond);
 
@@ -123,7 +97,7 @@ void BM_AgendaSlices(benchmark::State &bench)
 {
     AppState *state = fixture().state.get();
     AgendaListWidget agenda(state, true, 30, QString());
-    agenda.setClock([] { return QDateTime(firstDay, QTime(6, 0)); });
+    agenda.setClock([] { return QDateTime(firstDay(), QTime(6, 0)); });
     agenda.resize(380, 900);
     for (auto _ : bench) {
         agenda.setShowEmptyDays(!agenda.showEmptyDays());
@@ -139,7 +113,7 @@ void BM_AgendaUnchangedTick(benchmark::State &bench)
 {
     AppState *state = fixture().state.get();
     AgendaListWidget agenda(state, true, 30, QString());
-    agenda.setClock([] { return QDateTime(firstDay, QTime(6, 0)); });
+    agenda.setClock([] { return QDateTime(firstDay(), QTime(6, 0)); });
     agenda.finishBuilding();
     const int made = agenda.rowsMade();
     for (auto _ : bench)
@@ -159,8 +133,8 @@ void BM_EventPopoverLargeDescription(benchmark::State &bench)
     event.id = QStringLiteral("popover");
     event.calendarId = state->calendars->getAll().value(0).id;
     event.title = QStringLiteral("Planning");
-    event.startTime = QDateTime(firstDay, QTime(9, 0));
-    event.endTime = QDateTime(firstDay, QTime(10, 0));
+    event.startTime = QDateTime(firstDay(), QTime(9, 0));
+    event.endTime = QDateTime(firstDay(), QTime(10, 0));
     QString html = QStringLiteral("<html><body>");
     while (html.size() < 20 * 1024)
         html += QStringLiteral("<p>Notes with <b>bold</b>, <a href=\"https://example.com/x\">a link</a>, "

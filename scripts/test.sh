@@ -15,8 +15,9 @@ werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 jobs=${CALENDAR_JOBS:-$(nproc)}
 
+# The benchmarks are built too (not run), so they keep compiling as the code under them changes.
 cmake -S . -B "$builddir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCALENDAR_SANITIZE=ON -DCALENDAR_WERROR=$werror -DCALENDAR_BUILD_TESTS=ON >/dev/null
+  -DCALENDAR_SANITIZE=ON -DCALENDAR_WERROR=$werror -DCALENDAR_BUILD_TESTS=ON -DCALENDAR_BUILD_BENCHMARKS=ON >/dev/null
 # Automoc keeps its own timestamp and misses Q_OBJECT headers that a glob picked up after the
 # last run; dropping the stamps makes it look again (it regenerates only what changed).
 [ -d "$builddir" ] && find "$builddir" -path '*_autogen/timestamp' -delete
