@@ -480,6 +480,157 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
 </context>
 <context>
+    <name>CommandPalette</name>
+    <message>
+        <source>Find an event or run a command — today, goto, view, new, resync…</source>
+        <translation>Termin suchen oder Befehl ausführen — today, goto, view, new, resync…</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>today</translation>
+    </message>
+    <message>
+        <source>Snap the calendar to today</source>
+        <translation>Kalender auf heute setzen</translation>
+    </message>
+    <message>
+        <source>goto YYYY-MM-DD</source>
+        <translation>goto JJJJ-MM-TT</translation>
+    </message>
+    <message>
+        <source>Jump to a specific date in Day view</source>
+        <translation>Zu einem bestimmten Datum in der Tagesansicht springen</translation>
+    </message>
+    <message>
+        <source>view &lt;mode|name&gt;</source>
+        <translation>view &lt;Modus|Name&gt;</translation>
+    </message>
+    <message>
+        <source>Switch view mode (day/week/grid/month/year) or active calendar group</source>
+        <translation>Ansicht (day/week/grid/month/year) oder aktive Kalendergruppe wechseln</translation>
+    </message>
+    <message>
+        <source>new &lt;event description&gt;</source>
+        <translation>new &lt;Terminbeschreibung&gt;</translation>
+    </message>
+    <message>
+        <source>Quick-add an event using the NL parser</source>
+        <translation>Termin per Schnelleingabe in natürlicher Sprache anlegen</translation>
+    </message>
+    <message>
+        <source>resync</source>
+        <translation>resync</translation>
+    </message>
+    <message>
+        <source>Pull + push every CalDAV calendar</source>
+        <translation>Alle CalDAV-Kalender abrufen und hochladen</translation>
+    </message>
+    <message>
+        <source>notifytest</source>
+        <translation>notifytest</translation>
+    </message>
+    <message>
+        <source>Fire a test tray notification (verifies the pipeline)</source>
+        <translation>Testbenachrichtigung auslösen (prüft die Zustellung)</translation>
+    </message>
+    <message>
+        <source>day</source>
+        <translation>day</translation>
+    </message>
+    <message>
+        <source>Switch to Day view</source>
+        <translation>Zur Tagesansicht wechseln</translation>
+    </message>
+    <message>
+        <source>week</source>
+        <translation>week</translation>
+    </message>
+    <message>
+        <source>Switch to Week view (locale-bracketed 7 days)</source>
+        <translation>Zur Wochenansicht wechseln (7 Tage je nach Gebietsschema)</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>Switch to Days view (sliding window)</source>
+        <translation>Zur Tageansicht wechseln (gleitendes Fenster)</translation>
+    </message>
+    <message>
+        <source>grid</source>
+        <translation>grid</translation>
+    </message>
+    <message>
+        <source>Switch to Grid view</source>
+        <translation>Zur Rasteransicht wechseln</translation>
+    </message>
+    <message>
+        <source>month</source>
+        <translation>month</translation>
+    </message>
+    <message>
+        <source>Switch to Month view</source>
+        <translation>Zur Monatsansicht wechseln</translation>
+    </message>
+    <message>
+        <source>year</source>
+        <translation>year</translation>
+    </message>
+    <message>
+        <source>Switch to Year view</source>
+        <translation>Zur Jahresansicht wechseln</translation>
+    </message>
+    <message>
+        <source>3day</source>
+        <translation>3day</translation>
+    </message>
+    <message>
+        <source>Days view, 3-day sliding window</source>
+        <translation>Tageansicht, gleitendes Fenster von 3 Tagen</translation>
+    </message>
+    <message>
+        <source>5day</source>
+        <translation>5day</translation>
+    </message>
+    <message>
+        <source>Days view, 5-day sliding window</source>
+        <translation>Tageansicht, gleitendes Fenster von 5 Tagen</translation>
+    </message>
+    <message>
+        <source>10day</source>
+        <translation>10day</translation>
+    </message>
+    <message>
+        <source>Days view, 10-day medium-term horizon</source>
+        <translation>Tageansicht, mittelfristiger Horizont von 10 Tagen</translation>
+    </message>
+    <message>
+        <source>14day</source>
+        <translation>14day</translation>
+    </message>
+    <message>
+        <source>Days view, 14-day fortnight horizon</source>
+        <translation>Tageansicht, Horizont von 14 Tagen</translation>
+    </message>
+    <message>
+        <source>%1   —   %2</source>
+        <translation>%1   —   %2</translation>
+    </message>
+    <message>
+        <source>(Untitled)</source>
+        <translation>(Ohne Titel)</translation>
+    </message>
+    <message>
+        <source>all-day</source>
+        <translation>ganztägig</translation>
+    </message>
+    <message>
+        <source>Event: %1   —   %2 · %3</source>
+        <translation>Termin: %1   —   %2 · %3</translation>
+    </message>
+</context>
+<context>
     <name>DateTimePicker</name>
     <message>
         <source>%1 min</source>
@@ -1872,6 +2023,14 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>Calendar Group %1</source>
         <translation>Kalendergruppe %1</translation>
+    </message>
+    <message>
+        <source>Show &amp;Empty Days in Agenda</source>
+        <translation>&amp;Leere Tage in der Agenda zeigen</translation>
+    </message>
+    <message>
+        <source>Command Palette</source>
+        <translation>Befehlspalette</translation>
     </message>
 </context>
 </TS>

@@ -464,6 +464,157 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
 </context>
 <context>
+    <name>CommandPalette</name>
+    <message>
+        <source>Find an event or run a command — today, goto, view, new, resync…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Snap the calendar to today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>goto YYYY-MM-DD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jump to a specific date in Day view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>view &lt;mode|name&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switch view mode (day/week/grid/month/year) or active calendar group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>new &lt;event description&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick-add an event using the NL parser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>resync</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pull + push every CalDAV calendar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>notifytest</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fire a test tray notification (verifies the pipeline)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switch to Day view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switch to Week view (locale-bracketed 7 days)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switch to Days view (sliding window)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>grid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switch to Grid view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switch to Month view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switch to Year view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Days view, 3-day sliding window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>5day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Days view, 5-day sliding window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>10day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Days view, 10-day medium-term horizon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>14day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Days view, 14-day fortnight horizon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1   —   %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Untitled)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>all-day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Event: %1   —   %2 · %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DateTimePicker</name>
     <message>
         <source>%1 min</source>
@@ -1855,6 +2006,14 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
     <message>
         <source>Calendar Group %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show &amp;Empty Days in Agenda</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Command Palette</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -480,6 +480,157 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
 </context>
 <context>
+    <name>CommandPalette</name>
+    <message>
+        <source>Find an event or run a command — today, goto, view, new, resync…</source>
+        <translation>Busca un evento o ejecuta una orden — today, goto, view, new, resync…</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>today</translation>
+    </message>
+    <message>
+        <source>Snap the calendar to today</source>
+        <translation>Llevar el calendario a hoy</translation>
+    </message>
+    <message>
+        <source>goto YYYY-MM-DD</source>
+        <translation>goto AAAA-MM-DD</translation>
+    </message>
+    <message>
+        <source>Jump to a specific date in Day view</source>
+        <translation>Ir a una fecha concreta en la vista de día</translation>
+    </message>
+    <message>
+        <source>view &lt;mode|name&gt;</source>
+        <translation>view &lt;modo|nombre&gt;</translation>
+    </message>
+    <message>
+        <source>Switch view mode (day/week/grid/month/year) or active calendar group</source>
+        <translation>Cambiar el modo de vista (day/week/grid/month/year) o el grupo de calendarios activo</translation>
+    </message>
+    <message>
+        <source>new &lt;event description&gt;</source>
+        <translation>new &lt;descripción del evento&gt;</translation>
+    </message>
+    <message>
+        <source>Quick-add an event using the NL parser</source>
+        <translation>Añadir rápido un evento escrito en lenguaje natural</translation>
+    </message>
+    <message>
+        <source>resync</source>
+        <translation>resync</translation>
+    </message>
+    <message>
+        <source>Pull + push every CalDAV calendar</source>
+        <translation>Traer y enviar todos los calendarios CalDAV</translation>
+    </message>
+    <message>
+        <source>notifytest</source>
+        <translation>notifytest</translation>
+    </message>
+    <message>
+        <source>Fire a test tray notification (verifies the pipeline)</source>
+        <translation>Lanzar una notificación de prueba (comprueba la cadena)</translation>
+    </message>
+    <message>
+        <source>day</source>
+        <translation>day</translation>
+    </message>
+    <message>
+        <source>Switch to Day view</source>
+        <translation>Cambiar a la vista de día</translation>
+    </message>
+    <message>
+        <source>week</source>
+        <translation>week</translation>
+    </message>
+    <message>
+        <source>Switch to Week view (locale-bracketed 7 days)</source>
+        <translation>Cambiar a la vista de semana (7 días según la configuración regional)</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>Switch to Days view (sliding window)</source>
+        <translation>Cambiar a la vista de días (ventana móvil)</translation>
+    </message>
+    <message>
+        <source>grid</source>
+        <translation>grid</translation>
+    </message>
+    <message>
+        <source>Switch to Grid view</source>
+        <translation>Cambiar a la vista de cuadrícula</translation>
+    </message>
+    <message>
+        <source>month</source>
+        <translation>month</translation>
+    </message>
+    <message>
+        <source>Switch to Month view</source>
+        <translation>Cambiar a la vista de mes</translation>
+    </message>
+    <message>
+        <source>year</source>
+        <translation>year</translation>
+    </message>
+    <message>
+        <source>Switch to Year view</source>
+        <translation>Cambiar a la vista de año</translation>
+    </message>
+    <message>
+        <source>3day</source>
+        <translation>3day</translation>
+    </message>
+    <message>
+        <source>Days view, 3-day sliding window</source>
+        <translation>Vista de días, ventana móvil de 3 días</translation>
+    </message>
+    <message>
+        <source>5day</source>
+        <translation>5day</translation>
+    </message>
+    <message>
+        <source>Days view, 5-day sliding window</source>
+        <translation>Vista de días, ventana móvil de 5 días</translation>
+    </message>
+    <message>
+        <source>10day</source>
+        <translation>10day</translation>
+    </message>
+    <message>
+        <source>Days view, 10-day medium-term horizon</source>
+        <translation>Vista de días, horizonte a medio plazo de 10 días</translation>
+    </message>
+    <message>
+        <source>14day</source>
+        <translation>14day</translation>
+    </message>
+    <message>
+        <source>Days view, 14-day fortnight horizon</source>
+        <translation>Vista de días, horizonte quincenal de 14 días</translation>
+    </message>
+    <message>
+        <source>%1   —   %2</source>
+        <translation>%1   —   %2</translation>
+    </message>
+    <message>
+        <source>(Untitled)</source>
+        <translation>(Sin título)</translation>
+    </message>
+    <message>
+        <source>all-day</source>
+        <translation>todo el día</translation>
+    </message>
+    <message>
+        <source>Event: %1   —   %2 · %3</source>
+        <translation>Evento: %1   —   %2 · %3</translation>
+    </message>
+</context>
+<context>
     <name>DateTimePicker</name>
     <message>
         <source>%1 min</source>
@@ -1872,6 +2023,14 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>Calendar Group %1</source>
         <translation>Grupo de calendarios %1</translation>
+    </message>
+    <message>
+        <source>Show &amp;Empty Days in Agenda</source>
+        <translation>Mostrar días &amp;vacíos en la agenda</translation>
+    </message>
+    <message>
+        <source>Command Palette</source>
+        <translation>Paleta de órdenes</translation>
     </message>
 </context>
 </TS>

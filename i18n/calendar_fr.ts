@@ -480,6 +480,157 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
 </context>
 <context>
+    <name>CommandPalette</name>
+    <message>
+        <source>Find an event or run a command — today, goto, view, new, resync…</source>
+        <translation>Rechercher un événement ou lancer une commande — today, goto, view, new, resync…</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>today</translation>
+    </message>
+    <message>
+        <source>Snap the calendar to today</source>
+        <translation>Ramener le calendrier à aujourd’hui</translation>
+    </message>
+    <message>
+        <source>goto YYYY-MM-DD</source>
+        <translation>goto AAAA-MM-JJ</translation>
+    </message>
+    <message>
+        <source>Jump to a specific date in Day view</source>
+        <translation>Aller à une date précise en vue Jour</translation>
+    </message>
+    <message>
+        <source>view &lt;mode|name&gt;</source>
+        <translation>view &lt;mode|nom&gt;</translation>
+    </message>
+    <message>
+        <source>Switch view mode (day/week/grid/month/year) or active calendar group</source>
+        <translation>Changer de mode d’affichage (day/week/grid/month/year) ou de groupe de calendriers actif</translation>
+    </message>
+    <message>
+        <source>new &lt;event description&gt;</source>
+        <translation>new &lt;description de l’événement&gt;</translation>
+    </message>
+    <message>
+        <source>Quick-add an event using the NL parser</source>
+        <translation>Ajout rapide d’un événement en langage naturel</translation>
+    </message>
+    <message>
+        <source>resync</source>
+        <translation>resync</translation>
+    </message>
+    <message>
+        <source>Pull + push every CalDAV calendar</source>
+        <translation>Récupérer et envoyer tous les calendriers CalDAV</translation>
+    </message>
+    <message>
+        <source>notifytest</source>
+        <translation>notifytest</translation>
+    </message>
+    <message>
+        <source>Fire a test tray notification (verifies the pipeline)</source>
+        <translation>Envoyer une notification de test (vérifie la chaîne)</translation>
+    </message>
+    <message>
+        <source>day</source>
+        <translation>day</translation>
+    </message>
+    <message>
+        <source>Switch to Day view</source>
+        <translation>Passer à la vue Jour</translation>
+    </message>
+    <message>
+        <source>week</source>
+        <translation>week</translation>
+    </message>
+    <message>
+        <source>Switch to Week view (locale-bracketed 7 days)</source>
+        <translation>Passer à la vue Semaine (7 jours selon les paramètres régionaux)</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>Switch to Days view (sliding window)</source>
+        <translation>Passer à la vue Jours (fenêtre glissante)</translation>
+    </message>
+    <message>
+        <source>grid</source>
+        <translation>grid</translation>
+    </message>
+    <message>
+        <source>Switch to Grid view</source>
+        <translation>Passer à la vue Grille</translation>
+    </message>
+    <message>
+        <source>month</source>
+        <translation>month</translation>
+    </message>
+    <message>
+        <source>Switch to Month view</source>
+        <translation>Passer à la vue Mois</translation>
+    </message>
+    <message>
+        <source>year</source>
+        <translation>year</translation>
+    </message>
+    <message>
+        <source>Switch to Year view</source>
+        <translation>Passer à la vue Année</translation>
+    </message>
+    <message>
+        <source>3day</source>
+        <translation>3day</translation>
+    </message>
+    <message>
+        <source>Days view, 3-day sliding window</source>
+        <translation>Vue Jours, fenêtre glissante de 3 jours</translation>
+    </message>
+    <message>
+        <source>5day</source>
+        <translation>5day</translation>
+    </message>
+    <message>
+        <source>Days view, 5-day sliding window</source>
+        <translation>Vue Jours, fenêtre glissante de 5 jours</translation>
+    </message>
+    <message>
+        <source>10day</source>
+        <translation>10day</translation>
+    </message>
+    <message>
+        <source>Days view, 10-day medium-term horizon</source>
+        <translation>Vue Jours, horizon à moyen terme de 10 jours</translation>
+    </message>
+    <message>
+        <source>14day</source>
+        <translation>14day</translation>
+    </message>
+    <message>
+        <source>Days view, 14-day fortnight horizon</source>
+        <translation>Vue Jours, horizon de 14 jours</translation>
+    </message>
+    <message>
+        <source>%1   —   %2</source>
+        <translation>%1   —   %2</translation>
+    </message>
+    <message>
+        <source>(Untitled)</source>
+        <translation>(Sans titre)</translation>
+    </message>
+    <message>
+        <source>all-day</source>
+        <translation>toute la journée</translation>
+    </message>
+    <message>
+        <source>Event: %1   —   %2 · %3</source>
+        <translation>Événement : %1   —   %2 · %3</translation>
+    </message>
+</context>
+<context>
     <name>DateTimePicker</name>
     <message>
         <source>%1 min</source>
@@ -1872,6 +2023,14 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>Calendar Group %1</source>
         <translation>Groupe de calendriers %1</translation>
+    </message>
+    <message>
+        <source>Show &amp;Empty Days in Agenda</source>
+        <translation>Afficher les &amp;jours vides dans l’agenda</translation>
+    </message>
+    <message>
+        <source>Command Palette</source>
+        <translation>Palette de commandes</translation>
     </message>
 </context>
 </TS>

@@ -477,6 +477,157 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
 </context>
 <context>
+    <name>CommandPalette</name>
+    <message>
+        <source>Find an event or run a command — today, goto, view, new, resync…</source>
+        <translation>予定を検索するかコマンドを実行 — today, goto, view, new, resync…</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>today</translation>
+    </message>
+    <message>
+        <source>Snap the calendar to today</source>
+        <translation>カレンダーを今日に合わせる</translation>
+    </message>
+    <message>
+        <source>goto YYYY-MM-DD</source>
+        <translation>goto YYYY-MM-DD</translation>
+    </message>
+    <message>
+        <source>Jump to a specific date in Day view</source>
+        <translation>日表示で指定の日付へ移動</translation>
+    </message>
+    <message>
+        <source>view &lt;mode|name&gt;</source>
+        <translation>view &lt;モード|名前&gt;</translation>
+    </message>
+    <message>
+        <source>Switch view mode (day/week/grid/month/year) or active calendar group</source>
+        <translation>表示モード（day/week/grid/month/year）または有効なカレンダーグループを切り替え</translation>
+    </message>
+    <message>
+        <source>new &lt;event description&gt;</source>
+        <translation>new &lt;予定の説明&gt;</translation>
+    </message>
+    <message>
+        <source>Quick-add an event using the NL parser</source>
+        <translation>自然な文章で予定をクイック追加</translation>
+    </message>
+    <message>
+        <source>resync</source>
+        <translation>resync</translation>
+    </message>
+    <message>
+        <source>Pull + push every CalDAV calendar</source>
+        <translation>すべての CalDAV カレンダーを取得・送信</translation>
+    </message>
+    <message>
+        <source>notifytest</source>
+        <translation>notifytest</translation>
+    </message>
+    <message>
+        <source>Fire a test tray notification (verifies the pipeline)</source>
+        <translation>テスト通知を送信（通知経路の確認）</translation>
+    </message>
+    <message>
+        <source>day</source>
+        <translation>day</translation>
+    </message>
+    <message>
+        <source>Switch to Day view</source>
+        <translation>日表示に切り替え</translation>
+    </message>
+    <message>
+        <source>week</source>
+        <translation>week</translation>
+    </message>
+    <message>
+        <source>Switch to Week view (locale-bracketed 7 days)</source>
+        <translation>週表示に切り替え（地域設定に沿った 7 日間）</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>Switch to Days view (sliding window)</source>
+        <translation>日数表示に切り替え（スライド表示）</translation>
+    </message>
+    <message>
+        <source>grid</source>
+        <translation>grid</translation>
+    </message>
+    <message>
+        <source>Switch to Grid view</source>
+        <translation>グリッド表示に切り替え</translation>
+    </message>
+    <message>
+        <source>month</source>
+        <translation>month</translation>
+    </message>
+    <message>
+        <source>Switch to Month view</source>
+        <translation>月表示に切り替え</translation>
+    </message>
+    <message>
+        <source>year</source>
+        <translation>year</translation>
+    </message>
+    <message>
+        <source>Switch to Year view</source>
+        <translation>年表示に切り替え</translation>
+    </message>
+    <message>
+        <source>3day</source>
+        <translation>3day</translation>
+    </message>
+    <message>
+        <source>Days view, 3-day sliding window</source>
+        <translation>日数表示、3 日間のスライド表示</translation>
+    </message>
+    <message>
+        <source>5day</source>
+        <translation>5day</translation>
+    </message>
+    <message>
+        <source>Days view, 5-day sliding window</source>
+        <translation>日数表示、5 日間のスライド表示</translation>
+    </message>
+    <message>
+        <source>10day</source>
+        <translation>10day</translation>
+    </message>
+    <message>
+        <source>Days view, 10-day medium-term horizon</source>
+        <translation>日数表示、10 日間の中期表示</translation>
+    </message>
+    <message>
+        <source>14day</source>
+        <translation>14day</translation>
+    </message>
+    <message>
+        <source>Days view, 14-day fortnight horizon</source>
+        <translation>日数表示、14 日間（2 週間）表示</translation>
+    </message>
+    <message>
+        <source>%1   —   %2</source>
+        <translation>%1   —   %2</translation>
+    </message>
+    <message>
+        <source>(Untitled)</source>
+        <translation>(無題)</translation>
+    </message>
+    <message>
+        <source>all-day</source>
+        <translation>終日</translation>
+    </message>
+    <message>
+        <source>Event: %1   —   %2 · %3</source>
+        <translation>予定: %1   —   %2 · %3</translation>
+    </message>
+</context>
+<context>
     <name>DateTimePicker</name>
     <message>
         <source>%1 min</source>
@@ -1855,6 +2006,14 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>Calendar Group %1</source>
         <translation>カレンダーグループ %1</translation>
+    </message>
+    <message>
+        <source>Show &amp;Empty Days in Agenda</source>
+        <translation>アジェンダに空の日を表示(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Command Palette</source>
+        <translation>コマンドパレット</translation>
     </message>
 </context>
 </TS>

@@ -103,9 +103,9 @@ int Application::run()
         if (window)
             window->showEventDetails(eventId, date);
     };
-    formsPort().showTaskDetails = [window](const QString &taskUid) {
+    formsPort().showTaskDetails = [window](const QString &taskId) {
         if (window)
-            window->showTaskDetails(taskUid);
+            window->showTaskDetailsById(taskId);
     };
     registerIcsFileAssociation();
     if (shouldShowMainWindow(appState, arguments()))

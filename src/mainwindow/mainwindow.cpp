@@ -7,6 +7,8 @@
 #include "app/quickadd.h"
 #include "app/sampledata.h"
 #include "app/undostack.h"
+#include "mainwindow/commandpalette.h"
+#include "mainwindow/sidebar.h"
 #include "mainwindow/windowactions.h"
 #include "model/eventdays.h"
 #include "model/version.h"
@@ -17,11 +19,15 @@
 #include "storage/eventrepository.h"
 #include "storage/filterrulerepository.h"
 #include "storage/preferencesrepository.h"
+#include "storage/taskrepository.h"
 #include "storage/viewrepository.h"
 #include "theme/theme.h"
 #include "theme/thememanager.h"
-#include "views/viewarea.h"
+#include "views/agendalistwidget.h"
+#include "views/eventdetailspopover.h"
 #include "views/formsport.h"
+#include "views/taskdetailspopover.h"
+#include "views/viewarea.h"
 
 #include <QAction>
 #include <QApplication>
@@ -153,6 +159,7 @@ void MainWindow::buildMenuBar()
 
     viewMenu = menuBar()->addMenu(tr("&View"));
     viewMenu->addAction(a->toggleSidebar);
+    viewMenu->addAction(a->showEmptyDays);
     viewMenu->addAction(a->compactDensity);
     viewMenu->addAction(a->toggleTasksPane);
     viewMenu->addAction(a->toggleRemindersPane);
@@ -214,6 +221,7 @@ void MainWindow::buildWindowShortcuts()
     WindowActions *a = windowActions;
     connect(a->showCalendar, &QAction::triggered, this, &MainWindow::focusWindow);
     connect(a->goToday, &QAction::triggered, this, &MainWindow::showToday);
+    connect(a->commandPalette, &QAction::triggered, this, &MainWindow::showCommandPalette);
     connect(a->back, &QAction::triggered, appState, &AppState::goBack);
     connect(a->forward, &QAction::triggered, appState, &AppState::goForward);
     connect(a->undo, &QAction::triggered, this, [this] {
@@ -224,7 +232,7 @@ void MainWindow::buildWindowShortcuts()
     connect(a->previousGroup, &QAction::triggered, this, [this] { cycleCalendarGroup(-1); });
     for (int n = 0; n < a->groups.size(); ++n)
         connect(a->groups[n], &QAction::triggered, this, [this, n] { selectCalendarGroup(n); });
-    addActions({a->back, a->forward, a->undo, a->nextGroup, a->previousGroup});
+    addActions({a->commandPalette, a->back, a->forward, a->undo, a->nextGroup, a->previousGroup});
     addActions(a->groups);
 }
 
@@ -233,7 +241,11 @@ void MainWindow::buildCentralArea()
     mainSplitter = new QSplitter(Qt::Horizontal, this);
     mainSplitter->setChildrenCollapsible(false);
 
-    sidebar = placeholder(QStringLiteral("sidebar"), 360, mainSplitter);
+    sidebar = new Sidebar(appState);
+    QAction *showEmptyDays = windowActions->showEmptyDays;
+    showEmptyDays->setChecked(sidebar->agenda->showEmptyDays());
+    connect(showEmptyDays, &QAction::toggled, sidebar->agenda, &AgendaListWidget::setShowEmptyDays);
+    connect(sidebar->agenda, &AgendaListWidget::showEmptyDaysChanged, showEmptyDays, &QAction::setChecked);
 
     centralStack = new QStackedWidget(mainSplitter);
     centralStack->addWidget(buildEmptyState());
@@ -642,7 +654,7 @@ std::optional<Event> MainWindow::eventForDetails(const QString &eventId, const Q
 {
     if (eventId.isEmpty())
         return std::nullopt;
-    std::optional<Event> event = appState->events->getById(eventId);
+    std::optional<Event> event = liveStoredEvent(appState, eventId);
     if (!event || !date.isValid() || event->recurrenceRule.isEmpty() || !event->recurrenceId.isEmpty())
         return event;
     // The occurrence on that day, as the views show it.
@@ -668,16 +680,37 @@ void MainWindow::showEventDetails(const QString &eventId, const QDate &date)
         appState->setCurrentDate(date);
     if (!eventId.isEmpty())
         appState->setSelectedEventId(eventId);
-    // The details popover (of eventForDetails) attaches here once it exists; until then the
-    // selection marks the event in the views.
     focusWindow();
+    const std::optional<Event> event = eventForDetails(eventId, date);
+    if (!event)
+        return;
+    closeTaskPopover();
+    showPopoverCentered(new EventDetailsPopover(appState, *event, this));
 }
 
 void MainWindow::showTaskDetails(const QString &taskUid)
 {
     if (taskUid.isEmpty())
         return;
+    const std::optional<Task> found = appState->tasks->getByUid(taskUid);
+    showTaskDetailsById(found ? found->id : QString());
+}
+
+void MainWindow::showTaskDetailsById(const QString &taskId)
+{
     focusWindow();
+    const std::optional<Task> task = taskId.isEmpty() ? std::nullopt : liveStoredTask(appState, taskId);
+    if (!task)
+        return;
+    closeEventPopover();
+    showPopoverCentered(new TaskDetailsPopover(appState, *task, this));
+}
+
+void MainWindow::showCommandPalette()
+{
+    if (!commandPalette)
+        commandPalette = new CommandPalette(appState, this, this);
+    commandPalette->showPalette();
 }
 
 void MainWindow::jumpToEvent(const QString &eventId)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/notificationservice.h"
+#include "mainwindow/sidebar.h"
 #include "model/event.h"
 #include "update/updateflows.h"
 
@@ -14,6 +15,7 @@
 #include <optional>
 
 class AppState;
+class CommandPalette;
 class NotificationService;
 class QLabel;
 class QMenu;
@@ -69,7 +71,9 @@ public:
     void runSyncNow();
     // Asks "Force full sync?" and, on Yes, runs the driver's forced full sync.
     void forceFullSync();
+    // The task's popover, centred over the window (the first live task of a uid, or a task id).
     void showTaskDetails(const QString &taskUid);
+    void showTaskDetailsById(const QString &taskId);
     void openPreferences();
     void quitApplication();
     // A short message in the status bar (0: until replaced).
@@ -88,7 +92,8 @@ public:
     // For tests: the widgets and state the window shows.
     QStackedWidget *centralStackWidget() const { return centralStack; }
     ViewArea *viewAreaWidget() const { return viewArea; }
-    QWidget *sidebarWidget() const { return sidebar; }
+    Sidebar *sidebarWidget() const { return sidebar; }
+    CommandPalette *paletteWidget() const { return commandPalette; }
     QWidget *tasksPaneWidget() const { return tasksPane; }
     QWidget *remindersPaneWidget() const { return remindersPane; }
     QSplitter *rightSplitterWidget() const { return rightSplitter; }
@@ -130,12 +135,13 @@ private:
     void setPaneVisible(const QString &key, QWidget *pane, bool visible);
     void updateRightSplitter();
     void redrawThemeIcons();
+    void showCommandPalette();
     void retranslate();
 
     AppState *appState = nullptr;
     WindowActions *windowActions = nullptr;
     QSplitter *mainSplitter = nullptr;
-    QWidget *sidebar = nullptr;
+    Sidebar *sidebar = nullptr;
     QStackedWidget *centralStack = nullptr;
     ViewArea *viewArea = nullptr;
     QWidget *tasksPane = nullptr;
@@ -150,6 +156,7 @@ private:
     QLabel *emptyBody = nullptr;
     QToolButton *filterPill = nullptr;
     QToolButton *accountPill = nullptr;
+    CommandPalette *commandPalette = nullptr; // made on first use
     QPointer<NotificationService> notificationService;
     QPointer<QSystemTrayIcon> trayIcon;
     TrayPort trayPort;

@@ -23,13 +23,15 @@ WindowActions::WindowActions(QObject *parent)
 
     toggleSidebar = make();
     toggleSidebar->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    showEmptyDays = make();
+    showEmptyDays->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+E")));
     compactDensity = make();
     compactDensity->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+D")));
     toggleTasksPane = make();
     toggleTasksPane->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+K")));
     toggleRemindersPane = make();
     toggleRemindersPane->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+J")));
-    for (QAction *action : {toggleSidebar, compactDensity, toggleTasksPane, toggleRemindersPane})
+    for (QAction *action : {toggleSidebar, showEmptyDays, compactDensity, toggleTasksPane, toggleRemindersPane})
         action->setCheckable(true);
 
     loadSampleData = make();
@@ -43,6 +45,8 @@ WindowActions::WindowActions(QObject *parent)
     about->setMenuRole(QAction::AboutRole);
 
     showCalendar = make();
+    commandPalette = make();
+    commandPalette->setShortcut(QKeySequence(QStringLiteral("Ctrl+K")));
     goToday = make();
     back = make();
     back->setShortcut(QKeySequence(QStringLiteral("Alt+Left")));
@@ -80,6 +84,7 @@ void WindowActions::retranslate()
     quit->setText(tr("&Quit"));
     preferences->setText(tr("&Preferences…"));
     toggleSidebar->setText(tr("Toggle &Sidebar"));
+    showEmptyDays->setText(tr("Show &Empty Days in Agenda"));
     compactDensity->setText(tr("&Compact Density"));
     toggleTasksPane->setText(tr("Toggle &Tasks Pane"));
     toggleRemindersPane->setText(tr("Toggle &Reminders Pane"));
@@ -92,6 +97,7 @@ void WindowActions::retranslate()
     checkUpdates->setText(tr("Check for &Updates…"));
     about->setText(tr("&About Velmora Calendar"));
     showCalendar->setText(tr("Show Calendar"));
+    commandPalette->setText(tr("Command Palette"));
     goToday->setText(tr("Go to Today"));
     back->setText(tr("Back"));
     forward->setText(tr("Forward"));

@@ -27,6 +27,7 @@ public:
     QAction *preferences = nullptr;
     // View
     QAction *toggleSidebar = nullptr;
+    QAction *showEmptyDays = nullptr;
     QAction *compactDensity = nullptr;
     QAction *toggleTasksPane = nullptr;
     QAction *toggleRemindersPane = nullptr;
@@ -41,6 +42,7 @@ public:
     QAction *about = nullptr;
     // Window commands without a menu entry
     QAction *showCalendar = nullptr;
+    QAction *commandPalette = nullptr;
     QAction *goToday = nullptr;
     QAction *back = nullptr;
     QAction *forward = nullptr;

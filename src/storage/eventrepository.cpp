@@ -808,9 +808,15 @@ QList<Event> EventRepository::search(const QString &text, int limit)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return {};
-    const QString pattern = QLatin1Char('%') + trimmed + QLatin1Char('%');
+    // The text is matched as it is: its own % and _ are no wildcards.
+    QString escaped = trimmed;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    const QString pattern = QLatin1Char('%') + escaped + QLatin1Char('%');
     return events(QStringLiteral("SELECT %1 FROM events WHERE deleted_at IS NULL AND "
-                                 "(title LIKE ? OR location LIKE ? OR description LIKE ?) "
+                                 "(title LIKE ? ESCAPE '\\' OR location LIKE ? ESCAPE '\\' "
+                                 "OR description LIKE ? ESCAPE '\\') "
                                  "ORDER BY start_time ASC LIMIT ?")
                       .arg(eventColumns),
                   {pattern, pattern, pattern, std::max(limit, 1)}, false);

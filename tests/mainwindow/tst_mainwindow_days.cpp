@@ -5,6 +5,14 @@
 #include "app/occurrencesource.h"
 #include "model/eventdays.h"
 #include "storage/eventrepository.h"
+#include "storage/taskrepository.h"
+#include "views/eventdetailspopover.h"
+#include "views/taskdetailspopover.h"
+
+#include <QLabel>
+#include <QPointer>
+
+#include <functional>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -116,6 +124,58 @@ private slots:
         state->setCurrentDate(QDate(2026, 1, 1));
         window->showEventDetails(QStringLiteral("night"), QDate());
         QCOMPARE(state->currentDate, QDate(2026, 1, 1));
+    }
+
+    void detailsOpenTheirPopovers()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        AppState *state = fixture.state;
+        // Daily at 23:30 New York time, 04:30 UTC the next morning.
+        Event series = stored(QStringLiteral("night"), QDateTime(QDate(2026, 2, 2), QTime(4, 30), Qt::UTC),
+                              QDateTime(QDate(2026, 2, 2), QTime(5, 15), Qt::UTC));
+        series.recurrenceRule = QStringLiteral("FREQ=DAILY;COUNT=20");
+        QVERIFY(insert(state, {series}));
+        Task task;
+        task.id = QStringLiteral("task-1");
+        task.uid = QStringLiteral("task-uid-1");
+        task.calendarId = series.calendarId;
+        task.title = QStringLiteral("Pack <bags>");
+        task.created = QDateTime::currentDateTimeUtc();
+        task.lastModified = task.created;
+        QVERIFY(state->tasks->insert(task));
+
+        window->showEventDetails(QStringLiteral("night"), QDate(2026, 2, 5));
+        QPointer<EventDetailsPopover> eventPopover = window->findChild<EventDetailsPopover *>();
+        QVERIFY(eventPopover && eventPopover->isVisible());
+        QVERIFY2(eventPopover->timeLabel()->text().contains(QLatin1String("February 5")),
+                 qPrintable(eventPopover->timeLabel()->text()));
+        QVERIFY(eventPopover->timeLabel()->text().contains(QLatin1String("11:30")));
+
+        // The task popover closes the event one; by uid from the window, by id through the port.
+        for (const auto &show : {std::function<void()>([&] { window->showTaskDetails(task.uid); }),
+                                 std::function<void()>([&] { window->showTaskDetailsById(task.id); })}) {
+            show();
+            QTRY_VERIFY(!eventPopover);
+            QPointer<TaskDetailsPopover> taskPopover = window->findChild<TaskDetailsPopover *>();
+            QVERIFY(taskPopover && taskPopover->isVisible());
+            QCOMPARE(taskPopover->titleLabel()->text(), task.title);
+            window->showEventDetails(QStringLiteral("night"), QDate());
+            eventPopover = window->findChild<EventDetailsPopover *>();
+            QVERIFY(eventPopover);
+            QTRY_VERIFY(!taskPopover);
+        }
+
+        // Unknown or deleted items only bring the window up.
+        QVERIFY(state->events->remove(QStringLiteral("night")));
+        closeEventPopover();
+        QTRY_VERIFY(!eventPopover);
+        window->showEventDetails(QStringLiteral("night"), QDate(2026, 2, 6));
+        window->showTaskDetails(QStringLiteral("no-such-uid"));
+        QTest::qWait(0);
+        QVERIFY(!window->findChild<EventDetailsPopover *>());
+        QVERIFY(!window->findChild<TaskDetailsPopover *>());
+        QCOMPARE(state->currentDate, QDate(2026, 2, 6));
     }
 };
 

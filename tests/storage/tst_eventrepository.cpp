@@ -450,7 +450,9 @@ private slots:
 
         QVERIFY(m_events->search(QStringLiteral("  "), 10).isEmpty());
         QCOMPARE(m_events->search(QStringLiteral("budget"), 0).size(), 1);
-        QCOMPARE(m_events->search(QStringLiteral("50%"), 10).size(), 2);
+        // The text's own wildcards match only themselves.
+        QCOMPARE(idsOf(m_events->search(QStringLiteral("50%"), 10)), QStringList{QStringLiteral("s1")});
+        QVERIFY(m_events->search(QStringLiteral("Budget_5"), 10).isEmpty());
         QCOMPARE(idsOf(m_events->search(QStringLiteral("hq"), 10)), QStringList{QStringLiteral("s2")});
     }
 

@@ -11,6 +11,9 @@
 #include "app/fonts.h"
 #include "app/sampledata.h"
 #include "busyday.h"
+#include "mainwindow/commandpalette.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/windowactions.h"
 #include "theme/theme.h"
 #include "theme/thememanager.h"
 #include "views/alldaystrip.h"
@@ -24,7 +27,10 @@
 #include "views/weekview.h"
 #include "views/yearview.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QScreen>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QMouseEvent>
@@ -88,6 +94,10 @@ std::unique_ptr<QWidget> makeView(const QString &name, AppState *state, const QD
         view->setDate(date);
         return view;
     }
+    if (name == u"window") {
+        state->navigateTo(QStringLiteral("week"), date);
+        return std::make_unique<MainWindow>(state);
+    }
     if (name == u"mini") {
         state->setCurrentDate(date);
         auto view = std::make_unique<MiniMonthCalendar>(state);
@@ -130,6 +140,8 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("size"), QStringLiteral("Window size."), QStringLiteral("WxH"),
                       QStringLiteral("900x700")});
     parser.addOption({QStringLiteral("expand-strip"), QStringLiteral("Click the first \"more\" chip of the all-day strip.")});
+    parser.addOption({QStringLiteral("palette"), QStringLiteral("With --view window: open the palette with this text."),
+                      QStringLiteral("text")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Save a screenshot here and exit."), QStringLiteral("png")});
     parser.process(app);
 
@@ -180,8 +192,21 @@ int main(int argc, char **argv)
         });
     }
 
+    auto *window = qobject_cast<MainWindow *>(view.get());
+    const bool withPalette = window && parser.isSet(QStringLiteral("palette"));
+    if (withPalette) {
+        QTimer::singleShot(300, window, [window, text = parser.value(QStringLiteral("palette"))] {
+            window->actions()->commandPalette->trigger();
+            window->paletteWidget()->inputField()->setText(text);
+        });
+    }
+
     const QString out = parser.value(QStringLiteral("out"));
-    if (!out.isEmpty()) {
+    if (withPalette && !out.isEmpty()) {
+        QTimer::singleShot(1200, window, [&out] {
+            QApplication::exit(QGuiApplication::primaryScreen()->grabWindow(0).save(out) ? 0 : 3);
+        });
+    } else if (!out.isEmpty()) {
         // Let the store's change notices and the layout settle before grabbing.
         QTimer::singleShot(800, view.get(), [&view, &out] {
             QApplication::exit(view->grab().save(out) ? 0 : 3);

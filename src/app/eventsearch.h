@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/event.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QThread;
+
+// Event searches (`EventRepository::search`) off the GUI thread, on a database connection of
+// their own to the same file, one after the other in the order asked. Each request gets a
+// number; `found` brings its result back to the owner's thread with that number, so the caller
+// can drop the answers to requests it has since replaced.
+class EventSearch : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit EventSearch(const QString &databasePath, QObject *parent = nullptr);
+    // Waits for a running search to end, then closes the connection.
+    ~EventSearch() override;
+
+    // Queues a search for `text` (trimmed by the store) of at most `limit` events; returns its
+    // number, larger than every earlier one.
+    int request(const QString &text, int limit);
+
+signals:
+    void found(int serial, const QString &text, const QList<Event> &events);
+
+private:
+    class Worker;
+
+    QThread *m_thread = nullptr;
+    Worker *m_worker = nullptr;
+    int m_lastSerial = 0;
+};

@@ -1,0 +1,343 @@
+#include "mainwindow/commandpalette.h"
+
+#include "app/appstate.h"
+#include "app/eventsearch.h"
+#include "app/quickadd.h"
+#include "app/viewsettings.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/windowactions.h"
+#include "model/eventdays.h"
+#include "storage/calendarview.h"
+#include "storage/database.h"
+#include "storage/eventrepository.h"
+#include "storage/viewrepository.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int searchDelayMs = 150;
+constexpr int eventLimit = 15;
+
+} // namespace
+
+CommandPalette::CommandPalette(AppState *state, MainWindow *window, QWidget *parent)
+    : QFrame(parent, Qt::Popup)
+    , appState(state)
+    , mainWindow(window)
+{
+    setObjectName(QStringLiteral("commandPalette"));
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Raised);
+    setFixedWidth(480);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(4);
+
+    input = new QLineEdit(this);
+    input->setObjectName(QStringLiteral("paletteInput"));
+    input->setPlaceholderText(tr("Find an event or run a command — today, goto, view, new, resync…"));
+    QFont inputFont = input->font();
+    if (inputFont.pointSizeF() > 0)
+        inputFont.setPointSizeF(inputFont.pointSizeF() + 2);
+    input->setFont(inputFont);
+    layout->addWidget(input);
+
+    results = new QListWidget(this);
+    results->setObjectName(QStringLiteral("paletteResults"));
+    results->setFrameShape(QFrame::NoFrame);
+    results->setUniformItemSizes(true);
+    results->setSelectionMode(QAbstractItemView::SingleSelection);
+    results->setMinimumHeight(180);
+    results->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(results);
+
+    searchTimer = new QTimer(this);
+    searchTimer->setSingleShot(true);
+    searchTimer->setInterval(searchDelayMs);
+    connect(searchTimer, &QTimer::timeout, this, &CommandPalette::startSearch);
+
+    connect(input, &QLineEdit::textChanged, this, &CommandPalette::refreshResults);
+    connect(input, &QLineEdit::returnPressed, this, &CommandPalette::activateCurrent);
+    connect(results, &QListWidget::itemActivated, this, &CommandPalette::activateCurrent);
+    input->installEventFilter(this);
+
+    buildCommands();
+    refreshResults(QString());
+}
+
+CommandPalette::~CommandPalette() = default;
+
+void CommandPalette::buildCommands()
+{
+    const auto action = [this](QAction *WindowActions::*member) -> QAction * {
+        return mainWindow ? mainWindow->actions()->*member : nullptr;
+    };
+    const auto setMode = [this](const QString &mode) {
+        return [this, mode](const QString &) {
+            appState->setViewMode(mode);
+            return true;
+        };
+    };
+    const auto setHorizon = [this](int days) {
+        return [this, days](const QString &) {
+            appState->setWeekHorizon(days);
+            appState->setViewMode(QStringLiteral("days"));
+            return true;
+        };
+    };
+
+    commands = {
+        {QStringLiteral("today"), tr("today"), tr("Snap the calendar to today"),
+         [this](const QString &) {
+             appState->setCurrentDate(QDate::currentDate());
+             return true;
+         },
+         {}},
+        {QStringLiteral("goto"), tr("goto YYYY-MM-DD"), tr("Jump to a specific date in Day view"),
+         [this](const QString &args) {
+             const QDate date = QDate::fromString(args.trimmed(), Qt::ISODate);
+             if (!date.isValid())
+                 return false;
+             appState->navigateTo(QStringLiteral("day"), date);
+             return true;
+         },
+         {}},
+        {QStringLiteral("view"), tr("view <mode|name>"),
+         tr("Switch view mode (day/week/grid/month/year) or active calendar group"),
+         [this](const QString &args) { return runView(args); }, {}},
+        {QStringLiteral("new"), tr("new <event description>"), tr("Quick-add an event using the NL parser"),
+         [this](const QString &args) {
+             const QString description = args.trimmed();
+             return !description.isEmpty() && !createQuickAddItem(appState, description, QString()).isEmpty();
+         },
+         {}},
+        {QStringLiteral("resync"), tr("resync"), tr("Pull + push every CalDAV calendar"),
+         [action](const QString &) {
+             if (QAction *sync = action(&WindowActions::syncNow))
+                 sync->trigger();
+             return true;
+         },
+         // Only with a sync driver: the window shows Sync Now then.
+         [action] {
+             QAction *sync = action(&WindowActions::syncNow);
+             return sync && sync->isVisible();
+         }},
+        {QStringLiteral("notifytest"), tr("notifytest"), tr("Fire a test tray notification (verifies the pipeline)"),
+         [action](const QString &) {
+             if (QAction *notify = action(&WindowActions::testNotification))
+                 notify->trigger();
+             return true;
+         },
+         {}},
+        {QStringLiteral("day"), tr("day"), tr("Switch to Day view"), setMode(QStringLiteral("day")), {}},
+        {QStringLiteral("week"), tr("week"), tr("Switch to Week view (locale-bracketed 7 days)"),
+         setMode(QStringLiteral("week")), {}},
+        {QStringLiteral("days"), tr("days"), tr("Switch to Days view (sliding window)"), setMode(QStringLiteral("days")),
+         {}},
+        {QStringLiteral("grid"), tr("grid"), tr("Switch to Grid view"), setMode(QStringLiteral("grid")), {}},
+        {QStringLiteral("month"), tr("month"), tr("Switch to Month view"), setMode(QStringLiteral("month")), {}},
+        {QStringLiteral("year"), tr("year"), tr("Switch to Year view"), setMode(QStringLiteral("year")), {}},
+        {QStringLiteral("3day"), tr("3day"), tr("Days view, 3-day sliding window"), setHorizon(3), {}},
+        {QStringLiteral("5day"), tr("5day"), tr("Days view, 5-day sliding window"), setHorizon(5), {}},
+        {QStringLiteral("10day"), tr("10day"), tr("Days view, 10-day medium-term horizon"), setHorizon(10), {}},
+        {QStringLiteral("14day"), tr("14day"), tr("Days view, 14-day fortnight horizon"), setHorizon(14), {}},
+    };
+}
+
+QStringList CommandPalette::commandNames() const
+{
+    QStringList names;
+    for (const Command &command : commands)
+        names.append(command.name);
+    return names;
+}
+
+bool CommandPalette::runView(const QString &args)
+{
+    const QString wanted = args.trimmed().toLower();
+    if (wanted.isEmpty())
+        return false;
+    static const QStringList modes = {QStringLiteral("day"), QStringLiteral("week"), QStringLiteral("grid"),
+                                      QStringLiteral("month"), QStringLiteral("year")};
+    if (modes.contains(wanted)) {
+        appState->setViewMode(wanted);
+        return true;
+    }
+    for (const CalendarView &group : appState->views->getAll()) {
+        if (group.name.toLower().contains(wanted)) {
+            appState->setActiveViewId(group.id);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CommandPalette::showPalette()
+{
+    {
+        const QSignalBlocker blocker(input);
+        input->clear();
+    }
+    refreshResults(QString());
+    if (mainWindow) {
+        const QRect window = mainWindow->geometry();
+        move(window.x() + window.width() / 2 - width() / 2, window.y() + 80);
+    }
+    show();
+    raise();
+    activateWindow();
+    input->setFocus(Qt::PopupFocusReason);
+}
+
+void CommandPalette::refreshResults(const QString &text)
+{
+    results->clear();
+    const QString trimmed = text.trimmed();
+    const QString lowered = trimmed.toLower();
+    const QString firstWord = lowered.section(QLatin1Char(' '), 0, 0);
+    for (const Command &command : std::as_const(commands)) {
+        if (command.available && !command.available())
+            continue;
+        if (!lowered.isEmpty() && !command.name.contains(firstWord))
+            continue;
+        auto *item = new QListWidgetItem(tr("%1   —   %2").arg(command.usage, command.description), results);
+        item->setData(NameOrIdRole, command.name);
+    }
+
+    // An answer still on its way is for an older text now.
+    awaitedSerial = 0;
+    if (trimmed.size() >= 2) {
+        searchText = trimmed;
+        searchDue = true;
+        searchTimer->start();
+    } else {
+        searchText.clear();
+        searchDue = false;
+        searchTimer->stop();
+    }
+    if (results->count() > 0)
+        results->setCurrentRow(0);
+}
+
+void CommandPalette::startSearch()
+{
+    if (!searchDue)
+        return;
+    searchDue = false;
+    if (!search) {
+        search = new EventSearch(appState->database->connection().databaseName(), this);
+        connect(search, &EventSearch::found, this, &CommandPalette::onFound);
+    }
+    awaitedSerial = search->request(searchText, eventLimit);
+}
+
+void CommandPalette::onFound(int serial, const QString &text, const QList<Event> &events)
+{
+    if (serial != awaitedSerial || text != searchText)
+        return;
+    awaitedSerial = 0;
+    listEvents(events);
+    emit eventsListed();
+}
+
+void CommandPalette::listEvents(const QList<Event> &events)
+{
+    for (const Event &event : events) {
+        auto *item = new QListWidgetItem(eventItemText(event), results);
+        item->setData(NameOrIdRole, event.id);
+        item->setData(IsEventRole, true);
+    }
+    if (results->currentRow() < 0 && results->count() > 0)
+        results->setCurrentRow(0);
+}
+
+QString CommandPalette::eventItemText(const Event &event) const
+{
+    const QLocale locale;
+    const QString title = event.title.isEmpty() ? tr("(Untitled)") : event.title;
+    const QString day = locale.toString(eventFirstDay(event), QStringLiteral("ddd MMM d"));
+    const QString when = event.isAllDay
+        ? tr("all-day")
+        : locale.toString(event.startTime.toLocalTime().time(), appState->viewSettings->timeFormat());
+    return tr("Event: %1   —   %2 · %3").arg(title, day, when);
+}
+
+void CommandPalette::activateCurrent()
+{
+    if (isSearchDue()) {
+        // Enter right after typing: the events for this text first, found here and now.
+        searchTimer->stop();
+        searchDue = false;
+        awaitedSerial = 0;
+        listEvents(appState->events->search(searchText, eventLimit));
+    }
+
+    if (const QListWidgetItem *current = results->currentItem(); current && current->data(IsEventRole).toBool()) {
+        const QString eventId = current->data(NameOrIdRole).toString();
+        hide();
+        openEvent(eventId);
+        return;
+    }
+
+    const QString trimmed = input->text().trimmed();
+    if (trimmed.isEmpty())
+        return;
+    const qsizetype space = trimmed.indexOf(QLatin1Char(' '));
+    const QString verb = (space < 0 ? trimmed : trimmed.left(space)).toLower();
+    const QString args = space < 0 ? QString() : trimmed.mid(space + 1);
+
+    const auto runNamed = [this, &args](const QString &name) {
+        for (const Command &command : std::as_const(commands)) {
+            if (command.name != name || (command.available && !command.available()))
+                continue;
+            if (command.run(args))
+                hide();
+            return true;
+        }
+        return false;
+    };
+    if (runNamed(verb))
+        return;
+    if (const QListWidgetItem *current = results->currentItem())
+        runNamed(current->data(NameOrIdRole).toString());
+}
+
+bool CommandPalette::openEvent(const QString &eventId)
+{
+    const std::optional<Event> event = appState->events->getById(eventId);
+    if (!event)
+        return false;
+    appState->navigateTo(QStringLiteral("day"), eventFirstDay(*event));
+    appState->setSelectedEventId(eventId);
+    return true;
+}
+
+bool CommandPalette::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == input && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            QCoreApplication::sendEvent(results, event);
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void CommandPalette::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        hide();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+class AgendaListWidget;
+class AppState;
+class MiniMonthCalendar;
+
+// The main window's left column: the mini month above a 30-day agenda. The widgets load and
+// reload their data themselves; hiding the sidebar keeps them alive and loaded.
+class Sidebar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Sidebar(AppState *state, QWidget *parent = nullptr);
+
+    AppState *const appState;
+    MiniMonthCalendar *const miniMonth;
+    // Keeps its show-empty-days choice under "ui/sidebarAgendaMode".
+    AgendaListWidget *const agenda;
+};

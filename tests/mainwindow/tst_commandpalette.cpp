@@ -1,0 +1,272 @@
+// test-env: TZ=America/New_York
+#include "mainwindowfixture.h"
+#include "support/testmain.h"
+
+#include "app/occurrencesource.h"
+#include "mainwindow/commandpalette.h"
+#include "mainwindow/windowactions.h"
+#include "storage/calendarview.h"
+#include "storage/eventrepository.h"
+#include "storage/taskrepository.h"
+#include "storage/viewrepository.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+
+// The palette over a real window and database, driven by keys typed into its input. West of UTC,
+// so an evening event is on the day before its UTC date.
+class TestCommandPalette : public QObject
+{
+    Q_OBJECT
+
+private:
+    static Event stored(const QString &id, const QString &title, const QDateTime &start, const QDateTime &end,
+                        bool allDay = false)
+    {
+        Event event;
+        event.id = id;
+        event.uid = id;
+        event.calendarId = QStringLiteral("velmora-personal-default");
+        event.title = title;
+        event.startTime = start;
+        event.endTime = end;
+        event.isAllDay = allDay;
+        event.created = QDateTime::currentDateTimeUtc();
+        event.lastModified = event.created;
+        return event;
+    }
+
+    // 02:30 UTC on 10 March is 22:30 (daylight time) on 9 March in New York; the all-day one stays on the 10th.
+    static bool addEvents(AppState *state)
+    {
+        QSignalSpy changed(state->occurrences, &OccurrenceSource::changed);
+        const bool ok = state->events->insert(stored(QStringLiteral("late"), QStringLiteral("Zyxplan review"),
+                                                     QDateTime(QDate(2026, 3, 10), QTime(2, 30), Qt::UTC),
+                                                     QDateTime(QDate(2026, 3, 10), QTime(3, 30), Qt::UTC)))
+            && state->events->insert(stored(QStringLiteral("fair"), QStringLiteral("Qwfair"),
+                                            QDateTime(QDate(2026, 3, 10), QTime(0, 0), Qt::UTC),
+                                            QDateTime(QDate(2026, 3, 11), QTime(0, 0), Qt::UTC), true));
+        return ok && changed.wait(2000);
+    }
+
+    static CommandPalette *openPalette(MainWindow *window)
+    {
+        window->actions()->commandPalette->trigger();
+        return window->paletteWidget();
+    }
+
+    static QStringList itemNames(const QListWidget *list, bool events)
+    {
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i) {
+            const QListWidgetItem *item = list->item(i);
+            if (item->data(CommandPalette::IsEventRole).toBool() == events)
+                names.append(item->data(CommandPalette::NameOrIdRole).toString());
+        }
+        return names;
+    }
+
+private slots:
+    void listsMatchingCommands_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("withDriver");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("searchDue");
+        const QStringList all = {"today", "goto", "view", "new", "resync", "notifytest", "day", "week",
+                                 "days", "grid", "month", "year", "3day", "5day", "10day", "14day"};
+        QStringList withoutSync = all;
+        withoutSync.removeAll(QStringLiteral("resync"));
+        QTest::newRow("empty, with a sync driver") << "" << true << all << false;
+        QTest::newRow("empty, no sync driver") << "" << false << withoutSync << false;
+        QTest::newRow("day") << "day" << false
+                             << QStringList{"today", "day", "days", "3day", "5day", "10day", "14day"} << true;
+        QTest::newRow("one letter: no search") << "g" << false << QStringList{"goto", "grid"} << false;
+        QTest::newRow("first word only, any case") << "  VIEW Work" << false << QStringList{"view"} << true;
+        QTest::newRow("no command") << "zyxplan" << false << QStringList{} << true;
+    }
+
+    void listsMatchingCommands()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, withDriver);
+        QFETCH(QStringList, names);
+        QFETCH(bool, searchDue);
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        if (withDriver)
+            window->setSyncDriver({[] {}, [] {}});
+        CommandPalette *palette = openPalette(window);
+        QVERIFY(palette && palette->isVisible());
+        QTest::keyClicks(palette->inputField(), text);
+        QCOMPARE(itemNames(palette->resultList(), false), names);
+        QCOMPARE(itemNames(palette->resultList(), true), QStringList());
+        QCOMPARE(palette->isSearchDue(), searchDue);
+        QCOMPARE(palette->resultList()->currentRow(), names.isEmpty() ? -1 : 0);
+    }
+
+    void enterRunsTheCommand_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("group");
+
+        const QDate start(2026, 1, 15);
+        QTest::newRow("tod runs today") << "tod" << false << "month" << QDate::currentDate() << "";
+        QTest::newRow("impossible date") << "goto 2025-02-30" << true << "month" << start << "";
+        QTest::newRow("valid date") << "goto 2025-03-04" << false << "day" << QDate(2025, 3, 4) << "";
+        QTest::newRow("group by a word, any case") << "view STUFF" << false << "month" << start << "group-work";
+        QTest::newRow("days names no group") << "view days" << true << "month" << start << "";
+        QTest::newRow("mode") << "view year" << false << "year" << start << "";
+        QTest::newRow("new without text") << "new" << true << "month" << start << "";
+        QTest::newRow("horizon") << "5day" << false << "days" << start << "";
+    }
+
+    void enterRunsTheCommand()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, staysOpen);
+        QFETCH(QString, mode);
+        QFETCH(QDate, date);
+        QFETCH(QString, group);
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        AppState *state = fixture.state;
+        CalendarView view;
+        view.id = QStringLiteral("group-work");
+        view.name = QStringLiteral("Work stuff");
+        view.sortOrder = 10;
+        view.createdAt = QDateTime::currentDateTimeUtc();
+        view.updatedAt = view.createdAt;
+        QVERIFY(state->views->insert(view));
+        const QString activeBefore = state->activeViewId;
+        state->navigateTo(QStringLiteral("month"), QDate(2026, 1, 15));
+        const auto stored = [state] {
+            return state->tasks->getForCalendar(QStringLiteral("velmora-personal-default")).size()
+                + state->events->getForCalendar(QStringLiteral("velmora-personal-default")).size();
+        };
+        const auto storedBefore = stored();
+
+        CommandPalette *palette = openPalette(window);
+        QTest::keyClicks(palette->inputField(), text);
+        QTest::keyClick(palette->inputField(), Qt::Key_Return);
+        QCOMPARE(palette->isVisible(), staysOpen);
+        if (staysOpen)
+            QCOMPARE(palette->inputField()->text(), text);
+        QCOMPARE(state->viewMode, mode);
+        QCOMPARE(state->currentDate, date);
+        QCOMPARE(state->activeViewId, group.isEmpty() ? activeBefore : group);
+        QCOMPARE(stored(), storedBefore);
+        if (text == QLatin1String("5day"))
+            QCOMPARE(state->weekHorizon, 5);
+    }
+
+    void enterRightAfterTypingOpensTheEventsDay_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QDate>("day");
+        QTest::newRow("evening, west of UTC") << "zyxplan" << "late" << QDate(2026, 3, 9);
+        QTest::newRow("all-day on its stored date") << "qwfair" << "fair" << QDate(2026, 3, 10);
+    }
+
+    void enterRightAfterTypingOpensTheEventsDay()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, id);
+        QFETCH(QDate, day);
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        AppState *state = fixture.state;
+        QVERIFY(addEvents(state));
+        CommandPalette *palette = openPalette(window);
+        QTest::keyClicks(palette->inputField(), word);
+        QVERIFY(palette->isSearchDue());
+        QTest::keyClick(palette->inputField(), Qt::Key_Return);
+        QVERIFY(!palette->isVisible());
+        QCOMPARE(state->viewMode, QStringLiteral("day"));
+        QCOMPARE(state->currentDate, day);
+        QCOMPARE(state->selectedEventId, id);
+    }
+
+    void eventsComeAfterThePause()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        QVERIFY(addEvents(fixture.state));
+        CommandPalette *palette = openPalette(window);
+        QSignalSpy listed(palette, &CommandPalette::eventsListed);
+        QListWidget *list = palette->resultList();
+
+        QTest::keyClicks(palette->inputField(), QStringLiteral("zyx"));
+        QCOMPARE(itemNames(list, true), QStringList());
+        QVERIFY(listed.wait(3000));
+        QCOMPARE(itemNames(list, true), QStringList{QStringLiteral("late")});
+        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Event: Zyxplan review   —   Mon Mar 9 · 10:30 PM"));
+
+        // A keystroke drops the events found for the older text; a text of a wildcard finds nothing.
+        QTest::keyClick(palette->inputField(), Qt::Key_Backspace);
+        QTest::keyClicks(palette->inputField(), QStringLiteral("%"));
+        QCOMPARE(list->count(), 0);
+        QVERIFY(listed.wait(3000));
+        QCOMPARE(list->count(), 0);
+
+        // All-day items say so.
+        palette->showPalette();
+        QTest::keyClicks(palette->inputField(), QStringLiteral("qwfair"));
+        QVERIFY(listed.wait(3000));
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Event: Qwfair   —   Tue Mar 10 · all-day"));
+    }
+
+    void keysMoveTheRowAndEscapeHides()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        QVERIFY(window->paletteWidget() == nullptr);
+        CommandPalette *palette = openPalette(window);
+        QLineEdit *input = palette->inputField();
+        QCOMPARE(palette->resultList()->currentRow(), 0);
+        QTest::keyClick(input, Qt::Key_Down);
+        QTest::keyClick(input, Qt::Key_Down);
+        QCOMPARE(palette->resultList()->currentRow(), 2);
+        QTest::keyClick(input, Qt::Key_Up);
+        QCOMPARE(palette->resultList()->currentRow(), 1);
+        // Enter with nothing typed runs nothing.
+        QTest::keyClick(input, Qt::Key_Return);
+        QVERIFY(palette->isVisible());
+        QTest::keyClick(palette, Qt::Key_Escape);
+        QVERIFY(!palette->isVisible());
+
+        // The same palette comes back, starting empty.
+        QTest::keyClicks(input, QStringLiteral("xx"));
+        CommandPalette *again = openPalette(window);
+        QCOMPARE(again, palette);
+        QCOMPARE(again->inputField()->text(), QString());
+        QCOMPARE(again->resultList()->count(), 15);
+    }
+
+    void ctrlKOpensThePalette()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+        QVERIFY(window->paletteWidget());
+        QTRY_VERIFY(window->paletteWidget()->isVisible());
+        // Centred over the window, 80 px below its top (give or take the platform's frame).
+        const QRect frame = window->geometry();
+        QVERIFY(qAbs(window->paletteWidget()->x() + 240 - (frame.x() + frame.width() / 2)) <= 4);
+        QVERIFY(qAbs(window->paletteWidget()->y() - (frame.y() + 80)) <= 4);
+    }
+};
+
+CALENDAR_TEST_MAIN(TestCommandPalette)
+#include "tst_commandpalette.moc"
