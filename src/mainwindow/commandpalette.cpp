@@ -58,6 +58,8 @@ CommandPalette::CommandPalette(AppState *state, MainWindow *window, QWidget *par
     results->setSelectionMode(QAbstractItemView::SingleSelection);
     results->setMinimumHeight(180);
     results->setFocusPolicy(Qt::NoFocus);
+    results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    results->setTextElideMode(Qt::ElideRight);
     layout->addWidget(results);
 
     searchTimer = new QTimer(this);
