@@ -1,11 +1,13 @@
 // The command palette over the generated 100,000-event file:
-//   - one keystroke in the palette's input, the GUI thread's whole work for it (the command list
-//     rebuilt, the search put off until typing pauses);
+//   - one keystroke in the palette's input, the GUI thread's work for it (the command list
+//     rebuilt, the search put off until typing pauses), alone (argument 0) and with the palette's
+//     repaint that follows it (1);
 //   - the event search itself, as the worker connection runs it, for a word most titles hold
 //     (argument 0), a word of a few hundred titles (1) and a word no event holds (2);
 //   - a word typed and its events listed: the time from the last keystroke until the events
 //     are in the list (150 ms of it the pause), with the longest stall of the GUI thread meanwhile
-//     (a 2 ms probe timer) as a counter.
+//     (the longest gap between the ticks of a 2 ms probe timer) as counters: its median over the
+//     iterations and the longest of all.
 #include "app/appstate.h"
 #include "mainwindow/commandpalette.h"
 #include "storage/eventrepository.h"
@@ -23,8 +25,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -77,6 +81,7 @@ void BM_PaletteKeystroke(benchmark::State &state)
 {
     Fixture &f = fixture();
     const QString word = QStringLiteral("team meeting");
+    const bool withPaint = state.range(0) == 1;
     f.clear();
     int next = 0;
     for (auto _ : state) {
@@ -87,6 +92,10 @@ void BM_PaletteKeystroke(benchmark::State &state)
             state.ResumeTiming();
         }
         f.type(word.at(next++));
+        if (withPaint) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            f.palette->repaint();
+        }
     }
     f.clear();
 }
@@ -105,7 +114,7 @@ void BM_PaletteTypeToListed(benchmark::State &state)
 {
     Fixture &f = fixture();
     const QString &word = searchWords[state.range(0)];
-    double longestStall = 0;
+    std::vector<double> stalls;
     for (auto _ : state) {
         state.PauseTiming();
         f.clear();
@@ -117,6 +126,7 @@ void BM_PaletteTypeToListed(benchmark::State &state)
         QObject::connect(f.palette.get(), &CommandPalette::eventsListed, &loop, &QEventLoop::quit);
         QTimer::singleShot(5000, &loop, &QEventLoop::quit);
         QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
         probe.setInterval(2);
         QElapsedTimer sinceTick;
         sinceTick.start();
@@ -127,14 +137,16 @@ void BM_PaletteTypeToListed(benchmark::State &state)
         });
         probe.start();
         loop.exec();
-        longestStall = std::max(longestStall, static_cast<double>(stall) / 1e6);
+        stalls.push_back(static_cast<double>(stall) / 1e6);
     }
-    state.counters["longest_gui_stall_ms"] = longestStall;
+    std::sort(stalls.begin(), stalls.end());
+    state.counters["median_gui_stall_ms"] = stalls.empty() ? 0.0 : stalls[stalls.size() / 2];
+    state.counters["longest_gui_stall_ms"] = stalls.empty() ? 0.0 : stalls.back();
 }
 
 } // namespace
 
-BENCHMARK(BM_PaletteKeystroke)->Unit(benchmark::kMillisecond)->Iterations(240)->Repetitions(5);
+BENCHMARK(BM_PaletteKeystroke)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(240)->Repetitions(5);
 BENCHMARK(BM_PaletteSearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_PaletteTypeToListed)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(10);
 
