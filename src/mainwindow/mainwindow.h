@@ -14,6 +14,7 @@
 #include <optional>
 
 class AppState;
+class IcsImportQueue;
 class NotificationService;
 class QLabel;
 class QMenu;
@@ -85,6 +86,9 @@ public:
     // The window size kept inside a screen's available area (less 60 px of height).
     static QSize boundedSize(const QSize &size, const QRect &available);
 
+    // The imports of .ics files, one at a time (made on first use).
+    IcsImportQueue *importQueue();
+
     // For tests: the widgets and state the window shows.
     QStackedWidget *centralStackWidget() const { return centralStack; }
     ViewArea *viewAreaWidget() const { return viewArea; }
@@ -154,5 +158,6 @@ private:
     QPointer<QSystemTrayIcon> trayIcon;
     TrayPort trayPort;
     SyncDriverPort syncDriver;
+    IcsImportQueue *icsImports = nullptr;
     bool quitting = false;
 };

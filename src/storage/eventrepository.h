@@ -68,6 +68,19 @@ public:
     };
     // Every row of a calendar, tombstones included, without texts or child rows.
     QList<SyncRow> getSyncRows(const QString &calendarId);
+    // What a file import keeps of a stored row that it writes over.
+    struct ImportTarget
+    {
+        QString id;
+        QString uid;
+        QString recurrenceId;  // empty for a master or a single event
+        QString providerEventId;
+        QString etag;
+        QString href;
+        QDateTime created;
+    };
+    // The rows of a calendar holding any of the uids, tombstones included, in one query.
+    QList<ImportTarget> getImportTargets(const QString &calendarId, const QStringList &uids);
     // Every row of a calendar, tombstones included, reduced to what a mirror compares; far
     // cheaper than whole records for large calendars.
     QList<StoredCopy> getStoredCopies(const QString &calendarId);
