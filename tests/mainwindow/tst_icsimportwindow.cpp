@@ -164,6 +164,36 @@ private slots:
         QCOMPARE(state->events->getForCalendar(personal).size(), 2);
     }
 
+    // Closing the window during an import ends it after the chunk being written: only whole
+    // chunks are stored, and a second import of the file completes it.
+    void closingMidImportKeepsWholeChunks()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        AppState *state = fixture.state;
+        QStringList uids;
+        for (int i = 0; i < IcsImportChunkEvents * 8; ++i)
+            uids << QStringLiteral("e%1").arg(i);
+        const QString path = writeFile(QStringLiteral("big.ics"), calendarWith(uids));
+        window->importIcsFromCommand(path);
+        QTRY_VERIFY(window->importQueue()->chooser());
+        window->importQueue()->chooser()->accept();
+        QTest::qWait(50);
+        fixture.window.reset();
+
+        const qsizetype stored = state->events->getForCalendar(personal).size();
+        QCOMPARE(stored % IcsImportChunkEvents, 0);
+
+        fixture.window = std::make_unique<MainWindow>(state);
+        window = fixture.window.get();
+        QSignalSpy finished(window->importQueue(), &IcsImportQueue::importFinished);
+        window->importIcsFromCommand(path);
+        QTRY_VERIFY(window->importQueue()->chooser());
+        window->importQueue()->chooser()->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);
+        QCOMPARE(state->events->getForCalendar(personal).size(), uids.size());
+    }
+
     void filesThatCannotBeImported_data()
     {
         QTest::addColumn<QString>("name");
