@@ -39,7 +39,7 @@ const QString floorCalendar = QStringLiteral("bench-floor");
 QByteArray generateFile()
 {
     QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Bench//Import//EN\r\n";
-    const QDateTime first(QDate(2026, 1, 5), QTime(8, 0), QTimeZone::UTC);
+    const QDateTime first(QDate(2026, 1, 5), QTime(8, 0), Qt::UTC);
     int written = 0;
     for (int i = 0; written < eventCount; ++i) {
         const QDateTime start = first.addSecs(qint64(i) * 5400);
@@ -126,6 +126,11 @@ public:
         m_timer.start();
     }
     qint64 longestMs() const { return m_longest; }
+    void restart()
+    {
+        m_longest = 0;
+        m_clock.restart();
+    }
 
 private:
     QTimer m_timer;
@@ -221,7 +226,9 @@ void BM_ImportThroughWindow(benchmark::State &benchState)
     double toChooser = 0;
     double toReport = 0;
     qint64 stall = 0;
+    qint64 stallToReport = 0;
     qint64 growthKb = 0;
+    qint64 growthToReportKb = 0;
     QString report;
     for (auto _ : benchState) {
         waitUntil([] { return false; }, 300);  // let earlier notices settle
@@ -243,8 +250,11 @@ void BM_ImportThroughWindow(benchmark::State &benchState)
             benchState.SkipWithError("no report");
         toReport = clock.nsecsElapsed() / 1e6;
         report = f.window->statusBar()->currentMessage();
+        stallToReport = probe.longestMs();
+        growthToReportKb = statusKb("VmHWM:") - baseKb;
+        probe.restart();
         waitUntil([] { return false; }, 500);  // the change notice and the views' reload
-        stall = probe.longestMs();
+        stall = qMax(stallToReport, probe.longestMs());
         growthKb = statusKb("VmHWM:") - baseKb;
         QObject::disconnect(done);
     }
@@ -257,6 +267,8 @@ void BM_ImportThroughWindow(benchmark::State &benchState)
     benchState.counters["peak_growth_MB"] = growthKb / 1024.0;
     benchState.counters["peak_growth_x_file"] = growthKb * 1024.0 / f.fileBytes;
     benchState.counters["longest_stall_ms"] = double(stall);
+    benchState.counters["stall_to_report_ms"] = double(stallToReport);
+    benchState.counters["peak_growth_to_report_MB"] = growthToReportKb / 1024.0;
     benchState.SetLabel(report.toStdString());
 }
 

@@ -89,56 +89,61 @@ IcsImportCounts writeIcsImportChunk(EventRepository &events, const QList<Event> 
         }
     }
     // The first stored row of a key wins, as a lookup by uid and recurrence id would find it.
-    QHash<SeriesKey, EventRepository::ImportTarget> stored;
+    QHash<SeriesKey, EventRepository::ImportTarget> storedRows;
     const QList<EventRepository::ImportTarget> targets = events.getImportTargets(calendarId, uids);
     for (const EventRepository::ImportTarget &target : targets) {
         const SeriesKey key{target.uid, target.recurrenceId};
-        if (!stored.contains(key))
-            stored.insert(key, target);
+        if (!storedRows.contains(key))
+            storedRows.insert(key, target);
     }
 
-    const bool committed = events.writeBatchSkippingRefused(
-        [&] {
-            for (const Event &record : records) {
-                Event copy = record;
-                copy.calendarId = calendarId;
-                copy.syncStatus = QStringLiteral("pending");
-                const SeriesKey key{copy.uid, copy.recurrenceId};
-                const auto found = stored.constFind(key);
-                if (found != stored.constEnd()) {
-                    copy.id = found->id;
-                    copy.providerEventId = found->providerEventId;
-                    copy.etag = found->etag;
-                    copy.href = found->href;
-                    copy.created = found->created;
-                    copy.deletedAt.reset();
-                    if (events.update(copy))
-                        ++counts.updated;
-                    else
-                        ++counts.failed;
-                    continue;
-                }
-                copy.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-                if (!events.insert(copy)) {
+    QHash<SeriesKey, EventRepository::ImportTarget> stored;
+    const auto writeAll = [&] {
+        counts = IcsImportCounts();
+        stored = storedRows;
+        for (const Event &record : records) {
+            Event copy = record;
+            copy.calendarId = calendarId;
+            copy.syncStatus = QStringLiteral("pending");
+            const SeriesKey key{copy.uid, copy.recurrenceId};
+            const auto found = stored.constFind(key);
+            if (found != stored.constEnd()) {
+                copy.id = found->id;
+                copy.providerEventId = found->providerEventId;
+                copy.etag = found->etag;
+                copy.href = found->href;
+                copy.created = found->created;
+                copy.deletedAt.reset();
+                if (events.update(copy))
+                    ++counts.updated;
+                else
                     ++counts.failed;
-                    continue;
-                }
-                ++counts.imported;
-                EventRepository::ImportTarget target;
-                target.id = copy.id;
-                target.uid = copy.uid;
-                target.recurrenceId = copy.recurrenceId;
-                target.created = copy.created;
-                stored.insert(key, target);
+                continue;
             }
-            return true;
-        },
-        ChangeOrigin::User);
-    if (!committed) {
-        counts.failed += counts.imported + counts.updated;
-        counts.imported = 0;
-        counts.updated = 0;
-    }
+            copy.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            if (!events.insert(copy)) {
+                ++counts.failed;
+                continue;
+            }
+            ++counts.imported;
+            EventRepository::ImportTarget target;
+            target.id = copy.id;
+            target.uid = copy.uid;
+            target.recurrenceId = copy.recurrenceId;
+            target.created = copy.created;
+            stored.insert(key, target);
+        }
+        return true;
+    };
+    // Nearly every chunk goes in whole; only a chunk with a refused row is written again, then
+    // with a savepoint for each row (a savepoint per row throughout would double the time).
+    if (events.writeBatch(writeAll, ChangeOrigin::User))
+        return counts;
+    if (events.writeBatchSkippingRefused(writeAll, ChangeOrigin::User))
+        return counts;
+    counts.failed += counts.imported + counts.updated;
+    counts.imported = 0;
+    counts.updated = 0;
     return counts;
 }
 
@@ -153,7 +158,7 @@ IcsImportResult importIcsFile(const QString &databasePath, const QString &filePa
         // The import writes straight on and reads little: a small page cache and no mapping
         // keep its memory near the size of one chunk.
         QSqlQuery pragma(database.connection());
-        pragma.exec(QStringLiteral("PRAGMA cache_size=-4000"));
+        // pragma.exec(QStringLiteral("PRAGMA cache_size=-4000"));
         pragma.exec(QStringLiteral("PRAGMA mmap_size=0"));
     }
     EventRepository events(&database);

@@ -71,11 +71,12 @@ struct IcsImportCounts
     }
 };
 
-// Writes parsed events into the calendar as one transaction, each row a savepoint of its own so
-// that a row the store refuses is left out alone. An event whose UID and recurrence id a row of
-// the calendar holds (a deleted one too) updates that row, keeping its id, provider id, ETag,
-// href and creation time and clearing its deletion; the others are inserted under new ids. Every
-// row is written pending. The stored rows are looked up in one query.
+// Writes parsed events into the calendar as one transaction; when the store refuses a row, the
+// chunk is written again with each row a savepoint of its own, so that only that row is left
+// out. An event whose UID and recurrence id a row of the calendar holds (a deleted one too)
+// updates that row, keeping its id, provider id, ETag, href and creation time and clearing its
+// deletion; the others are inserted under new ids. Every row is written pending. The stored rows
+// are looked up in one query.
 IcsImportCounts writeIcsImportChunk(EventRepository &events, const QList<Event> &records, const QString &calendarId);
 
 struct IcsImportResult
@@ -87,6 +88,6 @@ struct IcsImportResult
 
 // The import of a file's events into a calendar on a connection of its own to the database file,
 // chunk by chunk; `stop` is read before every chunk. Announces nothing: the caller tells the
-// GUI thread's store once at the end.
+// GUI thread's store once at the end (EventRepository::announceWrittenElsewhere).
 IcsImportResult importIcsFile(const QString &databasePath, const QString &filePath, const QString &calendarId,
                               const QString &timeZones, const std::atomic_bool &stop);

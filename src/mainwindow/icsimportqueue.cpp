@@ -129,7 +129,7 @@ void IcsImportQueue::written(const QString &calendarId, const QString &calendarL
     if (result.stopped)
         return;
     if (result.counts.imported > 0 || result.counts.updated > 0)
-        m_state->events->notifyChanged(calendarId);
+        m_state->events->announceWrittenElsewhere(calendarId);
     if (!result.opened) {
         if (m_showStatus)
             m_showStatus(QString(), 0);

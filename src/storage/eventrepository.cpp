@@ -555,8 +555,9 @@ QList<EventRepository::ImportTarget> EventRepository::getImportTargets(const QSt
         return targets;
     QSqlQuery query(m_database->connection());
     query.setForwardOnly(true);
+    // "+calendar_id": looked up by uid, not by walking every row of the calendar.
     query.prepare(QStringLiteral("SELECT id, uid, recurrence_id, provider_event_id, etag, href, created "
-                                 "FROM events WHERE calendar_id = ? AND uid IN (%1)")
+                                 "FROM events WHERE +calendar_id = ? AND uid IN (%1)")
                       .arg(placeholders(uids.size(), u",")));
     query.bindValue(0, calendarId);
     for (qsizetype i = 0; i < uids.size(); ++i)
@@ -999,6 +1000,11 @@ void EventRepository::notifyChanged(const QString &calendarId, ChangeOrigin orig
         const std::lock_guard lock(m_bounds->mutex);
         m_bounds->loaded = false;
     }
+    m_writes->notifyChanged(calendarId, origin);
+}
+
+void EventRepository::announceWrittenElsewhere(const QString &calendarId, ChangeOrigin origin)
+{
     m_writes->notifyChanged(calendarId, origin);
 }
 

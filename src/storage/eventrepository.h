@@ -123,6 +123,10 @@ public:
     bool undoRestore(const Event &saved);
     // Announces a change made outside this repository (or while its signals were blocked).
     void notifyChanged(const QString &calendarId, ChangeOrigin origin = ChangeOrigin::User);
+    // Announces rows that the repository of another connection to the same file wrote with its
+    // signals blocked. Its writes kept the shared range bounds current, so unlike
+    // notifyChanged this does not make the next range read scan the file for them again.
+    void announceWrittenElsewhere(const QString &calendarId, ChangeOrigin origin = ChangeOrigin::User);
     // Announces, from this repository's thread, every change the repository of another
     // connection (a worker thread's) announces; its notices arrive queued.
     void relayChangesOf(const EventRepository *other);
