@@ -767,6 +767,86 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
 </context>
 <context>
+    <name>IcsImportDialog</name>
+    <message>
+        <source>Import events</source>
+        <translation>Termine importieren</translation>
+    </message>
+    <message>
+        <source>Import 1 event from &quot;%1&quot; into:</source>
+        <translation>1 Termin aus &quot;%1&quot; importieren in:</translation>
+    </message>
+    <message>
+        <source>Import %1 events from &quot;%2&quot; into:</source>
+        <translation>%1 Termine aus &quot;%2&quot; importieren in:</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+</context>
+<context>
+    <name>IcsImportQueue</name>
+    <message>
+        <source>Couldn&apos;t open file</source>
+        <translation>Datei konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t open &quot;%1&quot; for reading.</source>
+        <translation>&quot;%1&quot; konnte nicht zum Lesen geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Nothing to import</source>
+        <translation>Nichts zu importieren</translation>
+    </message>
+    <message>
+        <source>No events found in &quot;%1&quot;.</source>
+        <translation>Keine Termine in &quot;%1&quot; gefunden.</translation>
+    </message>
+    <message>
+        <source>No calendars configured</source>
+        <translation>Keine Kalender eingerichtet</translation>
+    </message>
+    <message>
+        <source>Add a writable calendar first; then re-import &quot;%1&quot;.</source>
+        <translation>Fügen Sie zuerst einen beschreibbaren Kalender hinzu und importieren Sie dann &quot;%1&quot; erneut.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Importing %n event(s) into %1…</source>
+        <translation>
+            <numerusform>%n Termin wird in %1 importiert…</numerusform>
+            <numerusform>%n Termine werden in %1 importiert…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Updated 1 existing event in %1.</source>
+        <translation>1 vorhandener Termin in %1 aktualisiert.</translation>
+    </message>
+    <message>
+        <source>Updated %1 existing events in %2.</source>
+        <translation>%1 vorhandene Termine in %2 aktualisiert.</translation>
+    </message>
+    <message>
+        <source>Imported %1 and updated %2 in %3.</source>
+        <translation>%1 importiert und %2 aktualisiert in %3.</translation>
+    </message>
+    <message>
+        <source>Imported 1 event into %1.</source>
+        <translation>1 Termin in %1 importiert.</translation>
+    </message>
+    <message>
+        <source>Imported %1 events into %2.</source>
+        <translation>%1 Termine in %2 importiert.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n event(s) could not be saved.</source>
+        <translation>
+            <numerusform>%n Termin konnte nicht gespeichert werden.</numerusform>
+            <numerusform>%n Termine konnten nicht gespeichert werden.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Velmora Calendar</source>

@@ -767,6 +767,86 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
 </context>
 <context>
+    <name>IcsImportDialog</name>
+    <message>
+        <source>Import events</source>
+        <translation>Importar eventos</translation>
+    </message>
+    <message>
+        <source>Import 1 event from &quot;%1&quot; into:</source>
+        <translation>Importar 1 evento de &quot;%1&quot; en:</translation>
+    </message>
+    <message>
+        <source>Import %1 events from &quot;%2&quot; into:</source>
+        <translation>Importar %1 eventos de &quot;%2&quot; en:</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importar</translation>
+    </message>
+</context>
+<context>
+    <name>IcsImportQueue</name>
+    <message>
+        <source>Couldn&apos;t open file</source>
+        <translation>No se pudo abrir el archivo</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t open &quot;%1&quot; for reading.</source>
+        <translation>No se pudo abrir &quot;%1&quot; para leerlo.</translation>
+    </message>
+    <message>
+        <source>Nothing to import</source>
+        <translation>Nada que importar</translation>
+    </message>
+    <message>
+        <source>No events found in &quot;%1&quot;.</source>
+        <translation>No se encontraron eventos en &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>No calendars configured</source>
+        <translation>No hay calendarios configurados</translation>
+    </message>
+    <message>
+        <source>Add a writable calendar first; then re-import &quot;%1&quot;.</source>
+        <translation>Añada primero un calendario con permiso de escritura; luego vuelva a importar &quot;%1&quot;.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Importing %n event(s) into %1…</source>
+        <translation>
+            <numerusform>Importando %n evento en %1…</numerusform>
+            <numerusform>Importando %n eventos en %1…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Updated 1 existing event in %1.</source>
+        <translation>Se actualizó 1 evento existente en %1.</translation>
+    </message>
+    <message>
+        <source>Updated %1 existing events in %2.</source>
+        <translation>Se actualizaron %1 eventos existentes en %2.</translation>
+    </message>
+    <message>
+        <source>Imported %1 and updated %2 in %3.</source>
+        <translation>Se importaron %1 y se actualizaron %2 en %3.</translation>
+    </message>
+    <message>
+        <source>Imported 1 event into %1.</source>
+        <translation>Se importó 1 evento en %1.</translation>
+    </message>
+    <message>
+        <source>Imported %1 events into %2.</source>
+        <translation>Se importaron %1 eventos en %2.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n event(s) could not be saved.</source>
+        <translation>
+            <numerusform>No se pudo guardar %n evento.</numerusform>
+            <numerusform>No se pudieron guardar %n eventos.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Velmora Calendar</source>

@@ -767,6 +767,86 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
 </context>
 <context>
+    <name>IcsImportDialog</name>
+    <message>
+        <source>Import events</source>
+        <translation>Importer des événements</translation>
+    </message>
+    <message>
+        <source>Import 1 event from &quot;%1&quot; into:</source>
+        <translation>Importer 1 événement de &quot;%1&quot; dans :</translation>
+    </message>
+    <message>
+        <source>Import %1 events from &quot;%2&quot; into:</source>
+        <translation>Importer %1 événements de &quot;%2&quot; dans :</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importer</translation>
+    </message>
+</context>
+<context>
+    <name>IcsImportQueue</name>
+    <message>
+        <source>Couldn&apos;t open file</source>
+        <translation>Impossible d&apos;ouvrir le fichier</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t open &quot;%1&quot; for reading.</source>
+        <translation>Impossible d&apos;ouvrir &quot;%1&quot; en lecture.</translation>
+    </message>
+    <message>
+        <source>Nothing to import</source>
+        <translation>Rien à importer</translation>
+    </message>
+    <message>
+        <source>No events found in &quot;%1&quot;.</source>
+        <translation>Aucun événement trouvé dans &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>No calendars configured</source>
+        <translation>Aucun calendrier configuré</translation>
+    </message>
+    <message>
+        <source>Add a writable calendar first; then re-import &quot;%1&quot;.</source>
+        <translation>Ajoutez d&apos;abord un calendrier modifiable, puis importez de nouveau &quot;%1&quot;.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Importing %n event(s) into %1…</source>
+        <translation>
+            <numerusform>Importation de %n événement dans %1…</numerusform>
+            <numerusform>Importation de %n événements dans %1…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Updated 1 existing event in %1.</source>
+        <translation>1 événement existant mis à jour dans %1.</translation>
+    </message>
+    <message>
+        <source>Updated %1 existing events in %2.</source>
+        <translation>%1 événements existants mis à jour dans %2.</translation>
+    </message>
+    <message>
+        <source>Imported %1 and updated %2 in %3.</source>
+        <translation>%1 importé(s) et %2 mis à jour dans %3.</translation>
+    </message>
+    <message>
+        <source>Imported 1 event into %1.</source>
+        <translation>1 événement importé dans %1.</translation>
+    </message>
+    <message>
+        <source>Imported %1 events into %2.</source>
+        <translation>%1 événements importés dans %2.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n event(s) could not be saved.</source>
+        <translation>
+            <numerusform>%n événement n&apos;a pas pu être enregistré.</numerusform>
+            <numerusform>%n événements n&apos;ont pas pu être enregistrés.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Velmora Calendar</source>

@@ -764,6 +764,84 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
 </context>
 <context>
+    <name>IcsImportDialog</name>
+    <message>
+        <source>Import events</source>
+        <translation>イベントをインポート</translation>
+    </message>
+    <message>
+        <source>Import 1 event from &quot;%1&quot; into:</source>
+        <translation>&quot;%1&quot; から 1 件のイベントをインポートする先:</translation>
+    </message>
+    <message>
+        <source>Import %1 events from &quot;%2&quot; into:</source>
+        <translation>&quot;%2&quot; から %1 件のイベントをインポートする先:</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>インポート</translation>
+    </message>
+</context>
+<context>
+    <name>IcsImportQueue</name>
+    <message>
+        <source>Couldn&apos;t open file</source>
+        <translation>ファイルを開けませんでした</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t open &quot;%1&quot; for reading.</source>
+        <translation>&quot;%1&quot; を読み込み用に開けませんでした。</translation>
+    </message>
+    <message>
+        <source>Nothing to import</source>
+        <translation>インポートするものがありません</translation>
+    </message>
+    <message>
+        <source>No events found in &quot;%1&quot;.</source>
+        <translation>&quot;%1&quot; にイベントが見つかりませんでした。</translation>
+    </message>
+    <message>
+        <source>No calendars configured</source>
+        <translation>カレンダーが設定されていません</translation>
+    </message>
+    <message>
+        <source>Add a writable calendar first; then re-import &quot;%1&quot;.</source>
+        <translation>まず書き込み可能なカレンダーを追加してから、&quot;%1&quot; をもう一度インポートしてください。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Importing %n event(s) into %1…</source>
+        <translation>
+            <numerusform>%n 件のイベントを %1 にインポートしています…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Updated 1 existing event in %1.</source>
+        <translation>%1 の既存のイベント 1 件を更新しました。</translation>
+    </message>
+    <message>
+        <source>Updated %1 existing events in %2.</source>
+        <translation>%2 の既存のイベント %1 件を更新しました。</translation>
+    </message>
+    <message>
+        <source>Imported %1 and updated %2 in %3.</source>
+        <translation>%3 に %1 件をインポートし、%2 件を更新しました。</translation>
+    </message>
+    <message>
+        <source>Imported 1 event into %1.</source>
+        <translation>%1 に 1 件のイベントをインポートしました。</translation>
+    </message>
+    <message>
+        <source>Imported %1 events into %2.</source>
+        <translation>%2 に %1 件のイベントをインポートしました。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n event(s) could not be saved.</source>
+        <translation>
+            <numerusform>%n 件のイベントを保存できませんでした。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Velmora Calendar</source>

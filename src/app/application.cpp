@@ -107,6 +107,12 @@ int Application::run()
         if (window)
             window->showTaskDetailsById(taskId);
     };
+    formsPort().importIcs = [window](const QStringList &paths) {
+        for (const QString &path : paths) {
+            if (window)
+                window->importIcsFromCommand(path);
+        }
+    };
     registerIcsFileAssociation();
     if (shouldShowMainWindow(appState, arguments()))
         mainWindow->show();
@@ -166,6 +172,7 @@ int Application::run()
     // The main window has no parent; it goes before the state it shows.
     formsPort().showEventDetails = nullptr;
     formsPort().showTaskDetails = nullptr;
+    formsPort().importIcs = nullptr;
     delete mainWindow;
     mainWindow = nullptr;
     return code;

@@ -170,10 +170,11 @@ QByteArray SingleInstance::buildCommand(const QStringList &arguments)
             command[QStringLiteral("text")] = argument.mid(int(qstrlen("--quick-add=")));
         } else if (argument == QLatin1String("--ics") && hasNext) {
             command[QStringLiteral("cmd")] = QStringLiteral("open-ics");
-            command[QStringLiteral("path")] = arguments.at(++i);
+            // The running instance has a working folder of its own.
+            command[QStringLiteral("path")] = QFileInfo(arguments.at(++i)).absoluteFilePath();
         } else if (argument.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive) && QFileInfo(argument).isFile()) {
             command[QStringLiteral("cmd")] = QStringLiteral("open-ics");
-            command[QStringLiteral("path")] = argument;
+            command[QStringLiteral("path")] = QFileInfo(argument).absoluteFilePath();
         }
     }
     // A quick add of a start in the background stores the item without showing the window.

@@ -148,8 +148,7 @@ void MainWindow::buildMenuBar()
         if (!path.isEmpty())
             importIcsFromCommand(path);
     });
-    if (forms.importIcs)
-        fileMenu->addAction(a->importIcs);
+    fileMenu->addAction(a->importIcs);
     if (!fileMenu->isEmpty())
         fileMenu->addSeparator();
     connect(a->quit, &QAction::triggered, this, &MainWindow::quitApplication);
@@ -641,13 +640,6 @@ QString MainWindow::addFromCommand(const QString &text, bool showWindow)
     const QString reason = quickAddRefusalText(result.refusal);
     showStatusMessage(tr("Quick-add refused \"%1\": %2").arg(trimmed, reason), 5000);
     return reason;
-}
-
-void MainWindow::importIcsFromCommand(const QString &path)
-{
-    focusWindow();
-    if (formsPort().importIcs && !path.isEmpty())
-        formsPort().importIcs({path});
 }
 
 std::optional<Event> MainWindow::eventForDetails(const QString &eventId, const QDate &date) const

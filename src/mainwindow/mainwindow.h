@@ -16,6 +16,7 @@
 
 class AppState;
 class CommandPalette;
+class IcsImportQueue;
 class NotificationService;
 class QLabel;
 class QMenu;
@@ -89,6 +90,9 @@ public:
     // The window size kept inside a screen's available area (less 60 px of height).
     static QSize boundedSize(const QSize &size, const QRect &available);
 
+    // The imports of .ics files, one at a time (made on first use).
+    IcsImportQueue *importQueue();
+
     // For tests: the widgets and state the window shows.
     QStackedWidget *centralStackWidget() const { return centralStack; }
     ViewArea *viewAreaWidget() const { return viewArea; }
@@ -161,5 +165,6 @@ private:
     QPointer<QSystemTrayIcon> trayIcon;
     TrayPort trayPort;
     SyncDriverPort syncDriver;
+    IcsImportQueue *icsImports = nullptr;
     bool quitting = false;
 };

@@ -547,6 +547,39 @@ QList<EventRepository::SyncRow> EventRepository::getSyncRows(const QString &cale
     return rows;
 }
 
+QList<EventRepository::ImportTarget> EventRepository::getImportTargets(const QString &calendarId,
+                                                                       const QStringList &uids)
+{
+    QList<ImportTarget> targets;
+    if (uids.isEmpty())
+        return targets;
+    QSqlQuery query(m_database->connection());
+    query.setForwardOnly(true);
+    // "+calendar_id": looked up by uid, not by walking every row of the calendar.
+    query.prepare(QStringLiteral("SELECT id, uid, recurrence_id, provider_event_id, etag, href, created "
+                                 "FROM events WHERE +calendar_id = ? AND uid IN (%1)")
+                      .arg(placeholders(uids.size(), u",")));
+    query.bindValue(0, calendarId);
+    for (qsizetype i = 0; i < uids.size(); ++i)
+        query.bindValue(int(i + 1), uids.at(i));
+    if (!query.exec()) {
+        qWarning() << "EventRepository::getImportTargets failed:" << query.lastError().text();
+        return targets;
+    }
+    while (query.next()) {
+        ImportTarget target;
+        target.id = query.value(0).toString();
+        target.uid = query.value(1).toString();
+        target.recurrenceId = query.value(2).toString();
+        target.providerEventId = query.value(3).toString();
+        target.etag = query.value(4).toString();
+        target.href = query.value(5).toString();
+        target.created = parseStoredTime(query.value(6).toString());
+        targets.append(target);
+    }
+    return targets;
+}
+
 QList<EventRepository::StoredCopy> EventRepository::getStoredCopies(const QString &calendarId)
 {
     QSqlQuery query(m_database->connection());
@@ -973,6 +1006,11 @@ void EventRepository::notifyChanged(const QString &calendarId, ChangeOrigin orig
         const std::lock_guard lock(m_bounds->mutex);
         m_bounds->loaded = false;
     }
+    m_writes->notifyChanged(calendarId, origin);
+}
+
+void EventRepository::announceWrittenElsewhere(const QString &calendarId, ChangeOrigin origin)
+{
     m_writes->notifyChanged(calendarId, origin);
 }
 

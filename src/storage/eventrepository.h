@@ -68,6 +68,19 @@ public:
     };
     // Every row of a calendar, tombstones included, without texts or child rows.
     QList<SyncRow> getSyncRows(const QString &calendarId);
+    // What a file import keeps of a stored row that it writes over.
+    struct ImportTarget
+    {
+        QString id;
+        QString uid;
+        QString recurrenceId;  // empty for a master or a single event
+        QString providerEventId;
+        QString etag;
+        QString href;
+        QDateTime created;
+    };
+    // The rows of a calendar holding any of the uids, tombstones included, in one query.
+    QList<ImportTarget> getImportTargets(const QString &calendarId, const QStringList &uids);
     // Every row of a calendar, tombstones included, reduced to what a mirror compares; far
     // cheaper than whole records for large calendars.
     QList<StoredCopy> getStoredCopies(const QString &calendarId);
@@ -110,6 +123,10 @@ public:
     bool undoRestore(const Event &saved);
     // Announces a change made outside this repository (or while its signals were blocked).
     void notifyChanged(const QString &calendarId, ChangeOrigin origin = ChangeOrigin::User);
+    // Announces rows that the repository of another connection to the same file wrote with its
+    // signals blocked. Its writes kept the shared range bounds current, so unlike
+    // notifyChanged this does not make the next range read scan the file for them again.
+    void announceWrittenElsewhere(const QString &calendarId, ChangeOrigin origin = ChangeOrigin::User);
     // Announces, from this repository's thread, every change the repository of another
     // connection (a worker thread's) announces; its notices arrive queued.
     void relayChangesOf(const EventRepository *other);

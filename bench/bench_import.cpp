@@ -1,0 +1,288 @@
+// Import of a generated .ics file of 50,000 short events (timed, all-day, weekly series with a
+// moved occurrence each, a few alarms) through the main window, as a user runs it: the command,
+// the first pass up to the chooser, the import chunk by chunk up to the report, and the views'
+// reload after the change notice. Two rounds: into an empty calendar, then the same file again
+// as updates. Each round also measures, in the same run, the floor: parseIcsEvents of the whole
+// file plus one writeBatch of its records on the GUI thread (into a calendar of its own).
+// Counters: the file size, the time to the chooser, from Import to the report, the floor and
+// the ratio (chooser + import) / floor; the process's peak memory growth during the window's
+// import against the file size; the longest gap of a 5 ms probe timer on the GUI thread.
+#include "app/appstate.h"
+#include "mainwindow/icsimportdialog.h"
+#include "mainwindow/icsimportqueue.h"
+#include "mainwindow/mainwindow.h"
+#include "model/icalreader.h"
+#include "storage/calendarrepository.h"
+#include "storage/eventrepository.h"
+#include "storage/preferencesrepository.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int eventCount = 50000;
+const QString importCalendar = QStringLiteral("bench-import");
+const QString floorCalendar = QStringLiteral("bench-floor");
+
+QByteArray generateFile()
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Bench//Import//EN\r\n";
+    const QDateTime first(QDate(2026, 1, 5), QTime(8, 0), Qt::UTC);
+    int written = 0;
+    for (int i = 0; written < eventCount; ++i) {
+        const QDateTime start = first.addSecs(qint64(i) * 5400);
+        const QString uid = QStringLiteral("bench-%1@example.org").arg(i);
+        QString body = QStringLiteral("BEGIN:VEVENT\r\nUID:%1\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Meeting %2\r\n")
+                           .arg(uid)
+                           .arg(i);
+        if (i % 10 == 3) {
+            body += QStringLiteral("DTSTART;VALUE=DATE:%1\r\nDTEND;VALUE=DATE:%2\r\n")
+                        .arg(start.date().toString(u"yyyyMMdd"), start.date().addDays(1).toString(u"yyyyMMdd"));
+        } else {
+            body += QStringLiteral("DTSTART:%1\r\nDTEND:%2\r\n")
+                        .arg(start.toString(u"yyyyMMdd'T'HHmmss'Z'"), start.addSecs(1800).toString(u"yyyyMMdd'T'HHmmss'Z'"));
+        }
+        const bool series = i % 50 == 7;
+        if (series)
+            body += QStringLiteral("RRULE:FREQ=WEEKLY;COUNT=10\r\n");
+        if (i % 20 == 5)
+            body += QStringLiteral("BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n");
+        body += QStringLiteral("END:VEVENT\r\n");
+        text += body.toUtf8();
+        ++written;
+        if (series && written < eventCount) {
+            const QDateTime moved = start.addDays(7);
+            text += QStringLiteral("BEGIN:VEVENT\r\nUID:%1\r\nDTSTAMP:20260101T000000Z\r\nRECURRENCE-ID:%2\r\n"
+                                   "SUMMARY:Meeting %3 (moved)\r\nDTSTART:%4\r\nDTEND:%5\r\nEND:VEVENT\r\n")
+                        .arg(uid, moved.toString(u"yyyyMMdd'T'HHmmss'Z'"))
+                        .arg(i)
+                        .arg(moved.addSecs(3600).toString(u"yyyyMMdd'T'HHmmss'Z'"),
+                             moved.addSecs(5400).toString(u"yyyyMMdd'T'HHmmss'Z'"))
+                        .toUtf8();
+            ++written;
+        }
+    }
+    return text + "END:VCALENDAR\r\n";
+}
+
+qint64 statusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+// Sets the peak resident size back to the current one.
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(1, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+// The longest time between two ticks of a 5 ms timer on the GUI thread.
+class StallProbe
+{
+public:
+    StallProbe()
+    {
+        m_timer.setInterval(5);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = qMax(m_longest, m_clock.restart());
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 longestMs() const { return m_longest; }
+    void restart()
+    {
+        m_longest = 0;
+        m_clock.restart();
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
+
+struct Fixture
+{
+    QTemporaryDir folder;
+    QString path;
+    qint64 fileBytes = 0;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<MainWindow> window;
+    QList<Event> floorRows;  // ids of the floor's first round, for its updates
+
+    Fixture()
+    {
+        qputenv("CALENDAR_DATA_DIR", QFile::encodeName(folder.path()));
+        path = folder.filePath(QStringLiteral("big.ics"));
+        const QByteArray bytes = generateFile();
+        fileBytes = bytes.size();
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("could not write the file");
+        file.close();
+        state = std::make_unique<AppState>();
+        state->initialize();
+        const QString accountId = state->calendars->getAll().value(0).accountId;
+        for (const QString &id : {importCalendar, floorCalendar}) {
+            Calendar calendar;
+            calendar.id = id;
+            calendar.accountId = accountId;
+            calendar.name = id;
+            calendar.url = QStringLiteral("local://calendar/") + id;
+            state->calendars->insert(calendar);
+        }
+        state->preferences->set(QStringLiteral("ui/defaultCalendarId"), importCalendar);
+        window = std::make_unique<MainWindow>(state.get());
+        window->show();
+    }
+};
+
+// Made on first use, gone before the application object.
+std::unique_ptr<Fixture> sharedFixture;
+
+Fixture &fixture()
+{
+    if (!sharedFixture)
+        sharedFixture = std::make_unique<Fixture>();
+    return *sharedFixture;
+}
+
+double floorMs(Fixture &f, bool updates)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QFile file(f.path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    QList<Event> records = parseIcsEvents(QString::fromUtf8(file.readAll()));
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        Event &record = records[i];
+        record.calendarId = floorCalendar;
+        record.syncStatus = QStringLiteral("pending");
+        record.id = updates ? f.floorRows.value(i).id : QUuid::createUuid().toString(QUuid::WithoutBraces);
+    }
+    EventRepository *events = f.state->events;
+    events->writeBatch([&] {
+        for (const Event &record : std::as_const(records)) {
+            if (!(updates ? events->update(record) : events->insert(record)))
+                return false;
+        }
+        return true;
+    });
+    const double ms = clock.nsecsElapsed() / 1e6;
+    if (!updates) {
+        for (Event &record : records) {
+            Event slim;
+            slim.id = record.id;
+            record = slim;
+        }
+        f.floorRows = records;
+    }
+    return ms;
+}
+
+void BM_ImportThroughWindow(benchmark::State &benchState)
+{
+    Fixture &f = fixture();
+    const bool updates = benchState.range(0) == 1;
+    IcsImportQueue *queue = f.window->importQueue();
+    double toChooser = 0;
+    double toReport = 0;
+    qint64 stall = 0;
+    qint64 stallToReport = 0;
+    qint64 growthKb = 0;
+    qint64 growthToReportKb = 0;
+    QString report;
+    for (auto _ : benchState) {
+        waitUntil([] { return false; }, 300);  // let earlier notices settle
+        resetPeakMemory();
+        const qint64 baseKb = statusKb("VmHWM:");
+        bool finished = false;
+        const QMetaObject::Connection done
+            = QObject::connect(queue, &IcsImportQueue::importFinished, [&] { finished = true; });
+        StallProbe probe;
+        QElapsedTimer clock;
+        clock.start();
+        f.window->importIcsFromCommand(f.path);
+        if (!waitUntil([&] { return queue->chooser() != nullptr; }, 120000))
+            benchState.SkipWithError("no chooser");
+        toChooser = clock.nsecsElapsed() / 1e6;
+        clock.restart();
+        queue->chooser()->accept();
+        if (!waitUntil([&] { return finished; }, 600000))
+            benchState.SkipWithError("no report");
+        toReport = clock.nsecsElapsed() / 1e6;
+        report = f.window->statusBar()->currentMessage();
+        stallToReport = probe.longestMs();
+        growthToReportKb = statusKb("VmHWM:") - baseKb;
+        probe.restart();
+        waitUntil([] { return false; }, 500);  // the change notice and the views' reload
+        stall = qMax(stallToReport, probe.longestMs());
+        growthKb = statusKb("VmHWM:") - baseKb;
+        QObject::disconnect(done);
+    }
+    const double floor = floorMs(f, updates);
+    benchState.counters["file_MB"] = f.fileBytes / 1e6;
+    benchState.counters["to_chooser_ms"] = toChooser;
+    benchState.counters["import_ms"] = toReport;
+    benchState.counters["floor_ms"] = floor;
+    benchState.counters["ratio_to_floor"] = (toChooser + toReport) / floor;
+    benchState.counters["peak_growth_MB"] = growthKb / 1024.0;
+    benchState.counters["peak_growth_x_file"] = growthKb * 1024.0 / f.fileBytes;
+    benchState.counters["longest_stall_ms"] = double(stall);
+    benchState.counters["stall_to_report_ms"] = double(stallToReport);
+    benchState.counters["peak_growth_to_report_MB"] = growthToReportKb / 1024.0;
+    benchState.SetLabel(report.toStdString());
+}
+
+BENCHMARK(BM_ImportThroughWindow)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    sharedFixture.reset();
+    return 0;
+}

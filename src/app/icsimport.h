@@ -1,0 +1,93 @@
+#pragma once
+
+#include "model/event.h"
+#include "model/icseventchunks.h"
+
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <atomic>
+
+class EventRepository;
+
+// Import of an iCalendar file into one calendar for a worker thread: the file is read and parsed
+// a few hundred events at a time, so a large file never sits in memory as records all at once.
+// Nothing here touches widgets; each function runs wholly on the calling thread.
+
+// Events per chunk: parsed together and written in one transaction.
+inline constexpr int IcsImportChunkEvents = 250;
+
+// The events of a file, a chunk at a time, each chunk parsed with the file's VTIMEZONE
+// components. The chunks in order hold exactly what parseIcsEvents gives for the whole file
+// decoded as UTF-8.
+class IcsFileChunks
+{
+public:
+    explicit IcsFileChunks(const QString &path, const QString &timeZones = QString(),
+                           int eventsPerChunk = IcsImportChunkEvents);
+
+    // Opens the file for reading; false when it cannot be read.
+    bool open();
+    // The next chunk's events (possibly none, when its VEVENTs have no UID); false at the end.
+    bool next(QList<Event> &events);
+    // The VTIMEZONE components read so far.
+    QString timeZones() const { return m_chunker.timeZones(); }
+
+private:
+    QFile m_file;
+    QStringDecoder m_decoder;
+    IcsEventChunker m_chunker;
+    QStringList m_ready;
+    bool m_atEnd = false;
+};
+
+// What a first pass over a file found; no records are kept.
+struct IcsFileSurvey
+{
+    bool opened = false;
+    bool stopped = false;  // `stop` was raised before the end
+    int eventCount = 0;    // as many as parseIcsEvents gives
+    QString timeZones;     // the file's VTIMEZONE components, for the chunks of the import
+};
+
+IcsFileSurvey surveyIcsFile(const QString &path, const std::atomic_bool *stop = nullptr);
+
+// What an import wrote. Failed writes are counted apart and nowhere else.
+struct IcsImportCounts
+{
+    int imported = 0;
+    int updated = 0;
+    int failed = 0;
+
+    IcsImportCounts &operator+=(const IcsImportCounts &other)
+    {
+        imported += other.imported;
+        updated += other.updated;
+        failed += other.failed;
+        return *this;
+    }
+};
+
+// Writes parsed events into the calendar as one transaction; when the store refuses a row, the
+// chunk is written again with each row a savepoint of its own, so that only that row is left
+// out. An event whose UID and recurrence id a row of the calendar holds (a deleted one too)
+// updates that row, keeping its id, provider id, ETag, href and creation time and clearing its
+// deletion; the others are inserted under new ids. Every row is written pending. The stored rows
+// are looked up in one query.
+IcsImportCounts writeIcsImportChunk(EventRepository &events, const QList<Event> &records, const QString &calendarId);
+
+struct IcsImportResult
+{
+    bool opened = false;   // both the database and the file could be opened
+    bool stopped = false;  // `stop` was raised: the chunks before it are written, no later ones
+    IcsImportCounts counts;
+};
+
+// The import of a file's events into a calendar on a connection of its own to the database file,
+// chunk by chunk; `stop` is read before every chunk. Announces nothing: the caller tells the
+// GUI thread's store once at the end (EventRepository::announceWrittenElsewhere).
+IcsImportResult importIcsFile(const QString &databasePath, const QString &filePath, const QString &calendarId,
+                              const QString &timeZones, const std::atomic_bool &stop);

@@ -1,0 +1,199 @@
+#include "mainwindow/icsimportqueue.h"
+
+#include "app/appstate.h"
+#include "app/calendarlabel.h"
+#include "mainwindow/icsimportdialog.h"
+#include "storage/accountrepository.h"
+#include "storage/calendarrepository.h"
+#include "storage/database.h"
+#include "storage/eventrepository.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QThread>
+#include <QTimer>
+
+IcsImportQueue::IcsImportQueue(AppState *state, QWidget *window, std::function<void(const QString &, int)> showStatus)
+    : QObject(window)
+    , m_state(state)
+    , m_window(window)
+    , m_showStatus(std::move(showStatus))
+    , m_stop(std::make_shared<std::atomic_bool>(false))
+{
+}
+
+IcsImportQueue::~IcsImportQueue()
+{
+    // Quitting: the import ends after the chunk it is writing, leaving whole chunks behind.
+    m_stop->store(true);
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+        m_thread = nullptr;
+    }
+}
+
+void IcsImportQueue::enqueue(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    m_waiting.append(path);
+    if (m_phase == Phase::Idle)
+        QTimer::singleShot(0, this, &IcsImportQueue::startNext);
+}
+
+void IcsImportQueue::startNext()
+{
+    if (m_phase != Phase::Idle || m_waiting.isEmpty())
+        return;
+    m_path = m_waiting.takeFirst();
+    m_phase = Phase::Surveying;
+    auto survey = std::make_shared<IcsFileSurvey>();
+    m_survey = survey;
+    const QString path = m_path;
+    const std::shared_ptr<std::atomic_bool> stop = m_stop;
+    runInThread([survey, path, stop] { *survey = surveyIcsFile(path, stop.get()); }, [this] { surveyed(); });
+}
+
+void IcsImportQueue::surveyed()
+{
+    const IcsFileSurvey survey = *m_survey;
+    if (survey.stopped)
+        return;
+    const QString fileName = QFileInfo(m_path).fileName();
+    if (!survey.opened) {
+        tell(true, tr("Couldn't open file"), tr("Couldn't open \"%1\" for reading.").arg(m_path));
+        return;
+    }
+    if (survey.eventCount == 0) {
+        tell(false, tr("Nothing to import"), tr("No events found in \"%1\".").arg(fileName));
+        return;
+    }
+    chooseCalendar();
+}
+
+void IcsImportQueue::chooseCalendar()
+{
+    const QString fileName = QFileInfo(m_path).fileName();
+    QHash<QString, QString> accountNames;
+    const QList<Account> accounts = m_state->accounts->getAll();
+    for (const Account &account : accounts)
+        accountNames.insert(account.id, account.name);
+    const QList<Calendar> choices = importCalendarChoices(m_state->calendars->getAll(), accountNames);
+    if (choices.isEmpty()) {
+        tell(false, tr("No calendars configured"),
+             tr("Add a writable calendar first; then re-import \"%1\".").arg(fileName));
+        return;
+    }
+    m_phase = Phase::Choosing;
+    auto *dialog = new IcsImportDialog(fileName, m_survey->eventCount, choices, accountNames,
+                                       preselectedImportCalendar(m_state->preferences, choices), m_window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_chooser = dialog;
+    connect(dialog, &QDialog::finished, this, [this, dialog, choices, accountNames](int result) {
+        const QString calendarId = dialog->chosenCalendarId();
+        m_chooser = nullptr;
+        if (result != QDialog::Accepted || calendarId.isEmpty()) {
+            finishCurrent();
+            return;
+        }
+        QString label;
+        for (const Calendar &calendar : choices) {
+            if (calendar.id == calendarId)
+                label = calendarDisplayLabel(accountNames, calendar);
+        }
+        startWriting(calendarId, label);
+    });
+    dialog->open();
+}
+
+void IcsImportQueue::startWriting(const QString &calendarId, const QString &calendarLabel)
+{
+    m_phase = Phase::Writing;
+    if (m_showStatus)
+        m_showStatus(tr("Importing %n event(s) into %1…", nullptr, m_survey->eventCount).arg(calendarLabel), 0);
+    auto result = std::make_shared<IcsImportResult>();
+    m_result = result;
+    const QString databasePath = m_state->database->connection().databaseName();
+    const QString path = m_path;
+    const QString timeZones = m_survey->timeZones;
+    const std::shared_ptr<std::atomic_bool> stop = m_stop;
+    runInThread(
+        [=] { *result = importIcsFile(databasePath, path, calendarId, timeZones, *stop); },
+        [this, calendarId, calendarLabel] { written(calendarId, calendarLabel); });
+}
+
+void IcsImportQueue::written(const QString &calendarId, const QString &calendarLabel)
+{
+    const IcsImportResult result = *m_result;
+    if (result.stopped)
+        return;
+    if (result.counts.imported > 0 || result.counts.updated > 0)
+        m_state->events->announceWrittenElsewhere(calendarId);
+    if (!result.opened) {
+        if (m_showStatus)
+            m_showStatus(QString(), 0);
+        tell(true, tr("Couldn't open file"), tr("Couldn't open \"%1\" for reading.").arg(m_path));
+        return;
+    }
+    const int imported = result.counts.imported;
+    const int updated = result.counts.updated;
+    QString report;
+    if (imported == 0 && updated == 1)
+        report = tr("Updated 1 existing event in %1.").arg(calendarLabel);
+    else if (imported == 0 && updated > 1)
+        report = tr("Updated %1 existing events in %2.").arg(QString::number(updated), calendarLabel);
+    else if (imported > 0 && updated > 0)
+        report = tr("Imported %1 and updated %2 in %3.")
+                     .arg(QString::number(imported), QString::number(updated), calendarLabel);
+    else if (imported == 1)
+        report = tr("Imported 1 event into %1.").arg(calendarLabel);
+    else
+        report = tr("Imported %1 events into %2.").arg(QString::number(imported), calendarLabel);
+    if (result.counts.failed > 0)
+        report += QLatin1Char(' ') + tr("%n event(s) could not be saved.", nullptr, result.counts.failed);
+    if (m_showStatus)
+        m_showStatus(report, 5000);
+    finishCurrent();
+}
+
+void IcsImportQueue::tell(bool warning, const QString &title, const QString &text)
+{
+    m_phase = Phase::Telling;
+    auto *box = new QMessageBox(warning ? QMessageBox::Warning : QMessageBox::Information, title, text,
+                                QMessageBox::Ok, m_window);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    m_messageBox = box;
+    connect(box, &QDialog::finished, this, [this] {
+        m_messageBox = nullptr;
+        finishCurrent();
+    });
+    box->open();
+}
+
+void IcsImportQueue::finishCurrent()
+{
+    const QString path = m_path;
+    m_phase = Phase::Idle;
+    m_path.clear();
+    m_survey.reset();
+    m_result.reset();
+    emit importFinished(path);
+    if (!m_waiting.isEmpty())
+        QTimer::singleShot(0, this, &IcsImportQueue::startNext);
+}
+
+void IcsImportQueue::runInThread(std::function<void()> work, std::function<void()> done)
+{
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+    }
+    m_thread = QThread::create(std::move(work));
+    connect(m_thread, &QThread::finished, this, [this, done = std::move(done)] {
+        if (!m_stop->load())
+            done();
+    });
+    m_thread->start();
+}

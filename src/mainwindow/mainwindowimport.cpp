@@ -1,0 +1,18 @@
+#include "mainwindow/mainwindow.h"
+
+#include "mainwindow/icsimportqueue.h"
+
+IcsImportQueue *MainWindow::importQueue()
+{
+    if (!icsImports)
+        icsImports = new IcsImportQueue(appState, this,
+                                        [this](const QString &text, int timeoutMs) { showStatusMessage(text, timeoutMs); });
+    return icsImports;
+}
+
+void MainWindow::importIcsFromCommand(const QString &path)
+{
+    focusWindow();
+    if (!path.isEmpty())
+        importQueue()->enqueue(path);
+}

@@ -1,0 +1,139 @@
+#include "model/icseventchunks.h"
+
+#include "model/icalsyntax.h"
+
+using namespace IcsSyntax;
+
+namespace {
+
+constexpr QStringView ChunkHeader(u"BEGIN:VCALENDAR\r\nVERSION:2.0\r\n");
+constexpr QStringView ChunkTrailer(u"END:VCALENDAR\r\n");
+constexpr QStringView LineEnd(u"\r\n");
+// Zone definitions are small; a file that claims more is not worth repeating in every chunk.
+constexpr qsizetype MaxZoneText = 1 << 20;
+
+// The same test the reader makes: the whole logical line, names compared without case.
+bool isLine(QStringView line, QLatin1StringView expected)
+{
+    return line.size() == expected.size() && equalsIgnoringCase(line, expected);
+}
+
+// Where the text can be cut without splitting a logical line: after the last line end at or
+// after `from` whose next character is known and does not continue the line; -1 when none.
+qsizetype lastCompleteLineEnd(QStringView text, qsizetype from)
+{
+    for (qsizetype i = text.size() - 2; i >= from; --i) {
+        if (text[i] != QLatin1Char('\n'))
+            continue;
+        const QChar next = text[i + 1];
+        if (next != QLatin1Char(' ') && next != QLatin1Char('\t'))
+            return i + 1;
+    }
+    return -1;
+}
+
+} // namespace
+
+IcsEventChunker::IcsEventChunker(int eventsPerChunk, const QString &timeZones)
+    : m_eventsPerChunk(qMax(1, eventsPerChunk))
+    , m_zonesForChunks(timeZones)
+{
+}
+
+QStringList IcsEventChunker::append(QStringView text)
+{
+    QStringList chunks;
+    // Only the new text (and the character before it) can hold a new place to cut.
+    const qsizetype from = qMax(m_scanned, m_buffer.size() - 1);
+    m_buffer.append(text);
+    const qsizetype end = lastCompleteLineEnd(m_buffer, from);
+    if (end > m_scanned)
+        scan(end, false, chunks);
+    compact();
+    return chunks;
+}
+
+QStringList IcsEventChunker::finish()
+{
+    QStringList chunks;
+    scan(m_buffer.size(), true, chunks);
+    if (m_chunkEvents > 0)
+        takeChunk(chunks);
+    m_buffer.clear();
+    m_scanned = 0;
+    m_eventStart = -1;
+    m_zoneStart = -1;
+    return chunks;
+}
+
+void IcsEventChunker::scan(qsizetype end, bool atEnd, QStringList &chunks)
+{
+    const QStringView part = QStringView(m_buffer).sliced(m_scanned, end - m_scanned);
+    LineReader lines(part);
+    QStringView line;
+    // A text cut after a line end reads as one more, empty line; the reader of the whole text
+    // sees that line only at the very end.
+    while (lines.next(line)) {
+        const qsizetype start = m_scanned + lines.lineStart();
+        const qsizetype lineEnd = m_scanned + lines.lineEnd();
+        if (!atEnd && lines.lineStart() == part.size())
+            break;
+        if (isLine(line, QLatin1StringView("BEGIN:VEVENT"))) {
+            m_eventStart = start;
+            m_zoneStart = -1;
+        } else if (m_eventStart >= 0) {
+            if (isLine(line, QLatin1StringView("END:VEVENT"))) {
+                m_chunk.append(QStringView(m_buffer).sliced(m_eventStart, lineEnd - m_eventStart));
+                m_chunk.append(LineEnd);
+                m_eventStart = -1;
+                if (++m_chunkEvents >= m_eventsPerChunk)
+                    takeChunk(chunks);
+            }
+        } else if (isLine(line, QLatin1StringView("BEGIN:VTIMEZONE"))) {
+            m_zoneStart = start;
+        } else if (m_zoneStart >= 0 && isLine(line, QLatin1StringView("END:VTIMEZONE"))) {
+            const qsizetype length = lineEnd - m_zoneStart;
+            if (m_collectedZones.size() + length <= MaxZoneText) {
+                m_collectedZones.append(QStringView(m_buffer).sliced(m_zoneStart, length));
+                m_collectedZones.append(LineEnd);
+            }
+            m_zoneStart = -1;
+        }
+    }
+    m_scanned = end;
+}
+
+void IcsEventChunker::takeChunk(QStringList &chunks)
+{
+    QString text;
+    text.reserve(ChunkHeader.size() + m_zonesForChunks.size() + m_chunk.size() + ChunkTrailer.size());
+    text.append(ChunkHeader);
+    text.append(m_zonesForChunks);
+    text.append(m_chunk);
+    text.append(ChunkTrailer);
+    chunks.append(text);
+    m_chunk.clear();
+    m_chunkEvents = 0;
+}
+
+void IcsEventChunker::compact()
+{
+    // Keep the open component's text and what was not scanned; drop everything before.
+    qsizetype keep = m_scanned;
+    if (m_eventStart >= 0)
+        keep = qMin(keep, m_eventStart);
+    if (m_zoneStart >= 0) {
+        if (m_scanned - m_zoneStart > MaxZoneText)
+            m_zoneStart = -1;
+        else
+            keep = qMin(keep, m_zoneStart);
+    }
+    if (keep <= 0)
+        return;
+    m_buffer.remove(0, keep);
+    m_scanned -= keep;
+    if (m_eventStart >= 0)
+        m_eventStart -= keep;
+    if (m_zoneStart >= 0)
+        m_zoneStart -= keep;
+}

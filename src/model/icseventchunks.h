@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// Splits iCalendar text, handed over in pieces as it is decoded, into calendars of whole
+// VEVENTs, so that a large file is parsed a few hundred events at a time: parseIcsEvents over
+// the chunks in order gives exactly the records parseIcsEvents gives for the whole text. Every
+// chunk carries the VTIMEZONE components given to the constructor (a first pass collects them
+// with timeZones()). Text outside VEVENT and VTIMEZONE components is dropped as it is read, so
+// the chunker holds little more than the chunk it is building. Safe on any thread.
+class IcsEventChunker
+{
+public:
+    explicit IcsEventChunker(int eventsPerChunk, const QString &timeZones = QString());
+
+    // More decoded text; returns the chunks it completed, each a VCALENDAR text.
+    QStringList append(QStringView text);
+    // The end of the text; returns the last chunk, if any.
+    QStringList finish();
+
+    // The VTIMEZONE components read so far, each with its line ends, up to a bound in size.
+    QString timeZones() const { return m_collectedZones; }
+
+private:
+    void scan(qsizetype end, bool atEnd, QStringList &chunks);
+    void takeChunk(QStringList &chunks);
+    void compact();
+
+    int m_eventsPerChunk;
+    QString m_zonesForChunks;
+    QString m_collectedZones;
+    QString m_buffer;         // text not yet scanned, and the component being read
+    qsizetype m_scanned = 0;  // offset in m_buffer up to which lines were read
+    qsizetype m_eventStart = -1;  // offset of the open VEVENT's first line, -1 outside one
+    qsizetype m_zoneStart = -1;   // offset of the open VTIMEZONE's first line, -1 outside one
+    QString m_chunk;          // whole VEVENTs of the chunk being built
+    int m_chunkEvents = 0;
+};

@@ -1,0 +1,278 @@
+#include "app/defaultcalendar.h"
+#include "app/icsimport.h"
+#include "app/statefixture.h"
+#include "model/icalreader.h"
+#include "storage/database.h"
+#include "storage/eventrepository.h"
+#include "storage/preferencesrepository.h"
+#include "support/testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString personal = QStringLiteral("velmora-personal-default");
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qWarning("could not write %s", qPrintable(path));
+    return path;
+}
+
+QByteArray vevent(const QString &uid, const QString &extra = QString())
+{
+    return QStringLiteral("BEGIN:VEVENT\r\nUID:%1\r\nSUMMARY:Event %1\r\nDTSTART:20250310T090000Z\r\n"
+                          "DTEND:20250310T100000Z\r\n%2END:VEVENT\r\n")
+        .arg(uid, extra)
+        .toUtf8();
+}
+
+QByteArray calendarOf(const QByteArray &events)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + events + "END:VCALENDAR\r\n";
+}
+
+// A single event, a weekly series and one moved occurrence of it.
+QByteArray seriesFile()
+{
+    return calendarOf(vevent(QStringLiteral("single"))
+                      + vevent(QStringLiteral("series"), QStringLiteral("RRULE:FREQ=WEEKLY;COUNT=5\r\n"))
+                      + vevent(QStringLiteral("series"), QStringLiteral("RECURRENCE-ID:20250317T090000Z\r\n")));
+}
+
+QStringList keysOf(const QList<Event> &events)
+{
+    QStringList keys;
+    for (const Event &event : events)
+        keys << event.uid + u'/' + event.recurrenceId + u'/' + event.rawIcalendar + u'/'
+                    + event.startTime.toString(Qt::ISODate) + u'/' + QString::number(event.reminders.size());
+    return keys;
+}
+
+QList<Event> chunkedRecords(const QString &path, int eventsPerChunk)
+{
+    const IcsFileSurvey survey = surveyIcsFile(path);
+    IcsFileChunks chunks(path, survey.timeZones, eventsPerChunk);
+    QList<Event> all;
+    if (!chunks.open())
+        return all;
+    QList<Event> some;
+    while (chunks.next(some))
+        all += some;
+    return all;
+}
+
+} // namespace
+
+class TestIcsImport : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir files;
+
+    static IcsImportCounts importInto(AppState *state, const QString &path, const QString &calendarId)
+    {
+        const std::atomic_bool stop{false};
+        const IcsImportResult result = importIcsFile(state->database->connection().databaseName(), path, calendarId,
+                                                     QString(), stop);
+        if (!result.opened)
+            qWarning("import did not open");
+        return result.counts;
+    }
+
+    static QString countsText(const IcsImportCounts &counts)
+    {
+        return QStringLiteral("%1 imported, %2 updated, %3 failed").arg(counts.imported).arg(counts.updated).arg(counts.failed);
+    }
+
+private slots:
+    void defaultCalendarFollowsTheSettings_data()
+    {
+        QTest::addColumn<bool>("forTask");
+        QTest::addColumn<QStringList>("settings");  // key=value pairs
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("nothing stored") << false << QStringList{} << QString();
+        QTest::newRow("event default") << false << QStringList{"ui/defaultCalendarId=work"} << "work";
+        QTest::newRow("task default is apart")
+            << true << QStringList{"ui/defaultCalendarId=work", "ui/defaultTaskCalendarId=todo"} << "todo";
+        QTest::newRow("last used for events")
+            << false << QStringList{"ui/defaultCalendarId=__last_used__", "ui/lastUsedEventCalendarId=home",
+                                    "ui/lastUsedTaskCalendarId=chores"}
+            << "home";
+        QTest::newRow("last used for tasks")
+            << true << QStringList{"ui/defaultTaskCalendarId=__last_used__", "ui/lastUsedEventCalendarId=home",
+                                   "ui/lastUsedTaskCalendarId=chores"}
+            << "chores";
+        QTest::newRow("last used, none yet") << false << QStringList{"ui/defaultCalendarId=__last_used__"} << QString();
+    }
+
+    void defaultCalendarFollowsTheSettings()
+    {
+        QFETCH(bool, forTask);
+        QFETCH(QStringList, settings);
+        QFETCH(QString, expected);
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QVERIFY(fixture.initialized);
+        for (const QString &setting : settings)
+            QVERIFY(state->preferences->set(setting.section(u'=', 0, 0), setting.section(u'=', 1)));
+        QCOMPARE(defaultCalendarId(state->preferences, forTask), expected);
+        QCOMPARE(lastUsedCalendarKey(forTask),
+                 forTask ? QStringLiteral("ui/lastUsedTaskCalendarId") : QStringLiteral("ui/lastUsedEventCalendarId"));
+    }
+
+    // A second import updates every row and adds none; a series and its moved occurrence are
+    // matched each on its own; a locally deleted row comes back pending; a row the server knows
+    // keeps its id, ETag and href.
+    void reimportConverges()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QVERIFY(fixture.initialized);
+        const QString path = writeFile(files, QStringLiteral("series.ics"), seriesFile());
+
+        QCOMPARE(countsText(importInto(state, path, personal)), QStringLiteral("3 imported, 0 updated, 0 failed"));
+        const QList<Event> first = state->events->getForCalendar(personal);
+        QCOMPARE(first.size(), 3);
+        for (const Event &event : first)
+            QCOMPARE(event.syncStatus, QStringLiteral("pending"));
+        const std::optional<Event> single = state->events->getByUidAndRecurrenceId(QStringLiteral("single"), personal, {});
+        const std::optional<Event> master = state->events->getByUidAndRecurrenceId(QStringLiteral("series"), personal, {});
+        const std::optional<Event> moved = state->events->getByUidAndRecurrenceId(
+            QStringLiteral("series"), personal, QStringLiteral("20250317T090000Z"));
+        QVERIFY(single && master && moved);
+        QVERIFY(master->id != moved->id);
+        QVERIFY(state->events->markSynced(master->id, QStringLiteral("/cal/series.ics"), QStringLiteral("\"e1\"")));
+        QVERIFY(state->events->remove(single->id));
+
+        QCOMPARE(countsText(importInto(state, path, personal)), QStringLiteral("0 imported, 3 updated, 0 failed"));
+        QCOMPARE(state->events->getForCalendarIncludingDeleted(personal).size(), 3);
+        const std::optional<Event> back = state->events->getById(single->id);
+        QVERIFY(back && !back->deletedAt);
+        QCOMPARE(back->syncStatus, QStringLiteral("pending"));
+        const std::optional<Event> known = state->events->getById(master->id);
+        QVERIFY(known);
+        QCOMPARE(known->href, QStringLiteral("/cal/series.ics"));
+        QCOMPARE(known->etag, QStringLiteral("\"e1\""));
+        QCOMPARE(known->syncStatus, QStringLiteral("pending"));
+        QCOMPARE(state->events->getByUidAndRecurrenceId(QStringLiteral("series"), personal,
+                                                        QStringLiteral("20250317T090000Z"))->id,
+                 moved->id);
+    }
+
+    // A row the store refuses is left out of the counts; the rest of its chunk is kept. The same
+    // uid twice in one chunk is written once and then updated, as one by one.
+    void refusedRowIsLeftOutAlone()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QVERIFY(fixture.initialized);
+        QSqlQuery trigger(state->database->connection());
+        QVERIFY(trigger.exec(QStringLiteral("CREATE TRIGGER refuse_marked BEFORE INSERT ON events "
+                                            "WHEN NEW.uid = 'refused' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        const QString path = writeFile(
+            files, QStringLiteral("refused.ics"),
+            calendarOf(vevent(QStringLiteral("first")) + vevent(QStringLiteral("refused")) + vevent(QStringLiteral("twice"))
+                       + vevent(QStringLiteral("twice"))));
+
+        QCOMPARE(countsText(importInto(state, path, personal)), QStringLiteral("2 imported, 1 updated, 1 failed"));
+        QStringList uids;
+        for (const Event &event : state->events->getForCalendar(personal))
+            uids << event.uid;
+        uids.sort();
+        QCOMPARE(uids, (QStringList{"first", "twice"}));
+    }
+
+    // Events spread over many chunks are all written; a raised stop ends the import before the
+    // next chunk, leaving whole chunks behind.
+    void manyChunksAndStopping()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QVERIFY(fixture.initialized);
+        QByteArray events;
+        const int count = IcsImportChunkEvents * 3 + 7;
+        for (int i = 0; i < count; ++i)
+            events += vevent(QStringLiteral("e%1").arg(i));
+        const QString path = writeFile(files, QStringLiteral("many.ics"), calendarOf(events));
+        QCOMPARE(surveyIcsFile(path).eventCount, count);
+
+        const std::atomic_bool stopped{true};
+        const IcsImportResult none = importIcsFile(state->database->connection().databaseName(), path, personal,
+                                                   QString(), stopped);
+        QVERIFY(none.stopped);
+        QCOMPARE(none.counts.imported, 0);
+        QCOMPARE(countsText(importInto(state, path, personal)),
+                 QStringLiteral("%1 imported, 0 updated, 0 failed").arg(count));
+        QCOMPARE(state->events->getForCalendar(personal).size(), count);
+    }
+
+    void chunkedRecordsEqualWholeFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QString source = QString::fromLocal8Bit(qgetenv("CALENDAR_SOURCE_DIR"));
+        for (const QString &folder : {QStringLiteral("/fuzz/corpus"), QStringLiteral("/tests/model/data/fuzz")}) {
+            const QDir dir(source + folder);
+            for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
+                QTest::newRow(qPrintable(name)) << dir.filePath(name);
+        }
+        QTest::newRow("byte order mark") << writeFile(files, QStringLiteral("bom.ics"),
+                                                      "\xEF\xBB\xBF" + vevent(QStringLiteral("bom")) + seriesFile());
+        QByteArray mixed;
+        for (int i = 0; i < 600; ++i)
+            mixed += vevent(QStringLiteral("m%1").arg(i),
+                            QStringLiteral("DESCRIPTION:caf\u00e9 \u65e5\u672c %1\r\n").arg(i));
+        QTest::newRow("multi-byte text over many read blocks")
+            << writeFile(files, QStringLiteral("mixed.ics"), calendarOf(mixed).repeated(40));
+        QTest::newRow("invalid UTF-8") << writeFile(files, QStringLiteral("bad.ics"),
+                                                    calendarOf(vevent(QStringLiteral("bad"), "SUMMARY:\xC3\x28\xFF\r\n")));
+    }
+
+    void chunkedRecordsEqualWholeFile()
+    {
+        QFETCH(QString, path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<Event> whole = parseIcsEvents(QString::fromUtf8(file.readAll()));
+        QCOMPARE(surveyIcsFile(path).eventCount, int(whole.size()));
+        QCOMPARE(keysOf(chunkedRecords(path, IcsImportChunkEvents)), keysOf(whole));
+        QCOMPARE(keysOf(chunkedRecords(path, 3)), keysOf(whole));
+    }
+
+    // Files that are no calendars at all: counted as holding no event, quickly.
+    void junkHoldsNoEvent_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray junk(3 * 1024 * 1024, Qt::Uninitialized);
+        QRandomGenerator generator(7);
+        for (char &byte : junk)
+            byte = char(generator.bounded(256));
+        QTest::newRow("binary junk") << junk;
+        QTest::newRow("one long line") << QByteArray(4 * 1024 * 1024, 'x');
+        QTest::newRow("no VEVENT") << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:t\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+        QTest::newRow("event without UID") << calendarOf("BEGIN:VEVENT\r\nSUMMARY:x\r\nEND:VEVENT\r\n");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void junkHoldsNoEvent()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = writeFile(files, QStringLiteral("junk.ics"), bytes);
+        const IcsFileSurvey survey = surveyIcsFile(path);
+        QVERIFY(survey.opened);
+        QCOMPARE(survey.eventCount, 0);
+        QVERIFY(!surveyIcsFile(files.filePath(QStringLiteral("missing.ics"))).opened);
+    }
+};
+
+CALENDAR_TEST_MAIN(TestIcsImport)
+#include "tst_icsimport.moc"

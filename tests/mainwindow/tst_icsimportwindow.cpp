@@ -1,0 +1,293 @@
+#include "mainwindowfixture.h"
+#include "support/testmain.h"
+
+#include "app/calendarlabel.h"
+#include "mainwindow/icsimportdialog.h"
+#include "mainwindow/icsimportqueue.h"
+#include "mainwindow/windowactions.h"
+#include "storage/accountrepository.h"
+#include "storage/calendarrepository.h"
+#include "storage/eventrepository.h"
+#include "storage/preferencesrepository.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString personal = QStringLiteral("velmora-personal-default");
+
+QByteArray calendarWith(const QStringList &uids)
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    for (const QString &uid : uids)
+        text += QStringLiteral("BEGIN:VEVENT\r\nUID:%1\r\nSUMMARY:%1\r\nDTSTART:20250310T090000Z\r\nEND:VEVENT\r\n")
+                    .arg(uid)
+                    .toUtf8();
+    return text + "END:VCALENDAR\r\n";
+}
+
+Calendar makeCalendar(const QString &id, const QString &accountId, const QString &name, bool readOnly = false,
+                      bool isDefault = false)
+{
+    Calendar calendar;
+    calendar.id = id;
+    calendar.accountId = accountId;
+    calendar.url = QStringLiteral("local://calendar/") + id;
+    calendar.name = name;
+    calendar.isReadOnly = readOnly;
+    calendar.isDefault = isDefault;
+    calendar.createdAt = QDateTime::currentDateTimeUtc();
+    calendar.updatedAt = calendar.createdAt;
+    return calendar;
+}
+
+} // namespace
+
+class TestIcsImportWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir files;
+
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = files.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        file.write(bytes);
+        return path;
+    }
+
+    static QString personalLabel(AppState *state)
+    {
+        QHash<QString, QString> accountNames;
+        for (const Account &account : state->accounts->getAll())
+            accountNames.insert(account.id, account.name);
+        return calendarDisplayLabel(accountNames, *state->calendars->getById(personal));
+    }
+
+    static QString statusText(MainWindow *window) { return window->statusBar()->currentMessage(); }
+
+private slots:
+    // The chooser's texts, then the report table through a first import and a second one of
+    // the same file, announced once each.
+    void chooserThenReport()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        AppState *state = fixture.state;
+        QVERIFY(fixture.folder.initialized);
+        const QString label = personalLabel(state);
+        const QString one = writeFile(QStringLiteral("one.ics"), calendarWith({QStringLiteral("a")}));
+        const QString three = writeFile(QStringLiteral("three.ics"),
+                                        calendarWith({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+        IcsImportQueue *queue = window->importQueue();
+        QSignalSpy finished(queue, &IcsImportQueue::importFinished);
+        QSignalSpy notices(state->events, &EventRepository::eventsChanged);
+
+        struct Step
+        {
+            QString path;
+            QString prompt;
+            QString report;
+        };
+        const QList<Step> steps{
+            {one, QStringLiteral("Import 1 event from \"one.ics\" into:"), QStringLiteral("Imported 1 event into %1.").arg(label)},
+            {one, QStringLiteral("Import 1 event from \"one.ics\" into:"), QStringLiteral("Updated 1 existing event in %1.").arg(label)},
+            {three, QStringLiteral("Import 3 events from \"three.ics\" into:"),
+             QStringLiteral("Imported 2 and updated 1 in %1.").arg(label)},
+            {three, QStringLiteral("Import 3 events from \"three.ics\" into:"),
+             QStringLiteral("Updated 3 existing events in %1.").arg(label)},
+        };
+        for (const Step &step : steps) {
+            window->importIcsFromCommand(step.path);
+            QTRY_VERIFY(queue->chooser());
+            IcsImportDialog *chooser = queue->chooser();
+            QCOMPARE(chooser->windowTitle(), QStringLiteral("Import events"));
+            QCOMPARE(chooser->promptLabel()->text(), step.prompt);
+            QCOMPARE(chooser->promptLabel()->textFormat(), Qt::PlainText);
+            QCOMPARE(chooser->chosenCalendarId(), personal);
+            QPushButton *importButton = chooser->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+            QCOMPARE(importButton->text(), QStringLiteral("Import"));
+            QVERIFY(importButton->isDefault());
+            notices.clear();
+            const qsizetype before = finished.size();
+            importButton->click();
+            QTRY_COMPARE(finished.size(), before + 1);
+            QCOMPARE(statusText(window), step.report);
+            QTest::qWait(300);
+            QCOMPARE(notices.size(), 1);
+        }
+        QCOMPARE(state->events->getForCalendar(personal).size(), 3);
+    }
+
+    // Cancelling writes and says nothing; files dropped together get one chooser each, in turn.
+    void cancelAndSeveralFilesInTurn()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        AppState *state = fixture.state;
+        const QString first = writeFile(QStringLiteral("first.ics"), calendarWith({QStringLiteral("f")}));
+        const QString second = writeFile(QStringLiteral("second.ics"), calendarWith({QStringLiteral("s")}));
+        IcsImportQueue *queue = window->importQueue();
+        QSignalSpy finished(queue, &IcsImportQueue::importFinished);
+
+        window->importIcsFromCommand(first);
+        QTRY_VERIFY(queue->chooser());
+        queue->chooser()->reject();
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(state->events->getForCalendar(personal).isEmpty());
+        QCOMPARE(statusText(window), QString());
+
+        window->importIcsFromCommand(first);
+        window->importIcsFromCommand(second);
+        QTRY_VERIFY(queue->chooser());
+        QVERIFY(queue->chooser()->promptLabel()->text().contains(QStringLiteral("first.ics")));
+        queue->chooser()->accept();
+        QTRY_COMPARE(finished.size(), 2);
+        QTRY_VERIFY(queue->chooser());
+        QVERIFY(queue->chooser()->promptLabel()->text().contains(QStringLiteral("second.ics")));
+        queue->chooser()->accept();
+        QTRY_COMPARE(finished.size(), 3);
+        QVERIFY(queue->isIdle());
+        QCOMPARE(state->events->getForCalendar(personal).size(), 2);
+    }
+
+    // Closing the window during an import ends it after the chunk being written: only whole
+    // chunks are stored, and a second import of the file completes it.
+    void closingMidImportKeepsWholeChunks()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        AppState *state = fixture.state;
+        QStringList uids;
+        for (int i = 0; i < IcsImportChunkEvents * 8; ++i)
+            uids << QStringLiteral("e%1").arg(i);
+        const QString path = writeFile(QStringLiteral("big.ics"), calendarWith(uids));
+        window->importIcsFromCommand(path);
+        QTRY_VERIFY(window->importQueue()->chooser());
+        window->importQueue()->chooser()->accept();
+        QTest::qWait(50);
+        fixture.window.reset();
+
+        const qsizetype stored = state->events->getForCalendar(personal).size();
+        QCOMPARE(stored % IcsImportChunkEvents, 0);
+
+        fixture.window = std::make_unique<MainWindow>(state);
+        window = fixture.window.get();
+        QSignalSpy finished(window->importQueue(), &IcsImportQueue::importFinished);
+        window->importIcsFromCommand(path);
+        QTRY_VERIFY(window->importQueue()->chooser());
+        window->importQueue()->chooser()->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);
+        QCOMPARE(state->events->getForCalendar(personal).size(), uids.size());
+    }
+
+    void filesThatCannotBeImported_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");  // empty name: no file
+        QTest::addColumn<bool>("noWritableCalendar");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("missing") << "missing.ics" << QByteArray() << false << "Couldn't open file"
+                                 << "Couldn't open \"%1\" for reading.";
+        QTest::newRow("no events") << "junk.ics" << QByteArray("\x00\x01<b>junk</b>\r\n", 16) << false
+                                   << "Nothing to import" << "No events found in \"junk.ics\".";
+        QTest::newRow("only read-only calendars") << "one.ics" << calendarWith({QStringLiteral("a")}) << true
+                                                  << "No calendars configured"
+                                                  << "Add a writable calendar first; then re-import \"one.ics\".";
+    }
+
+    void filesThatCannotBeImported()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, noWritableCalendar);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        AppState *state = fixture.state;
+        const QString path = bytes.isEmpty() ? files.filePath(name) : writeFile(name, bytes);
+        if (noWritableCalendar) {
+            Calendar calendar = *state->calendars->getById(personal);
+            calendar.isReadOnly = true;
+            QVERIFY(state->calendars->update(calendar));
+        }
+        IcsImportQueue *queue = window->importQueue();
+        QSignalSpy finished(queue, &IcsImportQueue::importFinished);
+        window->importIcsFromCommand(path);
+        QTRY_VERIFY(queue->messageBox());
+        QCOMPARE(queue->messageBox()->windowTitle(), title);
+        QCOMPARE(queue->messageBox()->text(), text.contains(QStringLiteral("%1")) ? text.arg(path) : text);
+        QCOMPARE(queue->messageBox()->textFormat(), Qt::PlainText);
+        QVERIFY(!queue->chooser());
+        queue->messageBox()->accept();
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(state->events->getForCalendarIncludingDeleted(personal).isEmpty());
+    }
+
+    void preselection_data()
+    {
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<QString>("expected");
+        // Calendars by label: "Acc / Alpha" (read-only), "Acc / Beta", "Acc / Gamma" (default flag).
+        QTest::newRow("nothing stored: the flagged default") << QStringList{} << "gamma";
+        QTest::newRow("stored default") << QStringList{"ui/defaultCalendarId=beta"} << "beta";
+        QTest::newRow("read-only default: the first item") << QStringList{"ui/defaultCalendarId=alpha"} << "beta";
+        QTest::newRow("last used, none yet: the flagged default")
+            << QStringList{"ui/defaultCalendarId=__last_used__"} << "gamma";
+        QTest::newRow("last used") << QStringList{"ui/defaultCalendarId=__last_used__", "ui/lastUsedEventCalendarId=beta"}
+                                   << "beta";
+        QTest::newRow("gone calendar: the first item") << QStringList{"ui/defaultCalendarId=gone"} << "beta";
+    }
+
+    void preselection()
+    {
+        QFETCH(QStringList, settings);
+        QFETCH(QString, expected);
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QVERIFY(fixture.initialized);
+        for (const Calendar &calendar : state->calendars->getAll())
+            QVERIFY(state->calendars->hardDelete(calendar.id));
+        Account account;
+        account.id = QStringLiteral("acc");
+        account.name = QStringLiteral("Acc");
+        account.type = QStringLiteral("caldav");
+        account.createdAt = QDateTime::currentDateTimeUtc();
+        account.updatedAt = account.createdAt;
+        QVERIFY(state->accounts->insert(account));
+        QVERIFY(state->calendars->insert(makeCalendar(QStringLiteral("gamma"), account.id, QStringLiteral("Gamma"), false, true)));
+        QVERIFY(state->calendars->insert(makeCalendar(QStringLiteral("alpha"), account.id, QStringLiteral("Alpha"), true)));
+        QVERIFY(state->calendars->insert(makeCalendar(QStringLiteral("beta"), account.id, QStringLiteral("Beta"))));
+        for (const QString &setting : settings)
+            QVERIFY(state->preferences->set(setting.section(u'=', 0, 0), setting.section(u'=', 1)));
+
+        const QHash<QString, QString> accountNames{{account.id, account.name}};
+        const QList<Calendar> choices = importCalendarChoices(state->calendars->getAll(), accountNames);
+        IcsImportDialog dialog(QStringLiteral("x.ics"), 2, choices, accountNames,
+                               preselectedImportCalendar(state->preferences, choices));
+        QStringList items;
+        for (int i = 0; i < dialog.calendarBox()->count(); ++i)
+            items << dialog.calendarBox()->itemText(i);
+        QCOMPARE(items, (QStringList{"Acc / Beta", "Acc / Gamma"}));
+        QCOMPARE(dialog.chosenCalendarId(), expected);
+        QCOMPARE(dialog.minimumWidth(), 480);
+    }
+};
+
+CALENDAR_TEST_MAIN(TestIcsImportWindow)
+#include "tst_icsimportwindow.moc"

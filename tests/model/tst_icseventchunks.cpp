@@ -1,0 +1,160 @@
+#include "model/icalreader.h"
+#include "model/icseventchunks.h"
+#include "support/testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QTimeZone>
+
+namespace {
+
+// Everything the reader fills, as one comparable text per event.
+QString describe(const Event &e)
+{
+    QStringList reminders;
+    for (const Reminder &reminder : e.reminders)
+        reminders << QString::number(reminder.minutesBefore) + reminder.action;
+    QStringList attendees;
+    for (const Attendee &attendee : e.attendees)
+        attendees << attendee.email + attendee.name + attendee.status + attendee.role;
+    return QStringList{e.uid, e.title, e.description, e.location, e.geoLocation,
+                       e.startTime.toString(Qt::ISODateWithMs) + e.startTime.timeZone().id(),
+                       e.endTime ? e.endTime->toString(Qt::ISODateWithMs) : QStringLiteral("-"),
+                       e.isAllDay ? QStringLiteral("all-day") : QStringLiteral("timed"), e.timezone,
+                       e.recurrenceRule, e.recurrenceDates, e.exceptionDates, e.recurrenceId, e.masterEventUid,
+                       e.status, e.eventUrl, e.conferenceUrl, e.organizerEmail, e.organizerName,
+                       QString::number(e.sequence), e.color, e.created.toString(Qt::ISODate),
+                       e.lastModified.toString(Qt::ISODate), e.relatedToUid, reminders.join(u','),
+                       attendees.join(u','), e.rawIcalendar}
+        .join(u'|');
+}
+
+QStringList describeAll(const QList<Event> &events)
+{
+    QStringList out;
+    for (const Event &event : events)
+        out << describe(event);
+    return out;
+}
+
+// The chunks' records for a text handed over in pieces of `pieceSize` characters.
+QList<Event> parseInChunks(const QString &text, int pieceSize, int eventsPerChunk, QString *zones = nullptr)
+{
+    IcsEventChunker chunker(eventsPerChunk, zones ? *zones : QString());
+    QStringList chunks;
+    for (qsizetype at = 0; at < text.size(); at += pieceSize)
+        chunks += chunker.append(QStringView(text).sliced(at, qMin<qsizetype>(pieceSize, text.size() - at)));
+    chunks += chunker.finish();
+    QList<Event> events;
+    for (const QString &chunk : std::as_const(chunks)) {
+        const QList<Event> parsed = parseIcsEvents(chunk);
+        if (parsed.size() > eventsPerChunk)
+            qWarning("a chunk held more events than asked for");
+        events += parsed;
+    }
+    if (zones)
+        *zones = chunker.timeZones();
+    return events;
+}
+
+QStringList fixtureFiles()
+{
+    const QString source = QString::fromLocal8Bit(qgetenv("CALENDAR_SOURCE_DIR"));
+    QStringList files;
+    for (const QString &folder : {QStringLiteral("/fuzz/corpus"), QStringLiteral("/tests/model/data/fuzz")}) {
+        const QDir dir(source + folder);
+        for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
+            files << dir.filePath(name);
+    }
+    return files;
+}
+
+} // namespace
+
+class TestIcsEventChunks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void chunksGiveTheRecordsOfTheWholeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString two = QStringLiteral("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:a\r\nSUMMARY:A\r\nDTSTART:20250101T090000Z\r\n"
+                                           "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:b\r\nSUMMARY:B\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        QTest::newRow("two events") << two;
+        QTest::newRow("bare line feeds") << QString(two).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QTest::newRow("no final line end") << two.chopped(2);
+        QTest::newRow("folded END line is not an end")
+            << QStringLiteral("BEGIN:VEVENT\r\nUID:a\r\nEND:VEV\r\n ENT\r\nSUMMARY:still a\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:b\r\nEND:VEVENT\r\n");
+        QTest::newRow("folded summary across pieces")
+            << QStringLiteral("BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:one\r\n  two\r\n\tthree\r\nEND:VEVENT\r\n");
+        QTest::newRow("event restarted before its end")
+            << QStringLiteral("BEGIN:VEVENT\r\nUID:lost\r\nBEGIN:VEVENT\r\nUID:kept\r\nEND:VEVENT\r\n");
+        QTest::newRow("alarm inside, lower-case names")
+            << QStringLiteral("begin:vevent\r\nuid:a\r\nbegin:valarm\r\ntrigger:-PT5M\r\nend:valarm\r\nend:vevent\r\n");
+        QTest::newRow("unterminated last event")
+            << QStringLiteral("BEGIN:VEVENT\r\nUID:a\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:b\r\n");
+        QTest::newRow("stray ends and junk between")
+            << QStringLiteral("END:VEVENT\r\n\x01\x02junk\r\nBEGIN:VEVENT\r\nUID:a\r\nEND:VEVENT\r\n \r\n\r\nEND:VEVENT\r\n");
+        QTest::newRow("empty lines inside an event")
+            << QStringLiteral("BEGIN:VEVENT\r\n\r\nUID:a\r\n\r\n\r\nEND:VEVENT\r\n");
+        QTest::newRow("lone carriage returns")
+            << QStringLiteral("BEGIN:VEVENT\rUID:x\r\nBEGIN:VEVENT\r\nUID:a\r\rSUMMARY:s\r\nEND:VEVENT\r\r\n");
+        QTest::newRow("zone after the events")
+            << QStringLiteral("BEGIN:VEVENT\r\nUID:a\r\nDTSTART;TZID=Europe/Berlin:20250301T090000\r\nEND:VEVENT\r\n"
+                              "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nEND:VTIMEZONE\r\n");
+        QTest::newRow("no events") << QStringLiteral("BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
+        QTest::newRow("long line") << QStringLiteral("BEGIN:VEVENT\r\nUID:a\r\nDESCRIPTION:") + QString(200000, u'x')
+                                          + QStringLiteral("\r\nEND:VEVENT\r\n");
+        for (const QString &file : fixtureFiles()) {
+            QFile in(file);
+            QVERIFY(in.open(QIODevice::ReadOnly));
+            QTest::newRow(qPrintable(QFileInfo(file).fileName())) << QString::fromUtf8(in.readAll());
+        }
+    }
+
+    // Whatever the size of the pieces and chunks, the chunks' records are the whole text's.
+    void chunksGiveTheRecordsOfTheWholeText()
+    {
+        QFETCH(QString, text);
+        const QStringList whole = describeAll(parseIcsEvents(text));
+        for (int pieceSize : {1, 2, 7, 64, 4096, 1 << 20}) {
+            for (int eventsPerChunk : {1, 2, 250}) {
+                const QStringList chunked = describeAll(parseInChunks(text, pieceSize, eventsPerChunk));
+                if (chunked != whole) {
+                    qWarning() << "pieces of" << pieceSize << "chunks of" << eventsPerChunk;
+                    QCOMPARE(chunked, whole);
+                }
+            }
+        }
+    }
+
+    // The zone definitions found by a first pass travel with every chunk of the second.
+    void zonesOfTheFileTravelWithEveryChunk()
+    {
+        const QString zone = QStringLiteral("BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nBEGIN:STANDARD\r\n"
+                                            "TZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n");
+        QString text = QStringLiteral("BEGIN:VCALENDAR\r\n");
+        for (int i = 0; i < 5; ++i)
+            text += QStringLiteral("BEGIN:VEVENT\r\nUID:e%1\r\nEND:VEVENT\r\n").arg(i);
+        text += zone + QStringLiteral("END:VCALENDAR\r\n");
+
+        QString zones;
+        QCOMPARE(parseInChunks(text, 16, 2, &zones).size(), 5);
+        QCOMPARE(zones, zone);
+
+        IcsEventChunker second(2, zones);
+        QStringList chunks = second.append(text);
+        chunks += second.finish();
+        QCOMPARE(chunks.size(), 3);
+        for (const QString &chunk : std::as_const(chunks)) {
+            QVERIFY(chunk.startsWith(QStringLiteral("BEGIN:VCALENDAR\r\n")));
+            QVERIFY(chunk.contains(zone));
+            QVERIFY(chunk.endsWith(QStringLiteral("END:VCALENDAR\r\n")));
+        }
+    }
+};
+
+CALENDAR_TEST_MAIN(TestIcsEventChunks)
+#include "tst_icseventchunks.moc"
