@@ -197,6 +197,18 @@ QByteArray calendarMultigetBody(const QStringList &hrefs)
     return body;
 }
 
+QByteArray syncCollectionBody(const QString &syncToken)
+{
+    return XmlDeclaration
+        + line(0, "<d:sync-collection xmlns:d=\"DAV:\">")
+        + line(2, "<d:sync-token>" + xmlEscape(syncToken) + "</d:sync-token>")
+        + line(2, "<d:sync-level>1</d:sync-level>")
+        + line(2, "<d:prop>")
+        + line(4, "<d:getetag/>")
+        + line(2, "</d:prop>")
+        + line(0, "</d:sync-collection>");
+}
+
 QByteArray proppatchBody(const QString &displayName, const QString &color, const QString &description)
 {
     QByteArray body = XmlDeclaration
@@ -266,6 +278,88 @@ std::optional<QString> parseCtag(const QByteArray &body, bool *wellFormed)
     if (wellFormed)
         *wellFormed = !reader.hasError();
     return std::nullopt;
+}
+
+std::optional<QString> parseSyncToken(const QByteArray &body, bool *wellFormed)
+{
+    QXmlStreamReader reader(body);
+    while (!reader.atEnd() && !reader.hasError()) {
+        reader.readNext();
+        if (reader.isStartElement() && isElement(reader, DavNs, u"sync-token")) {
+            const QString text = readText(reader).trimmed();
+            if (reader.hasError())
+                break;
+            finish(reader, wellFormed);
+            if (text.isEmpty())
+                return std::nullopt;
+            return text;
+        }
+    }
+    if (wellFormed)
+        *wellFormed = !reader.hasError();
+    return std::nullopt;
+}
+
+SyncCollectionChanges parseSyncCollection(const QByteArray &body, const QUrl &baseUrl, bool *wellFormed)
+{
+    SyncCollectionChanges changes;
+    QXmlStreamReader reader(body);
+    CalendarObject current;
+    QString rawHref;
+    QString responseStatus;
+    bool inResponse = false;
+    int propstatDepth = 0;
+
+    while (!reader.atEnd() && !reader.hasError()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            if (isElement(reader, DavNs, u"response")) {
+                current = CalendarObject();
+                rawHref.clear();
+                responseStatus.clear();
+                inResponse = true;
+                propstatDepth = 0;
+            } else if (!inResponse) {
+                if (isElement(reader, DavNs, u"sync-token"))
+                    changes.syncToken = readText(reader).trimmed();
+            } else if (isElement(reader, DavNs, u"propstat")) {
+                ++propstatDepth;
+            } else if (isElement(reader, DavNs, u"href")) {
+                if (rawHref.isEmpty())
+                    rawHref = readText(reader);
+            } else if (isElement(reader, DavNs, u"status")) {
+                const QString status = readText(reader);
+                if (propstatDepth == 0)
+                    responseStatus = status;
+            } else if (isElement(reader, DavNs, u"getetag")) {
+                QString etag = readText(reader);
+                if (etag.size() > 1 && etag.startsWith(u'"') && etag.endsWith(u'"'))
+                    etag = etag.mid(1, etag.size() - 2);
+                current.etag = etag;
+            }
+        } else if (reader.isEndElement() && inResponse) {
+            if (isElement(reader, DavNs, u"propstat")) {
+                --propstatDepth;
+            } else if (isElement(reader, DavNs, u"response")) {
+                if (!rawHref.isEmpty()) {
+                    const QString path =
+                        baseUrl.resolved(QUrl(rawHref, QUrl::TolerantMode)).path(QUrl::FullyDecoded);
+                    if (!path.isEmpty() && !path.endsWith(u'/')) {
+                        if (responseStatus.contains(QLatin1StringView(" 404"))) {
+                            changes.removed.append(path);
+                        } else {
+                            current.href = path;
+                            changes.changed.append(current);
+                        }
+                    }
+                }
+                inResponse = false;
+            }
+        }
+    }
+    if (wellFormed)
+        *wellFormed = !reader.hasError();
+    return changes;
 }
 
 QList<DiscoveredCalendar> parseCalendars(const QByteArray &body, const QUrl &baseUrl, bool *wellFormed)

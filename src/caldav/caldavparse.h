@@ -39,6 +39,14 @@ struct CalendarObject
     QString calendarData; // the resource's iCalendar text, empty when the reply held none
 };
 
+// What a sync-collection REPORT says changed since the token it was given.
+struct SyncCollectionChanges
+{
+    QList<CalendarObject> changed; // resources added or changed, with their ETags, no data
+    QStringList removed;           // decoded paths of the resources gone since
+    QString syncToken;             // the token to ask from next time; empty when the reply had none
+};
+
 QByteArray principalPropfindBody();
 QByteArray homeSetPropfindBody();
 QByteArray calendarsPropfindBody();
@@ -46,6 +54,8 @@ QByteArray calendarsPropfindBody();
 QByteArray calendarQueryBody(const QDateTime &rangeStart, const QDateTime &rangeEnd, const QString &component);
 // `hrefs` are decoded paths, as CalendarObject::href holds them; they go out percent-encoded.
 QByteArray calendarMultigetBody(const QStringList &hrefs);
+// The changes since `syncToken` (one level deep), with each resource's ETag.
+QByteArray syncCollectionBody(const QString &syncToken);
 // Sets the non-empty ones of the three properties; a colour goes out as "#RRGGBBAA".
 QByteArray proppatchBody(const QString &displayName, const QString &color, const QString &description);
 // A new calendar for events and tasks.
@@ -59,6 +69,11 @@ std::optional<QUrl> parseCalendarHomeSet(const QByteArray &body, const QUrl &bas
 QList<DiscoveredCalendar> parseCalendars(const QByteArray &body, const QUrl &baseUrl, bool *wellFormed = nullptr);
 // The text of the first getctag; no value when it is missing or empty.
 std::optional<QString> parseCtag(const QByteArray &body, bool *wellFormed = nullptr);
+// The text of the first DAV sync-token; no value when it is missing or empty.
+std::optional<QString> parseSyncToken(const QByteArray &body, bool *wellFormed = nullptr);
+// A sync-collection reply: a response whose own status is 404 is a removal, any other that is
+// not a collection a change.
+SyncCollectionChanges parseSyncCollection(const QByteArray &body, const QUrl &baseUrl, bool *wellFormed = nullptr);
 // Every response that is not a collection (its path does not end in "/"), in document order.
 QList<CalendarObject> parseCalendarObjects(const QByteArray &body, const QUrl &baseUrl, bool *wellFormed = nullptr);
 

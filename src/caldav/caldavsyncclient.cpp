@@ -183,7 +183,11 @@ struct CalDavSyncClient::Run
     Calendar calendar;
     QUrl url;
     std::optional<QString> ctag;
-    QString syncToken;
+    QString serverSyncToken;      // the collection's token when the sync began
+    bool collectionUnchanged = false;
+    bool incremental = false;     // the pull holds only what changed since the stored token
+    QSet<QString> removedHrefs;   // incremental: resources the server reported gone
+    QString nextSyncToken;        // incremental: the token the changes lead to
     QList<CalDavParse::CalendarObject> objects;
     int eventCount = 0;
     int taskCount = 0;
@@ -273,12 +277,20 @@ void CalDavSyncClient::runPull(const RunPtr &run)
         }
         if (run->ctag && run->ctag->isEmpty())
             run->ctag.reset();
-        if (run->ctag && !run->calendar.ctag.isEmpty() && *run->ctag == run->calendar.ctag) {
-            qCDebug(lcCalDavSync) << "[CalDav]" << run->calendar.name << "ctag unchanged, no event query";
+        run->serverSyncToken = CalDavParse::parseSyncToken(response.body).value_or(QString());
+        const QString &storedToken = run->calendar.syncToken;
+        run->collectionUnchanged = run->ctag
+            ? !run->calendar.ctag.isEmpty() && *run->ctag == run->calendar.ctag
+            : !storedToken.isEmpty() && run->serverSyncToken == storedToken;
+        if (run->collectionUnchanged) {
+            qCDebug(lcCalDavSync) << "[CalDav]" << run->calendar.name << "collection unchanged, no query";
             runPush(run);
             return;
         }
-        runQuery(run);
+        if (!storedToken.isEmpty() && !run->serverSyncToken.isEmpty())
+            runSyncCollection(run);
+        else
+            runQuery(run);
     });
 }
 
@@ -345,6 +357,94 @@ void CalDavSyncClient::runQuery(const RunPtr &run)
             }
             applyEvents(run);
         });
+    });
+}
+
+void CalDavSyncClient::runSyncCollection(const RunPtr &run)
+{
+    const QByteArray body = CalDavParse::syncCollectionBody(run->calendar.syncToken);
+    run->client->report(run->url, body, 1, [this, run](const CalDavClient::Response &response) {
+        if (!response.error.isEmpty()) {
+            fail(run, tr("Network error: %1").arg(response.error));
+            return;
+        }
+        if (!isSuccess(response.status)) {
+            // An expired or unknown token: start over from the whole collection.
+            qCInfo(lcCalDavSync) << "[CalDav]" << run->calendar.name << "sync token refused with HTTP"
+                                 << response.status << "- running a full pull";
+            run->calendar.syncToken.clear();
+            runQuery(run);
+            return;
+        }
+        bool wellFormed = false;
+        const CalDavParse::SyncCollectionChanges changes =
+            CalDavParse::parseSyncCollection(response.body, run->url, &wellFormed);
+        if (!wellFormed || !isMultistatus(response.body)) {
+            fail(run, tr("The server's reply could not be read."));
+            return;
+        }
+        run->incremental = true;
+        run->nextSyncToken = changes.syncToken;
+        run->removedHrefs = QSet<QString>(changes.removed.cbegin(), changes.removed.cend());
+
+        // Resources whose ETag the rows already hold (the sync's own pushes among them) need
+        // no fetch.
+        QHash<QString, QString> storedEtags;
+        const QList<EventRepository::SyncRow> rows = m_stores.events->getSyncRows(run->calendar.id);
+        for (const EventRepository::SyncRow &row : rows) {
+            if (!row.href.isEmpty())
+                storedEtags.insert(row.href, row.etag);
+        }
+        QStringList fetch;
+        for (const CalDavParse::CalendarObject &object : changes.changed) {
+            const auto stored = storedEtags.constFind(object.href);
+            if (object.etag.isEmpty() || stored == storedEtags.cend() || *stored != object.etag)
+                fetch.append(object.href);
+        }
+        qCDebug(lcCalDavSync) << "[CalDav]" << run->calendar.name << "sync-collection:" << changes.changed.size()
+                              << "changed," << fetch.size() << "to fetch," << changes.removed.size() << "removed";
+        if (fetch.isEmpty()) {
+            run->objects.clear();
+            applyEvents(run);
+            return;
+        }
+        fetchChanged(run, fetch);
+    });
+}
+
+void CalDavSyncClient::fetchChanged(const RunPtr &run, const QStringList &hrefs)
+{
+    run->client->report(run->url, CalDavParse::calendarMultigetBody(hrefs), 1,
+                        [this, run, hrefs](const CalDavClient::Response &response) {
+        if (!response.error.isEmpty()) {
+            fail(run, tr("Network error: %1").arg(response.error));
+            return;
+        }
+        if (!isSuccess(response.status)) {
+            fail(run, tr("Server returned HTTP %1").arg(response.status));
+            return;
+        }
+        bool wellFormed = false;
+        run->objects = CalDavParse::parseCalendarObjects(response.body, run->url, &wellFormed);
+        if (!wellFormed || !isMultistatus(response.body)) {
+            fail(run, tr("The server's reply could not be read."));
+            return;
+        }
+        QSet<QString> received;
+        for (const CalDavParse::CalendarObject &object : std::as_const(run->objects)) {
+            if (!object.calendarData.isEmpty())
+                received.insert(object.href);
+        }
+        for (const QString &href : hrefs) {
+            if (!received.contains(href)) {
+                // A change not applied must come again: the next sync reads the whole collection.
+                qCInfo(lcCalDavSync) << "[CalDav]" << run->calendar.name << "no data for changed" << href
+                                     << "- the next sync runs a full pull";
+                run->nextSyncToken.clear();
+                break;
+            }
+        }
+        applyEvents(run);
     });
 }
 
@@ -433,7 +533,7 @@ void CalDavSyncClient::applyEvents(const RunPtr &run)
     for (const EventRepository::SyncRow &row : rows) {
         if (row.syncStatus != synced || row.isDeleted || row.href.isEmpty())
             continue;
-        const bool resourceGone = !hrefs.contains(row.href);
+        const bool resourceGone = run->incremental ? run->removedHrefs.contains(row.href) : !hrefs.contains(row.href);
         // A resource that came back whole without this row's instance no longer holds it.
         const bool instanceGone = hrefsWithData.contains(row.href)
             && !serverKeys.contains(seriesKey(row.uid, row.recurrenceId));
@@ -446,6 +546,7 @@ void CalDavSyncClient::applyEvents(const RunPtr &run)
 
     if (run->ctag)
         run->calendar.ctag = *run->ctag;
+    run->calendar.syncToken = run->incremental ? run->nextSyncToken : run->serverSyncToken;
     run->calendar.lastSyncError.clear();
     return m_stores.calendars->updateSyncState(calendarId, run->calendar.ctag, run->calendar.syncToken, QString());
     }, ChangeOrigin::Sync);
@@ -648,7 +749,7 @@ void CalDavSyncClient::pushNext(const RunPtr &run)
 
 void CalDavSyncClient::runTaskPull(const RunPtr &run)
 {
-    if (!supportsTasks(run->calendar)) {
+    if (!supportsTasks(run->calendar) || run->collectionUnchanged) {
         runTaskPush(run);
         return;
     }

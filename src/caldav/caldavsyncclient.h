@@ -69,6 +69,8 @@ private:
 
     void runPull(const RunPtr &run);
     void runQuery(const RunPtr &run);
+    void runSyncCollection(const RunPtr &run);
+    void fetchChanged(const RunPtr &run, const QStringList &hrefs);
     void applyEvents(const RunPtr &run);
     void runPush(const RunPtr &run);
     void pushNext(const RunPtr &run);
