@@ -36,6 +36,30 @@ QByteArray ctagReply(const QByteArray &ctag)
                        + "</cs:getctag></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>");
 }
 
+QByteArray ctagAndTokenReply(const QByteArray &ctag, const QByteArray &token)
+{
+    return multistatus("<d:response><d:href>/cal/</d:href><d:propstat><d:prop><cs:getctag>" + ctag
+                       + "</cs:getctag><d:sync-token>" + token
+                       + "</d:sync-token></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>");
+}
+
+QByteArray changedResponse(const QByteArray &href, const QByteArray &etag)
+{
+    return "<d:response><d:href>" + href + "</d:href><d:propstat><d:prop><d:getetag>\"" + etag
+        + "\"</d:getetag></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>";
+}
+
+QByteArray removedResponse(const QByteArray &href)
+{
+    return "<d:response><d:href>" + href + "</d:href><d:status>HTTP/1.1 404 Not Found</d:status></d:response>";
+}
+
+QByteArray vtodo(const QByteArray &uid, const QByteArray &summary)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:VTODO\r\nUID:" + uid
+        + "\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:" + summary + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+}
+
 QByteArray objectResponse(const QByteArray &href, const QByteArray &etag, const QByteArray &data)
 {
     return "<d:response><d:href>" + href + "</d:href><d:propstat><d:prop><d:getetag>\"" + etag
@@ -429,6 +453,305 @@ private slots:
         QVERIFY(put.body.contains("SUMMARY:Local title"));
     }
 
+    // Fake: with a stored sync token only what changed is fetched, and only what the server
+    // reports gone is removed; the reply's token is kept for next time.
+    void incrementalPullFetchesOnlyChanges()
+    {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        Calendar calendar = addCalendar(QStringLiteral("cal"), server.url(QStringLiteral("/cal/")).toString());
+        calendar.ctag = QStringLiteral("c1");
+        calendar.syncToken = QStringLiteral("t1");
+        QVERIFY(m_calendars->update(calendar));
+        for (const char *uid : {"a", "b", "c", "d"})
+            QVERIFY(m_events->insert(syncedEvent(calendar.id, QString::fromLatin1(uid),
+                                                 QStringLiteral("/cal/%1.ics").arg(QLatin1StringView(uid)))));
+        server.addResponse("PROPFIND", QStringLiteral("/cal/"), reply(207, ctagAndTokenReply("c2", "t2")));
+        server.addResponse("REPORT", QStringLiteral("/cal/"),
+                           reply(207, multistatus(changedResponse("/cal/a.ics", "2") + changedResponse("/cal/b.ics", "1")
+                                                  + removedResponse("/cal/c.ics") + "<d:sync-token>t3</d:sync-token>")));
+        server.addResponse("REPORT", QStringLiteral("/cal/"),
+                           reply(207, multistatus(objectResponse("/cal/a.ics", "2", vevent("a", "A changed")))));
+
+        const Outcome outcome = sync(calendar);
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        QCOMPARE(outcome.eventCount, 1);
+        const QList<LocalHttpServer::Request> requests = server.requests();
+        QCOMPARE(requests.size(), 3);
+        QVERIFY(requests.at(1).body.contains("<d:sync-token>t1</d:sync-token>"));
+        QVERIFY(requests.at(2).body.contains("calendar-multiget"));
+        QVERIFY(requests.at(2).body.contains("/cal/a.ics"));
+        QVERIFY(!requests.at(2).body.contains("/cal/b.ics"));
+
+        QCOMPARE(m_events->getById(QStringLiteral("row-a"))->title, QStringLiteral("A changed"));
+        QCOMPARE(m_events->getById(QStringLiteral("row-a"))->etag, QStringLiteral("2"));
+        QVERIFY(m_events->getById(QStringLiteral("row-b")));
+        QVERIFY(!m_events->getById(QStringLiteral("row-c")));
+        QVERIFY(m_events->getById(QStringLiteral("row-d")));  // not listed: unchanged, not gone
+        const Calendar stored = *m_calendars->getById(calendar.id);
+        QCOMPARE(stored.syncToken, QStringLiteral("t3"));
+        QCOMPARE(stored.ctag, QStringLiteral("c2"));
+    }
+
+    // Fake: a refused token falls back to the whole collection; an unreadable change list or
+    // a failed fetch of the changes fails and removes nothing, and the token stays.
+    void incrementalPullFallbacks_data()
+    {
+        QTest::addColumn<int>("collectionStatus");
+        QTest::addColumn<QByteArray>("collectionBody");
+        QTest::addColumn<int>("fetchStatus");
+        QTest::addColumn<bool>("fullPull");
+        const QByteArray changes = multistatus(changedResponse("/cal/a.ics", "2") + removedResponse("/cal/b.ics")
+                                               + "<d:sync-token>t3</d:sync-token>");
+        QTest::newRow("token refused 403") << 403 << QByteArray("<error/>") << 0 << true;
+        QTest::newRow("token gone 410") << 410 << QByteArray() << 0 << true;
+        QTest::newRow("html change list") << 200 << QByteArray("<html><body>Sign in</body></html>") << 0 << false;
+        QTest::newRow("cut-off change list") << 207 << changes.left(120) << 0 << false;
+        QTest::newRow("fetch fails") << 207 << changes << 500 << false;
+    }
+
+    void incrementalPullFallbacks()
+    {
+        QFETCH(int, collectionStatus);
+        QFETCH(QByteArray, collectionBody);
+        QFETCH(int, fetchStatus);
+        QFETCH(bool, fullPull);
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        Calendar calendar = addCalendar(QStringLiteral("cal"), server.url(QStringLiteral("/cal/")).toString());
+        calendar.ctag = QStringLiteral("c1");
+        calendar.syncToken = QStringLiteral("t1");
+        QVERIFY(m_calendars->update(calendar));
+        QVERIFY(m_events->insert(syncedEvent(calendar.id, QStringLiteral("a"), QStringLiteral("/cal/a.ics"))));
+        QVERIFY(m_events->insert(syncedEvent(calendar.id, QStringLiteral("b"), QStringLiteral("/cal/b.ics"))));
+        server.addResponse("PROPFIND", QStringLiteral("/cal/"), reply(207, ctagAndTokenReply("c2", "t2")));
+        server.addResponse("REPORT", QStringLiteral("/cal/"), reply(collectionStatus, collectionBody));
+        if (fullPull) {
+            server.addResponse("REPORT", QStringLiteral("/cal/"),
+                               reply(207, multistatus(objectResponse("/cal/a.ics", "2", vevent("a", "A changed")))));
+        } else {
+            server.addResponse("REPORT", QStringLiteral("/cal/"), reply(fetchStatus, QByteArray()));
+        }
+
+        const Outcome outcome = sync(calendar);
+        const Calendar stored = *m_calendars->getById(calendar.id);
+        if (fullPull) {
+            QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+            QVERIFY(server.requests().at(2).body.contains("calendar-query"));
+            QCOMPARE(m_events->getById(QStringLiteral("row-a"))->title, QStringLiteral("A changed"));
+            QVERIFY(!m_events->getById(QStringLiteral("row-b")));
+            QCOMPARE(stored.syncToken, QStringLiteral("t2"));
+        } else {
+            QVERIFY(outcome.failed);
+            QCOMPARE(m_events->getById(QStringLiteral("row-a"))->title, QStringLiteral("a"));
+            QVERIFY(m_events->getById(QStringLiteral("row-b")));
+            QCOMPARE(stored.syncToken, QStringLiteral("t1"));
+            QCOMPARE(stored.ctag, QStringLiteral("c1"));
+        }
+    }
+
+    // Radicale: after one change on the server the next pull fetches that one object, and a
+    // removal on the server reaches the rows.
+    void incrementalPullOnRadicale()
+    {
+        if (!startRadicale())
+            return;
+        const QUrl url = m_radicale->collectionUrl(user, QStringLiteral("home"));
+        const Calendar calendar = addCalendar(QStringLiteral("cal-a"), url.toString());
+        for (const char *uid : {"r1", "r2", "r3"})
+            QVERIFY(putObject(url, QString::fromLatin1(uid) + QStringLiteral(".ics"), vevent(uid, uid)));
+        Outcome outcome = sync(calendar);
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        QCOMPARE(outcome.eventCount, 3);
+        QVERIFY(!m_calendars->getById(calendar.id)->syncToken.isEmpty());
+
+        QVERIFY(putObject(url, QStringLiteral("r2.ics"), vevent("r2", "Changed on the server")));
+        outcome = sync(*m_calendars->getById(calendar.id));
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        QCOMPARE(outcome.eventCount, 1);
+        QCOMPARE(m_events->getForCalendar(calendar.id).size(), 3);
+
+        QVERIFY(deleteObject(url, QStringLiteral("r3.ics")));
+        outcome = sync(*m_calendars->getById(calendar.id));
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        QCOMPARE(outcome.eventCount, 0);
+        QStringList titles;
+        for (const Event &event : m_events->getForCalendar(calendar.id))
+            titles.append(event.title);
+        titles.sort();
+        QCOMPARE(titles, QStringList({QStringLiteral("Changed on the server"), QStringLiteral("r1")}));
+
+        // A local edit goes out; its own change comes back with the ETag the rows hold, so the
+        // pull after it fetches nothing.
+        std::optional<Event> edited = m_events->getById(m_events->getForCalendar(calendar.id).first().id);
+        edited->title = QStringLiteral("Edited here");
+        edited->syncStatus = QStringLiteral("pending");
+        QVERIFY(m_events->update(*edited));
+        QVERIFY(sync(*m_calendars->getById(calendar.id)).completed);
+        outcome = sync(*m_calendars->getById(calendar.id));
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        QCOMPARE(outcome.eventCount, 0);
+        QCOMPARE(m_events->getById(edited->id)->title, QStringLiteral("Edited here"));
+    }
+
+    // Radicale: a task goes out and comes back equal into another calendar of the collection;
+    // a deletion on the server removes it.
+    void taskRoundTrip()
+    {
+        if (!startRadicale())
+            return;
+        const QUrl url = m_radicale->collectionUrl(user, QStringLiteral("home"));
+        Calendar first = addCalendar(QStringLiteral("cal-a"), url.toString());
+        first.supportedComponents = QStringLiteral("[\"VEVENT\",\"VTODO\"]");
+        QVERIFY(m_calendars->update(first));
+        Calendar second = addCalendar(QStringLiteral("cal-b"), url.toString());
+        second.supportedComponents = first.supportedComponents;
+        QVERIFY(m_calendars->update(second));
+
+        Task task;
+        task.id = QStringLiteral("t1");
+        task.calendarId = first.id;
+        task.uid = QStringLiteral("task-1@test");
+        task.title = QStringLiteral("File the report");
+        task.description = QStringLiteral("Quarterly, with the annex");
+        task.priority = 1;
+        task.dueDate = QDateTime(QDate(2026, 3, 5), QTime(0, 0), Qt::UTC);
+        task.categories = {QStringLiteral("Work")};
+        task.syncStatus = QStringLiteral("pending");
+        task.created = task.lastModified = QDateTime::currentDateTimeUtc();
+        QVERIFY(m_tasks->insert(task));
+
+        QVERIFY(sync(first).completed);
+        const std::optional<Task> pushed = m_tasks->getById(task.id);
+        QCOMPARE(pushed->syncStatus, QStringLiteral("synced"));
+        QVERIFY(!pushed->href.isEmpty());
+
+        QVERIFY(sync(second).completed);
+        const QList<Task> pulled = m_tasks->getForCalendar(second.id);
+        QCOMPARE(pulled.size(), 1);
+        QCOMPARE(pulled.first().uid, task.uid);
+        QCOMPARE(pulled.first().title, task.title);
+        QCOMPARE(pulled.first().description, task.description);
+        QCOMPARE(pulled.first().priority, task.priority);
+        QCOMPARE(pulled.first().dueDate->date(), task.dueDate->date());
+        QCOMPARE(pulled.first().categories, task.categories);
+        QCOMPARE(pulled.first().href, pushed->href);
+
+        QVERIFY(deleteObject(url, pushed->href.section(QLatin1Char('/'), -1)));
+        QVERIFY(sync(*m_calendars->getById(second.id)).completed);
+        QVERIFY(m_tasks->getForCalendar(second.id).isEmpty());
+    }
+
+    // Fake: a task listing that fails or cannot be read is a skipped pull: the sync completes
+    // and no task goes.
+    void unreadableTaskPullDeletesNothing_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("server error") << 500 << QByteArray();
+        QTest::newRow("html") << 200 << QByteArray("<html><body>Maintenance</body></html>");
+        QTest::newRow("cut off") << 207 << multistatus(objectResponse("/cal/x.ics", "1", vtodo("x", "X"))).left(150);
+    }
+
+    void unreadableTaskPullDeletesNothing()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        Calendar calendar = addCalendar(QStringLiteral("cal"), server.url(QStringLiteral("/cal/")).toString());
+        calendar.supportedComponents = QStringLiteral("[\"VEVENT\",\"VTODO\"]");
+        QVERIFY(m_calendars->update(calendar));
+        QVERIFY(m_tasks->insert(syncedTask(calendar.id, QStringLiteral("kept"), QStringLiteral("/cal/kept.ics"))));
+        server.addResponse("PROPFIND", QStringLiteral("/cal/"), reply(207, ctagReply("c2")));
+        server.addResponse("REPORT", QStringLiteral("/cal/"), reply(207, multistatus(QByteArray())));
+        server.addResponse("REPORT", QStringLiteral("/cal/"), reply(status, body));
+
+        const Outcome outcome = sync(calendar);
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        QCOMPARE(server.requests().size(), 3);
+        QVERIFY(m_tasks->getById(QStringLiteral("task-kept")));
+    }
+
+    // Fake: an empty task listing removes synced tasks with an href only; a task without one
+    // and a pending task stay. An unchanged ctag sends no task query.
+    void taskPullRemovesOnlyServerTasks()
+    {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        Calendar calendar = addCalendar(QStringLiteral("cal"), server.url(QStringLiteral("/cal/")).toString());
+        calendar.supportedComponents = QStringLiteral("[\"VEVENT\",\"VTODO\"]");
+        QVERIFY(m_calendars->update(calendar));
+        QVERIFY(m_tasks->insert(syncedTask(calendar.id, QStringLiteral("gone"), QStringLiteral("/cal/gone.ics"))));
+        QVERIFY(m_tasks->insert(syncedTask(calendar.id, QStringLiteral("nohref"), QString())));
+        server.addResponse("PROPFIND", QStringLiteral("/cal/"), reply(207, ctagReply("c2")));
+        server.addResponse("REPORT", QStringLiteral("/cal/"), reply(207, multistatus(QByteArray())));
+
+        QVERIFY(sync(calendar).completed);
+        QVERIFY(!m_tasks->getById(QStringLiteral("task-gone")));
+        QVERIFY(m_tasks->getById(QStringLiteral("task-nohref")));
+        QCOMPARE(server.requests().size(), 3);
+
+        QVERIFY(sync(*m_calendars->getById(calendar.id)).completed);
+        QCOMPARE(server.requests().size(), 4);
+        QCOMPARE(server.requests().last().method, QByteArray("PROPFIND"));
+    }
+
+    // Fake: a task the calendar refuses with 403 moves, pending, to the local task list; the
+    // calendar's task flag is cleared alone (a rename made meanwhile stays); the refusal is
+    // reported and the sync still completes.
+    void refusedTaskMovesToLocalList()
+    {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        Calendar calendar = addCalendar(QStringLiteral("cal"), server.url(QStringLiteral("/cal/")).toString());
+        calendar.allowTasksOverride = true;
+        QVERIFY(m_calendars->update(calendar));
+        Account local;
+        local.id = QStringLiteral("local");
+        local.name = QStringLiteral("On this computer");
+        local.type = QStringLiteral("velmora");
+        local.createdAt = local.updatedAt = QDateTime::currentDateTimeUtc();
+        QVERIFY(m_accounts->insert(local));
+        Calendar list;
+        list.id = QStringLiteral("tasks-local");
+        list.accountId = local.id;
+        list.url = QStringLiteral("local://calendar/tasks-local");
+        list.name = QStringLiteral("Tasks");
+        list.supportedComponents = QStringLiteral("[\"VTODO\"]");
+        list.createdAt = list.updatedAt = QDateTime::currentDateTimeUtc();
+        QVERIFY(m_calendars->insert(list));
+
+        Task task = syncedTask(calendar.id, QStringLiteral("refused"), QString());
+        task.syncStatus = QStringLiteral("pending");
+        QVERIFY(m_tasks->insert(task));
+        server.addResponse("PROPFIND", QStringLiteral("/cal/"), reply(207, ctagReply("c2")));
+        server.addResponse("REPORT", QStringLiteral("/cal/"), reply(207, multistatus(QByteArray())));
+        LocalHttpServer::Response refuse = reply(403, QByteArray());
+        refuse.delayMs = 300;
+        server.addResponse("PUT", QStringLiteral("/cal/refused.ics"), refuse);
+        QObject::connect(&server, &LocalHttpServer::requestReceived, this, [&](const QString &path) {
+            if (path == QStringLiteral("/cal/refused.ics")) {
+                Calendar renamed = *m_calendars->getById(calendar.id);
+                renamed.name = QStringLiteral("Renamed meanwhile");
+                m_calendars->update(renamed);
+            }
+        });
+
+        QSignalSpy failed(client(), &CalDavSyncClient::calendarSyncFailed);
+        const Outcome outcome = sync(calendar);
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        QCOMPARE(failed.size(), 1);
+        QVERIFY(failed.first().at(1).toString().contains(QLatin1StringView("moved")));
+        const std::optional<Task> moved = m_tasks->getById(task.id);
+        QCOMPARE(moved->calendarId, list.id);
+        QCOMPARE(moved->syncStatus, QStringLiteral("pending"));
+        QCOMPARE(moved->title, task.title);
+        const Calendar stored = *m_calendars->getById(calendar.id);
+        QVERIFY(!stored.allowTasksOverride);
+        QCOMPARE(stored.name, QStringLiteral("Renamed meanwhile"));
+    }
+
 private:
     bool startRadicale()
     {
@@ -474,11 +797,25 @@ private:
         return event;
     }
 
+    Task syncedTask(const QString &calendarId, const QString &uid, const QString &href)
+    {
+        Task task;
+        task.id = QStringLiteral("task-") + uid;
+        task.calendarId = calendarId;
+        task.uid = uid;
+        task.href = href;
+        task.etag = href.isEmpty() ? QString() : QStringLiteral("1");
+        task.title = uid;
+        task.created = task.lastModified = QDateTime::currentDateTimeUtc();
+        return task;
+    }
+
     CalDavSyncClient *client()
     {
         if (!m_client) {
             m_client = std::make_unique<CalDavSyncClient>(
-                CalDavSyncStores{m_database->database(), m_events.get(), m_tasks.get(), m_calendars.get()});
+                CalDavSyncStores{m_database->database(), m_events.get(), m_tasks.get(), m_calendars.get(),
+                                 m_accounts.get()});
         }
         return m_client.get();
     }
@@ -523,6 +860,18 @@ private:
         int status = 0;
         transport.put(collection.resolved(QUrl(name)), body, QStringLiteral("text/calendar; charset=utf-8"),
                       [&](const CalDavClient::Response &response) { status = response.status; });
+        if (!QTest::qWaitFor([&] { return status != 0; }, 10000))
+            return false;
+        return status >= 200 && status < 300;
+    }
+
+    bool deleteObject(const QUrl &collection, const QString &name)
+    {
+        CalDavClient transport;
+        transport.setCredentials(user, password);
+        int status = 0;
+        transport.deleteResource(collection.resolved(QUrl(name)),
+                                 [&](const CalDavClient::Response &response) { status = response.status; });
         if (!QTest::qWaitFor([&] { return status != 0; }, 10000))
             return false;
         return status >= 200 && status < 300;
