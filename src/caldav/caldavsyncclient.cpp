@@ -452,6 +452,7 @@ void CalDavSyncClient::applyEvents(const RunPtr &run)
 {
     EventRepository *events = m_stores.events;
     const QString calendarId = run->calendar.id;
+    qCDebug(lcCalDavSync) << "[CalDav]" << run->calendar.name << "applying" << run->objects.size() << "resources";
 
     QHash<QString, EventRepository::SyncRow> stored;
     const QList<EventRepository::SyncRow> rows = events->getSyncRows(calendarId);

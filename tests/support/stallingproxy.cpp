@@ -1,0 +1,111 @@
+#include "support/stallingproxy.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+StallingProxy::StallingProxy(quint16 targetPort, QObject *parent)
+    : QObject(parent)
+    , m_targetPort(targetPort)
+    , m_server(new QTcpServer(this))
+{
+    connect(m_server, &QTcpServer::newConnection, this, &StallingProxy::accept);
+}
+
+StallingProxy::~StallingProxy()
+{
+    qDeleteAll(m_links);
+}
+
+bool StallingProxy::listen()
+{
+    return m_server->listen(QHostAddress::LocalHost, 0);
+}
+
+quint16 StallingProxy::port() const
+{
+    return m_server->serverPort();
+}
+
+QUrl StallingProxy::url(const QString &path) const
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(port());
+    url.setPath(path);
+    return url;
+}
+
+void StallingProxy::stallAt(int requestNumber, Stall how)
+{
+    m_stallAt = requestNumber;
+    m_how = how;
+}
+
+void StallingProxy::accept()
+{
+    while (QTcpSocket *client = m_server->nextPendingConnection()) {
+        auto *link = new Link;
+        link->client = client;
+        link->server = new QTcpSocket(this);
+        client->setParent(this);
+        m_links.append(link);
+        connect(client, &QTcpSocket::readyRead, this, [this, link] {
+            link->buffer += link->client->readAll();
+            forwardRequests(link);
+        });
+        connect(client, &QTcpSocket::disconnected, this, [link] {
+            if (!link->holdsReplies)
+                link->server->disconnectFromHost();
+        });
+        connect(link->server, &QTcpSocket::readyRead, this, [this, link] {
+            const QByteArray bytes = link->server->readAll();
+            if (!link->holdsReplies) {
+                link->client->write(bytes);
+                return;
+            }
+            if (!link->reported) {
+                link->reported = true;
+                emit stalled();
+            }
+        });
+        connect(link->server, &QTcpSocket::disconnected, this, [link] {
+            if (!link->holdsReplies)
+                link->client->disconnectFromHost();
+        });
+        link->server->connectToHost(QHostAddress::LocalHost, m_targetPort);
+    }
+}
+
+void StallingProxy::forwardRequests(Link *link)
+{
+    while (!link->holdsRequests) {
+        const qsizetype headEnd = link->buffer.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            return;
+        const QByteArray head = link->buffer.left(headEnd);
+        qsizetype length = 0;
+        const QList<QByteArray> lines = head.split('\n');
+        for (const QByteArray &line : lines) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length")
+                length = line.mid(colon + 1).trimmed().toLongLong();
+        }
+        const qsizetype total = headEnd + 4 + length;
+        if (link->buffer.size() < total)
+            return;
+        const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
+        m_requests.append(requestLine.value(0) + ' ' + requestLine.value(1));
+        const bool chosen = m_requests.size() == m_stallAt;
+        if (chosen && m_how == Stall::HoldRequest) {
+            link->holdsRequests = true;
+            emit stalled();
+            return;
+        }
+        link->server->write(link->buffer.left(total));
+        link->buffer.remove(0, total);
+        if (chosen)
+            link->holdsReplies = true;
+    }
+}
