@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-tools-dev qt6-tools-dev-tools
   qt6-l10n-tools qt6-translations-l10n libgl-dev
   xvfb xauth x11-utils imagemagick trayer
-  radicale openssl
+  radicale openssl vdirsyncer
   fonts-material-design-icons-iconfont python3-fonttools python3-brotli
   libbenchmark-dev libical-dev libsqlite3-dev libsecret-1-dev
   gnome-keyring dbus dbus-x11

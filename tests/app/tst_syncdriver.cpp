@@ -9,6 +9,7 @@
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "storage/taskrepository.h"
+#include "support/localhttpserver.h"
 #include "support/testmain.h"
 
 #include <QPointer>
@@ -251,6 +252,49 @@ private slots:
                  QStringLiteral("Cleared 1 calendar sync token(s), running full sync…"));
         QCOMPARE(m_jobs.size(), 1);
         QCOMPARE(job(0)->synced, QStringList{QStringLiteral("a")});
+    }
+
+    // With the real CalDAV jobs: two Sync Now requests and an automatic push at once send
+    // one PUT per pending row, and the busy state ends.
+    void concurrentRequestsPushEachRowOnce()
+    {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        Account account = addAccount(QStringLiteral("c"), QStringLiteral("caldav"));
+        account.serverUrl = server.url(QStringLiteral("/")).toString();
+        QVERIFY(m_state->accounts->update(account));
+        setPassword(QStringLiteral("c"), QStringLiteral("pw"));
+        Calendar calendar = addCalendar(QStringLiteral("a"), QStringLiteral("c"));
+        calendar.url = server.url(QStringLiteral("/a/")).toString();
+        QVERIFY(m_state->calendars->update(calendar));
+        addPendingEvent(QStringLiteral("a"), QStringLiteral("e1"), QString());
+        addPendingEvent(QStringLiteral("a"), QStringLiteral("e2"), QString());
+        const QByteArray multistatus = "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\" "
+                                       "xmlns:cs=\"http://calendarserver.org/ns/\"><d:response><d:href>/a/</d:href>"
+                                       "<d:propstat><d:prop><cs:getctag>c1</cs:getctag></d:prop>"
+                                       "<d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response></d:multistatus>";
+        server.addResponse("PROPFIND", QStringLiteral("/a/"), {207, multistatus, {}});
+        server.addResponse("REPORT", QStringLiteral("/a/"),
+                           {207, "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\"/>", {}});
+        for (const char *name : {"/a/e1@test.ics", "/a/e2@test.ics"})
+            server.addResponse("PUT", QString::fromLatin1(name), {201, QByteArray(), {{"ETag", "\"t1\""}}});
+
+        SyncDriver driver(m_state, defaultSyncJobFactory(m_state));
+        driver.runSyncNow();
+        driver.runSyncNow();
+        driver.queueAutoSync(QStringLiteral("a"));
+        const auto putCount = [&server] {
+            int puts = 0;
+            for (const LocalHttpServer::Request &request : server.requests())
+                puts += request.method == "PUT";
+            return puts;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(putCount(), 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_state->syncInFlight == 0 && !driver.isSyncing(QStringLiteral("a")), 20000);
+        QTest::qWait(200);
+        QCOMPARE(putCount(), 2);
+        QCOMPARE(m_state->syncInFlight, 0);
+        QVERIFY(m_state->events->getPending(QStringLiteral("a")).isEmpty());
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "caldav/caldavclient.h"
 #include "caldav/caldavparse.h"
 #include "caldav/caldavsyncclient.h"
+#include "model/icalreader.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
@@ -299,6 +300,108 @@ private slots:
         QCOMPARE(objects.first().calendarData.count(QLatin1StringView("BEGIN:VEVENT")), 1);
         QVERIFY(!m_events->getById(instance.id));
         QCOMPARE(m_events->getById(master.id)->syncStatus, QStringLiteral("synced"));
+    }
+
+    // Radicale: rows as a recurring edit writes them (one moved instance; a series ended with
+    // a new one after it; a whole series moved) go out as one resource per series with the
+    // instance inside, and a full pull afterwards leaves every row as it was.
+    void recurringEditRowsRoundTrip()
+    {
+        if (!startRadicale())
+            return;
+        const QUrl url = m_radicale->collectionUrl(user, QStringLiteral("home"));
+        const Calendar calendar = addCalendar(QStringLiteral("cal-a"), url.toString());
+        const QDateTime monday(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC);
+        for (const QString &uid : {QStringLiteral("series-a"), QStringLiteral("series-b"), QStringLiteral("series-d")}) {
+            Event master;
+            master.id = uid;
+            master.calendarId = calendar.id;
+            master.uid = uid;
+            master.title = uid;
+            master.startTime = monday;
+            master.endTime = monday.addSecs(3600);
+            master.recurrenceRule = QStringLiteral("FREQ=WEEKLY;COUNT=6");
+            master.syncStatus = QStringLiteral("pending");
+            master.created = master.lastModified = QDateTime::currentDateTimeUtc();
+            QVERIFY(m_events->insert(master));
+        }
+        QVERIFY(sync(calendar).completed);
+        QCOMPARE(serverObjects(url).size(), 3);
+
+        // This event only: an instance row under the master's uid.
+        Event moved;
+        moved.id = QStringLiteral("a-moved");
+        moved.calendarId = calendar.id;
+        moved.uid = QStringLiteral("series-a");
+        moved.masterEventUid = QStringLiteral("series-a");
+        moved.recurrenceId = QStringLiteral("20260309T090000Z");
+        moved.title = QStringLiteral("series-a");
+        moved.startTime = QDateTime(QDate(2026, 3, 9), QTime(14, 0), Qt::UTC);
+        moved.endTime = moved.startTime.addSecs(3600);
+        moved.syncStatus = QStringLiteral("pending");
+        moved.created = moved.lastModified = QDateTime::currentDateTimeUtc();
+        QVERIFY(m_events->insert(moved));
+        // This and following: the series ends before the third week, a new one takes over.
+        std::optional<Event> ended = m_events->getById(QStringLiteral("series-b"));
+        ended->recurrenceRule = QStringLiteral("FREQ=WEEKLY;UNTIL=20260316T085959Z");
+        ended->syncStatus = QStringLiteral("pending");
+        QVERIFY(m_events->update(*ended));
+        Event following = moved;
+        following.id = QStringLiteral("series-c");
+        following.uid = following.id;
+        following.masterEventUid.clear();
+        following.recurrenceId.clear();
+        following.title = QStringLiteral("series-b");
+        following.startTime = QDateTime(QDate(2026, 3, 16), QTime(10, 0), Qt::UTC);
+        following.endTime = following.startTime.addSecs(3600);
+        following.recurrenceRule = QStringLiteral("FREQ=WEEKLY");
+        QVERIFY(m_events->insert(following));
+        // All events: the master moves.
+        std::optional<Event> shifted = m_events->getById(QStringLiteral("series-d"));
+        shifted->startTime = monday.addSecs(2 * 3600);
+        shifted->endTime = shifted->startTime.addSecs(3600);
+        shifted->syncStatus = QStringLiteral("pending");
+        QVERIFY(m_events->update(*shifted));
+
+        Outcome outcome = sync(*m_calendars->getById(calendar.id));
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        QVERIFY(m_events->getPending(calendar.id).isEmpty());
+        const QList<CalDavParse::CalendarObject> objects = serverObjects(url);
+        QCOMPARE(objects.size(), 4);
+        QHash<QString, QString> textByUid;
+        for (const CalDavParse::CalendarObject &object : objects) {
+            const QList<Event> parsed = parseIcsEvents(object.calendarData);
+            QVERIFY(!parsed.isEmpty());
+            textByUid.insert(parsed.first().uid, object.calendarData);
+        }
+        QCOMPARE(textByUid.value(QStringLiteral("series-a")).count(QLatin1StringView("BEGIN:VEVENT")), 2);
+        QVERIFY(textByUid.value(QStringLiteral("series-a")).contains(QLatin1StringView("RECURRENCE-ID")));
+        QVERIFY(textByUid.value(QStringLiteral("series-b")).contains(QLatin1StringView("UNTIL=20260316T085959Z")));
+        QVERIFY(textByUid.contains(QStringLiteral("series-c")));
+        QVERIFY(textByUid.value(QStringLiteral("series-d")).contains(QLatin1StringView("T110000Z")));
+
+        QHash<QString, Event> before;
+        for (const Event &row : m_events->getForCalendar(calendar.id))
+            before.insert(row.id, row);
+        QCOMPARE(before.size(), 5);
+        Calendar stale = *m_calendars->getById(calendar.id);
+        QVERIFY(m_calendars->updateSyncState(calendar.id, QString(), QString(), QString()));
+        stale.ctag.clear();
+        stale.syncToken.clear();
+        outcome = sync(stale);
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        const QList<Event> after = m_events->getForCalendar(calendar.id);
+        QCOMPARE(after.size(), 5);
+        for (const Event &row : after) {
+            QVERIFY2(before.contains(row.id), qPrintable(row.id));
+            const Event &old = before.value(row.id);
+            QCOMPARE(row.uid, old.uid);
+            QCOMPARE(row.recurrenceId, old.recurrenceId);
+            QCOMPARE(row.title, old.title);
+            QCOMPARE(row.startTime.toUTC(), old.startTime.toUTC());
+            QCOMPARE(row.recurrenceRule.contains(QLatin1StringView("UNTIL")), old.recurrenceRule.contains(QLatin1StringView("UNTIL")));
+            QCOMPARE(row.syncStatus, QStringLiteral("synced"));
+        }
     }
 
     // Fake: a 2xx reply that is no complete multistatus fails and removes nothing.
