@@ -30,15 +30,18 @@ const QString synced = QStringLiteral("synced");
 const QString pending = QStringLiteral("pending");
 const QString davNamespace = QStringLiteral("DAV:");
 
-QByteArray ctagPropfindBody()
+// The collection's ctag and, when asked, its sync token. Some servers read every resource to
+// answer each of the two, so a sync that holds a token leaves it out: a changed collection is
+// then read with the stored token, whose reply carries the next one.
+QByteArray ctagPropfindBody(bool withSyncToken)
 {
     return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                              "<d:propfind xmlns:d=\"DAV:\" xmlns:cs=\"http://calendarserver.org/ns/\">\n"
                              "  <d:prop>\n"
-                             "    <cs:getctag/>\n"
-                             "    <d:sync-token/>\n"
-                             "  </d:prop>\n"
-                             "</d:propfind>\n");
+                             "    <cs:getctag/>\n")
+        + (withSyncToken ? QByteArrayLiteral("    <d:sync-token/>\n") : QByteArray())
+        + QByteArrayLiteral("  </d:prop>\n"
+                            "</d:propfind>\n");
 }
 
 bool isSuccess(int status)
@@ -260,7 +263,8 @@ void CalDavSyncClient::complete(const RunPtr &run)
 
 void CalDavSyncClient::runPull(const RunPtr &run)
 {
-    run->client->propfind(run->url, ctagPropfindBody(), 0, [this, run](const CalDavClient::Response &response) {
+    const bool asksSyncToken = run->calendar.syncToken.isEmpty();
+    run->client->propfind(run->url, ctagPropfindBody(asksSyncToken), 0, [this, run](const CalDavClient::Response &response) {
         if (!response.error.isEmpty()) {
             fail(run, tr("Network error: %1").arg(response.error));
             return;
@@ -287,7 +291,7 @@ void CalDavSyncClient::runPull(const RunPtr &run)
             runPush(run);
             return;
         }
-        if (!storedToken.isEmpty() && !run->serverSyncToken.isEmpty())
+        if (!storedToken.isEmpty())
             runSyncCollection(run);
         else
             runQuery(run);
@@ -373,7 +377,12 @@ void CalDavSyncClient::runSyncCollection(const RunPtr &run)
             qCInfo(lcCalDavSync) << "[CalDav]" << run->calendar.name << "sync token refused with HTTP"
                                  << response.status << "- running a full pull";
             run->calendar.syncToken.clear();
-            runQuery(run);
+            // The token to keep after the full pull, read before it so no change falls between.
+            run->client->propfind(run->url, ctagPropfindBody(true), 0, [this, run](const CalDavClient::Response &reply) {
+                if (reply.error.isEmpty() && isSuccess(reply.status))
+                    run->serverSyncToken = CalDavParse::parseSyncToken(reply.body).value_or(QString());
+                runQuery(run);
+            });
             return;
         }
         bool wellFormed = false;

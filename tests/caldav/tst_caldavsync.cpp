@@ -581,6 +581,7 @@ private slots:
         QCOMPARE(outcome.eventCount, 1);
         const QList<LocalHttpServer::Request> requests = server.requests();
         QCOMPARE(requests.size(), 3);
+        QVERIFY(!requests.at(0).body.contains("sync-token"));  // the stored one is used instead
         QVERIFY(requests.at(1).body.contains("<d:sync-token>t1</d:sync-token>"));
         QVERIFY(requests.at(2).body.contains("calendar-multiget"));
         QVERIFY(requests.at(2).body.contains("/cal/a.ics"));
@@ -640,7 +641,10 @@ private slots:
         const Calendar stored = *m_calendars->getById(calendar.id);
         if (fullPull) {
             QVERIFY2(outcome.completed, qPrintable(outcome.reason));
-            QVERIFY(server.requests().at(2).body.contains("calendar-query"));
+            // The token is read again before the whole collection is.
+            QCOMPARE(server.requests().at(2).method, QByteArray("PROPFIND"));
+            QVERIFY(server.requests().at(2).body.contains("sync-token"));
+            QVERIFY(server.requests().at(3).body.contains("calendar-query"));
             QCOMPARE(m_events->getById(QStringLiteral("row-a"))->title, QStringLiteral("A changed"));
             QVERIFY(!m_events->getById(QStringLiteral("row-b")));
             QCOMPARE(stored.syncToken, QStringLiteral("t2"));
