@@ -14,6 +14,9 @@
 #include <optional>
 
 class AppState;
+class DetachedAgendaWindow;
+class DetachedRemindersWindow;
+class DetachedTasksWindow;
 class NotificationService;
 class QLabel;
 class QMenu;
@@ -109,6 +112,10 @@ public slots:
     void syncDensityAction();
     void cycleCalendarGroup(int delta);
     void sendTestNotification();
+    // One window of each kind: an open one is brought forward, else a new one is shown.
+    void openDetachedAgendaWindow();
+    void openDetachedTasksWindow();
+    void openDetachedRemindersWindow();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -131,6 +138,7 @@ private:
     void updateRightSplitter();
     void redrawThemeIcons();
     void retranslate();
+    void closeDetachedWindows();
 
     AppState *appState = nullptr;
     WindowActions *windowActions = nullptr;
@@ -155,4 +163,7 @@ private:
     TrayPort trayPort;
     SyncDriverPort syncDriver;
     bool quitting = false;
+    QPointer<DetachedAgendaWindow> openAgendaWindow;
+    QPointer<DetachedTasksWindow> openTasksWindow;
+    QPointer<DetachedRemindersWindow> openRemindersWindow;
 };
