@@ -73,6 +73,7 @@ public:
     QStringList headerTexts() const;
     int plannedRowCount() const { return m_rowCount; }
     int builtItemCount() const { return m_built; }
+    int plannedItemCount() const { return int(m_items.size()); }
     QWidget *emptyStateWidget() const { return m_emptyState; }
     QLabel *emptyTitleLabel() const { return m_emptyTitle; }
     QLabel *emptyTextLabel() const { return m_emptyText; }
