@@ -32,12 +32,17 @@ void setSmallerFont(QLabel *label, int by, int minimum)
     label->setFont(font);
 }
 
+// The application style sheet colours every label, so the colour goes into the label's own
+// style sheet as well as its palette.
 void setTextColor(QLabel *label, const QColor &color)
 {
     QPalette palette = label->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setColor(group, QPalette::WindowText, color);
     label->setPalette(palette);
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: %2pt;")
+                             .arg(Theme::cssColor(color))
+                             .arg(label->font().pointSize()));
 }
 
 QLabel *mutedLabel(const QString &text)
@@ -126,7 +131,7 @@ TasksPaneRow::TasksPaneRow(AppState *state, const Task &shownTask, bool showNote
         QFont font = m_title->font();
         font.setStrikeOut(true);
         m_title->setFont(font);
-        QColor faded = m_title->palette().color(QPalette::WindowText);
+        QColor faded = Theme::textPrimary();
         faded.setAlpha(140);
         setTextColor(m_title, faded);
     }
