@@ -2,9 +2,9 @@
 // (a root, two children, a grandchild under each child), every tenth task completed, a third
 // with due dates, "Hide completed" on, grouped by calendar.
 //   - BM_TasksPaneReload: one reload as the GUI thread runs it after a change notice: the reads,
-//     the tree, the first screen of rows and their layout; the rest follows in slices.
+//     the tree, the first screen of rows and their layout; the rest is built as it is scrolled to.
 //   - BM_TasksPaneReloadAllRows: the same with every row built at once, for comparison.
-//   - BM_TasksPaneSlice: the largest slice of the rows built from the event loop.
+//   - BM_TasksPaneScrollToEnd: scrolling to the end, the longest event-loop turn on the way.
 #include "app/appstate.h"
 #include "mainwindow/taskspane.h"
 #include "storage/calendarrepository.h"
@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -117,28 +119,34 @@ void BM_TasksPaneReloadAllRows(benchmark::State &bench)
 }
 BENCHMARK(BM_TasksPaneReloadAllRows)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The longest single event-loop turn while the slices build the rest of the list.
-void BM_TasksPaneSlice(benchmark::State &bench)
+// Scrolling to the end of the list, one page at a time: the longest event-loop turn while the
+// rows come into view (each turn builds the next batch and lays the list out again).
+void BM_TasksPaneScrollToEnd(benchmark::State &bench)
 {
     TasksPane pane(data().state.get());
     pane.resize(360, 900);
     pane.show();
     QCoreApplication::processEvents();
     qint64 longest = 0;
+    int turns = 0;
     for (auto _ : bench) {
         pane.reload();
-        bench.PauseTiming();
+        QScrollBar *bar = pane.scrollArea()->verticalScrollBar();
         QElapsedTimer turn;
         while (pane.builtItemCount() < pane.plannedItemCount()) {
             turn.start();
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
             longest = qMax(longest, turn.elapsed());
+            ++turns;
         }
+        bench.PauseTiming();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         bench.ResumeTiming();
     }
     bench.counters["longest_turn_ms"] = double(longest);
+    bench.counters["turns"] = double(turns) / double(bench.iterations());
 }
-BENCHMARK(BM_TasksPaneSlice)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TasksPaneScrollToEnd)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -16,7 +16,6 @@
 #include "views/taskrowtexts.h"
 
 #include <QActionGroup>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QJsonArray>
@@ -25,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,8 +40,8 @@ const QString showNotesKey = QStringLiteral("ui/tasksShowNotes");
 const QString showCategoriesKey = QStringLiteral("ui/tasksShowCategories");
 const QString fallbackColor = QStringLiteral("#9aa0a6");
 
-constexpr qint64 sliceBudgetMs = 8;
 constexpr int firstScreenItems = 30;
+constexpr int scrollBatchItems = 30;
 constexpr int maxAncestorSteps = 64;
 
 const char *const filterWords[] = {"all", "today", "thisweek", "overdue"};
@@ -181,6 +181,11 @@ TasksPane::TasksPane(AppState *state, QWidget *parent)
     m_list->addStretch(1);
     m_scroll->setWidget(m_content);
     outer->addWidget(m_scroll, 1);
+    // Queued: the range and position are read after the layout has settled.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &TasksPane::buildNearViewport,
+            Qt::QueuedConnection);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TasksPane::buildNearViewport,
+            Qt::QueuedConnection);
 
     m_emptyState = new QWidget(this);
     m_emptyState->setObjectName(QStringLiteral("tasksEmptyState"));
@@ -372,7 +377,6 @@ void TasksPane::reload()
 
 void TasksPane::clearList()
 {
-    ++m_generation;
     while (m_list->count() > 1) {
         QLayoutItem *item = m_list->takeAt(0);
         if (QWidget *widget = item->widget()) {
@@ -478,7 +482,7 @@ void TasksPane::rebuild()
             ++m_rowCount;
     }
     updateEmptyState();
-    buildItems(sliceBudgetMs, firstScreenItems);
+    buildItems(firstScreenItems);
 }
 
 void TasksPane::updateEmptyState()
@@ -508,38 +512,48 @@ void TasksPane::updateEmptyState()
     }
 }
 
-// Builds at least `minimumItems` more widgets and goes on while the budget lasts; what is left
-// follows in slices from the event loop, dropped when a newer reload starts.
-void TasksPane::buildItems(qint64 budgetMs, int minimumItems)
+// Builds the next headers and rows, `count` at most, into batches of their own: a new batch
+// leaves the ones above it in place, so the list lays out only the new rows.
+void TasksPane::buildItems(int count)
 {
-    QElapsedTimer clock;
-    clock.start();
-    const int total = int(m_items.size());
-    int made = 0;
-    while (m_built < total && (made < minimumItems || (budgetMs >= 0 && clock.elapsed() < budgetMs))) {
-        m_list->insertWidget(m_list->count() - 1, makeItemWidget(m_items[size_t(m_built)]));
-        ++m_built;
-        ++made;
+    const int end = qMin(int(m_items.size()), m_built + count);
+    while (m_built < end) {
+        auto *batch = new QWidget;
+        batch->setObjectName(QStringLiteral("tasksPaneBatch"));
+        auto *layout = new QVBoxLayout(batch);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        const int batchEnd = qMin(end, m_built + scrollBatchItems);
+        for (; m_built < batchEnd; ++m_built)
+            layout->addWidget(makeItemWidget(m_items[size_t(m_built)]));
+        m_list->insertWidget(m_list->count() - 1, batch);
     }
-    if (m_built < total && budgetMs >= 0) {
-        const quint64 generation = m_generation;
-        QTimer::singleShot(0, this, [this, generation] {
-            if (generation != m_generation)
-                return;
-            m_content->setUpdatesEnabled(false);
-            buildItems(sliceBudgetMs, 1);
-            m_content->setUpdatesEnabled(true);
-        });
-    }
+}
+
+// Rows are made as they come into view: when the list is scrolled near its end, or does not fill
+// its viewport, the next batch is built.
+void TasksPane::buildNearViewport()
+{
+    if (m_built >= int(m_items.size()))
+        return;
+    const QScrollBar *bar = m_scroll->verticalScrollBar();
+    if (bar->maximum() - bar->value() > bar->pageStep())
+        return;
+    buildItems(scrollBatchItems);
 }
 
 QList<TasksPaneRow *> TasksPane::rows()
 {
-    buildItems(-1, int(m_items.size()));
+    buildItems(int(m_items.size()) - m_built);
     QList<TasksPaneRow *> result;
     for (int n = 0; n < m_list->count(); ++n) {
-        if (auto *row = qobject_cast<TasksPaneRow *>(m_list->itemAt(n)->widget()))
-            result.append(row);
+        const QWidget *batch = m_list->itemAt(n)->widget();
+        if (!batch)
+            continue;
+        for (int k = 0; k < batch->layout()->count(); ++k) {
+            if (auto *row = qobject_cast<TasksPaneRow *>(batch->layout()->itemAt(k)->widget()))
+                result.append(row);
+        }
     }
     return result;
 }

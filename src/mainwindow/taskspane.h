@@ -26,7 +26,7 @@ class QVBoxLayout;
 // sub-task tree, in one list or under a header per calendar, with a due-date filter and display
 // options kept in the preferences. Rows are rebuilt on every reload (120 ms after the last change
 // notice, at local midnight, and when an option changes); the first screen is built at once, the
-// rest in short slices from the event loop. Handlers take task ids and read the task again.
+// rest as the list is scrolled towards it. Handlers take task ids and read the task again.
 // Drops between rows reorder siblings or make subtasks. GUI thread only.
 class TasksPane : public QWidget
 {
@@ -97,7 +97,8 @@ private:
 
     void scheduleReload();
     void rebuild();
-    void buildItems(qint64 budgetMs, int minimumItems);
+    void buildItems(int count);
+    void buildNearViewport();
     QWidget *makeItemWidget(const Item &item);
     QWidget *makeGroupHeader(const QString &text, const QString &colorText, int count);
     void clearList();
@@ -133,7 +134,6 @@ private:
     TaskRowContext m_rowContext;
     int m_built = 0;
     int m_rowCount = 0;
-    quint64 m_generation = 0;
     bool m_stale = false;
     bool m_dragging = false;
     bool m_reloadAfterDrag = false;

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 namespace {
@@ -669,6 +670,31 @@ private slots:
         clock = QDateTime(today.addDays(1), QTime(0, 0, 5));
         pane->reload();
         QCOMPARE(pane->rows().first()->dueLabel()->text(), QStringLiteral("🕒  Today"));
+    }
+
+    // A long list is built as it is scrolled: the first screen at once, the rest on the way down.
+    void rowsComeAsTheyScrollIntoView()
+    {
+        state->tasks->writeBatch([&] {
+            for (int n = 0; n < 80; ++n) {
+                if (!state->tasks->insert(makeTask(QStringLiteral("t%1").arg(n, 2, 10, QLatin1Char('0')))))
+                    return false;
+            }
+            return true;
+        });
+        openPane();
+        QCOMPARE(pane->plannedItemCount(), 81);
+        QVERIFY(pane->builtItemCount() < pane->plannedItemCount());
+        QScrollBar *bar = pane->scrollArea()->verticalScrollBar();
+        for (int turn = 0; turn < 20 && pane->builtItemCount() < pane->plannedItemCount(); ++turn) {
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(pane->builtItemCount(), 81);
+        const QList<TasksPaneRow *> rows = pane->rows();
+        QCOMPARE(rows.size(), 80);
+        QCOMPARE(rows.first()->rowTask().title, QStringLiteral("t00"));
+        QCOMPARE(rows.last()->rowTask().title, QStringLiteral("t79"));
     }
 
 private:
