@@ -183,6 +183,11 @@ void RemindersPane::showEvent(QShowEvent *event)
 
 QList<Task> RemindersPane::collectReminders(bool completedOnly) const
 {
+    return collectReminders(completedOnly, appState->calendars->getAll());
+}
+
+QList<Task> RemindersPane::collectReminders(bool completedOnly, const QList<Calendar> &calendars) const
+{
     std::optional<QSet<QString>> groupIds;
     if (const std::optional<CalendarView> group = appState->views->getById(appState->activeViewId)) {
         const QJsonDocument document = QJsonDocument::fromJson(group->calendarIds.toUtf8());
@@ -193,7 +198,7 @@ QList<Task> RemindersPane::collectReminders(bool completedOnly) const
         }
     }
     QList<Task> result;
-    for (const Calendar &calendar : appState->calendars->getAll()) {
+    for (const Calendar &calendar : calendars) {
         if (!calendar.isVisible || (groupIds && !groupIds->contains(calendar.id)))
             continue;
         for (const Task &task : appState->tasks->getForCalendar(calendar.id)) {
@@ -223,10 +228,11 @@ void RemindersPane::reload()
     }
     m_sections.clear();
 
+    const QList<Calendar> calendars = appState->calendars->getAll();
     QHash<QString, QString> colors;
-    for (const Calendar &calendar : appState->calendars->getAll())
+    for (const Calendar &calendar : calendars)
         colors.insert(calendar.id, calendar.color);
-    QList<Task> list = collectReminders(m_showCompleted);
+    QList<Task> list = collectReminders(m_showCompleted, calendars);
     const bool empty = list.isEmpty();
     m_emptyState->setVisible(empty);
     m_scroll->setVisible(!empty);

@@ -2,6 +2,7 @@
 
 #include "mainwindow/taskspanerow.h"
 #include "model/task.h"
+#include "storage/calendar.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -64,6 +65,7 @@ protected:
 
 private:
     void scheduleReload();
+    QList<Task> collectReminders(bool completedOnly, const QList<Calendar> &calendars) const;
     void addSection(const QString &title, const QList<Task> &reminders, const QHash<QString, QString> &colors);
     void selectRow(const QString &taskId, const QRect &screenRect);
     void activateRow(const QString &taskId);
