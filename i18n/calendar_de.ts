@@ -653,6 +653,27 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
 </context>
 <context>
+    <name>DetachedAgendaWindow</name>
+    <message>
+        <source>Agenda — Velmora Calendar</source>
+        <translation>Agenda — Velmora Calendar</translation>
+    </message>
+</context>
+<context>
+    <name>DetachedRemindersWindow</name>
+    <message>
+        <source>Reminders — Velmora Calendar</source>
+        <translation>Erinnerungen — Velmora Calendar</translation>
+    </message>
+</context>
+<context>
+    <name>DetachedTasksWindow</name>
+    <message>
+        <source>Tasks — Velmora Calendar</source>
+        <translation>Aufgaben — Velmora Calendar</translation>
+    </message>
+</context>
+<context>
     <name>EventDetailsPopover</name>
     <message>
         <source>Unknown calendar</source>
@@ -1025,6 +1046,10 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
         <source>Built with Qt %2.</source>
         <translation>Erstellt mit Qt %2.</translation>
     </message>
+    <message>
+        <source>&amp;Window</source>
+        <translation>&amp;Fenster</translation>
+    </message>
 </context>
 <context>
     <name>MonthGridWidget</name>
@@ -1262,6 +1287,34 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
             <numerusform>+%n weitere</numerusform>
         </translation>
     </message>
+    <message>
+        <source>↳ subtask</source>
+        <translation>↳ Unteraufgabe</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Niedrig</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>Morgen</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Gestern</translation>
+    </message>
 </context>
 <context>
     <name>QuickAdd</name>
@@ -1280,6 +1333,100 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>The item could not be saved.</source>
         <translation>Der Eintrag konnte nicht gespeichert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>RemindersPane</name>
+    <message>
+        <source>Reminders</source>
+        <translation>Erinnerungen</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Delete all completed reminders</source>
+        <translation>Alle erledigten Erinnerungen löschen</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Erledigt</translation>
+    </message>
+    <message>
+        <source>Show completed reminders</source>
+        <translation>Erledigte Erinnerungen anzeigen</translation>
+    </message>
+    <message>
+        <source>No reminders yet</source>
+        <translation>Noch keine Erinnerungen</translation>
+    </message>
+    <message>
+        <source>Add a reminder to get a nudge at the time you set.</source>
+        <translation>Füge eine Erinnerung hinzu, um zur gewählten Zeit einen Hinweis zu bekommen.</translation>
+    </message>
+    <message>
+        <source>+ New Reminder</source>
+        <translation>+ Neue Erinnerung</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>Überfällig</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Upcoming</source>
+        <translation>Demnächst</translation>
+    </message>
+    <message>
+        <source>No date</source>
+        <translation>Ohne Datum</translation>
+    </message>
+    <message>
+        <source>Clear completed reminders?</source>
+        <translation>Erledigte Erinnerungen leeren?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete all %n completed reminder(s)? This cannot be undone.</source>
+        <translation>
+            <numerusform>%n erledigte Erinnerung löschen? Dies kann nicht rückgängig gemacht werden.</numerusform>
+            <numerusform>Alle %n erledigten Erinnerungen löschen? Dies kann nicht rückgängig gemacht werden.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No calendars</source>
+        <translation>Keine Kalender</translation>
+    </message>
+    <message>
+        <source>Create a calendar first.</source>
+        <translation>Lege zuerst einen Kalender an.</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Bearbeiten…</translation>
+    </message>
+    <message>
+        <source>Mark Incomplete</source>
+        <translation>Als unerledigt markieren</translation>
+    </message>
+    <message>
+        <source>Mark Complete</source>
+        <translation>Als erledigt markieren</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Delete reminder?</source>
+        <translation>Erinnerung löschen?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? This cannot be undone.</source>
+        <translation>„%1“ löschen? Dies kann nicht rückgängig gemacht werden.</translation>
     </message>
 </context>
 <context>
@@ -1442,6 +1589,164 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>Delete &quot;%1&quot;? This cannot be undone.</source>
         <translation>„%1“ löschen? Dies kann nicht rückgängig gemacht werden.</translation>
+    </message>
+</context>
+<context>
+    <name>TasksPane</name>
+    <message>
+        <source>Tasks</source>
+        <translation>Aufgaben</translation>
+    </message>
+    <message>
+        <source>Filter tasks</source>
+        <translation>Aufgaben filtern</translation>
+    </message>
+    <message>
+        <source>All tasks</source>
+        <translation>Alle Aufgaben</translation>
+    </message>
+    <message>
+        <source>Due today</source>
+        <translation>Heute fällig</translation>
+    </message>
+    <message>
+        <source>Due this week</source>
+        <translation>Diese Woche fällig</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>Überfällig</translation>
+    </message>
+    <message>
+        <source>Group by calendar</source>
+        <translation>Nach Kalender gruppieren</translation>
+    </message>
+    <message>
+        <source>Hide completed</source>
+        <translation>Erledigte ausblenden</translation>
+    </message>
+    <message>
+        <source>Show notes</source>
+        <translation>Notizen anzeigen</translation>
+    </message>
+    <message>
+        <source>Show categories</source>
+        <translation>Kategorien anzeigen</translation>
+    </message>
+    <message>
+        <source>No tasks yet</source>
+        <translation>Noch keine Aufgaben</translation>
+    </message>
+    <message>
+        <source>Create a task to track what needs doing.</source>
+        <translation>Lege eine Aufgabe an, um festzuhalten, was zu tun ist.</translation>
+    </message>
+    <message>
+        <source>+ New Task</source>
+        <translation>+ Neue Aufgabe</translation>
+    </message>
+    <message>
+        <source>Nothing due today</source>
+        <translation>Heute ist nichts fällig</translation>
+    </message>
+    <message>
+        <source>Switch the filter to see other tasks.</source>
+        <translation>Wechsle den Filter, um andere Aufgaben zu sehen.</translation>
+    </message>
+    <message>
+        <source>Nothing due this week</source>
+        <translation>Diese Woche ist nichts fällig</translation>
+    </message>
+    <message>
+        <source>Nothing overdue</source>
+        <translation>Nichts überfällig</translation>
+    </message>
+    <message>
+        <source>You&apos;re caught up. Nice.</source>
+        <translation>Alles erledigt. Schön.</translation>
+    </message>
+    <message>
+        <source>No calendars</source>
+        <translation>Keine Kalender</translation>
+    </message>
+    <message>
+        <source>Create a calendar first.</source>
+        <translation>Lege zuerst einen Kalender an.</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Bearbeiten…</translation>
+    </message>
+    <message>
+        <source>Add Subtask</source>
+        <translation>Unteraufgabe hinzufügen</translation>
+    </message>
+    <message>
+        <source>Mark Incomplete</source>
+        <translation>Als unerledigt markieren</translation>
+    </message>
+    <message>
+        <source>Mark Complete</source>
+        <translation>Als erledigt markieren</translation>
+    </message>
+    <message>
+        <source>Clear In Progress</source>
+        <translation>„In Arbeit“ aufheben</translation>
+    </message>
+    <message>
+        <source>Mark In Progress</source>
+        <translation>Als in Arbeit markieren</translation>
+    </message>
+    <message>
+        <source>Restore Task</source>
+        <translation>Aufgabe wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Mark Cancelled</source>
+        <translation>Als abgebrochen markieren</translation>
+    </message>
+    <message>
+        <source>Make Top-Level</source>
+        <translation>Zur Hauptaufgabe machen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Delete task?</source>
+        <translation>Aufgabe löschen?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? This cannot be undone.</source>
+        <translation>„%1“ löschen? Dies kann nicht rückgängig gemacht werden.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t move task</source>
+        <translation>Aufgabe kann nicht verschoben werden</translation>
+    </message>
+    <message>
+        <source>Subtasks must belong to the same calendar as their parent. Move &quot;%1&quot; to the same calendar first.</source>
+        <translation>Unteraufgaben müssen zum selben Kalender gehören wie ihre übergeordnete Aufgabe. Verschiebe „%1“ zuerst in diesen Kalender.</translation>
+    </message>
+</context>
+<context>
+    <name>TasksPaneRow</name>
+    <message>
+        <source>(Untitled)</source>
+        <translation>(Ohne Titel)</translation>
+    </message>
+    <message>
+        <source>Waiting to sync</source>
+        <translation>Wartet auf Synchronisierung</translation>
+    </message>
+    <message>
+        <source>IN PROGRESS</source>
+        <translation>IN ARBEIT</translation>
+    </message>
+    <message>
+        <source>CANCELLED</source>
+        <translation>ABGEBROCHEN</translation>
     </message>
 </context>
 <context>
@@ -2111,6 +2416,18 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>Command Palette</source>
         <translation>Befehlspalette</translation>
+    </message>
+    <message>
+        <source>Detached &amp;Agenda Window</source>
+        <translation>Separates &amp;Agenda-Fenster</translation>
+    </message>
+    <message>
+        <source>Detached &amp;Tasks Window</source>
+        <translation>Separates &amp;Aufgaben-Fenster</translation>
+    </message>
+    <message>
+        <source>Detached &amp;Reminders Window</source>
+        <translation>Separates &amp;Erinnerungs-Fenster</translation>
     </message>
 </context>
 </TS>

@@ -637,6 +637,27 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
 </context>
 <context>
+    <name>DetachedAgendaWindow</name>
+    <message>
+        <source>Agenda — Velmora Calendar</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DetachedRemindersWindow</name>
+    <message>
+        <source>Reminders — Velmora Calendar</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DetachedTasksWindow</name>
+    <message>
+        <source>Tasks — Velmora Calendar</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>EventDetailsPopover</name>
     <message>
         <source>Unknown calendar</source>
@@ -1009,6 +1030,10 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
         <source>Built with Qt %2.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Window</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MonthGridWidget</name>
@@ -1246,6 +1271,34 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
             <numerusform></numerusform>
         </translation>
     </message>
+    <message>
+        <source>↳ subtask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QuickAdd</name>
@@ -1263,6 +1316,100 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
     <message>
         <source>The item could not be saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RemindersPane</name>
+    <message>
+        <source>Reminders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete all completed reminders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show completed reminders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No reminders yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add a reminder to get a nudge at the time you set.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+ New Reminder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upcoming</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear completed reminders?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete all %n completed reminder(s)? This cannot be undone.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No calendars</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a calendar first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark Incomplete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark Complete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete reminder?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? This cannot be undone.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1425,6 +1572,164 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
     <message>
         <source>Delete &quot;%1&quot;? This cannot be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TasksPane</name>
+    <message>
+        <source>Tasks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filter tasks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All tasks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Due today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Due this week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group by calendar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hide completed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show notes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show categories</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No tasks yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a task to track what needs doing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+ New Task</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing due today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switch the filter to see other tasks.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing due this week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing overdue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You&apos;re caught up. Nice.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No calendars</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a calendar first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Subtask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark Incomplete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark Complete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear In Progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark In Progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore Task</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark Cancelled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make Top-Level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete task?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? This cannot be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can&apos;t move task</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subtasks must belong to the same calendar as their parent. Move &quot;%1&quot; to the same calendar first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TasksPaneRow</name>
+    <message>
+        <source>(Untitled)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting to sync</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IN PROGRESS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CANCELLED</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2094,6 +2399,18 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
     <message>
         <source>Command Palette</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detached &amp;Agenda Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detached &amp;Tasks Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detached &amp;Reminders Window</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -653,6 +653,27 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
 </context>
 <context>
+    <name>DetachedAgendaWindow</name>
+    <message>
+        <source>Agenda — Velmora Calendar</source>
+        <translation>Agenda — Velmora Calendar</translation>
+    </message>
+</context>
+<context>
+    <name>DetachedRemindersWindow</name>
+    <message>
+        <source>Reminders — Velmora Calendar</source>
+        <translation>Recordatorios — Velmora Calendar</translation>
+    </message>
+</context>
+<context>
+    <name>DetachedTasksWindow</name>
+    <message>
+        <source>Tasks — Velmora Calendar</source>
+        <translation>Tareas — Velmora Calendar</translation>
+    </message>
+</context>
+<context>
     <name>EventDetailsPopover</name>
     <message>
         <source>Unknown calendar</source>
@@ -1025,6 +1046,10 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <source>Built with Qt %2.</source>
         <translation>Creado con Qt %2.</translation>
     </message>
+    <message>
+        <source>&amp;Window</source>
+        <translation>&amp;Ventana</translation>
+    </message>
 </context>
 <context>
     <name>MonthGridWidget</name>
@@ -1262,6 +1287,34 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
             <numerusform>+%n más</numerusform>
         </translation>
     </message>
+    <message>
+        <source>↳ subtask</source>
+        <translation>↳ subtarea</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Baja</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Hoy</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>Mañana</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Ayer</translation>
+    </message>
 </context>
 <context>
     <name>QuickAdd</name>
@@ -1280,6 +1333,100 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>The item could not be saved.</source>
         <translation>No se pudo guardar el elemento.</translation>
+    </message>
+</context>
+<context>
+    <name>RemindersPane</name>
+    <message>
+        <source>Reminders</source>
+        <translation>Recordatorios</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Delete all completed reminders</source>
+        <translation>Eliminar todos los recordatorios completados</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Completados</translation>
+    </message>
+    <message>
+        <source>Show completed reminders</source>
+        <translation>Mostrar recordatorios completados</translation>
+    </message>
+    <message>
+        <source>No reminders yet</source>
+        <translation>Aún no hay recordatorios</translation>
+    </message>
+    <message>
+        <source>Add a reminder to get a nudge at the time you set.</source>
+        <translation>Añade un recordatorio para recibir un aviso a la hora que elijas.</translation>
+    </message>
+    <message>
+        <source>+ New Reminder</source>
+        <translation>+ Nuevo recordatorio</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>Vencidos</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Hoy</translation>
+    </message>
+    <message>
+        <source>Upcoming</source>
+        <translation>Próximos</translation>
+    </message>
+    <message>
+        <source>No date</source>
+        <translation>Sin fecha</translation>
+    </message>
+    <message>
+        <source>Clear completed reminders?</source>
+        <translation>¿Borrar los recordatorios completados?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete all %n completed reminder(s)? This cannot be undone.</source>
+        <translation>
+            <numerusform>¿Eliminar %n recordatorio completado? No se puede deshacer.</numerusform>
+            <numerusform>¿Eliminar los %n recordatorios completados? No se puede deshacer.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No calendars</source>
+        <translation>No hay calendarios</translation>
+    </message>
+    <message>
+        <source>Create a calendar first.</source>
+        <translation>Crea primero un calendario.</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Editar…</translation>
+    </message>
+    <message>
+        <source>Mark Incomplete</source>
+        <translation>Marcar como pendiente</translation>
+    </message>
+    <message>
+        <source>Mark Complete</source>
+        <translation>Marcar como completada</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Delete reminder?</source>
+        <translation>¿Eliminar el recordatorio?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? This cannot be undone.</source>
+        <translation>¿Eliminar «%1»? No se puede deshacer.</translation>
     </message>
 </context>
 <context>
@@ -1442,6 +1589,164 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>Delete &quot;%1&quot;? This cannot be undone.</source>
         <translation>¿Eliminar «%1»? No se puede deshacer.</translation>
+    </message>
+</context>
+<context>
+    <name>TasksPane</name>
+    <message>
+        <source>Tasks</source>
+        <translation>Tareas</translation>
+    </message>
+    <message>
+        <source>Filter tasks</source>
+        <translation>Filtrar tareas</translation>
+    </message>
+    <message>
+        <source>All tasks</source>
+        <translation>Todas las tareas</translation>
+    </message>
+    <message>
+        <source>Due today</source>
+        <translation>Vencen hoy</translation>
+    </message>
+    <message>
+        <source>Due this week</source>
+        <translation>Vencen esta semana</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>Vencidos</translation>
+    </message>
+    <message>
+        <source>Group by calendar</source>
+        <translation>Agrupar por calendario</translation>
+    </message>
+    <message>
+        <source>Hide completed</source>
+        <translation>Ocultar completadas</translation>
+    </message>
+    <message>
+        <source>Show notes</source>
+        <translation>Mostrar notas</translation>
+    </message>
+    <message>
+        <source>Show categories</source>
+        <translation>Mostrar categorías</translation>
+    </message>
+    <message>
+        <source>No tasks yet</source>
+        <translation>Aún no hay tareas</translation>
+    </message>
+    <message>
+        <source>Create a task to track what needs doing.</source>
+        <translation>Crea una tarea para seguir lo que hay que hacer.</translation>
+    </message>
+    <message>
+        <source>+ New Task</source>
+        <translation>+ Nueva tarea</translation>
+    </message>
+    <message>
+        <source>Nothing due today</source>
+        <translation>Nada vence hoy</translation>
+    </message>
+    <message>
+        <source>Switch the filter to see other tasks.</source>
+        <translation>Cambia el filtro para ver otras tareas.</translation>
+    </message>
+    <message>
+        <source>Nothing due this week</source>
+        <translation>Nada vence esta semana</translation>
+    </message>
+    <message>
+        <source>Nothing overdue</source>
+        <translation>Nada vencido</translation>
+    </message>
+    <message>
+        <source>You&apos;re caught up. Nice.</source>
+        <translation>Estás al día. ¡Bien!</translation>
+    </message>
+    <message>
+        <source>No calendars</source>
+        <translation>No hay calendarios</translation>
+    </message>
+    <message>
+        <source>Create a calendar first.</source>
+        <translation>Crea primero un calendario.</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Editar…</translation>
+    </message>
+    <message>
+        <source>Add Subtask</source>
+        <translation>Añadir subtarea</translation>
+    </message>
+    <message>
+        <source>Mark Incomplete</source>
+        <translation>Marcar como pendiente</translation>
+    </message>
+    <message>
+        <source>Mark Complete</source>
+        <translation>Marcar como completada</translation>
+    </message>
+    <message>
+        <source>Clear In Progress</source>
+        <translation>Quitar «En curso»</translation>
+    </message>
+    <message>
+        <source>Mark In Progress</source>
+        <translation>Marcar en curso</translation>
+    </message>
+    <message>
+        <source>Restore Task</source>
+        <translation>Restaurar tarea</translation>
+    </message>
+    <message>
+        <source>Mark Cancelled</source>
+        <translation>Marcar como cancelada</translation>
+    </message>
+    <message>
+        <source>Make Top-Level</source>
+        <translation>Convertir en tarea principal</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Delete task?</source>
+        <translation>¿Eliminar la tarea?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? This cannot be undone.</source>
+        <translation>¿Eliminar «%1»? No se puede deshacer.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t move task</source>
+        <translation>No se puede mover la tarea</translation>
+    </message>
+    <message>
+        <source>Subtasks must belong to the same calendar as their parent. Move &quot;%1&quot; to the same calendar first.</source>
+        <translation>Las subtareas deben pertenecer al mismo calendario que su tarea principal. Mueve primero «%1» a ese calendario.</translation>
+    </message>
+</context>
+<context>
+    <name>TasksPaneRow</name>
+    <message>
+        <source>(Untitled)</source>
+        <translation>(Sin título)</translation>
+    </message>
+    <message>
+        <source>Waiting to sync</source>
+        <translation>Pendiente de sincronizar</translation>
+    </message>
+    <message>
+        <source>IN PROGRESS</source>
+        <translation>EN CURSO</translation>
+    </message>
+    <message>
+        <source>CANCELLED</source>
+        <translation>CANCELADA</translation>
     </message>
 </context>
 <context>
@@ -2111,6 +2416,18 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>Command Palette</source>
         <translation>Paleta de órdenes</translation>
+    </message>
+    <message>
+        <source>Detached &amp;Agenda Window</source>
+        <translation>Ventana de &amp;agenda independiente</translation>
+    </message>
+    <message>
+        <source>Detached &amp;Tasks Window</source>
+        <translation>Ventana de &amp;tareas independiente</translation>
+    </message>
+    <message>
+        <source>Detached &amp;Reminders Window</source>
+        <translation>Ventana de &amp;recordatorios independiente</translation>
     </message>
 </context>
 </TS>

@@ -653,6 +653,27 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
 </context>
 <context>
+    <name>DetachedAgendaWindow</name>
+    <message>
+        <source>Agenda — Velmora Calendar</source>
+        <translation>Agenda — Velmora Calendar</translation>
+    </message>
+</context>
+<context>
+    <name>DetachedRemindersWindow</name>
+    <message>
+        <source>Reminders — Velmora Calendar</source>
+        <translation>Rappels — Velmora Calendar</translation>
+    </message>
+</context>
+<context>
+    <name>DetachedTasksWindow</name>
+    <message>
+        <source>Tasks — Velmora Calendar</source>
+        <translation>Tâches — Velmora Calendar</translation>
+    </message>
+</context>
+<context>
     <name>EventDetailsPopover</name>
     <message>
         <source>Unknown calendar</source>
@@ -1025,6 +1046,10 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
         <source>Built with Qt %2.</source>
         <translation>Conçu avec Qt %2.</translation>
     </message>
+    <message>
+        <source>&amp;Window</source>
+        <translation>Fe&amp;nêtre</translation>
+    </message>
 </context>
 <context>
     <name>MonthGridWidget</name>
@@ -1262,6 +1287,34 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
             <numerusform>+%n de plus</numerusform>
         </translation>
     </message>
+    <message>
+        <source>↳ subtask</source>
+        <translation>↳ sous-tâche</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Haute</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Basse</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Aujourd’hui</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>Demain</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Hier</translation>
+    </message>
 </context>
 <context>
     <name>QuickAdd</name>
@@ -1280,6 +1333,100 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>The item could not be saved.</source>
         <translation>L’élément n’a pas pu être enregistré.</translation>
+    </message>
+</context>
+<context>
+    <name>RemindersPane</name>
+    <message>
+        <source>Reminders</source>
+        <translation>Rappels</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Delete all completed reminders</source>
+        <translation>Supprimer tous les rappels terminés</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Terminés</translation>
+    </message>
+    <message>
+        <source>Show completed reminders</source>
+        <translation>Afficher les rappels terminés</translation>
+    </message>
+    <message>
+        <source>No reminders yet</source>
+        <translation>Aucun rappel pour l’instant</translation>
+    </message>
+    <message>
+        <source>Add a reminder to get a nudge at the time you set.</source>
+        <translation>Ajoutez un rappel pour être prévenu à l’heure choisie.</translation>
+    </message>
+    <message>
+        <source>+ New Reminder</source>
+        <translation>+ Nouveau rappel</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>En retard</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Aujourd’hui</translation>
+    </message>
+    <message>
+        <source>Upcoming</source>
+        <translation>À venir</translation>
+    </message>
+    <message>
+        <source>No date</source>
+        <translation>Sans date</translation>
+    </message>
+    <message>
+        <source>Clear completed reminders?</source>
+        <translation>Effacer les rappels terminés ?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete all %n completed reminder(s)? This cannot be undone.</source>
+        <translation>
+            <numerusform>Supprimer %n rappel terminé ? Cette action est irréversible.</numerusform>
+            <numerusform>Supprimer les %n rappels terminés ? Cette action est irréversible.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No calendars</source>
+        <translation>Aucun calendrier</translation>
+    </message>
+    <message>
+        <source>Create a calendar first.</source>
+        <translation>Créez d’abord un calendrier.</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Modifier…</translation>
+    </message>
+    <message>
+        <source>Mark Incomplete</source>
+        <translation>Marquer comme non terminée</translation>
+    </message>
+    <message>
+        <source>Mark Complete</source>
+        <translation>Marquer comme terminée</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Delete reminder?</source>
+        <translation>Supprimer le rappel ?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? This cannot be undone.</source>
+        <translation>Supprimer « %1 » ? Cette action est irréversible.</translation>
     </message>
 </context>
 <context>
@@ -1442,6 +1589,164 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>Delete &quot;%1&quot;? This cannot be undone.</source>
         <translation>Supprimer « %1 » ? Cette action est irréversible.</translation>
+    </message>
+</context>
+<context>
+    <name>TasksPane</name>
+    <message>
+        <source>Tasks</source>
+        <translation>Tâches</translation>
+    </message>
+    <message>
+        <source>Filter tasks</source>
+        <translation>Filtrer les tâches</translation>
+    </message>
+    <message>
+        <source>All tasks</source>
+        <translation>Toutes les tâches</translation>
+    </message>
+    <message>
+        <source>Due today</source>
+        <translation>À faire aujourd’hui</translation>
+    </message>
+    <message>
+        <source>Due this week</source>
+        <translation>À faire cette semaine</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>En retard</translation>
+    </message>
+    <message>
+        <source>Group by calendar</source>
+        <translation>Grouper par calendrier</translation>
+    </message>
+    <message>
+        <source>Hide completed</source>
+        <translation>Masquer les tâches terminées</translation>
+    </message>
+    <message>
+        <source>Show notes</source>
+        <translation>Afficher les notes</translation>
+    </message>
+    <message>
+        <source>Show categories</source>
+        <translation>Afficher les catégories</translation>
+    </message>
+    <message>
+        <source>No tasks yet</source>
+        <translation>Aucune tâche pour l’instant</translation>
+    </message>
+    <message>
+        <source>Create a task to track what needs doing.</source>
+        <translation>Créez une tâche pour suivre ce qu’il reste à faire.</translation>
+    </message>
+    <message>
+        <source>+ New Task</source>
+        <translation>+ Nouvelle tâche</translation>
+    </message>
+    <message>
+        <source>Nothing due today</source>
+        <translation>Rien à faire aujourd’hui</translation>
+    </message>
+    <message>
+        <source>Switch the filter to see other tasks.</source>
+        <translation>Changez de filtre pour voir d’autres tâches.</translation>
+    </message>
+    <message>
+        <source>Nothing due this week</source>
+        <translation>Rien à faire cette semaine</translation>
+    </message>
+    <message>
+        <source>Nothing overdue</source>
+        <translation>Rien en retard</translation>
+    </message>
+    <message>
+        <source>You&apos;re caught up. Nice.</source>
+        <translation>Vous êtes à jour. Bravo.</translation>
+    </message>
+    <message>
+        <source>No calendars</source>
+        <translation>Aucun calendrier</translation>
+    </message>
+    <message>
+        <source>Create a calendar first.</source>
+        <translation>Créez d’abord un calendrier.</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Modifier…</translation>
+    </message>
+    <message>
+        <source>Add Subtask</source>
+        <translation>Ajouter une sous-tâche</translation>
+    </message>
+    <message>
+        <source>Mark Incomplete</source>
+        <translation>Marquer comme non terminée</translation>
+    </message>
+    <message>
+        <source>Mark Complete</source>
+        <translation>Marquer comme terminée</translation>
+    </message>
+    <message>
+        <source>Clear In Progress</source>
+        <translation>Retirer « En cours »</translation>
+    </message>
+    <message>
+        <source>Mark In Progress</source>
+        <translation>Marquer en cours</translation>
+    </message>
+    <message>
+        <source>Restore Task</source>
+        <translation>Restaurer la tâche</translation>
+    </message>
+    <message>
+        <source>Mark Cancelled</source>
+        <translation>Marquer comme annulée</translation>
+    </message>
+    <message>
+        <source>Make Top-Level</source>
+        <translation>Mettre au premier niveau</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Delete task?</source>
+        <translation>Supprimer la tâche ?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? This cannot be undone.</source>
+        <translation>Supprimer « %1 » ? Cette action est irréversible.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t move task</source>
+        <translation>Impossible de déplacer la tâche</translation>
+    </message>
+    <message>
+        <source>Subtasks must belong to the same calendar as their parent. Move &quot;%1&quot; to the same calendar first.</source>
+        <translation>Les sous-tâches doivent appartenir au même calendrier que leur tâche parente. Déplacez d’abord « %1 » dans ce calendrier.</translation>
+    </message>
+</context>
+<context>
+    <name>TasksPaneRow</name>
+    <message>
+        <source>(Untitled)</source>
+        <translation>(Sans titre)</translation>
+    </message>
+    <message>
+        <source>Waiting to sync</source>
+        <translation>En attente de synchronisation</translation>
+    </message>
+    <message>
+        <source>IN PROGRESS</source>
+        <translation>EN COURS</translation>
+    </message>
+    <message>
+        <source>CANCELLED</source>
+        <translation>ANNULÉE</translation>
     </message>
 </context>
 <context>
@@ -2111,6 +2416,18 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>Command Palette</source>
         <translation>Palette de commandes</translation>
+    </message>
+    <message>
+        <source>Detached &amp;Agenda Window</source>
+        <translation>Fenêtre d’&amp;agenda séparée</translation>
+    </message>
+    <message>
+        <source>Detached &amp;Tasks Window</source>
+        <translation>Fenêtre des &amp;tâches séparée</translation>
+    </message>
+    <message>
+        <source>Detached &amp;Reminders Window</source>
+        <translation>Fenêtre des &amp;rappels séparée</translation>
     </message>
 </context>
 </TS>

@@ -650,6 +650,27 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
 </context>
 <context>
+    <name>DetachedAgendaWindow</name>
+    <message>
+        <source>Agenda — Velmora Calendar</source>
+        <translation>予定 — Velmora Calendar</translation>
+    </message>
+</context>
+<context>
+    <name>DetachedRemindersWindow</name>
+    <message>
+        <source>Reminders — Velmora Calendar</source>
+        <translation>リマインダー — Velmora Calendar</translation>
+    </message>
+</context>
+<context>
+    <name>DetachedTasksWindow</name>
+    <message>
+        <source>Tasks — Velmora Calendar</source>
+        <translation>タスク — Velmora Calendar</translation>
+    </message>
+</context>
+<context>
     <name>EventDetailsPopover</name>
     <message>
         <source>Unknown calendar</source>
@@ -1013,6 +1034,10 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <source>Built with Qt %2.</source>
         <translation>Qt %2 で構築。</translation>
     </message>
+    <message>
+        <source>&amp;Window</source>
+        <translation>ウィンドウ(&amp;W)</translation>
+    </message>
 </context>
 <context>
     <name>MonthGridWidget</name>
@@ -1247,6 +1272,34 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
             <numerusform>+%n 件</numerusform>
         </translation>
     </message>
+    <message>
+        <source>↳ subtask</source>
+        <translation>↳ サブタスク</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>今日</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>明日</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>昨日</translation>
+    </message>
 </context>
 <context>
     <name>QuickAdd</name>
@@ -1265,6 +1318,99 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>The item could not be saved.</source>
         <translation>項目を保存できませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>RemindersPane</name>
+    <message>
+        <source>Reminders</source>
+        <translation>リマインダー</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>消去</translation>
+    </message>
+    <message>
+        <source>Delete all completed reminders</source>
+        <translation>完了したリマインダーをすべて削除</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>Show completed reminders</source>
+        <translation>完了したリマインダーを表示</translation>
+    </message>
+    <message>
+        <source>No reminders yet</source>
+        <translation>リマインダーはまだありません</translation>
+    </message>
+    <message>
+        <source>Add a reminder to get a nudge at the time you set.</source>
+        <translation>リマインダーを追加すると、設定した時刻にお知らせします。</translation>
+    </message>
+    <message>
+        <source>+ New Reminder</source>
+        <translation>+ 新しいリマインダー</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>期限切れ</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>今日</translation>
+    </message>
+    <message>
+        <source>Upcoming</source>
+        <translation>今後</translation>
+    </message>
+    <message>
+        <source>No date</source>
+        <translation>日付なし</translation>
+    </message>
+    <message>
+        <source>Clear completed reminders?</source>
+        <translation>完了したリマインダーを消去しますか?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete all %n completed reminder(s)? This cannot be undone.</source>
+        <translation>
+            <numerusform>完了したリマインダー %n 件をすべて削除しますか?元に戻せません。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No calendars</source>
+        <translation>カレンダーがありません</translation>
+    </message>
+    <message>
+        <source>Create a calendar first.</source>
+        <translation>先にカレンダーを作成してください。</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>編集…</translation>
+    </message>
+    <message>
+        <source>Mark Incomplete</source>
+        <translation>未完了にする</translation>
+    </message>
+    <message>
+        <source>Mark Complete</source>
+        <translation>完了にする</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Delete reminder?</source>
+        <translation>リマインダーを削除しますか?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? This cannot be undone.</source>
+        <translation>「%1」を削除しますか?元に戻せません。</translation>
     </message>
 </context>
 <context>
@@ -1425,6 +1571,164 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>Delete &quot;%1&quot;? This cannot be undone.</source>
         <translation>「%1」を削除しますか？元に戻すことはできません。</translation>
+    </message>
+</context>
+<context>
+    <name>TasksPane</name>
+    <message>
+        <source>Tasks</source>
+        <translation>タスク</translation>
+    </message>
+    <message>
+        <source>Filter tasks</source>
+        <translation>タスクを絞り込む</translation>
+    </message>
+    <message>
+        <source>All tasks</source>
+        <translation>すべてのタスク</translation>
+    </message>
+    <message>
+        <source>Due today</source>
+        <translation>今日が期限</translation>
+    </message>
+    <message>
+        <source>Due this week</source>
+        <translation>今週が期限</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>期限切れ</translation>
+    </message>
+    <message>
+        <source>Group by calendar</source>
+        <translation>カレンダーごとにまとめる</translation>
+    </message>
+    <message>
+        <source>Hide completed</source>
+        <translation>完了を隠す</translation>
+    </message>
+    <message>
+        <source>Show notes</source>
+        <translation>メモを表示</translation>
+    </message>
+    <message>
+        <source>Show categories</source>
+        <translation>カテゴリを表示</translation>
+    </message>
+    <message>
+        <source>No tasks yet</source>
+        <translation>タスクはまだありません</translation>
+    </message>
+    <message>
+        <source>Create a task to track what needs doing.</source>
+        <translation>やるべきことを管理するにはタスクを作成してください。</translation>
+    </message>
+    <message>
+        <source>+ New Task</source>
+        <translation>+ 新しいタスク</translation>
+    </message>
+    <message>
+        <source>Nothing due today</source>
+        <translation>今日が期限のものはありません</translation>
+    </message>
+    <message>
+        <source>Switch the filter to see other tasks.</source>
+        <translation>他のタスクを見るにはフィルターを切り替えてください。</translation>
+    </message>
+    <message>
+        <source>Nothing due this week</source>
+        <translation>今週が期限のものはありません</translation>
+    </message>
+    <message>
+        <source>Nothing overdue</source>
+        <translation>期限切れはありません</translation>
+    </message>
+    <message>
+        <source>You&apos;re caught up. Nice.</source>
+        <translation>すべて片付いています。お見事。</translation>
+    </message>
+    <message>
+        <source>No calendars</source>
+        <translation>カレンダーがありません</translation>
+    </message>
+    <message>
+        <source>Create a calendar first.</source>
+        <translation>先にカレンダーを作成してください。</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>編集…</translation>
+    </message>
+    <message>
+        <source>Add Subtask</source>
+        <translation>サブタスクを追加</translation>
+    </message>
+    <message>
+        <source>Mark Incomplete</source>
+        <translation>未完了にする</translation>
+    </message>
+    <message>
+        <source>Mark Complete</source>
+        <translation>完了にする</translation>
+    </message>
+    <message>
+        <source>Clear In Progress</source>
+        <translation>進行中を解除</translation>
+    </message>
+    <message>
+        <source>Mark In Progress</source>
+        <translation>進行中にする</translation>
+    </message>
+    <message>
+        <source>Restore Task</source>
+        <translation>タスクを元に戻す</translation>
+    </message>
+    <message>
+        <source>Mark Cancelled</source>
+        <translation>キャンセル済みにする</translation>
+    </message>
+    <message>
+        <source>Make Top-Level</source>
+        <translation>最上位にする</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Delete task?</source>
+        <translation>タスクを削除しますか?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? This cannot be undone.</source>
+        <translation>「%1」を削除しますか?元に戻せません。</translation>
+    </message>
+    <message>
+        <source>Can&apos;t move task</source>
+        <translation>タスクを移動できません</translation>
+    </message>
+    <message>
+        <source>Subtasks must belong to the same calendar as their parent. Move &quot;%1&quot; to the same calendar first.</source>
+        <translation>サブタスクは親と同じカレンダーに属している必要があります。先に「%1」を同じカレンダーに移動してください。</translation>
+    </message>
+</context>
+<context>
+    <name>TasksPaneRow</name>
+    <message>
+        <source>(Untitled)</source>
+        <translation>(無題)</translation>
+    </message>
+    <message>
+        <source>Waiting to sync</source>
+        <translation>同期待ち</translation>
+    </message>
+    <message>
+        <source>IN PROGRESS</source>
+        <translation>進行中</translation>
+    </message>
+    <message>
+        <source>CANCELLED</source>
+        <translation>キャンセル済み</translation>
     </message>
 </context>
 <context>
@@ -2092,6 +2396,18 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>Command Palette</source>
         <translation>コマンドパレット</translation>
+    </message>
+    <message>
+        <source>Detached &amp;Agenda Window</source>
+        <translation>予定を別ウィンドウで開く(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Detached &amp;Tasks Window</source>
+        <translation>タスクを別ウィンドウで開く(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Detached &amp;Reminders Window</source>
+        <translation>リマインダーを別ウィンドウで開く(&amp;R)</translation>
     </message>
 </context>
 </TS>

@@ -9,6 +9,11 @@
 #include "app/undostack.h"
 #include "mainwindow/commandpalette.h"
 #include "mainwindow/sidebar.h"
+#include "mainwindow/detachedagendawindow.h"
+#include "mainwindow/detachedreminderswindow.h"
+#include "mainwindow/detachedtaskswindow.h"
+#include "mainwindow/reminderspane.h"
+#include "mainwindow/taskspane.h"
 #include "mainwindow/windowactions.h"
 #include "model/eventdays.h"
 #include "model/version.h"
@@ -124,6 +129,7 @@ MainWindow::MainWindow(AppState *state, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    closeDetachedWindows();
     qApp->removeEventFilter(this);
 }
 
@@ -172,6 +178,14 @@ void MainWindow::buildMenuBar()
         if (mode == appState->viewMode)
             syncDensityAction();
     });
+
+    QMenu *windowMenu = menuBar()->addMenu(tr("&Window"));
+    windowMenu->addAction(a->detachedAgendaWindow);
+    windowMenu->addAction(a->detachedTasksWindow);
+    windowMenu->addAction(a->detachedRemindersWindow);
+    connect(a->detachedAgendaWindow, &QAction::triggered, this, &MainWindow::openDetachedAgendaWindow);
+    connect(a->detachedTasksWindow, &QAction::triggered, this, &MainWindow::openDetachedTasksWindow);
+    connect(a->detachedRemindersWindow, &QAction::triggered, this, &MainWindow::openDetachedRemindersWindow);
 
     if (isDevInstance()) {
         developerMenu = menuBar()->addMenu(tr("&Developer"));
@@ -253,8 +267,10 @@ void MainWindow::buildCentralArea()
 
     rightSplitter = new QSplitter(Qt::Vertical, this);
     rightSplitter->setChildrenCollapsible(false);
-    tasksPane = placeholder(QStringLiteral("tasksPane"), 320, rightSplitter);
-    remindersPane = placeholder(QStringLiteral("remindersPane"), 320, rightSplitter);
+    tasksPane = new TasksPane(appState, rightSplitter);
+    tasksPane->setObjectName(QStringLiteral("tasksPane"));
+    remindersPane = new RemindersPane(appState, rightSplitter);
+    remindersPane->setObjectName(QStringLiteral("remindersPane"));
     rightSplitter->addWidget(tasksPane);
     rightSplitter->addWidget(remindersPane);
     rightSplitter->setStretchFactor(0, 1);
@@ -813,4 +829,51 @@ void MainWindow::showAbout()
                                    "competitors don't have.")
                                     .toHtmlEscaped(),
                                 tr("Built with Qt %2.").arg(QString::fromLatin1(qVersion())).toHtmlEscaped()));
+}
+
+namespace {
+
+// Brings the open window of a kind forward, or makes and shows a new one; one of each kind.
+template <typename Window>
+void openDetachedWindow(QPointer<Window> &open, AppState *state)
+{
+    if (open) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    open = new Window(state);
+    open->setAttribute(Qt::WA_DeleteOnClose);
+    open->show();
+}
+
+} // namespace
+
+void MainWindow::openDetachedAgendaWindow()
+{
+    openDetachedWindow(openAgendaWindow, appState);
+}
+
+void MainWindow::openDetachedTasksWindow()
+{
+    openDetachedWindow(openTasksWindow, appState);
+}
+
+void MainWindow::openDetachedRemindersWindow()
+{
+    openDetachedWindow(openRemindersWindow, appState);
+}
+
+// The detached windows read the same state as the window: they close (keeping their geometry)
+// when it goes.
+void MainWindow::closeDetachedWindows()
+{
+    const QList<QPointer<QMainWindow>> windows = {openAgendaWindow.data(), openTasksWindow.data(),
+                                                  openRemindersWindow.data()};
+    for (const QPointer<QMainWindow> &window : windows) {
+        if (window) {
+            window->close();
+            delete window.data();
+        }
+    }
 }

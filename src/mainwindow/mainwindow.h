@@ -17,6 +17,9 @@
 class AppState;
 class CommandPalette;
 class IcsImportQueue;
+class DetachedAgendaWindow;
+class DetachedRemindersWindow;
+class DetachedTasksWindow;
 class NotificationService;
 class QLabel;
 class QMenu;
@@ -118,6 +121,10 @@ public slots:
     void syncDensityAction();
     void cycleCalendarGroup(int delta);
     void sendTestNotification();
+    // One window of each kind: an open one is brought forward, else a new one is shown.
+    void openDetachedAgendaWindow();
+    void openDetachedTasksWindow();
+    void openDetachedRemindersWindow();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -141,6 +148,7 @@ private:
     void redrawThemeIcons();
     void showCommandPalette();
     void retranslate();
+    void closeDetachedWindows();
 
     AppState *appState = nullptr;
     WindowActions *windowActions = nullptr;
@@ -167,4 +175,7 @@ private:
     SyncDriverPort syncDriver;
     IcsImportQueue *icsImports = nullptr;
     bool quitting = false;
+    QPointer<DetachedAgendaWindow> openAgendaWindow;
+    QPointer<DetachedTasksWindow> openTasksWindow;
+    QPointer<DetachedRemindersWindow> openRemindersWindow;
 };

@@ -34,6 +34,10 @@ WindowActions::WindowActions(QObject *parent)
     for (QAction *action : {toggleSidebar, showEmptyDays, compactDensity, toggleTasksPane, toggleRemindersPane})
         action->setCheckable(true);
 
+    detachedAgendaWindow = make();
+    detachedTasksWindow = make();
+    detachedRemindersWindow = make();
+
     loadSampleData = make();
     clearSampleData = make();
 
@@ -88,6 +92,9 @@ void WindowActions::retranslate()
     compactDensity->setText(tr("&Compact Density"));
     toggleTasksPane->setText(tr("Toggle &Tasks Pane"));
     toggleRemindersPane->setText(tr("Toggle &Reminders Pane"));
+    detachedAgendaWindow->setText(tr("Detached &Agenda Window"));
+    detachedTasksWindow->setText(tr("Detached &Tasks Window"));
+    detachedRemindersWindow->setText(tr("Detached &Reminders Window"));
     loadSampleData->setText(tr("Load Sample &Data"));
     clearSampleData->setText(tr("&Clear Sample Data"));
     testNotification->setText(tr("Send Test &Notification"));

@@ -31,6 +31,10 @@ public:
     QAction *compactDensity = nullptr;
     QAction *toggleTasksPane = nullptr;
     QAction *toggleRemindersPane = nullptr;
+    // Window
+    QAction *detachedAgendaWindow = nullptr;
+    QAction *detachedTasksWindow = nullptr;
+    QAction *detachedRemindersWindow = nullptr;
     // Developer
     QAction *loadSampleData = nullptr;
     QAction *clearSampleData = nullptr;

@@ -14,6 +14,11 @@ FormsPort makeDefaultPort()
         box.setDefaultButton(defaultButton);
         return QMessageBox::StandardButton(box.exec());
     };
+    port.information = [](QWidget *parent, const QString &title, const QString &text) {
+        QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    };
     port.execMenu = [](QMenu *menu, const QPoint &globalPos) { return menu->exec(globalPos); };
     return port;
 }
@@ -40,4 +45,11 @@ QAction *execMenu(QMenu *menu, const QPoint &globalPos)
 {
     const FormsPort &port = formsPort();
     return port.execMenu ? port.execMenu(menu, globalPos) : nullptr;
+}
+
+void showInformation(QWidget *parent, const QString &title, const QString &text)
+{
+    const FormsPort &port = formsPort();
+    if (port.information)
+        port.information(parent, title, text);
 }

@@ -51,6 +51,10 @@ struct FormsPort
                                               QMessageBox::StandardButtons buttons,
                                               QMessageBox::StandardButton defaultButton)>
         question;
+    // An information box with an OK button; the default runs QMessageBox modally, text as plain text.
+    std::function<void(QWidget *parent, const QString &title, const QString &text)> information;
+    // The task form for a new item of the given type ("task" or "reminder"), nothing preset.
+    std::function<void(const QString &itemType)> newTask;
     // Runs a context menu at a global position and returns the chosen action (null: none); the
     // default is QMenu::exec.
     std::function<QAction *(QMenu *menu, const QPoint &globalPos)> execMenu;
@@ -63,3 +67,4 @@ QMessageBox::StandardButton askQuestion(QWidget *parent, const QString &title, c
                                         QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
                                         QMessageBox::StandardButton defaultButton = QMessageBox::No);
 QAction *execMenu(QMenu *menu, const QPoint &globalPos);
+void showInformation(QWidget *parent, const QString &title, const QString &text);

@@ -7,6 +7,7 @@
 #include "theme/theme.h"
 #include "views/eventdetailspopover.h"
 #include "views/formsport.h"
+#include "views/taskrowtexts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -72,7 +73,7 @@ std::optional<Task> liveStoredTask(AppState *state, const QString &taskId)
 
 bool isTaskOverdue(const Task &task, const QDate &today)
 {
-    return task.dueDate && !isTaskCompleted(task) && task.status != QLatin1String("cancelled")
+    return task.dueDate && !isTaskCompleted(task) && !isTaskCancelled(task)
         && taskValueDate(*task.dueDate, task.dueIsDateOnly) < today;
 }
 
@@ -174,18 +175,14 @@ void TaskDetailsPopover::populate()
     m_calendar->setText(popoverCalendarLineHtml(m_state, m_task.color, m_task.calendarId));
 
     if (m_task.priority > 0 && !completed) {
-        QString color;
+        const QString color = priorityColor(m_task.priority).name();
         QString word;
-        if (m_task.priority <= 3) {
-            color = QStringLiteral("#ef4444");
+        if (m_task.priority <= 3)
             word = tr("High");
-        } else if (m_task.priority <= 6) {
-            color = QStringLiteral("#f59e0b");
+        else if (m_task.priority <= 6)
             word = tr("Medium");
-        } else {
-            color = QStringLiteral("#3b82f6");
+        else
             word = tr("Low");
-        }
         m_priority->setText(QStringLiteral("<span style=\"color:%1;\">●</span> %2")
                                 .arg(color, tr("%1 priority").arg(word).toHtmlEscaped()));
         m_priority->show();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QMainWindow>
+
+class AgendaListWidget;
+class AppState;
+class MiniMonthCalendar;
+
+// The agenda in a window of its own: the mini month over a 30-day agenda that keeps its own
+// show-empty-days choice. It reopens at the geometry it was closed with.
+class DetachedAgendaWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    DetachedAgendaWindow(AppState *state, QWidget *parent = nullptr);
+
+    MiniMonthCalendar *miniMonth() const { return m_miniMonth; }
+    AgendaListWidget *agenda() const { return m_agenda; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    AppState *appState = nullptr;
+    MiniMonthCalendar *m_miniMonth = nullptr;
+    AgendaListWidget *m_agenda = nullptr;
+};

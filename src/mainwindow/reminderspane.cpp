@@ -1,0 +1,408 @@
+#include "mainwindow/reminderspane.h"
+
+#include "app/appstate.h"
+#include "model/tasktree.h"
+#include "storage/calendarrepository.h"
+#include "storage/taskrepository.h"
+#include "storage/viewrepository.h"
+#include "theme/theme.h"
+#include "views/eventdetailspopover.h"
+#include "views/formsport.h"
+#include "views/taskdetailspopover.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QDateTime completionKey(const Task &task)
+{
+    return task.completedDate ? *task.completedDate : task.lastModified;
+}
+
+// Dated before undated, earlier due first, undated by title.
+bool sectionLess(const Task &a, const Task &b)
+{
+    if (bool(a.dueDate) != bool(b.dueDate))
+        return bool(a.dueDate);
+    if (a.dueDate)
+        return *a.dueDate < *b.dueDate;
+    return QString::localeAwareCompare(a.title, b.title) < 0;
+}
+
+} // namespace
+
+RemindersPane::RemindersPane(AppState *state, QWidget *parent)
+    : QWidget(parent)
+    , appState(state)
+    , m_clock([] { return QDateTime::currentDateTime(); })
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto *header = new QWidget(this);
+    auto *headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(12, 8, 12, 8);
+    headerLayout->setSpacing(8);
+    auto *title = new QLabel(tr("Reminders"), header);
+    QFont titleFont = title->font();
+    titleFont.setWeight(QFont::Bold);
+    titleFont.setPointSize(Theme::fontLg());
+    title->setFont(titleFont);
+    headerLayout->addWidget(title);
+    headerLayout->addStretch(1);
+    m_clearButton = new QPushButton(tr("Clear"), header);
+    m_clearButton->setCursor(Qt::PointingHandCursor);
+    m_clearButton->setToolTip(tr("Delete all completed reminders"));
+    m_clearButton->hide();
+    connect(m_clearButton, &QPushButton::clicked, this, &RemindersPane::clearCompleted);
+    headerLayout->addWidget(m_clearButton);
+    m_completedToggle = new QToolButton(header);
+    m_completedToggle->setText(tr("Completed"));
+    m_completedToggle->setCheckable(true);
+    m_completedToggle->setCursor(Qt::PointingHandCursor);
+    m_completedToggle->setToolTip(tr("Show completed reminders"));
+    connect(m_completedToggle, &QToolButton::toggled, this, &RemindersPane::setShowCompleted);
+    headerLayout->addWidget(m_completedToggle);
+    outer->addWidget(header);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_content = new QWidget(m_scroll);
+    m_content->setObjectName(QStringLiteral("remindersPaneList"));
+    m_list = new QVBoxLayout(m_content);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    m_list->setSpacing(0);
+    m_list->addStretch(1);
+    m_scroll->setWidget(m_content);
+    outer->addWidget(m_scroll, 1);
+
+    m_emptyState = new QWidget(this);
+    m_emptyState->setObjectName(QStringLiteral("remindersEmptyState"));
+    auto *emptyLayout = new QVBoxLayout(m_emptyState);
+    emptyLayout->setContentsMargins(16, 16, 16, 16);
+    emptyLayout->setAlignment(Qt::AlignCenter);
+    emptyLayout->addStretch(1);
+    auto *emptyTitle = new QLabel(tr("No reminders yet"), m_emptyState);
+    QFont emptyFont = emptyTitle->font();
+    emptyFont.setWeight(QFont::Bold);
+    emptyFont.setPointSize(Theme::fontLg());
+    emptyTitle->setFont(emptyFont);
+    emptyTitle->setAlignment(Qt::AlignCenter);
+    emptyLayout->addWidget(emptyTitle);
+    emptyLayout->addSpacing(8);
+    auto *emptyText = new QLabel(tr("Add a reminder to get a nudge at the time you set."), m_emptyState);
+    emptyText->setProperty("muted", true);
+    emptyText->setWordWrap(true);
+    emptyText->setAlignment(Qt::AlignCenter);
+    emptyLayout->addWidget(emptyText);
+    emptyLayout->addStretch(2);
+    m_emptyState->hide();
+    outer->addWidget(m_emptyState, 1);
+
+    auto *footer = new QWidget(this);
+    auto *footerLayout = new QHBoxLayout(footer);
+    footerLayout->setContentsMargins(12, 8, 12, 12);
+    auto *newButton = new QPushButton(tr("+ New Reminder"), footer);
+    newButton->setCursor(Qt::PointingHandCursor);
+    QFont buttonFont = newButton->font();
+    buttonFont.setWeight(QFont::Bold);
+    newButton->setFont(buttonFont);
+    newButton->setMinimumHeight(36);
+    footerLayout->addWidget(newButton);
+    connect(newButton, &QPushButton::clicked, this, &RemindersPane::newReminder);
+    outer->addWidget(footer);
+    // The button comes with the task form.
+    footer->setVisible(bool(formsPort().newTask));
+
+    m_reloadTimer = new QTimer(this);
+    m_reloadTimer->setSingleShot(true);
+    m_reloadTimer->setInterval(120);
+    connect(m_reloadTimer, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            reload();
+        else
+            m_stale = true;
+    });
+    connect(appState->tasks, &TaskRepository::tasksChanged, this, &RemindersPane::scheduleReload);
+    connect(appState->calendars, &CalendarRepository::calendarsChanged, this, &RemindersPane::scheduleReload);
+    connect(appState, &AppState::activeViewChanged, this, &RemindersPane::scheduleReload);
+    connect(appState->views, &ViewRepository::viewsChanged, this, &RemindersPane::scheduleReload);
+
+    m_midnightTimer = new QTimer(this);
+    m_midnightTimer->setSingleShot(true);
+    connect(m_midnightTimer, &QTimer::timeout, this, [this] {
+        scheduleReload();
+        armMidnightTimer();
+    });
+    armMidnightTimer();
+
+    reload();
+}
+
+RemindersPane::~RemindersPane() = default;
+
+void RemindersPane::setClock(std::function<QDateTime()> clock)
+{
+    m_clock = std::move(clock);
+    armMidnightTimer();
+}
+
+void RemindersPane::armMidnightTimer()
+{
+    const QDateTime now = m_clock();
+    const QDateTime midnight(now.date().addDays(1), QTime(0, 0));
+    const qint64 ms = qBound<qint64>(1000, now.msecsTo(midnight) + 1000, qint64(24) * 3600 * 1000 + 1000);
+    m_midnightTimer->start(int(ms));
+}
+
+void RemindersPane::scheduleReload()
+{
+    m_reloadTimer->start();
+}
+
+void RemindersPane::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_stale)
+        reload();
+}
+
+QList<Task> RemindersPane::collectReminders(bool completedOnly) const
+{
+    return collectReminders(completedOnly, appState->calendars->getAll());
+}
+
+QList<Task> RemindersPane::collectReminders(bool completedOnly, const QList<Calendar> &calendars) const
+{
+    std::optional<QSet<QString>> groupIds;
+    if (const std::optional<CalendarView> group = appState->views->getById(appState->activeViewId)) {
+        const QJsonDocument document = QJsonDocument::fromJson(group->calendarIds.toUtf8());
+        if (document.isArray() && !document.array().isEmpty()) {
+            groupIds.emplace();
+            for (const QJsonValue &value : document.array())
+                groupIds->insert(value.toString());
+        }
+    }
+    QList<Task> result;
+    for (const Calendar &calendar : calendars) {
+        if (!calendar.isVisible || (groupIds && !groupIds->contains(calendar.id)))
+            continue;
+        for (const Task &task : appState->tasks->getForCalendar(calendar.id)) {
+            if (task.itemType != QLatin1String("reminder"))
+                continue;
+            const bool completed = task.status == QLatin1String("completed");
+            const bool cancelled = task.status == QLatin1String("cancelled");
+            if (completedOnly ? completed : !completed && !cancelled)
+                result.append(task);
+        }
+    }
+    return result;
+}
+
+void RemindersPane::reload()
+{
+    m_stale = false;
+    m_reloadTimer->stop();
+    m_content->setUpdatesEnabled(false);
+    while (m_list->count() > 1) {
+        QLayoutItem *item = m_list->takeAt(0);
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    m_sections.clear();
+
+    const QList<Calendar> calendars = appState->calendars->getAll();
+    QHash<QString, QString> colors;
+    for (const Calendar &calendar : calendars)
+        colors.insert(calendar.id, calendar.color);
+    QList<Task> list = collectReminders(m_showCompleted, calendars);
+    const bool empty = list.isEmpty();
+    m_emptyState->setVisible(empty);
+    m_scroll->setVisible(!empty);
+    if (!empty) {
+        const QDate today = m_clock().date();
+        m_rowContext = TaskRowContext::fromState(appState, today);
+        if (m_showCompleted) {
+            std::stable_sort(list.begin(), list.end(),
+                             [](const Task &a, const Task &b) { return completionKey(a) > completionKey(b); });
+            addSection(tr("Completed"), list, colors);
+        } else {
+            QList<Task> overdue, dueToday, upcoming, undated;
+            for (const Task &task : list) {
+                if (!task.dueDate) {
+                    undated.append(task);
+                    continue;
+                }
+                const QDate day = taskValueDate(*task.dueDate, task.dueIsDateOnly);
+                if (day == today)
+                    dueToday.append(task);
+                else if (day < today)
+                    overdue.append(task);
+                else
+                    upcoming.append(task);
+            }
+            for (QList<Task> *section : {&overdue, &dueToday, &upcoming})
+                std::stable_sort(section->begin(), section->end(), sectionLess);
+            addSection(tr("Overdue"), overdue, colors);
+            addSection(tr("Today"), dueToday, colors);
+            addSection(tr("Upcoming"), upcoming, colors);
+            addSection(tr("No date"), undated, colors);
+        }
+    }
+    m_content->setUpdatesEnabled(true);
+}
+
+void RemindersPane::addSection(const QString &title, const QList<Task> &reminders,
+                               const QHash<QString, QString> &colors)
+{
+    if (reminders.isEmpty())
+        return;
+    Section section;
+    section.title = title;
+
+    auto *header = new QWidget;
+    header->setObjectName(QStringLiteral("remindersSectionHeader"));
+    auto *layout = new QHBoxLayout(header);
+    layout->setContentsMargins(12, 12, 12, 8);
+    layout->setSpacing(8);
+    auto *name = new QLabel(title, header);
+    QFont nameFont = name->font();
+    nameFont.setWeight(QFont::Bold);
+    name->setFont(nameFont);
+    layout->addWidget(name);
+    layout->addStretch(1);
+    auto *count = new QLabel(QString::number(reminders.size()), header);
+    count->setProperty("muted", true);
+    layout->addWidget(count);
+    m_list->insertWidget(m_list->count() - 1, header);
+
+    for (const Task &reminder : reminders) {
+        auto *row = new TasksPaneRow(appState, reminder, false, true, colors.value(reminder.calendarId), 0,
+                                     m_rowContext);
+        row->dragEnabled = false;
+        connect(row, &TasksPaneRow::rowSelected, this, &RemindersPane::selectRow);
+        connect(row, &TasksPaneRow::rowActivated, this, &RemindersPane::activateRow);
+        connect(row, &TasksPaneRow::rowContextRequested, this, &RemindersPane::showReminderMenu);
+        m_list->insertWidget(m_list->count() - 1, row);
+        section.titles.append(reminder.title);
+    }
+    m_sections.append(section);
+}
+
+QList<TasksPaneRow *> RemindersPane::rows() const
+{
+    QList<TasksPaneRow *> result;
+    for (int n = 0; n < m_list->count(); ++n) {
+        if (auto *row = qobject_cast<TasksPaneRow *>(m_list->itemAt(n)->widget()))
+            result.append(row);
+    }
+    return result;
+}
+
+void RemindersPane::setShowCompleted(bool on)
+{
+    if (on == m_showCompleted)
+        return;
+    m_showCompleted = on;
+    if (m_completedToggle->isChecked() != on)
+        m_completedToggle->setChecked(on);
+    m_clearButton->setVisible(on);
+    reload();
+}
+
+void RemindersPane::clearCompleted()
+{
+    const QList<Task> list = collectReminders(true);
+    if (list.isEmpty())
+        return;
+    const auto answer = askQuestion(this, tr("Clear completed reminders?"),
+                                    tr("Delete all %n completed reminder(s)? This cannot be undone.", nullptr,
+                                       int(list.size())));
+    if (answer != QMessageBox::Yes)
+        return;
+    appState->tasks->writeBatch([&] {
+        for (const Task &task : list) {
+            if (!appState->tasks->remove(task.id))
+                return false;
+        }
+        return true;
+    });
+}
+
+void RemindersPane::selectRow(const QString &taskId, const QRect &screenRect)
+{
+    const std::optional<Task> task = liveStoredTask(appState, taskId);
+    if (!task)
+        return;
+    auto *popover = new TaskDetailsPopover(appState, *task, this);
+    if (screenRect.isValid())
+        showPopoverNear(popover, screenRect);
+    else
+        showPopoverCentered(popover);
+}
+
+void RemindersPane::activateRow(const QString &taskId)
+{
+    const FormsPort &forms = formsPort();
+    if (forms.editTask && liveStoredTask(appState, taskId))
+        forms.editTask(taskId);
+}
+
+void RemindersPane::newReminder()
+{
+    if (appState->calendars->getAll().isEmpty()) {
+        showInformation(this, tr("No calendars"), tr("Create a calendar first."));
+        return;
+    }
+    if (formsPort().newTask)
+        formsPort().newTask(QStringLiteral("reminder"));
+}
+
+void RemindersPane::showReminderMenu(const QString &taskId, const QPoint &globalPos)
+{
+    const std::optional<Task> reminder = liveStoredTask(appState, taskId);
+    if (!reminder)
+        return;
+    QMenu menu(this);
+    QAction *edit = formsPort().editTask ? menu.addAction(tr("Edit…")) : nullptr;
+    QAction *complete = menu.addAction(reminder->status == QLatin1String("completed") ? tr("Mark Incomplete")
+                                                                                      : tr("Mark Complete"));
+    menu.addSeparator();
+    QAction *remove = menu.addAction(tr("Delete"));
+
+    QAction *chosen = execMenu(&menu, globalPos);
+    if (!chosen)
+        return;
+    // The menu ran an event loop: read the item again.
+    const std::optional<Task> current = liveStoredTask(appState, taskId);
+    if (!current)
+        return;
+    if (chosen == edit) {
+        if (formsPort().editTask)
+            formsPort().editTask(taskId);
+    } else if (chosen == complete) {
+        appState->tasks->setCompleted(taskId, !isTaskCompleted(*current));
+    } else if (chosen == remove) {
+        const auto answer = askQuestion(this, tr("Delete reminder?"),
+                                        tr("Delete \"%1\"? This cannot be undone.").arg(current->title));
+        if (answer == QMessageBox::Yes)
+            appState->tasks->remove(taskId);
+    }
+}
