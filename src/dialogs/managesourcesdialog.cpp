@@ -167,25 +167,9 @@ QPixmap colorDot(const QString &colorText)
     return pixmap;
 }
 
-// Asks twice before a calendar goes: a box naming what is lost, then typing DELETE.
-bool confirmCalendarDeletion(QWidget *parent, const QString &name, int eventCount, bool isCalDav)
+// The last step before something goes for good: the user types DELETE.
+bool confirmByTyping(QWidget *parent, const QString &name)
 {
-    QString text = QObject::tr("Delete \"%1\" and all of its events?").arg(name);
-    if (eventCount > 0)
-        text += QStringLiteral("\n\n") + QObject::tr("This calendar contains %n event(s).", nullptr, eventCount);
-    if (isCalDav)
-        text += QStringLiteral("\n\n") + QObject::tr("This will delete the calendar from the CalDAV server for everyone with access.");
-
-    QMessageBox box(QMessageBox::Warning, QObject::tr("Delete Calendar?"), text, QMessageBox::NoButton, parent);
-    box.setTextFormat(Qt::PlainText);
-    QPushButton *deleteButton = box.addButton(QObject::tr("Delete"), QMessageBox::DestructiveRole);
-    QPushButton *cancelButton = box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(cancelButton);
-    box.setEscapeButton(cancelButton);
-    box.exec();
-    if (box.clickedButton() != deleteButton)
-        return false;
-
     QDialog typed(parent);
     typed.setWindowTitle(QObject::tr("Are you sure?"));
     typed.setModal(true);
@@ -212,11 +196,39 @@ bool confirmCalendarDeletion(QWidget *parent, const QString &name, int eventCoun
     QObject::connect(edit, &QLineEdit::textChanged, confirm,
                      [confirm](const QString &text) { confirm->setEnabled(text.trimmed().toUpper() == u"DELETE"); });
     QObject::connect(confirm, &QPushButton::clicked, &typed, &QDialog::accept);
+    // Enter in the field confirms only once DELETE is typed; it never presses Cancel.
+    buttons->button(QDialogButtonBox::Cancel)->setAutoDefault(false);
+    QObject::connect(edit, &QLineEdit::returnPressed, &typed, [confirm, &typed] {
+        if (confirm->isEnabled())
+            typed.accept();
+    });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &typed, &QDialog::reject);
     typed.setMinimumSize(460, 200);
     typed.resize(460, 200);
     edit->setFocus();
     return typed.exec() == QDialog::Accepted;
+}
+
+// Asks twice before a calendar goes: a box naming what is lost, then typing DELETE.
+bool confirmCalendarDeletion(QWidget *parent, const QString &name, int eventCount, bool isCalDav)
+{
+    QString text = QObject::tr("Delete \"%1\" and all of its events?").arg(name);
+    if (eventCount > 0)
+        text += QStringLiteral("\n\n") + QObject::tr("This calendar contains %n event(s).", nullptr, eventCount);
+    if (isCalDav)
+        text += QStringLiteral("\n\n") + QObject::tr("This will delete the calendar from the CalDAV server for everyone with access.");
+
+    QMessageBox box(QMessageBox::Warning, QObject::tr("Delete Calendar?"), text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *deleteButton = box.addButton(QObject::tr("Delete"), QMessageBox::DestructiveRole);
+    QPushButton *cancelButton = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancelButton);
+    box.setEscapeButton(cancelButton);
+    box.exec();
+    if (box.clickedButton() != deleteButton)
+        return false;
+
+    return confirmByTyping(parent, name);
 }
 
 } // namespace
@@ -752,7 +764,7 @@ void ManageSourcesDialog::removeAccount(const QString &accountId)
                                        nullptr, int(calendars.size()))
                                         .arg(account->name),
                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer != QMessageBox::Yes)
+    if (answer != QMessageBox::Yes || !confirmByTyping(this, account->name))
         return;
     for (const Calendar &calendar : calendars)
         deleteCalendarLocally(calendar.id);
