@@ -288,6 +288,7 @@ public:
         text->setContentsMargins(0, 0, 0, 0);
         text->setSpacing(2);
         auto *name = new QLabel(account.name, this);
+        name->setObjectName(QStringLiteral("accountName"));
         name->setTextFormat(Qt::PlainText);
         QFont nameFont = name->font();
         nameFont.setWeight(QFont::Bold);
@@ -383,6 +384,7 @@ public:
         layout->addWidget(dot);
 
         auto *name = new QLabel(calendar.name, this);
+        name->setObjectName(QStringLiteral("calendarName"));
         name->setTextFormat(Qt::PlainText);
         if (!calendar.isVisible) {
             QFont italic = name->font();
@@ -547,6 +549,7 @@ void ManageSourcesDialog::reload()
             line->setFrameShadow(QFrame::Plain);
             line->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::border().name()));
             line->setMaximumHeight(1);
+            line->setObjectName(QStringLiteral("accountSeparator"));
             insert(line);
         }
         first = false;
