@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -216,7 +217,11 @@ QString CalendarFormDialog::ensureLocalAccount()
     account.color = defaultColor;
     account.createdAt = QDateTime::currentDateTimeUtc();
     account.updatedAt = account.createdAt;
-    return m_state->accounts->insert(account) ? account.id : QString();
+    if (m_state->accounts->insert(account))
+        return account.id;
+    // A removed local account leaves its row behind as a tombstone; bring that back instead.
+    return m_state->accounts->restore(localAccountId) && m_state->accounts->getById(localAccountId) ? localAccountId
+                                                                                                   : QString();
 }
 
 QUrl CalendarFormDialog::newCalendarUrl(const Account &account) const
@@ -407,9 +412,10 @@ void CalendarFormDialog::runTaskSupportProbe(const QString &name)
     client->put(probeUrl, body, QStringLiteral("text/calendar; charset=utf-8"),
                 [this, client, probeUrl, name](const CalDavClient::Response &response) {
                     if (response.status >= 200 && response.status <= 299) {
-                        // The clean-up is not awaited; the client goes once it answers, and
-                        // stays a child of this dialog so closing the dialog ends it too.
+                        // The clean-up is not awaited and outlives the dialog, so the probe does
+                        // not stay on the server; the client goes once it answers (or times out).
                         m_client = nullptr;
+                        client->setParent(QCoreApplication::instance());
                         client->deleteResource(probeUrl, [client](const CalDavClient::Response &) { client->deleteLater(); });
                         setBusy(false, QString());
                         m_calendar.allowTasksOverride = true;
