@@ -131,7 +131,7 @@ QToolButton *makeRowMenuButton(QWidget *parent)
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setFixedSize(28, 28);
     button->setAccessibleName(ManageSourcesDialog::tr("More actions"));
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; }"
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; padding: 0; }"
                                          "QToolButton:hover { background: %1; }"
                                          "QToolButton::menu-indicator { image: none; width: 0; }")
                               .arg(Theme::surfaceMuted().name()));
