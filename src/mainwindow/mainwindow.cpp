@@ -381,6 +381,7 @@ void MainWindow::buildStatusBar()
     accountPill->setStyleSheet(QStringLiteral("QToolButton { color: #F59E0B; font-weight: 600; }"));
     accountPill->hide();
     statusBar()->addPermanentWidget(accountPill, 0);
+    connect(accountPill, &QToolButton::clicked, this, &MainWindow::openCalendarAccounts);
     connect(appState->accounts, &AccountRepository::accountsChanged, this, &MainWindow::refreshAccountPill);
     refreshAccountPill();
 

@@ -180,6 +180,35 @@ private slots:
         QVERIFY(fixture.state->preferences->getBool(QStringLiteral("ui/firstLaunchSeen"), false));
     }
 
+    // The status-bar pill of an account that needs the user opens Calendar Accounts.
+    void accountPillOpensCalendarAccounts()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        Account account;
+        account.id = QStringLiteral("needs-password");
+        account.name = QStringLiteral("Server");
+        account.type = QStringLiteral("caldav");
+        account.lastSyncError = QStringLiteral("Password missing");
+        account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
+        QVERIFY(fixture.state->accounts->insert(account));
+        QVERIFY(!window->accountPillButton()->isHidden());
+        QStringList statuses;
+        ModalScript script;
+        script.then([&] {
+            auto *accounts = ModalScript::modal<ManageSourcesDialog>();
+            if (!accounts)
+                return false;
+            for (QLabel *label : accounts->findChildren<QLabel *>(QStringLiteral("accountStatus")))
+                statuses << label->text();
+            return ModalScript::click(accounts, QStringLiteral("Done"));
+        });
+        script.start();
+        window->accountPillButton()->click();
+        QVERIFY(script.finished());
+        QVERIFY2(statuses.contains(QStringLiteral("CalDAV Server · password needed")), qPrintable(statuses.join(u'|')));
+    }
+
     // A new user connects a self-signed Radicale by its bare address, sees its events after the
     // first sync, changes the interval, adds a calendar and removes the account again.
     void connectSyncEditAndRemove()

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Answers modal dialogs while they run: steps tried in order every 20 ms from the event loop
 // (also the nested loop of a running exec()), each returning true once it has done its part.
