@@ -2,6 +2,156 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>AccountFormDialog</name>
+    <message>
+        <source>Zoho Calendar</source>
+        <translation>Zoho Calendar</translation>
+    </message>
+    <message>
+        <source>Use your Zoho password, or an app-specific password if 2FA is enabled. Generate one at Zoho Account &gt; Security &gt; App Passwords.</source>
+        <translation>Verwende dein Zoho-Passwort oder, bei aktivierter Zwei-Faktor-Authentifizierung, ein App-spezifisches Passwort. Erstelle es unter Zoho Account &gt; Security &gt; App Passwords.</translation>
+    </message>
+    <message>
+        <source>iCloud</source>
+        <translation>iCloud</translation>
+    </message>
+    <message>
+        <source>iCloud requires an app-specific password. Generate one at %1 &gt; Sign-In and Security &gt; App-Specific Passwords.</source>
+        <translation>iCloud erfordert ein App-spezifisches Passwort. Erstelle es unter %1 &gt; Anmeldung und Sicherheit &gt; App-spezifische Passwörter.</translation>
+    </message>
+    <message>
+        <source>CalDAV</source>
+        <translation>CalDAV</translation>
+    </message>
+    <message>
+        <source>Google Calendar</source>
+        <translation>Google Kalender</translation>
+    </message>
+    <message>
+        <source>Microsoft Outlook</source>
+        <translation>Microsoft Outlook</translation>
+    </message>
+    <message>
+        <source>Velmora</source>
+        <translation>Velmora</translation>
+    </message>
+    <message>
+        <source>Webcal Subscription</source>
+        <translation>Webcal-Abonnement</translation>
+    </message>
+    <message>
+        <source>Manual only</source>
+        <translation>Nur manuell</translation>
+    </message>
+    <message>
+        <source>Every 5 minutes</source>
+        <translation>Alle 5 Minuten</translation>
+    </message>
+    <message>
+        <source>Every 15 minutes</source>
+        <translation>Alle 15 Minuten</translation>
+    </message>
+    <message>
+        <source>Every 30 minutes</source>
+        <translation>Alle 30 Minuten</translation>
+    </message>
+    <message>
+        <source>Every hour</source>
+        <translation>Stündlich</translation>
+    </message>
+    <message>
+        <source>Every 4 hours</source>
+        <translation>Alle 4 Stunden</translation>
+    </message>
+    <message>
+        <source>Once a day</source>
+        <translation>Einmal täglich</translation>
+    </message>
+    <message numerus="yes">
+        <source>Every %n minute(s)</source>
+        <translation>
+            <numerusform>Jede Minute</numerusform>
+            <numerusform>Alle %n Minuten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Edit Account</source>
+        <translation>Konto bearbeiten</translation>
+    </message>
+    <message>
+        <source>Provider:</source>
+        <translation>Anbieter:</translation>
+    </message>
+    <message>
+        <source>Account name</source>
+        <translation>Kontoname</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Server URL</source>
+        <translation>Server-URL</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>(unchanged, type to replace)</source>
+        <translation>(unverändert, zum Ersetzen eingeben)</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>App password</source>
+        <translation>App-Passwort</translation>
+    </message>
+    <message>
+        <source>Allow unencrypted connection (http)</source>
+        <translation>Unverschlüsselte Verbindung erlauben (http)</translation>
+    </message>
+    <message>
+        <source>This server does not use encryption. Untick to refuse sending your password over plain http.</source>
+        <translation>Dieser Server verwendet keine Verschlüsselung. Deaktiviere die Option, damit dein Passwort nicht über unverschlüsseltes http gesendet wird.</translation>
+    </message>
+    <message>
+        <source>Sync interval</source>
+        <translation>Synchronisierungsintervall</translation>
+    </message>
+    <message>
+        <source>The password is stored in your platform&apos;s secure credential store, not in the app&apos;s database.</source>
+        <translation>Das Passwort wird im sicheren Anmeldedatenspeicher des Systems gespeichert, nicht in der Datenbank der App.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Missing field</source>
+        <translation>Fehlendes Feld</translation>
+    </message>
+    <message>
+        <source>Account name is required.</source>
+        <translation>Der Kontoname ist erforderlich.</translation>
+    </message>
+    <message>
+        <source>Server URL and username are required.</source>
+        <translation>Server-URL und Benutzername sind erforderlich.</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Datenbankfehler</translation>
+    </message>
+    <message>
+        <source>Could not save the account.</source>
+        <translation>Das Konto konnte nicht gespeichert werden.</translation>
+    </message>
+</context>
+<context>
     <name>AccountState</name>
     <message>
         <source>Password missing</source>
@@ -477,6 +627,145 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>Server returned HTTP %1 pushing task &quot;%2&quot;</source>
         <translation>Der Server antwortete beim Senden der Aufgabe „%2“ mit HTTP %1</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarFormDialog</name>
+    <message>
+        <source>Add Calendar</source>
+        <translation>Kalender hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add Calendar to %1</source>
+        <translation>Kalender zu %1 hinzufügen</translation>
+    </message>
+    <message>
+        <source>Edit Calendar</source>
+        <translation>Kalender bearbeiten</translation>
+    </message>
+    <message>
+        <source>Create a calendar stored on this device.</source>
+        <translation>Erstelle einen Kalender, der auf diesem Gerät gespeichert wird.</translation>
+    </message>
+    <message>
+        <source>Create a new calendar on the CalDAV server. The server must allow MKCALENDAR for your user; if it refuses, the calendar will not be created.</source>
+        <translation>Erstelle einen neuen Kalender auf dem CalDAV-Server. Der Server muss MKCALENDAR für deinen Benutzer erlauben; lehnt er ab, wird der Kalender nicht erstellt.</translation>
+    </message>
+    <message>
+        <source>e.g. Personal, Work, Family</source>
+        <translation>z. B. Privat, Arbeit, Familie</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <source>&amp;Color:</source>
+        <translation>&amp;Farbe:</translation>
+    </message>
+    <message>
+        <source>Allow tasks on this calendar</source>
+        <translation>Aufgaben in diesem Kalender erlauben</translation>
+    </message>
+    <message>
+        <source>Store tasks here even if the server doesn&apos;t advertise task support. Enable only if your provider (such as Fastmail) accepts tasks.</source>
+        <translation>Aufgaben hier speichern, auch wenn der Server keine Aufgabenunterstützung angibt. Nur aktivieren, wenn dein Anbieter (z. B. Fastmail) Aufgaben annimmt.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Erstellen</translation>
+    </message>
+    <message>
+        <source>Cancelled.</source>
+        <translation>Abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Name required</source>
+        <translation>Name erforderlich</translation>
+    </message>
+    <message>
+        <source>Please enter a name for the calendar.</source>
+        <translation>Bitte gib einen Namen für den Kalender ein.</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Datenbankfehler</translation>
+    </message>
+    <message>
+        <source>Could not create the local account row.</source>
+        <translation>Das lokale Konto konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>Could not save the calendar.</source>
+        <translation>Der Kalender konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Missing password</source>
+        <translation>Passwort fehlt</translation>
+    </message>
+    <message>
+        <source>No saved password for this account. Edit the account first to re-enter your credentials.</source>
+        <translation>Für dieses Konto ist kein Passwort gespeichert. Bearbeite zuerst das Konto, um deine Anmeldedaten erneut einzugeben.</translation>
+    </message>
+    <message>
+        <source>Creating calendar on server…</source>
+        <translation>Kalender wird auf dem Server erstellt…</translation>
+    </message>
+    <message>
+        <source>Network error: %1</source>
+        <translation>Netzwerkfehler: %1</translation>
+    </message>
+    <message>
+        <source>Server refused (HTTP %1). Your account may not have permission to create calendars on this server.</source>
+        <translation>Der Server hat abgelehnt (HTTP %1). Dein Konto darf auf diesem Server möglicherweise keine Kalender erstellen.</translation>
+    </message>
+    <message>
+        <source>Server returned success but the new calendar isn&apos;t reachable. This server may not support MKCALENDAR.</source>
+        <translation>Der Server hat Erfolg gemeldet, aber der neue Kalender ist nicht erreichbar. Dieser Server unterstützt MKCALENDAR möglicherweise nicht.</translation>
+    </message>
+    <message>
+        <source>Created on server, but couldn&apos;t save locally. Run sync to recover.</source>
+        <translation>Auf dem Server erstellt, aber lokal nicht gespeichert. Synchronisiere, um das zu beheben.</translation>
+    </message>
+    <message>
+        <source>Account missing</source>
+        <translation>Konto fehlt</translation>
+    </message>
+    <message>
+        <source>Could not find the parent account.</source>
+        <translation>Das zugehörige Konto wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>Saving changes to server…</source>
+        <translation>Änderungen werden auf dem Server gespeichert…</translation>
+    </message>
+    <message>
+        <source>Server refused (HTTP %1). You may not have permission to rename or recolour this calendar.</source>
+        <translation>Der Server hat abgelehnt (HTTP %1). Du darfst diesen Kalender möglicherweise nicht umbenennen oder umfärben.</translation>
+    </message>
+    <message>
+        <source>Saved on server, but couldn&apos;t update locally.</source>
+        <translation>Auf dem Server gespeichert, aber lokal nicht aktualisiert.</translation>
+    </message>
+    <message>
+        <source>Checking whether this calendar accepts tasks…</source>
+        <translation>Es wird geprüft, ob dieser Kalender Aufgaben annimmt…</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t verify task support: %1</source>
+        <translation>Aufgabenunterstützung konnte nicht geprüft werden: %1</translation>
+    </message>
+    <message>
+        <source>This calendar does not accept tasks (server returned HTTP %1).</source>
+        <translation>Dieser Kalender nimmt keine Aufgaben an (Server antwortete mit HTTP %1).</translation>
+    </message>
+    <message>
+        <source>Pick a calendar color</source>
+        <translation>Kalenderfarbe wählen</translation>
     </message>
 </context>
 <context>
@@ -1052,6 +1341,171 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
 </context>
 <context>
+    <name>ManageSourcesDialog</name>
+    <message>
+        <source>CalDAV Server</source>
+        <translation>CalDAV-Server</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar</source>
+        <translation>Velmora Calendar</translation>
+    </message>
+    <message>
+        <source>More actions</source>
+        <translation>Weitere Aktionen</translation>
+    </message>
+    <message>
+        <source>Show this calendar in views</source>
+        <translation>Diesen Kalender in den Ansichten zeigen</translation>
+    </message>
+    <message>
+        <source>%1 · sign in needed</source>
+        <translation>%1 · Anmeldung nötig</translation>
+    </message>
+    <message>
+        <source>%1 · password needed</source>
+        <translation>%1 · Passwort nötig</translation>
+    </message>
+    <message>
+        <source>Sync now</source>
+        <translation>Jetzt synchronisieren</translation>
+    </message>
+    <message>
+        <source>Refresh calendars</source>
+        <translation>Kalender aktualisieren</translation>
+    </message>
+    <message>
+        <source>Edit account…</source>
+        <translation>Konto bearbeiten…</translation>
+    </message>
+    <message>
+        <source>Add calendar…</source>
+        <translation>Kalender hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>Remove account…</source>
+        <translation>Konto entfernen…</translation>
+    </message>
+    <message>
+        <source>Sign in to sync</source>
+        <translation>Zum Synchronisieren anmelden</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Edit calendar…</source>
+        <translation>Kalender bearbeiten…</translation>
+    </message>
+    <message>
+        <source>Set as default</source>
+        <translation>Als Standard festlegen</translation>
+    </message>
+    <message>
+        <source>Remove calendar…</source>
+        <translation>Kalender entfernen…</translation>
+    </message>
+    <message>
+        <source>Calendar Accounts</source>
+        <translation>Kalenderkonten</translation>
+    </message>
+    <message>
+        <source>Add Account</source>
+        <translation>Konto hinzufügen</translation>
+    </message>
+    <message>
+        <source>Local Calendar…</source>
+        <translation>Lokaler Kalender…</translation>
+    </message>
+    <message>
+        <source>CalDAV Server…</source>
+        <translation>CalDAV-Server…</translation>
+    </message>
+    <message>
+        <source>Subscription (ICS URL)…</source>
+        <translation>Abonnement (ICS-URL)…</translation>
+    </message>
+    <message>
+        <source>Holiday Calendars…</source>
+        <translation>Feiertagskalender…</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>No accounts yet. Click &quot;Add Account&quot; below to get started.</source>
+        <translation>Noch keine Konten. Klicke unten auf „Konto hinzufügen“, um zu beginnen.</translation>
+    </message>
+    <message>
+        <source>Missing password</source>
+        <translation>Passwort fehlt</translation>
+    </message>
+    <message>
+        <source>No saved password for this account.</source>
+        <translation>Für dieses Konto ist kein Passwort gespeichert.</translation>
+    </message>
+    <message>
+        <source>Refresh complete</source>
+        <translation>Aktualisierung abgeschlossen</translation>
+    </message>
+    <message>
+        <source>No new calendars found.</source>
+        <translation>Keine neuen Kalender gefunden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Found %n new calendar(s).</source>
+        <translation>
+            <numerusform>%n neuer Kalender gefunden.</numerusform>
+            <numerusform>%n neue Kalender gefunden.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Refresh failed</source>
+        <translation>Aktualisierung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Server refused delete (HTTP %1)</source>
+        <translation>Server hat das Löschen abgelehnt (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>HTTP %1</source>
+        <translation>HTTP %1</translation>
+    </message>
+    <message>
+        <source>Could not delete on server</source>
+        <translation>Löschen auf dem Server fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be deleted on the server: %2.
+
+The calendar still exists on the server. It has been disabled and will not sync. Re-enable it from the checkbox if you want it back.</source>
+        <translation>„%1“ konnte auf dem Server nicht gelöscht werden: %2.
+
+Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird nicht synchronisiert. Aktiviere ihn über das Kontrollkästchen wieder, wenn du ihn zurückhaben möchtest.</translation>
+    </message>
+    <message>
+        <source>Remove account?</source>
+        <translation>Konto entfernen?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove &quot;%1&quot; and its %n calendar(s)? Events from this account will be deleted from this device. Server data (if any) is left untouched.</source>
+        <translation>
+            <numerusform>„%1“ und seinen Kalender entfernen? Termine dieses Kontos werden von diesem Gerät gelöscht. Daten auf dem Server (falls vorhanden) bleiben unverändert.</numerusform>
+            <numerusform>„%1“ und seine %n Kalender entfernen? Termine dieses Kontos werden von diesem Gerät gelöscht. Daten auf dem Server (falls vorhanden) bleiben unverändert.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>MonthGridWidget</name>
     <message numerus="yes">
         <source>+%n more</source>
@@ -1314,6 +1768,45 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>Yesterday</source>
         <translation>Gestern</translation>
+    </message>
+    <message>
+        <source>Are you sure?</source>
+        <translation>Bist du sicher?</translation>
+    </message>
+    <message>
+        <source>Type DELETE to permanently delete &quot;%1&quot;. This cannot be undone.</source>
+        <translation>Gib DELETE ein, um „%1“ endgültig zu löschen. Das kann nicht rückgängig gemacht werden.</translation>
+    </message>
+    <message>
+        <source>Type DELETE</source>
+        <translation>DELETE eingeben</translation>
+    </message>
+    <message>
+        <source>Delete Permanently</source>
+        <translation>Endgültig löschen</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot; and all of its events?</source>
+        <translation>„%1“ und alle Termine darin löschen?</translation>
+    </message>
+    <message numerus="yes">
+        <source>This calendar contains %n event(s).</source>
+        <translation>
+            <numerusform>Dieser Kalender enthält %n Termin.</numerusform>
+            <numerusform>Dieser Kalender enthält %n Termine.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>This will delete the calendar from the CalDAV server for everyone with access.</source>
+        <translation>Dadurch wird der Kalender für alle mit Zugriff vom CalDAV-Server gelöscht.</translation>
+    </message>
+    <message>
+        <source>Delete Calendar?</source>
+        <translation>Kalender löschen?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
     </message>
 </context>
 <context>
@@ -2197,6 +2690,33 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
 </context>
 <context>
+    <name>WelcomeDialog</name>
+    <message>
+        <source>Welcome</source>
+        <translation>Willkommen</translation>
+    </message>
+    <message>
+        <source>Welcome to Velmora Calendar</source>
+        <translation>Willkommen bei Velmora Calendar</translation>
+    </message>
+    <message>
+        <source>We&apos;ve set up a Personal calendar so you can start adding events right away. Everything you create stays on this device unless you choose to sync it.
+
+When you&apos;re ready, open Calendar Accounts to connect Google, Microsoft, or any CalDAV server (Synology, Nextcloud, Radicale, iCloud), or add another local calendar.</source>
+        <translation>Wir haben einen Kalender „Personal“ eingerichtet, damit du sofort Termine anlegen kannst. Alles, was du erstellst, bleibt auf diesem Gerät, sofern du es nicht synchronisierst.
+
+Wenn du so weit bist, öffne die Kalenderkonten, um Google, Microsoft oder einen CalDAV-Server (Synology, Nextcloud, Radicale, iCloud) zu verbinden oder einen weiteren lokalen Kalender hinzuzufügen.</translation>
+    </message>
+    <message>
+        <source>Get Started</source>
+        <translation>Loslegen</translation>
+    </message>
+    <message>
+        <source>Add Account…</source>
+        <translation>Konto hinzufügen…</translation>
+    </message>
+</context>
+<context>
     <name>WinTrayPopover</name>
     <message>
         <source>Group</source>
@@ -2428,6 +2948,10 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>Detached &amp;Reminders Window</source>
         <translation>Separates &amp;Erinnerungs-Fenster</translation>
+    </message>
+    <message>
+        <source>Calendar &amp;Accounts…</source>
+        <translation>Kalender&amp;konten…</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,156 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>AccountFormDialog</name>
+    <message>
+        <source>Zoho Calendar</source>
+        <translation>Zoho Calendar</translation>
+    </message>
+    <message>
+        <source>Use your Zoho password, or an app-specific password if 2FA is enabled. Generate one at Zoho Account &gt; Security &gt; App Passwords.</source>
+        <translation>Usa tu contraseña de Zoho o, si tienes activada la verificación en dos pasos, una contraseña específica de aplicación. Genérala en Zoho Account &gt; Security &gt; App Passwords.</translation>
+    </message>
+    <message>
+        <source>iCloud</source>
+        <translation>iCloud</translation>
+    </message>
+    <message>
+        <source>iCloud requires an app-specific password. Generate one at %1 &gt; Sign-In and Security &gt; App-Specific Passwords.</source>
+        <translation>iCloud requiere una contraseña específica de aplicación. Genérala en %1 &gt; Inicio de sesión y seguridad &gt; Contraseñas específicas de aplicaciones.</translation>
+    </message>
+    <message>
+        <source>CalDAV</source>
+        <translation>CalDAV</translation>
+    </message>
+    <message>
+        <source>Google Calendar</source>
+        <translation>Google Calendar</translation>
+    </message>
+    <message>
+        <source>Microsoft Outlook</source>
+        <translation>Microsoft Outlook</translation>
+    </message>
+    <message>
+        <source>Velmora</source>
+        <translation>Velmora</translation>
+    </message>
+    <message>
+        <source>Webcal Subscription</source>
+        <translation>Suscripción Webcal</translation>
+    </message>
+    <message>
+        <source>Manual only</source>
+        <translation>Solo manual</translation>
+    </message>
+    <message>
+        <source>Every 5 minutes</source>
+        <translation>Cada 5 minutos</translation>
+    </message>
+    <message>
+        <source>Every 15 minutes</source>
+        <translation>Cada 15 minutos</translation>
+    </message>
+    <message>
+        <source>Every 30 minutes</source>
+        <translation>Cada 30 minutos</translation>
+    </message>
+    <message>
+        <source>Every hour</source>
+        <translation>Cada hora</translation>
+    </message>
+    <message>
+        <source>Every 4 hours</source>
+        <translation>Cada 4 horas</translation>
+    </message>
+    <message>
+        <source>Once a day</source>
+        <translation>Una vez al día</translation>
+    </message>
+    <message numerus="yes">
+        <source>Every %n minute(s)</source>
+        <translation>
+            <numerusform>Cada %n minuto</numerusform>
+            <numerusform>Cada %n minutos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Edit Account</source>
+        <translation>Editar cuenta</translation>
+    </message>
+    <message>
+        <source>Provider:</source>
+        <translation>Proveedor:</translation>
+    </message>
+    <message>
+        <source>Account name</source>
+        <translation>Nombre de la cuenta</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Server URL</source>
+        <translation>URL del servidor</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>(unchanged, type to replace)</source>
+        <translation>(sin cambios, escribe para reemplazarla)</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Contraseña</translation>
+    </message>
+    <message>
+        <source>App password</source>
+        <translation>Contraseña de aplicación</translation>
+    </message>
+    <message>
+        <source>Allow unencrypted connection (http)</source>
+        <translation>Permitir conexión sin cifrar (http)</translation>
+    </message>
+    <message>
+        <source>This server does not use encryption. Untick to refuse sending your password over plain http.</source>
+        <translation>Este servidor no usa cifrado. Desmarca la casilla para no enviar tu contraseña por http sin cifrar.</translation>
+    </message>
+    <message>
+        <source>Sync interval</source>
+        <translation>Intervalo de sincronización</translation>
+    </message>
+    <message>
+        <source>The password is stored in your platform&apos;s secure credential store, not in the app&apos;s database.</source>
+        <translation>La contraseña se guarda en el almacén seguro de credenciales del sistema, no en la base de datos de la aplicación.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Missing field</source>
+        <translation>Falta un campo</translation>
+    </message>
+    <message>
+        <source>Account name is required.</source>
+        <translation>El nombre de la cuenta es obligatorio.</translation>
+    </message>
+    <message>
+        <source>Server URL and username are required.</source>
+        <translation>La URL del servidor y el usuario son obligatorios.</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Error de base de datos</translation>
+    </message>
+    <message>
+        <source>Could not save the account.</source>
+        <translation>No se pudo guardar la cuenta.</translation>
+    </message>
+</context>
+<context>
     <name>AccountState</name>
     <message>
         <source>Password missing</source>
@@ -477,6 +627,145 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>Server returned HTTP %1 pushing task &quot;%2&quot;</source>
         <translation>El servidor devolvió HTTP %1 al enviar la tarea «%2»</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarFormDialog</name>
+    <message>
+        <source>Add Calendar</source>
+        <translation>Añadir calendario</translation>
+    </message>
+    <message>
+        <source>Add Calendar to %1</source>
+        <translation>Añadir calendario a %1</translation>
+    </message>
+    <message>
+        <source>Edit Calendar</source>
+        <translation>Editar calendario</translation>
+    </message>
+    <message>
+        <source>Create a calendar stored on this device.</source>
+        <translation>Crea un calendario guardado en este dispositivo.</translation>
+    </message>
+    <message>
+        <source>Create a new calendar on the CalDAV server. The server must allow MKCALENDAR for your user; if it refuses, the calendar will not be created.</source>
+        <translation>Crea un calendario nuevo en el servidor CalDAV. El servidor debe permitir MKCALENDAR a tu usuario; si lo rechaza, el calendario no se creará.</translation>
+    </message>
+    <message>
+        <source>e.g. Personal, Work, Family</source>
+        <translation>p. ej. Personal, Trabajo, Familia</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>&amp;Nombre:</translation>
+    </message>
+    <message>
+        <source>&amp;Color:</source>
+        <translation>&amp;Color:</translation>
+    </message>
+    <message>
+        <source>Allow tasks on this calendar</source>
+        <translation>Permitir tareas en este calendario</translation>
+    </message>
+    <message>
+        <source>Store tasks here even if the server doesn&apos;t advertise task support. Enable only if your provider (such as Fastmail) accepts tasks.</source>
+        <translation>Guarda tareas aquí aunque el servidor no anuncie compatibilidad con tareas. Actívalo solo si tu proveedor (como Fastmail) acepta tareas.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Crear</translation>
+    </message>
+    <message>
+        <source>Cancelled.</source>
+        <translation>Cancelado.</translation>
+    </message>
+    <message>
+        <source>Name required</source>
+        <translation>Nombre obligatorio</translation>
+    </message>
+    <message>
+        <source>Please enter a name for the calendar.</source>
+        <translation>Escribe un nombre para el calendario.</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Error de base de datos</translation>
+    </message>
+    <message>
+        <source>Could not create the local account row.</source>
+        <translation>No se pudo crear la cuenta local.</translation>
+    </message>
+    <message>
+        <source>Could not save the calendar.</source>
+        <translation>No se pudo guardar el calendario.</translation>
+    </message>
+    <message>
+        <source>Missing password</source>
+        <translation>Falta la contraseña</translation>
+    </message>
+    <message>
+        <source>No saved password for this account. Edit the account first to re-enter your credentials.</source>
+        <translation>No hay ninguna contraseña guardada para esta cuenta. Edita primero la cuenta para volver a introducir tus credenciales.</translation>
+    </message>
+    <message>
+        <source>Creating calendar on server…</source>
+        <translation>Creando el calendario en el servidor…</translation>
+    </message>
+    <message>
+        <source>Network error: %1</source>
+        <translation>Error de red: %1</translation>
+    </message>
+    <message>
+        <source>Server refused (HTTP %1). Your account may not have permission to create calendars on this server.</source>
+        <translation>El servidor lo rechazó (HTTP %1). Es posible que tu cuenta no tenga permiso para crear calendarios en este servidor.</translation>
+    </message>
+    <message>
+        <source>Server returned success but the new calendar isn&apos;t reachable. This server may not support MKCALENDAR.</source>
+        <translation>El servidor indicó éxito, pero no se puede acceder al calendario nuevo. Es posible que este servidor no admita MKCALENDAR.</translation>
+    </message>
+    <message>
+        <source>Created on server, but couldn&apos;t save locally. Run sync to recover.</source>
+        <translation>Se creó en el servidor, pero no se pudo guardar localmente. Sincroniza para recuperarlo.</translation>
+    </message>
+    <message>
+        <source>Account missing</source>
+        <translation>Falta la cuenta</translation>
+    </message>
+    <message>
+        <source>Could not find the parent account.</source>
+        <translation>No se encontró la cuenta a la que pertenece.</translation>
+    </message>
+    <message>
+        <source>Saving changes to server…</source>
+        <translation>Guardando los cambios en el servidor…</translation>
+    </message>
+    <message>
+        <source>Server refused (HTTP %1). You may not have permission to rename or recolour this calendar.</source>
+        <translation>El servidor lo rechazó (HTTP %1). Es posible que no tengas permiso para cambiar el nombre o el color de este calendario.</translation>
+    </message>
+    <message>
+        <source>Saved on server, but couldn&apos;t update locally.</source>
+        <translation>Se guardó en el servidor, pero no se pudo actualizar localmente.</translation>
+    </message>
+    <message>
+        <source>Checking whether this calendar accepts tasks…</source>
+        <translation>Comprobando si este calendario acepta tareas…</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t verify task support: %1</source>
+        <translation>No se pudo comprobar la compatibilidad con tareas: %1</translation>
+    </message>
+    <message>
+        <source>This calendar does not accept tasks (server returned HTTP %1).</source>
+        <translation>Este calendario no acepta tareas (el servidor devolvió HTTP %1).</translation>
+    </message>
+    <message>
+        <source>Pick a calendar color</source>
+        <translation>Elige un color para el calendario</translation>
     </message>
 </context>
 <context>
@@ -1052,6 +1341,171 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
 </context>
 <context>
+    <name>ManageSourcesDialog</name>
+    <message>
+        <source>CalDAV Server</source>
+        <translation>Servidor CalDAV</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar</source>
+        <translation>Velmora Calendar</translation>
+    </message>
+    <message>
+        <source>More actions</source>
+        <translation>Más acciones</translation>
+    </message>
+    <message>
+        <source>Show this calendar in views</source>
+        <translation>Mostrar este calendario en las vistas</translation>
+    </message>
+    <message>
+        <source>%1 · sign in needed</source>
+        <translation>%1 · hay que iniciar sesión</translation>
+    </message>
+    <message>
+        <source>%1 · password needed</source>
+        <translation>%1 · falta la contraseña</translation>
+    </message>
+    <message>
+        <source>Sync now</source>
+        <translation>Sincronizar ahora</translation>
+    </message>
+    <message>
+        <source>Refresh calendars</source>
+        <translation>Actualizar calendarios</translation>
+    </message>
+    <message>
+        <source>Edit account…</source>
+        <translation>Editar cuenta…</translation>
+    </message>
+    <message>
+        <source>Add calendar…</source>
+        <translation>Añadir calendario…</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>Subir</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Bajar</translation>
+    </message>
+    <message>
+        <source>Remove account…</source>
+        <translation>Quitar cuenta…</translation>
+    </message>
+    <message>
+        <source>Sign in to sync</source>
+        <translation>Inicia sesión para sincronizar</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>Edit calendar…</source>
+        <translation>Editar calendario…</translation>
+    </message>
+    <message>
+        <source>Set as default</source>
+        <translation>Establecer como predeterminado</translation>
+    </message>
+    <message>
+        <source>Remove calendar…</source>
+        <translation>Quitar calendario…</translation>
+    </message>
+    <message>
+        <source>Calendar Accounts</source>
+        <translation>Cuentas de calendario</translation>
+    </message>
+    <message>
+        <source>Add Account</source>
+        <translation>Añadir cuenta</translation>
+    </message>
+    <message>
+        <source>Local Calendar…</source>
+        <translation>Calendario local…</translation>
+    </message>
+    <message>
+        <source>CalDAV Server…</source>
+        <translation>Servidor CalDAV…</translation>
+    </message>
+    <message>
+        <source>Subscription (ICS URL)…</source>
+        <translation>Suscripción (URL ICS)…</translation>
+    </message>
+    <message>
+        <source>Holiday Calendars…</source>
+        <translation>Calendarios de festivos…</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <source>No accounts yet. Click &quot;Add Account&quot; below to get started.</source>
+        <translation>Aún no hay cuentas. Haz clic en «Añadir cuenta» para empezar.</translation>
+    </message>
+    <message>
+        <source>Missing password</source>
+        <translation>Falta la contraseña</translation>
+    </message>
+    <message>
+        <source>No saved password for this account.</source>
+        <translation>No hay ninguna contraseña guardada para esta cuenta.</translation>
+    </message>
+    <message>
+        <source>Refresh complete</source>
+        <translation>Actualización terminada</translation>
+    </message>
+    <message>
+        <source>No new calendars found.</source>
+        <translation>No se encontraron calendarios nuevos.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Found %n new calendar(s).</source>
+        <translation>
+            <numerusform>Se encontró %n calendario nuevo.</numerusform>
+            <numerusform>Se encontraron %n calendarios nuevos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Refresh failed</source>
+        <translation>Error al actualizar</translation>
+    </message>
+    <message>
+        <source>Server refused delete (HTTP %1)</source>
+        <translation>El servidor rechazó el borrado (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>HTTP %1</source>
+        <translation>HTTP %1</translation>
+    </message>
+    <message>
+        <source>Could not delete on server</source>
+        <translation>No se pudo borrar en el servidor</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be deleted on the server: %2.
+
+The calendar still exists on the server. It has been disabled and will not sync. Re-enable it from the checkbox if you want it back.</source>
+        <translation>No se pudo borrar «%1» en el servidor: %2.
+
+El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincronizará. Vuelve a activarlo con la casilla si lo quieres recuperar.</translation>
+    </message>
+    <message>
+        <source>Remove account?</source>
+        <translation>¿Quitar la cuenta?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove &quot;%1&quot; and its %n calendar(s)? Events from this account will be deleted from this device. Server data (if any) is left untouched.</source>
+        <translation>
+            <numerusform>¿Quitar «%1» y su calendario? Los eventos de esta cuenta se borrarán de este dispositivo. Los datos del servidor (si los hay) no se tocan.</numerusform>
+            <numerusform>¿Quitar «%1» y sus %n calendarios? Los eventos de esta cuenta se borrarán de este dispositivo. Los datos del servidor (si los hay) no se tocan.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>MonthGridWidget</name>
     <message numerus="yes">
         <source>+%n more</source>
@@ -1314,6 +1768,45 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>Yesterday</source>
         <translation>Ayer</translation>
+    </message>
+    <message>
+        <source>Are you sure?</source>
+        <translation>¿Seguro?</translation>
+    </message>
+    <message>
+        <source>Type DELETE to permanently delete &quot;%1&quot;. This cannot be undone.</source>
+        <translation>Escribe DELETE para borrar «%1» definitivamente. No se puede deshacer.</translation>
+    </message>
+    <message>
+        <source>Type DELETE</source>
+        <translation>Escribe DELETE</translation>
+    </message>
+    <message>
+        <source>Delete Permanently</source>
+        <translation>Borrar definitivamente</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot; and all of its events?</source>
+        <translation>¿Borrar «%1» y todos sus eventos?</translation>
+    </message>
+    <message numerus="yes">
+        <source>This calendar contains %n event(s).</source>
+        <translation>
+            <numerusform>Este calendario contiene %n evento.</numerusform>
+            <numerusform>Este calendario contiene %n eventos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>This will delete the calendar from the CalDAV server for everyone with access.</source>
+        <translation>Esto borrará el calendario del servidor CalDAV para todas las personas con acceso.</translation>
+    </message>
+    <message>
+        <source>Delete Calendar?</source>
+        <translation>¿Borrar el calendario?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Borrar</translation>
     </message>
 </context>
 <context>
@@ -2197,6 +2690,33 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
 </context>
 <context>
+    <name>WelcomeDialog</name>
+    <message>
+        <source>Welcome</source>
+        <translation>Bienvenida</translation>
+    </message>
+    <message>
+        <source>Welcome to Velmora Calendar</source>
+        <translation>Te damos la bienvenida a Velmora Calendar</translation>
+    </message>
+    <message>
+        <source>We&apos;ve set up a Personal calendar so you can start adding events right away. Everything you create stays on this device unless you choose to sync it.
+
+When you&apos;re ready, open Calendar Accounts to connect Google, Microsoft, or any CalDAV server (Synology, Nextcloud, Radicale, iCloud), or add another local calendar.</source>
+        <translation>Hemos creado un calendario Personal para que puedas añadir eventos desde ya. Todo lo que crees se queda en este dispositivo, salvo que decidas sincronizarlo.
+
+Cuando quieras, abre Cuentas de calendario para conectar Google, Microsoft o cualquier servidor CalDAV (Synology, Nextcloud, Radicale, iCloud), o añade otro calendario local.</translation>
+    </message>
+    <message>
+        <source>Get Started</source>
+        <translation>Empezar</translation>
+    </message>
+    <message>
+        <source>Add Account…</source>
+        <translation>Añadir cuenta…</translation>
+    </message>
+</context>
+<context>
     <name>WinTrayPopover</name>
     <message>
         <source>Group</source>
@@ -2428,6 +2948,10 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>Detached &amp;Reminders Window</source>
         <translation>Ventana de &amp;recordatorios independiente</translation>
+    </message>
+    <message>
+        <source>Calendar &amp;Accounts…</source>
+        <translation>&amp;Cuentas de calendario…</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,156 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>AccountFormDialog</name>
+    <message>
+        <source>Zoho Calendar</source>
+        <translation>Zoho Calendar</translation>
+    </message>
+    <message>
+        <source>Use your Zoho password, or an app-specific password if 2FA is enabled. Generate one at Zoho Account &gt; Security &gt; App Passwords.</source>
+        <translation>Utilisez votre mot de passe Zoho ou, si la validation en deux étapes est activée, un mot de passe d’application. Créez-le dans Zoho Account &gt; Security &gt; App Passwords.</translation>
+    </message>
+    <message>
+        <source>iCloud</source>
+        <translation>iCloud</translation>
+    </message>
+    <message>
+        <source>iCloud requires an app-specific password. Generate one at %1 &gt; Sign-In and Security &gt; App-Specific Passwords.</source>
+        <translation>iCloud exige un mot de passe pour application. Créez-le dans %1 &gt; Connexion et sécurité &gt; Mots de passe pour applications.</translation>
+    </message>
+    <message>
+        <source>CalDAV</source>
+        <translation>CalDAV</translation>
+    </message>
+    <message>
+        <source>Google Calendar</source>
+        <translation>Google Agenda</translation>
+    </message>
+    <message>
+        <source>Microsoft Outlook</source>
+        <translation>Microsoft Outlook</translation>
+    </message>
+    <message>
+        <source>Velmora</source>
+        <translation>Velmora</translation>
+    </message>
+    <message>
+        <source>Webcal Subscription</source>
+        <translation>Abonnement Webcal</translation>
+    </message>
+    <message>
+        <source>Manual only</source>
+        <translation>Manuelle uniquement</translation>
+    </message>
+    <message>
+        <source>Every 5 minutes</source>
+        <translation>Toutes les 5 minutes</translation>
+    </message>
+    <message>
+        <source>Every 15 minutes</source>
+        <translation>Toutes les 15 minutes</translation>
+    </message>
+    <message>
+        <source>Every 30 minutes</source>
+        <translation>Toutes les 30 minutes</translation>
+    </message>
+    <message>
+        <source>Every hour</source>
+        <translation>Toutes les heures</translation>
+    </message>
+    <message>
+        <source>Every 4 hours</source>
+        <translation>Toutes les 4 heures</translation>
+    </message>
+    <message>
+        <source>Once a day</source>
+        <translation>Une fois par jour</translation>
+    </message>
+    <message numerus="yes">
+        <source>Every %n minute(s)</source>
+        <translation>
+            <numerusform>Toutes les %n minute</numerusform>
+            <numerusform>Toutes les %n minutes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Edit Account</source>
+        <translation>Modifier le compte</translation>
+    </message>
+    <message>
+        <source>Provider:</source>
+        <translation>Fournisseur :</translation>
+    </message>
+    <message>
+        <source>Account name</source>
+        <translation>Nom du compte</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Server URL</source>
+        <translation>URL du serveur</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Nom d’utilisateur</translation>
+    </message>
+    <message>
+        <source>(unchanged, type to replace)</source>
+        <translation>(inchangé, saisissez pour remplacer)</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>App password</source>
+        <translation>Mot de passe d’application</translation>
+    </message>
+    <message>
+        <source>Allow unencrypted connection (http)</source>
+        <translation>Autoriser la connexion non chiffrée (http)</translation>
+    </message>
+    <message>
+        <source>This server does not use encryption. Untick to refuse sending your password over plain http.</source>
+        <translation>Ce serveur n’utilise pas de chiffrement. Décochez pour refuser l’envoi de votre mot de passe en http non chiffré.</translation>
+    </message>
+    <message>
+        <source>Sync interval</source>
+        <translation>Intervalle de synchronisation</translation>
+    </message>
+    <message>
+        <source>The password is stored in your platform&apos;s secure credential store, not in the app&apos;s database.</source>
+        <translation>Le mot de passe est conservé dans le magasin sécurisé d’identifiants du système, pas dans la base de données de l’application.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Missing field</source>
+        <translation>Champ manquant</translation>
+    </message>
+    <message>
+        <source>Account name is required.</source>
+        <translation>Le nom du compte est obligatoire.</translation>
+    </message>
+    <message>
+        <source>Server URL and username are required.</source>
+        <translation>L’URL du serveur et le nom d’utilisateur sont obligatoires.</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Erreur de base de données</translation>
+    </message>
+    <message>
+        <source>Could not save the account.</source>
+        <translation>Impossible d’enregistrer le compte.</translation>
+    </message>
+</context>
+<context>
     <name>AccountState</name>
     <message>
         <source>Password missing</source>
@@ -477,6 +627,145 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>Server returned HTTP %1 pushing task &quot;%2&quot;</source>
         <translation>Le serveur a répondu HTTP %1 à l&apos;envoi de la tâche « %2 »</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarFormDialog</name>
+    <message>
+        <source>Add Calendar</source>
+        <translation>Ajouter un calendrier</translation>
+    </message>
+    <message>
+        <source>Add Calendar to %1</source>
+        <translation>Ajouter un calendrier à %1</translation>
+    </message>
+    <message>
+        <source>Edit Calendar</source>
+        <translation>Modifier le calendrier</translation>
+    </message>
+    <message>
+        <source>Create a calendar stored on this device.</source>
+        <translation>Créez un calendrier enregistré sur cet appareil.</translation>
+    </message>
+    <message>
+        <source>Create a new calendar on the CalDAV server. The server must allow MKCALENDAR for your user; if it refuses, the calendar will not be created.</source>
+        <translation>Créez un nouveau calendrier sur le serveur CalDAV. Le serveur doit autoriser MKCALENDAR pour votre utilisateur ; s’il refuse, le calendrier ne sera pas créé.</translation>
+    </message>
+    <message>
+        <source>e.g. Personal, Work, Family</source>
+        <translation>p. ex. Personnel, Travail, Famille</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>&amp;Nom :</translation>
+    </message>
+    <message>
+        <source>&amp;Color:</source>
+        <translation>&amp;Couleur :</translation>
+    </message>
+    <message>
+        <source>Allow tasks on this calendar</source>
+        <translation>Autoriser les tâches dans ce calendrier</translation>
+    </message>
+    <message>
+        <source>Store tasks here even if the server doesn&apos;t advertise task support. Enable only if your provider (such as Fastmail) accepts tasks.</source>
+        <translation>Enregistrer des tâches ici même si le serveur n’annonce pas leur prise en charge. N’activez cette option que si votre fournisseur (comme Fastmail) accepte les tâches.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Créer</translation>
+    </message>
+    <message>
+        <source>Cancelled.</source>
+        <translation>Annulé.</translation>
+    </message>
+    <message>
+        <source>Name required</source>
+        <translation>Nom obligatoire</translation>
+    </message>
+    <message>
+        <source>Please enter a name for the calendar.</source>
+        <translation>Veuillez saisir un nom pour le calendrier.</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Erreur de base de données</translation>
+    </message>
+    <message>
+        <source>Could not create the local account row.</source>
+        <translation>Impossible de créer le compte local.</translation>
+    </message>
+    <message>
+        <source>Could not save the calendar.</source>
+        <translation>Impossible d’enregistrer le calendrier.</translation>
+    </message>
+    <message>
+        <source>Missing password</source>
+        <translation>Mot de passe manquant</translation>
+    </message>
+    <message>
+        <source>No saved password for this account. Edit the account first to re-enter your credentials.</source>
+        <translation>Aucun mot de passe enregistré pour ce compte. Modifiez d’abord le compte pour saisir à nouveau vos identifiants.</translation>
+    </message>
+    <message>
+        <source>Creating calendar on server…</source>
+        <translation>Création du calendrier sur le serveur…</translation>
+    </message>
+    <message>
+        <source>Network error: %1</source>
+        <translation>Erreur réseau : %1</translation>
+    </message>
+    <message>
+        <source>Server refused (HTTP %1). Your account may not have permission to create calendars on this server.</source>
+        <translation>Le serveur a refusé (HTTP %1). Votre compte n’a peut-être pas le droit de créer des calendriers sur ce serveur.</translation>
+    </message>
+    <message>
+        <source>Server returned success but the new calendar isn&apos;t reachable. This server may not support MKCALENDAR.</source>
+        <translation>Le serveur a indiqué un succès, mais le nouveau calendrier est inaccessible. Ce serveur ne prend peut-être pas en charge MKCALENDAR.</translation>
+    </message>
+    <message>
+        <source>Created on server, but couldn&apos;t save locally. Run sync to recover.</source>
+        <translation>Créé sur le serveur, mais impossible de l’enregistrer localement. Lancez une synchronisation pour le récupérer.</translation>
+    </message>
+    <message>
+        <source>Account missing</source>
+        <translation>Compte introuvable</translation>
+    </message>
+    <message>
+        <source>Could not find the parent account.</source>
+        <translation>Impossible de trouver le compte parent.</translation>
+    </message>
+    <message>
+        <source>Saving changes to server…</source>
+        <translation>Enregistrement des modifications sur le serveur…</translation>
+    </message>
+    <message>
+        <source>Server refused (HTTP %1). You may not have permission to rename or recolour this calendar.</source>
+        <translation>Le serveur a refusé (HTTP %1). Vous n’avez peut-être pas le droit de renommer ce calendrier ou d’en changer la couleur.</translation>
+    </message>
+    <message>
+        <source>Saved on server, but couldn&apos;t update locally.</source>
+        <translation>Enregistré sur le serveur, mais impossible de mettre à jour localement.</translation>
+    </message>
+    <message>
+        <source>Checking whether this calendar accepts tasks…</source>
+        <translation>Vérification de la prise en charge des tâches par ce calendrier…</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t verify task support: %1</source>
+        <translation>Impossible de vérifier la prise en charge des tâches : %1</translation>
+    </message>
+    <message>
+        <source>This calendar does not accept tasks (server returned HTTP %1).</source>
+        <translation>Ce calendrier n’accepte pas les tâches (le serveur a répondu HTTP %1).</translation>
+    </message>
+    <message>
+        <source>Pick a calendar color</source>
+        <translation>Choisir une couleur de calendrier</translation>
     </message>
 </context>
 <context>
@@ -1052,6 +1341,171 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
 </context>
 <context>
+    <name>ManageSourcesDialog</name>
+    <message>
+        <source>CalDAV Server</source>
+        <translation>Serveur CalDAV</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar</source>
+        <translation>Velmora Calendar</translation>
+    </message>
+    <message>
+        <source>More actions</source>
+        <translation>Plus d’actions</translation>
+    </message>
+    <message>
+        <source>Show this calendar in views</source>
+        <translation>Afficher ce calendrier dans les vues</translation>
+    </message>
+    <message>
+        <source>%1 · sign in needed</source>
+        <translation>%1 · connexion requise</translation>
+    </message>
+    <message>
+        <source>%1 · password needed</source>
+        <translation>%1 · mot de passe requis</translation>
+    </message>
+    <message>
+        <source>Sync now</source>
+        <translation>Synchroniser maintenant</translation>
+    </message>
+    <message>
+        <source>Refresh calendars</source>
+        <translation>Actualiser les calendriers</translation>
+    </message>
+    <message>
+        <source>Edit account…</source>
+        <translation>Modifier le compte…</translation>
+    </message>
+    <message>
+        <source>Add calendar…</source>
+        <translation>Ajouter un calendrier…</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>Monter</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Descendre</translation>
+    </message>
+    <message>
+        <source>Remove account…</source>
+        <translation>Supprimer le compte…</translation>
+    </message>
+    <message>
+        <source>Sign in to sync</source>
+        <translation>Connectez-vous pour synchroniser</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Edit calendar…</source>
+        <translation>Modifier le calendrier…</translation>
+    </message>
+    <message>
+        <source>Set as default</source>
+        <translation>Définir par défaut</translation>
+    </message>
+    <message>
+        <source>Remove calendar…</source>
+        <translation>Supprimer le calendrier…</translation>
+    </message>
+    <message>
+        <source>Calendar Accounts</source>
+        <translation>Comptes de calendrier</translation>
+    </message>
+    <message>
+        <source>Add Account</source>
+        <translation>Ajouter un compte</translation>
+    </message>
+    <message>
+        <source>Local Calendar…</source>
+        <translation>Calendrier local…</translation>
+    </message>
+    <message>
+        <source>CalDAV Server…</source>
+        <translation>Serveur CalDAV…</translation>
+    </message>
+    <message>
+        <source>Subscription (ICS URL)…</source>
+        <translation>Abonnement (URL ICS)…</translation>
+    </message>
+    <message>
+        <source>Holiday Calendars…</source>
+        <translation>Calendriers des jours fériés…</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>No accounts yet. Click &quot;Add Account&quot; below to get started.</source>
+        <translation>Aucun compte pour l’instant. Cliquez sur « Ajouter un compte » ci-dessous pour commencer.</translation>
+    </message>
+    <message>
+        <source>Missing password</source>
+        <translation>Mot de passe manquant</translation>
+    </message>
+    <message>
+        <source>No saved password for this account.</source>
+        <translation>Aucun mot de passe enregistré pour ce compte.</translation>
+    </message>
+    <message>
+        <source>Refresh complete</source>
+        <translation>Actualisation terminée</translation>
+    </message>
+    <message>
+        <source>No new calendars found.</source>
+        <translation>Aucun nouveau calendrier trouvé.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Found %n new calendar(s).</source>
+        <translation>
+            <numerusform>%n nouveau calendrier trouvé.</numerusform>
+            <numerusform>%n nouveaux calendriers trouvés.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Refresh failed</source>
+        <translation>Échec de l’actualisation</translation>
+    </message>
+    <message>
+        <source>Server refused delete (HTTP %1)</source>
+        <translation>Le serveur a refusé la suppression (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>HTTP %1</source>
+        <translation>HTTP %1</translation>
+    </message>
+    <message>
+        <source>Could not delete on server</source>
+        <translation>Suppression impossible sur le serveur</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be deleted on the server: %2.
+
+The calendar still exists on the server. It has been disabled and will not sync. Re-enable it from the checkbox if you want it back.</source>
+        <translation>« %1 » n’a pas pu être supprimé sur le serveur : %2.
+
+Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera pas synchronisé. Réactivez-le avec la case à cocher si vous souhaitez le récupérer.</translation>
+    </message>
+    <message>
+        <source>Remove account?</source>
+        <translation>Supprimer le compte ?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove &quot;%1&quot; and its %n calendar(s)? Events from this account will be deleted from this device. Server data (if any) is left untouched.</source>
+        <translation>
+            <numerusform>Supprimer « %1 » et son calendrier ? Les événements de ce compte seront supprimés de cet appareil. Les données du serveur (le cas échéant) ne sont pas modifiées.</numerusform>
+            <numerusform>Supprimer « %1 » et ses %n calendriers ? Les événements de ce compte seront supprimés de cet appareil. Les données du serveur (le cas échéant) ne sont pas modifiées.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>MonthGridWidget</name>
     <message numerus="yes">
         <source>+%n more</source>
@@ -1314,6 +1768,45 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>Yesterday</source>
         <translation>Hier</translation>
+    </message>
+    <message>
+        <source>Are you sure?</source>
+        <translation>Êtes-vous sûr ?</translation>
+    </message>
+    <message>
+        <source>Type DELETE to permanently delete &quot;%1&quot;. This cannot be undone.</source>
+        <translation>Saisissez DELETE pour supprimer définitivement « %1 ». Cette action est irréversible.</translation>
+    </message>
+    <message>
+        <source>Type DELETE</source>
+        <translation>Saisissez DELETE</translation>
+    </message>
+    <message>
+        <source>Delete Permanently</source>
+        <translation>Supprimer définitivement</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot; and all of its events?</source>
+        <translation>Supprimer « %1 » et tous ses événements ?</translation>
+    </message>
+    <message numerus="yes">
+        <source>This calendar contains %n event(s).</source>
+        <translation>
+            <numerusform>Ce calendrier contient %n événement.</numerusform>
+            <numerusform>Ce calendrier contient %n événements.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>This will delete the calendar from the CalDAV server for everyone with access.</source>
+        <translation>Le calendrier sera supprimé du serveur CalDAV pour toutes les personnes qui y ont accès.</translation>
+    </message>
+    <message>
+        <source>Delete Calendar?</source>
+        <translation>Supprimer le calendrier ?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
     </message>
 </context>
 <context>
@@ -2197,6 +2690,33 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
 </context>
 <context>
+    <name>WelcomeDialog</name>
+    <message>
+        <source>Welcome</source>
+        <translation>Bienvenue</translation>
+    </message>
+    <message>
+        <source>Welcome to Velmora Calendar</source>
+        <translation>Bienvenue dans Velmora Calendar</translation>
+    </message>
+    <message>
+        <source>We&apos;ve set up a Personal calendar so you can start adding events right away. Everything you create stays on this device unless you choose to sync it.
+
+When you&apos;re ready, open Calendar Accounts to connect Google, Microsoft, or any CalDAV server (Synology, Nextcloud, Radicale, iCloud), or add another local calendar.</source>
+        <translation>Nous avons créé un calendrier Personnel pour que vous puissiez ajouter des événements tout de suite. Tout ce que vous créez reste sur cet appareil, sauf si vous choisissez de le synchroniser.
+
+Quand vous serez prêt, ouvrez Comptes de calendrier pour connecter Google, Microsoft ou tout serveur CalDAV (Synology, Nextcloud, Radicale, iCloud), ou ajoutez un autre calendrier local.</translation>
+    </message>
+    <message>
+        <source>Get Started</source>
+        <translation>Commencer</translation>
+    </message>
+    <message>
+        <source>Add Account…</source>
+        <translation>Ajouter un compte…</translation>
+    </message>
+</context>
+<context>
     <name>WinTrayPopover</name>
     <message>
         <source>Group</source>
@@ -2428,6 +2948,10 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>Detached &amp;Reminders Window</source>
         <translation>Fenêtre des &amp;rappels séparée</translation>
+    </message>
+    <message>
+        <source>Calendar &amp;Accounts…</source>
+        <translation>&amp;Comptes de calendrier…</translation>
     </message>
 </context>
 </TS>

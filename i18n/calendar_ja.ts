@@ -2,6 +2,155 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
+    <name>AccountFormDialog</name>
+    <message>
+        <source>Zoho Calendar</source>
+        <translation>Zoho カレンダー</translation>
+    </message>
+    <message>
+        <source>Use your Zoho password, or an app-specific password if 2FA is enabled. Generate one at Zoho Account &gt; Security &gt; App Passwords.</source>
+        <translation>Zoho のパスワード、または 2 段階認証が有効な場合はアプリ専用パスワードを使用してください。Zoho Account &gt; Security &gt; App Passwords で作成できます。</translation>
+    </message>
+    <message>
+        <source>iCloud</source>
+        <translation>iCloud</translation>
+    </message>
+    <message>
+        <source>iCloud requires an app-specific password. Generate one at %1 &gt; Sign-In and Security &gt; App-Specific Passwords.</source>
+        <translation>iCloud ではアプリ用パスワードが必要です。%1 &gt; サインインとセキュリティ &gt; アプリ用パスワード で作成してください。</translation>
+    </message>
+    <message>
+        <source>CalDAV</source>
+        <translation>CalDAV</translation>
+    </message>
+    <message>
+        <source>Google Calendar</source>
+        <translation>Google カレンダー</translation>
+    </message>
+    <message>
+        <source>Microsoft Outlook</source>
+        <translation>Microsoft Outlook</translation>
+    </message>
+    <message>
+        <source>Velmora</source>
+        <translation>Velmora</translation>
+    </message>
+    <message>
+        <source>Webcal Subscription</source>
+        <translation>Webcal 購読</translation>
+    </message>
+    <message>
+        <source>Manual only</source>
+        <translation>手動のみ</translation>
+    </message>
+    <message>
+        <source>Every 5 minutes</source>
+        <translation>5 分ごと</translation>
+    </message>
+    <message>
+        <source>Every 15 minutes</source>
+        <translation>15 分ごと</translation>
+    </message>
+    <message>
+        <source>Every 30 minutes</source>
+        <translation>30 分ごと</translation>
+    </message>
+    <message>
+        <source>Every hour</source>
+        <translation>1 時間ごと</translation>
+    </message>
+    <message>
+        <source>Every 4 hours</source>
+        <translation>4 時間ごと</translation>
+    </message>
+    <message>
+        <source>Once a day</source>
+        <translation>1 日 1 回</translation>
+    </message>
+    <message numerus="yes">
+        <source>Every %n minute(s)</source>
+        <translation>
+            <numerusform>%n 分ごと</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Edit Account</source>
+        <translation>アカウントを編集</translation>
+    </message>
+    <message>
+        <source>Provider:</source>
+        <translation>プロバイダー:</translation>
+    </message>
+    <message>
+        <source>Account name</source>
+        <translation>アカウント名</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Server URL</source>
+        <translation>サーバー URL</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>ユーザー名</translation>
+    </message>
+    <message>
+        <source>(unchanged, type to replace)</source>
+        <translation>(変更なし。置き換えるには入力)</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>パスワード</translation>
+    </message>
+    <message>
+        <source>App password</source>
+        <translation>アプリ用パスワード</translation>
+    </message>
+    <message>
+        <source>Allow unencrypted connection (http)</source>
+        <translation>暗号化されていない接続 (http) を許可</translation>
+    </message>
+    <message>
+        <source>This server does not use encryption. Untick to refuse sending your password over plain http.</source>
+        <translation>このサーバーは暗号化を使用していません。チェックを外すと、パスワードを暗号化されていない http で送信しなくなります。</translation>
+    </message>
+    <message>
+        <source>Sync interval</source>
+        <translation>同期間隔</translation>
+    </message>
+    <message>
+        <source>The password is stored in your platform&apos;s secure credential store, not in the app&apos;s database.</source>
+        <translation>パスワードはアプリのデータベースではなく、システムの安全な資格情報ストアに保存されます。</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Missing field</source>
+        <translation>未入力の項目</translation>
+    </message>
+    <message>
+        <source>Account name is required.</source>
+        <translation>アカウント名は必須です。</translation>
+    </message>
+    <message>
+        <source>Server URL and username are required.</source>
+        <translation>サーバー URL とユーザー名は必須です。</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>データベースエラー</translation>
+    </message>
+    <message>
+        <source>Could not save the account.</source>
+        <translation>アカウントを保存できませんでした。</translation>
+    </message>
+</context>
+<context>
     <name>AccountState</name>
     <message>
         <source>Password missing</source>
@@ -474,6 +623,145 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>Server returned HTTP %1 pushing task &quot;%2&quot;</source>
         <translation>タスク「%2」の送信中にサーバーが HTTP %1 を返しました</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarFormDialog</name>
+    <message>
+        <source>Add Calendar</source>
+        <translation>カレンダーを追加</translation>
+    </message>
+    <message>
+        <source>Add Calendar to %1</source>
+        <translation>%1 にカレンダーを追加</translation>
+    </message>
+    <message>
+        <source>Edit Calendar</source>
+        <translation>カレンダーを編集</translation>
+    </message>
+    <message>
+        <source>Create a calendar stored on this device.</source>
+        <translation>この端末に保存されるカレンダーを作成します。</translation>
+    </message>
+    <message>
+        <source>Create a new calendar on the CalDAV server. The server must allow MKCALENDAR for your user; if it refuses, the calendar will not be created.</source>
+        <translation>CalDAV サーバーに新しいカレンダーを作成します。サーバーがあなたのユーザーに MKCALENDAR を許可している必要があります。拒否された場合、カレンダーは作成されません。</translation>
+    </message>
+    <message>
+        <source>e.g. Personal, Work, Family</source>
+        <translation>例: 個人、仕事、家族</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>名前(&amp;N):</translation>
+    </message>
+    <message>
+        <source>&amp;Color:</source>
+        <translation>色(&amp;C):</translation>
+    </message>
+    <message>
+        <source>Allow tasks on this calendar</source>
+        <translation>このカレンダーでタスクを許可</translation>
+    </message>
+    <message>
+        <source>Store tasks here even if the server doesn&apos;t advertise task support. Enable only if your provider (such as Fastmail) accepts tasks.</source>
+        <translation>サーバーがタスク対応を示していなくても、ここにタスクを保存します。プロバイダー (Fastmail など) がタスクを受け付ける場合にのみ有効にしてください。</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>作成</translation>
+    </message>
+    <message>
+        <source>Cancelled.</source>
+        <translation>キャンセルしました。</translation>
+    </message>
+    <message>
+        <source>Name required</source>
+        <translation>名前が必要です</translation>
+    </message>
+    <message>
+        <source>Please enter a name for the calendar.</source>
+        <translation>カレンダーの名前を入力してください。</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>データベースエラー</translation>
+    </message>
+    <message>
+        <source>Could not create the local account row.</source>
+        <translation>ローカルアカウントを作成できませんでした。</translation>
+    </message>
+    <message>
+        <source>Could not save the calendar.</source>
+        <translation>カレンダーを保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>Missing password</source>
+        <translation>パスワードがありません</translation>
+    </message>
+    <message>
+        <source>No saved password for this account. Edit the account first to re-enter your credentials.</source>
+        <translation>このアカウントにはパスワードが保存されていません。先にアカウントを編集して資格情報を入力し直してください。</translation>
+    </message>
+    <message>
+        <source>Creating calendar on server…</source>
+        <translation>サーバーにカレンダーを作成しています…</translation>
+    </message>
+    <message>
+        <source>Network error: %1</source>
+        <translation>ネットワークエラー: %1</translation>
+    </message>
+    <message>
+        <source>Server refused (HTTP %1). Your account may not have permission to create calendars on this server.</source>
+        <translation>サーバーが拒否しました (HTTP %1)。このアカウントにはこのサーバーでカレンダーを作成する権限がない可能性があります。</translation>
+    </message>
+    <message>
+        <source>Server returned success but the new calendar isn&apos;t reachable. This server may not support MKCALENDAR.</source>
+        <translation>サーバーは成功を返しましたが、新しいカレンダーにアクセスできません。このサーバーは MKCALENDAR に対応していない可能性があります。</translation>
+    </message>
+    <message>
+        <source>Created on server, but couldn&apos;t save locally. Run sync to recover.</source>
+        <translation>サーバーには作成されましたが、ローカルに保存できませんでした。同期して復旧してください。</translation>
+    </message>
+    <message>
+        <source>Account missing</source>
+        <translation>アカウントがありません</translation>
+    </message>
+    <message>
+        <source>Could not find the parent account.</source>
+        <translation>親アカウントが見つかりませんでした。</translation>
+    </message>
+    <message>
+        <source>Saving changes to server…</source>
+        <translation>サーバーに変更を保存しています…</translation>
+    </message>
+    <message>
+        <source>Server refused (HTTP %1). You may not have permission to rename or recolour this calendar.</source>
+        <translation>サーバーが拒否しました (HTTP %1)。このカレンダーの名前や色を変更する権限がない可能性があります。</translation>
+    </message>
+    <message>
+        <source>Saved on server, but couldn&apos;t update locally.</source>
+        <translation>サーバーには保存されましたが、ローカルを更新できませんでした。</translation>
+    </message>
+    <message>
+        <source>Checking whether this calendar accepts tasks…</source>
+        <translation>このカレンダーがタスクを受け付けるか確認しています…</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t verify task support: %1</source>
+        <translation>タスク対応を確認できませんでした: %1</translation>
+    </message>
+    <message>
+        <source>This calendar does not accept tasks (server returned HTTP %1).</source>
+        <translation>このカレンダーはタスクを受け付けません (サーバーの応答: HTTP %1)。</translation>
+    </message>
+    <message>
+        <source>Pick a calendar color</source>
+        <translation>カレンダーの色を選択</translation>
     </message>
 </context>
 <context>
@@ -1040,6 +1328,169 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
 </context>
 <context>
+    <name>ManageSourcesDialog</name>
+    <message>
+        <source>CalDAV Server</source>
+        <translation>CalDAV サーバー</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar</source>
+        <translation>Velmora Calendar</translation>
+    </message>
+    <message>
+        <source>More actions</source>
+        <translation>その他の操作</translation>
+    </message>
+    <message>
+        <source>Show this calendar in views</source>
+        <translation>このカレンダーをビューに表示</translation>
+    </message>
+    <message>
+        <source>%1 · sign in needed</source>
+        <translation>%1 · サインインが必要</translation>
+    </message>
+    <message>
+        <source>%1 · password needed</source>
+        <translation>%1 · パスワードが必要</translation>
+    </message>
+    <message>
+        <source>Sync now</source>
+        <translation>今すぐ同期</translation>
+    </message>
+    <message>
+        <source>Refresh calendars</source>
+        <translation>カレンダーを更新</translation>
+    </message>
+    <message>
+        <source>Edit account…</source>
+        <translation>アカウントを編集…</translation>
+    </message>
+    <message>
+        <source>Add calendar…</source>
+        <translation>カレンダーを追加…</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>上へ移動</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>下へ移動</translation>
+    </message>
+    <message>
+        <source>Remove account…</source>
+        <translation>アカウントを削除…</translation>
+    </message>
+    <message>
+        <source>Sign in to sync</source>
+        <translation>同期するにはサインイン</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>既定</translation>
+    </message>
+    <message>
+        <source>Edit calendar…</source>
+        <translation>カレンダーを編集…</translation>
+    </message>
+    <message>
+        <source>Set as default</source>
+        <translation>既定に設定</translation>
+    </message>
+    <message>
+        <source>Remove calendar…</source>
+        <translation>カレンダーを削除…</translation>
+    </message>
+    <message>
+        <source>Calendar Accounts</source>
+        <translation>カレンダーアカウント</translation>
+    </message>
+    <message>
+        <source>Add Account</source>
+        <translation>アカウントを追加</translation>
+    </message>
+    <message>
+        <source>Local Calendar…</source>
+        <translation>ローカルカレンダー…</translation>
+    </message>
+    <message>
+        <source>CalDAV Server…</source>
+        <translation>CalDAV サーバー…</translation>
+    </message>
+    <message>
+        <source>Subscription (ICS URL)…</source>
+        <translation>購読 (ICS URL)…</translation>
+    </message>
+    <message>
+        <source>Holiday Calendars…</source>
+        <translation>祝日カレンダー…</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>No accounts yet. Click &quot;Add Account&quot; below to get started.</source>
+        <translation>アカウントはまだありません。下の「アカウントを追加」をクリックして始めましょう。</translation>
+    </message>
+    <message>
+        <source>Missing password</source>
+        <translation>パスワードがありません</translation>
+    </message>
+    <message>
+        <source>No saved password for this account.</source>
+        <translation>このアカウントにはパスワードが保存されていません。</translation>
+    </message>
+    <message>
+        <source>Refresh complete</source>
+        <translation>更新が完了しました</translation>
+    </message>
+    <message>
+        <source>No new calendars found.</source>
+        <translation>新しいカレンダーは見つかりませんでした。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Found %n new calendar(s).</source>
+        <translation>
+            <numerusform>新しいカレンダーが %n 件見つかりました。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Refresh failed</source>
+        <translation>更新に失敗しました</translation>
+    </message>
+    <message>
+        <source>Server refused delete (HTTP %1)</source>
+        <translation>サーバーが削除を拒否しました (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>HTTP %1</source>
+        <translation>HTTP %1</translation>
+    </message>
+    <message>
+        <source>Could not delete on server</source>
+        <translation>サーバーで削除できませんでした</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be deleted on the server: %2.
+
+The calendar still exists on the server. It has been disabled and will not sync. Re-enable it from the checkbox if you want it back.</source>
+        <translation>「%1」をサーバーで削除できませんでした: %2。
+
+カレンダーはサーバーに残っています。無効にしたため同期されません。元に戻すにはチェックボックスで再度有効にしてください。</translation>
+    </message>
+    <message>
+        <source>Remove account?</source>
+        <translation>アカウントを削除しますか?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove &quot;%1&quot; and its %n calendar(s)? Events from this account will be deleted from this device. Server data (if any) is left untouched.</source>
+        <translation>
+            <numerusform>「%1」とその %n 件のカレンダーを削除しますか? このアカウントの予定はこの端末から削除されます。サーバーのデータ (ある場合) は変更されません。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>MonthGridWidget</name>
     <message numerus="yes">
         <source>+%n more</source>
@@ -1299,6 +1750,44 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>Yesterday</source>
         <translation>昨日</translation>
+    </message>
+    <message>
+        <source>Are you sure?</source>
+        <translation>よろしいですか?</translation>
+    </message>
+    <message>
+        <source>Type DELETE to permanently delete &quot;%1&quot;. This cannot be undone.</source>
+        <translation>「%1」を完全に削除するには DELETE と入力してください。元に戻すことはできません。</translation>
+    </message>
+    <message>
+        <source>Type DELETE</source>
+        <translation>DELETE と入力</translation>
+    </message>
+    <message>
+        <source>Delete Permanently</source>
+        <translation>完全に削除</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot; and all of its events?</source>
+        <translation>「%1」とそのすべての予定を削除しますか?</translation>
+    </message>
+    <message numerus="yes">
+        <source>This calendar contains %n event(s).</source>
+        <translation>
+            <numerusform>このカレンダーには %n 件の予定があります。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>This will delete the calendar from the CalDAV server for everyone with access.</source>
+        <translation>アクセスできるすべての人について、カレンダーが CalDAV サーバーから削除されます。</translation>
+    </message>
+    <message>
+        <source>Delete Calendar?</source>
+        <translation>カレンダーを削除しますか?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
     </message>
 </context>
 <context>
@@ -2177,6 +2666,33 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
 </context>
 <context>
+    <name>WelcomeDialog</name>
+    <message>
+        <source>Welcome</source>
+        <translation>ようこそ</translation>
+    </message>
+    <message>
+        <source>Welcome to Velmora Calendar</source>
+        <translation>Velmora Calendar へようこそ</translation>
+    </message>
+    <message>
+        <source>We&apos;ve set up a Personal calendar so you can start adding events right away. Everything you create stays on this device unless you choose to sync it.
+
+When you&apos;re ready, open Calendar Accounts to connect Google, Microsoft, or any CalDAV server (Synology, Nextcloud, Radicale, iCloud), or add another local calendar.</source>
+        <translation>すぐに予定を追加できるよう、Personal カレンダーを用意しました。作成した内容は、同期を選ばない限りこの端末に保存されます。
+
+準備ができたら、カレンダーアカウントを開いて Google、Microsoft、または任意の CalDAV サーバー (Synology、Nextcloud、Radicale、iCloud) に接続するか、ローカルカレンダーを追加してください。</translation>
+    </message>
+    <message>
+        <source>Get Started</source>
+        <translation>始める</translation>
+    </message>
+    <message>
+        <source>Add Account…</source>
+        <translation>アカウントを追加…</translation>
+    </message>
+</context>
+<context>
     <name>WinTrayPopover</name>
     <message>
         <source>Group</source>
@@ -2408,6 +2924,10 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>Detached &amp;Reminders Window</source>
         <translation>リマインダーを別ウィンドウで開く(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Calendar &amp;Accounts…</source>
+        <translation>カレンダーアカウント(&amp;A)…</translation>
     </message>
 </context>
 </TS>

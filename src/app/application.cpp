@@ -116,6 +116,8 @@ int Application::run()
     registerIcsFileAssociation();
     if (shouldShowMainWindow(appState, arguments()))
         mainWindow->show();
+    // The welcome of a first start comes once the event loop runs and the window is up.
+    QTimer::singleShot(0, mainWindow, &MainWindow::showFirstLaunchIfNeeded);
 
     if (singleInstance) {
         // Direct connections: a command is answered once it was carried out.

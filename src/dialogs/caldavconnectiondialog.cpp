@@ -164,6 +164,15 @@ void CalDavConnectionDialog::discover()
             urlEdit->setText(address);
         }
     }
+    // A bare address ("dav.example.com/dav") means https; discovery and the stored account
+    // take the full form.
+    if (!address.isEmpty() && !address.contains(QStringLiteral("://"))) {
+        const QUrl url = typedUrl(address);
+        if (url.isValid()) {
+            address = url.toString();
+            urlEdit->setText(address);
+        }
+    }
     const QString user = userEdit->text().trimmed();
     if (address.isEmpty() || user.isEmpty()) {
         statusLabel->setText(tr("Enter the server URL and your username first."));

@@ -7,6 +7,8 @@
 #include "app/quickadd.h"
 #include "app/sampledata.h"
 #include "app/undostack.h"
+#include "dialogs/managesourcesdialog.h"
+#include "dialogs/welcomedialog.h"
 #include "mainwindow/commandpalette.h"
 #include "mainwindow/sidebar.h"
 #include "mainwindow/detachedagendawindow.h"
@@ -142,6 +144,11 @@ void MainWindow::buildMenuBar()
     connect(a->newEvent, &QAction::triggered, this, &MainWindow::openNewEventDialog);
     if (forms.newEvent)
         fileMenu->addAction(a->newEvent);
+    if (!fileMenu->isEmpty())
+        fileMenu->addSeparator();
+    connect(a->calendarAccounts, &QAction::triggered, this, &MainWindow::openCalendarAccounts);
+    fileMenu->addAction(a->calendarAccounts);
+    fileMenu->addSeparator();
     connect(a->syncNow, &QAction::triggered, this, &MainWindow::runSyncNow);
     connect(a->forceFullSync, &QAction::triggered, this, &MainWindow::forceFullSync);
     fileMenu->addAction(a->syncNow);
@@ -390,6 +397,7 @@ void MainWindow::buildStatusBar()
     accountPill->setStyleSheet(QStringLiteral("QToolButton { color: #F59E0B; font-weight: 600; }"));
     accountPill->hide();
     statusBar()->addPermanentWidget(accountPill, 0);
+    connect(accountPill, &QToolButton::clicked, this, &MainWindow::openCalendarAccounts);
     connect(appState->accounts, &AccountRepository::accountsChanged, this, &MainWindow::refreshAccountPill);
     refreshAccountPill();
 
@@ -728,6 +736,26 @@ void MainWindow::jumpToEvent(const QString &eventId)
         return;
     appState->navigateTo(QStringLiteral("day"), eventFirstDay(*event));
     appState->setSelectedEventId(eventId);
+}
+
+void MainWindow::openCalendarAccounts()
+{
+    ManageSourcesDialog dialog(appState, [this] { runSyncNow(); }, this);
+    dialog.exec();
+}
+
+void MainWindow::showFirstLaunchIfNeeded()
+{
+    // A signed-in user skips the welcome; no account-service client exists in this program yet,
+    // so nobody is signed in.
+    const QString firstLaunchKey = QStringLiteral("ui/firstLaunchSeen");
+    if (appState->preferences->getBool(firstLaunchKey, false))
+        return;
+    WelcomeDialog welcome(appState, this);
+    const int result = welcome.exec();
+    appState->preferences->setBool(firstLaunchKey, true);
+    if (result == QDialog::Accepted)
+        openCalendarAccounts();
 }
 
 void MainWindow::openPreferences()

@@ -79,6 +79,11 @@ public:
     void showTaskDetails(const QString &taskUid);
     void showTaskDetailsById(const QString &taskId);
     void openPreferences();
+    // The Calendar Accounts dialog, modal.
+    void openCalendarAccounts();
+    // The welcome of a first start ("ui/firstLaunchSeen" unset), once; its "Add Account…" opens
+    // Calendar Accounts. The application runs it once the window is up.
+    void showFirstLaunchIfNeeded();
     void quitApplication();
     // A short message in the status bar (0: until replaced).
     void showStatusMessage(const QString &text, int timeoutMs);
@@ -140,7 +145,6 @@ private:
     void saveWindowState();
     void updateEmptyState();
     void buildStatusBar();
-    void showFirstLaunchIfNeeded();
     void showAbout();
     void selectCalendarGroup(int index);
     void setPaneVisible(const QString &key, QWidget *pane, bool visible);

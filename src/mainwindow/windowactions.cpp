@@ -8,6 +8,7 @@ WindowActions::WindowActions(QObject *parent)
 {
     newEvent = make();
     newEvent->setShortcut(QKeySequence::New);
+    calendarAccounts = make();
     syncNow = make();
     syncNow->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
     forceFullSync = make();
@@ -81,6 +82,7 @@ QAction *WindowActions::make()
 void WindowActions::retranslate()
 {
     newEvent->setText(tr("&New Event…"));
+    calendarAccounts->setText(tr("Calendar &Accounts…"));
     syncNow->setText(tr("&Sync Now"));
     forceFullSync->setText(tr("Force F&ull Sync…"));
     forceFullSync->setStatusTip(tr("Re-pull every event from every account, ignoring sync tokens"));

@@ -19,6 +19,7 @@ public:
 
     // File
     QAction *newEvent = nullptr;
+    QAction *calendarAccounts = nullptr;
     QAction *syncNow = nullptr;
     QAction *forceFullSync = nullptr;
     QAction *importIcs = nullptr;

@@ -1,0 +1,212 @@
+#include "dialogs/accountformdialog.h"
+
+#include "dialogs/caldavaccess.h"
+#include "dialogs/caldavconnectiondialog.h"
+#include "dialogs/dialogmessages.h"
+
+#include "account/credentialmanagertokenstore.h"
+#include "app/appstate.h"
+#include "app/paths.h"
+#include "storage/accountrepository.h"
+#include "storage/preferencesrepository.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct ProviderInfo
+{
+    QString name;
+    QString hint;
+};
+
+// The display name of an account type and the password hint of its provider, if any.
+ProviderInfo providerInfo(const QString &type)
+{
+    if (type == u"zoho")
+        return {AccountFormDialog::tr("Zoho Calendar"),
+                AccountFormDialog::tr("Use your Zoho password, or an app-specific password if 2FA is enabled. "
+                                      "Generate one at Zoho Account > Security > App Passwords.")};
+    if (type == u"icloud")
+        return {AccountFormDialog::tr("iCloud"),
+                AccountFormDialog::tr("iCloud requires an app-specific password. Generate one at %1 > Sign-In and "
+                                      "Security > App-Specific Passwords.")
+                    .arg(QStringLiteral("account.apple.com"))};
+    if (type == u"caldav")
+        return {AccountFormDialog::tr("CalDAV"), {}};
+    if (type == u"google")
+        return {AccountFormDialog::tr("Google Calendar"), {}};
+    if (type == u"microsoft")
+        return {AccountFormDialog::tr("Microsoft Outlook"), {}};
+    if (type == u"velmora")
+        return {AccountFormDialog::tr("Velmora"), {}};
+    if (type == u"webcal")
+        return {AccountFormDialog::tr("Webcal Subscription"), {}};
+    return {type, {}};
+}
+
+// The sync intervals on offer, with the account's own one first when it is not among them.
+void fillSyncIntervals(QComboBox *box, int current)
+{
+    const struct
+    {
+        const char *text;
+        int minutes;
+    } intervals[] = {{QT_TRANSLATE_NOOP("AccountFormDialog", "Manual only"), 0},       {QT_TRANSLATE_NOOP("AccountFormDialog", "Every 5 minutes"), 5},
+                     {QT_TRANSLATE_NOOP("AccountFormDialog", "Every 15 minutes"), 15}, {QT_TRANSLATE_NOOP("AccountFormDialog", "Every 30 minutes"), 30},
+                     {QT_TRANSLATE_NOOP("AccountFormDialog", "Every hour"), 60},       {QT_TRANSLATE_NOOP("AccountFormDialog", "Every 4 hours"), 240},
+                     {QT_TRANSLATE_NOOP("AccountFormDialog", "Once a day"), 1440}};
+    for (const auto &interval : intervals)
+        box->addItem(AccountFormDialog::tr(interval.text), interval.minutes);
+    const int index = box->findData(current);
+    if (index >= 0) {
+        box->setCurrentIndex(index);
+        return;
+    }
+    box->insertItem(0, AccountFormDialog::tr("Every %n minute(s)", nullptr, current), current);
+    box->setCurrentIndex(0);
+}
+
+QFont smallerFont(QFont font)
+{
+    font.setPointSize(qMax(8, font.pointSize() - 1));
+    return font;
+}
+
+} // namespace
+
+AccountFormDialog::AccountFormDialog(AppState *state, const Account &account, QWidget *parent)
+    : QDialog(parent)
+    , m_state(state)
+    , m_account(account)
+    , isCalDavFamily(account.type == u"caldav" || account.type == u"icloud" || account.type == u"zoho")
+{
+    setWindowTitle(tr("Edit Account"));
+    setModal(true);
+    auto *layout = new QVBoxLayout(this);
+
+    const ProviderInfo info = providerInfo(account.type);
+    auto *providerRow = new QHBoxLayout;
+    auto *providerCaption = new QLabel(tr("Provider:"), this);
+    QFont bold = providerCaption->font();
+    bold.setWeight(QFont::Bold);
+    providerCaption->setFont(bold);
+    providerRow->addWidget(providerCaption);
+    auto *badge = new QLabel(info.name, this);
+    badge->setTextFormat(Qt::PlainText);
+    badge->setProperty("badge", true);
+    badge->setStyleSheet(QStringLiteral("QLabel { background: palette(highlight); color: palette(highlighted-text); "
+                                        "padding: 4px 10px; border-radius: 10px; }"));
+    providerRow->addWidget(badge);
+    providerRow->addStretch();
+    layout->addLayout(providerRow);
+    layout->addSpacing(8);
+
+    auto *form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight);
+    const auto addRow = [this, form](const QString &caption, QWidget *field) {
+        auto *label = new QLabel(caption, this);
+        label->setBuddy(field);
+        form->addRow(label, field);
+    };
+    nameEdit = new QLineEdit(account.name, this);
+    addRow(isCalDavFamily ? tr("Account name") : tr("Name"), nameEdit);
+    if (isCalDavFamily) {
+        serverEdit = new QLineEdit(account.serverUrl, this);
+        addRow(tr("Server URL"), serverEdit);
+        userEdit = new QLineEdit(account.username, this);
+        addRow(tr("Username"), userEdit);
+        passwordEdit = new QLineEdit(this);
+        passwordEdit->setEchoMode(QLineEdit::Password);
+        // The stored password is only asked whether it exists; it never enters the form.
+        hadStoredPassword = !CalDavAccess::loadPassword(account.id).isEmpty();
+        if (hadStoredPassword)
+            passwordEdit->setPlaceholderText(tr("(unchanged, type to replace)"));
+        addRow(account.type == u"caldav" ? tr("Password") : tr("App password"), passwordEdit);
+        if (!info.hint.isEmpty()) {
+            auto *hint = new QLabel(info.hint, this);
+            hint->setWordWrap(true);
+            hint->setProperty("muted", true);
+            hint->setFont(smallerFont(hint->font()));
+            form->addRow(QString(), hint);
+        }
+        const QString plainKey = CalDavConnectionDialog::plainHttpKey(account.id);
+        if (m_state->preferences->getBool(plainKey, false)) {
+            plainHttpBox = new QCheckBox(tr("Allow unencrypted connection (http)"), this);
+            plainHttpBox->setChecked(true);
+            plainHttpBox->setToolTip(tr("This server does not use encryption. Untick to refuse sending your password "
+                                        "over plain http."));
+            form->addRow(QString(), plainHttpBox);
+        }
+    }
+    intervalBox = new QComboBox(this);
+    fillSyncIntervals(intervalBox, account.syncIntervalMinutes);
+    addRow(tr("Sync interval"), intervalBox);
+    layout->addLayout(form);
+
+    if (isCalDavFamily) {
+        layout->addSpacing(6);
+        auto *note = new QLabel(tr("The password is stored in your platform's secure credential store, not in the "
+                                   "app's database."),
+                                this);
+        note->setWordWrap(true);
+        note->setFont(smallerFont(note->font()));
+        layout->addWidget(note);
+    }
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("Save"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &AccountFormDialog::save);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    resize(480, sizeHint().height());
+    nameEdit->setFocus();
+}
+
+AccountFormDialog::~AccountFormDialog() = default;
+
+void AccountFormDialog::save()
+{
+    const QString name = nameEdit->text().trimmed();
+    if (name.isEmpty()) {
+        DialogMessages::warning(this, tr("Missing field"), tr("Account name is required."));
+        nameEdit->setFocus();
+        return;
+    }
+    Account copy = m_account;
+    copy.name = name;
+    copy.syncIntervalMinutes = intervalBox->currentData().toInt();
+    if (isCalDavFamily) {
+        const QString server = serverEdit->text().trimmed();
+        const QString user = userEdit->text().trimmed();
+        if (server.isEmpty() || user.isEmpty()) {
+            DialogMessages::warning(this, tr("Missing field"), tr("Server URL and username are required."));
+            return;
+        }
+        copy.serverUrl = server;
+        copy.username = user;
+    }
+    copy.updatedAt = QDateTime::currentDateTimeUtc();
+    if (!m_state->accounts->update(copy)) {
+        DialogMessages::critical(this, tr("Database Error"), tr("Could not save the account."));
+        return;
+    }
+    if (isCalDavFamily) {
+        if (!passwordEdit->text().isEmpty()) {
+            if (const auto store = VelAccount::CredentialManagerTokenStore::make(applicationId()))
+                store->save(CalDavAccess::passwordKey(copy.id), passwordEdit->text());
+        }
+        if (plainHttpBox && !plainHttpBox->isChecked())
+            m_state->preferences->remove(CalDavConnectionDialog::plainHttpKey(copy.id));
+    }
+    accept();
+}

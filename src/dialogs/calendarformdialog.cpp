@@ -1,0 +1,465 @@
+#include "dialogs/calendarformdialog.h"
+
+#include "dialogs/caldavaccess.h"
+#include "dialogs/dialogmessages.h"
+
+#include "app/appstate.h"
+#include "caldav/caldavclient.h"
+#include "caldav/caldavparse.h"
+#include "storage/accountrepository.h"
+#include "storage/calendarrepository.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString localAccountId = QStringLiteral("personal-local-account");
+const QString defaultColor = QStringLiteral("#4285F4");
+const QString componentsEventsAndTasks = QStringLiteral("[\"VEVENT\",\"VTODO\"]");
+
+// The collection that holds a resource or collection: /a/b/c/ and /a/b/c both give /a/b/.
+QUrl parentCollectionUrl(const QUrl &url)
+{
+    QString path = url.path(QUrl::FullyDecoded);
+    if (path.endsWith(u'/'))
+        path.chop(1);
+    const auto slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return url;
+    QUrl parent = url;
+    parent.setPath(path.left(slash + 1));
+    return parent;
+}
+
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+} // namespace
+
+CalendarFormDialog::CalendarFormDialog(AppState *state, QWidget *parent)
+    : QDialog(parent)
+    , m_state(state)
+    , m_mode(Mode::LocalAdd)
+{
+    setWindowTitle(tr("Add Calendar"));
+    buildUi();
+    updateColorButton();
+}
+
+CalendarFormDialog::CalendarFormDialog(AppState *state, const Account &account, QWidget *parent)
+    : QDialog(parent)
+    , m_state(state)
+    , m_mode(Mode::CalDavAdd)
+    , m_account(account)
+{
+    setWindowTitle(tr("Add Calendar to %1").arg(account.name));
+    buildUi();
+    updateColorButton();
+}
+
+CalendarFormDialog::CalendarFormDialog(AppState *state, const Calendar &calendar, QWidget *parent)
+    : QDialog(parent)
+    , m_state(state)
+    , m_mode(Mode::Edit)
+    , m_calendar(calendar)
+    , m_color(calendar.color)
+{
+    setWindowTitle(tr("Edit Calendar"));
+    buildUi();
+    nameEdit->setText(calendar.name);
+    updateColorButton();
+}
+
+CalendarFormDialog::~CalendarFormDialog() = default;
+
+void CalendarFormDialog::buildUi()
+{
+    setModal(true);
+    auto *layout = new QVBoxLayout(this);
+    if (m_mode != Mode::Edit) {
+        auto *help = new QLabel(m_mode == Mode::LocalAdd
+                                    ? tr("Create a calendar stored on this device.")
+                                    : tr("Create a new calendar on the CalDAV server. The server must allow MKCALENDAR "
+                                         "for your user; if it refuses, the calendar will not be created."),
+                                this);
+        help->setWordWrap(true);
+        help->setProperty("muted", true);
+        layout->addWidget(help);
+    }
+
+    auto *form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight);
+    form->setFormAlignment(Qt::AlignTop);
+    nameEdit = new QLineEdit(this);
+    nameEdit->setPlaceholderText(tr("e.g. Personal, Work, Family"));
+    auto *nameLabel = new QLabel(tr("&Name:"), this);
+    nameLabel->setBuddy(nameEdit);
+    form->addRow(nameLabel, nameEdit);
+    colorButton = new QPushButton(this);
+    colorButton->setMinimumWidth(120);
+    colorButton->setAutoDefault(false);
+    auto *colorLabel = new QLabel(tr("&Color:"), this);
+    colorLabel->setBuddy(colorButton);
+    form->addRow(colorLabel, colorButton);
+    connect(colorButton, &QPushButton::clicked, this, &CalendarFormDialog::pickColor);
+
+    if (m_mode == Mode::Edit) {
+        const auto account = m_state->accounts->getById(m_calendar.accountId);
+        const bool calDavFamily = account
+            && (account->type == u"caldav" || account->type == u"icloud" || account->type == u"zoho");
+        if (calDavFamily && !m_calendar.isReadOnly && !m_calendar.supportedComponents.contains(u"VTODO")) {
+            allowTasksBox = new QCheckBox(tr("Allow tasks on this calendar"), this);
+            allowTasksBox->setChecked(m_calendar.allowTasksOverride);
+            allowTasksBox->setToolTip(tr("Store tasks here even if the server doesn't advertise task support. Enable "
+                                         "only if your provider (such as Fastmail) accepts tasks."));
+            form->addRow(QString(), allowTasksBox);
+        }
+    }
+    layout->addLayout(form);
+
+    statusLabel = new QLabel(this);
+    statusLabel->setObjectName(QStringLiteral("calendarFormStatus"));
+    statusLabel->setWordWrap(true);
+    statusLabel->setTextFormat(Qt::PlainText);
+    statusLabel->hide();
+    layout->addWidget(statusLabel);
+
+    buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(m_mode == Mode::Edit ? tr("Save") : tr("Create"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &CalendarFormDialog::onAccepted);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CalendarFormDialog::onRejected);
+    layout->addWidget(buttons);
+
+    resize(440, sizeHint().height());
+    nameEdit->setFocus();
+}
+
+void CalendarFormDialog::onRejected()
+{
+    // Cancel during a request stops it and keeps the form; otherwise it closes the form.
+    if (m_busy) {
+        releaseClient();
+        setBusy(false, tr("Cancelled."));
+        return;
+    }
+    reject();
+}
+
+void CalendarFormDialog::onAccepted()
+{
+    if (m_busy)
+        return;
+    const QString name = nameEdit->text().trimmed();
+    if (name.isEmpty()) {
+        DialogMessages::warning(this, tr("Name required"), tr("Please enter a name for the calendar."));
+        nameEdit->setFocus();
+        return;
+    }
+    if (m_mode == Mode::CalDavAdd) {
+        runCalDavCreate(name);
+        return;
+    }
+    if (m_mode == Mode::Edit) {
+        if (allowTasksBox && allowTasksBox->isChecked() && !m_calendar.allowTasksOverride) {
+            runTaskSupportProbe(name);
+            return;
+        }
+        if (allowTasksBox)
+            m_calendar.allowTasksOverride = allowTasksBox->isChecked();
+        saveEdit(name);
+        return;
+    }
+
+    const QString accountId = ensureLocalAccount();
+    if (accountId.isEmpty()) {
+        DialogMessages::critical(this, tr("Database Error"), tr("Could not create the local account row."));
+        return;
+    }
+    Calendar calendar;
+    calendar.id = newId();
+    calendar.accountId = accountId;
+    calendar.url = QStringLiteral("local://calendar/") + calendar.id;
+    calendar.name = name;
+    calendar.color = m_color;
+    calendar.isDefault = m_state->calendars->getAll().isEmpty();
+    calendar.supportedComponents = componentsEventsAndTasks;
+    calendar.syncEnabled = true;
+    calendar.createdAt = QDateTime::currentDateTimeUtc();
+    calendar.updatedAt = calendar.createdAt;
+    if (!m_state->calendars->insert(calendar)) {
+        DialogMessages::critical(this, tr("Database Error"), tr("Could not save the calendar."));
+        return;
+    }
+    accept();
+}
+
+QString CalendarFormDialog::ensureLocalAccount()
+{
+    if (const auto existing = m_state->accounts->getById(localAccountId))
+        return existing->id;
+    Account account;
+    account.id = localAccountId;
+    account.name = QStringLiteral("Velmora");
+    account.type = QStringLiteral("velmora");
+    account.syncIntervalMinutes = 15;
+    account.enabled = true;
+    account.color = defaultColor;
+    account.createdAt = QDateTime::currentDateTimeUtc();
+    account.updatedAt = account.createdAt;
+    if (m_state->accounts->insert(account))
+        return account.id;
+    // A removed local account leaves its row behind as a tombstone; bring that back instead.
+    return m_state->accounts->restore(localAccountId) && m_state->accounts->getById(localAccountId) ? localAccountId
+                                                                                                   : QString();
+}
+
+QUrl CalendarFormDialog::newCalendarUrl(const Account &account) const
+{
+    QString base = account.calendarHomeSet;
+    if (base.isEmpty()) {
+        for (const Calendar &calendar : m_state->calendars->getForAccount(account.id)) {
+            const QUrl url(calendar.url);
+            if (url.isValid() && !url.scheme().isEmpty()) {
+                base = parentCollectionUrl(url).toString();
+                break;
+            }
+        }
+    }
+    if (base.isEmpty())
+        base = account.serverUrl;
+    QUrl url(base);
+    QString path = url.path();
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    url.setPath(path + newId() + u'/');
+    return url;
+}
+
+CalDavClient *CalendarFormDialog::startClient(const Account &account, const QString &password)
+{
+    releaseClient();
+    m_client = CalDavAccess::makeClient(m_state, account, password, this);
+    return m_client;
+}
+
+void CalendarFormDialog::releaseClient()
+{
+    // Deleting the client aborts its requests without calling them back.
+    if (m_client)
+        delete m_client.data();
+}
+
+void CalendarFormDialog::runCalDavCreate(const QString &name)
+{
+    const QString password = CalDavAccess::loadPassword(m_account.id);
+    if (password.isEmpty()) {
+        DialogMessages::critical(this, tr("Missing password"),
+                                 tr("No saved password for this account. Edit the account first to re-enter your "
+                                    "credentials."));
+        return;
+    }
+    const QUrl url = newCalendarUrl(m_account);
+    CalDavClient *client = startClient(m_account, password);
+    setBusy(true, tr("Creating calendar on server…"));
+    const QString color = m_color;
+    client->mkcalendar(url, CalDavParse::mkcalendarBody(name, color, QString()), [this, client, url, name, color](const CalDavClient::Response &created) {
+        if (!created.error.isEmpty()) {
+            setBusy(false, tr("Network error: %1").arg(created.error));
+            client->deleteLater();
+            return;
+        }
+        if (created.status != 201 && created.status != 207) {
+            setBusy(false, tr("Server refused (HTTP %1). Your account may not have permission to create calendars on "
+                              "this server.")
+                               .arg(created.status));
+            client->deleteLater();
+            return;
+        }
+        client->propfind(url, CalDavParse::calendarsPropfindBody(), 0, [this, client, url, name, color](const CalDavClient::Response &found) {
+            client->deleteLater();
+            if (found.status != 207 && found.status != 200) {
+                setBusy(false, tr("Server returned success but the new calendar isn't reachable. This server may not "
+                                  "support MKCALENDAR."));
+                return;
+            }
+            if (m_account.calendarHomeSet.isEmpty()) {
+                Account account = m_account;
+                account.calendarHomeSet = parentCollectionUrl(url).toString();
+                account.updatedAt = QDateTime::currentDateTimeUtc();
+                m_state->accounts->update(account);
+            }
+            Calendar calendar;
+            calendar.id = newId();
+            calendar.accountId = m_account.id;
+            calendar.url = url.toString();
+            calendar.name = name;
+            calendar.color = color;
+            calendar.isDefault = m_state->calendars->getAll().isEmpty();
+            calendar.supportedComponents = componentsEventsAndTasks;
+            calendar.syncEnabled = true;
+            calendar.createdAt = QDateTime::currentDateTimeUtc();
+            calendar.updatedAt = calendar.createdAt;
+            if (!m_state->calendars->insert(calendar)) {
+                setBusy(false, tr("Created on server, but couldn't save locally. Run sync to recover."));
+                return;
+            }
+            m_busy = false;
+            accept();
+        });
+    });
+}
+
+void CalendarFormDialog::saveEdit(const QString &name)
+{
+    const auto account = m_state->accounts->getById(m_calendar.accountId);
+    const bool isCalDav = account && account->type == u"caldav";
+    if (!isCalDav || (name == m_calendar.name && m_color == m_calendar.color)) {
+        Calendar copy = m_calendar;
+        copy.name = name;
+        copy.color = m_color;
+        copy.updatedAt = QDateTime::currentDateTimeUtc();
+        if (!m_state->calendars->update(copy)) {
+            DialogMessages::critical(this, tr("Database Error"), tr("Could not save the calendar."));
+            return;
+        }
+        accept();
+        return;
+    }
+    runCalDavEdit(name);
+}
+
+void CalendarFormDialog::runCalDavEdit(const QString &name)
+{
+    const auto account = m_state->accounts->getById(m_calendar.accountId);
+    if (!account) {
+        DialogMessages::critical(this, tr("Account missing"), tr("Could not find the parent account."));
+        return;
+    }
+    const QString password = CalDavAccess::loadPassword(account->id);
+    if (password.isEmpty()) {
+        DialogMessages::critical(this, tr("Missing password"),
+                                 tr("No saved password for this account. Edit the account first to re-enter your "
+                                    "credentials."));
+        return;
+    }
+    CalDavClient *client = startClient(*account, password);
+    setBusy(true, tr("Saving changes to server…"));
+    const QString displayName = name != m_calendar.name ? name : QString();
+    const QString color = m_color != m_calendar.color ? m_color : QString();
+    client->proppatch(QUrl(m_calendar.url), CalDavParse::proppatchBody(displayName, color, QString()),
+                      [this, client, name](const CalDavClient::Response &response) {
+                          client->deleteLater();
+                          if (!response.error.isEmpty()) {
+                              setBusy(false, tr("Network error: %1").arg(response.error));
+                              return;
+                          }
+                          if (response.status != 200 && response.status != 207) {
+                              setBusy(false, tr("Server refused (HTTP %1). You may not have permission to rename or "
+                                                "recolour this calendar.")
+                                                 .arg(response.status));
+                              return;
+                          }
+                          Calendar copy = m_calendar;
+                          copy.name = name;
+                          copy.color = m_color;
+                          copy.updatedAt = QDateTime::currentDateTimeUtc();
+                          if (!m_state->calendars->update(copy)) {
+                              setBusy(false, tr("Saved on server, but couldn't update locally."));
+                              return;
+                          }
+                          m_busy = false;
+                          accept();
+                      });
+}
+
+void CalendarFormDialog::runTaskSupportProbe(const QString &name)
+{
+    const auto account = m_state->accounts->getById(m_calendar.accountId);
+    if (!account) {
+        m_calendar.allowTasksOverride = allowTasksBox->isChecked();
+        saveEdit(name);
+        return;
+    }
+    // The probe carries the account's pin like every other request: without it a self-signed
+    // server that the user trusted would fail the probe.
+    CalDavClient *client = startClient(*account, CalDavAccess::loadPassword(account->id));
+    const QString probeName = QStringLiteral("vel-task-probe-") + newId();
+    const QUrl probeUrl = QUrl(m_calendar.url).resolved(QUrl(probeName + QStringLiteral(".ics")));
+    const QStringList lines = {QStringLiteral("BEGIN:VCALENDAR"),
+                               QStringLiteral("VERSION:2.0"),
+                               QStringLiteral("PRODID:-//Velmora//probe//EN"),
+                               QStringLiteral("BEGIN:VTODO"),
+                               QStringLiteral("UID:") + probeName,
+                               QStringLiteral("DTSTAMP:")
+                                   + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")),
+                               QStringLiteral("SUMMARY:Velmora task-support check"),
+                               QStringLiteral("STATUS:NEEDS-ACTION"),
+                               QStringLiteral("END:VTODO"),
+                               QStringLiteral("END:VCALENDAR")};
+    const QByteArray body = (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+    setBusy(true, tr("Checking whether this calendar accepts tasks…"));
+    client->put(probeUrl, body, QStringLiteral("text/calendar; charset=utf-8"),
+                [this, client, probeUrl, name](const CalDavClient::Response &response) {
+                    if (response.status >= 200 && response.status <= 299) {
+                        // The clean-up is not awaited and outlives the dialog, so the probe does
+                        // not stay on the server; the client goes once it answers (or times out).
+                        m_client = nullptr;
+                        client->setParent(QCoreApplication::instance());
+                        client->deleteResource(probeUrl, [client](const CalDavClient::Response &) { client->deleteLater(); });
+                        setBusy(false, QString());
+                        m_calendar.allowTasksOverride = true;
+                        saveEdit(name);
+                        return;
+                    }
+                    client->deleteLater();
+                    if (!response.error.isEmpty())
+                        setBusy(false, tr("Couldn't verify task support: %1").arg(response.error));
+                    else
+                        setBusy(false, tr("This calendar does not accept tasks (server returned HTTP %1).")
+                                           .arg(response.status));
+                    allowTasksBox->setChecked(false);
+                });
+}
+
+void CalendarFormDialog::setBusy(bool busy, const QString &message)
+{
+    m_busy = busy;
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(!busy);
+    nameEdit->setEnabled(!busy);
+    colorButton->setEnabled(!busy);
+    setCursor(busy ? Qt::BusyCursor : Qt::ArrowCursor);
+    statusLabel->setText(message);
+    statusLabel->setVisible(!message.isEmpty());
+}
+
+void CalendarFormDialog::pickColor()
+{
+    const QColor chosen = QColorDialog::getColor(QColor(m_color), this, tr("Pick a calendar color"));
+    if (!chosen.isValid())
+        return;
+    m_color = chosen.name();
+    updateColorButton();
+}
+
+void CalendarFormDialog::updateColorButton()
+{
+    QColor color(m_color);
+    if (!color.isValid())
+        color = QColor(defaultColor);
+    const QString text = color.lightness() <= 128 ? QStringLiteral("#fff") : QStringLiteral("#000");
+    colorButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid #888; "
+                                              "padding: 6px 12px; border-radius: 4px; }")
+                                   .arg(color.name(), text));
+    colorButton->setText(color.name().toUpper());
+}

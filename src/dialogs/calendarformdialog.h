@@ -1,0 +1,71 @@
+#pragma once
+
+#include "storage/account.h"
+#include "storage/calendar.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+class AppState;
+class CalDavClient;
+class QCheckBox;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "Add Calendar" / "Edit Calendar": a local calendar, a new collection on a CalDAV account
+// (created with MKCALENDAR and checked before it is stored) or the name, colour and task
+// override of a stored calendar (pushed with PROPPATCH to CalDAV servers). Requests run in the
+// background with the inputs locked; Cancel stops them; the dialog closes itself once the
+// server and the database have both taken the change.
+class CalendarFormDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // A new local calendar.
+    CalendarFormDialog(AppState *state, QWidget *parent = nullptr);
+    // A new calendar on the CalDAV account.
+    CalendarFormDialog(AppState *state, const Account &account, QWidget *parent = nullptr);
+    // Edits the calendar.
+    CalendarFormDialog(AppState *state, const Calendar &calendar, QWidget *parent = nullptr);
+    ~CalendarFormDialog() override;
+
+    // Where a new collection goes: the account's home set, else the parent of its first
+    // calendar, else its server address; a fresh UUID segment ending in "/".
+    QUrl newCalendarUrl(const Account &account) const;
+
+private:
+    enum class Mode { LocalAdd, CalDavAdd, Edit };
+
+    void buildUi();
+    void onAccepted();
+    void onRejected();
+    void runCalDavCreate(const QString &name);
+    void runCalDavEdit(const QString &name);
+    void runTaskSupportProbe(const QString &name);
+    void saveEdit(const QString &name);
+    QString ensureLocalAccount();
+    void setBusy(bool busy, const QString &message);
+    void pickColor();
+    void updateColorButton();
+    CalDavClient *startClient(const Account &account, const QString &password);
+    void releaseClient();
+
+    AppState *m_state;
+    Mode m_mode;
+    Account m_account;
+    Calendar m_calendar;
+    QString m_color = QStringLiteral("#4285F4");
+    QPointer<CalDavClient> m_client;
+    bool m_busy = false;
+
+    QLineEdit *nameEdit = nullptr;
+    QPushButton *colorButton = nullptr;
+    QCheckBox *allowTasksBox = nullptr;
+    QLabel *statusLabel = nullptr;
+    QDialogButtonBox *buttons = nullptr;
+};

@@ -1,0 +1,783 @@
+#include "dialogs/managesourcesdialog.h"
+
+#include "dialogs/accountformdialog.h"
+#include "dialogs/caldavaccess.h"
+#include "dialogs/caldavconnectiondialog.h"
+#include "dialogs/calendarformdialog.h"
+#include "dialogs/dialogmessages.h"
+#include "dialogs/holidaypickerdialog.h"
+#include "dialogs/webcalsubscriptiondialog.h"
+
+#include "account/credentialmanagertokenstore.h"
+#include "app/appstate.h"
+#include "app/caldavimport.h"
+#include "app/paths.h"
+#include "caldav/caldavclient.h"
+#include "caldav/caldavdiscovery.h"
+#include "storage/account.h"
+#include "storage/accountrepository.h"
+#include "storage/accountstate.h"
+#include "storage/calendar.h"
+#include "storage/calendarrepository.h"
+#include "storage/database.h"
+#include "storage/eventrepository.h"
+#include "storage/preferencesrepository.h"
+#include "storage/taskrepository.h"
+#include "theme/theme.h"
+#include "views/formsport.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSqlQuery>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString localAccountId = QStringLiteral("personal-local-account");
+const QString fallbackColor = QStringLiteral("#4285F4");
+
+constexpr ushort avatarGlyph = 0xE2BD;
+constexpr ushort menuGlyph = 0xE5D4;
+constexpr ushort addGlyph = 0xE145;
+constexpr ushort visibleGlyph = 0xE834;
+constexpr ushort hiddenGlyph = 0xE835;
+
+const QString warningStyle = QStringLiteral("color: #F59E0B; font-weight: 600;");
+
+bool isCalDavFamily(const QString &type)
+{
+    return type == u"caldav" || type == u"icloud" || type == u"zoho";
+}
+
+bool isSyncable(const QString &type)
+{
+    return type == u"caldav" || type == u"velmora" || type == u"google" || type == u"microsoft" || type == u"webcal";
+}
+
+QColor validColor(const QString &text)
+{
+    const QColor color(text);
+    return color.isValid() ? color : QColor(fallbackColor);
+}
+
+// Whether a Google or Microsoft account has a refresh token in the credential store.
+bool hasRefreshToken(const Account &account)
+{
+    const QString prefix = account.type == u"google" ? QStringLiteral("google-tokens-")
+                                                     : QStringLiteral("microsoft-tokens-");
+    const auto store = VelAccount::CredentialManagerTokenStore::make(applicationId());
+    if (!store)
+        return false;
+    const QString stored = store->load(prefix + account.id).value_or(QString());
+    const QJsonObject tokens = QJsonDocument::fromJson(stored.toUtf8()).object();
+    return !tokens.value(QStringLiteral("refresh_token")).toString().isEmpty();
+}
+
+bool needsSignIn(const Account &account)
+{
+    if (account.type != u"google" && account.type != u"microsoft")
+        return false;
+    return account.lastSyncError == QLatin1String(AccountState::signInRequired) || !hasRefreshToken(account);
+}
+
+bool needsPassword(const Account &account)
+{
+    return isCalDavFamily(account.type) && account.enabled
+        && account.lastSyncError == QCoreApplication::translate("AccountState", AccountState::passwordMissing);
+}
+
+// The user-facing name of an account type.
+QString providerLabel(const QString &type)
+{
+    if (type == u"caldav")
+        return ManageSourcesDialog::tr("CalDAV Server");
+    if (type == u"velmora")
+        return ManageSourcesDialog::tr("Velmora Calendar");
+    if (type == u"google")
+        return QStringLiteral("Google");
+    if (type == u"microsoft")
+        return QStringLiteral("Microsoft");
+    if (type == u"icloud")
+        return QStringLiteral("iCloud");
+    if (type == u"zoho")
+        return QStringLiteral("Zoho");
+    if (type == u"webcal")
+        return QStringLiteral("Webcal");
+    return type;
+}
+
+// The "…" button at the end of a row; the row's menu is parented to it.
+QToolButton *makeRowMenuButton(QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setIcon(Theme::glyphIcon(menuGlyph, 18, parent->palette().color(QPalette::WindowText)));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setFixedSize(28, 28);
+    button->setAccessibleName(ManageSourcesDialog::tr("More actions"));
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; padding: 0; }"
+                                         "QToolButton:hover { background: %1; }"
+                                         "QToolButton::menu-indicator { image: none; width: 0; }")
+                              .arg(Theme::surfaceMuted().name()));
+    return button;
+}
+
+// A small rounded tag such as "Default".
+QLabel *makeRowPill(const QString &text, QWidget *parent)
+{
+    auto *pill = new QLabel(text, parent);
+    pill->setTextFormat(Qt::PlainText);
+    QFont font = pill->font();
+    font.setPointSize(qMax(8, font.pointSize() - 2));
+    font.setWeight(QFont::Bold);
+    font.setCapitalization(QFont::AllUppercase);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+    pill->setFont(font);
+    pill->setAlignment(Qt::AlignCenter);
+    pill->setStyleSheet(QStringLiteral("QLabel {  background: %1;  color: %2;  padding: 2px 8px;  border-radius: 8px;}")
+                            .arg(Theme::surfaceMuted().name(), Theme::textMuted().name()));
+    return pill;
+}
+
+QPixmap colorDot(const QString &colorText)
+{
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(validColor(colorText));
+    painter.drawEllipse(QRectF(0, 0, 11, 11));
+    return pixmap;
+}
+
+// The last step before something goes for good: the user types DELETE.
+bool confirmByTyping(QWidget *parent, const QString &name)
+{
+    QDialog typed(parent);
+    typed.setWindowTitle(QObject::tr("Are you sure?"));
+    typed.setModal(true);
+    auto *layout = new QVBoxLayout(&typed);
+    layout->setSpacing(12);
+    layout->setContentsMargins(16, 16, 16, 16);
+    auto *label = new QLabel(QObject::tr("Type DELETE to permanently delete \"%1\". This cannot be undone.").arg(name), &typed);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
+    layout->addWidget(label);
+    auto *edit = new QLineEdit(&typed);
+    edit->setPlaceholderText(QObject::tr("Type DELETE"));
+    edit->setAlignment(Qt::AlignCenter);
+    layout->addWidget(edit);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, &typed);
+    QPushButton *confirm = buttons->addButton(QObject::tr("Delete Permanently"), QDialogButtonBox::DestructiveRole);
+    confirm->setEnabled(false);
+    confirm->setAutoDefault(false);
+    confirm->setStyleSheet(QStringLiteral("QPushButton:enabled { background: %1; color: white; border: none; "
+                                          "padding: 6px 14px; border-radius: 4px; }")
+                               .arg(Theme::danger().name()));
+    layout->addWidget(buttons);
+    QObject::connect(edit, &QLineEdit::textChanged, confirm,
+                     [confirm](const QString &text) { confirm->setEnabled(text.trimmed().toUpper() == u"DELETE"); });
+    QObject::connect(confirm, &QPushButton::clicked, &typed, &QDialog::accept);
+    // Enter in the field confirms only once DELETE is typed; it never presses Cancel.
+    buttons->button(QDialogButtonBox::Cancel)->setAutoDefault(false);
+    QObject::connect(edit, &QLineEdit::returnPressed, &typed, [confirm, &typed] {
+        if (confirm->isEnabled())
+            typed.accept();
+    });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &typed, &QDialog::reject);
+    typed.setMinimumSize(460, 200);
+    typed.resize(460, 200);
+    edit->setFocus();
+    return typed.exec() == QDialog::Accepted;
+}
+
+// Asks twice before a calendar goes: a box naming what is lost, then typing DELETE.
+bool confirmCalendarDeletion(QWidget *parent, const QString &name, int eventCount, bool isCalDav)
+{
+    QString text = QObject::tr("Delete \"%1\" and all of its events?").arg(name);
+    if (eventCount > 0)
+        text += QStringLiteral("\n\n") + QObject::tr("This calendar contains %n event(s).", nullptr, eventCount);
+    if (isCalDav)
+        text += QStringLiteral("\n\n") + QObject::tr("This will delete the calendar from the CalDAV server for everyone with access.");
+
+    QMessageBox box(QMessageBox::Warning, QObject::tr("Delete Calendar?"), text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *deleteButton = box.addButton(QObject::tr("Delete"), QMessageBox::DestructiveRole);
+    QPushButton *cancelButton = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancelButton);
+    box.setEscapeButton(cancelButton);
+    box.exec();
+    if (box.clickedButton() != deleteButton)
+        return false;
+
+    return confirmByTyping(parent, name);
+}
+
+} // namespace
+
+// The eye at the start of a calendar row.
+class VisibilityToggle : public QToolButton
+{
+public:
+    explicit VisibilityToggle(QWidget *parent)
+        : QToolButton(parent)
+    {
+        setCheckable(true);
+        setAutoRaise(true);
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(24, 24);
+        setIconSize(QSize(20, 20));
+        setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; background: transparent; }"
+                                     "QToolButton:focus { outline: none; }"));
+        setToolTip(ManageSourcesDialog::tr("Show this calendar in views"));
+        setAccessibleName(ManageSourcesDialog::tr("Show this calendar in views"));
+    }
+};
+
+namespace {
+
+void updateVisibilityIcon(QToolButton *toggle)
+{
+    const bool on = toggle->isChecked();
+    toggle->setIcon(Theme::glyphIcon(on ? visibleGlyph : hiddenGlyph, 20, on ? Theme::accent() : Theme::textMuted()));
+}
+
+} // namespace
+
+// The row of one account: avatar, name, status and its menu.
+class AccountRow : public QWidget
+{
+public:
+    AccountRow(ManageSourcesDialog *dialog, const Account &account, QWidget *parent)
+        : QWidget(parent)
+    {
+        setMinimumHeight(64);
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(14, 12, 12, 12);
+        layout->setSpacing(14);
+
+        auto *avatar = new QLabel(QString(QChar(avatarGlyph)), this);
+        avatar->setFixedSize(40, 40);
+        avatar->setAlignment(Qt::AlignCenter);
+        QFont glyphFont(Theme::iconFontFamily());
+        glyphFont.setPixelSize(22);
+        avatar->setFont(glyphFont);
+        avatar->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 20px; }")
+                                  .arg(validColor(account.color).name()));
+        layout->addWidget(avatar, 0, Qt::AlignVCenter);
+
+        auto *text = new QVBoxLayout;
+        text->setContentsMargins(0, 0, 0, 0);
+        text->setSpacing(2);
+        auto *name = new QLabel(account.name, this);
+        name->setObjectName(QStringLiteral("accountName"));
+        name->setTextFormat(Qt::PlainText);
+        QFont nameFont = name->font();
+        nameFont.setWeight(QFont::Bold);
+        nameFont.setPointSize(nameFont.pointSize() + 3);
+        name->setFont(nameFont);
+        text->addWidget(name);
+
+        const bool signIn = needsSignIn(account);
+        auto *status = new QLabel(this);
+        status->setTextFormat(Qt::PlainText);
+        status->setObjectName(QStringLiteral("accountStatus"));
+        if (signIn) {
+            status->setText(ManageSourcesDialog::tr("%1 · sign in needed").arg(providerLabel(account.type)));
+            status->setStyleSheet(warningStyle);
+        } else if (needsPassword(account)) {
+            status->setText(ManageSourcesDialog::tr("%1 · password needed").arg(providerLabel(account.type)));
+            status->setStyleSheet(warningStyle);
+        } else {
+            status->setText(providerLabel(account.type));
+            status->setProperty("muted", true);
+            status->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::textMuted().name()));
+        }
+        text->addWidget(status);
+        layout->addLayout(text, 1);
+
+        QToolButton *button = makeRowMenuButton(this);
+        auto *menu = new QMenu(button);
+        const QString id = account.id;
+        QPointer<ManageSourcesDialog> target(dialog);
+        const auto add = [menu, target, id](const QString &text, const char *key) {
+            QAction *action = menu->addAction(text);
+            action->setData(QString::fromLatin1(key));
+            QObject::connect(action, &QAction::triggered, menu, [target, id, key = QString::fromLatin1(key)] {
+                QMetaObject::invokeMethod(
+                    target.data(),
+                    [target, id, key] {
+                        if (target)
+                            target->handleAccountAction(key, id);
+                    },
+                    Qt::QueuedConnection);
+            });
+        };
+        // Sign-in entries come with the Google and Microsoft sign-in; until then a signed-out
+        // account only shows its state.
+        if (isSyncable(account.type) && !signIn)
+            add(ManageSourcesDialog::tr("Sync now"), "sync");
+        if (account.type == u"caldav")
+            add(ManageSourcesDialog::tr("Refresh calendars"), "refresh");
+        add(ManageSourcesDialog::tr("Edit account…"), "edit");
+        if (account.type == u"velmora" || account.type == u"caldav")
+            add(ManageSourcesDialog::tr("Add calendar…"), "addcal");
+        menu->addSeparator();
+        add(ManageSourcesDialog::tr("Move up"), "up");
+        add(ManageSourcesDialog::tr("Move down"), "down");
+        menu->addSeparator();
+        if (!(account.type == u"velmora" && account.id == localAccountId))
+            add(ManageSourcesDialog::tr("Remove account…"), "remove");
+        button->setMenu(menu);
+        layout->addWidget(button, 0, Qt::AlignVCenter);
+    }
+    ~AccountRow() override = default;
+};
+
+// The row of one calendar, indented under its account.
+class CalendarRow : public QWidget
+{
+public:
+    CalendarRow(ManageSourcesDialog *dialog, const Calendar &calendar, bool isVelmoraAccount, QWidget *parent)
+        : QWidget(parent)
+    {
+        Q_UNUSED(isVelmoraAccount) // sharing comes with the service account's sharing
+        setMinimumHeight(40);
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(48, 8, 12, 8);
+        layout->setSpacing(10);
+
+        const QString id = calendar.id;
+        QPointer<ManageSourcesDialog> target(dialog);
+
+        auto *toggle = new VisibilityToggle(this);
+        toggle->setChecked(calendar.isVisible);
+        updateVisibilityIcon(toggle);
+        connect(toggle, &QToolButton::toggled, toggle, [toggle] { updateVisibilityIcon(toggle); });
+        connect(toggle, &QToolButton::toggled, this, [target, id](bool on) {
+            if (target)
+                target->setCalendarVisible(id, on);
+        });
+        layout->addWidget(toggle);
+
+        auto *dot = new QLabel(this);
+        dot->setFixedWidth(16);
+        dot->setPixmap(colorDot(calendar.color));
+        layout->addWidget(dot);
+
+        auto *name = new QLabel(calendar.name, this);
+        name->setObjectName(QStringLiteral("calendarName"));
+        name->setTextFormat(Qt::PlainText);
+        if (!calendar.isVisible) {
+            QFont italic = name->font();
+            italic.setItalic(true);
+            name->setFont(italic);
+            name->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::textMuted().name()));
+        }
+        layout->addWidget(name, 1);
+
+        if (!calendar.canonicalKey.isEmpty() && calendar.isReadOnly && !calendar.syncEnabled) {
+            auto *signIn = new QLabel(ManageSourcesDialog::tr("Sign in to sync"), this);
+            signIn->setStyleSheet(warningStyle);
+            layout->addWidget(signIn);
+        }
+        if (calendar.isDefault)
+            layout->addWidget(makeRowPill(ManageSourcesDialog::tr("Default"), this));
+
+        QToolButton *button = makeRowMenuButton(this);
+        auto *menu = new QMenu(button);
+        const auto add = [menu, target, id](const QString &text, const char *key) {
+            QAction *action = menu->addAction(text);
+            action->setData(QString::fromLatin1(key));
+            QObject::connect(action, &QAction::triggered, menu, [target, id, key = QString::fromLatin1(key)] {
+                QMetaObject::invokeMethod(
+                    target.data(),
+                    [target, id, key] {
+                        if (target)
+                            target->handleCalendarAction(key, id);
+                    },
+                    Qt::QueuedConnection);
+            });
+        };
+        add(ManageSourcesDialog::tr("Edit calendar…"), "edit");
+        if (!calendar.isDefault && calendar.isVisible)
+            add(ManageSourcesDialog::tr("Set as default"), "default");
+        menu->addSeparator();
+        add(ManageSourcesDialog::tr("Remove calendar…"), "remove");
+        button->setMenu(menu);
+        layout->addWidget(button);
+    }
+};
+
+ManageSourcesDialog::ManageSourcesDialog(AppState *state, std::function<void()> syncNow, QWidget *parent)
+    : QDialog(parent)
+    , m_state(state)
+    , m_syncNow(std::move(syncNow))
+{
+    setWindowTitle(tr("Calendar Accounts"));
+    setModal(true);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 16, 16, 16);
+    outer->setSpacing(12);
+
+    auto *card = new QFrame(this);
+    card->setObjectName(QStringLiteral("accountsCard"));
+    card->setStyleSheet(QStringLiteral("QFrame#accountsCard {  background: %1;  border: 1px solid %2;  border-radius: %3px;}")
+                            .arg(Theme::surface().name(), Theme::border().name())
+                            .arg(10));
+    auto *cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    cardLayout->setSpacing(0);
+    auto *scroll = new QScrollArea(card);
+    scroll->setObjectName(QStringLiteral("accountsScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea#accountsScroll { background: transparent; }"));
+    listHost = new QWidget;
+    listHost->setObjectName(QStringLiteral("accountsListHost"));
+    listHost->setStyleSheet(QStringLiteral("QWidget#accountsListHost { background: transparent; }"));
+    auto *listLayout = new QVBoxLayout(listHost);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    listLayout->addStretch(1);
+    scroll->setWidget(listHost);
+    cardLayout->addWidget(scroll);
+    outer->addWidget(card, 1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->setSpacing(8);
+    auto *addButton = new QToolButton(this);
+    addButton->setObjectName(QStringLiteral("addAccountButton"));
+    addButton->setText(QStringLiteral("  ") + tr("Add Account"));
+    addButton->setIcon(Theme::glyphIcon(addGlyph, 16, palette().color(QPalette::WindowText)));
+    addButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    addButton->setPopupMode(QToolButton::InstantPopup);
+    addButton->setCursor(Qt::PointingHandCursor);
+    addButton->setStyleSheet(QStringLiteral("QToolButton {  border: 1px solid %1;  border-radius: 6px;  padding: 6px 14px;  "
+                                            "font-weight: bold;}QToolButton:hover { background: %2; border-color: %3; }"
+                                            "QToolButton::menu-indicator { image: none; width: 0; }")
+                                 .arg(Theme::border().name(), Theme::surfaceMuted().name(), Theme::borderStrong().name()));
+    auto *addMenu = new QMenu(addButton);
+    const auto addEntry = [this, addMenu](const QString &text, std::function<void()> run) {
+        QAction *action = addMenu->addAction(text);
+        connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
+            QMetaObject::invokeMethod(this, run, Qt::QueuedConnection);
+        });
+    };
+    addEntry(tr("Local Calendar…"), [this] {
+        CalendarFormDialog form(m_state, this);
+        form.exec();
+    });
+    addEntry(tr("CalDAV Server…"), [this] {
+        CalDavConnectionDialog connection(m_state, this);
+        connection.exec();
+    });
+    addEntry(tr("Subscription (ICS URL)…"), [this] {
+        WebcalSubscriptionDialog subscription(m_state, this);
+        subscription.exec();
+    });
+    addEntry(tr("Holiday Calendars…"), [this] {
+        HolidayPickerDialog holidays(m_state, this);
+        holidays.exec();
+    });
+    addButton->setMenu(addMenu);
+    bottom->addWidget(addButton);
+    bottom->addStretch();
+    auto *done = new QPushButton(tr("Done"), this);
+    done->setDefault(true);
+    done->setMinimumWidth(80);
+    connect(done, &QPushButton::clicked, this, &QDialog::accept);
+    bottom->addWidget(done);
+    outer->addLayout(bottom);
+
+    connect(m_state->accounts, &AccountRepository::accountsChanged, this, &ManageSourcesDialog::reload);
+    connect(m_state->calendars, &CalendarRepository::calendarsChanged, this, &ManageSourcesDialog::reload);
+    reload();
+
+    setMinimumWidth(720);
+    resize(820, 560);
+}
+
+ManageSourcesDialog::~ManageSourcesDialog()
+{
+    // A refresh still running goes with the dialog; its wait cursor must not outlive it.
+    if (refreshCursorSet)
+        QApplication::restoreOverrideCursor();
+}
+
+void ManageSourcesDialog::reload()
+{
+    auto *layout = qobject_cast<QVBoxLayout *>(listHost->layout());
+    if (!layout)
+        return;
+    // Rows may be inside their own signal handler (the eye's write reloads synchronously), so
+    // they are only scheduled for deletion.
+    while (layout->count() > 1) {
+        QLayoutItem *item = layout->takeAt(0);
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+
+    const auto insert = [layout](QWidget *widget) { layout->insertWidget(layout->count() - 1, widget); };
+    const QList<Account> accounts = m_state->accounts->getAll();
+    bool first = true;
+    for (const Account &account : accounts) {
+        if (!first) {
+            auto *line = new QFrame(listHost);
+            line->setFrameShape(QFrame::HLine);
+            line->setFrameShadow(QFrame::Plain);
+            line->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::border().name()));
+            line->setMaximumHeight(1);
+            line->setObjectName(QStringLiteral("accountSeparator"));
+            insert(line);
+        }
+        first = false;
+        insert(new AccountRow(this, account, listHost));
+        const bool isVelmora = account.type == u"velmora";
+        for (const Calendar &calendar : m_state->calendars->getForAccount(account.id))
+            insert(new CalendarRow(this, calendar, isVelmora, listHost));
+    }
+    if (accounts.isEmpty()) {
+        auto *empty = new QLabel(tr("No accounts yet. Click \"Add Account\" below to get started."), listHost);
+        empty->setObjectName(QStringLiteral("accountsEmpty"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setContentsMargins(24, 48, 24, 48);
+        empty->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::textMuted().name()));
+        insert(empty);
+    }
+}
+
+void ManageSourcesDialog::handleAccountAction(const QString &action, const QString &accountId)
+{
+    if (action == u"sync") {
+        if (m_syncNow)
+            m_syncNow();
+    } else if (action == u"edit") {
+        if (const auto account = m_state->accounts->getById(accountId)) {
+            AccountFormDialog form(m_state, *account, this);
+            form.exec();
+        }
+    } else if (action == u"addcal") {
+        addCalendar(accountId);
+    } else if (action == u"refresh") {
+        refreshCalendars(accountId);
+    } else if (action == u"remove") {
+        removeAccount(accountId);
+    } else if (action == u"up") {
+        moveAccount(accountId, -1);
+    } else if (action == u"down") {
+        moveAccount(accountId, +1);
+    }
+}
+
+void ManageSourcesDialog::handleCalendarAction(const QString &action, const QString &calendarId)
+{
+    if (action == u"edit") {
+        if (const auto calendar = m_state->calendars->getById(calendarId)) {
+            CalendarFormDialog form(m_state, *calendar, this);
+            form.exec();
+        }
+    } else if (action == u"default") {
+        m_state->calendars->setDefault(calendarId);
+    } else if (action == u"remove") {
+        removeCalendar(calendarId);
+    }
+}
+
+void ManageSourcesDialog::moveAccount(const QString &accountId, int delta)
+{
+    QStringList ids;
+    for (const Account &account : m_state->accounts->getAll())
+        ids.append(account.id);
+    const auto index = ids.indexOf(accountId);
+    const auto other = index + delta;
+    if (index < 0 || other < 0 || other >= ids.size())
+        return;
+    ids.swapItemsAt(index, other);
+    m_state->accounts->reorder(ids);
+}
+
+void ManageSourcesDialog::addCalendar(const QString &accountId)
+{
+    const auto account = accountId.isEmpty() ? std::nullopt : m_state->accounts->getById(accountId);
+    if (account && account->type == u"caldav") {
+        CalendarFormDialog form(m_state, *account, this);
+        form.exec();
+        return;
+    }
+    CalendarFormDialog form(m_state, this);
+    form.exec();
+}
+
+void ManageSourcesDialog::refreshCalendars(const QString &accountId)
+{
+    const auto account = m_state->accounts->getById(accountId);
+    if (!account || account->type != u"caldav" || refreshCursorSet)
+        return;
+    const QString password = CalDavAccess::loadPassword(account->id);
+    if (password.isEmpty()) {
+        DialogMessages::warning(this, tr("Missing password"), tr("No saved password for this account."));
+        return;
+    }
+    CalDavClient *client = CalDavAccess::makeClient(m_state, *account, password, this);
+    auto *discovery = new CalDavDiscovery(client, this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    refreshCursorSet = true;
+    const auto finish = [this, client, discovery] {
+        if (refreshCursorSet) {
+            QApplication::restoreOverrideCursor();
+            refreshCursorSet = false;
+        }
+        discovery->deleteLater();
+        client->deleteLater();
+    };
+    connect(discovery, &CalDavDiscovery::completed, this,
+            [this, finish, id = account->id](const QList<CalDavParse::DiscoveredCalendar> &calendars) {
+                finish();
+                const int added = importDiscoveredCalendars(m_state, id, calendars);
+                if (added <= 0) {
+                    DialogMessages::information(this, tr("Refresh complete"), tr("No new calendars found."));
+                    return;
+                }
+                DialogMessages::information(this, tr("Refresh complete"), tr("Found %n new calendar(s).", nullptr, added));
+                if (m_syncNow)
+                    m_syncNow();
+            });
+    connect(discovery, &CalDavDiscovery::failed, this, [this, finish](const QString &reason) {
+        finish();
+        DialogMessages::warning(this, tr("Refresh failed"), reason);
+    });
+    discovery->discover(QUrl(account->serverUrl));
+}
+
+void ManageSourcesDialog::setCalendarVisible(const QString &calendarId, bool visible)
+{
+    auto calendar = m_state->calendars->getById(calendarId);
+    if (!calendar || calendar->isVisible == visible)
+        return;
+    calendar->isVisible = visible;
+    calendar->updatedAt = QDateTime::currentDateTimeUtc();
+    m_state->calendars->update(*calendar);
+}
+
+void ManageSourcesDialog::removeCalendar(const QString &calendarId)
+{
+    const auto calendar = m_state->calendars->getById(calendarId);
+    if (!calendar)
+        return;
+    const auto account = m_state->accounts->getById(calendar->accountId);
+    const bool isCalDav = account && account->type == u"caldav";
+
+    int eventCount = 0;
+    QSqlQuery count(m_state->database->connection());
+    count.prepare(QStringLiteral("SELECT COUNT(*) FROM events WHERE calendar_id = ?"));
+    count.addBindValue(calendarId);
+    if (count.exec() && count.next())
+        eventCount = count.value(0).toInt();
+
+    if (!confirmCalendarDeletion(this, calendar->name, eventCount, isCalDav))
+        return;
+
+    const bool isServiceCalendar = account && account->type == u"velmora" && !account->excludeFromSync
+        && !calendar->sharedWithMe;
+    if (isServiceCalendar) {
+        for (const Event &event : m_state->events->getForCalendar(calendarId))
+            m_state->events->hardDelete(event.id);
+        for (const Task &task : m_state->tasks->getForCalendar(calendarId))
+            m_state->tasks->hardDelete(task.id);
+        m_state->calendars->softDelete(calendarId);
+        if (m_syncNow)
+            m_syncNow();
+    } else if (isCalDav) {
+        deleteCalendarOnServer(calendarId);
+    } else {
+        deleteCalendarLocally(calendarId);
+    }
+}
+
+void ManageSourcesDialog::deleteCalendarOnServer(const QString &calendarId)
+{
+    const auto calendar = m_state->calendars->getById(calendarId);
+    const auto account = calendar ? m_state->accounts->getById(calendar->accountId) : std::nullopt;
+    if (!calendar || !account)
+        return;
+    CalDavClient *client =
+        CalDavAccess::makeClient(m_state, *account, CalDavAccess::loadPassword(account->id), this);
+    client->deleteResource(QUrl(calendar->url), [this, client, calendarId, name = calendar->name](const CalDavClient::Response &response) {
+        client->deleteLater();
+        const bool accepted = response.error.isEmpty()
+            && ((response.status >= 200 && response.status <= 299) || response.status == 404);
+        if (accepted) {
+            deleteCalendarLocally(calendarId);
+            return;
+        }
+        if (auto current = m_state->calendars->getById(calendarId)) {
+            current->isVisible = false;
+            current->syncEnabled = false;
+            current->lastSyncError = !response.error.isEmpty()
+                ? response.error
+                : tr("Server refused delete (HTTP %1)").arg(response.status);
+            current->updatedAt = QDateTime::currentDateTimeUtc();
+            m_state->calendars->update(*current);
+        }
+        const QString reason = !response.error.isEmpty() ? response.error : tr("HTTP %1").arg(response.status);
+        DialogMessages::warning(this, tr("Could not delete on server"),
+                                tr("\"%1\" could not be deleted on the server: %2.\n\nThe calendar still exists on the "
+                                   "server. It has been disabled and will not sync. Re-enable it from the checkbox if "
+                                   "you want it back.")
+                                    .arg(name, reason));
+    });
+}
+
+void ManageSourcesDialog::deleteCalendarLocally(const QString &calendarId)
+{
+    m_state->calendars->hardDelete(calendarId);
+}
+
+void ManageSourcesDialog::removeAccount(const QString &accountId)
+{
+    const auto account = m_state->accounts->getById(accountId);
+    if (!account)
+        return;
+    const QList<Calendar> calendars = m_state->calendars->getForAccount(accountId);
+    const auto answer = askQuestion(this, tr("Remove account?"),
+                                    tr("Remove \"%1\" and its %n calendar(s)? Events from this account will be deleted "
+                                       "from this device. Server data (if any) is left untouched.",
+                                       nullptr, int(calendars.size()))
+                                        .arg(account->name),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes || !confirmByTyping(this, account->name))
+        return;
+    for (const Calendar &calendar : calendars)
+        deleteCalendarLocally(calendar.id);
+    m_state->accounts->remove(accountId);
+
+    // The account's secrets go with it: a removed account leaves no password on the machine.
+    if (const auto store = VelAccount::CredentialManagerTokenStore::make(applicationId())) {
+        for (const QString &prefix : {QStringLiteral("caldav-password-"), QStringLiteral("google-tokens-"),
+                                      QStringLiteral("microsoft-tokens-")})
+            store->remove(prefix + accountId);
+    }
+    m_state->preferences->remove(CalDavConnectionDialog::plainHttpKey(accountId));
+}

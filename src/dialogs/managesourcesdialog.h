@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class AppState;
+class AccountRow;
+class CalendarRow;
+class QWidget;
+
+// "Calendar Accounts": every live account with its calendars beneath it, where the user adds,
+// edits, orders, refreshes, syncs and removes accounts, and edits, shows or hides, makes default
+// and removes calendars. It holds no model: the rows are rebuilt from the repositories whenever
+// they announce a change. `syncNow` runs the window's full sync (may be empty). GUI thread only.
+class ManageSourcesDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    ManageSourcesDialog(AppState *state, std::function<void()> syncNow, QWidget *parent = nullptr);
+    ~ManageSourcesDialog() override;
+
+private:
+    friend class AccountRow;
+    friend class CalendarRow;
+
+    void reload();
+    // Menu entries arrive here as a short key ("sync", "edit", …) and the row's id, queued, so
+    // that the menu and its row are off the stack when a child dialog rebuilds the list.
+    void handleAccountAction(const QString &action, const QString &accountId);
+    void handleCalendarAction(const QString &action, const QString &calendarId);
+    void moveAccount(const QString &accountId, int delta);
+    void addCalendar(const QString &accountId);
+    void refreshCalendars(const QString &accountId);
+    void setCalendarVisible(const QString &calendarId, bool visible);
+
+    void removeCalendar(const QString &calendarId);
+    void removeAccount(const QString &accountId);
+    void deleteCalendarLocally(const QString &calendarId);
+    void deleteCalendarOnServer(const QString &calendarId);
+
+    AppState *m_state;
+    std::function<void()> m_syncNow;
+    QWidget *listHost = nullptr;
+    bool refreshCursorSet = false;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDialog>
+
+class AppState;
+
+// "Welcome": the greeting of a first start. Accepted means the user chose "Add Account…";
+// "Get Started", Escape and closing reject. It reads and writes nothing.
+class WelcomeDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    WelcomeDialog(AppState *state, QWidget *parent = nullptr);
+    ~WelcomeDialog() override;
+};

@@ -1,0 +1,249 @@
+#include "account/credentialmanagertokenstore.h"
+#include "account/inmemorytokenstore.h"
+#include "app/appstate.h"
+#include "app/paths.h"
+#include "dialogs/accountformdialog.h"
+#include "dialogs/caldavconnectiondialog.h"
+#include "dialogs/dialogmessages.h"
+#include "dialogs/welcomedialog.h"
+#include "storage/account.h"
+#include "storage/accountrepository.h"
+#include "storage/preferencesrepository.h"
+#include "support/testmain.h"
+#include "../app/statefixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The form's rows as "label=field text" (line edits) and plain labels, top to bottom.
+QStringList formRows(QDialog &dialog)
+{
+    QStringList rows;
+    auto *form = dialog.findChild<QFormLayout *>();
+    for (int i = 0; i < form->rowCount(); ++i) {
+        QLayoutItem *label = form->itemAt(i, QFormLayout::LabelRole);
+        QLayoutItem *field = form->itemAt(i, QFormLayout::FieldRole);
+        if (!field && form->itemAt(i, QFormLayout::SpanningRole))
+            field = form->itemAt(i, QFormLayout::SpanningRole);
+        QString caption = label && label->widget() ? qobject_cast<QLabel *>(label->widget())->text() : QString();
+        QString value;
+        if (auto *edit = qobject_cast<QLineEdit *>(field->widget()))
+            value = edit->text();
+        else if (qobject_cast<QLabel *>(field->widget()))
+            value = QStringLiteral("(note)");
+        else if (auto *box = qobject_cast<QComboBox *>(field->widget()))
+            value = box->currentText();
+        rows << caption + u'=' + value;
+    }
+    return rows;
+}
+
+QLineEdit *edit(QDialog &dialog, int index)
+{
+    return dialog.findChildren<QLineEdit *>().at(index);
+}
+
+void save(QDialog &dialog)
+{
+    dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+}
+
+} // namespace
+
+class TestAccountFormDialog : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<StateFixture> fixture;
+    AppState *state = nullptr;
+    std::shared_ptr<VelAccount::InMemoryTokenStore::Vault> vault;
+    QStringList messages;
+
+    Account stored(const QString &type, int interval = 15)
+    {
+        Account account;
+        account.id = QStringLiteral("acc");
+        account.name = QStringLiteral("Work");
+        account.type = type;
+        account.serverUrl = QStringLiteral("https://dav.example.invalid/dav/");
+        account.username = QStringLiteral("alice");
+        account.syncIntervalMinutes = interval;
+        account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
+        if (!state->accounts->insert(account))
+            qWarning("account insert failed");
+        return account;
+    }
+
+    std::optional<QString> password()
+    {
+        return VelAccount::CredentialManagerTokenStore::make(applicationId())->load(QStringLiteral("caldav-password-acc"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this](const QString &serviceId) {
+            return std::make_unique<VelAccount::InMemoryTokenStore>(serviceId, vault);
+        });
+        DialogMessages::handler() = [this](QWidget *, QMessageBox::Icon, const QString &title, const QString &text) {
+            messages << title + QStringLiteral(": ") + text;
+        };
+    }
+
+    void cleanupTestCase()
+    {
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting({});
+        DialogMessages::handler() = {};
+    }
+
+    void init()
+    {
+        vault = std::make_shared<VelAccount::InMemoryTokenStore::Vault>();
+        messages.clear();
+        fixture = std::make_unique<StateFixture>();
+        state = fixture->open();
+        QVERIFY(fixture->initialized);
+    }
+
+    void cleanup() { fixture.reset(); }
+
+    void fieldsPerProvider_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("badge");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("google") << "google" << "Google Calendar"
+                                << QStringList{"Name=Work", "Sync interval=Every 15 minutes"};
+        QTest::newRow("caldav") << "caldav" << "CalDAV"
+                                << QStringList{"Account name=Work", "Server URL=https://dav.example.invalid/dav/",
+                                               "Username=alice", "Password=", "Sync interval=Every 15 minutes"};
+        QTest::newRow("icloud") << "icloud" << "iCloud"
+                                << QStringList{"Account name=Work", "Server URL=https://dav.example.invalid/dav/",
+                                               "Username=alice", "App password=", "=(note)",
+                                               "Sync interval=Every 15 minutes"};
+    }
+
+    void fieldsPerProvider()
+    {
+        QFETCH(QString, type);
+        AccountFormDialog dialog(state, stored(type), nullptr);
+        QString badge;
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            if (label->property("badge").toBool())
+                badge = label->text();
+        QTEST(badge, "badge");
+        QTEST(formRows(dialog), "rows");
+        bool note = false;
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            note = note || label->text().contains(u"secure credential store");
+        QCOMPARE(note, type != u"google");
+    }
+
+    void intervalOutsideTheListIsKept()
+    {
+        AccountFormDialog dialog(state, stored(QStringLiteral("webcal"), 45), nullptr);
+        auto *box = dialog.findChild<QComboBox *>();
+        QCOMPARE(box->count(), 8);
+        QVERIFY(box->currentText().startsWith(u"Every 45 minute"));
+        QCOMPARE(box->itemData(0).toInt(), 45);
+        box->setCurrentIndex(box->findText(QStringLiteral("Every hour")));
+        save(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(state->accounts->getById("acc")->syncIntervalMinutes, 60);
+    }
+
+    void passwordStaysInTheStore()
+    {
+        VelAccount::CredentialManagerTokenStore::make(applicationId())->save("caldav-password-acc", "old-secret");
+        {
+            AccountFormDialog dialog(state, stored(QStringLiteral("caldav")), nullptr);
+            QLineEdit *passwordEdit = edit(dialog, 3);
+            QCOMPARE(passwordEdit->text(), QString());
+            QCOMPARE(passwordEdit->placeholderText(), QStringLiteral("(unchanged, type to replace)"));
+            QCOMPARE(passwordEdit->echoMode(), QLineEdit::Password);
+            edit(dialog, 1)->setText("  https://other.example.invalid/  ");
+            edit(dialog, 2)->setText(" bob ");
+            save(dialog);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(password(), std::optional<QString>("old-secret"));
+        const Account account = *state->accounts->getById("acc");
+        QCOMPARE(account.serverUrl, QStringLiteral("https://other.example.invalid/"));
+        QCOMPARE(account.username, QStringLiteral("bob"));
+
+        AccountFormDialog again(state, account, nullptr);
+        edit(again, 3)->setText(" spaced secret ");
+        save(again);
+        QCOMPARE(password(), std::optional<QString>(" spaced secret "));
+    }
+
+    void refusesMissingFields_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name") << 0 << "Missing field: Account name is required.";
+        QTest::newRow("server") << 1 << "Missing field: Server URL and username are required.";
+        QTest::newRow("user") << 2 << "Missing field: Server URL and username are required.";
+    }
+
+    void refusesMissingFields()
+    {
+        QFETCH(int, field);
+        AccountFormDialog dialog(state, stored(QStringLiteral("zoho")), nullptr);
+        edit(dialog, field)->setText("   ");
+        edit(dialog, 3)->setText("new-secret");
+        save(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QTEST(messages.value(0), "message");
+        QCOMPARE(state->accounts->getById("acc")->name, QStringLiteral("Work"));
+        QCOMPARE(password(), std::nullopt);
+    }
+
+    // The user's yes to plain http shows in the form and can be withdrawn there.
+    void plainHttpCanBeWithdrawn()
+    {
+        const Account account = stored(QStringLiteral("caldav"));
+        {
+            AccountFormDialog dialog(state, account, nullptr);
+            QVERIFY(!dialog.findChild<QCheckBox *>());
+        }
+        const QString key = CalDavConnectionDialog::plainHttpKey(account.id);
+        state->preferences->setBool(key, true);
+        AccountFormDialog dialog(state, account, nullptr);
+        auto *box = dialog.findChild<QCheckBox *>();
+        QVERIFY(box && box->isChecked());
+        box->setChecked(false);
+        save(dialog);
+        QVERIFY(!state->preferences->getBool(key, false));
+    }
+
+    void welcomeButtons()
+    {
+        WelcomeDialog accepted(state, nullptr);
+        accepted.show();
+        QTest::keyClick(&accepted, Qt::Key_Return);
+        QCOMPARE(accepted.result(), int(QDialog::Accepted));
+
+        WelcomeDialog escaped(state, nullptr);
+        escaped.show();
+        QTest::keyClick(&escaped, Qt::Key_Escape);
+        QCOMPARE(escaped.result(), int(QDialog::Rejected));
+
+        WelcomeDialog started(state, nullptr);
+        for (QPushButton *button : started.findChildren<QPushButton *>())
+            if (button->text() == u"Get Started")
+                button->click();
+        QCOMPARE(started.result(), int(QDialog::Rejected));
+    }
+};
+
+CALENDAR_TEST_MAIN(TestAccountFormDialog)
+#include "tst_accountformdialog.moc"

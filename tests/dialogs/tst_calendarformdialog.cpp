@@ -1,0 +1,400 @@
+#include "account/credentialmanagertokenstore.h"
+#include "account/inmemorytokenstore.h"
+#include "app/appstate.h"
+#include "app/paths.h"
+#include "dialogs/calendarformdialog.h"
+#include "dialogs/dialogmessages.h"
+#include "dialogs/managesourcesdialog.h"
+#include "storage/account.h"
+#include "storage/accountrepository.h"
+#include "storage/calendar.h"
+#include "storage/calendarrepository.h"
+#include "support/localhttpserver.h"
+#include "support/modalscript.h"
+#include "support/radicaleserver.h"
+#include "support/testmain.h"
+#include "../app/statefixture.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDir>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QString password = QStringLiteral("form-pass-1");
+
+QLabel *status(QDialog &dialog)
+{
+    return dialog.findChild<QLabel *>(QStringLiteral("calendarFormStatus"));
+}
+
+QPushButton *button(QDialog &dialog, QDialogButtonBox::StandardButton which)
+{
+    return dialog.findChild<QDialogButtonBox *>()->button(which);
+}
+
+QLineEdit *nameEdit(QDialog &dialog)
+{
+    return dialog.findChild<QLineEdit *>();
+}
+
+} // namespace
+
+class TestCalendarFormDialog : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<StateFixture> fixture;
+    AppState *state = nullptr;
+    std::shared_ptr<VelAccount::InMemoryTokenStore::Vault> vault;
+    QStringList messages;
+
+    Account addAccount(const QString &type, const QString &serverUrl, const QString &fingerprint = QString())
+    {
+        Account account;
+        account.id = QStringLiteral("acc");
+        account.name = QStringLiteral("Server");
+        account.type = type;
+        account.serverUrl = serverUrl;
+        account.username = QStringLiteral("alice");
+        account.trustedCertSha256 = fingerprint;
+        account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
+        if (!state->accounts->insert(account))
+            qWarning("account insert failed");
+        VelAccount::CredentialManagerTokenStore::make(applicationId())->save("caldav-password-acc", password);
+        return account;
+    }
+
+    Calendar addCalendar(const QString &url, const QString &components = QStringLiteral("[\"VEVENT\"]"))
+    {
+        Calendar calendar;
+        calendar.id = QStringLiteral("cal");
+        calendar.accountId = QStringLiteral("acc");
+        calendar.url = url;
+        calendar.name = QStringLiteral("Work");
+        calendar.color = QStringLiteral("#aa3300");
+        calendar.supportedComponents = components;
+        calendar.syncEnabled = true;
+        calendar.createdAt = calendar.updatedAt = QDateTime::currentDateTimeUtc();
+        if (!state->calendars->insert(calendar))
+            qWarning("calendar insert failed");
+        return calendar;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this](const QString &serviceId) {
+            return std::make_unique<VelAccount::InMemoryTokenStore>(serviceId, vault);
+        });
+        DialogMessages::handler() = [this](QWidget *, QMessageBox::Icon, const QString &title, const QString &text) {
+            messages << title + QStringLiteral(": ") + text;
+        };
+    }
+
+    void cleanupTestCase()
+    {
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting({});
+        DialogMessages::handler() = {};
+    }
+
+    void init()
+    {
+        vault = std::make_shared<VelAccount::InMemoryTokenStore::Vault>();
+        messages.clear();
+        fixture = std::make_unique<StateFixture>();
+        state = fixture->open();
+        QVERIFY(fixture->initialized);
+    }
+
+    void cleanup() { fixture.reset(); }
+
+    void localCalendars()
+    {
+        // The only calendar gone and the local account removed: the form brings both back.
+        QVERIFY(state->calendars->hardDelete(QStringLiteral("velmora-personal-default")));
+        QVERIFY(state->accounts->remove(QStringLiteral("personal-local-account")));
+        {
+            CalendarFormDialog form(state, nullptr);
+            button(form, QDialogButtonBox::Ok)->click();
+            QCOMPARE(messages, QStringList{"Name required: Please enter a name for the calendar."});
+            nameEdit(form)->setText(QStringLiteral("  Trips "));
+            button(form, QDialogButtonBox::Ok)->click();
+            QCOMPARE(form.result(), int(QDialog::Accepted));
+        }
+        {
+            CalendarFormDialog form(state, nullptr);
+            nameEdit(form)->setText(QStringLiteral("Chores"));
+            button(form, QDialogButtonBox::Ok)->click();
+            QCOMPARE(form.result(), int(QDialog::Accepted));
+        }
+        const QList<Calendar> calendars = state->calendars->getForAccount(QStringLiteral("personal-local-account"));
+        QCOMPARE(calendars.size(), 2);
+        for (const Calendar &calendar : calendars) {
+            QCOMPARE(calendar.isDefault, calendar.name == u"Trips");
+            QCOMPARE(calendar.url, QStringLiteral("local://calendar/") + calendar.id);
+            QCOMPARE(calendar.supportedComponents, QStringLiteral("[\"VEVENT\",\"VTODO\"]"));
+        }
+    }
+
+    void colourButtonText_data()
+    {
+        QTest::addColumn<QString>("color");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("lightness 128") << "#800000" << "#fff"; // HSL lightness 64
+        QTest::newRow("mid grey 128") << "#808080" << "#fff";
+        QTest::newRow("lightness 129") << "#818181" << "#000";
+        QTest::newRow("invalid is #4285F4") << "not a colour" << "#000";
+    }
+
+    void colourButtonText()
+    {
+        QFETCH(QString, color);
+        Calendar calendar;
+        calendar.id = QStringLiteral("x");
+        calendar.color = color;
+        CalendarFormDialog form(state, calendar, nullptr);
+        QPushButton *colour = nullptr;
+        for (QPushButton *each : form.findChildren<QPushButton *>())
+            if (each->text().startsWith(u'#'))
+                colour = each;
+        QVERIFY(colour);
+        QFETCH(QString, text);
+        QVERIFY2(colour->styleSheet().contains(QStringLiteral("color: %1;").arg(text)), qPrintable(colour->styleSheet()));
+    }
+
+    // Against a plain local server: what is sent, refusals, Cancel, closing mid-request.
+    void serverRequests()
+    {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        addAccount(QStringLiteral("caldav"), server.url(QStringLiteral("/dav/")).toString());
+        const Calendar calendar = addCalendar(server.url(QStringLiteral("/dav/work/")).toString());
+
+        // A changed colour alone is patched alone.
+        server.addResponse("PROPPATCH", QStringLiteral("/dav/work/"), {207, "<multistatus xmlns=\"DAV:\"/>", {}, 0, false});
+        {
+            CalendarFormDialog form(state, calendar, nullptr);
+            ModalScript picker;
+            picker.then([] {
+                auto *colors = ModalScript::modal<QColorDialog>();
+                if (!colors)
+                    return false;
+                colors->setCurrentColor(QColor(QStringLiteral("#00aa00")));
+                colors->accept();
+                return true;
+            });
+            picker.start();
+            for (QPushButton *each : form.findChildren<QPushButton *>())
+                if (each->text() == u"#AA3300")
+                    each->click();
+            QVERIFY(picker.finished());
+            button(form, QDialogButtonBox::Ok)->click();
+            QTRY_COMPARE(form.result(), int(QDialog::Accepted));
+            const LocalHttpServer::Request patch = server.requests().last();
+            QCOMPARE(patch.method, QByteArray("PROPPATCH"));
+            QVERIFY(patch.body.toLower().contains("calendar-color>#00aa00"));
+            QVERIFY(!patch.body.contains("displayname"));
+            QCOMPARE(state->calendars->getById("cal")->color.toLower(), QStringLiteral("#00aa00"));
+        }
+        {
+            // Rename only: the body carries the display name and no colour.
+            CalendarFormDialog form(state, *state->calendars->getById("cal"), nullptr);
+            nameEdit(form)->setText(QStringLiteral("Office"));
+            button(form, QDialogButtonBox::Ok)->click();
+            QVERIFY(!button(form, QDialogButtonBox::Ok)->isEnabled());
+            QCOMPARE(status(form)->text(), QStringLiteral("Saving changes to server…"));
+            QTRY_COMPARE(form.result(), int(QDialog::Accepted));
+            const LocalHttpServer::Request patch = server.requests().last();
+            QCOMPARE(patch.method, QByteArray("PROPPATCH"));
+            QVERIFY(patch.body.contains("Office"));
+            QVERIFY(!patch.body.contains("calendar-color"));
+            QCOMPARE(state->calendars->getById("cal")->name, QStringLiteral("Office"));
+        }
+        {
+            // Refused: the reason in the dialog, nothing stored.
+            server.clearResponses();
+            server.addResponse("PROPPATCH", QStringLiteral("/dav/work/"), {403, {}, {}, 0, false});
+            CalendarFormDialog form(state, *state->calendars->getById("cal"), nullptr);
+            nameEdit(form)->setText(QStringLiteral("Denied"));
+            button(form, QDialogButtonBox::Ok)->click();
+            QTRY_COMPARE(status(form)->text(), QStringLiteral("Server refused (HTTP 403). You may not have permission "
+                                                              "to rename or recolour this calendar."));
+            QVERIFY(button(form, QDialogButtonBox::Ok)->isEnabled());
+            QCOMPARE(state->calendars->getById("cal")->name, QStringLiteral("Office"));
+        }
+        {
+            // The task probe is refused (the probe's address is unknown to the server: 404).
+            CalendarFormDialog form(state, *state->calendars->getById("cal"), nullptr);
+            auto *allowTasks = form.findChild<QCheckBox *>();
+            QVERIFY(allowTasks);
+            allowTasks->setChecked(true);
+            button(form, QDialogButtonBox::Ok)->click();
+            QTRY_COMPARE(status(form)->text(),
+                         QStringLiteral("This calendar does not accept tasks (server returned HTTP 404)."));
+            QVERIFY(!allowTasks->isChecked());
+            QVERIFY(server.requests().last().path.startsWith(QStringLiteral("/dav/work/vel-task-probe-")));
+            QVERIFY(!state->calendars->getById("cal")->allowTasksOverride);
+        }
+        {
+            // MKCALENDAR refused.
+            CalendarFormDialog form(state, *state->accounts->getById("acc"), nullptr);
+            nameEdit(form)->setText(QStringLiteral("New"));
+            button(form, QDialogButtonBox::Ok)->click();
+            QTRY_VERIFY(status(form)->text().startsWith(QStringLiteral("Server refused (HTTP 404).")));
+            QCOMPARE(state->calendars->getForAccount("acc").size(), 1);
+        }
+        {
+            // Cancel stops a request that never answers and keeps the form; closing mid-request
+            // is safe.
+            server.clearResponses();
+            server.addResponse("PROPPATCH", QStringLiteral("/dav/work/"), {200, {}, {}, 0, true});
+            CalendarFormDialog form(state, *state->calendars->getById("cal"), nullptr);
+            nameEdit(form)->setText(QStringLiteral("Slow"));
+            button(form, QDialogButtonBox::Ok)->click();
+            QVERIFY(!nameEdit(form)->isEnabled());
+            button(form, QDialogButtonBox::Cancel)->click();
+            QCOMPARE(status(form)->text(), QStringLiteral("Cancelled."));
+            QVERIFY(nameEdit(form)->isEnabled());
+            QVERIFY(form.result() != QDialog::Accepted);
+            auto *closing = new CalendarFormDialog(state, *state->calendars->getById("cal"), nullptr);
+            nameEdit(*closing)->setText(QStringLiteral("Closing"));
+            button(*closing, QDialogButtonBox::Ok)->click();
+            delete closing;
+            QTest::qWait(200);
+            QCOMPARE(state->calendars->getById("cal")->name, QStringLiteral("Office"));
+        }
+    }
+
+    void missingPasswordSendsNothing()
+    {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        const Account account = addAccount(QStringLiteral("caldav"), server.url(QStringLiteral("/dav/")).toString());
+        VelAccount::CredentialManagerTokenStore::make(applicationId())->remove("caldav-password-acc");
+        CalendarFormDialog form(state, account, nullptr);
+        nameEdit(form)->setText(QStringLiteral("New"));
+        button(form, QDialogButtonBox::Ok)->click();
+        QCOMPARE(messages, QStringList{"Missing password: No saved password for this account. Edit the account first "
+                                       "to re-enter your credentials."});
+        QTest::qWait(100);
+        QVERIFY(server.requests().isEmpty());
+    }
+
+    // Removing a CalDAV calendar: a refusal keeps it hidden and not syncing; 404 counts as gone.
+    void removalOnTheServer()
+    {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        addAccount(QStringLiteral("caldav"), server.url(QStringLiteral("/dav/")).toString());
+        addCalendar(server.url(QStringLiteral("/dav/work/")).toString());
+        server.addResponse("DELETE", QStringLiteral("/dav/work/"), {403, {}, {}, 0, false});
+
+        ManageSourcesDialog dialog(state, {}, nullptr);
+        const auto remove = [&] {
+            ModalScript script;
+            script
+                .then([&] { return ModalScript::click(ModalScript::modal<QMessageBox>(), QStringLiteral("Delete")); })
+                .then([&] {
+                    auto *sure = ModalScript::modal<QDialog>();
+                    if (!sure || sure->windowTitle() != u"Are you sure?")
+                        return false;
+                    sure->findChild<QLineEdit *>()->setText(QStringLiteral("DELETE"));
+                    return ModalScript::click(sure, QStringLiteral("Delete Permanently"));
+                });
+            script.start();
+            for (QLabel *label : dialog.findChildren<QLabel *>(QStringLiteral("calendarName"))) {
+                if (label->parentWidget()->isHidden() || label->text() != u"Work")
+                    continue;
+                for (QToolButton *menuButton : label->parentWidget()->findChildren<QToolButton *>())
+                    if (menuButton->menu())
+                        for (QAction *action : menuButton->menu()->actions())
+                            if (action->text() == u"Remove calendar…")
+                                action->trigger();
+            }
+            QTRY_VERIFY(script.finished());
+        };
+        remove();
+        QTRY_COMPARE(messages.size(), 1);
+        QCOMPARE(messages.first(), QStringLiteral("Could not delete on server: \"Work\" could not be deleted on the "
+                                                  "server: HTTP 403.\n\nThe calendar still exists on the server. It "
+                                                  "has been disabled and will not sync. Re-enable it from the checkbox "
+                                                  "if you want it back."));
+        const Calendar kept = *state->calendars->getById("cal");
+        QVERIFY(!kept.isVisible);
+        QVERIFY(!kept.syncEnabled);
+        QCOMPARE(kept.lastSyncError, QStringLiteral("Server refused delete (HTTP 403)"));
+        QCOMPARE(server.requests().last().method, QByteArray("DELETE"));
+        QVERIFY(!server.requests().last().headers.contains("if-match"));
+
+        server.clearResponses();
+        server.addResponse("DELETE", QStringLiteral("/dav/work/"), {404, {}, {}, 0, false});
+        remove();
+        QTRY_VERIFY(!state->calendars->getById("cal"));
+    }
+
+    // Against Radicale over TLS with the account's pinned certificate: a new collection under
+    // the server address when the home set is unknown, then a rename and the task probe.
+    void createRenameAndProbeOnRadicale()
+    {
+        if (!RadicaleServer::isAvailable())
+            QSKIP("radicale is not installed");
+        RadicaleServer radicale;
+        radicale.useTls();
+        radicale.addUser(QStringLiteral("alice"), password);
+        QVERIFY2(radicale.start(), qPrintable(radicale.errorString()));
+        QUrl serverUrl = radicale.baseUrl();
+        serverUrl.setPath(QStringLiteral("/alice"));
+        const Account account = addAccount(QStringLiteral("caldav"), serverUrl.toString(), radicale.certificateSha256());
+        {
+            CalendarFormDialog form(state, account, nullptr);
+            nameEdit(form)->setText(QStringLiteral("Projects"));
+            button(form, QDialogButtonBox::Ok)->click();
+            QTRY_VERIFY_WITH_TIMEOUT(form.result() == QDialog::Accepted || !status(form)->text().endsWith(u'…'), 15000);
+            QVERIFY2(form.result() == QDialog::Accepted, qPrintable(status(form)->text()));
+        }
+        const QList<Calendar> calendars = state->calendars->getForAccount("acc");
+        QCOMPARE(calendars.size(), 1);
+        Calendar created = calendars.first();
+        const QString path = QUrl(created.url).path();
+        QVERIFY2(path.startsWith(QStringLiteral("/alice/")) && path.endsWith(u'/') && path.size() > 40, qPrintable(path));
+        QUrl homeSet = serverUrl;
+        homeSet.setPath(QStringLiteral("/alice/"));
+        QCOMPARE(state->accounts->getById("acc")->calendarHomeSet, homeSet.toString());
+        const QString props = radicale.storageFolder() + QStringLiteral("/collection-root") + path + QStringLiteral(".Radicale.props");
+        const auto readProps = [&] {
+            QFile file(props);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QVERIFY(readProps().contains("Projects"));
+
+        // The rename reaches the server; the probe proves tasks are taken and is cleaned up.
+        created.supportedComponents = QStringLiteral("[\"VEVENT\"]");
+        QVERIFY(state->calendars->update(created));
+        {
+            CalendarFormDialog form(state, created, nullptr);
+            nameEdit(form)->setText(QStringLiteral("Projects 2026"));
+            form.findChild<QCheckBox *>()->setChecked(true);
+            button(form, QDialogButtonBox::Ok)->click();
+            QTRY_VERIFY_WITH_TIMEOUT(form.result() == QDialog::Accepted, 15000);
+        }
+        const Calendar edited = *state->calendars->getById(created.id);
+        QCOMPARE(edited.name, QStringLiteral("Projects 2026"));
+        QVERIFY(edited.allowTasksOverride);
+        QVERIFY(readProps().contains("Projects 2026"));
+        QTRY_VERIFY(QDir(radicale.storageFolder() + QStringLiteral("/collection-root") + path)
+                        .entryList({QStringLiteral("vel-task-probe-*")}, QDir::Files)
+                        .isEmpty());
+    }
+};
+
+CALENDAR_TEST_MAIN(TestCalendarFormDialog)
+#include "tst_calendarformdialog.moc"

@@ -1,0 +1,470 @@
+#include "account/credentialmanagertokenstore.h"
+#include "account/inmemorytokenstore.h"
+#include "app/appstate.h"
+#include "app/paths.h"
+#include "dialogs/caldavconnectiondialog.h"
+#include "dialogs/dialogmessages.h"
+#include "dialogs/managesourcesdialog.h"
+#include "model/event.h"
+#include "model/task.h"
+#include "storage/account.h"
+#include "storage/accountrepository.h"
+#include "storage/calendar.h"
+#include "storage/calendarrepository.h"
+#include "storage/eventrepository.h"
+#include "storage/preferencesrepository.h"
+#include "storage/taskrepository.h"
+#include "support/modalscript.h"
+#include "support/secretservicesession.h"
+#include "support/testmain.h"
+#include "views/formsport.h"
+#include "../app/statefixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QString localAccountId = QStringLiteral("personal-local-account");
+
+// What the list shows, top to bottom: account and calendar names, "-" for a separator and
+// "(empty)" for the empty-state label.
+QStringList listed(ManageSourcesDialog &dialog)
+{
+    QStringList rows;
+    QLayout *layout = dialog.findChild<QWidget *>(QStringLiteral("accountsListHost"))->layout();
+    for (int i = 0; i < layout->count(); ++i) {
+        QWidget *widget = layout->itemAt(i)->widget();
+        if (!widget)
+            continue;
+        if (widget->objectName() == u"accountSeparator")
+            rows << QStringLiteral("-");
+        else if (widget->objectName() == u"accountsEmpty")
+            rows << QStringLiteral("(empty)");
+        else if (auto *name = widget->findChild<QLabel *>(QStringLiteral("accountName")))
+            rows << name->text();
+        else if (auto *name = widget->findChild<QLabel *>(QStringLiteral("calendarName")))
+            rows << QStringLiteral("  ") + name->text();
+    }
+    return rows;
+}
+
+// The live row widget whose name label reads `name`.
+QWidget *row(ManageSourcesDialog &dialog, const QString &name)
+{
+    for (QLabel *label : dialog.findChildren<QLabel *>()) {
+        if ((label->objectName() == u"accountName" || label->objectName() == u"calendarName") && label->text() == name
+            && !label->parentWidget()->isHidden())
+            return label->parentWidget();
+    }
+    return nullptr;
+}
+
+QStringList menuEntries(QWidget *row)
+{
+    QStringList entries;
+    for (QToolButton *button : row->findChildren<QToolButton *>())
+        if (button->menu())
+            for (QAction *action : button->menu()->actions())
+                entries << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    return entries;
+}
+
+void trigger(QWidget *row, const QString &entry)
+{
+    for (QToolButton *button : row->findChildren<QToolButton *>())
+        if (button->menu())
+            for (QAction *action : button->menu()->actions())
+                if (action->text() == entry)
+                    action->trigger();
+}
+
+Account account(const QString &id, const QString &name, const QString &type)
+{
+    Account a;
+    a.id = id;
+    a.name = name;
+    a.type = type;
+    a.serverUrl = QStringLiteral("https://dav.example.invalid/");
+    a.username = QStringLiteral("user");
+    a.createdAt = a.updatedAt = QDateTime::currentDateTimeUtc();
+    return a;
+}
+
+Calendar calendar(const QString &id, const QString &accountId, const QString &name)
+{
+    Calendar c;
+    c.id = id;
+    c.accountId = accountId;
+    c.url = QStringLiteral("local://calendar/") + id;
+    c.name = name;
+    c.createdAt = c.updatedAt = QDateTime::currentDateTimeUtc();
+    return c;
+}
+
+} // namespace
+
+class TestManageSourcesDialog : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<StateFixture> fixture;
+    AppState *state = nullptr;
+    std::shared_ptr<VelAccount::InMemoryTokenStore::Vault> vault;
+    QStringList messages;
+    QStringList questions;
+    QMessageBox::StandardButton answer = QMessageBox::No;
+
+    std::unique_ptr<VelAccount::TokenStore> store()
+    {
+        return VelAccount::CredentialManagerTokenStore::make(applicationId());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!SecretServiceSession::inSecretServiceSession()) {
+            VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this](const QString &serviceId) {
+                return std::make_unique<VelAccount::InMemoryTokenStore>(serviceId, vault);
+            });
+        }
+        DialogMessages::handler() = [this](QWidget *, QMessageBox::Icon, const QString &title, const QString &text) {
+            messages << title + QStringLiteral(": ") + text;
+        };
+        formsPort().question = [this](QWidget *, const QString &title, const QString &text, QMessageBox::StandardButtons,
+                                      QMessageBox::StandardButton) {
+            questions << title + QStringLiteral(": ") + text;
+            return answer;
+        };
+    }
+
+    void cleanupTestCase()
+    {
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting({});
+        DialogMessages::handler() = {};
+        formsPort().question = nullptr;
+    }
+
+    void init()
+    {
+        vault = std::make_shared<VelAccount::InMemoryTokenStore::Vault>();
+        messages.clear();
+        questions.clear();
+        answer = QMessageBox::No;
+        fixture = std::make_unique<StateFixture>();
+        state = fixture->open();
+        QVERIFY(fixture->initialized);
+    }
+
+    void cleanup() { fixture.reset(); }
+
+    void listFollowsTheRepositories()
+    {
+        ManageSourcesDialog dialog(state, {}, nullptr);
+        QCOMPARE(listed(dialog), (QStringList{"Velmora", "  Personal"}));
+
+        QVERIFY(state->accounts->insert(account("b", "Beta <i>", "webcal")));
+        QVERIFY(state->calendars->insert(calendar("b1", "b", "Feed")));
+        QVERIFY(state->accounts->insert(account("a", "Alpha", "caldav")));
+        QVERIFY(state->calendars->insert(calendar("a2", "a", "Two")));
+        QVERIFY(state->calendars->insert(calendar("a1", "a", "One")));
+        QCOMPARE(listed(dialog), (QStringList{"Alpha", "  One", "  Two", "-", "Beta <i>", "  Feed", "-", "Velmora",
+                                              "  Personal"}));
+        // Names from outside are plain text.
+        QCOMPARE(row(dialog, "Beta <i>")->findChild<QLabel *>("accountName")->textFormat(), Qt::PlainText);
+
+        for (const Account &each : state->accounts->getAll())
+            QVERIFY(state->accounts->remove(each.id));
+        QCOMPARE(listed(dialog), QStringList{"(empty)"});
+    }
+
+    void statusLine_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("lastError");
+        QTest::addColumn<bool>("hasRefreshToken");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("warns");
+        QTest::newRow("google without tokens") << "google" << true << "" << false << "Google · sign in needed" << true;
+        QTest::newRow("google signed in") << "google" << true << "" << true << "Google" << false;
+        QTest::newRow("microsoft refused") << "microsoft" << true << "Sign in required" << true
+                                           << "Microsoft · sign in needed" << true;
+        QTest::newRow("zoho without password") << "zoho" << true << "Password missing" << false
+                                               << "Zoho · password needed" << true;
+        QTest::newRow("zoho disabled") << "zoho" << false << "Password missing" << false << "Zoho" << false;
+        QTest::newRow("caldav") << "caldav" << true << "" << false << "CalDAV Server" << false;
+        QTest::newRow("unknown type") << "exchange" << true << "" << false << "exchange" << false;
+    }
+
+    void statusLine()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, enabled);
+        QFETCH(QString, lastError);
+        QFETCH(bool, hasRefreshToken);
+        Account a = account("x", "Account X", type);
+        a.enabled = enabled;
+        a.lastSyncError = lastError;
+        QVERIFY(state->accounts->insert(a));
+        if (hasRefreshToken)
+            store()->save(type + QStringLiteral("-tokens-x"), R"({"access_token":"a","refresh_token":"r","expires_at":""})");
+        ManageSourcesDialog dialog(state, {}, nullptr);
+        auto *status = row(dialog, "Account X")->findChild<QLabel *>("accountStatus");
+        QTEST(status->text(), "expected");
+        QTEST(status->styleSheet().contains(u"#F59E0B"), "warns");
+    }
+
+    void accountMenu_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QStringList>("entries");
+        const QStringList order{"|", "Move up", "Move down", "|"};
+        QTest::newRow("caldav") << "caldav" << "c"
+                                << QStringList{"Sync now", "Refresh calendars", "Edit account…", "Add calendar…"} + order
+                                       + QStringList{"Remove account…"};
+        QTest::newRow("icloud") << "icloud" << "i" << QStringList{"Edit account…"} + order + QStringList{"Remove account…"};
+        QTest::newRow("google signed out")
+            << "google" << "g" << QStringList{"Edit account…"} + order + QStringList{"Remove account…"};
+        QTest::newRow("webcal") << "webcal" << "w"
+                                << QStringList{"Sync now", "Edit account…"} + order + QStringList{"Remove account…"};
+        QTest::newRow("local account") << "velmora" << localAccountId
+                                       << QStringList{"Sync now", "Edit account…", "Add calendar…"} + order;
+        QTest::newRow("other velmora") << "velmora" << "v"
+                                       << QStringList{"Sync now", "Edit account…", "Add calendar…"} + order
+                                              + QStringList{"Remove account…"};
+    }
+
+    void accountMenu()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, id);
+        if (id != localAccountId)
+            QVERIFY(state->accounts->insert(account(id, "Menu Owner", type)));
+        ManageSourcesDialog dialog(state, {}, nullptr);
+        QTEST(menuEntries(row(dialog, id == localAccountId ? QStringLiteral("Velmora") : QStringLiteral("Menu Owner"))),
+              "entries");
+    }
+
+    void moveAndSyncEntries()
+    {
+        QVERIFY(state->accounts->insert(account("a", "Alpha", "webcal")));
+        int syncs = 0;
+        ManageSourcesDialog dialog(state, [&syncs] { ++syncs; }, nullptr);
+        const QStringList before = listed(dialog);
+        QCOMPARE(before.first(), QStringLiteral("Alpha"));
+        QSignalSpy changes(state->accounts, &AccountRepository::accountsChanged);
+        trigger(row(dialog, "Alpha"), "Move up");
+        QTest::qWait(50);
+        QCOMPARE(changes.size(), 0); // the first cannot move up
+        trigger(row(dialog, "Velmora"), "Move down");
+        QTest::qWait(50);
+        QCOMPARE(changes.size(), 0); // the last cannot move down
+        trigger(row(dialog, "Alpha"), "Move down");
+        QTRY_COMPARE(listed(dialog), (QStringList{"Velmora", "  Personal", "-", "Alpha"}));
+        trigger(row(dialog, "Alpha"), "Sync now");
+        QTRY_COMPARE(syncs, 1);
+    }
+
+    void visibilityAndDefault()
+    {
+        QVERIFY(state->calendars->insert(calendar("side", localAccountId, "Side")));
+        ManageSourcesDialog dialog(state, {}, nullptr);
+        QWidget *side = row(dialog, "Side");
+        QVERIFY(menuEntries(side).contains("Set as default"));
+        QVERIFY(!menuEntries(row(dialog, "Personal")).contains("Set as default"));
+        bool pill = false;
+        for (QLabel *label : row(dialog, "Personal")->findChildren<QLabel *>())
+            pill = pill || label->text() == u"Default";
+        QVERIFY(pill);
+
+        // The eye: stored at once, the row rebuilt in italics, no default for a hidden calendar.
+        QToolButton *eye = nullptr;
+        for (QToolButton *button : side->findChildren<QToolButton *>())
+            if (button->isCheckable())
+                eye = button;
+        QVERIFY(eye && eye->isChecked());
+        const QIcon shown = eye->icon();
+        eye->click();
+        QVERIFY(eye->icon().cacheKey() != shown.cacheKey());
+        QCOMPARE(state->calendars->getById("side")->isVisible, false);
+        QWidget *hidden = row(dialog, "Side");
+        QVERIFY(hidden != side);
+        QVERIFY(hidden->findChild<QLabel *>("calendarName")->font().italic());
+        QVERIFY(!menuEntries(hidden).contains("Set as default"));
+
+        QVERIFY(state->calendars->update([] {
+            Calendar c = calendar("side", localAccountId, "Side");
+            c.isVisible = true;
+            return c;
+        }()));
+        trigger(row(dialog, "Side"), "Set as default");
+        QTRY_VERIFY(state->calendars->getById("side")->isDefault);
+        QVERIFY(!state->calendars->getById("velmora-personal-default")->isDefault);
+    }
+
+    void removeCalendarAsksTwice_data()
+    {
+        QTest::addColumn<bool>("deleteInBox");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("cancel in the box") << false << "" << false;
+        QTest::newRow("cancel when typing") << true << "" << false;
+        QTest::newRow("lower case with spaces") << true << "  delete " << true;
+        QTest::newRow("DELETED is not DELETE") << true << "DELETED" << false;
+    }
+
+    void removeCalendarAsksTwice()
+    {
+        QFETCH(bool, deleteInBox);
+        QFETCH(QString, typed);
+        QFETCH(bool, removed);
+        QVERIFY(state->calendars->insert(calendar("trip", localAccountId, "Trip")));
+        for (int i = 0; i < 2; ++i) {
+            Event event;
+            event.id = QStringLiteral("ev%1").arg(i);
+            event.uid = event.id;
+            event.calendarId = "trip";
+            event.title = "Flight";
+            event.startTime = QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC);
+            event.created = event.lastModified = QDateTime::currentDateTimeUtc();
+            QVERIFY(state->events->insert(event));
+        }
+        Task task;
+        task.id = "t1";
+        task.uid = "t1";
+        task.calendarId = "trip";
+        task.title = "Pack";
+        QVERIFY(state->tasks->insert(task));
+
+        ManageSourcesDialog dialog(state, {}, nullptr);
+        QString boxText;
+        bool confirmEnabled = false;
+        ModalScript script;
+        script
+            .then([&] {
+                auto *box = ModalScript::modal<QMessageBox>();
+                if (!box)
+                    return false;
+                boxText = box->text();
+                return ModalScript::click(box, deleteInBox ? QStringLiteral("Delete") : QStringLiteral("Cancel"));
+            })
+            .then([&] {
+                if (!deleteInBox)
+                    return true;
+                auto *sure = ModalScript::modal<QDialog>();
+                if (!sure || sure->windowTitle() != u"Are you sure?")
+                    return false;
+                QPushButton *confirm = nullptr;
+                for (QPushButton *button : sure->findChildren<QPushButton *>())
+                    if (button->text() == u"Delete Permanently")
+                        confirm = button;
+                if (confirm->isEnabled())
+                    return false;
+                sure->findChild<QLineEdit *>()->setText(typed);
+                confirmEnabled = confirm->isEnabled();
+                if (confirmEnabled)
+                    confirm->click();
+                else
+                    sure->reject();
+                return true;
+            });
+        script.start();
+        trigger(row(dialog, "Trip"), "Remove calendar…");
+        QTRY_VERIFY(script.finished());
+        QTest::qWait(50);
+
+        QCOMPARE(boxText, QStringLiteral("Delete \"Trip\" and all of its events?\n\nThis calendar contains 2 event(s)."));
+        QCOMPARE(confirmEnabled, removed);
+        QCOMPARE(!state->calendars->getById("trip"), removed);
+        QCOMPARE(state->events->getForCalendarIncludingDeleted("trip").size(), removed ? 0 : 2);
+        QCOMPARE(state->tasks->getForCalendarIncludingDeleted("trip").size(), removed ? 0 : 1);
+        QCOMPARE(listed(dialog).contains("  Trip"), !removed);
+    }
+
+    // Removing an account takes its calendars, events and every secret stored for it, and
+    // nothing of another account. Runs against the Secret Service as well (secretServiceRun).
+    void removeAccountRemovesItsSecrets()
+    {
+        QVERIFY(state->accounts->insert(account("gone", "Gone", "caldav")));
+        QVERIFY(state->accounts->insert(account("kept", "Kept", "caldav")));
+        for (const char *id : {"c1", "c2", "c3"})
+            QVERIFY(state->calendars->insert(calendar(id, "gone", id)));
+        Event event;
+        event.id = "e1";
+        event.uid = "e1";
+        event.calendarId = "c1";
+        event.title = "Standup";
+        event.startTime = QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC);
+        event.created = event.lastModified = QDateTime::currentDateTimeUtc();
+        QVERIFY(state->events->insert(event));
+        QVERIFY(store()->save("caldav-password-gone", "pw-gone"));
+        QVERIFY(store()->save("google-tokens-gone", "{}"));
+        QVERIFY(store()->save("caldav-password-kept", "pw-kept"));
+        state->preferences->setBool(CalDavConnectionDialog::plainHttpKey("gone"), true);
+
+        ManageSourcesDialog dialog(state, {}, nullptr);
+        // No: nothing changes.
+        trigger(row(dialog, "Gone"), "Remove account…");
+        QTRY_COMPARE(questions.size(), 1);
+        QCOMPARE(questions.first(), QStringLiteral("Remove account?: Remove \"Gone\" and its 3 calendar(s)? Events from "
+                                                   "this account will be deleted from this device. Server data (if "
+                                                   "any) is left untouched."));
+        QVERIFY(state->accounts->getById("gone"));
+        QCOMPARE(store()->load("caldav-password-gone"), std::optional<QString>("pw-gone"));
+
+        answer = QMessageBox::Yes;
+        ModalScript script;
+        script.then([&] {
+            auto *sure = ModalScript::modal<QDialog>();
+            if (!sure || sure->windowTitle() != u"Are you sure?")
+                return false;
+            sure->findChild<QLineEdit *>()->setText("DELETE");
+            return ModalScript::click(sure, "Delete Permanently");
+        });
+        script.start();
+        trigger(row(dialog, "Gone"), "Remove account…");
+        QTRY_VERIFY(script.finished());
+        QTRY_VERIFY(!state->accounts->getById("gone"));
+        for (const char *id : {"c1", "c2", "c3"})
+            QVERIFY(!state->calendars->getById(id));
+        QVERIFY(!state->events->getById("e1"));
+        QCOMPARE(store()->load("caldav-password-gone"), std::nullopt);
+        QCOMPARE(store()->load("google-tokens-gone"), std::nullopt);
+        QCOMPARE(store()->load("caldav-password-kept"), std::optional<QString>("pw-kept"));
+        QVERIFY(!state->preferences->get(CalDavConnectionDialog::plainHttpKey("gone")));
+        QVERIFY(!listed(dialog).contains("Gone"));
+        store()->remove("caldav-password-kept");
+    }
+
+    void secretServiceRun()
+    {
+        if (SecretServiceSession::inSecretServiceSession())
+            QSKIP("this is the Secret Service run");
+        const auto outcome = SecretServiceSession::runChild({QStringLiteral("removeAccountRemovesItsSecrets")});
+        if (outcome.result == SecretServiceSession::Outcome::Skipped)
+            QSKIP(qPrintable(QStringLiteral("Secret Service test skipped: ") + outcome.details));
+        QVERIFY2(outcome.result == SecretServiceSession::Outcome::Passed, qPrintable(outcome.details));
+    }
+
+    void refreshWithoutPasswordWarns()
+    {
+        QVERIFY(state->accounts->insert(account("a", "Alpha", "caldav")));
+        ManageSourcesDialog dialog(state, {}, nullptr);
+        trigger(row(dialog, "Alpha"), "Refresh calendars");
+        QTRY_COMPARE(messages, QStringList{"Missing password: No saved password for this account."});
+        QVERIFY(!QApplication::overrideCursor());
+    }
+};
+
+CALENDAR_TEST_MAIN(TestManageSourcesDialog)
+#include "tst_managesourcesdialog.moc"
