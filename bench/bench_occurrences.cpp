@@ -305,6 +305,29 @@ void BM_ApplyFilterRules(benchmark::State &state)
     state.counters["rules"] = double(rules.size());
 }
 
+// As the source runs it: on a list of its own, which keeps its records instead of copying them.
+void BM_ApplyFilterRulesOwnList(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    QList<Event> occurrences;
+    for (int k = 0; occurrences.size() < 20000 && k < 6; ++k) {
+        const auto [from, to] = rangeOf(Year, k);
+        occurrences.append(expandRecurrences(f.stores->events->getInRange(from, to, f.data.calendarIds), from, to));
+    }
+    occurrences.resize(std::min<qsizetype>(occurrences.size(), 20000));
+    const QList<FilterRule> rules = f.stores->filterRules->getEnabled();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QList<Event> input = occurrences;
+        input.detach();
+        state.ResumeTiming();
+        FilteredEvents filtered = applyFilterRules(std::move(input), rules);
+        benchmark::DoNotOptimize(filtered.events.constData());
+    }
+    state.counters["occurrences"] = double(occurrences.size());
+    state.counters["rules"] = double(rules.size());
+}
+
 // The floor of a load: the rows the source reads for the range through a bare index range
 // scan (same columns, same child rows), and the starts of the series the range needs.
 void BM_Floor(benchmark::State &state)
@@ -402,6 +425,7 @@ BENCHMARK(BM_ReloadAfterEdit)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 BENCHMARK(BM_Navigate)->Arg(Year)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FirstWeekCold)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_ApplyFilterRules)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ApplyFilterRulesOwnList)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Floor)->DenseRange(Day, Year)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SourceMonthMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -399,7 +399,7 @@ Occurrences OccurrenceSource::load(const QDateTime &from, const QDateTime &to, c
             sorted.append(std::move(occurrences[entry.second]));
         occurrences = std::move(sorted);
     }
-    FilteredEvents filtered = applyFilterRules(occurrences, m_cache->rules);
+    FilteredEvents filtered = applyFilterRules(std::move(occurrences), m_cache->rules);
     ensureCalendars();
 
     Occurrences result;

@@ -446,16 +446,17 @@ qsizetype decidingRule(const Event &event, const CompiledFilterRules &compiled,
 
 } // namespace
 
-FilteredEvents applyFilterRules(const QList<Event> &events, const QList<FilterRule> &rules)
+namespace {
+
+// Decides every event; fills everything of the result but its events, and marks what is kept.
+// False when no rule is usable (everything is kept).
+bool decideAll(const QList<Event> &events, const QList<FilterRule> &rules, FilteredEvents &result, QList<bool> &kept)
 {
-    FilteredEvents result;
     const std::shared_ptr<const CompiledFilterRules> compiled = compiledRules(rules);
-    if (compiled->isEmpty()) {
-        result.events = events;
-        return result;
-    }
+    if (compiled->isEmpty())
+        return false;
     const QTimeZone systemZone = QTimeZone::systemTimeZone();
-    QList<bool> kept(events.size(), true);
+    kept = QList<bool>(events.size(), true);
     for (qsizetype i = 0; i < events.size(); ++i) {
         const Event &event = events.at(i);
         const qsizetype index = decidingRule(event, *compiled, rules, systemZone);
@@ -472,7 +473,16 @@ FilteredEvents applyFilterRules(const QList<Event> &events, const QList<FilterRu
                 result.reminderSuppressedIds.insert(event.id);
         }
     }
-    if (result.hiddenCount == 0) {
+    return true;
+}
+
+} // namespace
+
+FilteredEvents applyFilterRules(const QList<Event> &events, const QList<FilterRule> &rules)
+{
+    FilteredEvents result;
+    QList<bool> kept;
+    if (!decideAll(events, rules, result, kept) || result.hiddenCount == 0) {
         result.events = events; // shared, not copied
         return result;
     }
@@ -481,6 +491,26 @@ FilteredEvents applyFilterRules(const QList<Event> &events, const QList<FilterRu
         if (kept.at(i))
             result.events.append(events.at(i));
     }
+    return result;
+}
+
+FilteredEvents applyFilterRules(QList<Event> &&events, const QList<FilterRule> &rules)
+{
+    FilteredEvents result;
+    QList<bool> kept;
+    if (decideAll(events, rules, result, kept) && result.hiddenCount > 0) {
+        // Kept events move down over the hidden ones; nothing is copied when the list is not shared.
+        qsizetype next = 0;
+        for (qsizetype i = 0; i < events.size(); ++i) {
+            if (!kept.at(i))
+                continue;
+            if (next != i)
+                events[next] = std::move(events[i]);
+            ++next;
+        }
+        events.resize(next);
+    }
+    result.events = std::move(events);
     return result;
 }
 

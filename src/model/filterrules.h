@@ -23,6 +23,8 @@ struct FilteredEvents
 // decides it; rules with unusable conditions are left out. The parsed form of a rule list is
 // cached and rebuilt only when the rules change. Thread-safe.
 FilteredEvents applyFilterRules(const QList<Event> &events, const QList<FilterRule> &rules);
+// The same, keeping the given list's records instead of copying the kept ones.
+FilteredEvents applyFilterRules(QList<Event> &&events, const QList<FilterRule> &rules);
 
 // The rule that decides the event, whatever its action; absent when no rule does.
 std::optional<FilterRule> firstMatchingFilterRule(const Event &event, const QList<FilterRule> &rules);
