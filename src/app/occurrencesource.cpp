@@ -43,14 +43,13 @@ bool rulesReadDescriptions(const QList<FilterRule> &rules)
 // Where a row that a range read cannot bound (a recurring master, an event without an end) can
 // reach at the latest: past the end of its last occurrence, or everMs when the series has no
 // last occurrence that is cheap to know. Errs late, never early.
-qint64 latestEndMs(const Event &event)
+qint64 latestEndMs(const Event &event, const RecurrenceRule &rule)
 {
     if (event.recurrenceRule.isEmpty() || !event.recurrenceDates.isEmpty())
         return everMs;
     const qint64 startMs = event.startTime.toMSecsSinceEpoch();
     const qint64 durationMs =
         event.endTime && event.endTime->isValid() ? std::max<qint64>(event.endTime->toMSecsSinceEpoch() - startMs, 0) : 0;
-    const RecurrenceRule rule = parseRRule(event.recurrenceRule);
     if (rule.until.isValid())
         return std::max(rule.until.toMSecsSinceEpoch(), startMs) + durationMs + 3 * dayMs;
     if (rule.count > 0 && rule.count <= kMaxGeneratedStarts) {
@@ -109,10 +108,11 @@ struct OccurrenceSource::Cache
         Event event;
         qint64 startMs = 0;
         qint64 latestEndMs = 0;
-        // A series that can be skipped by its starts: its parsed rule, the longest an occurrence
-        // can last (with slack), and the starts found so far per block of blockMs.
+        // A series' rule, exception and extra dates, read once from its texts.
+        ParsedRecurrence parsed;
+        // A series that can be skipped by its starts: the longest an occurrence can last (with
+        // slack), and the starts found so far per block of blockMs.
         bool prunable = false;
-        RecurrenceRule rule;
         qint64 reachMs = 0;
         QHash<qint64, QList<qint64>> startsByBlock;
 
@@ -146,7 +146,7 @@ bool OccurrenceSource::Cache::UnboundedRow::mayOverlap(qint64 fromMs, qint64 toM
         if (found == startsByBlock.end()) {
             const QDateTime blockStart = QDateTime::fromMSecsSinceEpoch(block * blockMs, Qt::UTC);
             const QDateTime blockEnd = QDateTime::fromMSecsSinceEpoch((block + 1) * blockMs, Qt::UTC);
-            const QList<QDateTime> starts = generateOccurrenceStarts(rule, event.startTime, blockEnd, blockStart);
+            const QList<QDateTime> starts = generateOccurrenceStarts(parsed.rule, event.startTime, blockEnd, blockStart);
             if (starts.size() >= kMaxGeneratedStarts) {
                 prunable = false;
                 return true;
@@ -280,11 +280,12 @@ void OccurrenceSource::ensureUnbounded(const QStringList &calendarIds)
         Cache::UnboundedRow cached;
         cached.event = row;
         cached.startMs = row.startTime.toMSecsSinceEpoch();
-        cached.latestEndMs = latestEndMs(row);
+        if (!row.recurrenceRule.isEmpty())
+            cached.parsed = parseRecurrence(row);
+        cached.latestEndMs = latestEndMs(row, cached.parsed.rule);
         // Starts are looked up by the rule alone: a series with extra dates is always expanded.
         if (!row.recurrenceRule.isEmpty() && row.recurrenceDates.isEmpty()) {
             cached.prunable = true;
-            cached.rule = parseRRule(row.recurrenceRule);
             const qint64 durationMs = row.endTime && row.endTime->isValid()
                                           ? std::max<qint64>(row.endTime->toMSecsSinceEpoch() - cached.startMs, 0)
                                           : 0;
@@ -376,13 +377,26 @@ Occurrences OccurrenceSource::load(const QDateTime &from, const QDateTime &to, c
         QList<Event> rows = m_events->getBoundedInRange(from, to, ids, m_cache->rulesReadDescriptions);
         const qint64 fromMs = from.toMSecsSinceEpoch();
         const qint64 toMs = to.toMSecsSinceEpoch();
+        QHash<QString, const Cache::UnboundedRow *> series;
         for (const QString &id : std::as_const(ids)) {
             for (Cache::UnboundedRow &row : m_cache->unbounded[id]) {
-                if (row.mayOverlap(fromMs, toMs))
-                    rows.append(row.event);
+                if (!row.mayOverlap(fromMs, toMs))
+                    continue;
+                rows.append(row.event);
+                if (!row.event.recurrenceRule.isEmpty())
+                    series.insert(row.event.id, &row);
             }
         }
-        occurrences = expandRecurrences(rows, from, to);
+        // The kept series skip reading their texts again; a row is matched by id and texts.
+        occurrences = expandRecurrences(rows, from, to, [&series](const Event &master) -> const ParsedRecurrence * {
+            const Cache::UnboundedRow *row = series.value(master.id);
+            if (!row || row->event.recurrenceRule != master.recurrenceRule
+                || row->event.exceptionDates != master.exceptionDates
+                || row->event.recurrenceDates != master.recurrenceDates) {
+                return nullptr;
+            }
+            return &row->parsed;
+        });
         // By start, ties by id, so that equal inputs give equal answers whatever order rows came in.
         std::vector<std::pair<qint64, qsizetype>> order;
         order.reserve(size_t(occurrences.size()));

@@ -1023,12 +1023,7 @@ QDateTime parseListedDate(const QString &text)
     return date.isValid() ? QDateTime(date, QTime(0, 0), Qt::UTC) : QDateTime();
 }
 
-// One start of a series with its length; -1 = the series' own length.
-struct OccurrenceStart
-{
-    QDateTime start;
-    qint64 durationMs = -1;
-};
+using OccurrenceStart = RecurrenceDate;
 
 // One `recurrenceDates` item: a date or date-time, or a period "start/end" or "start/duration".
 OccurrenceStart parseRecurrenceDate(const QString &item)
@@ -1184,6 +1179,16 @@ QSet<qint64> parseExceptionDates(const QString &text)
     return exceptions;
 }
 
+ParsedRecurrence parseRecurrence(const Event &master)
+{
+    ParsedRecurrence parsed;
+    parsed.rule = parseRRule(master.recurrenceRule);
+    parsed.exceptions = parseExceptionDates(master.exceptionDates);
+    if (!master.recurrenceDates.isEmpty())
+        parsed.dates = parseRecurrenceDates(master.recurrenceDates);
+    return parsed;
+}
+
 QList<QDateTime> generateOccurrenceStarts(const RecurrenceRule &rule, const QDateTime &firstStart, const QDateTime &to,
                                           const QDateTime &windowStart)
 {
@@ -1271,19 +1276,18 @@ namespace {
 
 // The starts of a master's occurrences in [from, to): rule starts and recurrence dates (a
 // period with its own length) in time order, exception dates removed.
-QList<OccurrenceStart> occurrenceStarts(const Event &master, qint64 durationMs, const QDateTime &from,
-                                        const QDateTime &to)
+QList<OccurrenceStart> occurrenceStarts(const Event &master, const ParsedRecurrence &parsed, qint64 durationMs,
+                                        const QDateTime &from, const QDateTime &to)
 {
-    const RecurrenceRule rule = parseRRule(master.recurrenceRule);
-    const QSet<qint64> exceptions = parseExceptionDates(master.exceptionDates);
+    const QSet<qint64> &exceptions = parsed.exceptions;
     const QDateTime windowStart = from.isValid() ? from.addMSecs(-std::max<qint64>(durationMs, 0)) : QDateTime();
     QList<OccurrenceStart> starts;
-    for (const QDateTime &start : generateOccurrenceStarts(rule, master.startTime, to, windowStart))
+    for (const QDateTime &start : generateOccurrenceStarts(parsed.rule, master.startTime, to, windowStart))
         starts.append({start, durationMs});
 
     if (!master.recurrenceDates.isEmpty()) {
         const WallClock clock(master.startTime);
-        for (const OccurrenceStart &date : parseRecurrenceDates(master.recurrenceDates))
+        for (const OccurrenceStart &date : parsed.dates)
             starts.append({clock.inSameRepresentation(date.start), date.durationMs < 0 ? durationMs : date.durationMs});
         std::stable_sort(starts.begin(), starts.end(), [](const OccurrenceStart &a, const OccurrenceStart &b) {
             return a.start.toMSecsSinceEpoch() < b.start.toMSecsSinceEpoch();
@@ -1332,7 +1336,7 @@ QList<Event> expandRecurringEvent(const Event &event, const QDateTime &from, con
     if (!event.startTime.isValid())
         return occurrences;
 
-    const QList<OccurrenceStart> starts = occurrenceStarts(event, durationOf(event), from, to);
+    const QList<OccurrenceStart> starts = occurrenceStarts(event, parseRecurrence(event), durationOf(event), from, to);
     occurrences.reserve(starts.size());
     for (const OccurrenceStart &start : starts)
         appendOccurrence(occurrences, event, start);
@@ -1340,6 +1344,12 @@ QList<Event> expandRecurringEvent(const Event &event, const QDateTime &from, con
 }
 
 QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from, const QDateTime &to)
+{
+    return expandRecurrences(events, from, to, {});
+}
+
+QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from, const QDateTime &to,
+                               const std::function<const ParsedRecurrence *(const Event &master)> &parsed)
 {
     QList<Event> result;
     QList<const Event *> masters;
@@ -1363,9 +1373,14 @@ QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from
     startsPerMaster.reserve(masters.size());
     qsizetype total = plainCount;
     for (const Event *master : std::as_const(masters)) {
-        startsPerMaster.append(master->startTime.isValid()
-                                   ? occurrenceStarts(*master, durationOf(*master), from, to)
-                                   : QList<OccurrenceStart>());
+        if (!master->startTime.isValid()) {
+            startsPerMaster.append(QList<OccurrenceStart>());
+            continue;
+        }
+        const ParsedRecurrence *known = parsed ? parsed(*master) : nullptr;
+        startsPerMaster.append(known ? occurrenceStarts(*master, *known, durationOf(*master), from, to)
+                                     : occurrenceStarts(*master, parseRecurrence(*master), durationOf(*master),
+                                                        from, to));
         total += startsPerMaster.last().size();
     }
     result.reserve(std::max(total, plainCount + 4 * masters.size()));

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
+
 // Expansion of recurring events into occurrences (RFC 5545 RRULE, RDATE and EXDATE).
 // Free functions without state; they run on the caller's thread.
 
@@ -33,6 +35,22 @@ struct RecurrenceRule
     int weekStart = 1;         // WKST as 1 = Monday .. 7 = Sunday
 };
 
+// One extra start of a series with its own length in ms; -1 = the series' length.
+struct RecurrenceDate
+{
+    QDateTime start;
+    qint64 durationMs = -1;
+};
+
+// A master's recurrence parts as read from its texts: the rule, the excluded starts (ms since the
+// epoch) and the extra dates. A caller that keeps masters between expansions keeps these too.
+struct ParsedRecurrence
+{
+    RecurrenceRule rule;
+    QSet<qint64> exceptions;
+    QList<RecurrenceDate> dates;
+};
+
 // Hard limit of the starts generated for one series in one call.
 inline constexpr int kMaxGeneratedStarts = 10000;
 
@@ -40,6 +58,10 @@ inline constexpr int kMaxGeneratedStarts = 10000;
 // its occurrences that overlap [from, to), stored overrides in place of the occurrences they
 // change, then the overrides that matched no occurrence (cancelled ones dropped).
 QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from, const QDateTime &to);
+// The same; `parsed` gives a master's parts read earlier from its current texts, or nullptr to
+// read them here.
+QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from, const QDateTime &to,
+                               const std::function<const ParsedRecurrence *(const Event &master)> &parsed);
 
 // The occurrences of one event that end after `from` and start before `to`, in time order.
 // An event without a rule is its own single occurrence.
@@ -47,6 +69,9 @@ QList<Event> expandRecurringEvent(const Event &event, const QDateTime &from, con
 
 // Reads an RRULE value ("FREQ=WEEKLY;BYDAY=MO,WE"); unreadable parts take their defaults.
 RecurrenceRule parseRRule(const QString &text);
+
+// Reads a master's `recurrenceRule`, `exceptionDates` and `recurrenceDates`.
+ParsedRecurrence parseRecurrence(const Event &master);
 
 // Reads the `exceptionDates` JSON array into a set of excluded starts (ms since the epoch).
 // Items: "yyyyMMddTHHmmssZ" (UTC), "yyyyMMddTHHmmss" (machine local time), "yyyyMMdd" (00:00 UTC).
