@@ -60,6 +60,22 @@ qint64 latestEndMs(const Event &event, const RecurrenceRule &rule)
     return everMs;
 }
 
+// True when everything a kept row derives from its series is the same in both rows: the texts of
+// the rule, exception and extra dates, and the start and end with their time representation.
+bool sameSeries(const Event &a, const Event &b)
+{
+    const auto sameTime = [](const QDateTime &x, const QDateTime &y) {
+        return x == y && x.timeSpec() == y.timeSpec() && x.offsetFromUtc() == y.offsetFromUtc()
+            && (x.timeSpec() != Qt::TimeZone || x.timeZone() == y.timeZone());
+    };
+    if (a.recurrenceRule != b.recurrenceRule || a.exceptionDates != b.exceptionDates
+        || a.recurrenceDates != b.recurrenceDates || !sameTime(a.startTime, b.startTime)
+        || a.endTime.has_value() != b.endTime.has_value()) {
+        return false;
+    }
+    return !a.endTime || sameTime(*a.endTime, *b.endTime);
+}
+
 } // namespace
 
 QStringList groupCalendarIds(const std::optional<CalendarView> &group, const QList<Calendar> &calendars)
@@ -132,6 +148,9 @@ struct OccurrenceSource::Cache
     // By calendar id; a calendar without an entry has not been read yet.
     QHash<QString, QList<UnboundedRow>> unbounded;
     bool unboundedHaveDescriptions = false;
+    // Rows of calendars whose events changed, by event id, until those calendars are read again:
+    // a row read back with the same series texts and times takes over what was worked out for it.
+    QHash<QString, UnboundedRow> reusable;
 };
 
 bool OccurrenceSource::Cache::UnboundedRow::mayOverlap(qint64 fromMs, qint64 toMs)
@@ -229,6 +248,7 @@ void OccurrenceSource::invalidateCalendars()
     m_cache->groupValid = false;
     // Removing a calendar or an account deletes its events without an event notice.
     m_cache->unbounded.clear();
+    m_cache->reusable.clear();
 }
 
 void OccurrenceSource::invalidateRules()
@@ -238,12 +258,23 @@ void OccurrenceSource::invalidateRules()
 
 void OccurrenceSource::invalidateEvents(const QSet<QString> &calendarIds)
 {
+    const auto keep = [this](QList<Cache::UnboundedRow> &rows) {
+        for (Cache::UnboundedRow &row : rows)
+            m_cache->reusable.insert(row.event.id, std::move(row));
+    };
     if (calendarIds.contains(QString())) {
+        for (QList<Cache::UnboundedRow> &rows : m_cache->unbounded)
+            keep(rows);
         m_cache->unbounded.clear();
         return;
     }
-    for (const QString &id : calendarIds)
-        m_cache->unbounded.remove(id);
+    for (const QString &id : calendarIds) {
+        const auto found = m_cache->unbounded.find(id);
+        if (found == m_cache->unbounded.end())
+            continue;
+        keep(*found);
+        m_cache->unbounded.erase(found);
+    }
 }
 
 void OccurrenceSource::ensureRules()
@@ -259,6 +290,7 @@ void OccurrenceSource::ensureUnbounded(const QStringList &calendarIds)
 {
     if (m_cache->unboundedHaveDescriptions != m_cache->rulesReadDescriptions) {
         m_cache->unbounded.clear();
+        m_cache->reusable.clear();
         m_cache->unboundedHaveDescriptions = m_cache->rulesReadDescriptions;
     }
     QStringList missing;
@@ -277,6 +309,14 @@ void OccurrenceSource::ensureUnbounded(const QStringList &calendarIds)
         auto entry = m_cache->unbounded.find(row.calendarId);
         if (entry == m_cache->unbounded.end())
             continue;
+        const auto previous = m_cache->reusable.find(row.id);
+        if (previous != m_cache->reusable.end() && sameSeries(previous->event, row)) {
+            Cache::UnboundedRow cached = std::move(*previous);
+            m_cache->reusable.erase(previous);
+            cached.event = row;
+            entry->append(std::move(cached));
+            continue;
+        }
         Cache::UnboundedRow cached;
         cached.event = row;
         cached.startMs = row.startTime.toMSecsSinceEpoch();
@@ -293,6 +333,9 @@ void OccurrenceSource::ensureUnbounded(const QStringList &calendarIds)
         }
         entry->append(std::move(cached));
     }
+    // What is left of the calendars just read was deleted or changed.
+    const QSet<QString> read(missing.cbegin(), missing.cend());
+    m_cache->reusable.removeIf([&read](const auto &item) { return read.contains(item.value().event.calendarId); });
 }
 
 void OccurrenceSource::ensureCalendars()
