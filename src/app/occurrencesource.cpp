@@ -151,7 +151,89 @@ struct OccurrenceSource::Cache
     // Rows of calendars whose events changed, by event id, until those calendars are read again:
     // a row read back with the same series texts and times takes over what was worked out for it.
     QHash<QString, UnboundedRow> reusable;
+
+    // The bounded rows of the last few ranges read, per calendar: a reload of a range after a
+    // change reads only the calendars the change named. Most recently used first.
+    struct RangeRows
+    {
+        qint64 fromMs = 0;
+        qint64 toMs = 0;
+        QHash<QString, QList<Event>> byCalendar;
+    };
+    static constexpr qsizetype maxRanges = 4;
+    QList<RangeRows> ranges;
+    bool rangesHaveDescriptions = false;
+
+    // The rows of [from, to) of the calendars, read from the store for the calendars not kept.
+    QList<Event> boundedRows(EventRepository *events, const QDateTime &from, const QDateTime &to,
+                             const QStringList &calendarIds, bool withDescription);
+    void forgetCalendars(const QSet<QString> &calendarIds);
 };
+
+QList<Event> OccurrenceSource::Cache::boundedRows(EventRepository *events, const QDateTime &from, const QDateTime &to,
+                                                  const QStringList &calendarIds, bool withDescription)
+{
+    if (rangesHaveDescriptions != withDescription) {
+        ranges.clear();
+        rangesHaveDescriptions = withDescription;
+    }
+    const qint64 fromMs = from.toMSecsSinceEpoch();
+    const qint64 toMs = to.toMSecsSinceEpoch();
+    qsizetype index = 0;
+    while (index < ranges.size() && !(ranges.at(index).fromMs == fromMs && ranges.at(index).toMs == toMs))
+        ++index;
+    if (index == ranges.size()) {
+        ranges.prepend(RangeRows{fromMs, toMs, {}});
+        if (ranges.size() > maxRanges)
+            ranges.removeLast();
+    } else if (index > 0) {
+        ranges.move(index, 0);
+    }
+    RangeRows &range = ranges.first();
+    QStringList missing;
+    for (const QString &id : calendarIds) {
+        if (!range.byCalendar.contains(id))
+            missing.append(id);
+    }
+    if (!missing.isEmpty()) {
+        for (const QString &id : std::as_const(missing))
+            range.byCalendar.insert(id, {});
+        const QList<Event> read = events->getBoundedInRange(from, to, missing, withDescription);
+        for (const Event &row : read) {
+            const auto entry = range.byCalendar.find(row.calendarId);
+            if (entry != range.byCalendar.end())
+                entry->append(row);
+        }
+    }
+    // By start, ties by id, whichever calendars were read when: the order a single read gives.
+    QList<Event> rows;
+    std::vector<std::pair<qint64, const Event *>> order;
+    for (const QString &id : calendarIds) {
+        for (const Event &row : std::as_const(range.byCalendar[id]))
+            order.emplace_back(row.startTime.toMSecsSinceEpoch(), &row);
+    }
+    std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return a.second->id < b.second->id;
+    });
+    rows.reserve(qsizetype(order.size()));
+    for (const auto &entry : order)
+        rows.append(*entry.second);
+    return rows;
+}
+
+void OccurrenceSource::Cache::forgetCalendars(const QSet<QString> &calendarIds)
+{
+    if (calendarIds.contains(QString())) {
+        ranges.clear();
+        return;
+    }
+    for (RangeRows &range : ranges) {
+        for (const QString &id : calendarIds)
+            range.byCalendar.remove(id);
+    }
+}
 
 bool OccurrenceSource::Cache::UnboundedRow::mayOverlap(qint64 fromMs, qint64 toMs)
 {
@@ -249,6 +331,7 @@ void OccurrenceSource::invalidateCalendars()
     // Removing a calendar or an account deletes its events without an event notice.
     m_cache->unbounded.clear();
     m_cache->reusable.clear();
+    m_cache->ranges.clear();
 }
 
 void OccurrenceSource::invalidateRules()
@@ -258,6 +341,7 @@ void OccurrenceSource::invalidateRules()
 
 void OccurrenceSource::invalidateEvents(const QSet<QString> &calendarIds)
 {
+    m_cache->forgetCalendars(calendarIds);
     const auto keep = [this](QList<Cache::UnboundedRow> &rows) {
         for (Cache::UnboundedRow &row : rows)
             m_cache->reusable.insert(row.event.id, std::move(row));
@@ -405,9 +489,14 @@ Occurrences OccurrenceSource::load(const QDateTime &from, const QDateTime &to)
     return load(from, to, activeCalendarIds());
 }
 
-Occurrences OccurrenceSource::load(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds)
+Occurrences OccurrenceSource::load(const QDateTime &localFrom, const QDateTime &localTo, const QStringList &calendarIds)
 {
     ++m_loadCount;
+    // The bounds are only ever used as instants. In UTC every use is plain arithmetic; a bound in
+    // local time would go through the C library's time-zone code (a file check) on each use,
+    // once or more for every series.
+    const QDateTime from = localFrom.toUTC();
+    const QDateTime to = localTo.toUTC();
     ensureRules();
     QList<Event> occurrences;
     QStringList ids;
@@ -417,7 +506,7 @@ Occurrences OccurrenceSource::load(const QDateTime &from, const QDateTime &to, c
     }
     if (!ids.isEmpty() && m_events && from.isValid() && to.isValid()) {
         ensureUnbounded(ids);
-        QList<Event> rows = m_events->getBoundedInRange(from, to, ids, m_cache->rulesReadDescriptions);
+        QList<Event> rows = m_cache->boundedRows(m_events, from, to, ids, m_cache->rulesReadDescriptions);
         const qint64 fromMs = from.toMSecsSinceEpoch();
         const qint64 toMs = to.toMSecsSinceEpoch();
         QHash<QString, const Cache::UnboundedRow *> series;
@@ -431,7 +520,7 @@ Occurrences OccurrenceSource::load(const QDateTime &from, const QDateTime &to, c
             }
         }
         // The kept series skip reading their texts again; a row is matched by id and texts.
-        occurrences = expandRecurrences(rows, from, to, [&series](const Event &master) -> const ParsedRecurrence * {
+        occurrences = expandRecurrences(std::move(rows), from, to, [&series](const Event &master) -> const ParsedRecurrence * {
             const Cache::UnboundedRow *row = series.value(master.id);
             if (!row || row->event.recurrenceRule != master.recurrenceRule
                 || row->event.exceptionDates != master.exceptionDates
@@ -450,11 +539,25 @@ Occurrences OccurrenceSource::load(const QDateTime &from, const QDateTime &to, c
                 return a.first < b.first;
             return occurrences.at(a.second).id < occurrences.at(b.second).id;
         });
-        QList<Event> sorted;
-        sorted.reserve(occurrences.size());
-        for (const auto &entry : order)
-            sorted.append(std::move(occurrences[entry.second]));
-        occurrences = std::move(sorted);
+        // Into that order in place, following each cycle of the permutation: a second list of a
+        // year's occurrences would cost more than the moves.
+        std::vector<bool> placed(order.size(), false);
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (placed[i] || size_t(order[i].second) == i)
+                continue;
+            Event held = std::move(occurrences[qsizetype(i)]);
+            size_t at = i;
+            while (true) {
+                placed[at] = true;
+                const size_t source = size_t(order[at].second);
+                if (source == i) {
+                    occurrences[qsizetype(at)] = std::move(held);
+                    break;
+                }
+                occurrences[qsizetype(at)] = std::move(occurrences[qsizetype(source)]);
+                at = source;
+            }
+        }
     }
     FilteredEvents filtered = applyFilterRules(std::move(occurrences), m_cache->rules);
     ensureCalendars();

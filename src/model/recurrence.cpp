@@ -1348,15 +1348,20 @@ QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from
     return expandRecurrences(events, from, to, {});
 }
 
-QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from, const QDateTime &to,
-                               const std::function<const ParsedRecurrence *(const Event &master)> &parsed)
+namespace {
+
+// `events` is moved from when `movePlain`: its plain events are moved into the result.
+QList<Event> expandRecurrencesOf(QList<Event> &events, bool movePlain, const QDateTime &from, const QDateTime &to,
+                                 const std::function<const ParsedRecurrence *(const Event &master)> &parsed)
 {
     QList<Event> result;
     QList<const Event *> masters;
     QHash<QString, const Event *> overrides;
     QStringList overrideOrder;
     qsizetype plainCount = 0;
-    for (const Event &event : events) {
+    if (movePlain)
+        events.detach();  // the pointers taken below stay valid while plain events move out
+    for (const Event &event : std::as_const(events)) {
         if (!event.masterEventUid.isEmpty() && !event.recurrenceId.isEmpty()) {
             const QString key = event.masterEventUid + u'|' + event.recurrenceId;
             if (!overrides.contains(key))
@@ -1384,9 +1389,14 @@ QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from
         total += startsPerMaster.last().size();
     }
     result.reserve(std::max(total, plainCount + 4 * masters.size()));
-    for (const Event &event : events) {
-        if (event.recurrenceRule.isEmpty() && !(!event.masterEventUid.isEmpty() && !event.recurrenceId.isEmpty()))
-            result.append(event);
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        const Event &event = std::as_const(events).at(i);
+        if (event.recurrenceRule.isEmpty() && !(!event.masterEventUid.isEmpty() && !event.recurrenceId.isEmpty())) {
+            if (movePlain)
+                result.append(std::move(events[i]));
+            else
+                result.append(event);
+        }
     }
 
     QSet<QString> usedKeys;
@@ -1422,4 +1432,20 @@ QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from
             result.append(*override);
     }
     return result;
+}
+
+}  // namespace
+
+QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from, const QDateTime &to,
+                               const std::function<const ParsedRecurrence *(const Event &master)> &parsed)
+{
+    QList<Event> shared = events;  // not copied: only read
+    return expandRecurrencesOf(shared, false, from, to, parsed);
+}
+
+QList<Event> expandRecurrences(QList<Event> &&events, const QDateTime &from, const QDateTime &to,
+                               const std::function<const ParsedRecurrence *(const Event &master)> &parsed)
+{
+    QList<Event> owned = std::move(events);
+    return expandRecurrencesOf(owned, true, from, to, parsed);
 }

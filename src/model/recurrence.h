@@ -62,6 +62,9 @@ QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from
 // read them here.
 QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from, const QDateTime &to,
                                const std::function<const ParsedRecurrence *(const Event &master)> &parsed);
+// The same, moving the plain events of the given list into the result instead of copying them.
+QList<Event> expandRecurrences(QList<Event> &&events, const QDateTime &from, const QDateTime &to,
+                               const std::function<const ParsedRecurrence *(const Event &master)> &parsed);
 
 // The occurrences of one event that end after `from` and start before `to`, in time order.
 // An event without a rule is its own single occurrence.

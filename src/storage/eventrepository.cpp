@@ -419,6 +419,11 @@ struct EventRepository::RangeBounds
     bool loaded = false;
     qint64 longestMs = 0;  // of the events not kept apart
     QHash<QString, LongEvent> longEvents;
+    // Every row a range scan cannot bound (recurring masters, events without a readable end), by
+    // id with its calendar id; it may also name rows that have since become bounded or deleted,
+    // which the read of these rows leaves out. Lets that read look rows up by key instead of
+    // scanning the table.
+    QHash<QString, QString> unboundedIds;
 
     static std::shared_ptr<RangeBounds> forFile(const QString &path)
     {
@@ -652,11 +657,14 @@ bool EventRepository::loadRangeBounds()
     if (m_bounds->loaded)
         return true;
     const double longDays = double(longEventSeconds) / 86400.0;
+    // One pass over the table in storage order: cheaper than any index, which would look every
+    // row up again in the table.
     QSqlQuery query(m_database->connection());
     query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT MAX(d) FILTER (WHERE d <= ?), json_group_array(id) FILTER (WHERE d > ?) "
-                                      "FROM (SELECT id, julianday(end_time) - julianday(start_time) AS d "
-                                      "FROM events WHERE %1)")
+    if (!query.prepare(QStringLiteral("SELECT MAX(d) FILTER (WHERE b AND d <= ?), json_group_array(id) FILTER (WHERE b AND d > ?), "
+                                      "json_group_array(json_array(id, calendar_id)) FILTER (WHERE NOT b AND deleted_at IS NULL) "
+                                      "FROM (SELECT id, calendar_id, deleted_at, (%1) AS b, "
+                                      "julianday(end_time) - julianday(start_time) AS d FROM events NOT INDEXED)")
                            .arg(boundedCondition)))
         return false;
     query.bindValue(0, longDays);
@@ -665,6 +673,11 @@ bool EventRepository::loadRangeBounds()
         return false;
     const qint64 longestMs = qint64(query.value(0).toDouble() * 86400.0 * 1000.0);
     const QJsonArray longIds = QJsonDocument::fromJson(query.value(1).toString().toUtf8()).array();
+    QHash<QString, QString> unboundedIds;
+    for (const QJsonValue &pair : QJsonDocument::fromJson(query.value(2).toString().toUtf8()).array()) {
+        const QJsonArray row = pair.toArray();
+        unboundedIds.insert(row.at(0).toString(), row.at(1).toString());
+    }
     query.finish();
 
     QHash<QString, RangeBounds::LongEvent> longEvents;
@@ -694,6 +707,7 @@ bool EventRepository::loadRangeBounds()
     }
     m_bounds->longestMs = std::max<qint64>(longestMs, 0);
     m_bounds->longEvents = std::move(longEvents);
+    m_bounds->unboundedIds = std::move(unboundedIds);
     m_bounds->loaded = true;
     return true;
 }
@@ -703,12 +717,19 @@ void EventRepository::noteWritten(const Event &event)
     const std::lock_guard lock(m_bounds->mutex);
     if (!m_bounds->loaded)
         return;
-    const bool bounded = event.recurrenceRule.isEmpty() && event.startTime.isValid() && event.endTime
-                         && event.endTime->isValid();
+    // Times SQL may not read as dates (years outside 1..9999, offsets with seconds) count as
+    // unbounded too: that read checks the row again, a range scan would miss it.
+    const auto plainTime = [](const QDateTime &time) {
+        return time.isValid() && time.date().year() >= 1 && time.date().year() <= 9999 && time.offsetFromUtc() % 60 == 0;
+    };
+    const bool bounded = event.recurrenceRule.isEmpty() && plainTime(event.startTime) && event.endTime
+                         && plainTime(*event.endTime);
     if (!bounded) {
         m_bounds->longEvents.remove(event.id);
+        m_bounds->unboundedIds.insert(event.id, event.calendarId);
         return;
     }
+    m_bounds->unboundedIds.remove(event.id);
     const qint64 startMs = event.startTime.toMSecsSinceEpoch();
     const qint64 endMs = event.endTime->toMSecsSinceEpoch();
     if (endMs - startMs > longEventSeconds * 1000) {
@@ -807,19 +828,65 @@ QList<Event> EventRepository::unboundedRows(const QStringList &calendarIds, Colu
 {
     const QString columnList = columns == Columns::All ? eventColumns
                                                        : paintingColumns(columns == Columns::PaintingWithDescription);
-    QString sql = QStringLiteral("SELECT %1 FROM events WHERE deleted_at IS NULL AND NOT (%2)").arg(columnList, boundedCondition);
-    QVariantList values;
-    if (!calendarIds.isEmpty()) {
-        sql += QStringLiteral(" AND calendar_id IN (%1)").arg(placeholders(calendarIds.size(), u", "));
-        for (const QString &id : calendarIds)
-            values.append(id);
+    const QString condition = QStringLiteral("deleted_at IS NULL AND NOT (%1)").arg(boundedCondition);
+    QStringList ids;
+    bool idsKnown = false;
+    {
+        const std::lock_guard lock(m_bounds->mutex);
+        if (loadRangeBounds()) {
+            idsKnown = true;
+            const QSet<QString> wanted(calendarIds.cbegin(), calendarIds.cend());
+            for (auto it = m_bounds->unboundedIds.cbegin(); it != m_bounds->unboundedIds.cend(); ++it) {
+                if (wanted.isEmpty() || wanted.contains(it.value()))
+                    ids.append(it.key());
+            }
+        }
     }
-    sql += QStringLiteral(" ORDER BY start_time");
-    QList<Event> rows = events(sql, values, false);
-    std::stable_sort(rows.begin(), rows.end(), [](const Event &a, const Event &b) {
-        return a.startTime.toMSecsSinceEpoch() < b.startTime.toMSecsSinceEpoch();
+    QList<Event> rows;
+    if (idsKnown) {
+        // Looked up by key; the condition and the calendars are checked again on the rows.
+        for (qsizetype first = 0; first < ids.size(); first += childChunkSize) {
+            const QStringList chunk = ids.mid(first, childChunkSize);
+            QVariantList values;
+            for (const QString &id : chunk)
+                values.append(id);
+            QString sql = QStringLiteral("SELECT %1 FROM events WHERE id IN (%2) AND %3")
+                              .arg(columnList, placeholders(chunk.size(), u", "), condition);
+            if (!calendarIds.isEmpty()) {
+                // "+" keeps the planner on the key.
+                sql += QStringLiteral(" AND +calendar_id IN (%1)").arg(placeholders(calendarIds.size(), u", "));
+                for (const QString &id : calendarIds)
+                    values.append(id);
+            }
+            rows.append(events(sql, values, false));
+        }
+    } else {
+        QString sql = QStringLiteral("SELECT %1 FROM events WHERE %2").arg(columnList, condition);
+        QVariantList values;
+        if (!calendarIds.isEmpty()) {
+            sql += QStringLiteral(" AND calendar_id IN (%1)").arg(placeholders(calendarIds.size(), u", "));
+            for (const QString &id : calendarIds)
+                values.append(id);
+        }
+        rows = events(sql, values, false);
+    }
+    // By start, ties by id: the same rows always come in the same order.
+    std::vector<std::pair<qint64, qsizetype>> order;
+    order.reserve(size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QDateTime &start = rows.at(i).startTime;
+        order.emplace_back(start.isValid() ? start.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), i);
+    }
+    std::sort(order.begin(), order.end(), [&rows](const auto &a, const auto &b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return rows.at(a.second).id < rows.at(b.second).id;
     });
-    return rows;
+    QList<Event> sorted;
+    sorted.reserve(rows.size());
+    for (const auto &entry : order)
+        sorted.append(std::move(rows[entry.second]));
+    return sorted;
 }
 
 QList<Event> EventRepository::getPending(const QString &calendarId)

@@ -294,9 +294,11 @@ private slots:
         }
 
         const auto compareRanges = [&](int round) {
-            for (int r = 0; r < 4; ++r) {
-                const QDateTime from(base.addDays(random.bounded(100) - 5), QTime(0, 0));
-                const int days = QList<int>{1, 7, 31, 60}.at(r);
+            // The last range is the same every round: its rows are kept between rounds.
+            for (int r = 0; r < 5; ++r) {
+                const QDateTime from = r < 4 ? QDateTime(base.addDays(random.bounded(100) - 5), QTime(0, 0))
+                                             : QDateTime(base.addDays(20), QTime(0, 0));
+                const int days = QList<int>{1, 7, 31, 60, 31}.at(r);
                 const QDateTime to = from.addDays(days);
                 const Occurrences cached = state->occurrences->load(from, to);
                 const Occurrences fresh = freshRun(state, from, to);
