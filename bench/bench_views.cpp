@@ -12,6 +12,7 @@
 #include "app/viewsettings.h"
 #include "storage/eventrepository.h"
 #include "support/benchdata.h"
+#include "views/viewbench.h"
 #include "views/alldaystrip.h"
 #include "views/daytimelinewidget.h"
 #include "views/dayview.h"
@@ -35,7 +36,7 @@ namespace {
 
 constexpr int viewWidth = 900;
 constexpr int viewHeight = 700;
-constexpr int frameRepetitions = 60;
+using ViewBench::frameRepetitions;
 
 // Waits for the source's coalesced change notice after a batch of writes.
 void settle(AppState *state)
@@ -211,6 +212,64 @@ void layOutPending()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
+
+} // namespace
+
+namespace ViewBench {
+
+AppState *state()
+{
+    return fixture().state.get();
+}
+
+const BenchData::Created &data()
+{
+    return fixture().data;
+}
+
+void settle()
+{
+    ::settle(fixture().state.get());
+}
+
+bool editOneEventIn(const QDate &from, const QDate &to)
+{
+    AppState *appState = state();
+    const Occurrences loaded =
+        appState->occurrences->load(QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0)));
+    static int round = 0;
+    for (const Event &occurrence : loaded.events) {
+        if (!occurrence.recurrenceRule.isEmpty() || !occurrence.masterEventUid.isEmpty())
+            continue;
+        std::optional<Event> event = appState->events->getById(occurrence.id);
+        if (!event)
+            continue;
+        event->title = QStringLiteral("Edited %1").arg(++round);
+        if (!appState->events->update(*event))
+            return false;
+        settle();
+        return true;
+    }
+    return false;
+}
+
+void layOutPending()
+{
+    ::layOutPending();
+}
+
+void render(QWidget *widget)
+{
+    static QImage image;
+    if (image.size() != widget->size())
+        image = QImage(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    widget->render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+}
+
+} // namespace ViewBench
+
+namespace {
 
 void dayCounters(benchmark::State &state, const Fixture &f)
 {

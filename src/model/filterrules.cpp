@@ -309,13 +309,35 @@ private:
         if (m_converted)
             return;
         m_converted = true;
-        const QDateTime local = m_zone.isValid() ? m_event.startTime.toTimeZone(m_zone)
-                                                 : m_event.startTime.toLocalTime();
-        m_weekday = local.date().dayOfWeek();
-        const QTime time = local.time();
-        m_clock = QStringLiteral("%1:%2")
-                      .arg(time.hour(), 2, 10, QLatin1Char('0'))
-                      .arg(time.minute(), 2, 10, QLatin1Char('0'));
+        const QDateTime &start = m_event.startTime;
+        if (!start.isValid() || !m_zone.isValid()) {
+            const QDateTime local = m_zone.isValid() ? start.toTimeZone(m_zone) : start.toLocalTime();
+            m_weekday = local.date().dayOfWeek();
+            const QTime time = local.time();
+            m_clock = QStringLiteral("%1:%2")
+                          .arg(time.hour(), 2, 10, QLatin1Char('0'))
+                          .arg(time.minute(), 2, 10, QLatin1Char('0'));
+            return;
+        }
+        // The zone's offset at the instant gives the local wall time by arithmetic, as converting
+        // the date-time into the zone would, without building a zoned date-time.
+        constexpr qint64 dayMs = 24 * 3600 * 1000LL;
+        const qint64 localMs = start.toMSecsSinceEpoch() + qint64(m_zone.offsetFromUtc(start)) * 1000;
+        qint64 days = localMs / dayMs;
+        if (localMs % dayMs < 0)
+            --days;
+        const qint64 msOfDay = localMs - days * dayMs;
+        const qint64 weekdayIndex = (days + 3) % 7;  // 1 January 1970 was a Thursday
+        m_weekday = int(weekdayIndex < 0 ? weekdayIndex + 7 : weekdayIndex) + 1;
+        const int hour = int(msOfDay / 3600000);
+        const int minute = int(msOfDay / 60000 % 60);
+        m_clock = QString(5, Qt::Uninitialized);
+        QChar *out = m_clock.data();
+        out[0] = QChar(u'0' + hour / 10);
+        out[1] = QChar(u'0' + hour % 10);
+        out[2] = QChar(u':');
+        out[3] = QChar(u'0' + minute / 10);
+        out[4] = QChar(u'0' + minute % 10);
     }
 
     static const AsciiFolded &folded(std::optional<AsciiFolded> &slot, const QString &text)
