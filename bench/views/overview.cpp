@@ -146,7 +146,6 @@ void BM_OverviewPaint(benchmark::State &state)
 void BM_YearReloadAfterEdit(benchmark::State &state)
 {
     const auto view = makeShown<YearView>(yearSize, busiestMonth());
-    const QDate first(busiestMonth().year(), 1, 1);
     for (auto _ : state) {
         state.PauseTiming();
         view->hide();

@@ -31,7 +31,7 @@ constexpr int areaHeight = 900;
 std::unique_ptr<WeekView> makeWeekView(int days)
 {
     AppState *state = ViewBench::state();
-    state->setWeekHorizon(days == 7 ? 7 : days);
+    state->setWeekHorizon(days);
     auto view = std::make_unique<WeekView>(state, days == 7);
     view->resize(areaWidth, areaHeight);
     view->setDate(ViewBench::data().busiestWeek);
