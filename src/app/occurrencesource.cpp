@@ -151,89 +151,7 @@ struct OccurrenceSource::Cache
     // Rows of calendars whose events changed, by event id, until those calendars are read again:
     // a row read back with the same series texts and times takes over what was worked out for it.
     QHash<QString, UnboundedRow> reusable;
-
-    // The bounded rows of the last few ranges read, per calendar: a reload of a range after a
-    // change reads only the calendars the change named. Most recently used first.
-    struct RangeRows
-    {
-        qint64 fromMs = 0;
-        qint64 toMs = 0;
-        QHash<QString, QList<Event>> byCalendar;
-    };
-    static constexpr qsizetype maxRanges = 4;
-    QList<RangeRows> ranges;
-    bool rangesHaveDescriptions = false;
-
-    // The rows of [from, to) of the calendars, read from the store for the calendars not kept.
-    QList<Event> boundedRows(EventRepository *events, const QDateTime &from, const QDateTime &to,
-                             const QStringList &calendarIds, bool withDescription);
-    void forgetCalendars(const QSet<QString> &calendarIds);
 };
-
-QList<Event> OccurrenceSource::Cache::boundedRows(EventRepository *events, const QDateTime &from, const QDateTime &to,
-                                                  const QStringList &calendarIds, bool withDescription)
-{
-    if (rangesHaveDescriptions != withDescription) {
-        ranges.clear();
-        rangesHaveDescriptions = withDescription;
-    }
-    const qint64 fromMs = from.toMSecsSinceEpoch();
-    const qint64 toMs = to.toMSecsSinceEpoch();
-    qsizetype index = 0;
-    while (index < ranges.size() && !(ranges.at(index).fromMs == fromMs && ranges.at(index).toMs == toMs))
-        ++index;
-    if (index == ranges.size()) {
-        ranges.prepend(RangeRows{fromMs, toMs, {}});
-        if (ranges.size() > maxRanges)
-            ranges.removeLast();
-    } else if (index > 0) {
-        ranges.move(index, 0);
-    }
-    RangeRows &range = ranges.first();
-    QStringList missing;
-    for (const QString &id : calendarIds) {
-        if (!range.byCalendar.contains(id))
-            missing.append(id);
-    }
-    if (!missing.isEmpty()) {
-        for (const QString &id : std::as_const(missing))
-            range.byCalendar.insert(id, {});
-        const QList<Event> read = events->getBoundedInRange(from, to, missing, withDescription);
-        for (const Event &row : read) {
-            const auto entry = range.byCalendar.find(row.calendarId);
-            if (entry != range.byCalendar.end())
-                entry->append(row);
-        }
-    }
-    // By start, ties by id, whichever calendars were read when: the order a single read gives.
-    QList<Event> rows;
-    std::vector<std::pair<qint64, const Event *>> order;
-    for (const QString &id : calendarIds) {
-        for (const Event &row : std::as_const(range.byCalendar[id]))
-            order.emplace_back(row.startTime.toMSecsSinceEpoch(), &row);
-    }
-    std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) {
-        if (a.first != b.first)
-            return a.first < b.first;
-        return a.second->id < b.second->id;
-    });
-    rows.reserve(qsizetype(order.size()));
-    for (const auto &entry : order)
-        rows.append(*entry.second);
-    return rows;
-}
-
-void OccurrenceSource::Cache::forgetCalendars(const QSet<QString> &calendarIds)
-{
-    if (calendarIds.contains(QString())) {
-        ranges.clear();
-        return;
-    }
-    for (RangeRows &range : ranges) {
-        for (const QString &id : calendarIds)
-            range.byCalendar.remove(id);
-    }
-}
 
 bool OccurrenceSource::Cache::UnboundedRow::mayOverlap(qint64 fromMs, qint64 toMs)
 {
@@ -331,7 +249,6 @@ void OccurrenceSource::invalidateCalendars()
     // Removing a calendar or an account deletes its events without an event notice.
     m_cache->unbounded.clear();
     m_cache->reusable.clear();
-    m_cache->ranges.clear();
 }
 
 void OccurrenceSource::invalidateRules()
@@ -341,7 +258,6 @@ void OccurrenceSource::invalidateRules()
 
 void OccurrenceSource::invalidateEvents(const QSet<QString> &calendarIds)
 {
-    m_cache->forgetCalendars(calendarIds);
     const auto keep = [this](QList<Cache::UnboundedRow> &rows) {
         for (Cache::UnboundedRow &row : rows)
             m_cache->reusable.insert(row.event.id, std::move(row));
@@ -506,7 +422,7 @@ Occurrences OccurrenceSource::load(const QDateTime &localFrom, const QDateTime &
     }
     if (!ids.isEmpty() && m_events && from.isValid() && to.isValid()) {
         ensureUnbounded(ids);
-        QList<Event> rows = m_cache->boundedRows(m_events, from, to, ids, m_cache->rulesReadDescriptions);
+        QList<Event> rows = m_events->getBoundedInRange(from, to, ids, m_cache->rulesReadDescriptions);
         const qint64 fromMs = from.toMSecsSinceEpoch();
         const qint64 toMs = to.toMSecsSinceEpoch();
         QHash<QString, const Cache::UnboundedRow *> series;
