@@ -13,7 +13,6 @@
 #include "storage/filterrulerepository.h"
 #include "storage/storedtime.h"
 #include "storage/viewrepository.h"
-#include "app/localtimezone.h"
 #include "support/benchdata.h"
 
 #include <benchmark/benchmark.h>
@@ -438,7 +437,6 @@ BENCHMARK(BM_SourceMonthMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 
 int main(int argc, char **argv)
 {
-    pinLocalTimeZoneFile();  // as the program does
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QElapsedTimer clock;

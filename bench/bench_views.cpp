@@ -11,7 +11,6 @@
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
 #include "storage/eventrepository.h"
-#include "app/localtimezone.h"
 #include "support/benchdata.h"
 #include "views/viewbench.h"
 #include "views/alldaystrip.h"
@@ -399,7 +398,6 @@ BENCHMARK(BM_DayRepaintTimeline)
 
 int main(int argc, char **argv)
 {
-    pinLocalTimeZoneFile();  // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -1,12 +1,10 @@
 #include "app/application.h"
-#include "app/localtimezone.h"
 #include "app/singleinstance.h"
 
 #include <QLoggingCategory>
 
 int main(int argc, char **argv)
 {
-    pinLocalTimeZoneFile();
     const bool devInstance = qgetenv("CALENDAR_INSTANCE") == "dev";
     if (!devInstance && qgetenv("QT_LOGGING_RULES").isEmpty())
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
