@@ -3,6 +3,7 @@
 #include "app/undostack.h"
 #include "app/viewsettings.h"
 #include "model/task.h"
+#include "storage/database.h"
 #include "storage/preferencesrepository.h"
 #include "storage/taskrepository.h"
 #include "support/testmain.h"
@@ -16,6 +17,7 @@
 #include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QStatusBar>
 #include <QUrl>
 
@@ -248,6 +250,19 @@ private slots:
         QVERIFY(state->events->remove(talk.id));
         state->undoStack->undo();
         QVERIFY(state->events->getById(talk.id)->deletedAt);
+    }
+
+    // A refused write says so in the window's status bar and leaves nothing to undo.
+    void failedMoveIsReported()
+    {
+        QVERIFY(insertEvents(state, {storedEvent(QStringLiteral("talk"), at(9), at(10))}));
+        QSqlQuery trigger(state->database->connection());
+        QVERIFY(trigger.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_update BEFORE UPDATE ON events "
+                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        drag(view->timeline(), boxOf(*view, QStringLiteral("talk")).center(), 42);
+        QCOMPARE(state->events->getById(QStringLiteral("talk"))->startTime, at(9));
+        QVERIFY(!state->undoStack->canUndo());
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Couldn't save the change — see log."));
     }
 
     void resize()
