@@ -2,7 +2,8 @@
 // 900 × 700 into an image offscreen on the generator's busiest day:
 //   - one drag step: a mouse move on a pressed box and the repaint of the preview;
 //   - a committed move of a single event: the write, the view's reload from the occurrence source
-//     and one paint (the write's own share is the "write_ms" counter);
+//     in answer to the change notice and one paint (counters: the write's, the reload's and the
+//     paint's shares), and for comparison the reload and paint with nothing written;
 //   - the "this and following events" split of a series holding 500 exception dates.
 // Each repetition is one iteration, so the aggregates are per step; read the median.
 #include "app/appstate.h"
@@ -43,6 +44,8 @@ struct Fixture
     std::unique_ptr<DayView> dayView;
     QImage image;
     QString movedId;
+    QElapsedTimer noticeClock;
+    qint64 noticeHandlingNs = -1;
 
     Fixture()
     {
@@ -54,7 +57,12 @@ struct Fixture
         if (!state->initialize())
             std::abort();
         state->setActiveViewId(QStringLiteral("all-calendars"));
+        // Brackets the view's own reaction to a change notice: this connection runs before the
+        // view's, the one made after the view runs after it.
+        QObject::connect(state->occurrences, &OccurrenceSource::changed, [this] { noticeClock.start(); });
         dayView = std::make_unique<DayView>(state.get());
+        QObject::connect(state->occurrences, &OccurrenceSource::changed,
+                         [this] { noticeHandlingNs = noticeClock.nsecsElapsed(); });
         dayView->resize(viewWidth, viewHeight);
         dayView->setDate(data.busiestDay);
         dayView->show();
@@ -122,10 +130,14 @@ void BM_DragStep(benchmark::State &state)
     state.SetLabel(f.data.busiestDay.toString(Qt::ISODate).toStdString());
 }
 
+// The write, then (not counted: the store's 150 ms coalescing of change notices) the view's
+// reload in answer to the notice, then one paint.
 void BM_CommittedMove(benchmark::State &state)
 {
     Fixture &f = fixture();
     double writeMs = 0;
+    double reloadMs = 0;
+    double paintMs = 0;
     int step = 0;
     QElapsedTimer clock;
     for (auto _ : state) {
@@ -136,14 +148,43 @@ void BM_CommittedMove(benchmark::State &state)
         }
         clock.start();
         f.dayView->commitMove(f.movedId, box->start, (step++ % 2) ? -15 : 15);
-        writeMs += double(clock.nsecsElapsed()) / 1e6;
+        const qint64 writeNs = clock.nsecsElapsed();
+        f.noticeHandlingNs = -1;
+        QEventLoop loop;
+        QObject::connect(f.state->occurrences, &OccurrenceSource::changed, &loop, &QEventLoop::quit,
+                         Qt::QueuedConnection);
+        QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (f.noticeHandlingNs < 0) {
+            state.SkipWithError("no change notice");
+            break;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        clock.start();
+        f.dayView->render(&f.image);
+        benchmark::DoNotOptimize(f.image.constBits());
+        const qint64 paintNs = clock.nsecsElapsed();
+        state.SetIterationTime(double(writeNs + f.noticeHandlingNs + paintNs) / 1e9);
+        writeMs += double(writeNs) / 1e6;
+        reloadMs += double(f.noticeHandlingNs) / 1e6;
+        paintMs += double(paintNs) / 1e6;
+    }
+    state.counters["write_ms"] = writeMs / std::max(1, step);
+    state.counters["reload_ms"] = reloadMs / std::max(1, step);
+    state.counters["paint_ms"] = paintMs / std::max(1, step);
+    state.SetLabel(f.data.busiestDay.toString(Qt::ISODate).toStdString());
+}
+
+// For comparison: the view's reload and paint with nothing written (the source's caches warm).
+void BM_ReloadWithoutWrite(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
         f.dayView->reload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         f.dayView->render(&f.image);
         benchmark::DoNotOptimize(f.image.constBits());
     }
-    state.counters["write_ms"] = writeMs / std::max(1, step);
-    state.SetLabel(f.data.busiestDay.toString(Qt::ISODate).toStdString());
 }
 
 // A daily series with 500 exception dates, split at its 600th occurrence.
@@ -165,7 +206,8 @@ void BM_SplitSeriesWith500Exceptions(benchmark::State &state)
     master.exceptionDates = QString::fromUtf8(QJsonDocument(exceptions).toJson(QJsonDocument::Compact));
     master.created = QDateTime::currentDateTimeUtc();
     master.lastModified = master.created;
-    if (!events->insert(master))
+    // Every repetition runs this function again: the series is stored once.
+    if (!events->getById(master.id) && !events->insert(master))
         std::abort();
     const QDateTime occurrence = master.startTime.addDays(600);
     for (auto _ : state) {
@@ -189,6 +231,12 @@ void BM_SplitSeriesWith500Exceptions(benchmark::State &state)
 
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(repetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CommittedMove)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(repetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReloadWithoutWrite)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(repetitions)
