@@ -963,6 +963,37 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
 </context>
 <context>
+    <name>EventActions</name>
+    <message>
+        <source>Edit…</source>
+        <translation>Bearbeiten…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Edit filter &quot;%1&quot;…</source>
+        <translation>Filter „%1“ bearbeiten…</translation>
+    </message>
+    <message>
+        <source>Create Filter from Event…</source>
+        <translation>Filter aus Termin erstellen…</translation>
+    </message>
+    <message>
+        <source>Delete event?</source>
+        <translation>Termin löschen?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
+        <translation>„%1“ löschen? Sie können dies mit %2 rückgängig machen.</translation>
+    </message>
+    <message>
+        <source>Deleted &quot;%1&quot;</source>
+        <translation>„%1“ gelöscht</translation>
+    </message>
+</context>
+<context>
     <name>EventDetailsPopover</name>
     <message>
         <source>Unknown calendar</source>
@@ -1023,6 +1054,17 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>Deleted &quot;%1&quot;</source>
         <translation>„%1“ gelöscht</translation>
+    </message>
+</context>
+<context>
+    <name>EventTimeChange</name>
+    <message>
+        <source>Moved &quot;%1&quot;</source>
+        <translation>„%1“ verschoben</translation>
+    </message>
+    <message>
+        <source>Resized &quot;%1&quot;</source>
+        <translation>Dauer von „%1“ geändert</translation>
     </message>
 </context>
 <context>
@@ -1829,6 +1871,45 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     </message>
 </context>
 <context>
+    <name>RecurringEditScopeDialog</name>
+    <message>
+        <source>Edit Recurring Event</source>
+        <translation>Wiederkehrenden Termin bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit &quot;%1&quot;</source>
+        <translation>„%1“ bearbeiten</translation>
+    </message>
+    <message>
+        <source>This event repeats. Apply your changes to:</source>
+        <translation>Dieser Termin wiederholt sich. Änderungen anwenden auf:</translation>
+    </message>
+    <message>
+        <source>This event only</source>
+        <translation>Nur diesen Termin</translation>
+    </message>
+    <message>
+        <source>Only this occurrence is changed; the rest of the series stays as it was.</source>
+        <translation>Nur dieses Vorkommen wird geändert; der Rest der Serie bleibt unverändert.</translation>
+    </message>
+    <message>
+        <source>This and following events</source>
+        <translation>Diesen und alle folgenden Termine</translation>
+    </message>
+    <message>
+        <source>This occurrence and every later one inherit the change. Past occurrences keep their original times.</source>
+        <translation>Dieses und jedes spätere Vorkommen übernehmen die Änderung. Frühere Vorkommen behalten ihre ursprünglichen Zeiten.</translation>
+    </message>
+    <message>
+        <source>All events in the series</source>
+        <translation>Alle Termine der Serie</translation>
+    </message>
+    <message>
+        <source>The master event shifts; every occurrence — past and future — moves with it.</source>
+        <translation>Der Haupttermin verschiebt sich; jedes Vorkommen – vergangen und künftig – wird mit verschoben.</translation>
+    </message>
+</context>
+<context>
     <name>RemindersPane</name>
     <message>
         <source>Reminders</source>
@@ -2082,6 +2163,37 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     <message>
         <source>Delete &quot;%1&quot;? This cannot be undone.</source>
         <translation>„%1“ löschen? Dies kann nicht rückgängig gemacht werden.</translation>
+    </message>
+</context>
+<context>
+    <name>TaskDrop</name>
+    <message>
+        <source>Couldn&apos;t update task — see log.</source>
+        <translation>Aufgabe konnte nicht aktualisiert werden – siehe Protokoll.</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Aufgabe</translation>
+    </message>
+    <message>
+        <source>Set start date for &quot;%1&quot; to %2</source>
+        <translation>Startdatum von „%1“ auf %2 gesetzt</translation>
+    </message>
+    <message>
+        <source>Set due date for &quot;%1&quot; to %2</source>
+        <translation>Fälligkeitsdatum von „%1“ auf %2 gesetzt</translation>
+    </message>
+    <message>
+        <source>Create event from task</source>
+        <translation>Termin aus Aufgabe erstellen</translation>
+    </message>
+    <message>
+        <source>Set start date</source>
+        <translation>Startdatum setzen</translation>
+    </message>
+    <message>
+        <source>Set due date</source>
+        <translation>Fälligkeitsdatum setzen</translation>
     </message>
 </context>
 <context>
@@ -2648,45 +2760,6 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     <message>
         <source>%1 min</source>
         <translation>%1 Min.</translation>
-    </message>
-</context>
-<context>
-    <name>WeekView</name>
-    <message>
-        <source>Moved &quot;%1&quot;</source>
-        <translation>„%1“ verschoben</translation>
-    </message>
-    <message>
-        <source>Resized &quot;%1&quot;</source>
-        <translation>Dauer von „%1“ geändert</translation>
-    </message>
-    <message>
-        <source>Edit…</source>
-        <translation>Bearbeiten…</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Edit filter &quot;%1&quot;…</source>
-        <translation>Filter „%1“ bearbeiten…</translation>
-    </message>
-    <message>
-        <source>Create Filter from Event…</source>
-        <translation>Filter aus Termin erstellen…</translation>
-    </message>
-    <message>
-        <source>Delete event?</source>
-        <translation>Termin löschen?</translation>
-    </message>
-    <message>
-        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
-        <translation>„%1“ löschen? Sie können dies mit %2 rückgängig machen.</translation>
-    </message>
-    <message>
-        <source>Deleted &quot;%1&quot;</source>
-        <translation>„%1“ gelöscht</translation>
     </message>
 </context>
 <context>

@@ -947,6 +947,37 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
 </context>
 <context>
+    <name>EventActions</name>
+    <message>
+        <source>Edit…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit filter &quot;%1&quot;…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create Filter from Event…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete event?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deleted &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>EventDetailsPopover</name>
     <message>
         <source>Unknown calendar</source>
@@ -1006,6 +1037,17 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
     <message>
         <source>Deleted &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>EventTimeChange</name>
+    <message>
+        <source>Moved &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resized &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1811,6 +1853,45 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
 </context>
 <context>
+    <name>RecurringEditScopeDialog</name>
+    <message>
+        <source>Edit Recurring Event</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This event repeats. Apply your changes to:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This event only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only this occurrence is changed; the rest of the series stays as it was.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This and following events</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This occurrence and every later one inherit the change. Past occurrences keep their original times.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All events in the series</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The master event shifts; every occurrence — past and future — moves with it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RemindersPane</name>
     <message>
         <source>Reminders</source>
@@ -2063,6 +2144,37 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
     <message>
         <source>Delete &quot;%1&quot;? This cannot be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TaskDrop</name>
+    <message>
+        <source>Couldn&apos;t update task — see log.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set start date for &quot;%1&quot; to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set due date for &quot;%1&quot; to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create event from task</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set start date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set due date</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2629,45 +2741,6 @@ The calendar still exists on the server. It has been disabled and will not sync.
     <name>WeekTimelineWidget</name>
     <message>
         <source>%1 min</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>WeekView</name>
-    <message>
-        <source>Moved &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Resized &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit filter &quot;%1&quot;…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Create Filter from Event…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete event?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Deleted &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

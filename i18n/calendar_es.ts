@@ -963,6 +963,37 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
 </context>
 <context>
+    <name>EventActions</name>
+    <message>
+        <source>Edit…</source>
+        <translation>Editar…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Edit filter &quot;%1&quot;…</source>
+        <translation>Editar filtro «%1»…</translation>
+    </message>
+    <message>
+        <source>Create Filter from Event…</source>
+        <translation>Crear filtro a partir del evento…</translation>
+    </message>
+    <message>
+        <source>Delete event?</source>
+        <translation>¿Eliminar el evento?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
+        <translation>¿Eliminar «%1»? Puede deshacerlo con %2.</translation>
+    </message>
+    <message>
+        <source>Deleted &quot;%1&quot;</source>
+        <translation>Se eliminó «%1»</translation>
+    </message>
+</context>
+<context>
     <name>EventDetailsPopover</name>
     <message>
         <source>Unknown calendar</source>
@@ -1023,6 +1054,17 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>Deleted &quot;%1&quot;</source>
         <translation>Se eliminó «%1»</translation>
+    </message>
+</context>
+<context>
+    <name>EventTimeChange</name>
+    <message>
+        <source>Moved &quot;%1&quot;</source>
+        <translation>Se movió «%1»</translation>
+    </message>
+    <message>
+        <source>Resized &quot;%1&quot;</source>
+        <translation>Se cambió la duración de «%1»</translation>
     </message>
 </context>
 <context>
@@ -1829,6 +1871,45 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     </message>
 </context>
 <context>
+    <name>RecurringEditScopeDialog</name>
+    <message>
+        <source>Edit Recurring Event</source>
+        <translation>Editar evento periódico</translation>
+    </message>
+    <message>
+        <source>Edit &quot;%1&quot;</source>
+        <translation>Editar «%1»</translation>
+    </message>
+    <message>
+        <source>This event repeats. Apply your changes to:</source>
+        <translation>Este evento se repite. Aplicar los cambios a:</translation>
+    </message>
+    <message>
+        <source>This event only</source>
+        <translation>Solo este evento</translation>
+    </message>
+    <message>
+        <source>Only this occurrence is changed; the rest of the series stays as it was.</source>
+        <translation>Solo cambia esta repetición; el resto de la serie queda como estaba.</translation>
+    </message>
+    <message>
+        <source>This and following events</source>
+        <translation>Este evento y los siguientes</translation>
+    </message>
+    <message>
+        <source>This occurrence and every later one inherit the change. Past occurrences keep their original times.</source>
+        <translation>Esta repetición y todas las posteriores reciben el cambio. Las anteriores conservan sus horas originales.</translation>
+    </message>
+    <message>
+        <source>All events in the series</source>
+        <translation>Todos los eventos de la serie</translation>
+    </message>
+    <message>
+        <source>The master event shifts; every occurrence — past and future — moves with it.</source>
+        <translation>El evento principal se desplaza; todas las repeticiones, pasadas y futuras, se mueven con él.</translation>
+    </message>
+</context>
+<context>
     <name>RemindersPane</name>
     <message>
         <source>Reminders</source>
@@ -2082,6 +2163,37 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     <message>
         <source>Delete &quot;%1&quot;? This cannot be undone.</source>
         <translation>¿Eliminar «%1»? No se puede deshacer.</translation>
+    </message>
+</context>
+<context>
+    <name>TaskDrop</name>
+    <message>
+        <source>Couldn&apos;t update task — see log.</source>
+        <translation>No se pudo actualizar la tarea; consulte el registro.</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Tarea</translation>
+    </message>
+    <message>
+        <source>Set start date for &quot;%1&quot; to %2</source>
+        <translation>Fecha de inicio de «%1» fijada en %2</translation>
+    </message>
+    <message>
+        <source>Set due date for &quot;%1&quot; to %2</source>
+        <translation>Fecha de vencimiento de «%1» fijada en %2</translation>
+    </message>
+    <message>
+        <source>Create event from task</source>
+        <translation>Crear evento a partir de la tarea</translation>
+    </message>
+    <message>
+        <source>Set start date</source>
+        <translation>Fijar fecha de inicio</translation>
+    </message>
+    <message>
+        <source>Set due date</source>
+        <translation>Fijar fecha de vencimiento</translation>
     </message>
 </context>
 <context>
@@ -2648,45 +2760,6 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     <message>
         <source>%1 min</source>
         <translation>%1 min</translation>
-    </message>
-</context>
-<context>
-    <name>WeekView</name>
-    <message>
-        <source>Moved &quot;%1&quot;</source>
-        <translation>Se movió «%1»</translation>
-    </message>
-    <message>
-        <source>Resized &quot;%1&quot;</source>
-        <translation>Se cambió la duración de «%1»</translation>
-    </message>
-    <message>
-        <source>Edit…</source>
-        <translation>Editar…</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Eliminar</translation>
-    </message>
-    <message>
-        <source>Edit filter &quot;%1&quot;…</source>
-        <translation>Editar filtro «%1»…</translation>
-    </message>
-    <message>
-        <source>Create Filter from Event…</source>
-        <translation>Crear filtro a partir del evento…</translation>
-    </message>
-    <message>
-        <source>Delete event?</source>
-        <translation>¿Eliminar el evento?</translation>
-    </message>
-    <message>
-        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
-        <translation>¿Eliminar «%1»? Puede deshacerlo con %2.</translation>
-    </message>
-    <message>
-        <source>Deleted &quot;%1&quot;</source>
-        <translation>Se eliminó «%1»</translation>
     </message>
 </context>
 <context>

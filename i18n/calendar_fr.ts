@@ -963,6 +963,37 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
 </context>
 <context>
+    <name>EventActions</name>
+    <message>
+        <source>Edit…</source>
+        <translation>Modifier…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Edit filter &quot;%1&quot;…</source>
+        <translation>Modifier le filtre « %1 »…</translation>
+    </message>
+    <message>
+        <source>Create Filter from Event…</source>
+        <translation>Créer un filtre à partir de l’événement…</translation>
+    </message>
+    <message>
+        <source>Delete event?</source>
+        <translation>Supprimer l’événement ?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
+        <translation>Supprimer « %1 » ? Vous pouvez annuler avec %2.</translation>
+    </message>
+    <message>
+        <source>Deleted &quot;%1&quot;</source>
+        <translation>« %1 » supprimé</translation>
+    </message>
+</context>
+<context>
     <name>EventDetailsPopover</name>
     <message>
         <source>Unknown calendar</source>
@@ -1023,6 +1054,17 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>Deleted &quot;%1&quot;</source>
         <translation>« %1 » supprimé</translation>
+    </message>
+</context>
+<context>
+    <name>EventTimeChange</name>
+    <message>
+        <source>Moved &quot;%1&quot;</source>
+        <translation>« %1 » déplacé</translation>
+    </message>
+    <message>
+        <source>Resized &quot;%1&quot;</source>
+        <translation>Durée de « %1 » modifiée</translation>
     </message>
 </context>
 <context>
@@ -1829,6 +1871,45 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     </message>
 </context>
 <context>
+    <name>RecurringEditScopeDialog</name>
+    <message>
+        <source>Edit Recurring Event</source>
+        <translation>Modifier l’événement périodique</translation>
+    </message>
+    <message>
+        <source>Edit &quot;%1&quot;</source>
+        <translation>Modifier « %1 »</translation>
+    </message>
+    <message>
+        <source>This event repeats. Apply your changes to:</source>
+        <translation>Cet événement se répète. Appliquer les modifications à :</translation>
+    </message>
+    <message>
+        <source>This event only</source>
+        <translation>Cet événement uniquement</translation>
+    </message>
+    <message>
+        <source>Only this occurrence is changed; the rest of the series stays as it was.</source>
+        <translation>Seule cette occurrence est modifiée ; le reste de la série reste inchangé.</translation>
+    </message>
+    <message>
+        <source>This and following events</source>
+        <translation>Cet événement et les suivants</translation>
+    </message>
+    <message>
+        <source>This occurrence and every later one inherit the change. Past occurrences keep their original times.</source>
+        <translation>Cette occurrence et toutes les suivantes reçoivent la modification. Les occurrences passées gardent leurs horaires d’origine.</translation>
+    </message>
+    <message>
+        <source>All events in the series</source>
+        <translation>Tous les événements de la série</translation>
+    </message>
+    <message>
+        <source>The master event shifts; every occurrence — past and future — moves with it.</source>
+        <translation>L’événement principal est décalé ; toutes les occurrences, passées et futures, suivent.</translation>
+    </message>
+</context>
+<context>
     <name>RemindersPane</name>
     <message>
         <source>Reminders</source>
@@ -2082,6 +2163,37 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     <message>
         <source>Delete &quot;%1&quot;? This cannot be undone.</source>
         <translation>Supprimer « %1 » ? Cette action est irréversible.</translation>
+    </message>
+</context>
+<context>
+    <name>TaskDrop</name>
+    <message>
+        <source>Couldn&apos;t update task — see log.</source>
+        <translation>Impossible de mettre à jour la tâche — voir le journal.</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Tâche</translation>
+    </message>
+    <message>
+        <source>Set start date for &quot;%1&quot; to %2</source>
+        <translation>Date de début de « %1 » fixée au %2</translation>
+    </message>
+    <message>
+        <source>Set due date for &quot;%1&quot; to %2</source>
+        <translation>Échéance de « %1 » fixée au %2</translation>
+    </message>
+    <message>
+        <source>Create event from task</source>
+        <translation>Créer un événement à partir de la tâche</translation>
+    </message>
+    <message>
+        <source>Set start date</source>
+        <translation>Définir la date de début</translation>
+    </message>
+    <message>
+        <source>Set due date</source>
+        <translation>Définir l’échéance</translation>
     </message>
 </context>
 <context>
@@ -2648,45 +2760,6 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     <message>
         <source>%1 min</source>
         <translation>%1 min</translation>
-    </message>
-</context>
-<context>
-    <name>WeekView</name>
-    <message>
-        <source>Moved &quot;%1&quot;</source>
-        <translation>« %1 » déplacé</translation>
-    </message>
-    <message>
-        <source>Resized &quot;%1&quot;</source>
-        <translation>Durée de « %1 » modifiée</translation>
-    </message>
-    <message>
-        <source>Edit…</source>
-        <translation>Modifier…</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Supprimer</translation>
-    </message>
-    <message>
-        <source>Edit filter &quot;%1&quot;…</source>
-        <translation>Modifier le filtre « %1 »…</translation>
-    </message>
-    <message>
-        <source>Create Filter from Event…</source>
-        <translation>Créer un filtre à partir de l’événement…</translation>
-    </message>
-    <message>
-        <source>Delete event?</source>
-        <translation>Supprimer l’événement ?</translation>
-    </message>
-    <message>
-        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
-        <translation>Supprimer « %1 » ? Vous pouvez annuler avec %2.</translation>
-    </message>
-    <message>
-        <source>Deleted &quot;%1&quot;</source>
-        <translation>« %1 » supprimé</translation>
     </message>
 </context>
 <context>

@@ -959,6 +959,37 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
 </context>
 <context>
+    <name>EventActions</name>
+    <message>
+        <source>Edit…</source>
+        <translation>編集…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Edit filter &quot;%1&quot;…</source>
+        <translation>フィルター「%1」を編集…</translation>
+    </message>
+    <message>
+        <source>Create Filter from Event…</source>
+        <translation>予定からフィルターを作成…</translation>
+    </message>
+    <message>
+        <source>Delete event?</source>
+        <translation>予定を削除しますか?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
+        <translation>「%1」を削除しますか? %2 で元に戻せます。</translation>
+    </message>
+    <message>
+        <source>Deleted &quot;%1&quot;</source>
+        <translation>「%1」を削除</translation>
+    </message>
+</context>
+<context>
     <name>EventDetailsPopover</name>
     <message>
         <source>Unknown calendar</source>
@@ -1019,6 +1050,17 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>Deleted &quot;%1&quot;</source>
         <translation>「%1」を削除しました</translation>
+    </message>
+</context>
+<context>
+    <name>EventTimeChange</name>
+    <message>
+        <source>Moved &quot;%1&quot;</source>
+        <translation>「%1」を移動</translation>
+    </message>
+    <message>
+        <source>Resized &quot;%1&quot;</source>
+        <translation>「%1」の長さを変更</translation>
     </message>
 </context>
 <context>
@@ -1810,6 +1852,45 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
 </context>
 <context>
+    <name>RecurringEditScopeDialog</name>
+    <message>
+        <source>Edit Recurring Event</source>
+        <translation>繰り返しの予定を編集</translation>
+    </message>
+    <message>
+        <source>Edit &quot;%1&quot;</source>
+        <translation>「%1」を編集</translation>
+    </message>
+    <message>
+        <source>This event repeats. Apply your changes to:</source>
+        <translation>この予定は繰り返します。変更の適用先:</translation>
+    </message>
+    <message>
+        <source>This event only</source>
+        <translation>この予定のみ</translation>
+    </message>
+    <message>
+        <source>Only this occurrence is changed; the rest of the series stays as it was.</source>
+        <translation>この回だけを変更します。シリーズの他の回はそのままです。</translation>
+    </message>
+    <message>
+        <source>This and following events</source>
+        <translation>この予定と以降の予定</translation>
+    </message>
+    <message>
+        <source>This occurrence and every later one inherit the change. Past occurrences keep their original times.</source>
+        <translation>この回とそれ以降のすべての回に変更が適用されます。過去の回は元の時刻のままです。</translation>
+    </message>
+    <message>
+        <source>All events in the series</source>
+        <translation>シリーズのすべての予定</translation>
+    </message>
+    <message>
+        <source>The master event shifts; every occurrence — past and future — moves with it.</source>
+        <translation>元の予定がずれ、過去も未来もすべての回が一緒に移動します。</translation>
+    </message>
+</context>
+<context>
     <name>RemindersPane</name>
     <message>
         <source>Reminders</source>
@@ -2060,6 +2141,37 @@ The calendar still exists on the server. It has been disabled and will not sync.
     <message>
         <source>Delete &quot;%1&quot;? This cannot be undone.</source>
         <translation>「%1」を削除しますか？元に戻すことはできません。</translation>
+    </message>
+</context>
+<context>
+    <name>TaskDrop</name>
+    <message>
+        <source>Couldn&apos;t update task — see log.</source>
+        <translation>タスクを更新できませんでした。ログを確認してください。</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>タスク</translation>
+    </message>
+    <message>
+        <source>Set start date for &quot;%1&quot; to %2</source>
+        <translation>「%1」の開始日を %2 に設定しました</translation>
+    </message>
+    <message>
+        <source>Set due date for &quot;%1&quot; to %2</source>
+        <translation>「%1」の期限を %2 に設定しました</translation>
+    </message>
+    <message>
+        <source>Create event from task</source>
+        <translation>タスクから予定を作成</translation>
+    </message>
+    <message>
+        <source>Set start date</source>
+        <translation>開始日を設定</translation>
+    </message>
+    <message>
+        <source>Set due date</source>
+        <translation>期限を設定</translation>
     </message>
 </context>
 <context>
@@ -2624,45 +2736,6 @@ The calendar still exists on the server. It has been disabled and will not sync.
     <message>
         <source>%1 min</source>
         <translation>%1 分</translation>
-    </message>
-</context>
-<context>
-    <name>WeekView</name>
-    <message>
-        <source>Moved &quot;%1&quot;</source>
-        <translation>「%1」を移動</translation>
-    </message>
-    <message>
-        <source>Resized &quot;%1&quot;</source>
-        <translation>「%1」の長さを変更</translation>
-    </message>
-    <message>
-        <source>Edit…</source>
-        <translation>編集…</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>削除</translation>
-    </message>
-    <message>
-        <source>Edit filter &quot;%1&quot;…</source>
-        <translation>フィルター「%1」を編集…</translation>
-    </message>
-    <message>
-        <source>Create Filter from Event…</source>
-        <translation>予定からフィルターを作成…</translation>
-    </message>
-    <message>
-        <source>Delete event?</source>
-        <translation>予定を削除しますか?</translation>
-    </message>
-    <message>
-        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
-        <translation>「%1」を削除しますか? %2 で元に戻せます。</translation>
-    </message>
-    <message>
-        <source>Deleted &quot;%1&quot;</source>
-        <translation>「%1」を削除</translation>
     </message>
 </context>
 <context>

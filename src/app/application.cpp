@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "app/syncdriver.h"
 #include "app/traymanager.h"
+#include "editors/recurringeditscopedialog.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/windowactions.h"
 #include "model/version.h"
@@ -113,6 +114,11 @@ int Application::run()
                 window->importIcsFromCommand(path);
         }
     };
+    EventRepository *events = appState->events;
+    formsPort().changeRecurringTimes = [events](QWidget *parent, const Event &master, const QDateTime &instanceStart,
+                                                const QDateTime &newStart, const std::optional<QDateTime> &newEnd) {
+        changeRecurringTimesAskingScope(events, parent, master, instanceStart, newStart, newEnd);
+    };
     registerIcsFileAssociation();
     if (shouldShowMainWindow(appState, arguments()))
         mainWindow->show();
@@ -175,6 +181,7 @@ int Application::run()
     formsPort().showEventDetails = nullptr;
     formsPort().showTaskDetails = nullptr;
     formsPort().importIcs = nullptr;
+    formsPort().changeRecurringTimes = nullptr;
     delete mainWindow;
     mainWindow = nullptr;
     return code;

@@ -1,10 +1,17 @@
 #include "views/daytimelinewidget.h"
 
 #include "theme/theme.h"
+#include "views/taskdrop.h"
 #include "views/timelinegeometry.h"
 
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -53,6 +60,7 @@ void DayTimelineWidget::setSelectedEventId(const QString &eventId)
     if (eventId == m_selectedEventId)
         return;
     m_selectedEventId = eventId;
+    m_focusedStart = QDateTime();
     update();
 }
 
@@ -253,4 +261,215 @@ void DayTimelineWidget::paintDragPreview(QPainter &painter) const
     QFont labelFont = resizedFont(font(), -1, 8);
     labelFont.setWeight(QFont::Bold);
     paintTimelineDragPreview(painter, preview, label, Theme::accent(), Theme::textPrimary(), labelFont);
+}
+
+QRect DayTimelineWidget::globalRect(const QRect &rect) const
+{
+    return QRect(mapToGlobal(rect.topLeft()), rect.size());
+}
+
+void DayTimelineWidget::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    const qsizetype index = firstHitIndex(hitRects(), pos);
+    if (index < 0 || m_multiDayEventIds.contains(m_boxes.at(index).eventId)) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_drag = beginTimelineDrag(m_boxes.at(index), pos);
+    event->accept();
+}
+
+void DayTimelineWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (m_drag.mode == DragMode::None) {
+        const qsizetype index = firstHitIndex(hitRects(), pos);
+        if (index < 0 || m_multiDayEventIds.contains(m_boxes.at(index).eventId))
+            setCursor(Qt::ArrowCursor);
+        else if (isInResizeZone(m_boxes.at(index).rect, pos.y()))
+            setCursor(Qt::SizeVerCursor);
+        else
+            setCursor(Qt::PointingHandCursor);
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint delta = pos - m_drag.pressPos;
+    if (m_drag.mode == DragMode::Pending) {
+        if (!passesDragThreshold(delta, false)) {
+            QWidget::mouseMoveEvent(event);
+            return;
+        }
+        m_drag.mode = DragMode::Moving;
+        setCursor(Qt::ClosedHandCursor);
+    }
+    m_drag.minuteOffset = snapMinuteOffset(delta.y(), effectiveHourHeight());
+    update();
+    event->accept();
+}
+
+void DayTimelineWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const TimelineDragState drag = m_drag;
+    m_drag = TimelineDragState();
+    setCursor(Qt::ArrowCursor);
+    update();
+    if (drag.mode == DragMode::Moving && drag.minuteOffset != 0) {
+        emit eventMoveRequested(drag.eventId, drag.instanceStart, drag.minuteOffset);
+        event->accept();
+        return;
+    }
+    if (drag.mode == DragMode::Resizing && drag.minuteOffset != 0) {
+        emit eventResizeRequested(drag.eventId, drag.instanceStart, drag.minuteOffset);
+        event->accept();
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    const qsizetype topmost = topmostHitIndex(hitRects(), pos);
+    if (topmost < 0) {
+        emit eventSelected(QString(), QDateTime(), QRect());
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const QString eventId = m_hitRects.at(topmost).eventId;
+    // The first box of that event under the point: the occurrence that was clicked.
+    qsizetype index = topmost;
+    for (qsizetype i = 0; i < m_hitRects.size(); ++i) {
+        if (m_hitRects.at(i).eventId == eventId && m_hitRects.at(i).rect.contains(pos)) {
+            index = i;
+            break;
+        }
+    }
+    const TimelineHitRect hit = m_hitRects.at(index);
+    const QDateTime ownStart = m_boxes.at(index).start;
+    m_selectedEventId = eventId;
+    m_focusedStart = ownStart;
+    emit eventSelected(eventId, hit.occurrenceStart, globalRect(hit.rect));
+    event->accept();
+}
+
+void DayTimelineWidget::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    const qsizetype index = topmostHitIndex(hitRects(), pos);
+    if (index >= 0) {
+        emit eventActivated(m_hitRects.at(index).eventId);
+        event->accept();
+        return;
+    }
+    if (int(event->position().x()) < timelineGutterWidth) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    emit emptySlotActivated(timelinePointerTime(int(event->position().y()), effectiveHourHeight()));
+    event->accept();
+}
+
+void DayTimelineWidget::contextMenuEvent(QContextMenuEvent *event)
+{
+    const qsizetype index = topmostHitIndex(hitRects(), event->pos());
+    if (index < 0) {
+        QWidget::contextMenuEvent(event);
+        return;
+    }
+    emit eventContextRequested(m_hitRects.at(index).eventId, event->globalPos());
+    event->accept();
+}
+
+void DayTimelineWidget::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
+    const int notches = event->angleDelta().y() / 120;
+    if (notches != 0)
+        emit zoomRequested(notches);
+    event->accept();
+}
+
+bool DayTimelineWidget::stepFocus(bool forward)
+{
+    const std::optional<TimelineFocus> next =
+        steppedTimelineFocus(m_occurrences, TimelineFocus{m_selectedEventId, m_focusedStart}, forward);
+    if (!next)
+        return false;
+    m_selectedEventId = next->eventId;
+    m_focusedStart = next->start;
+    update();
+    emit eventFocused(next->eventId);
+    return true;
+}
+
+void DayTimelineWidget::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool forward = (key == Qt::Key_Tab && !shift) || key == Qt::Key_Down;
+    const bool back = (key == Qt::Key_Tab && shift) || key == Qt::Key_Backtab || key == Qt::Key_Up;
+    if (forward || back) {
+        if (stepFocus(forward))
+            event->accept();
+        else
+            QWidget::keyPressEvent(event);
+        return;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_selectedEventId.isEmpty()) {
+        const QList<TimelineBox> &laid = boxes();
+        const qsizetype index = focusedBoxIndex(laid, TimelineFocus{m_selectedEventId, m_focusedStart});
+        if (index >= 0)
+            emit eventSelected(m_selectedEventId, laid.at(index).occurrenceStart, globalRect(laid.at(index).rect));
+        else
+            emit eventSelected(m_selectedEventId, QDateTime(), QRect());
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void DayTimelineWidget::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (viewAcceptsDrop(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void DayTimelineWidget::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (viewAcceptsDrop(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void DayTimelineWidget::dropEvent(QDropEvent *event)
+{
+    QDateTime dropTime;
+    if (m_date.isValid()) {
+        const QTime time = timelinePointerTime(qRound(event->position().y()), effectiveHourHeight());
+        dropTime = QDateTime(m_date, time, Qt::LocalTime);
+    }
+    const QPoint globalPos = mapToGlobal(event->position().toPoint());
+    if (handleViewDrop(m_state, event->mimeData(), dropTime, false, globalPos, this))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+bool DayTimelineWidget::focusNextPrevChild(bool)
+{
+    return false;
 }

@@ -38,8 +38,11 @@ public:
                  const QSet<QString> &dimmedIds, const QSet<QString> &syncableCalendarIds);
     void setDate(const QDate &date);
     QDate date() const { return m_date; }
+    // The selected event; a different id forgets which of its occurrences had the focus.
     void setSelectedEventId(const QString &eventId);
     QString selectedEventId() const { return m_selectedEventId; }
+    // The start of the occurrence of the selected event that the keys step from (null: its first).
+    QDateTime focusedOccurrenceStart() const { return m_focusedStart; }
     // Hours of the working day, each clamped to 0..24.
     void setWorkingHours(int startHour, int endHour);
     int workdayStart() const { return m_workdayStart; }
@@ -74,11 +77,35 @@ public:
 
     QSize sizeHint() const override;
 
+signals:
+    void eventSelected(const QString &eventId, const QDateTime &occurrenceStart, const QRect &screenRect);
+    void eventFocused(const QString &eventId);
+    void eventActivated(const QString &eventId);
+    void eventContextRequested(const QString &eventId, const QPoint &globalPos);
+    void emptySlotActivated(const QTime &time);
+    void eventMoveRequested(const QString &eventId, const QDateTime &instanceStart, int minuteOffset);
+    void eventResizeRequested(const QString &eventId, const QDateTime &instanceStart, int minuteDelta);
+    void zoomRequested(int wheelNotches);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    // Tab and Shift+Tab step through the events instead of leaving the timeline.
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    QRect globalRect(const QRect &rect) const;
+    bool stepFocus(bool forward);
     void invalidateLayout();
     void ensureLayout() const;
     void paintDragPreview(QPainter &painter) const;
@@ -90,6 +117,7 @@ private:
     QSet<QString> m_syncableCalendarIds;
     QDate m_date;
     QString m_selectedEventId;
+    QDateTime m_focusedStart;
     int m_workdayStart = 8;
     int m_workdayEnd = 18;
     int m_hourHeight = 56;

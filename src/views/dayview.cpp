@@ -3,8 +3,13 @@
 #include "app/appstate.h"
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
+#include "storage/calendar.h"
 #include "views/alldaystrip.h"
 #include "views/daytimelinewidget.h"
+#include "views/eventactions.h"
+#include "views/eventdetailspopover.h"
+#include "views/eventtimechange.h"
+#include "views/formsport.h"
 #include "views/timelinegeometry.h"
 
 #include <QEvent>
@@ -51,6 +56,9 @@ DayView::DayView(AppState *state, QWidget *parent)
     m_scrollArea->setWidget(m_timeline);
     layout->addWidget(m_scrollArea);
 
+    connect(m_timeline, &DayTimelineWidget::zoomRequested, this, [this](int notches) {
+        m_state->setHourHeight(m_state->viewSettings->hourHeight() + 8 * notches);
+    });
     connect(settings, &ViewSettings::hourHeightChanged, this, [this](int pixels) {
         m_timeline->setHourHeight(pixels);
     });
@@ -68,6 +76,20 @@ DayView::DayView(AppState *state, QWidget *parent)
         m_timeline->setSelectedEventId(eventId);
     });
     m_timeline->setSelectedEventId(state->selectedEventId);
+
+    connect(m_timeline, &DayTimelineWidget::eventSelected, this, &DayView::showEventPopover);
+    connect(m_timeline, &DayTimelineWidget::eventFocused, state, &AppState::setSelectedEventId);
+    const auto editEvent = [this](const QString &eventId) { editEventById(m_state, this, eventId); };
+    connect(m_timeline, &DayTimelineWidget::eventActivated, this, editEvent);
+    connect(m_timeline, &DayTimelineWidget::eventContextRequested, this, &DayView::showEventContextMenu);
+    connect(m_strip, &AllDayStrip::eventSelected, this, [this](const QString &eventId, const QRect &screenRect) {
+        showEventPopover(eventId, QDateTime(), screenRect);
+    });
+    connect(m_strip, &AllDayStrip::eventActivated, this, editEvent);
+    connect(m_strip, &AllDayStrip::eventContextRequested, this, &DayView::showEventContextMenu);
+    connect(m_timeline, &DayTimelineWidget::emptySlotActivated, this, &DayView::createEventAt);
+    connect(m_timeline, &DayTimelineWidget::eventMoveRequested, this, &DayView::commitMove);
+    connect(m_timeline, &DayTimelineWidget::eventResizeRequested, this, &DayView::commitResize);
 
     reloadWhenSeen();
     m_scrollArea->viewport()->installEventFilter(this);
@@ -177,4 +199,33 @@ void DayView::onWorkdayHoursChanged(int startHour, int endHour)
         m_pendingScroll = true;
         scrollToWorkingHours();
     }
+}
+
+void DayView::showEventPopover(const QString &eventId, const QDateTime &occurrenceStart, const QRect &screenRect)
+{
+    showEventPopoverFor(m_state, this, eventId, occurrenceStart, screenRect);
+}
+
+void DayView::showEventContextMenu(const QString &eventId, const QPoint &globalPos)
+{
+    showEventContextMenuFor(m_state, this, eventId, globalPos);
+}
+
+void DayView::commitMove(const QString &eventId, const QDateTime &instanceStart, int minuteOffset)
+{
+    commitEventMove(m_state, this, eventId, instanceStart, 0, minuteOffset);
+}
+
+void DayView::commitResize(const QString &eventId, const QDateTime &instanceStart, int minuteDelta)
+{
+    commitEventResize(m_state, this, eventId, instanceStart, minuteDelta);
+}
+
+void DayView::createEventAt(const QTime &time)
+{
+    const auto &newEvent = formsPort().newEvent;
+    if (!newEvent || !time.isValid() || m_state->occurrences->calendarList().isEmpty())
+        return;
+    const QDateTime start(m_date, time, Qt::LocalTime);
+    newEvent(start, start.addSecs(3600), false);
 }

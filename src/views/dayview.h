@@ -36,6 +36,16 @@ public:
     // current time is a third down the viewport.
     void scrollToWorkingHours();
 
+    // The actions on the timeline's and strip's gestures. A click opens the popover (an empty id
+    // only clears the selection); the context menu edits, deletes or makes filters; a drag writes
+    // the occurrence's new start or end (a series asks which occurrences change first).
+    void showEventPopover(const QString &eventId, const QDateTime &occurrenceStart, const QRect &screenRect);
+    void showEventContextMenu(const QString &eventId, const QPoint &globalPos);
+    void commitMove(const QString &eventId, const QDateTime &instanceStart, int minuteOffset);
+    void commitResize(const QString &eventId, const QDateTime &instanceStart, int minuteDelta);
+    // Opens the new-event form at `time` on the shown date for an hour; nothing without a calendar.
+    void createEventAt(const QTime &time);
+
     // Where "now" comes from (today, the current-time line, the scroll); the system clock by default.
     void setClock(std::function<QDateTime()> clock);
 

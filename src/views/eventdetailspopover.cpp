@@ -122,11 +122,19 @@ void reportFailedWrite(QWidget *widget)
 {
     if (!widget)
         return;
-    auto *window = qobject_cast<QMainWindow *>(widget->window());
+    showMainWindowMessage(widget,
+                          QCoreApplication::translate("EventDetailsPopover", "Couldn't save the change — see log."),
+                          5000);
+}
+
+void showMainWindowMessage(QWidget *widget, const QString &text, int timeoutMs)
+{
+    QMainWindow *window = nullptr;
+    for (QWidget *w = widget; w && !window; w = w->parentWidget())
+        window = qobject_cast<QMainWindow *>(w);
     // Only a status bar the window already has: asking the window for one would add it.
     if (auto *bar = window ? window->findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly) : nullptr)
-        bar->showMessage(QCoreApplication::translate("EventDetailsPopover", "Couldn't save the change — see log."),
-                         5000);
+        bar->showMessage(text, timeoutMs);
 }
 
 bool openDescriptionLink(const QString &link)

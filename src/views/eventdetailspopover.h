@@ -80,9 +80,11 @@ QString iconLineHtml(QChar glyph, const QString &text);
 QString eventDescriptionHtml(const Event &event, const QString &linkColor);
 // Opens a link of a shown description when it is http, https or mailto; false otherwise.
 bool openDescriptionLink(const QString &link);
-// Shows "Couldn't save the change — see log." for five seconds in the status bar of the widget's
-// window, when that window has one.
+// Shows "Couldn't save the change — see log." for five seconds in the status bar of the first
+// main window on the widget's parent chain, when there is one with a status bar.
 void reportFailedWrite(QWidget *widget);
+// Shows `text` for `timeoutMs` in that status bar.
+void showMainWindowMessage(QWidget *widget, const QString &text, int timeoutMs);
 // Opens the event form on the stored row of an id (the whole series for an occurrence's id);
 // nothing when the row is gone or the form is not there.
 void editEventById(AppState *state, QWidget *host, const QString &eventId);

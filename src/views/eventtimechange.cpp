@@ -4,7 +4,40 @@
 #include "app/undostack.h"
 #include "model/icalwriter.h"
 #include "storage/eventrepository.h"
+#include "views/eventdetailspopover.h"
 #include "views/formsport.h"
+
+namespace {
+
+// The stored text with the new times: an override row's own VEVENT is found by UID and recurrence
+// id (a pulled override may carry the whole series, the master first); any other row's first
+// VEVENT is moved. A text holding no VEVENT (a provider's JSON) stays as it is.
+QString movedEventText(const Event &stored, const Event &updated)
+{
+    if (!stored.rawIcalendar.contains(QLatin1String("BEGIN:VEVENT"), Qt::CaseInsensitive))
+        return stored.rawIcalendar;
+    if (!stored.recurrenceId.isEmpty())
+        return updateIcsEvent(stored.rawIcalendar, updated);
+    return rewriteIcsEventTimes(stored.rawIcalendar, updated.startTime,
+                                updated.endTime ? *updated.endTime : updated.startTime);
+}
+
+void undoTimeChange(EventRepository *events, const Event &before)
+{
+    const std::optional<Event> current = events->getById(before.id);
+    if (!current || current->deletedAt)
+        return;
+    Event restored = before;
+    restored.etag = current->etag;
+    restored.href = current->href;
+    restored.providerEventId = current->providerEventId;
+    restored.deletedAt.reset();
+    restored.syncStatus = QStringLiteral("pending");
+    restored.lastModified = QDateTime::currentDateTimeUtc();
+    events->update(restored);
+}
+
+} // namespace
 
 QDateTime movedOccurrenceStart(const QDateTime &instanceStart, int dayDelta, int minuteOffset)
 {
@@ -21,6 +54,36 @@ QDateTime resizedOccurrenceEnd(const Event &stored, const QDateTime &instanceSta
     return end < shortest ? shortest : end;
 }
 
+void commitEventMove(AppState *state, QWidget *parent, const QString &eventId, const QDateTime &instanceStart,
+                     int dayDelta, int minuteOffset)
+{
+    if ((dayDelta == 0 && minuteOffset == 0) || !instanceStart.isValid())
+        return;
+    const std::optional<Event> stored = liveStoredEvent(state, eventId);
+    if (!stored)
+        return;
+    const QDateTime newStart = movedOccurrenceStart(instanceStart, dayDelta, minuteOffset);
+    std::optional<QDateTime> newEnd;
+    if (stored->endTime)
+        newEnd = newStart.addSecs(stored->startTime.secsTo(*stored->endTime));
+    writeEventTimes(state, parent, *stored, instanceStart, newStart, newEnd,
+                    EventTimeChange::tr("Moved \"%1\"").arg(stored->title));
+}
+
+void commitEventResize(AppState *state, QWidget *parent, const QString &eventId, const QDateTime &instanceStart,
+                       int minuteDelta)
+{
+    if (minuteDelta == 0 || !instanceStart.isValid())
+        return;
+    const std::optional<Event> stored = liveStoredEvent(state, eventId);
+    if (!stored || !stored->endTime)
+        return;
+    const QDateTime newEnd = resizedOccurrenceEnd(*stored, instanceStart, minuteDelta);
+    const QDateTime start = stored->recurrenceRule.isEmpty() ? stored->startTime : instanceStart;
+    writeEventTimes(state, parent, *stored, instanceStart, start, newEnd,
+                    EventTimeChange::tr("Resized \"%1\"").arg(stored->title));
+}
+
 void writeEventTimes(AppState *state, QWidget *parent, const Event &stored, const QDateTime &instanceStart,
                      const QDateTime &newStart, const std::optional<QDateTime> &newEnd, const QString &summary)
 {
@@ -34,9 +97,11 @@ void writeEventTimes(AppState *state, QWidget *parent, const Event &stored, cons
     updated.endTime = newEnd;
     updated.lastModified = QDateTime::currentDateTimeUtc();
     updated.syncStatus = QStringLiteral("pending");
-    updated.rawIcalendar = rewriteIcsEventTimes(stored.rawIcalendar, newStart, newEnd ? *newEnd : newStart);
-    if (!state->events->update(updated))
+    updated.rawIcalendar = movedEventText(stored, updated);
+    if (!state->events->update(updated)) {
+        reportFailedWrite(parent);
         return;
+    }
     EventRepository *events = state->events;
-    state->undoStack->push(UndoStack::Entry{summary, [events, stored] { events->update(stored); }});
+    state->undoStack->push(UndoStack::Entry{summary, [events, stored] { undoTimeChange(events, stored); }});
 }

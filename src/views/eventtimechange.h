@@ -2,6 +2,7 @@
 
 #include "model/event.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
 
@@ -10,9 +11,15 @@
 class AppState;
 class QWidget;
 
-// Writing a dragged new time of an event from the timelines. A single event (or an override row)
-// is rewritten at once with an undo entry; a series' master goes through the forms port, which
-// asks which occurrences change. GUI thread only.
+// Writing a dragged new time of an event from the timelines, the one commit path of the day and
+// week views. A single event (or an override row) is rewritten at once with an undo entry; a
+// series' master goes through the forms port, which asks which occurrences change. A write that
+// fails shows "Couldn't save the change — see log." in the main window's status bar and leaves
+// no undo entry. GUI thread only.
+class EventTimeChange
+{
+    Q_DECLARE_TR_FUNCTIONS(EventTimeChange)
+};
 
 // The start of an occurrence moved `dayDelta` calendar days and then `minuteOffset` minutes, in
 // local time: a move across a clock change keeps the clock time.
@@ -22,7 +29,18 @@ QDateTime movedOccurrenceStart(const QDateTime &instanceStart, int dayDelta, int
 // start plus the stored duration) plus the delta, never less than 15 minutes after the start.
 QDateTime resizedOccurrenceEnd(const Event &stored, const QDateTime &instanceStart, int minuteDelta);
 
-// Gives the event `eventId`, shown as an occurrence starting at `instanceStart`, the new times.
-// `summary` is the undo entry's text. Nothing happens when the event no longer exists.
+// Moves the occurrence of `eventId` starting at `instanceStart` by whole days and minutes
+// ("Moved "%1"" on the undo list). Nothing happens for a zero move or a row that is gone.
+void commitEventMove(AppState *state, QWidget *parent, const QString &eventId, const QDateTime &instanceStart,
+                     int dayDelta, int minuteOffset);
+// Moves the end of that occurrence by `minuteDelta` ("Resized "%1""), keeping at least 15 minutes.
+// Nothing happens for a zero change, a row that is gone or an event without an end.
+void commitEventResize(AppState *state, QWidget *parent, const QString &eventId, const QDateTime &instanceStart,
+                       int minuteDelta);
+
+// Gives the stored event, shown as an occurrence starting at `instanceStart`, the new times.
+// `summary` is the undo entry's text. Its undo is a new local change: it writes the earlier times,
+// text and fields over the row as it then is (keeping its server ETag, href and provider id) as
+// "pending", and nothing when the row is gone or deleted by then.
 void writeEventTimes(AppState *state, QWidget *parent, const Event &stored, const QDateTime &instanceStart,
                      const QDateTime &newStart, const std::optional<QDateTime> &newEnd, const QString &summary);

@@ -26,6 +26,8 @@ struct FormsPort
     std::function<void(const QString &eventId)> editEvent;
     // The event form for a new event with the given times.
     std::function<void(const QDateTime &start, const QDateTime &end, bool allDay)> newEvent;
+    // The event form on an unsaved event (empty id) prefilled from `draft`; saving creates it.
+    std::function<void(const Event &draft)> newEventFrom;
     // The task form on a stored task.
     std::function<void(const QString &taskId)> editTask;
     // The main window's details of an event (on a date, for an occurrence) and of a task.

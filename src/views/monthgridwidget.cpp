@@ -2,6 +2,8 @@
 
 #include "app/occurrencesource.h"
 #include "model/eventdays.h"
+#include "views/taskdrop.h"
+#include "views/taskdragmime.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -17,25 +19,7 @@
 
 namespace {
 
-const char taskIdMimeType[] = "application/x-velmora-task-id";
-
 constexpr int cellCount = 42;
-
-// Local files ending in ".ics" among the drag's URLs, in URL order.
-QStringList icsPaths(const QMimeData *mime)
-{
-    QStringList paths;
-    if (!mime || !mime->hasUrls())
-        return paths;
-    for (const QUrl &url : mime->urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QString path = url.toLocalFile();
-        if (path.toLower().endsWith(QLatin1String(".ics")))
-            paths.append(path);
-    }
-    return paths;
-}
 
 QFont withPointSizeDelta(const QFont &base, int delta)
 {
@@ -410,7 +394,7 @@ void MonthGridWidget::dragEnterEvent(QDragEnterEvent *event)
 void MonthGridWidget::dragMoveEvent(QDragMoveEvent *event)
 {
     const QMimeData *mime = event->mimeData();
-    if (mime && (mime->hasFormat(QLatin1String(taskIdMimeType)) || !icsPaths(mime).isEmpty()))
+    if (mime && (mime->hasFormat(taskIdMimeType()) || !icsPathsFromMime(mime).isEmpty()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -419,17 +403,17 @@ void MonthGridWidget::dragMoveEvent(QDragMoveEvent *event)
 void MonthGridWidget::dropEvent(QDropEvent *event)
 {
     const QMimeData *mime = event->mimeData();
-    const QStringList paths = icsPaths(mime);
+    const QStringList paths = icsPathsFromMime(mime);
     if (!paths.isEmpty()) {
         event->acceptProposedAction();
         emit icsFilesDropped(paths);
         return;
     }
-    if (!mime || !mime->hasFormat(QLatin1String(taskIdMimeType))) {
+    if (!mime || !mime->hasFormat(taskIdMimeType())) {
         event->ignore();
         return;
     }
-    const QString taskId = QString::fromUtf8(mime->data(QLatin1String(taskIdMimeType)));
+    const QString taskId = QString::fromUtf8(mime->data(taskIdMimeType()));
     const QPoint point = event->position().toPoint();
     const QDate date = dropDateAt(point);
     if (taskId.isEmpty() || !date.isValid()) {

@@ -3,7 +3,9 @@
 #include "app/appstate.h"
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
+#include "views/eventactions.h"
 #include "views/formsport.h"
+#include "views/taskdrop.h"
 #include "views/monthgridwidget.h"
 
 #include <QVBoxLayout>
@@ -54,6 +56,20 @@ MonthView::MonthView(AppState *state, QWidget *parent)
         if (formsPort().importIcs)
             formsPort().importIcs(paths);
     });
+    if (m_state) {
+        connect(m_grid, &MonthGridWidget::eventSelected, this,
+                [this](const QString &eventId, const QDateTime &occurrenceStart, const QRect &screenRect) {
+                    showEventPopoverFor(m_state, this, eventId, occurrenceStart, screenRect);
+                });
+        connect(m_grid, &MonthGridWidget::eventContextRequested, this,
+                [this](const QString &eventId, const QPoint &globalPos) {
+                    showEventContextMenuFor(m_state, this, eventId, globalPos);
+                });
+        connect(m_grid, &MonthGridWidget::taskDropped, this,
+                [this](const QString &taskId, const QDateTime &dropTime, bool allDay, const QPoint &globalPos) {
+                    handleTaskDrop(m_state, taskId, dropTime, allDay, globalPos, m_grid);
+                });
+    }
     reload();
 }
 

@@ -13,8 +13,9 @@ class MonthGridWidget;
 
 // The month page: loads the six weeks around the shown date's month from the occurrence source
 // and hands them, with the weather labels, to its grid. While hidden it only stores the date
-// and notes changes; it loads once when shown. A double click on an event opens the event form
-// and dropped .ics files are imported, through the forms port.
+// and notes changes; it loads once when shown. A click on an event opens its popover, a double
+// click the event form, a right click its context menu; dropped .ics files are imported and
+// dropped tasks handled as the task-drop preference says.
 class MonthView : public QWidget
 {
     Q_OBJECT

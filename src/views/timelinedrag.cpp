@@ -82,3 +82,61 @@ qsizetype firstHitIndex(const QList<TimelineHitRect> &hits, const QPoint &pos)
     }
     return -1;
 }
+
+TimelineDragState beginTimelineDrag(const TimelineBox &box, const QPoint &pos)
+{
+    TimelineDragState drag;
+    drag.eventId = box.eventId;
+    drag.instanceStart = box.start;
+    drag.pressPos = pos;
+    drag.pressRect = box.rect;
+    drag.mode = isInResizeZone(box.rect, pos.y()) ? DragMode::Resizing : DragMode::Pending;
+    return drag;
+}
+
+std::optional<TimelineFocus> steppedTimelineFocus(const QList<Event> &occurrences, const TimelineFocus &current,
+                                                  bool forward)
+{
+    QList<const Event *> order;
+    for (const Event &occurrence : occurrences) {
+        if (!occurrence.isAllDay)
+            order.append(&occurrence);
+    }
+    if (order.isEmpty())
+        return std::nullopt;
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Event *a, const Event *b) { return a->startTime < b->startTime; });
+    qsizetype position = -1;
+    if (!current.eventId.isEmpty()) {
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            if (order.at(i)->id != current.eventId)
+                continue;
+            if (position < 0)
+                position = i;
+            if (current.start.isValid() && order.at(i)->startTime == current.start) {
+                position = i;
+                break;
+            }
+        }
+    }
+    const qsizetype count = order.size();
+    if (position < 0)
+        position = forward ? 0 : count - 1;
+    else
+        position = (position + (forward ? 1 : count - 1)) % count;
+    return TimelineFocus{order.at(position)->id, order.at(position)->startTime};
+}
+
+qsizetype focusedBoxIndex(const QList<TimelineBox> &boxes, const TimelineFocus &focus)
+{
+    qsizetype found = -1;
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        if (boxes.at(i).eventId != focus.eventId)
+            continue;
+        if (found < 0)
+            found = i;
+        if (focus.start.isValid() && boxes.at(i).start == focus.start)
+            return i;
+    }
+    return found;
+}

@@ -9,7 +9,11 @@
 #include <QString>
 #include <QTime>
 
+#include "model/event.h"
+#include "views/timelineboxes.h"
 #include "views/timelinehitrect.h"
+
+#include <optional>
 
 class QPainter;
 
@@ -72,3 +76,24 @@ int timelineDayDelta(int dx, int dayWidth, int startColumn, int dayCount);
 // −1 when none.
 qsizetype topmostHitIndex(const QList<TimelineHitRect> &hits, const QPoint &pos);
 qsizetype firstHitIndex(const QList<TimelineHitRect> &hits, const QPoint &pos);
+
+// The drag a left press on `box` at `pos` starts: on the pressed occurrence itself (its own start,
+// not the first loaded occurrence of the event), resizing in the box's resize zone, else pending.
+TimelineDragState beginTimelineDrag(const TimelineBox &box, const QPoint &pos);
+
+// The occurrence the keyboard focus is on: an event id and which of its occurrences.
+struct TimelineFocus
+{
+    QString eventId;
+    QDateTime start;  // invalid: the event's first occurrence
+};
+
+// Tab / Shift+Tab stepping over the timed occurrences sorted by start: from the focused
+// occurrence (the first with the id when its start is not known) to the next or previous one,
+// wrapping; from nothing to the first or the last. None when there is no timed occurrence.
+std::optional<TimelineFocus> steppedTimelineFocus(const QList<Event> &occurrences, const TimelineFocus &current,
+                                                  bool forward);
+
+// Index of the box showing the focused occurrence (the event's first box when the start is not
+// known or not shown); −1 when the event has no box.
+qsizetype focusedBoxIndex(const QList<TimelineBox> &boxes, const TimelineFocus &focus);

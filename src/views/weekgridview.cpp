@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
+#include "views/eventactions.h"
 #include "views/formsport.h"
 #include "views/weekgridwidget.h"
 
@@ -47,6 +48,16 @@ WeekGridView::WeekGridView(AppState *state, QWidget *parent)
         if (formsPort().editEvent)
             formsPort().editEvent(eventId);
     });
+    if (m_state) {
+        connect(m_grid, &WeekGridWidget::eventSelected, this,
+                [this](const QString &eventId, const QDateTime &occurrenceStart, const QRect &screenRect) {
+                    showEventPopoverFor(m_state, this, eventId, occurrenceStart, screenRect);
+                });
+        connect(m_grid, &WeekGridWidget::eventContextRequested, this,
+                [this](const QString &eventId, const QPoint &globalPos) {
+                    showEventContextMenuFor(m_state, this, eventId, globalPos);
+                });
+    }
     reload();
 }
 

@@ -1,6 +1,7 @@
 #include "views/weektimelinewidget.h"
 
 #include "views/formsport.h"
+#include "views/taskdrop.h"
 #include "views/timelinegeometry.h"
 
 #include <QDragEnterEvent>
@@ -18,24 +19,6 @@
 namespace {
 
 const QColor nowLineColor(220, 53, 69);
-
-// Local files ending in ".ics" among the dropped URLs.
-QStringList icsPaths(const QMimeData *mime)
-{
-    QStringList paths;
-    if (!mime || !mime->hasUrls())
-        return paths;
-    for (const QUrl &url : mime->urls()) {
-        if (url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".ics"), Qt::CaseInsensitive))
-            paths.append(url.toLocalFile());
-    }
-    return paths;
-}
-
-bool acceptsDrop(const QMimeData *mime)
-{
-    return formsPort().importIcs && !icsPaths(mime).isEmpty();
-}
 
 } // namespace
 
@@ -343,13 +326,8 @@ void WeekTimelineWidget::mousePressEvent(QMouseEvent *event)
         return;
     }
     const TimelineBox &box = m_boxes.at(index);
-    m_drag = TimelineDragState();
-    m_drag.eventId = box.eventId;
-    m_drag.instanceStart = box.start;
-    m_drag.pressPos = pos;
-    m_drag.pressRect = box.rect;
+    m_drag = beginTimelineDrag(box, pos);
     m_drag.startColumn = std::clamp((box.rect.center().x() - timelineGutterWidth) / dayWidth(), 0, m_dayCount - 1);
-    m_drag.mode = isInResizeZone(box.rect, pos.y()) ? DragMode::Resizing : DragMode::Pending;
     event->accept();
 }
 
@@ -469,38 +447,14 @@ void WeekTimelineWidget::wheelEvent(QWheelEvent *event)
 
 bool WeekTimelineWidget::stepFocus(bool forward)
 {
-    QList<const Event *> order;
-    for (const Event &occurrence : std::as_const(m_occurrences)) {
-        if (!occurrence.isAllDay)
-            order.append(&occurrence);
-    }
-    if (order.isEmpty())
+    const std::optional<TimelineFocus> next =
+        steppedTimelineFocus(m_occurrences, TimelineFocus{m_selectedEventId, m_focusedStart}, forward);
+    if (!next)
         return false;
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Event *a, const Event *b) { return a->startTime < b->startTime; });
-    qsizetype position = -1;
-    if (!m_selectedEventId.isEmpty()) {
-        for (qsizetype i = 0; i < order.size(); ++i) {
-            if (order.at(i)->id != m_selectedEventId)
-                continue;
-            if (position < 0)
-                position = i;
-            if (m_focusedStart.isValid() && order.at(i)->startTime == m_focusedStart) {
-                position = i;
-                break;
-            }
-        }
-    }
-    const qsizetype count = order.size();
-    if (position < 0)
-        position = forward ? 0 : count - 1;
-    else
-        position = (position + (forward ? 1 : count - 1)) % count;
-    const Event *next = order.at(position);
-    m_selectedEventId = next->id;
-    m_focusedStart = next->startTime;
+    m_selectedEventId = next->eventId;
+    m_focusedStart = next->start;
     update();
-    emit eventFocused(next->id);
+    emit eventFocused(next->eventId);
     return true;
 }
 
@@ -519,19 +473,9 @@ void WeekTimelineWidget::keyPressEvent(QKeyEvent *event)
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_selectedEventId.isEmpty()) {
         const QList<TimelineBox> &laid = boxes();
-        const TimelineBox *shown = nullptr;
-        for (const TimelineBox &box : laid) {
-            if (box.eventId != m_selectedEventId)
-                continue;
-            if (!shown)
-                shown = &box;
-            if (m_focusedStart.isValid() && box.start == m_focusedStart) {
-                shown = &box;
-                break;
-            }
-        }
-        if (shown)
-            emit eventSelected(m_selectedEventId, shown->start, globalRect(shown->rect));
+        const qsizetype index = focusedBoxIndex(laid, TimelineFocus{m_selectedEventId, m_focusedStart});
+        if (index >= 0)
+            emit eventSelected(m_selectedEventId, laid.at(index).start, globalRect(laid.at(index).rect));
         else
             emit eventSelected(m_selectedEventId, m_focusedStart, QRect());
         event->accept();
@@ -542,7 +486,7 @@ void WeekTimelineWidget::keyPressEvent(QKeyEvent *event)
 
 void WeekTimelineWidget::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (acceptsDrop(event->mimeData()))
+    if (viewAcceptsDrop(event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -550,7 +494,7 @@ void WeekTimelineWidget::dragEnterEvent(QDragEnterEvent *event)
 
 void WeekTimelineWidget::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (acceptsDrop(event->mimeData()))
+    if (viewAcceptsDrop(event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -558,14 +502,29 @@ void WeekTimelineWidget::dragMoveEvent(QDragMoveEvent *event)
 
 void WeekTimelineWidget::dropEvent(QDropEvent *event)
 {
-    const QStringList paths = icsPaths(event->mimeData());
-    const auto &import = formsPort().importIcs;
-    if (paths.isEmpty() || !import) {
+    const QMimeData *mime = event->mimeData();
+    const QStringList paths = icsPathsFromMime(mime);
+    if (!paths.isEmpty()) {
+        // Any task in the same drop is ignored; without the import the drop is refused.
+        const auto &import = formsPort().importIcs;
+        if (!import) {
+            event->ignore();
+            return;
+        }
+        event->acceptProposedAction();
+        import(paths);
+        return;
+    }
+    const QString taskId = taskIdFromMime(mime);
+    const QPoint pos = event->position().toPoint();
+    const int column = columnAt(pos.x());
+    if (taskId.isEmpty() || column < 0 || !m_startDate.isValid()) {
         event->ignore();
         return;
     }
+    const QTime time = timelinePointerTime(qRound(event->position().y()), effectiveHourHeight());
     event->acceptProposedAction();
-    import(paths);
+    emit taskDropped(taskId, QDateTime(m_startDate.addDays(column), time, Qt::LocalTime), mapToGlobal(pos));
 }
 
 bool WeekTimelineWidget::focusNextPrevChild(bool)

@@ -94,6 +94,8 @@ signals:
     void eventMoveRequested(const QString &eventId, const QDateTime &instanceStart, int dayDelta, int minuteOffset);
     void eventResizeRequested(const QString &eventId, const QDateTime &instanceStart, int minuteDelta);
     void zoomRequested(int wheelNotches);
+    // A task dropped on a slot: its time snapped down to 15 minutes (local), the global drop point.
+    void taskDropped(const QString &taskId, const QDateTime &dropTime, const QPoint &globalPos);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

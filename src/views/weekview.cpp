@@ -2,14 +2,13 @@
 
 #include "app/appstate.h"
 #include "app/occurrencesource.h"
-#include "app/undostack.h"
 #include "app/viewsettings.h"
-#include "model/filterrules.h"
 #include "storage/calendar.h"
-#include "storage/eventrepository.h"
-#include "storage/filterrulerepository.h"
 #include "views/alldaystrip.h"
+#include "views/eventactions.h"
+#include "views/eventdetailspopover.h"
 #include "views/eventtimechange.h"
+#include "views/taskdrop.h"
 #include "views/formsport.h"
 #include "views/timelinegeometry.h"
 #include "views/weektimelinewidget.h"
@@ -18,10 +17,8 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
-#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -29,18 +26,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The stored event of an id, unless it has been deleted meanwhile.
-std::optional<Event> liveEvent(EventRepository *events, const QString &eventId)
-{
-    std::optional<Event> event = events->getById(eventId);
-    if (event && event->deletedAt)
-        event.reset();
-    return event;
-}
-
-} // namespace
 
 WeekView::WeekView(AppState *state, bool weekMode, QWidget *parent)
     : QWidget(parent)
@@ -106,10 +91,7 @@ WeekView::WeekView(AppState *state, bool weekMode, QWidget *parent)
 
     connect(m_timeline, &WeekTimelineWidget::eventSelected, this, &WeekView::showEventPopover);
     connect(m_timeline, &WeekTimelineWidget::eventFocused, state, &AppState::setSelectedEventId);
-    const auto editEvent = [](const QString &eventId) {
-        if (const auto &edit = formsPort().editEvent)
-            edit(eventId);
-    };
+    const auto editEvent = [this](const QString &eventId) { editEventById(m_state, this, eventId); };
     connect(m_timeline, &WeekTimelineWidget::eventActivated, this, editEvent);
     connect(m_timeline, &WeekTimelineWidget::eventContextRequested, this, &WeekView::showEventContextMenu);
     connect(m_strip, &AllDayStrip::eventSelected, this, [this](const QString &eventId, const QRect &screenRect) {
@@ -120,6 +102,10 @@ WeekView::WeekView(AppState *state, bool weekMode, QWidget *parent)
     connect(m_timeline, &WeekTimelineWidget::emptySlotActivated, this, &WeekView::createEventAt);
     connect(m_timeline, &WeekTimelineWidget::eventMoveRequested, this, &WeekView::commitMove);
     connect(m_timeline, &WeekTimelineWidget::eventResizeRequested, this, &WeekView::commitResize);
+    connect(m_timeline, &WeekTimelineWidget::taskDropped, this,
+            [this](const QString &taskId, const QDateTime &dropTime, const QPoint &globalPos) {
+                handleTaskDrop(m_state, taskId, dropTime, false, globalPos, m_timeline);
+            });
     connect(state, &AppState::selectedEventChanged, m_timeline, &WeekTimelineWidget::setSelectedEventId);
     m_timeline->setSelectedEventId(state->selectedEventId);
 
@@ -253,28 +239,12 @@ void WeekView::scrollToWorkingHours()
 
 void WeekView::commitMove(const QString &eventId, const QDateTime &instanceStart, int dayDelta, int minuteOffset)
 {
-    if (dayDelta == 0 && minuteOffset == 0)
-        return;
-    const std::optional<Event> stored = liveEvent(m_state->events, eventId);
-    if (!stored)
-        return;
-    const QDateTime newStart = movedOccurrenceStart(instanceStart, dayDelta, minuteOffset);
-    std::optional<QDateTime> newEnd;
-    if (stored->endTime)
-        newEnd = newStart.addSecs(stored->startTime.secsTo(*stored->endTime));
-    writeEventTimes(m_state, this, *stored, instanceStart, newStart, newEnd, tr("Moved \"%1\"").arg(stored->title));
+    commitEventMove(m_state, this, eventId, instanceStart, dayDelta, minuteOffset);
 }
 
 void WeekView::commitResize(const QString &eventId, const QDateTime &instanceStart, int minuteDelta)
 {
-    if (minuteDelta == 0)
-        return;
-    const std::optional<Event> stored = liveEvent(m_state->events, eventId);
-    if (!stored || !stored->endTime)
-        return;
-    const QDateTime newEnd = resizedOccurrenceEnd(*stored, instanceStart, minuteDelta);
-    const QDateTime start = stored->recurrenceRule.isEmpty() ? stored->startTime : instanceStart;
-    writeEventTimes(m_state, this, *stored, instanceStart, start, newEnd, tr("Resized \"%1\"").arg(stored->title));
+    commitEventResize(m_state, this, eventId, instanceStart, minuteDelta);
 }
 
 void WeekView::createEventAt(const QDate &date, const QTime &time)
@@ -288,53 +258,12 @@ void WeekView::createEventAt(const QDate &date, const QTime &time)
 
 void WeekView::showEventContextMenu(const QString &eventId, const QPoint &globalPos)
 {
-    const std::optional<Event> stored = liveEvent(m_state->events, eventId);
-    if (!stored)
-        return;
-    m_state->setSelectedEventId(eventId);
-    const FormsPort &port = formsPort();
-    QMenu menu(this);
-    QAction *edit = port.editEvent ? menu.addAction(tr("Edit…")) : nullptr;
-    QAction *remove = menu.addAction(tr("Delete"));
-    QAction *editRule = nullptr;
-    QAction *createRule = nullptr;
-    std::optional<FilterRule> rule;
-    if (port.editFilterRule)
-        rule = firstMatchingFilterRule(*stored, m_state->filterRules->getAll());
-    if (rule || port.newFilterFromEvent)
-        menu.addSeparator();
-    if (rule)
-        editRule = menu.addAction(tr("Edit filter \"%1\"…").arg(rule->name));
-    if (port.newFilterFromEvent)
-        createRule = menu.addAction(tr("Create Filter from Event…"));
-
-    QAction *chosen = execMenu(&menu, globalPos);
-    if (!chosen)
-        return;
-    if (chosen == edit) {
-        port.editEvent(eventId);
-    } else if (chosen == remove) {
-        const QString undoKey = QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText);
-        const QMessageBox::StandardButton answer =
-            askQuestion(this, tr("Delete event?"), tr("Delete \"%1\"? You can undo with %2.").arg(stored->title, undoKey));
-        if (answer != QMessageBox::Yes)
-            return;
-        if (!m_state->events->remove(eventId))
-            return;
-        EventRepository *events = m_state->events;
-        const Event saved = *stored;
-        m_state->undoStack->push(
-            UndoStack::Entry{tr("Deleted \"%1\"").arg(saved.title), [events, saved] { events->undoRestore(saved); }});
-    } else if (chosen == editRule) {
-        port.editFilterRule(rule->id);
-    } else if (chosen == createRule) {
-        port.newFilterFromEvent(stored->id);
-    }
+    showEventContextMenuFor(m_state, this, eventId, globalPos);
 }
 
-void WeekView::showEventPopover(const QString &eventId, const QDateTime &, const QRect &)
+void WeekView::showEventPopover(const QString &eventId, const QDateTime &occurrenceStart, const QRect &screenRect)
 {
-    m_state->setSelectedEventId(eventId);
+    showEventPopoverFor(m_state, this, eventId, occurrenceStart, screenRect);
 }
 
 void WeekView::setClock(std::function<QDateTime()> clock)

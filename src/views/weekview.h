@@ -57,7 +57,7 @@ public:
     // Opens the new-event form at `time` on `date` for an hour; nothing without a calendar.
     void createEventAt(const QDate &date, const QTime &time);
     void showEventContextMenu(const QString &eventId, const QPoint &globalPos);
-    // Selects the event (an empty id clears the selection).
+    // Selects the event (an empty id clears the selection) and opens its popover.
     void showEventPopover(const QString &eventId, const QDateTime &occurrenceStart, const QRect &screenRect);
 
     // Where "now" comes from (today, the current-time line, the scroll); the system clock by default.

@@ -51,5 +51,6 @@ inline void checkMoveKeepsClockTime(AppState *state, const QDateTime &localStart
     const std::optional<Event> restored = state->events->getById(event.id);
     QCOMPARE(restored->startTime, event.startTime);
     QCOMPARE(restored->endTime, event.endTime);
-    QCOMPARE(restored->syncStatus, QStringLiteral("synced"));
+    // The undo is a change of its own that the next push sends.
+    QCOMPARE(restored->syncStatus, QStringLiteral("pending"));
 }

@@ -2,14 +2,21 @@
 // data folder, and optionally saves a screenshot.
 //
 //   calendar-viewer [--view day|week|days|month|grid|year|mini] [--days N] [--theme light|dark]
-//                   [--date yyyy-MM-dd] [--time HH:mm] [--size 900x700] [--expand-strip] [--out shot.png]
+//                   [--date yyyy-MM-dd] [--time HH:mm] [--size 900x700] [--expand-strip]
+//                   [--interact move|resize|scope|menu|taskmenu] [--out shot.png]
 //
+// --interact (day view) shows a drag's move or resize preview, the recurring-edit scope question,
+// an event's context menu or the task-drop menu; the shot is then taken of the whole screen.
 // With --out the view is grabbed once it has been shown and the program exits; without it the
 // window stays open.
 
 #include "app/appstate.h"
 #include "app/fonts.h"
 #include "app/sampledata.h"
+#include "editors/recurringeditscopedialog.h"
+#include "model/task.h"
+#include "storage/eventrepository.h"
+#include "storage/taskrepository.h"
 #include "busyday.h"
 #include "mainwindow/commandpalette.h"
 #include "mainwindow/mainwindow.h"
@@ -17,7 +24,11 @@
 #include "theme/theme.h"
 #include "theme/thememanager.h"
 #include "views/alldaystrip.h"
+#include "views/daytimelinewidget.h"
 #include "views/dayview.h"
+#include "views/eventactions.h"
+#include "views/formsport.h"
+#include "views/taskdrop.h"
 #include "views/minimonthcalendar.h"
 #include "views/monthgridwidget.h"
 #include "views/monthview.h"
@@ -33,7 +44,10 @@
 #include <QScreen>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -107,6 +121,79 @@ std::unique_ptr<QWidget> makeView(const QString &name, AppState *state, const QD
     return nullptr;
 }
 
+void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// The first box of the day view that a drag can take, preferring a series' occurrence for `series`.
+const TimelineBox *pickBox(DayView *view, AppState *state, bool series)
+{
+    const TimelineBox *fallback = nullptr;
+    for (const TimelineBox &box : view->timeline()->boxes()) {
+        if (view->timeline()->multiDayEventIds().contains(box.eventId) || box.rect.height() < 30)
+            continue;
+        const std::optional<Event> stored = state->events->getById(box.eventId);
+        if (!stored)
+            continue;
+        if (!fallback)
+            fallback = &box;
+        if (series == !stored->recurrenceRule.isEmpty())
+            return &box;
+    }
+    return fallback;
+}
+
+// Sets up one of the interactions on a shown day view; `grabScreen` is set when the shot must be
+// of the whole screen (popups and dialogs).
+void interact(const QString &what, DayView *view, AppState *state, bool *grabScreen)
+{
+    DayTimelineWidget *timeline = view->timeline();
+    const TimelineBox *box = pickBox(view, state, what == u"scope");
+    if (!box)
+        return;
+    QScrollArea *area = view->scrollArea();
+    area->ensureVisible(box->rect.center().x(), box->rect.center().y(), 0, 200);
+    const QPoint centre = box->rect.center();
+    if (what == u"move") {
+        sendMouse(timeline, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(timeline, QEvent::MouseMove, centre + QPoint(0, 70), Qt::NoButton, Qt::LeftButton);
+    } else if (what == u"resize") {
+        const QPoint edge(centre.x(), box->rect.bottom() - 1);
+        sendMouse(timeline, QEvent::MouseButtonPress, edge, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(timeline, QEvent::MouseMove, edge + QPoint(0, 45), Qt::NoButton, Qt::LeftButton);
+    } else if (what == u"scope") {
+        *grabScreen = true;
+        const std::optional<Event> stored = state->events->getById(box->eventId);
+        auto *dialog = new RecurringEditScopeDialog(stored ? stored->title : QString(), view);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+    } else if (what == u"menu") {
+        *grabScreen = true;
+        formsPort().editEvent = [](const QString &) {};
+        formsPort().newFilterFromEvent = [](const QString &) {};
+        formsPort().editFilterRule = [](const QString &) {};
+        const QPoint global = timeline->mapToGlobal(centre);
+        const QString id = box->eventId;
+        QTimer::singleShot(0, view, [view, state, id, global] { showEventContextMenuFor(state, view, id, global); });
+    } else if (what == u"taskmenu") {
+        *grabScreen = true;
+        formsPort().newEventFrom = [](const Event &) {};
+        Task task;
+        task.id = QStringLiteral("viewer-task");
+        task.uid = task.id;
+        task.calendarId = box->eventId.isEmpty() ? QString() : state->events->getById(box->eventId)->calendarId;
+        task.title = QStringLiteral("Write the report");
+        task.created = QDateTime::currentDateTimeUtc();
+        task.lastModified = task.created;
+        state->tasks->insert(task);
+        const QPoint local(centre.x() + 120, centre.y());
+        handleTaskDrop(state, task.id, QDateTime(view->date(), QTime(14, 15)), false, timeline->mapToGlobal(local),
+                       timeline);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -142,6 +229,8 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("expand-strip"), QStringLiteral("Click the first \"more\" chip of the all-day strip.")});
     parser.addOption({QStringLiteral("palette"), QStringLiteral("With --view window: open the palette with this text."),
                       QStringLiteral("text")});
+    parser.addOption({QStringLiteral("interact"), QStringLiteral("Day view: move, resize, scope, menu or taskmenu."),
+                      QStringLiteral("what")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Save a screenshot here and exit."), QStringLiteral("png")});
     parser.process(app);
 
@@ -201,6 +290,20 @@ int main(int argc, char **argv)
         });
     }
 
+    bool grabScreen = false;
+    const QString interaction = parser.value(QStringLiteral("interact"));
+    if (!interaction.isEmpty()) {
+        auto *day = qobject_cast<DayView *>(view.get());
+        if (!day) {
+            std::fprintf(stderr, "calendar-viewer: --interact needs the day view\n");
+            return 2;
+        }
+        grabScreen = interaction != u"move" && interaction != u"resize";
+        QTimer::singleShot(600, day, [day, &state, interaction, &grabScreen] {
+            interact(interaction, day, &state, &grabScreen);
+        });
+    }
+
     const QString out = parser.value(QStringLiteral("out"));
     if (withPalette && !out.isEmpty()) {
         QTimer::singleShot(1200, window, [&out] {
@@ -208,8 +311,12 @@ int main(int argc, char **argv)
         });
     } else if (!out.isEmpty()) {
         // Let the store's change notices and the layout settle before grabbing.
-        QTimer::singleShot(800, view.get(), [&view, &out] {
-            QApplication::exit(view->grab().save(out) ? 0 : 3);
+        QTimer::singleShot(1400, view.get(), [&view, &out, &grabScreen] {
+            const QPixmap shot = grabScreen ? QGuiApplication::primaryScreen()->grabWindow(0) : view->grab();
+            const bool saved = shot.save(out);
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+            QApplication::exit(saved ? 0 : 3);
         });
     }
     return app.exec();

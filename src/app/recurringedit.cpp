@@ -1,0 +1,228 @@
+#include "app/recurringedit.h"
+
+#include "app/applogging.h"
+#include "model/icalwriter.h"
+#include "storage/eventrepository.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUuid>
+
+namespace {
+
+const QString utcPattern = QStringLiteral("yyyyMMdd'T'HHmmss'Z'");
+const QString floatingPattern = QStringLiteral("yyyyMMdd'T'HHmmss");
+const QString datePattern = QStringLiteral("yyyyMMdd");
+
+QString utcStamp(const QDateTime &dateTime)
+{
+    return dateTime.toUTC().toString(utcPattern);
+}
+
+QString newRowId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// A text that is iCalendar (not a provider's JSON or nothing) gets the record's new values;
+// anything else stays as it is.
+QString updatedText(const QString &raw, const Event &event)
+{
+    if (!raw.contains(QLatin1String("BEGIN:VEVENT"), Qt::CaseInsensitive))
+        return raw;
+    return updateIcsEvent(raw, event);
+}
+
+// The fields a row made from the master shares with it; the rest stays empty.
+Event rowFromMaster(const Event &master, const QDateTime &start, const std::optional<QDateTime> &end)
+{
+    Event row;
+    row.calendarId = master.calendarId;
+    row.title = master.title;
+    row.description = master.description;
+    row.location = master.location;
+    row.color = master.color;
+    row.timezone = master.timezone;
+    row.status = master.status;
+    row.organizerEmail = master.organizerEmail;
+    row.organizerName = master.organizerName;
+    row.isAllDay = master.isAllDay;
+    row.startTime = start;
+    row.endTime = end;
+    row.sequence = 0;
+    row.created = QDateTime::currentDateTimeUtc();
+    row.lastModified = row.created;
+    row.syncStatus = QStringLiteral("pending");
+    row.rawIcalendar = QLatin1String("");
+    return row;
+}
+
+// One exception date moved by `seconds`, written in the form it came in.
+QString shiftedDate(const QString &item, qint64 seconds, QDateTime *original)
+{
+    if (item.contains(u'T')) {
+        const bool isUtc = item.endsWith(u'Z');
+        const QDateTime parsed = QDateTime::fromString(isUtc ? item.chopped(1) : item, floatingPattern);
+        if (!parsed.isValid())
+            return QString();
+        const QDateTime at(parsed.date(), parsed.time(), isUtc ? Qt::UTC : Qt::LocalTime);
+        *original = at;
+        return isUtc ? at.addSecs(seconds).toString(utcPattern) : at.addSecs(seconds).toString(floatingPattern);
+    }
+    const QDate date = QDate::fromString(item, datePattern);
+    if (!date.isValid())
+        return QString();
+    const QDateTime at(date, QTime(0, 0), Qt::UTC);
+    *original = at;
+    return at.addSecs(seconds).date().toString(datePattern);
+}
+
+bool insertOverride(EventRepository *repository, const Event &master, const QDateTime &occurrenceStart,
+                    const QDateTime &newStart, const std::optional<QDateTime> &newEnd)
+{
+    Event row = rowFromMaster(master, newStart, newEnd);
+    row.uid = master.uid;
+    row.masterEventUid = master.uid;
+    row.recurrenceId = utcStamp(occurrenceStart);
+    // A deleted override of the same occurrence holds the series key: bring it back.
+    const std::optional<Event> existing =
+        repository->getByUidAndRecurrenceId(master.uid, master.calendarId, row.recurrenceId);
+    if (existing) {
+        row.id = existing->id;
+        row.etag = existing->etag;
+        row.href = existing->href;
+        row.providerEventId = existing->providerEventId;
+        row.created = existing->created.isValid() ? existing->created : row.created;
+        row.sequence = existing->sequence + 1;
+        return repository->update(row);
+    }
+    row.id = newRowId();
+    return repository->insert(row);
+}
+
+bool splitSeries(EventRepository *repository, const Event &master, const QDateTime &occurrenceStart,
+                 const QDateTime &newStart, const std::optional<QDateTime> &newEnd)
+{
+    Event ended = master;
+    ended.recurrenceRule = setRuleUntil(master.recurrenceRule, occurrenceStart.addSecs(-1));
+    ended.lastModified = QDateTime::currentDateTimeUtc();
+    ended.syncStatus = QStringLiteral("pending");
+    ended.sequence = master.sequence + 1;
+    ended.rawIcalendar = updatedText(master.rawIcalendar, ended);
+
+    Event following = rowFromMaster(master, newStart, newEnd);
+    following.id = newRowId();
+    following.uid = following.id;
+    QStringList parts;
+    for (const QString &part : ended.recurrenceRule.split(u';', Qt::SkipEmptyParts)) {
+        if (!part.startsWith(QLatin1String("UNTIL="), Qt::CaseInsensitive))
+            parts.append(part);
+    }
+    following.recurrenceRule = parts.join(u';');
+    following.exceptionDates =
+        shiftedExceptionDates(master.exceptionDates, occurrenceStart, occurrenceStart.secsTo(newStart), true);
+
+    return repository->writeBatch([&] { return repository->update(ended) && repository->insert(following); });
+}
+
+bool shiftSeries(EventRepository *repository, const Event &master, const QDateTime &occurrenceStart,
+                 const QDateTime &newStart, const std::optional<QDateTime> &newEnd)
+{
+    const qint64 delta = occurrenceStart.secsTo(newStart);
+    qint64 endDelta = delta;
+    if (newEnd && master.endTime)
+        endDelta = delta + newStart.secsTo(*newEnd) - master.startTime.secsTo(*master.endTime);
+    Event shifted = master;
+    shifted.startTime = master.startTime.addSecs(delta);
+    if (master.endTime)
+        shifted.endTime = master.endTime->addSecs(endDelta);
+    shifted.exceptionDates = shiftedExceptionDates(master.exceptionDates, QDateTime(), delta, false);
+    shifted.lastModified = QDateTime::currentDateTimeUtc();
+    shifted.syncStatus = QStringLiteral("pending");
+    shifted.sequence = master.sequence + 1;
+    shifted.rawIcalendar = updatedText(master.rawIcalendar, shifted);
+    return repository->update(shifted);
+}
+
+} // namespace
+
+QString setRuleUntil(const QString &rule, const QDateTime &until)
+{
+    const QString untilPart = QStringLiteral("UNTIL=") + utcStamp(until);
+    QStringList parts;
+    bool hadUntil = false;
+    for (const QString &part : rule.split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype equals = part.indexOf(u'=');
+        if (equals < 0) {
+            parts.append(part);
+            continue;
+        }
+        const QString key = part.left(equals).toUpper();
+        if (key == QLatin1String("COUNT"))
+            continue;
+        if (key == QLatin1String("UNTIL")) {
+            parts.append(untilPart);
+            hadUntil = true;
+            continue;
+        }
+        parts.append(part);
+    }
+    if (!hadUntil)
+        parts.append(untilPart);
+    return parts.join(u';');
+}
+
+QString shiftedExceptionDates(const QString &exceptionDates, const QDateTime &from, qint64 seconds, bool dropEarlier)
+{
+    if (exceptionDates.trimmed().isEmpty())
+        return exceptionDates;
+    const QJsonDocument document = QJsonDocument::fromJson(exceptionDates.toUtf8());
+    if (!document.isArray())
+        return dropEarlier ? QString() : exceptionDates;
+    QJsonArray shifted;
+    for (const QJsonValue &value : document.array()) {
+        const QString item = value.toString();
+        QDateTime original;
+        const QString moved = shiftedDate(item, seconds, &original);
+        if (moved.isEmpty()) {
+            if (!dropEarlier)
+                shifted.append(item);
+            continue;
+        }
+        if (from.isValid() && original < from) {
+            if (!dropEarlier)
+                shifted.append(item);
+            continue;
+        }
+        shifted.append(moved);
+    }
+    if (shifted.isEmpty())
+        return QString();
+    return QString::fromUtf8(QJsonDocument(shifted).toJson(QJsonDocument::Compact));
+}
+
+bool applyRecurringEdit(EventRepository *repository, const Event &master, const QDateTime &occurrenceStart,
+                        const QDateTime &newStart, std::optional<QDateTime> newEnd, int scope)
+{
+    if (!repository)
+        return false;
+    bool written = false;
+    switch (RecurringEditScope(scope)) {
+    case RecurringEditScope::Cancel:
+        return true;
+    case RecurringEditScope::ThisEvent:
+        written = insertOverride(repository, master, occurrenceStart, newStart, newEnd);
+        break;
+    case RecurringEditScope::ThisAndFollowing:
+        written = splitSeries(repository, master, occurrenceStart, newStart, newEnd);
+        break;
+    case RecurringEditScope::AllEvents:
+        written = shiftSeries(repository, master, occurrenceStart, newStart, newEnd);
+        break;
+    default:
+        return false;
+    }
+    if (!written)
+        qCWarning(lcApp) << "recurring edit of" << master.id << "in scope" << scope << "was not written";
+    return written;
+}

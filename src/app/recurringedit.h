@@ -1,0 +1,38 @@
+#pragma once
+
+#include "model/event.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+class EventRepository;
+
+// Writing a new time for one occurrence of a recurring series, for the answer the user gave to
+// "which occurrences?". GUI thread (the repository's thread).
+
+// The answers, as stored by the scope question.
+enum class RecurringEditScope : int { Cancel = 0, ThisEvent = 1, ThisAndFollowing = 2, AllEvents = 3 };
+
+// Applies one change to the series of `master` (not modified) and returns whether it was
+// written. `occurrenceStart` is the occurrence's start before the change; `newEnd` is absent for
+// a series without end. Cancel writes nothing and returns true; a null repository or an unknown
+// scope writes nothing and returns false.
+// - ThisEvent: one override row (uid and `masterEventUid` = the master's uid, `recurrenceId` = the
+//   occurrence start in UTC); a deleted row holding that key is brought back instead.
+// - ThisAndFollowing: the master ends one second before the occurrence and a new series starts at
+//   `newStart`, with the exception dates from the occurrence on; both rows or neither.
+// - AllEvents: the master and its exception dates shift by the occurrence's change.
+// Changed masters get their iCalendar text brought up to date, sequence + 1 and "pending".
+bool applyRecurringEdit(EventRepository *repository, const Event &master, const QDateTime &occurrenceStart,
+                        const QDateTime &newStart, std::optional<QDateTime> newEnd, int scope);
+
+// `rule` without COUNT and with every UNTIL (or, when it has none, one appended) set to `until`
+// in UTC ("yyyyMMddTHHmmssZ"). Other parts keep their place and letter case; empty parts go.
+QString setRuleUntil(const QString &rule, const QDateTime &until);
+
+// The JSON list of exception dates `exceptionDates` with each date at or after `from` (every one
+// when `from` is invalid) moved by `seconds`, in its own form (UTC, floating or date); the others
+// are dropped when `dropEarlier` is set and kept otherwise.
+QString shiftedExceptionDates(const QString &exceptionDates, const QDateTime &from, qint64 seconds, bool dropEarlier);

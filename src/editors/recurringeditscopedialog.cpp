@@ -1,0 +1,90 @@
+#include "editors/recurringeditscopedialog.h"
+
+#include "app/recurringedit.h"
+#include "theme/theme.h"
+#include "views/eventdetailspopover.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+RecurringEditScopeDialog::RecurringEditScopeDialog(const QString &eventTitle, QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(tr("Edit Recurring Event"));
+    setModal(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+
+    auto *heading = new QLabel(tr("Edit \"%1\"").arg(eventTitle), this);
+    heading->setObjectName(QStringLiteral("recurringEditHeading"));
+    heading->setTextFormat(Qt::PlainText);
+    heading->setWordWrap(true);
+    QFont headingFont = heading->font();
+    headingFont.setWeight(QFont::Bold);
+    headingFont.setPointSize(Theme::fontXl());
+    heading->setFont(headingFont);
+    layout->addWidget(heading);
+
+    auto *explanation = new QLabel(tr("This event repeats. Apply your changes to:"), this);
+    explanation->setWordWrap(true);
+    explanation->setProperty("muted", true);
+    layout->addWidget(explanation);
+    layout->addSpacing(8);
+
+    const struct
+    {
+        QString label;
+        QString tip;
+        RecurringEditScope value;
+        const char *name;
+    } choices[] = {
+        {tr("This event only"), tr("Only this occurrence is changed; the rest of the series stays as it was."),
+         RecurringEditScope::ThisEvent, "scopeThisEvent"},
+        {tr("This and following events"),
+         tr("This occurrence and every later one inherit the change. Past occurrences keep their original times."),
+         RecurringEditScope::ThisAndFollowing, "scopeThisAndFollowing"},
+        {tr("All events in the series"),
+         tr("The master event shifts; every occurrence — past and future — moves with it."),
+         RecurringEditScope::AllEvents, "scopeAllEvents"},
+    };
+    for (const auto &choice : choices) {
+        auto *button = new QPushButton(choice.label, this);
+        button->setObjectName(QLatin1String(choice.name));
+        button->setToolTip(choice.tip);
+        button->setMinimumHeight(40);
+        button->setAutoDefault(false);
+        const int value = int(choice.value);
+        connect(button, &QPushButton::clicked, this, [this, value] {
+            scope = value;
+            accept();
+        });
+        layout->addWidget(button);
+    }
+
+    layout->addStretch(1);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] {
+        scope = 0;
+        reject();
+    });
+    layout->addWidget(buttons);
+    resize(400, sizeHint().height());
+}
+
+void changeRecurringTimesAskingScope(EventRepository *repository, QWidget *parent, const Event &master,
+                                     const QDateTime &instanceStart, const QDateTime &newStart,
+                                     const std::optional<QDateTime> &newEnd)
+{
+    int scope = 0;
+    {
+        RecurringEditScopeDialog dialog(master.title, parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        scope = dialog.scope;
+    }
+    if (!applyRecurringEdit(repository, master, instanceStart, newStart, newEnd, scope))
+        reportFailedWrite(parent);
+}

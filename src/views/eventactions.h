@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+class AppState;
+class QWidget;
+
+// The actions every view offers on an event it shows: the popover of a click and the context
+// menu (edit, delete with undo, the two filter shortcuts). Modal parts run through the forms
+// port. GUI thread only.
+class EventActions
+{
+    Q_DECLARE_TR_FUNCTIONS(EventActions)
+};
+
+// Selects the event (an empty id clears the selection) and opens its popover beside `screenRect`
+// (global; centred in the window when null). A series' master clicked at an occurrence
+// (`occurrenceStart` valid) is shown at that occurrence's times; an override with its own.
+void showEventPopoverFor(AppState *state, QWidget *view, const QString &eventId, const QDateTime &occurrenceStart,
+                         const QRect &screenRect);
+
+// The event's context menu at `globalPos`: "Edit…", "Delete" (asked first; a whole series goes;
+// undone by restoring the row), then "Edit filter "%1"…" when an enabled rule matches and "Create
+// Filter from Event…". Entries whose form is not there are left out. Nothing for a row that is gone.
+void showEventContextMenuFor(AppState *state, QWidget *view, const QString &eventId, const QPoint &globalPos);

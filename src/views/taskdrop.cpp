@@ -1,0 +1,169 @@
+#include "views/taskdrop.h"
+
+#include "app/appstate.h"
+#include "app/viewsettings.h"
+#include "model/event.h"
+#include "model/task.h"
+#include "storage/taskrepository.h"
+#include "views/eventdetailspopover.h"
+#include "views/formsport.h"
+#include "views/taskdragmime.h"
+
+#include <QLocale>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+QDateTime dayStart(const QDateTime &dropTime)
+{
+    return QDateTime(dropTime.date(), QTime(0, 0), Qt::LocalTime);
+}
+
+void makeEventFromTask(AppState *, const Task &task, const QDateTime &dropTime, bool allDay, QWidget *)
+{
+    const auto &form = formsPort().newEventFrom;
+    if (!form)
+        return;
+    Event event;
+    event.title = task.title;
+    event.description = task.description;
+    event.isAllDay = allDay;
+    if (allDay) {
+        event.startTime = dayStart(dropTime);
+        event.endTime = dayStart(dropTime).addDays(1);
+    } else {
+        event.startTime = dropTime;
+        event.endTime = dropTime.addSecs(3600);
+    }
+    event.calendarId = task.calendarId;
+    if (!task.color.isEmpty())
+        event.color = task.color;
+    event.relatedToUid = task.uid;
+    form(event);
+}
+
+void setTaskDateFromDrop(AppState *state, Task task, bool isStart, const QDateTime &dropTime, bool allDay,
+                         QWidget *parent)
+{
+    const QDateTime value = allDay ? dayStart(dropTime) : dropTime;
+    if (isStart) {
+        task.startDate = value;
+        task.startIsDateOnly = allDay;
+    } else {
+        task.dueDate = value;
+        task.dueIsDateOnly = allDay;
+    }
+    if (!state->tasks->updateLocalChange(task)) {
+        showMainWindowMessage(parent, TaskDrop::tr("Couldn't update task — see log."), 5000);
+        return;
+    }
+    const QString name = task.title.isEmpty() ? TaskDrop::tr("Task") : task.title;
+    const QLocale locale = QLocale::system();
+    const QString when = allDay ? locale.toString(value.date(), QLocale::ShortFormat)
+                                : locale.toString(value, QLocale::ShortFormat);
+    const QString message = isStart ? TaskDrop::tr("Set start date for \"%1\" to %2").arg(name, when)
+                                    : TaskDrop::tr("Set due date for \"%1\" to %2").arg(name, when);
+    showMainWindowMessage(parent, message, 4000);
+}
+
+void showTaskDropMenu(AppState *state, const Task &task, const QDateTime &dropTime, bool allDay,
+                      const QPoint &globalPos, const QPointer<QWidget> &parent)
+{
+    if (!parent)
+        return;
+    auto *menu = new QMenu(parent);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName(QStringLiteral("taskDropMenu"));
+    QWidget *host = parent;
+    if (formsPort().newEventFrom) {
+        menu->addAction(TaskDrop::tr("Create event from task"), menu, [=] {
+            makeEventFromTask(state, task, dropTime, allDay, host);
+        });
+    }
+    menu->addAction(TaskDrop::tr("Set start date"), menu, [=] {
+        setTaskDateFromDrop(state, task, true, dropTime, allDay, host);
+    });
+    menu->addAction(TaskDrop::tr("Set due date"), menu, [=] {
+        setTaskDateFromDrop(state, task, false, dropTime, allDay, host);
+    });
+    menu->popup(globalPos);
+}
+
+} // namespace
+
+QStringList icsPathsFromMime(const QMimeData *mime)
+{
+    QStringList paths;
+    if (!mime || !mime->hasUrls())
+        return paths;
+    for (const QUrl &url : mime->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (path.toLower().endsWith(QLatin1String(".ics")))
+            paths.append(path);
+    }
+    return paths;
+}
+
+bool viewAcceptsDrop(const QMimeData *mime)
+{
+    return mime && (mime->hasFormat(taskIdMimeType()) || !icsPathsFromMime(mime).isEmpty());
+}
+
+QString taskIdFromMime(const QMimeData *mime)
+{
+    if (!mime || !mime->hasFormat(taskIdMimeType()))
+        return QString();
+    return QString::fromUtf8(mime->data(taskIdMimeType()));
+}
+
+void handleTaskDrop(AppState *state, const QString &taskId, const QDateTime &dropTime, bool allDay,
+                    const QPoint &globalPos, QWidget *parent)
+{
+    if (!state || !state->tasks || taskId.isEmpty() || !dropTime.isValid())
+        return;
+    const std::optional<Task> task = state->tasks->getById(taskId);
+    if (!task)
+        return;
+    const QString action = state->viewSettings ? state->viewSettings->taskDropAction() : QString();
+    if (action == u"event") {
+        makeEventFromTask(state, *task, dropTime, allDay, parent);
+    } else if (action == u"start") {
+        setTaskDateFromDrop(state, *task, true, dropTime, allDay, parent);
+    } else if (action == u"due") {
+        setTaskDateFromDrop(state, *task, false, dropTime, allDay, parent);
+    } else {
+        // After the view's drop handler has returned: a menu opened inside a drop would run
+        // while the drag is still being finished.
+        const QPointer<QWidget> guarded(parent);
+        const Task captured = *task;
+        QTimer::singleShot(0, parent ? static_cast<QObject *>(parent) : static_cast<QObject *>(state),
+                           [state, captured, dropTime, allDay, globalPos, guarded] {
+                               showTaskDropMenu(state, captured, dropTime, allDay, globalPos, guarded);
+                           });
+    }
+}
+
+bool handleViewDrop(AppState *state, const QMimeData *mime, const QDateTime &dropTime, bool allDay,
+                    const QPoint &globalPos, QWidget *parent)
+{
+    const QStringList paths = icsPathsFromMime(mime);
+    if (!paths.isEmpty()) {
+        // Any task in the same drop is ignored; without the import the drop is refused.
+        const auto &import = formsPort().importIcs;
+        if (!import)
+            return false;
+        import(paths);
+        return true;
+    }
+    const QString taskId = taskIdFromMime(mime);
+    if (taskId.isEmpty() || !dropTime.isValid())
+        return false;
+    handleTaskDrop(state, taskId, dropTime, allDay, globalPos, parent);
+    return true;
+}

@@ -1,0 +1,267 @@
+// test-env: TZ=Europe/Berlin
+#include "app/recurringedit.h"
+#include "app/statefixture.h"
+#include "model/recurrence.h"
+#include "storage/database.h"
+#include "storage/eventrepository.h"
+#include "support/testmain.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+const QString personal = QStringLiteral("velmora-personal-default");
+
+QDateTime local(const QDate &date, int hour, int minute = 0)
+{
+    return QDateTime(date, QTime(hour, minute), Qt::LocalTime);
+}
+
+// A daily 09:00–10:00 series from Monday 2 March 2026 (UTC+1), with its iCalendar text.
+Event dailySeries(const QString &rule = QStringLiteral("FREQ=DAILY"))
+{
+    Event master;
+    master.id = QStringLiteral("series");
+    master.uid = QStringLiteral("series-uid");
+    master.calendarId = personal;
+    master.title = QStringLiteral("Standup");
+    master.startTime = local(QDate(2026, 3, 2), 9).toUTC();
+    master.endTime = local(QDate(2026, 3, 2), 10).toUTC();
+    master.recurrenceRule = rule;
+    master.sequence = 4;
+    master.etag = QStringLiteral("\"e1\"");
+    master.href = QStringLiteral("/cal/series.ics");
+    master.created = QDateTime::currentDateTimeUtc();
+    master.lastModified = master.created;
+    master.rawIcalendar = QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:series-uid\r\n"
+                                         "DTSTART:20260302T080000Z\r\nDTEND:20260302T090000Z\r\nRRULE:%1\r\n"
+                                         "SUMMARY:Standup\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+                              .arg(rule);
+    return master;
+}
+
+QList<Event> rowsOf(EventRepository *events)
+{
+    return events->getForCalendarIncludingDeleted(personal);
+}
+
+QList<QDateTime> occurrenceStarts(const QList<Event> &rows, const QDate &first, int days)
+{
+    QList<QDateTime> starts;
+    for (const Event &occurrence :
+         expandRecurrences(rows, local(first, 0), local(first.addDays(days), 0)))
+        starts.append(occurrence.startTime.toLocalTime());
+    std::sort(starts.begin(), starts.end());
+    return starts;
+}
+
+} // namespace
+
+// The writes of a recurring edit: the rule rewrite, each scope's rows and texts, all-or-nothing.
+class TestRecurringEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        fixture = std::make_unique<StateFixture>();
+        state = fixture->open();
+        QVERIFY(fixture->initialized);
+        master = dailySeries();
+        QVERIFY(state->events->insert(master));
+    }
+
+    void cleanup() { fixture.reset(); }
+
+    void setRuleUntil_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("expected");
+        const QString until = QStringLiteral("UNTIL=20260302T075959Z");
+        QTest::newRow("COUNT dropped, UNTIL appended")
+            << "FREQ=WEEKLY;COUNT=10;BYDAY=MO" << "FREQ=WEEKLY;BYDAY=MO;" + until;
+        QTest::newRow("UNTIL replaced in place") << "FREQ=DAILY;UNTIL=20261231T000000Z;INTERVAL=2"
+                                                 << "FREQ=DAILY;" + until + ";INTERVAL=2";
+        QTest::newRow("lower-case keys keep their case") << "freq=daily;count=5" << "freq=daily;" + until;
+        QTest::newRow("empty parts go") << "FREQ=DAILY;;INTERVAL=2;" << "FREQ=DAILY;INTERVAL=2;" + until;
+        QTest::newRow("part without =") << "FREQ=DAILY;X" << "FREQ=DAILY;X;" + until;
+        QTest::newRow("empty rule") << "" << until;
+    }
+
+    void setRuleUntil()
+    {
+        QFETCH(QString, rule);
+        QFETCH(QString, expected);
+        QCOMPARE(::setRuleUntil(rule, local(QDate(2026, 3, 2), 9).addSecs(-1)), expected);
+    }
+
+    void cancelAndUnknownScopesWriteNothing()
+    {
+        const QDateTime occurrence = local(QDate(2026, 3, 4), 9);
+        QVERIFY(applyRecurringEdit(state->events, master, occurrence, occurrence.addSecs(3600), std::nullopt, 0));
+        QVERIFY(!applyRecurringEdit(state->events, master, occurrence, occurrence.addSecs(3600), std::nullopt, 4));
+        QVERIFY(!applyRecurringEdit(nullptr, master, occurrence, occurrence.addSecs(3600), std::nullopt, 1));
+        QCOMPARE(rowsOf(state->events).size(), 1);
+        QCOMPARE(state->events->getById(master.id)->sequence, 4);
+    }
+
+    // The override carries the series key the sync and the store pair with the master; the
+    // master row is not touched. A deleted override of the same occurrence comes back.
+    void thisEventWritesAnOverride()
+    {
+        const QDateTime occurrence = local(QDate(2026, 3, 4), 9);
+        const QDateTime newStart = local(QDate(2026, 3, 4), 11);
+        QVERIFY(applyRecurringEdit(state->events, master, occurrence, newStart, newStart.addSecs(3600), 1));
+        std::optional<Event> row =
+            state->events->getByUidAndRecurrenceId(master.uid, personal, QStringLiteral("20260304T080000Z"));
+        QVERIFY(row);
+        QVERIFY(row->id != master.id);
+        QCOMPARE(row->masterEventUid, master.uid);
+        QCOMPARE(row->startTime, newStart);
+        QCOMPARE(row->endTime, newStart.addSecs(3600));
+        QCOMPARE(row->syncStatus, QStringLiteral("pending"));
+        QCOMPARE(row->sequence, 0);
+        QVERIFY(row->recurrenceRule.isEmpty());
+        QVERIFY(row->etag.isEmpty());
+        const Event stored = *state->events->getById(master.id);
+        QCOMPARE(stored.sequence, 4);
+        QCOMPARE(stored.syncStatus, master.syncStatus);
+        QCOMPARE(occurrenceStarts(rowsOf(state->events), QDate(2026, 3, 3), 3),
+                 (QList<QDateTime>{local(QDate(2026, 3, 3), 9), newStart, local(QDate(2026, 3, 5), 9)}));
+
+        QVERIFY(state->events->remove(row->id));
+        QVERIFY(applyRecurringEdit(state->events, master, occurrence, newStart.addSecs(1800), std::nullopt, 1));
+        int overrides = 0;
+        for (const Event &event : rowsOf(state->events))
+            overrides += event.recurrenceId.isEmpty() ? 0 : 1;
+        QCOMPARE(overrides, 1);
+        row = state->events->getById(row->id);
+        QVERIFY(!row->deletedAt);
+        QCOMPARE(row->startTime, newStart.addSecs(1800));
+        QVERIFY(!row->endTime);
+    }
+
+    void thisAndFollowing_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("endedRule");
+        QTest::addColumn<QString>("followingRule");
+        QTest::newRow("open") << "FREQ=DAILY" << "FREQ=DAILY;UNTIL=20260304T075959Z" << "FREQ=DAILY";
+        QTest::newRow("with UNTIL") << "FREQ=DAILY;UNTIL=20261231T000000Z" << "FREQ=DAILY;UNTIL=20260304T075959Z"
+                                    << "FREQ=DAILY";
+        QTest::newRow("lower case COUNT") << "freq=daily;count=5" << "freq=daily;UNTIL=20260304T075959Z"
+                                          << "freq=daily";
+        QTest::newRow("double separator") << "FREQ=DAILY;;INTERVAL=1" << "FREQ=DAILY;INTERVAL=1;UNTIL=20260304T075959Z"
+                                          << "FREQ=DAILY;INTERVAL=1";
+    }
+
+    // The master ends before the occurrence, in its record and its text; the new series starts
+    // at the new time; deleted occurrences after the split stay deleted.
+    void thisAndFollowing()
+    {
+        QFETCH(QString, rule);
+        QFETCH(QString, endedRule);
+        QFETCH(QString, followingRule);
+        Event series = dailySeries(rule);
+        series.exceptionDates = QStringLiteral("[\"20260303T080000Z\",\"20260306T080000Z\"]");
+        QVERIFY(state->events->update(series));
+        const QDateTime occurrence = local(QDate(2026, 3, 4), 9);
+        const QDateTime newStart = local(QDate(2026, 3, 4), 9, 30);
+        QVERIFY(applyRecurringEdit(state->events, series, occurrence, newStart, newStart.addSecs(3600), 2));
+
+        const Event ended = *state->events->getById(series.id);
+        QCOMPARE(ended.recurrenceRule, endedRule);
+        QCOMPARE(ended.sequence, 5);
+        QCOMPARE(ended.syncStatus, QStringLiteral("pending"));
+        QCOMPARE(ended.startTime, series.startTime);
+        QVERIFY(ended.rawIcalendar.contains(QStringLiteral("UNTIL=20260304T075959Z")));
+        QVERIFY(ended.rawIcalendar.contains(QStringLiteral("SEQUENCE:5")));
+
+        const QList<Event> rows = rowsOf(state->events);
+        QCOMPARE(rows.size(), 2);
+        const Event following = rows.at(0).id == series.id ? rows.at(1) : rows.at(0);
+        QCOMPARE(following.uid, following.id);
+        QCOMPARE(following.recurrenceRule, followingRule);
+        QCOMPARE(following.startTime, newStart);
+        QCOMPARE(following.sequence, 0);
+        QCOMPARE(following.syncStatus, QStringLiteral("pending"));
+        QVERIFY(following.masterEventUid.isEmpty() && following.recurrenceId.isEmpty());
+        QVERIFY(following.rawIcalendar.isEmpty());
+        if (rule == u"FREQ=DAILY") {
+            // 3 March deleted before the split, 6 March deleted after it (now at 09:30).
+            QCOMPARE(occurrenceStarts(rows, QDate(2026, 3, 2), 6),
+                     (QList<QDateTime>{local(QDate(2026, 3, 2), 9), newStart, local(QDate(2026, 3, 5), 9, 30),
+                                       local(QDate(2026, 3, 7), 9, 30)}));
+        }
+    }
+
+    // A refused insert takes the master's new end back: both rows or neither.
+    void thisAndFollowingIsAllOrNothing()
+    {
+        QSqlQuery trigger(state->database->connection());
+        QVERIFY(trigger.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_insert BEFORE INSERT ON events "
+                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        const QDateTime occurrence = local(QDate(2026, 3, 4), 9);
+        QVERIFY(!applyRecurringEdit(state->events, master, occurrence, occurrence.addSecs(900), std::nullopt, 2));
+        const Event stored = *state->events->getById(master.id);
+        QCOMPARE(stored.recurrenceRule, master.recurrenceRule);
+        QCOMPARE(stored.sequence, master.sequence);
+        QCOMPARE(stored.rawIcalendar, master.rawIcalendar);
+        QCOMPARE(rowsOf(state->events).size(), 1);
+    }
+
+    void allEvents_data()
+    {
+        QTest::addColumn<bool>("hasEnd");
+        QTest::addColumn<int>("startMinutes");  // the occurrence's new start, from its old one
+        QTest::addColumn<int>("lengthMinutes");  // the new length (−1: no new end)
+        QTest::addColumn<int>("expectedStartShift");
+        QTest::addColumn<int>("expectedEndShift");
+        QTest::newRow("move") << true << 90 << 60 << 90 << 90;
+        QTest::newRow("resize") << true << 0 << 30 << 0 << -30;
+        QTest::newRow("no end") << false << -45 << -1 << -45 << 0;
+    }
+
+    void allEvents()
+    {
+        QFETCH(bool, hasEnd);
+        QFETCH(int, startMinutes);
+        QFETCH(int, lengthMinutes);
+        QFETCH(int, expectedStartShift);
+        QFETCH(int, expectedEndShift);
+        Event series = master;
+        if (!hasEnd)
+            series.endTime.reset();
+        series.exceptionDates = QStringLiteral("[\"20260303T080000Z\"]");
+        QVERIFY(state->events->update(series));
+        const QDateTime occurrence = local(QDate(2026, 3, 4), 9);
+        const QDateTime newStart = occurrence.addSecs(startMinutes * 60);
+        std::optional<QDateTime> newEnd;
+        if (lengthMinutes >= 0)
+            newEnd = newStart.addSecs(lengthMinutes * 60);
+        QVERIFY(applyRecurringEdit(state->events, series, occurrence, newStart, newEnd, 3));
+
+        const Event shifted = *state->events->getById(series.id);
+        QCOMPARE(shifted.startTime, series.startTime.addSecs(expectedStartShift * 60));
+        QCOMPARE(shifted.endTime.has_value(), hasEnd);
+        if (hasEnd)
+            QCOMPARE(*shifted.endTime, series.endTime->addSecs(expectedEndShift * 60));
+        QCOMPARE(shifted.sequence, series.sequence + 1);
+        QCOMPARE(shifted.syncStatus, QStringLiteral("pending"));
+        const QString dtstart = QStringLiteral("DTSTART:") + shifted.startTime.toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'");
+        QVERIFY2(shifted.rawIcalendar.contains(dtstart), qPrintable(shifted.rawIcalendar));
+        // The occurrence deleted before the change stays deleted after it.
+        const QList<QDateTime> starts = occurrenceStarts(rowsOf(state->events), QDate(2026, 3, 2), 3);
+        QCOMPARE(starts.size(), 2);
+        QCOMPARE(starts.at(1).date(), QDate(2026, 3, 4));
+    }
+
+private:
+    std::unique_ptr<StateFixture> fixture;
+    AppState *state = nullptr;
+    Event master;
+};
+
+CALENDAR_TEST_MAIN(TestRecurringEdit)
+#include "tst_recurringedit.moc"
