@@ -79,15 +79,6 @@ QString menuText(const QString &text)
     return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-// A place held for a pane that comes later; its visibility is the pane's.
-QWidget *placeholder(const QString &name, int width, QWidget *parent)
-{
-    auto *widget = new QWidget(parent);
-    widget->setObjectName(name);
-    widget->setMinimumWidth(width / 2);
-    return widget;
-}
-
 } // namespace
 
 MainWindow::MainWindow(AppState *state, QWidget *parent)
