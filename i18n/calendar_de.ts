@@ -1381,6 +1381,10 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
         <source>&amp;Window</source>
         <translation>&amp;Fenster</translation>
     </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>E&amp;xtras</translation>
+    </message>
 </context>
 <context>
     <name>ManageSourcesDialog</name>
@@ -3025,6 +3029,10 @@ Wenn du so weit bist, öffne die Kalenderkonten, um Google, Microsoft oder einen
     <message>
         <source>Calendar &amp;Accounts…</source>
         <translation>Kalender&amp;konten…</translation>
+    </message>
+    <message>
+        <source>&amp;Weather…</source>
+        <translation>&amp;Wetter…</translation>
     </message>
 </context>
 </TS>

@@ -1365,6 +1365,10 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
         <source>&amp;Window</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ManageSourcesDialog</name>
@@ -3004,6 +3008,10 @@ When you&apos;re ready, open Calendar Accounts to connect Google, Microsoft, or 
     </message>
     <message>
         <source>Calendar &amp;Accounts…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Weather…</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

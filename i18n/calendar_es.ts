@@ -1381,6 +1381,10 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <source>&amp;Window</source>
         <translation>&amp;Ventana</translation>
     </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>&amp;Herramientas</translation>
+    </message>
 </context>
 <context>
     <name>ManageSourcesDialog</name>
@@ -3025,6 +3029,10 @@ Cuando quieras, abre Cuentas de calendario para conectar Google, Microsoft o cua
     <message>
         <source>Calendar &amp;Accounts…</source>
         <translation>&amp;Cuentas de calendario…</translation>
+    </message>
+    <message>
+        <source>&amp;Weather…</source>
+        <translation>&amp;Tiempo…</translation>
     </message>
 </context>
 </TS>

@@ -1381,6 +1381,10 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
         <source>&amp;Window</source>
         <translation>Fe&amp;nêtre</translation>
     </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>&amp;Outils</translation>
+    </message>
 </context>
 <context>
     <name>ManageSourcesDialog</name>
@@ -3025,6 +3029,10 @@ Quand vous serez prêt, ouvrez Comptes de calendrier pour connecter Google, Micr
     <message>
         <source>Calendar &amp;Accounts…</source>
         <translation>&amp;Comptes de calendrier…</translation>
+    </message>
+    <message>
+        <source>&amp;Weather…</source>
+        <translation>&amp;Météo…</translation>
     </message>
 </context>
 </TS>

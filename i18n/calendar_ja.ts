@@ -1368,6 +1368,10 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <source>&amp;Window</source>
         <translation>ウィンドウ(&amp;W)</translation>
     </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>ツール(&amp;T)</translation>
+    </message>
 </context>
 <context>
     <name>ManageSourcesDialog</name>
@@ -3001,6 +3005,10 @@ When you&apos;re ready, open Calendar Accounts to connect Google, Microsoft, or 
     <message>
         <source>Calendar &amp;Accounts…</source>
         <translation>カレンダーアカウント(&amp;A)…</translation>
+    </message>
+    <message>
+        <source>&amp;Weather…</source>
+        <translation>天気(&amp;W)…</translation>
     </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 #include "app/sampledata.h"
 #include "app/undostack.h"
 #include "dialogs/managesourcesdialog.h"
+#include "dialogs/weathersettingsdialog.h"
 #include "dialogs/welcomedialog.h"
 #include "mainwindow/commandpalette.h"
 #include "mainwindow/sidebar.h"
@@ -184,6 +185,13 @@ void MainWindow::buildMenuBar()
     connect(a->detachedAgendaWindow, &QAction::triggered, this, &MainWindow::openDetachedAgendaWindow);
     connect(a->detachedTasksWindow, &QAction::triggered, this, &MainWindow::openDetachedTasksWindow);
     connect(a->detachedRemindersWindow, &QAction::triggered, this, &MainWindow::openDetachedRemindersWindow);
+
+    QMenu *toolsMenu = menuBar()->addMenu(tr("&Tools"));
+    toolsMenu->addAction(a->weatherSettings);
+    connect(a->weatherSettings, &QAction::triggered, this, [this] {
+        WeatherSettingsDialog dialog(appState, this);
+        dialog.exec();
+    });
 
     if (isDevInstance()) {
         developerMenu = menuBar()->addMenu(tr("&Developer"));

@@ -38,6 +38,7 @@ WindowActions::WindowActions(QObject *parent)
     detachedAgendaWindow = make();
     detachedTasksWindow = make();
     detachedRemindersWindow = make();
+    weatherSettings = make();
 
     loadSampleData = make();
     clearSampleData = make();
@@ -97,6 +98,7 @@ void WindowActions::retranslate()
     detachedAgendaWindow->setText(tr("Detached &Agenda Window"));
     detachedTasksWindow->setText(tr("Detached &Tasks Window"));
     detachedRemindersWindow->setText(tr("Detached &Reminders Window"));
+    weatherSettings->setText(tr("&Weather…"));
     loadSampleData->setText(tr("Load Sample &Data"));
     clearSampleData->setText(tr("&Clear Sample Data"));
     testNotification->setText(tr("Send Test &Notification"));

@@ -36,6 +36,8 @@ public:
     QAction *detachedAgendaWindow = nullptr;
     QAction *detachedTasksWindow = nullptr;
     QAction *detachedRemindersWindow = nullptr;
+    // Tools
+    QAction *weatherSettings = nullptr;
     // Developer
     QAction *loadSampleData = nullptr;
     QAction *clearSampleData = nullptr;
