@@ -63,6 +63,22 @@ void paint(QWidget *widget, QImage &image)
     widget->render(&painter);
 }
 
+// Runs the event loop until the agenda has made its rows and deleted the old ones, as it would
+// between reloads; returns the longest single pass of the loop in milliseconds.
+qint64 settle(AgendaListWidget &agenda)
+{
+    qint64 longest = 0;
+    QElapsedTimer timer;
+    do {
+        timer.start();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, timer.elapsed());
+    } while (agenda.isBuilding() || agenda.isDisposing());
+    timer.start();
+    QCoreApplication::processEvents();
+    return std::max(longest, timer.elapsed());
+}
+
 // A reload of the busy month until its first screen is painted.
 void BM_AgendaReloadToFirstScreen(benchmark::State &bench)
 {
@@ -72,25 +88,28 @@ void BM_AgendaReloadToFirstScreen(benchmark::State &bench)
     agenda.resize(380, 900);
     agenda.show();
     QImage image(380, 900, QImage::Format_ARGB32_Premultiplied);
-    qint64 longestSlice = 0;
+    settle(agenda);
+    qint64 longestLoopPass = 0;
     for (auto _ : bench) {
         // Forget cached answers as a change of unknown calendars would.
         emit state->events->eventsChanged(QSet<QString>{QString()}, ChangeOrigin::User);
         agenda.setShowEmptyDays(!agenda.showEmptyDays());  // a different plan each round
         paint(&agenda, image);
         bench.PauseTiming();
-        agenda.finishBuilding();
-        longestSlice = std::max(longestSlice, agenda.longestSliceMs());
+        longestLoopPass = std::max(longestLoopPass, settle(agenda));
         bench.ResumeTiming();
     }
-    bench.counters["longest_slice_ms"] = double(longestSlice);
+    // The agenda's own longest block (a reload or a slice) and the longest pass of the event loop
+    // between reloads, which adds Qt's polishing and layout of the new rows.
+    bench.counters["longest_slice_ms"] = double(agenda.longestSliceMs());
+    bench.counters["longest_loop_pass_ms"] = double(longestLoopPass);
     bench.counters["items"] = double(agenda.items().size());
     bench.counters["occurrences"] =
         double(state->occurrences
                    ->load(QDateTime(firstDay(), QTime(0, 0)), QDateTime(firstDay().addDays(30), QTime(0, 0)))
                    .events.size());
 }
-BENCHMARK(BM_AgendaReloadToFirstScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgendaReloadToFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The slices from the event loop that make the rest of the list after the first screen.
 void BM_AgendaSlices(benchmark::State &bench)
@@ -99,14 +118,17 @@ void BM_AgendaSlices(benchmark::State &bench)
     AgendaListWidget agenda(state, true, 30, QString());
     agenda.setClock([] { return QDateTime(firstDay(), QTime(6, 0)); });
     agenda.resize(380, 900);
+    agenda.show();
+    settle(agenda);
+    qint64 longestLoopPass = 0;
     for (auto _ : bench) {
         agenda.setShowEmptyDays(!agenda.showEmptyDays());
-        while (agenda.isBuilding())
-            QCoreApplication::processEvents();
+        longestLoopPass = std::max(longestLoopPass, settle(agenda));
     }
     bench.counters["longest_slice_ms"] = double(agenda.longestSliceMs());
+    bench.counters["longest_loop_pass_ms"] = double(longestLoopPass);
 }
-BENCHMARK(BM_AgendaSlices)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgendaSlices)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The minute tick with nothing changed: a reload that keeps every row.
 void BM_AgendaUnchangedTick(benchmark::State &bench)
@@ -114,6 +136,7 @@ void BM_AgendaUnchangedTick(benchmark::State &bench)
     AppState *state = fixture().state.get();
     AgendaListWidget agenda(state, true, 30, QString());
     agenda.setClock([] { return QDateTime(firstDay(), QTime(6, 0)); });
+    agenda.reload();  // the first load ran on the system clock, before the fixed one was set
     agenda.finishBuilding();
     const int made = agenda.rowsMade();
     for (auto _ : bench)

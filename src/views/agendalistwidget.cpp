@@ -33,7 +33,11 @@
 namespace {
 
 constexpr qint64 sliceBudgetMs = 8;
+constexpr qint64 disposeBudgetMs = 4;
 constexpr int firstScreenItems = 24;
+// Items per block of the list. Every slice makes Qt lay out its list again; in blocks, that is the
+// page's few blocks and the one block that grew, rather than every row made so far.
+constexpr int blockSize = 48;
 
 // Open tasks first, then by priority (0 counting as 100), then by title.
 bool taskLess(const Task &a, const Task &b)
@@ -49,9 +53,20 @@ bool taskLess(const Task &a, const Task &b)
     return QString::localeAwareCompare(a.title, b.title) < 0;
 }
 
-qint64 msOf(const std::optional<QDateTime> &value)
+// Whether two loads of an occurrence give the same row and the same popover.
+bool sameEventRow(const Event &a, const Event &b)
 {
-    return value ? value->toMSecsSinceEpoch() : -1;
+    return a.id == b.id && a.startTime == b.startTime && a.endTime == b.endTime && a.isAllDay == b.isAllDay
+        && a.lastModified == b.lastModified && a.sequence == b.sequence && a.syncStatus == b.syncStatus
+        && a.calendarId == b.calendarId && a.color == b.color && a.reminders.size() == b.reminders.size()
+        && a.title == b.title && a.location == b.location && a.description == b.description;
+}
+
+bool sameTaskRow(const Task &a, const Task &b)
+{
+    return a.id == b.id && a.lastModified == b.lastModified && a.sequence == b.sequence && a.status == b.status
+        && a.calendarId == b.calendarId && a.color == b.color && a.title == b.title && a.startDate == b.startDate
+        && a.dueDate == b.dueDate;
 }
 
 } // namespace
@@ -72,10 +87,10 @@ AgendaListWidget::AgendaListWidget(AppState *state, bool showEmptyDays, int days
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_container = new QWidget(m_scroll);
     m_container->setObjectName(QStringLiteral("agendaListContainer"));
-    m_list = new QVBoxLayout(m_container);
-    m_list->setContentsMargins(0, 0, 0, 0);
-    m_list->setSpacing(0);
-    m_list->addStretch(1);
+    m_pageHolder = new QVBoxLayout(m_container);
+    m_pageHolder->setContentsMargins(0, 0, 0, 0);
+    m_pageHolder->setSpacing(0);
+    startPage();
     m_scroll->setWidget(m_container);
     m_stack->addWidget(m_scroll);
 
@@ -105,6 +120,22 @@ AgendaListWidget::AgendaListWidget(AppState *state, bool showEmptyDays, int days
             m_showEmptyDays = false;
     }
 
+    // Zero-interval timers rather than posted calls: a slice waits for what is already queued
+    // (painting, input) instead of running ahead of it.
+    m_sliceTimer = new QTimer(this);
+    m_sliceTimer->setSingleShot(true);
+    m_sliceTimer->setInterval(0);
+    connect(m_sliceTimer, &QTimer::timeout, this, [this] {
+        QElapsedTimer timer;
+        timer.start();
+        buildSlice(sliceBudgetMs, 1);
+        noteBlock(timer.elapsed());
+    });
+    m_disposeTimer = new QTimer(this);
+    m_disposeTimer->setSingleShot(true);
+    m_disposeTimer->setInterval(0);
+    connect(m_disposeTimer, &QTimer::timeout, this, &AgendaListWidget::disposeSlice);
+
     m_debounce = new QTimer(this);
     m_debounce->setSingleShot(true);
     m_debounce->setInterval(120);
@@ -127,7 +158,10 @@ AgendaListWidget::AgendaListWidget(AppState *state, bool showEmptyDays, int days
     reload();
 }
 
-AgendaListWidget::~AgendaListWidget() = default;
+AgendaListWidget::~AgendaListWidget()
+{
+    qDeleteAll(m_retiredPages);
+}
 
 void AgendaListWidget::setClock(std::function<QDateTime()> clock)
 {
@@ -166,8 +200,14 @@ QList<QWidget *> AgendaListWidget::items() const
 {
     QList<QWidget *> result;
     for (int i = 0; i < m_list->count(); ++i) {
-        if (QWidget *widget = m_list->itemAt(i)->widget())
-            result.append(widget);
+        QWidget *block = m_list->itemAt(i)->widget();
+        if (!block)
+            continue;
+        QLayout *blockLayout = block->layout();
+        for (int j = 0; j < blockLayout->count(); ++j) {
+            if (QWidget *widget = blockLayout->itemAt(j)->widget())
+                result.append(widget);
+        }
     }
     return result;
 }
@@ -182,29 +222,106 @@ QList<QDate> AgendaListWidget::shownDays() const
     return result;
 }
 
-void AgendaListWidget::clearItems()
+void AgendaListWidget::startPage()
 {
-    while (m_list->count() > 1) {
-        QLayoutItem *item = m_list->takeAt(0);
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
+    m_page = new QWidget(m_container);
+    m_page->setObjectName(QStringLiteral("agendaListPage"));
+    m_list = new QVBoxLayout(m_page);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    m_list->setSpacing(0);
+    m_list->addStretch(1);
+    m_block = nullptr;
+    m_pageHolder->addWidget(m_page);
+}
+
+void AgendaListWidget::retirePage()
+{
+    // Hiding or deleting thousands of rows at once would hold the event loop for long: the page
+    // leaves the layout, shrinks to nothing (so it is neither painted nor hit) and goes later.
+    m_pageHolder->removeWidget(m_page);
+    delete m_list;
+    m_list = nullptr;
+    m_page->setGeometry(QRect(-1, -1, 0, 0));
+    m_page->lower();
+    m_retiredPages.append(m_page);
+    m_page = nullptr;
+    m_block = nullptr;
+    m_disposeTimer->start();
+}
+
+void AgendaListWidget::disposeSlice()
+{
+    // Direct deletes are safe here: rows hand their signals on queued and nothing keeps a row, and
+    // rows left by the event loop have no posted events that each delete would have to search for.
+    QElapsedTimer timer;
+    timer.start();
+    while (!m_retiredPages.isEmpty() && timer.elapsed() < disposeBudgetMs) {
+        QWidget *page = m_retiredPages.first();
+        if (page->children().isEmpty()) {
+            m_retiredPages.removeFirst();
+            delete page;
+            continue;
         }
-        delete item;
+        // A block's rows one at a time (its layout with them), then the empty block.
+        QObject *block = page->children().last();
+        for (int i = 0; i < 8 && !block->children().isEmpty(); ++i)
+            delete block->children().last();
+        if (block->children().isEmpty())
+            delete block;
     }
+    noteBlock(timer.elapsed());
+    if (!m_retiredPages.isEmpty())
+        m_disposeTimer->start();
+}
+
+void AgendaListWidget::noteBlock(qint64 ms)
+{
+    m_longestSliceMs = std::max(m_longestSliceMs, ms);
+}
+
+bool AgendaListWidget::sameContents(const QList<PlanItem> &plan, const QList<Event> &events, const QList<Task> &tasks,
+                                    const AgendaRowContext &context, const QDate &today) const
+{
+    if (!m_hasContents || today != m_today || plan.size() != m_plan.size()
+        || context.calendarColors != m_context.calendarColors
+        || context.syncableCalendarIds != m_context.syncableCalendarIds)
+        return false;
+    for (qsizetype i = 0; i < plan.size(); ++i) {
+        const PlanItem &now = plan.at(i);
+        const PlanItem &shown = m_plan.at(i);
+        if (now.kind != shown.kind || now.date != shown.date)
+            return false;
+        if (now.kind == PlanItem::EventRow && !sameEventRow(events.at(now.index), m_events.at(shown.index)))
+            return false;
+        if (now.kind == PlanItem::TaskRow) {
+            const Task &task = tasks.at(now.index);
+            const Task &shownTask = m_tasks.at(shown.index);
+            if (!sameTaskRow(task, shownTask) || isTaskOverdue(task, today) != isTaskOverdue(shownTask, today))
+                return false;
+        }
+    }
+    return true;
 }
 
 void AgendaListWidget::reload()
 {
+    QElapsedTimer timer;
+    timer.start();
     m_stale = false;
     const QStringList ids = m_state->occurrences->activeCalendarIds();
     if (ids.isEmpty()) {
         ++m_generation;
-        clearItems();
+        m_sliceTimer->stop();
+        if (!m_plan.isEmpty()) {
+            retirePage();
+            startPage();
+            m_page->show();
+        }
         m_plan.clear();
         m_nextItem = 0;
-        m_fingerprint.clear();
+        m_hasContents = false;
         m_stack->setCurrentIndex(1);
+        noteBlock(timer.elapsed());
         return;
     }
 
@@ -267,52 +384,39 @@ void AgendaListWidget::reload()
 
     AgendaRowContext context{occurrences.calendarColors, occurrences.syncableCalendarIds};
     QList<PlanItem> plan;
-    QString fingerprint = today.toString(Qt::ISODate) + (m_showEmptyDays ? QLatin1Char('A') : QLatin1Char('L'));
     for (QDate d = rangeStart; d < rangeEnd; d = d.addDays(1)) {
         const QList<int> dayEvents = eventsByDay.value(d);
         const QList<int> dayTasks = tasksByDay.value(d);
         if (dayEvents.isEmpty() && dayTasks.isEmpty() && !m_showEmptyDays)
             continue;
         plan.append({PlanItem::Header, d, -1});
-        fingerprint += QLatin1Char('|') + d.toString(Qt::ISODate);
-        for (int index : dayEvents) {
+        for (int index : dayEvents)
             plan.append({PlanItem::EventRow, d, index});
-            const Event &e = events.at(index);
-            fingerprint += QStringLiteral("\x1e%1\x1f%2\x1f%3\x1f%4\x1f%5\x1f%6\x1f%7\x1f%8\x1f%9")
-                               .arg(e.id, QString::number(e.startTime.toMSecsSinceEpoch()),
-                                    QString::number(msOf(e.endTime)), e.lastModified.toString(Qt::ISODateWithMs),
-                                    QString::number(e.sequence), e.syncStatus,
-                                    agendaColorName(e.color, e.calendarId, context.calendarColors),
-                                    context.syncableCalendarIds.contains(e.calendarId) ? QStringLiteral("s") : QString(),
-                                    e.title + e.location + e.description);
-        }
-        for (int index : dayTasks) {
+        for (int index : dayTasks)
             plan.append({PlanItem::TaskRow, d, index});
-            const Task &t = tasks.at(index);
-            fingerprint += QStringLiteral("\x1e%1\x1f%2\x1f%3\x1f%4\x1f%5\x1f%6")
-                               .arg(t.id, t.lastModified.toString(Qt::ISODateWithMs), QString::number(t.sequence),
-                                    t.status, agendaColorName(t.color, t.calendarId, context.calendarColors),
-                                    isTaskOverdue(t, today) ? QStringLiteral("o") : QString())
-                + t.title;
-        }
     }
 
-    if (fingerprint == m_fingerprint)
+    if (sameContents(plan, events, tasks, context, today)) {
+        noteBlock(timer.elapsed());
         return;  // the same contents: keep the rows (and any slices still to come)
+    }
 
     ++m_generation;
-    m_container->setUpdatesEnabled(false);
-    clearItems();
+    m_sliceTimer->stop();
+    retirePage();
+    startPage();
     m_plan = plan;
     m_events = events;
     m_tasks = tasks;
     m_context = context;
     m_today = today;
-    m_fingerprint = fingerprint;
+    m_hasContents = true;
     m_nextItem = 0;
     buildSlice(sliceBudgetMs, firstScreenItems);
-    m_container->setUpdatesEnabled(true);
+    // Shown after its first rows are in, so that they are shown with it rather than one by one.
+    m_page->show();
     m_stack->setCurrentIndex(m_plan.isEmpty() ? 1 : 0);
+    noteBlock(timer.elapsed());
 }
 
 void AgendaListWidget::buildSlice(qint64 budgetMs, int minimumItems)
@@ -321,19 +425,22 @@ void AgendaListWidget::buildSlice(qint64 budgetMs, int minimumItems)
     timer.start();
     int made = 0;
     while (m_nextItem < m_plan.size() && (made < minimumItems || timer.elapsed() < budgetMs)) {
+        if (!m_block || m_block->layout()->count() >= blockSize) {
+            m_block = new QWidget(m_page);
+            auto *blockLayout = new QVBoxLayout(m_block);
+            blockLayout->setContentsMargins(0, 0, 0, 0);
+            blockLayout->setSpacing(0);
+            m_list->insertWidget(m_list->count() - 1, m_block);
+        }
         QWidget *widget = makeItem(m_plan.at(m_nextItem));
-        m_list->insertWidget(m_list->count() - 1, widget);
+        static_cast<QVBoxLayout *>(m_block->layout())->addWidget(widget);
         ++m_nextItem;
         ++made;
     }
-    m_longestSliceMs = std::max(m_longestSliceMs, timer.elapsed());
-    if (m_nextItem < m_plan.size()) {
-        const int generation = m_generation;
-        QTimer::singleShot(0, this, [this, generation] {
-            if (generation == m_generation)
-                buildSlice(sliceBudgetMs, 1);
-        });
-    }
+    if (m_nextItem < m_plan.size())
+        m_sliceTimer->start();  // a newer reload stops it and starts over
+    else
+        m_sliceTimer->stop();
 }
 
 void AgendaListWidget::finishBuilding()

@@ -39,7 +39,7 @@ public:
 
     // The clock the agenda reads "now" and today from; the system clock by default.
     void setClock(std::function<QDateTime()> clock);
-    // Makes every row of the last reload that is still waiting for its slice.
+    // Makes every row of the last reload that is still waiting for its slice, in one go.
     void finishBuilding();
     bool isBuilding() const { return m_nextItem < m_plan.size(); }
     // Read-only views of the last reload, for tests and benchmarks.
@@ -47,7 +47,9 @@ public:
     QList<QWidget *> items() const;  // headers and rows in list order
     QList<QDate> shownDays() const;  // the date of every header, in order
     int rowsMade() const { return m_rowsMade; }
+    // The longest stretch the agenda has held the event loop: a reload or one of its slices.
     qint64 longestSliceMs() const { return m_longestSliceMs; }
+    bool isDisposing() const { return !m_retiredPages.isEmpty(); }
 
 signals:
     void showEmptyDaysChanged(bool show);
@@ -64,8 +66,13 @@ private:
     };
 
     void scheduleReload();
-    void clearItems();
+    void startPage();
+    void retirePage();
+    void disposeSlice();
+    bool sameContents(const QList<PlanItem> &plan, const QList<Event> &events, const QList<Task> &tasks,
+                      const AgendaRowContext &context, const QDate &today) const;
     void buildSlice(qint64 budgetMs, int minimumItems);
+    void noteBlock(qint64 ms);
     QWidget *makeItem(const PlanItem &item);
     QWidget *makeHeader(const QDate &date);
     void eventContextMenu(const QString &eventId, const QPoint &globalPos);
@@ -81,7 +88,15 @@ private:
     QStackedWidget *m_stack = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_container = nullptr;
-    QVBoxLayout *m_list = nullptr;
+    QVBoxLayout *m_pageHolder = nullptr;
+    // The rows of the last reload live on one page; a reload puts a new page in its place and the
+    // old one, out of sight, is deleted a few rows at a time from the event loop.
+    QWidget *m_page = nullptr;
+    QVBoxLayout *m_list = nullptr;  // the page's blocks of items, then a stretch
+    QWidget *m_block = nullptr;     // the block new items go into
+    QList<QWidget *> m_retiredPages;
+    QTimer *m_sliceTimer = nullptr;
+    QTimer *m_disposeTimer = nullptr;
     QTimer *m_debounce = nullptr;
     std::function<QDateTime()> m_clock;
 
@@ -91,7 +106,7 @@ private:
     QList<Task> m_tasks;
     AgendaRowContext m_context;
     QDate m_today;
-    QString m_fingerprint;
+    bool m_hasContents = false;
     int m_nextItem = 0;
     int m_generation = 0;
     int m_rowsMade = 0;

@@ -30,12 +30,19 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 #include <QUrl>
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
+
+constexpr int popoverWidth = 400;
+constexpr int popoverMargin = 16;
 
 QPointer<EventDetailsPopover> &currentEventPopover()
 {
@@ -47,6 +54,81 @@ QString newId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
+
+// The rich description label. A long description costs a full text layout every time QLabel
+// answers a size question (and again to restore its own width), which a popover asks many times:
+// this label answers them from one document of its own, laid out once per width.
+class DescriptionLabel : public QLabel
+{
+public:
+    explicit DescriptionLabel(QWidget *parent) : QLabel(parent)
+    {
+        setWordWrap(true);
+        setTextFormat(Qt::RichText);
+    }
+
+    void setHtml(const QString &html)
+    {
+        setText(html);
+        m_document.reset();
+        m_heights.clear();
+        updateGeometry();
+    }
+    // The width the label will have, for its size hint.
+    void setHintWidth(int width) { m_hintWidth = width; }
+
+    bool hasHeightForWidth() const override { return true; }
+
+    int heightForWidth(int width) const override
+    {
+        if (const auto found = m_heights.constFind(width); found != m_heights.cend())
+            return found.value();
+        ensurePolished();
+        if (!m_document) {
+            m_document = std::make_unique<QTextDocument>();
+            m_document->setDefaultFont(font());
+            m_document->setDocumentMargin(0);
+            QTextOption option = m_document->defaultTextOption();
+            option.setWrapMode(QTextOption::WordWrap);
+            m_document->setDefaultTextOption(option);
+            m_document->setHtml(text());
+        }
+        const QMargins margins = contentsMargins();
+        const int extraWidth = margins.left() + margins.right() + 2 * margin();
+        const int extraHeight = margins.top() + margins.bottom() + 2 * margin();
+        m_document->setTextWidth(std::max(width - extraWidth, 0));
+        const int height = qCeil(m_document->size().height()) + extraHeight;
+        m_heights.insert(width, height);
+        return height;
+    }
+
+    QSize sizeHint() const override
+    {
+        const int width = m_hintWidth > 0 ? m_hintWidth : std::max(this->width(), minimumSizeHint().width());
+        return QSize(width, heightForWidth(width));
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        const QFontMetrics metrics = fontMetrics();
+        return QSize(metrics.averageCharWidth() * 8, metrics.height());
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            m_document.reset();
+            m_heights.clear();
+        }
+        QLabel::changeEvent(event);
+    }
+
+private:
+    mutable std::unique_ptr<QTextDocument> m_document;
+    mutable QHash<int, int> m_heights;
+    int m_hintWidth = 0;
+};
 
 QLabel *makeLabel(QWidget *parent, bool muted, Qt::TextFormat format)
 {
@@ -249,7 +331,7 @@ EventDetailsPopover::EventDetailsPopover(AppState *state, const Event &event, QW
     if (current && current != this)
         current->close();
     current = this;
-    setUpPopoverFrame(this, parent, QStringLiteral("eventDetailsPopover"), 400);
+    setUpPopoverFrame(this, parent, QStringLiteral("eventDetailsPopover"), popoverWidth);
     buildUi();
     populate();
 }
@@ -263,7 +345,7 @@ EventDetailsPopover::~EventDetailsPopover()
 void EventDetailsPopover::buildUi()
 {
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 16, 16, 16);
+    outer->setContentsMargins(popoverMargin, popoverMargin, popoverMargin, popoverMargin);
     outer->setSpacing(12);
 
     auto *scroll = new QScrollArea(this);
@@ -288,7 +370,10 @@ void EventDetailsPopover::buildUi()
     m_calendar = makeLabel(content, false, Qt::RichText);
     m_location = makeLabel(content, false, Qt::PlainText);
     m_location->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_description = makeLabel(content, false, Qt::RichText);
+    auto *description = new DescriptionLabel(content);
+    // The popover's width less its margins: the width the description is laid out at.
+    description->setHintWidth(popoverWidth - 2 * popoverMargin);
+    m_description = description;
     m_description->setOpenExternalLinks(false);
     m_description->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
     connect(m_description, &QLabel::linkActivated, this, [](const QString &link) { openDescriptionLink(link); });
@@ -359,7 +444,7 @@ void EventDetailsPopover::populate()
         m_location->show();
     }
     if (!m_event.description.isEmpty()) {
-        m_description->setText(eventDescriptionHtml(m_event, accent));
+        static_cast<DescriptionLabel *>(m_description)->setHtml(eventDescriptionHtml(m_event, accent));
         m_description->show();
     }
     if (!m_event.organizerEmail.isEmpty() || !m_event.organizerName.isEmpty()) {
