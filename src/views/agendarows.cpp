@@ -9,7 +9,6 @@
 
 #include <QContextMenuEvent>
 #include <QEnterEvent>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,8 +18,6 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -113,21 +110,10 @@ AgendaEventRow::AgendaEventRow(AppState *state, const Event &event, const Agenda
 
     auto *timeColumn = new QWidget(this);
     timeColumn->setObjectName(QStringLiteral("agendaTimeColumn"));
+    timeColumn->setFixedWidth(56);
     QFont timeFont = timeColumn->font();
     timeFont.setPointSize(qMax(timeFont.pointSize() - 1, 8));
     timeColumn->setFont(timeFont);
-    // 56 px, or wider where the font or the language needs it for the longest time or "All-day".
-    {
-        const QLocale locale;
-        QFont boldFont = timeFont;
-        boldFont.setWeight(QFont::Bold);
-        const QFontMetrics metrics(timeFont);
-        const QString pattern = QStringLiteral("h:mm AP");
-        const int widest = std::max({metrics.horizontalAdvance(locale.toString(QTime(10, 59), pattern)),
-                                     metrics.horizontalAdvance(locale.toString(QTime(22, 59), pattern)),
-                                     QFontMetrics(boldFont).horizontalAdvance(tr("All-day"))});
-        timeColumn->setFixedWidth(std::max(56, widest + 2));
-    }
     auto *timeLayout = new QVBoxLayout(timeColumn);
     timeLayout->setContentsMargins(0, 0, 0, 0);
     timeLayout->setSpacing(1);
