@@ -163,10 +163,7 @@ void RemindersPane::setClock(std::function<QDateTime()> clock)
 
 void RemindersPane::armMidnightTimer()
 {
-    const QDateTime now = m_clock();
-    const QDateTime midnight(now.date().addDays(1), QTime(0, 0));
-    const qint64 ms = qBound<qint64>(1000, now.msecsTo(midnight) + 1000, qint64(24) * 3600 * 1000 + 1000);
-    m_midnightTimer->start(int(ms));
+    m_midnightTimer->start(msecsToAfterMidnight(m_clock()));
 }
 
 void RemindersPane::scheduleReload()

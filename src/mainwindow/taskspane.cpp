@@ -261,11 +261,7 @@ void TasksPane::setClock(std::function<QDateTime()> clock)
 
 void TasksPane::armMidnightTimer()
 {
-    const QDateTime now = m_clock();
-    const QDateTime midnight(now.date().addDays(1), QTime(0, 0));
-    // A second past midnight, so the new day has begun when the list is rebuilt.
-    const qint64 ms = qBound<qint64>(1000, now.msecsTo(midnight) + 1000, qint64(24) * 3600 * 1000 + 1000);
-    m_midnightTimer->start(int(ms));
+    m_midnightTimer->start(msecsToAfterMidnight(m_clock()));
 }
 
 void TasksPane::scheduleReload()

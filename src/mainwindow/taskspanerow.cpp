@@ -55,6 +55,12 @@ QLabel *mutedLabel(const QString &text)
 
 } // namespace
 
+int msecsToAfterMidnight(const QDateTime &now)
+{
+    const QDateTime midnight(now.date().addDays(1), QTime(0, 0));
+    return int(qBound<qint64>(1000, now.msecsTo(midnight) + 1000, qint64(24) * 3600 * 1000 + 1000));
+}
+
 TaskRowContext TaskRowContext::fromState(const AppState *state, const QDate &today)
 {
     TaskRowContext context;

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QDateTime>
 #include <QPoint>
 #include <QRect>
 #include <QSet>
@@ -26,6 +27,10 @@ struct TaskRowContext
 
     static TaskRowContext fromState(const AppState *state, const QDate &today);
 };
+
+// Milliseconds from `now` to a second past the next local midnight (1 s to a day and a second):
+// when the tasks and reminders panes rebuild, so that "Today", sections and filters follow the date.
+int msecsToAfterMidnight(const QDateTime &now);
 
 // One task as a self-painted row of the tasks and reminders panes: check box, optional calendar
 // colour bar, title with the pending mark, dates, status and priority chips, notes, categories.
