@@ -333,6 +333,13 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
 </context>
 <context>
+    <name>CalDavAccess</name>
+    <message>
+        <source>Certificate refused: the server&apos;s certificate was not trusted, so nothing was sent to it.</source>
+        <translation>Zertifikat abgelehnt: Dem Zertifikat des Servers wurde nicht vertraut, daher wurde nichts an ihn gesendet.</translation>
+    </message>
+</context>
+<context>
     <name>CalDavCertificateDialog</name>
     <message>
         <source>Untrusted certificate</source>
@@ -627,6 +634,10 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>Server returned HTTP %1 pushing task &quot;%2&quot;</source>
         <translation>Der Server antwortete beim Senden der Aufgabe „%2“ mit HTTP %1</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate is not the one trusted for this account, so &quot;%1&quot; was not synced. Review the certificate in Calendar Accounts: choose &quot;Refresh calendars&quot; in the account&apos;s menu.</source>
+        <translation>Das Zertifikat des Servers ist nicht das für dieses Konto vertrauenswürdige, daher wurde „%1“ nicht synchronisiert. Prüfen Sie das Zertifikat unter Kalenderkonten: Wählen Sie „Kalender aktualisieren“ im Menü des Kontos.</translation>
     </message>
 </context>
 <context>

@@ -317,6 +317,13 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
 </context>
 <context>
+    <name>CalDavAccess</name>
+    <message>
+        <source>Certificate refused: the server&apos;s certificate was not trusted, so nothing was sent to it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CalDavCertificateDialog</name>
     <message>
         <source>Untrusted certificate</source>
@@ -610,6 +617,10 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
     <message>
         <source>Server returned HTTP %1 pushing task &quot;%2&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate is not the one trusted for this account, so &quot;%1&quot; was not synced. Review the certificate in Calendar Accounts: choose &quot;Refresh calendars&quot; in the account&apos;s menu.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

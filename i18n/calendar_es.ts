@@ -333,6 +333,13 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
 </context>
 <context>
+    <name>CalDavAccess</name>
+    <message>
+        <source>Certificate refused: the server&apos;s certificate was not trusted, so nothing was sent to it.</source>
+        <translation>Certificado rechazado: no se confió en el certificado del servidor, así que no se le envió nada.</translation>
+    </message>
+</context>
+<context>
     <name>CalDavCertificateDialog</name>
     <message>
         <source>Untrusted certificate</source>
@@ -627,6 +634,10 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>Server returned HTTP %1 pushing task &quot;%2&quot;</source>
         <translation>El servidor devolvió HTTP %1 al enviar la tarea «%2»</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate is not the one trusted for this account, so &quot;%1&quot; was not synced. Review the certificate in Calendar Accounts: choose &quot;Refresh calendars&quot; in the account&apos;s menu.</source>
+        <translation>El certificado del servidor no es el de confianza para esta cuenta, así que «%1» no se sincronizó. Revise el certificado en Cuentas de calendario: elija «Actualizar calendarios» en el menú de la cuenta.</translation>
     </message>
 </context>
 <context>

@@ -333,6 +333,13 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
 </context>
 <context>
+    <name>CalDavAccess</name>
+    <message>
+        <source>Certificate refused: the server&apos;s certificate was not trusted, so nothing was sent to it.</source>
+        <translation>Certificat refusé : le certificat du serveur n&apos;a pas été approuvé, rien ne lui a donc été envoyé.</translation>
+    </message>
+</context>
+<context>
     <name>CalDavCertificateDialog</name>
     <message>
         <source>Untrusted certificate</source>
@@ -627,6 +634,10 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>Server returned HTTP %1 pushing task &quot;%2&quot;</source>
         <translation>Le serveur a répondu HTTP %1 à l&apos;envoi de la tâche « %2 »</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate is not the one trusted for this account, so &quot;%1&quot; was not synced. Review the certificate in Calendar Accounts: choose &quot;Refresh calendars&quot; in the account&apos;s menu.</source>
+        <translation>Le certificat du serveur n&apos;est pas celui approuvé pour ce compte, « %1 » n&apos;a donc pas été synchronisé. Vérifiez le certificat dans Comptes de calendrier : choisissez « Actualiser les calendriers » dans le menu du compte.</translation>
     </message>
 </context>
 <context>

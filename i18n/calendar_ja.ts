@@ -331,6 +331,13 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
 </context>
 <context>
+    <name>CalDavAccess</name>
+    <message>
+        <source>Certificate refused: the server&apos;s certificate was not trusted, so nothing was sent to it.</source>
+        <translation>証明書を拒否しました: サーバーの証明書が信頼されなかったため、何も送信していません。</translation>
+    </message>
+</context>
+<context>
     <name>CalDavCertificateDialog</name>
     <message>
         <source>Untrusted certificate</source>
@@ -623,6 +630,10 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>Server returned HTTP %1 pushing task &quot;%2&quot;</source>
         <translation>タスク「%2」の送信中にサーバーが HTTP %1 を返しました</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate is not the one trusted for this account, so &quot;%1&quot; was not synced. Review the certificate in Calendar Accounts: choose &quot;Refresh calendars&quot; in the account&apos;s menu.</source>
+        <translation>サーバーの証明書がこのアカウントで信頼されたものと異なるため、「%1」を同期しませんでした。カレンダーアカウントで証明書を確認してください: アカウントのメニューで「カレンダーを更新」を選びます。</translation>
     </message>
 </context>
 <context>

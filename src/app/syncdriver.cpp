@@ -221,8 +221,8 @@ void SyncDriver::runSyncNow()
             if (!job)
                 continue;
             trackSyncClient(job, Mode::Full, true);
-            const SyncJob::Credentials credentials{account.serverUrl, account.username, password,
-                                                   account.trustedCertSha256};
+            const SyncJob::Credentials credentials =
+                SyncJob::Credentials::forAccount(m_state->preferences, account, password);
             ++m_refreshing;
             ++started;
             const QString accountId = account.id;
@@ -316,8 +316,8 @@ void SyncDriver::syncOneCalendar(const QString &calendarId)
     const std::optional<Account> account = m_state->accounts->getById(calendar->accountId);
     if (!account || !account->enabled || account->type == QLatin1StringView("velmora"))
         return;
-    SyncJob::Credentials credentials{account->serverUrl, account->username, {}, account->trustedCertSha256};
     const bool caldav = isCalDavFamily(account->type);
+    SyncJob::Credentials credentials = SyncJob::Credentials::forAccount(m_state->preferences, *account, QString());
     if (caldav) {
         credentials.password = caldavPassword(*account, false);
         if (credentials.password.isEmpty()) {

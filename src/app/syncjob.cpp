@@ -1,6 +1,7 @@
 #include "app/syncjob.h"
 
 #include "app/appstate.h"
+#include "app/caldavaccountaccess.h"
 #include "app/caldavimport.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavdiscovery.h"
@@ -8,6 +9,13 @@
 #include "caldav/webcalsyncclient.h"
 
 #include <QDebug>
+
+SyncJob::Credentials SyncJob::Credentials::forAccount(const PreferencesRepository *preferences,
+                                                     const Account &account, const QString &password)
+{
+    return Credentials{account.serverUrl, account.username, password, account.trustedCertSha256,
+                       CalDavAccountAccess::plainHttpAllowed(preferences, account.id)};
+}
 
 void SyncJob::refreshCalendars(const Account &account, const Credentials &credentials,
                                std::function<void(int added)> done)
@@ -38,9 +46,7 @@ public:
                           std::function<void(int added)> done) override
     {
         auto *transport = new CalDavClient(this);
-        transport->setCredentials(credentials.username, credentials.password);
-        if (!credentials.pinnedFingerprint.isEmpty())
-            transport->setPinnedFingerprint(credentials.pinnedFingerprint);
+        CalDavAccountAccess::configure(transport, m_state->preferences, account, credentials.password);
         auto *discovery = new CalDavDiscovery(transport, this);
         const QString accountId = account.id;
         connect(discovery, &CalDavDiscovery::completed, this,
@@ -64,7 +70,7 @@ public:
     void syncCalendar(const Calendar &calendar, const Credentials &credentials) override
     {
         m_client.syncCalendar(calendar, credentials.serverUrl, credentials.username, credentials.password,
-                              credentials.pinnedFingerprint);
+                              credentials.pinnedFingerprint, credentials.allowPlainHttp);
     }
 
 private:

@@ -9,6 +9,7 @@
 #include <functional>
 
 class AppState;
+class PreferencesRepository;
 
 // One sync client as the sync driver sees it: it syncs calendars of one account and reports
 // each started calendar's end by calendarSyncCompleted or calendarSyncFailed. The driver owns it.
@@ -23,6 +24,11 @@ public:
         QString username;
         QString password;
         QString pinnedFingerprint;
+        bool allowPlainHttp = false;  // the user's yes to plain http for the account
+
+        // What a job needs to reach the account's server with `password`, as stored now.
+        static Credentials forAccount(const PreferencesRepository *preferences, const Account &account,
+                                      const QString &password);
     };
 
     using QObject::QObject;

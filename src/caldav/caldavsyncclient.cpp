@@ -220,7 +220,7 @@ bool CalDavSyncClient::supportsTasks(const Calendar &calendar)
 }
 
 void CalDavSyncClient::syncCalendar(const Calendar &calendar, const QString &serverUrl, const QString &username,
-                                    const QString &password, const QString &pinnedFingerprint)
+                                    const QString &password, const QString &pinnedFingerprint, bool allowPlainHttp)
 {
     Q_UNUSED(serverUrl)
     qCDebug(lcCalDavSync) << "[CalDav] syncCalendar started for" << calendar.name;
@@ -232,6 +232,7 @@ void CalDavSyncClient::syncCalendar(const Calendar &calendar, const QString &ser
     run->client->setCredentials(username, password);
     if (!pinnedFingerprint.isEmpty())
         run->client->setPinnedFingerprint(pinnedFingerprint);
+    run->client->setAllowPlainHttp(allowPlainHttp);
     if (m_transferTimeoutMs > 0)
         run->client->setTransferTimeout(m_transferTimeoutMs);
     run->calendar = calendar;
@@ -248,6 +249,16 @@ void CalDavSyncClient::fail(const RunPtr &run, const QString &reason)
     run->pushQueue.clear();
     run->taskQueue.clear();
     run->client->deleteLater();
+    // A certificate the account's pin does not cover is never taken here, in the background:
+    // the user reviews it where they can answer.
+    if (run->client->pendingUntrustedCert()) {
+        emit calendarSyncFailed(run->calendar.id,
+                                tr("The server's certificate is not the one trusted for this account, so \"%1\" "
+                                   "was not synced. Review the certificate in Calendar Accounts: choose \"Refresh "
+                                   "calendars\" in the account's menu.")
+                                    .arg(run->calendar.name));
+        return;
+    }
     emit calendarSyncFailed(run->calendar.id, reason);
 }
 

@@ -44,9 +44,10 @@ public:
     ~CalDavSyncClient() override;
 
     // Starts the sync of one calendar and returns at once. `serverUrl` is not used: every
-    // request goes to the calendar's own url.
+    // request goes to the calendar's own url. `allowPlainHttp`: the user's yes to plain http to
+    // a host that is not loopback (see CalDavClient::setAllowPlainHttp).
     void syncCalendar(const Calendar &calendar, const QString &serverUrl, const QString &username,
-                      const QString &password, const QString &pinnedFingerprint);
+                      const QString &password, const QString &pinnedFingerprint, bool allowPlainHttp = false);
 
     // The calendars whose sync has started and not yet ended.
     int activeSyncs() const { return m_activeSyncs; }

@@ -1,13 +1,17 @@
 #include "dialogs/caldavaccess.h"
 
-#include "dialogs/caldavconnectiondialog.h"
+#include "dialogs/caldavcertificatedialog.h"
 
 #include "account/credentialmanagertokenstore.h"
 #include "app/appstate.h"
+#include "app/caldavaccountaccess.h"
 #include "app/paths.h"
 #include "caldav/caldavclient.h"
 #include "storage/account.h"
-#include "storage/preferencesrepository.h"
+#include "storage/accountrepository.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
 
 namespace CalDavAccess {
 
@@ -27,13 +31,33 @@ QString loadPassword(const QString &accountId)
 CalDavClient *makeClient(AppState *state, const Account &account, const QString &password, QObject *parent)
 {
     auto *client = new CalDavClient(parent);
-    client->setCredentials(account.username, password);
-    if (!account.trustedCertSha256.isEmpty())
-        client->setPinnedFingerprint(account.trustedCertSha256);
-    if (state && state->preferences)
-        client->setAllowPlainHttp(
-            state->preferences->getBool(CalDavConnectionDialog::plainHttpKey(account.id), false));
+    CalDavAccountAccess::configure(client, state ? state->preferences : nullptr, account, password);
     return client;
+}
+
+CertificateReview reviewCertificate(QWidget *parent, AppState *state, const QString &accountId,
+                                    const CalDavClient *client)
+{
+    const auto pending = client ? client->pendingUntrustedCert() : std::nullopt;
+    if (!pending)
+        return CertificateReview::NotNeeded;
+    CalDavCertificateDialog review(*pending, parent);
+    if (review.exec() != QDialog::Accepted)
+        return CertificateReview::Refused;
+    // The account as it is now, not as the caller read it before the request.
+    std::optional<Account> account = state->accounts->getById(accountId);
+    if (!account)
+        return CertificateReview::Refused;
+    account->trustedCertSha256 = pending->sha256;
+    account->updatedAt = QDateTime::currentDateTimeUtc();
+    return state->accounts->update(*account) ? CertificateReview::Trusted : CertificateReview::Refused;
+}
+
+QString certificateRefusedText()
+{
+    return QCoreApplication::translate("CalDavAccess",
+                                       "Certificate refused: the server's certificate was not trusted, so nothing was "
+                                       "sent to it.");
 }
 
 } // namespace CalDavAccess

@@ -5,6 +5,7 @@
 
 #include "account/credentialmanagertokenstore.h"
 #include "app/appstate.h"
+#include "app/caldavaccountaccess.h"
 #include "app/caldavimport.h"
 #include "app/paths.h"
 #include "caldav/caldavclient.h"
@@ -118,7 +119,7 @@ CalDavConnectionDialog::~CalDavConnectionDialog() = default;
 
 QString CalDavConnectionDialog::plainHttpKey(const QString &accountId)
 {
-    return QStringLiteral("caldav/allow_plain_http/") + accountId;
+    return CalDavAccountAccess::plainHttpKey(accountId);
 }
 
 void CalDavConnectionDialog::makeClient()

@@ -260,6 +260,28 @@ void CalendarFormDialog::releaseClient()
         delete m_client.data();
 }
 
+CalDavAccess::CertificateReview CalendarFormDialog::reviewCertificate(const CalDavClient *client,
+                                                                      const QString &accountId,
+                                                                      std::function<void()> retry)
+{
+    using Review = CalDavAccess::CertificateReview;
+    if (!client || !client->pendingUntrustedCert())
+        return Review::NotNeeded;
+    setBusy(false, QString());
+    const Review review = CalDavAccess::reviewCertificate(this, m_state, accountId, client);
+    if (review == Review::Refused) {
+        setBusy(false, CalDavAccess::certificateRefusedText());
+    } else if (review == Review::Trusted) {
+        if (m_mode == Mode::CalDavAdd) {
+            if (const auto account = m_state->accounts->getById(m_account.id))
+                m_account = *account;
+        }
+        // Queued: the failed request's client is still calling back and goes first.
+        QMetaObject::invokeMethod(this, std::move(retry), Qt::QueuedConnection);
+    }
+    return review;
+}
+
 void CalendarFormDialog::runCalDavCreate(const QString &name)
 {
     const QString password = CalDavAccess::loadPassword(m_account.id);
@@ -275,8 +297,10 @@ void CalendarFormDialog::runCalDavCreate(const QString &name)
     const QString color = m_color;
     client->mkcalendar(url, CalDavParse::mkcalendarBody(name, color, QString()), [this, client, url, name, color](const CalDavClient::Response &created) {
         if (!created.error.isEmpty()) {
-            setBusy(false, tr("Network error: %1").arg(created.error));
             client->deleteLater();
+            if (reviewCertificate(client, m_account.id, [this, name] { runCalDavCreate(name); })
+                == CalDavAccess::CertificateReview::NotNeeded)
+                setBusy(false, tr("Network error: %1").arg(created.error));
             return;
         }
         if (created.status != 201 && created.status != 207) {
@@ -358,10 +382,12 @@ void CalendarFormDialog::runCalDavEdit(const QString &name)
     const QString displayName = name != m_calendar.name ? name : QString();
     const QString color = m_color != m_calendar.color ? m_color : QString();
     client->proppatch(QUrl(m_calendar.url), CalDavParse::proppatchBody(displayName, color, QString()),
-                      [this, client, name](const CalDavClient::Response &response) {
+                      [this, client, name, accountId = account->id](const CalDavClient::Response &response) {
                           client->deleteLater();
                           if (!response.error.isEmpty()) {
-                              setBusy(false, tr("Network error: %1").arg(response.error));
+                              if (reviewCertificate(client, accountId, [this, name] { runCalDavEdit(name); })
+                                  == CalDavAccess::CertificateReview::NotNeeded)
+                                  setBusy(false, tr("Network error: %1").arg(response.error));
                               return;
                           }
                           if (response.status != 200 && response.status != 207) {
@@ -410,7 +436,7 @@ void CalendarFormDialog::runTaskSupportProbe(const QString &name)
     const QByteArray body = (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
     setBusy(true, tr("Checking whether this calendar accepts tasks…"));
     client->put(probeUrl, body, QStringLiteral("text/calendar; charset=utf-8"),
-                [this, client, probeUrl, name](const CalDavClient::Response &response) {
+                [this, client, probeUrl, name, accountId = account->id](const CalDavClient::Response &response) {
                     if (response.status >= 200 && response.status <= 299) {
                         // The clean-up is not awaited and outlives the dialog, so the probe does
                         // not stay on the server; the client goes once it answers (or times out).
@@ -423,11 +449,17 @@ void CalendarFormDialog::runTaskSupportProbe(const QString &name)
                         return;
                     }
                     client->deleteLater();
-                    if (!response.error.isEmpty())
-                        setBusy(false, tr("Couldn't verify task support: %1").arg(response.error));
-                    else
+                    if (!response.error.isEmpty()) {
+                        const auto review =
+                            reviewCertificate(client, accountId, [this, name] { runTaskSupportProbe(name); });
+                        if (review == CalDavAccess::CertificateReview::Trusted)
+                            return;
+                        if (review == CalDavAccess::CertificateReview::NotNeeded)
+                            setBusy(false, tr("Couldn't verify task support: %1").arg(response.error));
+                    } else {
                         setBusy(false, tr("This calendar does not accept tasks (server returned HTTP %1).")
                                            .arg(response.status));
+                    }
                     allowTasksBox->setChecked(false);
                 });
 }

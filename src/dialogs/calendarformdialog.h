@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/caldavaccess.h"
 #include "storage/account.h"
 #include "storage/calendar.h"
 
@@ -7,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+
+#include <functional>
 
 class AppState;
 class CalDavClient;
@@ -54,6 +57,10 @@ private:
     void updateColorButton();
     CalDavClient *startClient(const Account &account, const QString &password);
     void releaseClient();
+    // After a failed request of `client`: reviews a certificate that the account's pin does not
+    // cover, if that was the failure. Trusted, `retry` runs next; refused, the status says so.
+    CalDavAccess::CertificateReview reviewCertificate(const CalDavClient *client, const QString &accountId,
+                                                      std::function<void()> retry);
 
     AppState *m_state;
     Mode m_mode;

@@ -664,8 +664,18 @@ void ManageSourcesDialog::refreshCalendars(const QString &accountId)
                 if (m_syncNow)
                     m_syncNow();
             });
-    connect(discovery, &CalDavDiscovery::failed, this, [this, finish](const QString &reason) {
+    connect(discovery, &CalDavDiscovery::failed, this, [this, finish, client, id = account->id](const QString &reason) {
         finish();
+        switch (CalDavAccess::reviewCertificate(this, m_state, id, client)) {
+        case CalDavAccess::CertificateReview::Trusted:
+            refreshCalendars(id);
+            return;
+        case CalDavAccess::CertificateReview::Refused:
+            DialogMessages::warning(this, tr("Refresh failed"), CalDavAccess::certificateRefusedText());
+            return;
+        case CalDavAccess::CertificateReview::NotNeeded:
+            break;
+        }
         DialogMessages::warning(this, tr("Refresh failed"), reason);
     });
     discovery->discover(QUrl(account->serverUrl));
@@ -724,7 +734,8 @@ void ManageSourcesDialog::deleteCalendarOnServer(const QString &calendarId)
         return;
     CalDavClient *client =
         CalDavAccess::makeClient(m_state, *account, CalDavAccess::loadPassword(account->id), this);
-    client->deleteResource(QUrl(calendar->url), [this, client, calendarId, name = calendar->name](const CalDavClient::Response &response) {
+    client->deleteResource(QUrl(calendar->url), [this, client, calendarId, accountId = account->id,
+                                                 name = calendar->name](const CalDavClient::Response &response) {
         client->deleteLater();
         const bool accepted = response.error.isEmpty()
             && ((response.status >= 200 && response.status <= 299) || response.status == 404);
@@ -732,16 +743,30 @@ void ManageSourcesDialog::deleteCalendarOnServer(const QString &calendarId)
             deleteCalendarLocally(calendarId);
             return;
         }
+        QString error = response.error;
+        if (!error.isEmpty()) {
+            switch (CalDavAccess::reviewCertificate(this, m_state, accountId, client)) {
+            case CalDavAccess::CertificateReview::Trusted:
+                deleteCalendarOnServer(calendarId);
+                return;
+            case CalDavAccess::CertificateReview::Refused:
+                error = CalDavAccess::certificateRefusedText();
+                break;
+            case CalDavAccess::CertificateReview::NotNeeded:
+                break;
+            }
+        }
         if (auto current = m_state->calendars->getById(calendarId)) {
             current->isVisible = false;
             current->syncEnabled = false;
-            current->lastSyncError = !response.error.isEmpty()
-                ? response.error
-                : tr("Server refused delete (HTTP %1)").arg(response.status);
+            current->lastSyncError = !error.isEmpty() ? error
+                                                      : tr("Server refused delete (HTTP %1)").arg(response.status);
             current->updatedAt = QDateTime::currentDateTimeUtc();
             m_state->calendars->update(*current);
         }
-        const QString reason = !response.error.isEmpty() ? response.error : tr("HTTP %1").arg(response.status);
+        QString reason = !error.isEmpty() ? error : tr("HTTP %1").arg(response.status);
+        if (reason.endsWith(u'.'))
+            reason.chop(1); // the message puts its own full stop after it
         DialogMessages::warning(this, tr("Could not delete on server"),
                                 tr("\"%1\" could not be deleted on the server: %2.\n\nThe calendar still exists on the "
                                    "server. It has been disabled and will not sync. Re-enable it from the checkbox if "

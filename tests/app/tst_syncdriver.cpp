@@ -1,6 +1,7 @@
 // The sync driver with fake jobs: what runs, what is counted and what the status bar says.
 #include "account/credentialmanagertokenstore.h"
 #include "account/inmemorytokenstore.h"
+#include "app/caldavaccountaccess.h"
 #include "app/paths.h"
 #include "app/syncdriver.h"
 #include "statefixture.h"
@@ -8,11 +9,14 @@
 #include "storage/accountstate.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
+#include "storage/preferencesrepository.h"
 #include "storage/taskrepository.h"
 #include "support/localhttpserver.h"
 #include "support/testmain.h"
 
+#include <QNetworkProxy>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -295,6 +299,58 @@ private slots:
         QCOMPARE(putCount(), 2);
         QCOMPARE(m_state->syncInFlight, 0);
         QVERIFY(m_state->events->getPending(QStringLiteral("a")).isEmpty());
+    }
+
+    // A stored plain-http account on a host that is not loopback syncs only while the user's yes
+    // is stored: without it the sync fails in words and sends nothing; with it the requests
+    // go out. Every request would go to a local proxy, so nothing leaves this machine.
+    void plainHttpFollowsTheStoredYes()
+    {
+        LocalHttpServer proxy;
+        QVERIFY(proxy.listen());
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.port()));
+        const auto restoreProxy = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); });
+        Account account = addAccount(QStringLiteral("c"), QStringLiteral("caldav"));
+        account.serverUrl = QStringLiteral("http://dav.example.invalid/");
+        QVERIFY(m_state->accounts->update(account));
+        setPassword(QStringLiteral("c"), QStringLiteral("pw"));
+        Calendar calendar = addCalendar(QStringLiteral("a"), QStringLiteral("c"));
+        calendar.url = QStringLiteral("http://dav.example.invalid/a/");
+        QVERIFY(m_state->calendars->update(calendar));
+
+        SyncDriver driver(m_state, defaultSyncJobFactory(m_state));
+        QSignalSpy messages(&driver, &SyncDriver::statusMessage);
+        // Each round here ends in the calendar's failure.
+        const auto syncOnce = [&] {
+            m_state->setLastSyncError(QString(), QString());
+            driver.runSyncNow();
+            QTRY_VERIFY_WITH_TIMEOUT(!m_state->lastSyncError.isEmpty() && m_state->syncInFlight == 0
+                                         && !driver.isSyncing(QStringLiteral("a")),
+                                     20000);
+        };
+        const QString refusal = QStringLiteral("Plain http:// would send your password unencrypted. Use an https:// address.");
+
+        syncOnce();
+        QCOMPARE(proxy.requests().size(), 0);
+        QVERIFY2(m_state->lastSyncError.endsWith(refusal), qPrintable(m_state->lastSyncError));
+        QVERIFY(std::any_of(messages.cbegin(), messages.cend(),
+                            [&](const QList<QVariant> &message) { return message.at(0).toString().endsWith(refusal); }));
+
+        m_state->preferences->setBool(CalDavAccountAccess::plainHttpKey(QStringLiteral("c")), true);
+        syncOnce();
+        // Both the calendar list's refresh and the calendar's own sync went out.
+        const auto sent = proxy.requests();
+        QSet<QByteArray> targets;
+        for (const LocalHttpServer::Request &request : sent)
+            targets.insert(request.target);
+        QVERIFY(targets.contains("http://dav.example.invalid/"));
+        QVERIFY(targets.contains("http://dav.example.invalid/a/"));
+
+        // Withdrawn (as the account form does): the next sync is refused again.
+        m_state->preferences->remove(CalDavAccountAccess::plainHttpKey(QStringLiteral("c")));
+        syncOnce();
+        QCOMPARE(proxy.requests().size(), sent.size());
+        QVERIFY2(m_state->lastSyncError.endsWith(refusal), qPrintable(m_state->lastSyncError));
     }
 
 private:

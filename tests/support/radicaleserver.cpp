@@ -113,40 +113,63 @@ bool RadicaleServer::start()
 
     for (int attempt = 0; attempt < 3; ++attempt) {
         m_port = freeLoopbackPort();
-        QStringList arguments{QStringLiteral("--config"), QString(),
-                              QStringLiteral("--server-hosts"), QStringLiteral("127.0.0.1:%1").arg(m_port),
-                              QStringLiteral("--storage-filesystem-folder"), m_dir.path(),
-                              QStringLiteral("--auth-type"), QStringLiteral("htpasswd"),
-                              QStringLiteral("--auth-htpasswd-filename"), m_dir.filePath(QStringLiteral("users")),
-                              QStringLiteral("--auth-htpasswd-encryption"), QStringLiteral("plain"),
-                              QStringLiteral("--auth-delay"), QStringLiteral("0"),
-                              QStringLiteral("--rights-type"), QStringLiteral("owner_only"),
-                              QStringLiteral("--web-type"), QStringLiteral("none"),
-                              QStringLiteral("--logging-level"), QStringLiteral("warning")};
-        if (m_tls) {
-            arguments << QStringLiteral("--server-ssl") << QStringLiteral("True")
-                      << QStringLiteral("--server-certificate") << m_dir.filePath(QStringLiteral("cert.pem"))
-                      << QStringLiteral("--server-key") << m_dir.filePath(QStringLiteral("key.pem"));
-        }
-        m_process = std::make_unique<QProcess>();
-        m_process->start(QStringLiteral("radicale"), arguments);
-        if (!m_process->waitForStarted(10000)) {
-            m_error = QStringLiteral("radicale did not start: ") + m_process->errorString();
-            return false;
-        }
-
-        QDeadlineTimer deadline(15000);
-        while (!deadline.hasExpired() && m_process->state() == QProcess::Running) {
-            QTcpSocket socket;
-            socket.connectToHost(QHostAddress::LocalHost, m_port);
-            if (socket.waitForConnected(200))
-                return true;
-            QThread::msleep(50);
-        }
-        m_log += m_process->readAllStandardError();
-        stop();
+        if (launch())
+            return true;
     }
     m_error = QStringLiteral("radicale did not come up: ") + QString::fromLocal8Bit(m_log);
+    return false;
+}
+
+bool RadicaleServer::replaceCertificate()
+{
+    stop();
+    m_certificateSha256.clear();
+    if (!makeCertificate())
+        return false;
+    // The port was just released; give it a moment if it is not free at once.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (launch())
+            return true;
+        QThread::msleep(200);
+    }
+    m_error = QStringLiteral("radicale did not come back: ") + QString::fromLocal8Bit(m_log);
+    return false;
+}
+
+bool RadicaleServer::launch()
+{
+    QStringList arguments{QStringLiteral("--config"), QString(),
+                          QStringLiteral("--server-hosts"), QStringLiteral("127.0.0.1:%1").arg(m_port),
+                          QStringLiteral("--storage-filesystem-folder"), m_dir.path(),
+                          QStringLiteral("--auth-type"), QStringLiteral("htpasswd"),
+                          QStringLiteral("--auth-htpasswd-filename"), m_dir.filePath(QStringLiteral("users")),
+                          QStringLiteral("--auth-htpasswd-encryption"), QStringLiteral("plain"),
+                          QStringLiteral("--auth-delay"), QStringLiteral("0"),
+                          QStringLiteral("--rights-type"), QStringLiteral("owner_only"),
+                          QStringLiteral("--web-type"), QStringLiteral("none"),
+                          QStringLiteral("--logging-level"), QStringLiteral("warning")};
+    if (m_tls) {
+        arguments << QStringLiteral("--server-ssl") << QStringLiteral("True")
+                  << QStringLiteral("--server-certificate") << m_dir.filePath(QStringLiteral("cert.pem"))
+                  << QStringLiteral("--server-key") << m_dir.filePath(QStringLiteral("key.pem"));
+    }
+    m_process = std::make_unique<QProcess>();
+    m_process->start(QStringLiteral("radicale"), arguments);
+    if (!m_process->waitForStarted(10000)) {
+        m_error = QStringLiteral("radicale did not start: ") + m_process->errorString();
+        return false;
+    }
+
+    QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired() && m_process->state() == QProcess::Running) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, m_port);
+        if (socket.waitForConnected(200))
+            return true;
+        QThread::msleep(50);
+    }
+    m_log += m_process->readAllStandardError();
+    stop();
     return false;
 }
 

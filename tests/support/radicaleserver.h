@@ -37,6 +37,10 @@ public:
     // errorString(), when it did not come up.
     bool start();
     void stop();
+    // Stops the server and serves a new self-signed certificate on the same port and storage,
+    // as a server whose certificate was replaced. False, with the reason in errorString(), when
+    // it did not come back.
+    bool replaceCertificate();
 
     QString errorString() const { return m_error; }
     // The server's root, e.g. https://127.0.0.1:40123/
@@ -51,6 +55,8 @@ public:
 
 private:
     bool makeCertificate();
+    // Runs radicale on m_port and waits until it accepts connections.
+    bool launch();
 
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;
