@@ -15,7 +15,6 @@ CalDavCertificateDialog::CalDavCertificateDialog(const CalDavClient::UntrustedCe
 {
     setWindowTitle(tr("Untrusted certificate"));
     setModal(true);
-    resize(540, 480);
 
     const QString muted = QStringLiteral("color: %1;").arg(Theme::textMuted().name());
     auto *layout = new QVBoxLayout(this);
@@ -45,6 +44,8 @@ CalDavCertificateDialog::CalDavCertificateDialog(const CalDavClient::UntrustedCe
     const auto addRow = [&](const QString &caption, const QString &value) {
         auto *captionLabel = new QLabel(caption, this);
         captionLabel->setStyleSheet(muted);
+        // Level with the first line of a value that wraps onto several.
+        captionLabel->setAlignment(form->labelAlignment());
         auto *valueLabel = new QLabel(value, this);
         valueLabel->setTextFormat(Qt::PlainText);
         valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -72,8 +73,11 @@ CalDavCertificateDialog::CalDavCertificateDialog(const CalDavClient::UntrustedCe
                                   "your calendar data."),
                                this);
     warning->setWordWrap(true);
+    // Amber on a pale ground in light mode; in dark mode the same note on a dark amber ground.
+    const bool dark = Theme::isDark();
     warning->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; padding: %3px; border-radius: 6px; }")
-                               .arg(QStringLiteral("#fff7e6"), QStringLiteral("#7a4a00"), QString::number(12)));
+                               .arg(dark ? QStringLiteral("#3d2c0b") : QStringLiteral("#fff7e6"),
+                                    dark ? QStringLiteral("#f6d28b") : QStringLiteral("#7a4a00"), QString::number(12)));
     layout->addWidget(warning);
     layout->addStretch();
 
@@ -87,6 +91,11 @@ CalDavCertificateDialog::CalDavCertificateDialog(const CalDavClient::UntrustedCe
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     cancel->setFocus();
+
+    // The wrapped rows (a long fingerprint, several errors) need more height than the usual
+    // size at this width; the dialog grows instead of clipping them.
+    ensurePolished();
+    resize(540, qMax(480, heightForWidth(540)));
 }
 
 CalDavCertificateDialog::~CalDavCertificateDialog() = default;

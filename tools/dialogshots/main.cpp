@@ -1,0 +1,268 @@
+// calendar-dialogshots: renders Calendar Accounts over a local, a CalDAV and a subscriptions
+// account (a feed and a holiday calendar), the CalDAV connection dialog before and after it
+// lists calendars, the certificate review of a self-signed certificate and the weather dialog
+// before and after a city search, and the account form, subscription, holiday and welcome
+// dialogs as they open, one PNG each. Nothing goes over the network: the calendar
+// list and the search results are handed to the dialogs the way their clients report them.
+//
+//   calendar-dialogshots [--theme light|dark] --out-dir DIR
+
+#include "app/appstate.h"
+#include "app/fonts.h"
+#include "caldav/caldavclient.h"
+#include "caldav/caldavdiscovery.h"
+#include "caldav/webcalaccount.h"
+#include "dialogs/caldavcertificatedialog.h"
+#include "dialogs/accountformdialog.h"
+#include "dialogs/caldavconnectiondialog.h"
+#include "dialogs/holidaypickerdialog.h"
+#include "dialogs/managesourcesdialog.h"
+#include "dialogs/weathersettingsdialog.h"
+#include "dialogs/webcalsubscriptiondialog.h"
+#include "dialogs/welcomedialog.h"
+#include "storage/account.h"
+#include "storage/accountrepository.h"
+#include "storage/accountstate.h"
+#include "storage/calendar.h"
+#include "storage/calendarrepository.h"
+#include "theme/theme.h"
+#include "theme/thememanager.h"
+#include "weather/geocodingclient.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSslCertificate>
+#include <QSslError>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+void useThrowAwayFolders(const QTemporaryDir &root)
+{
+    const QByteArray path = QFile::encodeName(root.path());
+    qputenv("CALENDAR_DATA_DIR", path + "/data");
+    qputenv("HOME", path);
+    qputenv("XDG_CONFIG_HOME", path + "/config");
+    qputenv("XDG_DATA_HOME", path + "/share");
+    qputenv("XDG_CACHE_HOME", path + "/cache");
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void settle()
+{
+    for (int n = 0; n < 5; ++n) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+bool save(QWidget *widget, const QDir &out, const QString &name)
+{
+    widget->show();
+    settle();
+    const QString path = out.filePath(name + QStringLiteral(".png"));
+    const bool ok = widget->grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+Calendar shotCalendar(const QString &id, const QString &accountId, const QString &name, const QString &color)
+{
+    Calendar calendar;
+    calendar.id = id;
+    calendar.accountId = accountId;
+    calendar.url = QStringLiteral("https://dav.example.test/calendars/dana/%1/").arg(id);
+    calendar.name = name;
+    calendar.color = color;
+    calendar.createdAt = QDateTime::currentDateTimeUtc();
+    calendar.updatedAt = calendar.createdAt;
+    return calendar;
+}
+
+void fillAccounts(AppState &state)
+{
+    Account work;
+    work.id = QStringLiteral("shot-caldav");
+    work.name = QStringLiteral("Work <Radicale>");
+    work.type = QStringLiteral("caldav");
+    work.username = QStringLiteral("dana");
+    work.serverUrl = QStringLiteral("https://dav.example.test/");
+    work.color = QStringLiteral("#8E24AA");
+    work.createdAt = QDateTime::currentDateTimeUtc();
+    work.updatedAt = work.createdAt;
+    state.accounts->insert(work);
+    Calendar team = shotCalendar(QStringLiteral("team"), work.id, QStringLiteral("Team & <launch> planning"),
+                                 QStringLiteral("#E67C73"));
+    state.calendars->insert(team);
+    Calendar hidden = shotCalendar(QStringLiteral("on-call"), work.id, QStringLiteral("On-call rota"),
+                                   QStringLiteral("#33B679"));
+    hidden.isVisible = false;
+    state.calendars->insert(hidden);
+
+    const Account subscriptions = Webcal::ensureSubscriptionsAccount(state.accounts);
+    Calendar feed = shotCalendar(QStringLiteral("feed"), subscriptions.id, QStringLiteral("City football fixtures"),
+                                 QStringLiteral("#F6BF26"));
+    feed.url = QStringLiteral("webcal://feeds.example.test/fixtures.ics");
+    feed.isReadOnly = true;
+    state.calendars->insert(feed);
+    Calendar holidays = shotCalendar(QStringLiteral("holidays"), subscriptions.id, QStringLiteral("Germany Holidays"),
+                                     QStringLiteral("#0F9D58"));
+    holidays.url = QStringLiteral("https://holidays.example.test/de.ics");
+    holidays.isReadOnly = true;
+    state.calendars->insert(holidays);
+}
+
+// A self-signed certificate made by openssl for a name other than the host it is met at, as the
+// client would describe it; fixed values when openssl is missing.
+CalDavClient::UntrustedCertInfo selfSignedInfo(const QTemporaryDir &root)
+{
+    CalDavClient::UntrustedCertInfo info;
+    info.host = QStringLiteral("192.168.1.20");
+    info.port = 5232;
+    const QString pem = root.filePath(QStringLiteral("shot.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                   QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("365"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=radicale.home.example.test/O=Home Lab"), QStringLiteral("-keyout"),
+                   root.filePath(QStringLiteral("shot.key")), QStringLiteral("-out"), pem});
+    openssl.waitForFinished(30000);
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(pem);
+    if (!certificates.isEmpty()) {
+        const QSslCertificate &leaf = certificates.first();
+        info.subject = leaf.subjectInfo(QSslCertificate::CommonName).join(QStringLiteral(", "));
+        info.issuer = leaf.issuerInfo(QSslCertificate::CommonName).join(QStringLiteral(", "));
+        info.effectiveDate = leaf.effectiveDate();
+        info.expiryDate = leaf.expiryDate();
+        info.sha256 = QString::fromLatin1(leaf.digest(QCryptographicHash::Sha256).toHex().toUpper());
+    } else {
+        std::fprintf(stderr, "calendar-dialogshots: openssl gave no certificate, using fixed values\n");
+        info.subject = info.issuer = QStringLiteral("radicale.home.example.test");
+        info.effectiveDate = QDateTime::currentDateTimeUtc();
+        info.expiryDate = info.effectiveDate.addYears(1);
+        info.sha256 = QString(64, u'A');
+    }
+    info.errors = {QSslError(QSslError::SelfSignedCertificate).errorString(),
+                   QSslError(QSslError::HostNameMismatch).errorString()};
+    return info;
+}
+
+CalDavParse::DiscoveredCalendar discovered(const QString &name, const QString &path)
+{
+    CalDavParse::DiscoveredCalendar calendar;
+    calendar.href = QStringLiteral("https://dav.example.test/calendars/dana/") + path;
+    calendar.displayName = name;
+    calendar.components = {QStringLiteral("VEVENT")};
+    return calendar;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir root;
+    if (!root.isValid())
+        return 1;
+    useThrowAwayFolders(root);
+
+    QApplication app(argc, argv);
+    const QString iconFamily = registerEmbeddedFonts();
+    if (!iconFamily.isEmpty())
+        Theme::setIconFontFamily(iconFamily);
+    QFont font(Theme::uiFontFamily());
+    font.setPointSize(Theme::fontBody());
+    QApplication::setFont(font);
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("theme"), QStringLiteral("light or dark."), QStringLiteral("mode"),
+                      QStringLiteral("light")});
+    parser.addOption({QStringLiteral("out-dir"), QStringLiteral("Folder for the PNG files."), QStringLiteral("dir")});
+    parser.process(app);
+    const QDir out(parser.value(QStringLiteral("out-dir")));
+    if (!out.exists()) {
+        std::fprintf(stderr, "calendar-dialogshots: --out-dir must exist\n");
+        return 2;
+    }
+
+    AppState state;
+    if (!state.initialize())
+        return 1;
+    state.theme->setMode(parser.value(QStringLiteral("theme")));
+    fillAccounts(state);
+
+    {
+        ManageSourcesDialog accounts(&state, {});
+        save(&accounts, out, QStringLiteral("accounts"));
+        // The same list with the CalDAV account's warning status.
+        auto work = state.accounts->getById(QStringLiteral("shot-caldav"));
+        work->lastSyncError = QCoreApplication::translate("AccountState", AccountState::passwordMissing);
+        state.accounts->update(*work);
+        save(&accounts, out, QStringLiteral("accounts-password-needed"));
+    }
+
+    {
+        CalDavConnectionDialog connection(&state);
+        const QList<QLineEdit *> fields = connection.findChildren<QLineEdit *>();
+        save(&connection, out, QStringLiteral("connection-empty"));
+        if (fields.size() >= 4) {
+            fields.at(0)->setText(QStringLiteral("https://dav.example.test/"));
+            fields.at(1)->setText(QStringLiteral("dana@example.test"));
+            fields.at(2)->setText(QStringLiteral("secret"));
+            fields.at(3)->setText(QStringLiteral("Work"));
+        }
+        if (auto *discovery = connection.findChild<CalDavDiscovery *>()) {
+            emit discovery->completed({discovered(QStringLiteral("Team & <launch> planning"), QStringLiteral("team/")),
+                                       discovered(QStringLiteral("On-call rota"), QStringLiteral("on-call/")),
+                                       discovered(QStringLiteral("A calendar with a rather long name that a server "
+                                                                 "might well send"),
+                                                  QStringLiteral("long/"))});
+        }
+        save(&connection, out, QStringLiteral("connection-calendars"));
+    }
+
+    {
+        CalDavCertificateDialog review(selfSignedInfo(root));
+        save(&review, out, QStringLiteral("certificate"));
+    }
+
+    {
+        WeatherSettingsDialog weather(&state);
+        save(&weather, out, QStringLiteral("weather"));
+        if (auto *geocoder = weather.findChild<Weather::GeocodingClient *>()) {
+            if (auto *city = weather.findChild<QLineEdit *>())
+                city->setText(QStringLiteral("Springfield"));
+            emit geocoder->completed({{QStringLiteral("Springfield, Illinois, US"), 39.8, -89.64},
+                                      {QStringLiteral("Springfield, Massachusetts, US"), 42.1, -72.59},
+                                      {QStringLiteral("Springfield, Missouri, US"), 37.22, -93.29},
+                                      {QStringLiteral("Springfield, Oregon, US"), 44.05, -123.02}});
+        }
+        save(&weather, out, QStringLiteral("weather-results"));
+    }
+
+    {
+        AccountFormDialog form(&state, *state.accounts->getById(QStringLiteral("shot-caldav")));
+        save(&form, out, QStringLiteral("account-form"));
+    }
+    {
+        WebcalSubscriptionDialog subscription(&state);
+        save(&subscription, out, QStringLiteral("subscription"));
+    }
+    {
+        HolidayPickerDialog holidays(&state);
+        save(&holidays, out, QStringLiteral("holidays"));
+    }
+    {
+        WelcomeDialog welcome(&state);
+        save(&welcome, out, QStringLiteral("welcome"));
+    }
+    return 0;
+}
