@@ -1,10 +1,14 @@
+#include "app/fonts.h"
 #include "dialogs/caldavcertificatedialog.h"
 #include "support/testmain.h"
+#include "theme/theme.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSslError>
 #include <QTest>
 
@@ -65,6 +69,35 @@ private slots:
         QCOMPARE(formRows(dialog), expected);
         for (QLabel *label : dialog.findChildren<QLabel *>())
             QVERIFY(label->textFormat() == Qt::PlainText || !label->text().contains(u'<'));
+    }
+
+    // A full fingerprint and two errors wrap onto several lines; in the application's font none
+    // of them is cut off.
+    void longRowsAreShownWhole()
+    {
+        registerEmbeddedFonts();
+        const QFont before = QApplication::font();
+        QFont font(Theme::uiFontFamily());
+        font.setPointSize(Theme::fontBody());
+        QApplication::setFont(font);
+        const auto restore = qScopeGuard([before] { QApplication::setFont(before); });
+        CalDavClient::UntrustedCertInfo info;
+        info.host = QStringLiteral("192.168.1.20");
+        info.port = 5232;
+        info.subject = QStringLiteral("radicale.home.example.test");
+        info.issuer = info.subject;
+        info.sha256 = QStringLiteral("B5491A2D1B249D702802D47CAA0845C05042512F5D7B0D3E9A61C4F2883B7E10");
+        info.errors = {QSslError(QSslError::SelfSignedCertificate).errorString(),
+                       QSslError(QSslError::HostNameMismatch).errorString()};
+        CalDavCertificateDialog dialog(info, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *form = dialog.findChild<QFormLayout *>();
+        for (int i = 0; i < form->rowCount(); ++i) {
+            QWidget *value = form->itemAt(i, QFormLayout::FieldRole)->widget();
+            QVERIFY2(value->height() >= value->heightForWidth(value->width()),
+                     qPrintable(qobject_cast<QLabel *>(value)->text()));
+        }
     }
 
     void returnCancelsAndOnlyTrustAccepts()
