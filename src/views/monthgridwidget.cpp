@@ -1,7 +1,7 @@
 #include "views/monthgridwidget.h"
 
 #include "app/occurrencesource.h"
-#include "model/eventdays.h"
+#include "views/localdates.h"
 #include "views/taskdrop.h"
 #include "views/taskdragmime.h"
 
@@ -35,21 +35,29 @@ QHash<QDate, QList<qsizetype>> occurrencesByFirstDay(const QList<Event> &events,
                                                      const QDate &last)
 {
     QHash<QDate, QList<qsizetype>> byDay;
+    if (!first.isValid() || !last.isValid() || last < first)
+        return byDay;
+    // One pass: each event's first day (all-day: its stored date; timed: the local date of its
+    // start, from the zone's offsets over the span) and its start as a number for the order.
+    const LocalDates localDates(QDateTime(first, QTime(0, 0)), QDateTime(last.addDays(1), QTime(0, 0)));
+    QList<qint64> startMs(events.size(), 0);
     for (qsizetype i = 0; i < events.size(); ++i) {
-        const QDate day = eventFirstDay(events.at(i));
-        if (day < first || day > last)
+        const Event &event = events.at(i);
+        const QDate day = event.isAllDay ? event.startTime.date() : localDates.dateOf(event.startTime);
+        if (!day.isValid() || day < first || day > last)
             continue;
+        if (!event.isAllDay)
+            startMs[i] = event.startTime.toMSecsSinceEpoch();
         byDay[day].append(i);
     }
     for (auto it = byDay.begin(); it != byDay.end(); ++it) {
-        std::stable_sort(it->begin(), it->end(), [&events](qsizetype a, qsizetype b) {
-            const Event &left = events.at(a);
-            const Event &right = events.at(b);
-            if (left.isAllDay != right.isAllDay)
-                return left.isAllDay;
-            if (left.isAllDay)
+        std::stable_sort(it->begin(), it->end(), [&events, &startMs](qsizetype a, qsizetype b) {
+            const bool leftAllDay = events.at(a).isAllDay;
+            if (leftAllDay != events.at(b).isAllDay)
+                return leftAllDay;
+            if (leftAllDay)
                 return false;  // all-day events of one day keep their list order
-            return left.startTime < right.startTime;
+            return startMs.at(a) < startMs.at(b);
         });
     }
     return byDay;
@@ -79,10 +87,20 @@ void MonthGridWidget::setData(const QDate &anchorDate, const QList<Event> &occur
     m_calendarColors = calendarColors;
     m_dimmedIds = dimmedIds;
     m_weatherByDate = weatherByDate;
-    const QDate start = gridStart();
-    m_byDay = start.isValid() ? occurrencesByFirstDay(m_occurrences, start, start.addDays(cellCount - 1))
-                              : QHash<QDate, QList<qsizetype>>();
+    regroup();
     invalidateLayout();
+}
+
+void MonthGridWidget::regroup()
+{
+    const QDate start = gridStart();
+    if (!start.isValid()) {
+        m_byDay.clear();
+        m_localTimes = LocalDates();
+        return;
+    }
+    m_byDay = occurrencesByFirstDay(m_occurrences, start, start.addDays(cellCount - 1));
+    m_localTimes = LocalDates(QDateTime(start, QTime(0, 0)), QDateTime(start.addDays(cellCount), QTime(0, 0)));
 }
 
 void MonthGridWidget::setCompact(bool compact)
@@ -99,9 +117,7 @@ void MonthGridWidget::setFirstDayOfWeek(Qt::DayOfWeek day)
         return;
     m_firstDayOfWeek = day;
     // The grid now spans other days: regroup what was loaded until the next load arrives.
-    const QDate start = gridStart();
-    m_byDay = start.isValid() ? occurrencesByFirstDay(m_occurrences, start, start.addDays(cellCount - 1))
-                              : QHash<QDate, QList<qsizetype>>();
+    regroup();
     invalidateLayout();
 }
 
@@ -231,7 +247,7 @@ void MonthGridWidget::ensureLayout() const
                 line.color.setAlpha(110);
             QString text = event.title;
             if (!event.isAllDay)
-                text = event.startTime.toLocalTime().time().toString(m_timeFormat) + QLatin1Char(' ') + event.title;
+                text = m_localTimes.timeOf(event.startTime).toString(m_timeFormat) + QLatin1Char(' ') + event.title;
             const int textWidth = std::max(line.box.right() - (line.box.left() + 14), 0);
             line.text = smallMetrics.elidedText(text, Qt::ElideRight, textWidth);
             m_hitRects.append(TimelineHitRect{event.id, line.box, event.startTime});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/event.h"
+#include "views/localdates.h"
 #include "views/timelinehitrect.h"
 
 #include <QColor>
@@ -106,6 +107,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // Groups the occurrences by the days of the current grid.
+    void regroup();
     void invalidateLayout();
     void ensureLayout() const;
     int hitIndexAt(const QPoint &point) const;
@@ -117,6 +120,7 @@ private:
     QSet<QString> m_dimmedIds;
     QHash<QDate, QString> m_weatherByDate;
     QHash<QDate, QList<qsizetype>> m_byDay;
+    LocalDates m_localTimes;  // local start times of the grid's span
     bool m_compact = false;
     Qt::DayOfWeek m_firstDayOfWeek = Qt::Monday;
     QString m_timeFormat = QStringLiteral("h:mm AP");

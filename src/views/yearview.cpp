@@ -4,70 +4,27 @@
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
 #include "model/eventdays.h"
+#include "views/localdates.h"
 #include "views/yeargridwidget.h"
 
-#include <QTimeZone>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <limits>
 
 namespace {
 
-// Local dates of instants within one span, from the system zone's offsets there: the offset
-// changes only at a few transitions a year, so each date is a table look-up instead of a zone
-// conversion. Instants outside the span, or a zone the table cannot describe, take the full
-// conversion.
-class LocalDates
+// The series an occurrence belongs to (an override's master uid, a generated occurrence's own
+// uid); empty for a single event.
+QString seriesUidOf(const Event &event)
 {
-public:
-    LocalDates(const QDateTime &from, const QDateTime &to)
-    {
-        constexpr qint64 dayMs = 24 * 3600 * 1000LL;
-        m_lowMs = from.toMSecsSinceEpoch() - dayMs;
-        m_highMs = to.toMSecsSinceEpoch() + dayMs;
-        const QTimeZone zone = QTimeZone::systemTimeZone();
-        if (!zone.isValid())
-            return;
-        const QDateTime low = QDateTime::fromMSecsSinceEpoch(m_lowMs, Qt::UTC);
-        const QDateTime high = QDateTime::fromMSecsSinceEpoch(m_highMs, Qt::UTC);
-        m_starts.append(std::numeric_limits<qint64>::min());
-        m_offsets.append(zone.offsetFromUtc(low));
-        for (const QTimeZone::OffsetData &transition : zone.transitions(low, high)) {
-            m_starts.append(transition.atUtc.toMSecsSinceEpoch());
-            m_offsets.append(transition.offsetFromUtc);
-        }
-        // The table must agree with the program's local time at both ends of the span.
-        m_valid = low.toLocalTime().offsetFromUtc() == m_offsets.first()
-                  && high.toLocalTime().offsetFromUtc() == offsetAt(m_highMs);
-    }
+    if (!event.masterEventUid.isEmpty())
+        return event.masterEventUid;
+    return event.recurrenceRule.isEmpty() ? QString() : event.uid;
+}
 
-    QDate dateOf(const QDateTime &instant) const
-    {
-        const qint64 ms = instant.toMSecsSinceEpoch();
-        if (!m_valid || ms < m_lowMs || ms > m_highMs)
-            return instant.toLocalTime().date();
-        constexpr qint64 dayMs = 24 * 3600 * 1000LL;
-        const qint64 localMs = ms + qint64(offsetAt(ms)) * 1000;
-        qint64 days = localMs / dayMs;
-        if (localMs % dayMs < 0)
-            --days;
-        return QDate(1970, 1, 1).addDays(days);
-    }
-
-private:
-    int offsetAt(qint64 ms) const
-    {
-        const auto it = std::upper_bound(m_starts.cbegin(), m_starts.cend(), ms);
-        return m_offsets.at(std::max<qsizetype>(it - m_starts.cbegin() - 1, 0));
-    }
-
-    qint64 m_lowMs = 0;
-    qint64 m_highMs = 0;
-    QList<qint64> m_starts;
-    QList<int> m_offsets;
-    bool m_valid = false;
-};
+// True when mark `a` comes first: by start, ties by event id (the order of a load).
+bool comesFirst(const auto &a, const auto &b)
+{
+    return a.startMs != b.startMs ? a.startMs < b.startMs : a.eventId < b.eventId;
+}
 
 } // namespace
 
@@ -81,8 +38,10 @@ YearView::YearView(AppState *state, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid, 1);
 
-    if (m_state && m_state->occurrences)
-        connect(m_state->occurrences, &OccurrenceSource::changed, this, &YearView::reload);
+    if (m_state && m_state->occurrences) {
+        connect(m_state->occurrences, &OccurrenceSource::eventsChanged, this, &YearView::onEventsChanged);
+        connect(m_state->occurrences, &OccurrenceSource::changed, this, &YearView::onSourceChanged);
+    }
     connect(m_grid, &YearGridWidget::dayActivated, this, &YearView::dayActivated);
     if (m_state && m_state->viewSettings) {
         m_grid->setFirstDayOfWeek(m_state->viewSettings->firstDayOfWeek());
@@ -104,6 +63,25 @@ void YearView::setDate(const QDate &date)
 
 void YearView::reload()
 {
+    m_needsFullLoad = true;
+    m_stale = true;
+    if (isVisible())
+        load();
+}
+
+void YearView::onEventsChanged(const QSet<QString> &calendarIds, ChangeOrigin)
+{
+    m_changedCalendarIds.unite(calendarIds);
+    m_eventsNoticePending = true;
+}
+
+void YearView::onSourceChanged()
+{
+    // A `changed` right after `eventsChanged` belongs to that notice; any other one can change
+    // what every calendar shows (calendars, colours, rules, the group).
+    if (!m_eventsNoticePending)
+        m_needsFullLoad = true;
+    m_eventsNoticePending = false;
     m_stale = true;
     if (isVisible())
         load();
@@ -122,21 +100,116 @@ void YearView::load()
     if (!m_date.isValid())
         return;
     const int year = m_date.year();
+    if (m_needsFullLoad || !loadChangedCalendars(year))
+        loadAll(year);
+    m_needsFullLoad = false;
+    m_changedCalendarIds.clear();
+    showMarks(year);
+}
+
+QHash<QString, YearView::CalendarMarks> YearView::marksOf(int year, const QStringList &calendarIds)
+{
     const QDateTime from(QDate(year, 1, 1), QTime(0, 0));
     const QDateTime to = from.addYears(1);
-    Occurrences loaded;
-    if (m_state && m_state->occurrences)
-        loaded = m_state->occurrences->load(from, to);
+    const int dayCount = QDate(year, 1, 1).daysInYear();
+    QHash<QString, CalendarMarks> marks;
+    for (const QString &id : calendarIds)
+        marks[id].days.resize(dayCount);
+    if (calendarIds.isEmpty() || !m_state || !m_state->occurrences)
+        return marks;
+    const Occurrences loaded = m_state->occurrences->load(from, to, calendarIds);
 
+    // The load is in order (by start, ties by id): a calendar's first occurrence on a day is its mark.
     const LocalDates localDates(from, to);
+    QString calendarId;
+    CalendarMarks *calendar = nullptr;
+    for (const Event &event : std::as_const(loaded.events)) {
+        if (!calendar || event.calendarId != calendarId) {
+            calendarId = event.calendarId;
+            calendar = &marks[calendarId];
+            if (calendar->days.isEmpty())
+                calendar->days.resize(dayCount);
+        }
+        const QString seriesUid = seriesUidOf(event);
+        if (!seriesUid.isEmpty())
+            calendar->seriesUids.insert(seriesUid);
+        const QDate day = event.isAllDay ? eventFirstDay(event) : localDates.dateOf(event.startTime);
+        if (day.year() != year)
+            continue;
+        DayMark &mark = calendar->days[day.dayOfYear() - 1];
+        if (mark.isBusy)
+            continue;
+        mark.isBusy = true;
+        mark.startMs = event.startTime.toMSecsSinceEpoch();
+        mark.eventId = event.id;
+        mark.colour = validColor(eventColor(event, loaded.calendarColors));
+    }
+    return marks;
+}
+
+void YearView::loadAll(int year)
+{
+    const QStringList ids =
+        m_state && m_state->occurrences ? m_state->occurrences->activeCalendarIds() : QStringList();
+    m_marks = marksOf(year, ids);
+    m_marksYear = year;
+    m_marksCalendarIds = ids;
+}
+
+bool YearView::loadChangedCalendars(int year)
+{
+    if (!m_state || !m_state->occurrences || year != m_marksYear || m_changedCalendarIds.contains(QString()))
+        return false;
+    if (m_state->occurrences->activeCalendarIds() != m_marksCalendarIds)
+        return false;
+    QStringList changed;
+    for (const QString &id : std::as_const(m_marksCalendarIds)) {
+        if (m_changedCalendarIds.contains(id) && !changed.contains(id))
+            changed.append(id);
+    }
+    if (changed.isEmpty())
+        return true;
+    QHash<QString, CalendarMarks> fresh = marksOf(year, changed);
+
+    // An override pairs with its series by uid whatever the calendar: when a changed calendar
+    // shares a series with another shown one, the calendars' loads do not add up to the group's.
+    QSet<QString> changedUids;
+    for (const QString &id : std::as_const(changed)) {
+        changedUids.unite(m_marks.value(id).seriesUids);
+        changedUids.unite(fresh.value(id).seriesUids);
+    }
+    if (!changedUids.isEmpty()) {
+        for (auto it = m_marks.cbegin(); it != m_marks.cend(); ++it) {
+            if (!changed.contains(it.key()) && it->seriesUids.intersects(changedUids))
+                return false;
+        }
+    }
+    for (auto it = fresh.begin(); it != fresh.end(); ++it)
+        m_marks.insert(it.key(), std::move(*it));
+    return true;
+}
+
+void YearView::showMarks(int year)
+{
+    // Per day, the first mark over the calendars: the first occurrence of the group's load.
+    const int dayCount = QDate(year, 1, 1).daysInYear();
+    const QDate first(year, 1, 1);
     QSet<QDate> busyDays;
     QHash<QDate, QColor> dayColours;
-    for (const Event &event : std::as_const(loaded.events)) {
-        const QDate day = event.isAllDay ? eventFirstDay(event) : localDates.dateOf(event.startTime);
-        if (day.year() != year || busyDays.contains(day))
+    for (int index = 0; index < dayCount; ++index) {
+        const DayMark *best = nullptr;
+        for (const CalendarMarks &calendar : std::as_const(m_marks)) {
+            if (index >= calendar.days.size())
+                continue;
+            const DayMark &mark = calendar.days.at(index);
+            if (mark.isBusy && (!best || comesFirst(mark, *best)))
+                best = &mark;
+        }
+        if (!best)
             continue;
+        const QDate day = first.addDays(index);
         busyDays.insert(day);
-        dayColours.insert(day, validColor(eventColor(event, loaded.calendarColors)));
+        dayColours.insert(day, best->colour);
     }
     m_grid->setData(year, dayColours, busyDays);
 }

@@ -1,14 +1,27 @@
 #pragma once
 
+#include "storage/changeorigin.h"
+
+#include <QColor>
 #include <QDate>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class AppState;
 class YearGridWidget;
 
+
 // The year page: one pass over the shown year's occurrences gives the busy days and the colour
 // of each day's dot for its grid. A date within the same year changes nothing. While hidden it
 // only stores the date and notes changes; it loads once when shown.
+//
+// It keeps what the pass found per calendar: after a notice that names the calendars whose
+// events changed, only those calendars are loaded again and merged with the others, which gives
+// what a load of the whole group gives. Any other change loads the whole group.
 class YearView : public QWidget
 {
     Q_OBJECT
@@ -20,7 +33,7 @@ public:
     // Stores the date; loads again only when its year differs from the shown one.
     void setDate(const QDate &date);
     QDate date() const { return m_date; }
-    // Loads the year again (at once when visible, else when next shown).
+    // Loads the year again for the whole group (at once when visible, else when next shown).
     void reload();
 
     YearGridWidget *grid() const { return m_grid; }
@@ -32,10 +45,40 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The first kept occurrence of a day in one calendar (by start, ties by id) and its colour.
+    struct DayMark
+    {
+        qint64 startMs = 0;
+        QString eventId;
+        QColor colour;
+        bool isBusy = false;
+    };
+    // What one calendar contributes to the shown year.
+    struct CalendarMarks
+    {
+        QList<DayMark> days;     // by day of the year, from 0
+        QSet<QString> seriesUids;  // uids of the series its occurrences belong to
+    };
+
+    void onEventsChanged(const QSet<QString> &calendarIds, ChangeOrigin origin);
+    void onSourceChanged();
     void load();
+    bool loadChangedCalendars(int year);
+    void loadAll(int year);
+    QHash<QString, CalendarMarks> marksOf(int year, const QStringList &calendarIds);
+    void showMarks(int year);
 
     AppState *m_state;
     YearGridWidget *m_grid;
     QDate m_date;
     bool m_stale = true;
+
+    // The marks of the last load: for which year and calendars, and per calendar.
+    int m_marksYear = 0;
+    QStringList m_marksCalendarIds;
+    QHash<QString, CalendarMarks> m_marks;
+    // Whether the next load must read the whole group, else which calendars' events changed.
+    bool m_needsFullLoad = true;
+    QSet<QString> m_changedCalendarIds;
+    bool m_eventsNoticePending = false;
 };

@@ -1,10 +1,18 @@
 #include "overviewfixture.h"
+#include "storage/calendar.h"
+#include "storage/calendarrepository.h"
+#include "storage/calendarview.h"
+#include "storage/filterrulerepository.h"
+#include "storage/viewrepository.h"
 #include "support/testmain.h"
 #include "views/yeargridwidget.h"
 #include "views/yearview.h"
 
 #include <QLocale>
+#include <QMap>
 #include <QSignalSpy>
+
+#include <functional>
 
 namespace {
 
@@ -17,6 +25,34 @@ const YearDayCell *cellIn(const YearGridWidget &grid, int tileMonth, const QDate
             return &cell;
     }
     return nullptr;
+}
+
+Calendar makeCalendar(const QString &id, const QString &colour)
+{
+    Calendar calendar;
+    calendar.id = id;
+    calendar.accountId = QStringLiteral("personal-local-account");
+    calendar.url = QStringLiteral("local://calendar/") + id;
+    calendar.name = id;
+    calendar.color = colour;
+    calendar.createdAt = QDateTime::currentDateTimeUtc();
+    calendar.updatedAt = calendar.createdAt;
+    return calendar;
+}
+
+Event inCalendar(Event event, const QString &calendarId)
+{
+    event.calendarId = calendarId;
+    return event;
+}
+
+// The grid's busy days with their dot colours, for comparing two views.
+QMap<QDate, QString> marksOf(const YearGridWidget &grid)
+{
+    QMap<QDate, QString> marks;
+    for (const QDate &day : grid.busyDays())
+        marks.insert(day, grid.dayColour(day).name());
+    return marks;
 }
 
 } // namespace
@@ -149,6 +185,126 @@ private slots:
         view.show();
         QCOMPARE(data.loads(), shown + 2);
         QCOMPARE(view.grid()->year(), 2028);
+    }
+
+    // A shown view follows a run of changes, reloading only the calendars an event notice names
+    // where it can; after each one it shows what a view loading the whole group afresh shows.
+    void changesMatchAFreshLoad()
+    {
+        const QString work = QStringLiteral("work");
+        const QString home = QStringLiteral("home");
+        const QDate day(2026, 5, 4);
+        const Event early = timedEvent(QStringLiteral("early"), day, QTime(8, 0));
+        const Event late = inCalendar(timedEvent(QStringLiteral("late"), day, QTime(10, 0)), work);
+        const Event other = inCalendar(timedEvent(QStringLiteral("other"), QDate(2026, 6, 1), QTime(9, 0)), home);
+        State data;
+        AppState *state = data.state;
+        QSignalSpy stored(state->occurrences, &OccurrenceSource::changed);
+        QVERIFY(state->calendars->insert(makeCalendar(work, QStringLiteral("#0B8043"))));
+        QVERIFY(state->calendars->insert(makeCalendar(home, QStringLiteral("#8E24AA"))));
+        for (const Event &event : {early, late, other})
+            QVERIFY(data.insert(event));
+        QVERIFY(stored.wait(2000));
+
+        Event master = timedEvent(QStringLiteral("series"), QDate(2026, 3, 2), QTime(9, 0));
+        master.recurrenceRule = QStringLiteral("FREQ=WEEKLY;COUNT=6");
+        // An override in another calendar pairs with the series by uid and replaces 9 March.
+        Event moved = inCalendar(timedEvent(QStringLiteral("moved"), QDate(2026, 3, 10), QTime(7, 0)), work);
+        moved.masterEventUid = master.uid;
+        moved.recurrenceId = QDateTime(QDate(2026, 3, 9), QTime(9, 0)).toUTC().toString(QStringLiteral("yyyyMMddTHHmmss'Z'"));
+
+        CalendarView workAndHome;
+        workAndHome.id = QStringLiteral("work-home");
+        workAndHome.name = workAndHome.id;
+        workAndHome.calendarIds = QStringLiteral(R"(["work","home"])");
+        workAndHome.createdAt = QDateTime::currentDateTimeUtc();
+        workAndHome.updatedAt = workAndHome.createdAt;
+
+        FilterRule hideRule;
+        hideRule.id = QStringLiteral("hide-late");
+        hideRule.name = hideRule.id;
+        hideRule.type = QStringLiteral("pattern");
+        hideRule.conditions = QStringLiteral(R"({"runtimeType":"pattern","titleContains":["late"]})");
+        hideRule.createdAt = QDateTime::currentDateTimeUtc();
+        hideRule.updatedAt = hideRule.createdAt;
+
+        struct Step
+        {
+            const char *name;
+            std::function<bool()> apply;
+        };
+        const QList<Step> steps = {
+            {"an edit moves the day's first event", [&] {
+                 return state->events->update(inCalendar(timedEvent(late.id, day, QTime(7, 0)), work));
+             }},
+            {"a tie at one start goes to the smaller id", [&] {
+                 return state->events->update(inCalendar(timedEvent(other.id, day, QTime(7, 0)), home));
+             }},
+            {"an event moves to another calendar", [&] {
+                 return state->events->update(inCalendar(timedEvent(late.id, day, QTime(7, 0)), home));
+             }},
+            {"an event moves to another day", [&] {
+                 return state->events->update(timedEvent(early.id, QDate(2026, 12, 31), QTime(23, 30)));
+             }},
+            {"an event is removed", [&] { return state->events->remove(other.id); }},
+            {"all day on the year's first and last days", [&] {
+                 return state->events->insert(inCalendar(
+                            allDayEvent(QStringLiteral("new year"), QDate(2026, 12, 31), QDate(2027, 1, 1)), work))
+                        && state->events->insert(allDayEvent(QStringLiteral("first"), QDate(2026, 1, 1),
+                                                             QDate(2026, 1, 1)));
+             }},
+            {"a series and an override in another calendar", [&] {
+                 return state->events->insert(master) && state->events->insert(moved);
+             }},
+            {"the override goes: the series shows 9 March again", [&] { return state->events->remove(moved.id); }},
+            {"another override comes", [&] {
+                 Event again = moved;
+                 again.id = again.uid = QStringLiteral("moved again");
+                 return state->events->insert(again);
+             }},
+            {"the series goes: the override stays", [&] { return state->events->remove(master.id); }},
+            {"a calendar's colour", [&] {
+                 return state->calendars->update(makeCalendar(home, QStringLiteral("#F4511E")));
+             }},
+            {"a filter rule", [&] { return state->filterRules->insert(hideRule); }},
+            {"an edit of a hidden event", [&] {
+                 return state->events->update(inCalendar(timedEvent(late.id, QDate(2026, 8, 1), QTime(7, 0)), home));
+             }},
+            {"another group", [&] {
+                 if (!state->views->insert(workAndHome))
+                     return false;
+                 state->setActiveViewId(workAndHome.id);
+                 return true;
+             }},
+            {"an edit outside the group", [&] {
+                 return state->events->update(timedEvent(early.id, QDate(2026, 2, 2), QTime(8, 0)));
+             }},
+            {"an edit inside the group", [&] {
+                 return state->events->insert(
+                     inCalendar(timedEvent(QStringLiteral("group"), QDate(2026, 2, 2), QTime(8, 0)), work));
+             }},
+        };
+
+        YearView kept(state);
+        kept.setDate(day);
+        kept.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&kept));
+        for (const Step &step : steps) {
+            QSignalSpy changed(state->occurrences, &OccurrenceSource::changed);
+            QVERIFY2(step.apply(), step.name);
+            if (changed.isEmpty())
+                QVERIFY2(changed.wait(2000), step.name);
+            YearView fresh(state);
+            fresh.setDate(day);
+            fresh.show();
+            QVERIFY2(!fresh.grid()->busyDays().isEmpty(), step.name);
+            if (marksOf(*kept.grid()) != marksOf(*fresh.grid()))
+                qWarning() << "after:" << step.name;
+            QCOMPARE(marksOf(*kept.grid()), marksOf(*fresh.grid()));
+        }
+        // The steps did what they say.
+        QVERIFY(kept.grid()->busyDays().contains(QDate(2026, 2, 2)));
+        QVERIFY(!kept.grid()->busyDays().contains(QDate(2026, 8, 1)));
     }
 
     void editReloadsTheYear()

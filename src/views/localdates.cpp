@@ -1,0 +1,70 @@
+#include "views/localdates.h"
+
+#include <QTimeZone>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr qint64 dayMs = 24 * 3600 * 1000LL;
+
+} // namespace
+
+LocalDates::LocalDates(const QDateTime &from, const QDateTime &to)
+{
+    if (!from.isValid() || !to.isValid())
+        return;
+    m_lowMs = from.toMSecsSinceEpoch() - dayMs;
+    m_highMs = to.toMSecsSinceEpoch() + dayMs;
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    if (!zone.isValid())
+        return;
+    const QDateTime low = QDateTime::fromMSecsSinceEpoch(m_lowMs, Qt::UTC);
+    const QDateTime high = QDateTime::fromMSecsSinceEpoch(m_highMs, Qt::UTC);
+    m_starts.append(std::numeric_limits<qint64>::min());
+    m_offsets.append(zone.offsetFromUtc(low));
+    for (const QTimeZone::OffsetData &transition : zone.transitions(low, high)) {
+        m_starts.append(transition.atUtc.toMSecsSinceEpoch());
+        m_offsets.append(transition.offsetFromUtc);
+    }
+    // The table must agree with the program's local time at both ends of the span.
+    m_valid = low.toLocalTime().offsetFromUtc() == m_offsets.first()
+              && high.toLocalTime().offsetFromUtc() == offsetAt(m_highMs);
+}
+
+int LocalDates::offsetAt(qint64 ms) const
+{
+    const auto it = std::upper_bound(m_starts.cbegin(), m_starts.cend(), ms);
+    return m_offsets.at(std::max<qsizetype>(it - m_starts.cbegin() - 1, 0));
+}
+
+bool LocalDates::localMs(qint64 utcMs, qint64 *local) const
+{
+    if (!m_valid || utcMs < m_lowMs || utcMs > m_highMs)
+        return false;
+    *local = utcMs + qint64(offsetAt(utcMs)) * 1000;
+    return true;
+}
+
+QDate LocalDates::dateOf(const QDateTime &instant) const
+{
+    qint64 local = 0;
+    if (!instant.isValid() || !localMs(instant.toMSecsSinceEpoch(), &local))
+        return instant.toLocalTime().date();
+    qint64 days = local / dayMs;
+    if (local % dayMs < 0)
+        --days;
+    return QDate(1970, 1, 1).addDays(days);
+}
+
+QTime LocalDates::timeOf(const QDateTime &instant) const
+{
+    qint64 local = 0;
+    if (!instant.isValid() || !localMs(instant.toMSecsSinceEpoch(), &local))
+        return instant.toLocalTime().time();
+    qint64 inDay = local % dayMs;
+    if (inDay < 0)
+        inDay += dayMs;
+    return QTime::fromMSecsSinceStartOfDay(int(inDay));
+}
