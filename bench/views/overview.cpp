@@ -4,7 +4,9 @@
 //   - one reload plus one render of each, and for the month view and the week grid the split: the
 //     occurrence source's load, the grouping (handing the load to the grid) and the paint;
 //   - the year view: a render alone; the reload after one event of the shown year is edited (the
-//     hidden view notes the change and loads once when shown); a year not loaded before.
+//     hidden view notes the change and loads once when shown, the edited calendar only); a year
+//     not loaded before; and the source's share of both: the shown year of the whole group, and
+//     of one calendar (each repetition the next calendar of the group).
 #include "views/viewbench.h"
 
 #include "app/appstate.h"
@@ -159,6 +161,29 @@ void BM_YearReloadAfterEdit(benchmark::State &state)
     state.counters["busy_days"] = double(view->grid()->busyDays().size());
 }
 
+// The source's load of the busiest month's year: 0, the whole group (what a year not loaded
+// before and any change other than an event notice cost); 1, one calendar (what an edit costs).
+void BM_YearSource(benchmark::State &state)
+{
+    const int year = busiestMonth().year();
+    const QDateTime from(QDate(year, 1, 1), QTime(0, 0));
+    const QDateTime to = from.addYears(1);
+    OccurrenceSource *source = ViewBench::state()->occurrences;
+    const QStringList group = source->activeCalendarIds();
+    static qsizetype next = 0;
+    QStringList ids = group;
+    if (state.range(0) == 1 && !group.isEmpty())
+        ids = QStringList{group.at(next++ % group.size())};
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        const Occurrences loaded = source->load(from, to, ids);
+        shown = loaded.events.size();
+        benchmark::DoNotOptimize(loaded.events.constData());
+    }
+    state.counters["occurrences"] = double(shown);
+    state.SetLabel(state.range(0) == 0 ? "group" : "one calendar");
+}
+
 // A year the source has not read before (the generated data covers ten years; the source keeps
 // the rows of a few ranges only): hidden, the view stores the date; shown, it loads and paints.
 void BM_YearNotLoadedBefore(benchmark::State &state)
@@ -189,6 +214,8 @@ BENCHMARK(BM_OverviewGrouping)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_OverviewPaint)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1)
     ->Repetitions(ViewBench::frameRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_YearReloadAfterEdit)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(20)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_YearSource)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(20)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_YearNotLoadedBefore)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(16)
     ->ReportAggregatesOnly(true);

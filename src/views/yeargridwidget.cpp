@@ -142,11 +142,57 @@ void YearGridWidget::ensureLayout() const
     }
 }
 
+YearGridWidget::BackgroundKey YearGridWidget::backgroundKey() const
+{
+    BackgroundKey key;
+    key.size = size();
+    key.pixelRatio = devicePixelRatioF();
+    key.year = m_year;
+    key.firstDay = m_firstDayOfWeek;
+    key.today = today();
+    key.font = font();
+    key.localeName = QLocale().bcp47Name();
+    for (const QColor &colour : {Theme::canvas(), Theme::surface(), Theme::accent(), Theme::border(),
+                                 Theme::textPrimary(), Theme::textMuted(), Theme::textDisabled()})
+        key.colours.append(colour.rgba());
+    return key;
+}
+
 void YearGridWidget::paintEvent(QPaintEvent *)
 {
     ensureLayout();
+    const BackgroundKey key = backgroundKey();
+    if (m_background.isNull() || !(key == m_backgroundKey)) {
+        m_backgroundKey = key;
+        const QSize pixels = (QSizeF(size()) * key.pixelRatio).toSize();
+        m_background = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_background.setDevicePixelRatio(key.pixelRatio);
+        // Point sizes turn into the same pixels as on the widget.
+        m_background.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+        m_background.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+        m_background.fill(Qt::transparent);
+        QPainter backgroundPainter(&m_background);
+        backgroundPainter.setRenderHint(QPainter::Antialiasing);
+        paintBackground(backgroundPainter, key.today);
+    }
+
     QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), m_background);
+    if (m_year <= 0)
+        return;
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (const YearDayCell &cell : std::as_const(m_cells)) {
+        if (cell.date.month() == cell.month && m_busyDays.contains(cell.date)) {
+            painter.setBrush(dayColour(cell.date));
+            // Low in the cell, so that the dot stays clear of the number in rows of about 24 px.
+            painter.drawEllipse(QPointF(cell.rect.center().x() + 0.5, cell.rect.bottom() - 2), 2, 2);
+        }
+    }
+}
+
+void YearGridWidget::paintBackground(QPainter &painter, const QDate &currentDay)
+{
     painter.fillRect(rect(), Theme::canvas());
     if (m_year <= 0)
         return;
@@ -156,7 +202,6 @@ void YearGridWidget::paintEvent(QPaintEvent *)
     titleFont.setWeight(QFont::Bold);
     const QFont letterFont = pointSized(font(), baseSize > 0 ? std::max(baseSize - 2, 7) : -1);
     const QFont numberFont = pointSized(font(), baseSize > 0 ? std::max(baseSize - 1, 8) : -1);
-    const QDate currentDay = today();
     const int tileWidth = width() / 4;
     const int tileHeight = height() / 3;
     const QLocale locale;
@@ -204,12 +249,6 @@ void YearGridWidget::paintEvent(QPaintEvent *)
         painter.setPen(numberColour);
         painter.setBrush(Qt::NoBrush);
         painter.drawText(cell.rect.adjusted(0, 1, 0, 0), Qt::AlignCenter, QString::number(cell.date.day()));
-        if (inTileMonth && m_busyDays.contains(cell.date)) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(dayColour(cell.date));
-            // Low in the cell, so that the dot stays clear of the number in rows of about 24 px.
-            painter.drawEllipse(QPointF(cell.rect.center().x() + 0.5, cell.rect.bottom() - 2), 2, 2);
-        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDate>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QRect>
 #include <QSet>
@@ -60,8 +61,26 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // What the tiles, names and day numbers are painted from: the dots aside, a paint with the
+    // same inputs draws the same picture, kept in an image.
+    struct BackgroundKey
+    {
+        QSize size;
+        qreal pixelRatio = 1;
+        int year = 0;
+        Qt::DayOfWeek firstDay = Qt::Monday;
+        QDate today;
+        QFont font;
+        QString localeName;
+        QList<QRgb> colours;
+
+        bool operator==(const BackgroundKey &other) const = default;
+    };
+
     void ensureLayout() const;
     QDate today() const;
+    BackgroundKey backgroundKey() const;
+    void paintBackground(QPainter &painter, const QDate &currentDay);
 
     int m_year = 0;
     Qt::DayOfWeek m_firstDayOfWeek = Qt::Monday;
@@ -71,4 +90,6 @@ private:
 
     mutable bool m_layoutValid = false;
     mutable QList<YearDayCell> m_cells;
+    BackgroundKey m_backgroundKey;
+    QImage m_background;
 };
