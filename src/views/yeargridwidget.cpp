@@ -174,21 +174,39 @@ void YearGridWidget::paintEvent(QPaintEvent *)
         QPainter backgroundPainter(&m_background);
         backgroundPainter.setRenderHint(QPainter::Antialiasing);
         paintBackground(backgroundPainter, key.today);
+        m_dotImages.clear();
     }
 
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), m_background);
     if (m_year <= 0)
         return;
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
     for (const YearDayCell &cell : std::as_const(m_cells)) {
         if (cell.date.month() == cell.month && m_busyDays.contains(cell.date)) {
-            painter.setBrush(dayColour(cell.date));
-            // Low in the cell, so that the dot stays clear of the number in rows of about 24 px.
-            painter.drawEllipse(QPointF(cell.rect.center().x() + 0.5, cell.rect.bottom() - 2), 2, 2);
+            // Low in the cell, so that the dot stays clear of the number in rows of about 24 px:
+            // centred on (centre x + 0.5, bottom - 2), which is (2.5, 3) in the dot image.
+            const QPoint origin(cell.rect.center().x() - 2, cell.rect.bottom() - 5);
+            painter.drawImage(origin, dotImage(dayColour(cell.date)));
         }
     }
+}
+
+const QImage &YearGridWidget::dotImage(const QColor &colour)
+{
+    auto found = m_dotImages.find(colour.rgba());
+    if (found == m_dotImages.end()) {
+        const qreal ratio = m_backgroundKey.pixelRatio;
+        QImage dot((QSizeF(6, 6) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        dot.setDevicePixelRatio(ratio);
+        dot.fill(Qt::transparent);
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(QPointF(2.5, 3), 2, 2);
+        found = m_dotImages.insert(colour.rgba(), dot);
+    }
+    return *found;
 }
 
 void YearGridWidget::paintBackground(QPainter &painter, const QDate &currentDay)

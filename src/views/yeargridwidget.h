@@ -81,6 +81,8 @@ private:
     QDate today() const;
     BackgroundKey backgroundKey() const;
     void paintBackground(QPainter &painter, const QDate &currentDay);
+    // A dot in the colour, drawn once: a day's dot is this image at a whole-pixel offset.
+    const QImage &dotImage(const QColor &colour);
 
     int m_year = 0;
     Qt::DayOfWeek m_firstDayOfWeek = Qt::Monday;
@@ -92,4 +94,5 @@ private:
     mutable QList<YearDayCell> m_cells;
     BackgroundKey m_backgroundKey;
     QImage m_background;
+    QHash<QRgb, QImage> m_dotImages;
 };
