@@ -68,3 +68,20 @@ QTime LocalDates::timeOf(const QDateTime &instant) const
         inDay += dayMs;
     return QTime::fromMSecsSinceStartOfDay(int(inDay));
 }
+
+EventDays LocalDates::daysOf(const Event &event) const
+{
+    if (event.isAllDay)
+        return eventDays(event);  // stored dates, never converted
+    EventDays days;
+    days.first = dateOf(event.startTime);
+    days.last = days.first;
+    if (event.endTime && event.endTime->isValid() && *event.endTime > event.startTime) {
+        QDate lastDate = dateOf(*event.endTime);
+        if (timeOf(*event.endTime) == QTime(0, 0))
+            lastDate = lastDate.addDays(-1);
+        if (lastDate > days.first)
+            days.last = lastDate;
+    }
+    return days;
+}

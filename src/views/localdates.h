@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/eventdays.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -20,6 +22,8 @@ public:
     QDate dateOf(const QDateTime &instant) const;
     // The local wall-clock time of the instant (what toLocalTime().time() gives).
     QTime timeOf(const QDateTime &instant) const;
+    // The days the event covers, as eventDays() gives them.
+    EventDays daysOf(const Event &event) const;
 
 private:
     // Milliseconds since 1970-01-01T00:00 local wall-clock time, or nothing outside the table.

@@ -3,9 +3,9 @@
 #include "app/appstate.h"
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
-#include "model/eventdays.h"
 #include "storage/calendar.h"
 #include "theme/theme.h"
+#include "views/localdates.h"
 
 #include <QLocale>
 #include <QMouseEvent>
@@ -138,8 +138,9 @@ void MiniMonthCalendar::load()
             const QDate last = first.addDays(41);
             const Occurrences loaded =
                 source->load(QDateTime(first, QTime(0, 0)), QDateTime(first.addDays(42), QTime(0, 0)), ids);
+            const LocalDates localDates(QDateTime(first, QTime(0, 0)), QDateTime(first.addDays(42), QTime(0, 0)));
             for (const Event &event : loaded.events) {
-                const EventDays days = eventDays(event);
+                const EventDays days = localDates.daysOf(event);
                 for (QDate day = std::max(days.first, first); day <= days.last && day <= last; day = day.addDays(1))
                     m_busyDays.insert(day);
             }
