@@ -107,10 +107,21 @@ void BM_OverviewSource(benchmark::State &state)
     state.SetLabel(state.range(0) == 0 ? "month" : "week grid");
 }
 
-// Handing a load to the grid, which groups it by day.
+// Handing a load to the grid, which groups it by day: 0, the month view (releasing the view's
+// previous load, as a reload does); 1, the week grid (the same); 2, the month view's grouping
+// alone (the grid already holds this load, so nothing is released).
 void BM_OverviewGrouping(benchmark::State &state)
 {
-    if (state.range(0) == 0) {
+    if (state.range(0) == 2) {
+        const auto view = makeShown<MonthView>(monthSize, busiestMonth());
+        const QDate start = MonthGridWidget::gridStartFor(busiestMonth(), view->grid()->firstDayOfWeek());
+        const Occurrences loaded = ViewBench::state()->occurrences->load(QDateTime(start, QTime(0, 0)),
+                                                                         QDateTime(start.addDays(42), QTime(0, 0)));
+        view->grid()->setData(busiestMonth(), loaded.events, loaded.calendarColors, loaded.dimmedIds, {});
+        for (auto _ : state)
+            view->grid()->setData(busiestMonth(), loaded.events, loaded.calendarColors, loaded.dimmedIds, {});
+        state.SetLabel("month, grouping alone");
+    } else if (state.range(0) == 0) {
         const auto view = makeShown<MonthView>(monthSize, busiestMonth());
         const QDate start = MonthGridWidget::gridStartFor(busiestMonth(), view->grid()->firstDayOfWeek());
         const Occurrences loaded = ViewBench::state()->occurrences->load(QDateTime(start, QTime(0, 0)),
@@ -209,7 +220,7 @@ BENCHMARK(BM_OverviewReloadAndRender)->DenseRange(0, 2)->Unit(benchmark::kMillis
     ->Repetitions(ViewBench::frameRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_OverviewSource)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1)
     ->Repetitions(ViewBench::frameRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_OverviewGrouping)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1)
+BENCHMARK(BM_OverviewGrouping)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1)
     ->Repetitions(ViewBench::frameRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_OverviewPaint)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1)
     ->Repetitions(ViewBench::frameRepetitions)->ReportAggregatesOnly(true);
