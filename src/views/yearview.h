@@ -14,14 +14,16 @@
 class AppState;
 class YearGridWidget;
 
-
 // The year page: one pass over the shown year's occurrences gives the busy days and the colour
 // of each day's dot for its grid. A date within the same year changes nothing. While hidden it
 // only stores the date and notes changes; it loads once when shown.
 //
 // It keeps what the pass found per calendar: after a notice that names the calendars whose
 // events changed, only those calendars are loaded again and merged with the others, which gives
-// what a load of the whole group gives. Any other change loads the whole group.
+// what a load of the whole group gives. Any other change loads the whole group, and so does an
+// edit in a calendar that shares a series with another shown one (an override pairs with its
+// series by uid, whatever the calendar). Shared series are seen in the kept occurrences only: an
+// override that a rule hides, or a cancelled one without its series in its own calendar, is not.
 class YearView : public QWidget
 {
     Q_OBJECT

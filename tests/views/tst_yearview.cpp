@@ -211,7 +211,8 @@ private slots:
         // An override in another calendar pairs with the series by uid and replaces 9 March.
         Event moved = inCalendar(timedEvent(QStringLiteral("moved"), QDate(2026, 3, 10), QTime(7, 0)), work);
         moved.masterEventUid = master.uid;
-        moved.recurrenceId = QDateTime(QDate(2026, 3, 9), QTime(9, 0)).toUTC().toString(QStringLiteral("yyyyMMddTHHmmss'Z'"));
+        const QDateTime replaced(QDate(2026, 3, 9), QTime(9, 0));
+        moved.recurrenceId = replaced.toUTC().toString(QStringLiteral("yyyyMMddTHHmmss'Z'"));
 
         CalendarView workAndHome;
         workAndHome.id = QStringLiteral("work-home");
