@@ -1,18 +1,23 @@
 // Import of a generated .ics file of 50,000 short events (timed, all-day, weekly series with a
 // moved occurrence each, a few alarms) through the main window, as a user runs it: the command,
 // the first pass up to the chooser, the import chunk by chunk up to the report, and the views'
-// reload after the change notice. Two rounds: into an empty calendar, then the same file again
+// reload after the change notice (until the GUI thread has had no long gap for a second, so a
+// round's slices of view rows never spill into the next round). Two rounds: into an empty calendar, then the same file again
 // as updates. Each round also measures, in the same run, the floor: parseIcsEvents of the whole
-// file plus one writeBatch of its records on the GUI thread (into a calendar of its own).
+// file plus one writeBatch of its records on the GUI thread, into a database file of its own so
+// that the floor's rows and change notice leave the window's views and later rounds alone.
 // Counters: the file size, the time to the chooser, from Import to the report, the floor and
-// the ratio (chooser + import) / floor; the process's peak memory growth during the window's
-// import against the file size; the longest gap of a 5 ms probe timer on the GUI thread.
+// the ratio (chooser + import) / floor; the process's peak memory growth up to the report and
+// with the views' reload, against the file size, and the part of it that is mapped database
+// pages; the longest gap of a 5 ms probe timer on the GUI thread, up to the report and overall.
 #include "app/appstate.h"
 #include "mainwindow/icsimportdialog.h"
 #include "mainwindow/icsimportqueue.h"
 #include "mainwindow/mainwindow.h"
 #include "model/icalreader.h"
+#include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
+#include "storage/database.h"
 #include "storage/eventrepository.h"
 #include "storage/preferencesrepository.h"
 
@@ -120,21 +125,30 @@ public:
         m_timer.setInterval(5);
         m_timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = qMax(m_longest, m_clock.restart());
+            const qint64 gap = m_clock.restart();
+            m_longest = qMax(m_longest, gap);
+            if (gap > quietGapMs)
+                m_quiet.restart();
         });
         m_clock.start();
+        m_quiet.start();
         m_timer.start();
     }
     qint64 longestMs() const { return m_longest; }
+    // How long every gap has stayed short: the views have done their work.
+    qint64 quietMs() const { return m_quiet.elapsed(); }
     void restart()
     {
         m_longest = 0;
         m_clock.restart();
+        m_quiet.restart();
     }
 
 private:
+    static constexpr qint64 quietGapMs = 20;
     QTimer m_timer;
     QElapsedTimer m_clock;
+    QElapsedTimer m_quiet;
     qint64 m_longest = 0;
 };
 
@@ -145,6 +159,8 @@ struct Fixture
     qint64 fileBytes = 0;
     std::unique_ptr<AppState> state;
     std::unique_ptr<MainWindow> window;
+    std::unique_ptr<Database> floorDatabase;
+    std::unique_ptr<EventRepository> floorEvents;
     QList<Event> floorRows;  // ids of the floor's first round, for its updates
 
     Fixture()
@@ -159,15 +175,28 @@ struct Fixture
         file.close();
         state = std::make_unique<AppState>();
         state->initialize();
+        floorDatabase = std::make_unique<Database>(QStringLiteral("bench-floor"));
+        if (!floorDatabase->open(folder.filePath(QStringLiteral("floor.db"))) || !floorDatabase->migrate())
+            qFatal("could not open the floor's database");
+        floorEvents = std::make_unique<EventRepository>(floorDatabase.get());
         const QString accountId = state->calendars->getAll().value(0).accountId;
+        Calendar calendar;
+        calendar.accountId = accountId;
         for (const QString &id : {importCalendar, floorCalendar}) {
-            Calendar calendar;
             calendar.id = id;
-            calendar.accountId = accountId;
             calendar.name = id;
             calendar.url = QStringLiteral("local://calendar/") + id;
             state->calendars->insert(calendar);
         }
+        // The floor's database holds its account and calendar, as the window's holds them.
+        AccountRepository floorAccounts(floorDatabase.get());
+        CalendarRepository floorCalendars(floorDatabase.get());
+        for (const Account &account : state->accounts->getAll()) {
+            if (account.id == accountId && !floorAccounts.insert(account))
+                qFatal("could not add the floor's account");
+        }
+        if (!floorCalendars.insert(calendar))
+            qFatal("could not add the floor's calendar");
         state->preferences->set(QStringLiteral("ui/defaultCalendarId"), importCalendar);
         window = std::make_unique<MainWindow>(state.get());
         window->show();
@@ -198,8 +227,8 @@ double floorMs(Fixture &f, bool updates)
         record.syncStatus = QStringLiteral("pending");
         record.id = updates ? f.floorRows.value(i).id : QUuid::createUuid().toString(QUuid::WithoutBraces);
     }
-    EventRepository *events = f.state->events;
-    events->writeBatch([&] {
+    EventRepository *events = f.floorEvents.get();
+    const bool written = events->writeBatch([&] {
         for (const Event &record : std::as_const(records)) {
             if (!(updates ? events->update(record) : events->insert(record)))
                 return false;
@@ -207,6 +236,8 @@ double floorMs(Fixture &f, bool updates)
         return true;
     });
     const double ms = clock.nsecsElapsed() / 1e6;
+    if (!written)
+        qFatal("the floor's batch failed");
     if (!updates) {
         for (Event &record : records) {
             Event slim;
@@ -229,11 +260,13 @@ void BM_ImportThroughWindow(benchmark::State &benchState)
     qint64 stallToReport = 0;
     qint64 growthKb = 0;
     qint64 growthToReportKb = 0;
+    qint64 mappedGrowthKb = 0;
     QString report;
     for (auto _ : benchState) {
         waitUntil([] { return false; }, 300);  // let earlier notices settle
         resetPeakMemory();
         const qint64 baseKb = statusKb("VmHWM:");
+        const qint64 baseFileKb = statusKb("RssFile:");
         bool finished = false;
         const QMetaObject::Connection done
             = QObject::connect(queue, &IcsImportQueue::importFinished, [&] { finished = true; });
@@ -253,9 +286,12 @@ void BM_ImportThroughWindow(benchmark::State &benchState)
         stallToReport = probe.longestMs();
         growthToReportKb = statusKb("VmHWM:") - baseKb;
         probe.restart();
-        waitUntil([] { return false; }, 500);  // the change notice and the views' reload
+        // The change notice and the views' reload, with the rows they build in slices: until
+        // the GUI thread has had no gap longer than 20 ms for a second (30 s at most).
+        waitUntil([&] { return clock.elapsed() > toReport + 500 && probe.quietMs() >= 1000; }, 30000);
         stall = qMax(stallToReport, probe.longestMs());
         growthKb = statusKb("VmHWM:") - baseKb;
+        mappedGrowthKb = statusKb("RssFile:") - baseFileKb;
         QObject::disconnect(done);
     }
     const double floor = floorMs(f, updates);
@@ -269,6 +305,10 @@ void BM_ImportThroughWindow(benchmark::State &benchState)
     benchState.counters["longest_stall_ms"] = double(stall);
     benchState.counters["stall_to_report_ms"] = double(stallToReport);
     benchState.counters["peak_growth_to_report_MB"] = growthToReportKb / 1024.0;
+    benchState.counters["peak_growth_to_report_x_file"] = growthToReportKb * 1024.0 / f.fileBytes;
+    // Of the growth, the pages of the database file that the GUI thread's reads mapped in (the
+    // kernel's page cache, shared and dropped under pressure, counted in the resident size).
+    benchState.counters["mapped_file_growth_MB"] = mappedGrowthKb / 1024.0;
     benchState.SetLabel(report.toStdString());
 }
 

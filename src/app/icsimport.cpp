@@ -4,10 +4,19 @@
 #include "storage/database.h"
 #include "storage/eventrepository.h"
 
+#include <QDebug>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+
+#include <array>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -21,6 +30,22 @@ QString importConnectionName()
 }
 
 using SeriesKey = std::pair<QString, QString>;  // uid, recurrence id
+
+// A new row id: a random UUID whose first 48 bits are the time in ms (the layout of version 7).
+// Ids made one after another sort one after another, so a chunk's new rows extend the end of
+// the key index instead of dirtying pages all over it, and each transaction writes less.
+QString timeOrderedUuid()
+{
+    std::array<quint32, 4> random;
+    QRandomGenerator::global()->fillRange(random.data(), random.size());
+    QByteArray bytes(reinterpret_cast<const char *>(random.data()), 16);
+    const quint64 ms = quint64(QDateTime::currentMSecsSinceEpoch());
+    for (int i = 0; i < 6; ++i)
+        bytes[i] = char((ms >> (8 * (5 - i))) & 0xff);
+    bytes[6] = char((bytes[6] & 0x0f) | 0x70);
+    bytes[8] = char((bytes[8] & 0x3f) | 0x80);
+    return QUuid::fromRfc4122(bytes).toString(QUuid::WithoutBraces);
+}
 
 } // namespace
 
@@ -120,7 +145,7 @@ IcsImportCounts writeIcsImportChunk(EventRepository &events, const QList<Event> 
                     ++counts.failed;
                 continue;
             }
-            copy.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            copy.id = timeOrderedUuid();
             if (!events.insert(copy)) {
                 ++counts.failed;
                 continue;
@@ -147,6 +172,68 @@ IcsImportCounts writeIcsImportChunk(EventRepository &events, const QList<Event> 
     return counts;
 }
 
+namespace {
+
+// Parsed chunks handed from the thread that reads the file to the one that writes them, in
+// order. At most `capacity` wait, so the records in memory stay a few chunks whatever the file.
+class ChunkQueue
+{
+public:
+    explicit ChunkQueue(qsizetype capacity) : m_capacity(capacity) { }
+
+    // Waits for room; false when the reader is told to stop.
+    bool push(QList<Event> &&events)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_closed || qsizetype(m_chunks.size()) < m_capacity; });
+        if (m_closed)
+            return false;
+        m_chunks.push_back(std::move(events));
+        m_changed.notify_all();
+        return true;
+    }
+    // Waits for the next chunk; false after the last one.
+    bool pop(QList<Event> &events)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_finished || !m_chunks.empty(); });
+        if (m_chunks.empty())
+            return false;
+        events = std::move(m_chunks.front());
+        m_chunks.pop_front();
+        m_changed.notify_all();
+        return true;
+    }
+    // The reader has no more chunks.
+    void finish()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_finished = true;
+        m_changed.notify_all();
+    }
+    // The writer takes no more chunks: a waiting reader gives up.
+    void close()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_closed = true;
+        m_chunks.clear();
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<QList<Event>> m_chunks;
+    qsizetype m_capacity;
+    bool m_finished = false;
+    bool m_closed = false;
+};
+
+// Chunks parsed ahead of the one being written.
+constexpr qsizetype ChunksAhead = 2;
+
+} // namespace
+
 IcsImportResult importIcsFile(const QString &databasePath, const QString &filePath, const QString &calendarId,
                               const QString &timeZones, const std::atomic_bool &stop)
 {
@@ -156,10 +243,12 @@ IcsImportResult importIcsFile(const QString &databasePath, const QString &filePa
         return result;
     {
         // The import writes straight on and reads little: a small page cache and no mapping
-        // keep its memory near the size of one chunk.
+        // keep its memory near the size of a few chunks. Its commits are not synced one by one:
+        // the checkpoints sync, and so does the one at the end, before the report.
         QSqlQuery pragma(database.connection());
-        // pragma.exec(QStringLiteral("PRAGMA cache_size=-4000"));
+        pragma.exec(QStringLiteral("PRAGMA cache_size=-4000"));
         pragma.exec(QStringLiteral("PRAGMA mmap_size=0"));
+        pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     }
     EventRepository events(&database);
     // The caller announces the import once, from the GUI thread.
@@ -168,15 +257,39 @@ IcsImportResult importIcsFile(const QString &databasePath, const QString &filePa
     if (!chunks.open())
         return result;
     result.opened = true;
+
+    // The file is parsed on a thread of its own while this one writes the chunk before: the
+    // import takes about as long as the longer of the two rather than both together.
+    ChunkQueue queue(ChunksAhead);
+    std::thread reader([&] {
+        QList<Event> records;
+        while (!stop.load() && chunks.next(records)) {
+            if (!queue.push(std::move(records)))
+                break;
+            records = QList<Event>();
+        }
+        queue.finish();
+    });
     QList<Event> records;
     while (true) {
         if (stop.load()) {
             result.stopped = true;
             break;
         }
-        if (!chunks.next(records))
+        if (!queue.pop(records))
             break;
         result.counts += writeIcsImportChunk(events, records, calendarId);
+        records = QList<Event>();
     }
+    queue.close();
+    reader.join();
+    // Moves the log with every chunk written into the database file and syncs both, so that
+    // what the report counts is on disk, and the GUI thread's reads that follow the change
+    // notice find the rows through its mapping. It waits for readers of older snapshots.
+    QSqlQuery checkpoint(database.connection());
+    if (!checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(FULL)")) || !checkpoint.next())
+        qWarning() << "ICS import: checkpoint failed:" << checkpoint.lastError().text();
+    else if (checkpoint.value(0).toInt() != 0)
+        qWarning() << "ICS import: checkpoint left undone, the database is busy";
     return result;
 }

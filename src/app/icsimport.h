@@ -87,7 +87,8 @@ struct IcsImportResult
 };
 
 // The import of a file's events into a calendar on a connection of its own to the database file,
-// chunk by chunk; `stop` is read before every chunk. Announces nothing: the caller tells the
+// chunk by chunk, the next chunks parsed on a second thread while one is written (a few chunks
+// ahead at most); `stop` is read before every chunk. Announces nothing: the caller tells the
 // GUI thread's store once at the end (EventRepository::announceWrittenElsewhere).
 IcsImportResult importIcsFile(const QString &databasePath, const QString &filePath, const QString &calendarId,
                               const QString &timeZones, const std::atomic_bool &stop);

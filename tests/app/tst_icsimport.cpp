@@ -10,9 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 namespace {
 
@@ -214,6 +216,35 @@ private slots:
         QCOMPARE(countsText(importInto(state, path, personal)),
                  QStringLiteral("%1 imported, 0 updated, 0 failed").arg(count));
         QCOMPARE(state->events->getForCalendar(personal).size(), count);
+    }
+
+    // Chunks are parsed ahead of the one being written, yet each is matched against the rows as
+    // the chunks before it left them: a uid seen again several chunks later updates the row its
+    // first copy made (the later copy wins). New rows get distinct UUID texts without braces.
+    void laterChunkUpdatesAnEarlierRow()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QVERIFY(fixture.initialized);
+        QByteArray events;
+        const int count = IcsImportChunkEvents * 4;
+        for (int i = 0; i < count; ++i)
+            events += vevent(QStringLiteral("e%1").arg(i));
+        events += vevent(QStringLiteral("e1"), QStringLiteral("LOCATION:Again\r\n"));
+        const QString path = writeFile(files, QStringLiteral("again.ics"), calendarOf(events));
+
+        QCOMPARE(countsText(importInto(state, path, personal)),
+                 QStringLiteral("%1 imported, 1 updated, 0 failed").arg(count));
+        const QList<Event> stored = state->events->getForCalendar(personal);
+        QCOMPARE(stored.size(), count);
+        QSet<QString> ids;
+        for (const Event &event : stored) {
+            QVERIFY2(!QUuid::fromString(event.id).isNull() && !event.id.contains(u'{'), qPrintable(event.id));
+            ids.insert(event.id);
+            if (event.uid == u"e1")
+                QCOMPARE(event.location, QStringLiteral("Again"));
+        }
+        QCOMPARE(ids.size(), count);
     }
 
     void chunkedRecordsEqualWholeFile_data()
