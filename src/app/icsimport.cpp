@@ -61,9 +61,9 @@ bool IcsFileChunks::open()
     return m_file.open(QIODevice::ReadOnly);
 }
 
-bool IcsFileChunks::next(QList<Event> &events)
+bool IcsFileChunks::nextText(QString &calendar)
 {
-    events.clear();
+    calendar.clear();
     while (m_ready.isEmpty() && !m_atEnd) {
         const QByteArray block = m_file.isOpen() ? m_file.read(ReadBlockSize) : QByteArray();
         if (block.isEmpty()) {
@@ -77,7 +77,17 @@ bool IcsFileChunks::next(QList<Event> &events)
     }
     if (m_ready.isEmpty())
         return false;
-    events = parseIcsEvents(m_ready.takeFirst());
+    calendar = m_ready.takeFirst();
+    return true;
+}
+
+bool IcsFileChunks::next(QList<Event> &events)
+{
+    events.clear();
+    QString calendar;
+    if (!nextText(calendar))
+        return false;
+    events = parseIcsEvents(calendar);
     return true;
 }
 
@@ -88,9 +98,10 @@ IcsFileSurvey surveyIcsFile(const QString &path, const std::atomic_bool *stop)
     if (!chunks.open())
         return survey;
     survey.opened = true;
-    QList<Event> events;
-    while (chunks.next(events)) {
-        survey.eventCount += int(events.size());
+    // Counted, not parsed: the chooser comes up after a pass a few times cheaper than the reader.
+    QString calendar;
+    while (chunks.nextText(calendar)) {
+        survey.eventCount += countIcsEvents(calendar);
         if (stop && stop->load()) {
             survey.stopped = true;
             return survey;

@@ -33,6 +33,8 @@ public:
     bool open();
     // The next chunk's events (possibly none, when its VEVENTs have no UID); false at the end.
     bool next(QList<Event> &events);
+    // The next chunk as text, a VCALENDAR of whole VEVENTs, unparsed; false at the end.
+    bool nextText(QString &calendar);
     // The VTIMEZONE components read so far.
     QString timeZones() const { return m_chunker.timeZones(); }
 

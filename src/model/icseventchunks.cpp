@@ -2,6 +2,8 @@
 
 #include "model/icalsyntax.h"
 
+#include <limits>
+
 using namespace IcsSyntax;
 
 namespace {
@@ -32,7 +34,63 @@ qsizetype lastCompleteLineEnd(QStringView text, qsizetype from)
     return -1;
 }
 
+// The reader's test of a property name: ASCII letters in any case; any other character
+// outside ASCII makes it a name the reader does not know.
+bool isName(QStringView name, QLatin1StringView upper)
+{
+    if (name.size() != upper.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c > 0x7f)
+            return false;
+        const char16_t folded = (c >= 'a' && c <= 'z') ? char16_t(c - 'a' + 'A') : c;
+        if (folded != char16_t(uchar(upper[i].toLatin1())))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+int countIcsEvents(QStringView text)
+{
+    int count = 0;
+    bool inside = false;
+    int depth = 0;  // of components nested in the event
+    bool hasUid = false;
+    LineReader lines(text);
+    QStringView line;
+    LineView view;
+    while (lines.next(line)) {
+        // Whole lines first, as the reader tests them: a new VEVENT starts over, its end counts.
+        if (isLine(line, QLatin1StringView("BEGIN:VEVENT"))) {
+            inside = true;
+            depth = 0;
+            hasUid = false;
+            continue;
+        }
+        if (!inside)
+            continue;
+        if (isLine(line, QLatin1StringView("END:VEVENT"))) {
+            inside = false;
+            if (hasUid)
+                ++count;
+            continue;
+        }
+        splitContentLine(line, view);
+        if (isName(view.name, QLatin1StringView("BEGIN"))) {
+            if (depth < std::numeric_limits<int>::max())
+                ++depth;
+        } else if (isName(view.name, QLatin1StringView("END"))) {
+            if (depth > 0)
+                --depth;
+        } else if (depth == 0 && isName(view.name, QLatin1StringView("UID"))) {
+            hasUid = !unescapeText(view.value).isEmpty();
+        }
+    }
+    return count;
+}
 
 IcsEventChunker::IcsEventChunker(int eventsPerChunk, const QString &timeZones)
     : m_eventsPerChunk(qMax(1, eventsPerChunk))

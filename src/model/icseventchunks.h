@@ -38,3 +38,8 @@ private:
     QString m_chunk;          // whole VEVENTs of the chunk being built
     int m_chunkEvents = 0;
 };
+
+// How many records parseIcsEvents gives for the text, without building them: a VEVENT counts
+// when the last UID at its own level (outside nested components) unescapes to a non-empty text.
+// The same reading of lines, components and names as the reader's, at a fraction of its cost.
+int countIcsEvents(QStringView text);

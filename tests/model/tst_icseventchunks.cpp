@@ -130,6 +130,34 @@ private slots:
         }
     }
 
+    // The count without records is the reader's count, on the texts above and on the ways a UID
+    // can be there and still not count.
+    void countingGivesTheReadersCount_data()
+    {
+        chunksGiveTheRecordsOfTheWholeText_data();
+        const auto event = [](const QString &lines) {
+            return QStringLiteral("BEGIN:VEVENT\r\n") + lines + QStringLiteral("END:VEVENT\r\n");
+        };
+        QTest::newRow("empty uid") << event(QStringLiteral("UID:\r\n"));
+        QTest::newRow("a later empty uid wins") << event(QStringLiteral("UID:a\r\nUID:\r\n"));
+        QTest::newRow("a later uid wins") << event(QStringLiteral("UID:\r\nUID:a\r\n"));
+        QTest::newRow("uid only inside an alarm")
+            << event(QStringLiteral("BEGIN:VALARM\r\nUID:a\r\nEND:VALARM\r\n"));
+        QTest::newRow("uid after an unclosed nested component")
+            << event(QStringLiteral("BEGIN:X-THING\r\nBEGIN:VALARM\r\nEND:VALARM\r\nUID:a\r\n"));
+        QTest::newRow("more ends than begins") << event(QStringLiteral("END:X-THING\r\nEND:VALARM\r\nUID:a\r\n"));
+        QTest::newRow("uid with parameters and folded") << event(QStringLiteral("uId;X-A=\"b:c\":a\r\n b\r\n"));
+        QTest::newRow("uid of a backslash") << event(QStringLiteral("UID:\\\r\n")) + event(QStringLiteral("UID:\\n\r\n"));
+        QTest::newRow("name with a non-ASCII letter") << event(QStringLiteral("U\u0130D:a\r\n")) + event(QStringLiteral("U\u0131D:a\r\n"));
+        QTest::newRow("begin with parameters nests") << event(QStringLiteral("BEGIN;X=1:VEVENT\r\nUID:a\r\nEND;X=1:VEVENT\r\n"));
+    }
+
+    void countingGivesTheReadersCount()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(countIcsEvents(text), int(parseIcsEvents(text).size()));
+    }
+
     // The zone definitions found by a first pass travel with every chunk of the second.
     void zonesOfTheFileTravelWithEveryChunk()
     {
