@@ -180,14 +180,15 @@ struct Fixture
             qFatal("could not open the floor's database");
         floorEvents = std::make_unique<EventRepository>(floorDatabase.get());
         const QString accountId = state->calendars->getAll().value(0).accountId;
-        Calendar calendar;
-        calendar.accountId = accountId;
-        for (const QString &id : {importCalendar, floorCalendar}) {
+        const auto calendarOf = [&accountId](const QString &id) {
+            Calendar calendar;
             calendar.id = id;
+            calendar.accountId = accountId;
             calendar.name = id;
             calendar.url = QStringLiteral("local://calendar/") + id;
-            state->calendars->insert(calendar);
-        }
+            return calendar;
+        };
+        state->calendars->insert(calendarOf(importCalendar));
         // The floor's database holds its account and calendar, as the window's holds them.
         AccountRepository floorAccounts(floorDatabase.get());
         CalendarRepository floorCalendars(floorDatabase.get());
@@ -195,7 +196,7 @@ struct Fixture
             if (account.id == accountId && !floorAccounts.insert(account))
                 qFatal("could not add the floor's account");
         }
-        if (!floorCalendars.insert(calendar))
+        if (!floorCalendars.insert(calendarOf(floorCalendar)))
             qFatal("could not add the floor's calendar");
         state->preferences->set(QStringLiteral("ui/defaultCalendarId"), importCalendar);
         window = std::make_unique<MainWindow>(state.get());
