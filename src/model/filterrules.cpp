@@ -10,9 +10,11 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -22,20 +24,32 @@ struct AsciiFolded
 {
     bool isAscii = false;
     QVarLengthArray<char, 96> bytes;
+    quint64 present[2] = {0, 0}; // the bytes that occur: bit b % 64 of present[b / 64]
 
     explicit AsciiFolded(QStringView text = {})
     {
-        bytes.reserve(text.size());
+        bytes.resize(text.size());
+        char *out = bytes.data();
         for (const QChar c : text) {
             const char16_t unit = c.unicode();
-            if (unit >= 0x80)
+            if (unit >= 0x80) {
+                bytes.clear();
                 return;
-            bytes.append(char(unit >= u'A' && unit <= u'Z' ? unit + 32 : unit));
+            }
+            const char byte = char(unit >= u'A' && unit <= u'Z' ? unit + 32 : unit);
+            *out++ = byte;
+            present[byte >> 6] |= quint64(1) << (byte & 63);
         }
         isAscii = true;
     }
 
     std::string_view view() const { return std::string_view(bytes.constData(), size_t(bytes.size())); }
+
+    // False when some byte of `part` is missing here, so that `part` cannot occur in this text.
+    bool mayContain(const AsciiFolded &part) const
+    {
+        return (part.present[0] & ~present[0]) == 0 && (part.present[1] & ~present[1]) == 0;
+    }
 };
 
 struct PatternCondition
@@ -60,6 +74,10 @@ struct TimeCondition
     QStringList daysOfWeek;
     bool recurringOnly = false;
     QList<int> weekdays; // the days of daysOfWeek that name one, 1 (Monday) to 7
+    // The texts above as numbers HHmm when they have the form "HH:mm", otherwise -1.
+    int timeExactNumber = -1;
+    int rangeStartNumber = -1;
+    int rangeEndNumber = -1;
 };
 
 struct SpecificEventCondition
@@ -116,6 +134,21 @@ bool boolOrFalse(const QJsonValue &value)
     return value.isBool() && value.toBool();
 }
 
+// "HH:mm" as the number HHmm; -1 for any other text.
+int clockTextNumber(const QString &text)
+{
+    if (text.size() != 5 || text.at(2) != u':')
+        return -1;
+    int number = 0;
+    for (const qsizetype i : {0, 1, 3, 4}) {
+        const char16_t digit = text.at(i).unicode();
+        if (digit < u'0' || digit > u'9')
+            return -1;
+        number = number * 10 + (digit - u'0');
+    }
+    return number;
+}
+
 int weekdayFromKey(const QString &key)
 {
     static const QStringList keys = {QStringLiteral("mon"), QStringLiteral("tue"),
@@ -169,6 +202,9 @@ std::optional<FilterCondition> parseFilterConditions(const QString &text)
             if (const int weekday = weekdayFromKey(day); weekday > 0)
                 condition.weekdays.append(weekday);
         }
+        condition.timeExactNumber = clockTextNumber(condition.timeExact);
+        condition.rangeStartNumber = clockTextNumber(condition.rangeStart);
+        condition.rangeEndNumber = clockTextNumber(condition.rangeEnd);
         return condition;
     }
     if (kind == QLatin1String("specific"))
@@ -276,13 +312,82 @@ std::shared_ptr<const CompiledFilterRules> compiledRules(const QList<FilterRule>
     return cache.get(rules);
 }
 
+// The system zone's offset from UTC by instant. An offset holds from one transition to the next,
+// so it is asked of the zone once per transition period the events fall in rather than once per
+// event: the zone builds a full record (names and all) for every question.
+class ZoneOffsets
+{
+public:
+    explicit ZoneOffsets(const QTimeZone &zone) : m_zone(zone), m_hasTransitions(zone.hasTransitions()) { }
+
+    bool isValid() const { return m_zone.isValid(); }
+    const QTimeZone &zone() const { return m_zone; }
+
+    // Seconds east of UTC at `instant`, whose milliseconds since the epoch are `msecs`.
+    int offsetAt(const QDateTime &instant, qint64 msecs)
+    {
+        if (m_last >= 0 && m_periods.at(m_last).contains(msecs))
+            return m_periods.at(m_last).offset;
+        const auto after = std::upper_bound(m_periods.cbegin(), m_periods.cend(), msecs,
+                                            [](qint64 at, const Period &period) { return at < period.from; });
+        if (after != m_periods.cbegin() && std::prev(after)->contains(msecs)) {
+            m_last = std::prev(after) - m_periods.cbegin();
+            return m_periods.at(m_last).offset;
+        }
+        const int offset = m_zone.offsetFromUtc(instant);
+        if (const std::optional<Period> period = periodAround(msecs, offset)) {
+            m_last = after - m_periods.cbegin();
+            m_periods.insert(after, *period);
+        }
+        return offset;
+    }
+
+private:
+    struct Period
+    {
+        qint64 from; // first millisecond
+        qint64 to;   // one past the last
+        int offset;
+
+        bool contains(qint64 msecs) const { return msecs >= from && msecs < to; }
+    };
+
+    // The transitions on either side of the instant, when the zone tells them and they agree
+    // with the offset it gave; a zone without any has one period.
+    std::optional<Period> periodAround(qint64 msecs, int offset) const
+    {
+        if (!m_hasTransitions)
+            return std::nullopt;
+        Period period{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), offset};
+        const QTimeZone::OffsetData previous =
+            m_zone.previousTransition(QDateTime::fromMSecsSinceEpoch(msecs + 1, Qt::UTC));
+        if (previous.atUtc.isValid()) {
+            if (previous.offsetFromUtc != offset)
+                return std::nullopt;
+            period.from = previous.atUtc.toMSecsSinceEpoch();
+        }
+        const QTimeZone::OffsetData next =
+            m_zone.nextTransition(QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC));
+        if (next.atUtc.isValid())
+            period.to = next.atUtc.toMSecsSinceEpoch();
+        if (!period.contains(msecs))
+            return std::nullopt;
+        return period;
+    }
+
+    const QTimeZone &m_zone;
+    bool m_hasTransitions;
+    std::vector<Period> m_periods; // by start, disjoint
+    qsizetype m_last = -1;         // the period of the previous answer
+};
+
 // What the conditions derive from one event, worked out at most once per event however many
 // rules ask for it. The local start goes through the system time zone, whose transitions Qt
 // loads once, rather than the C library's local time, which rereads the zone file on every call.
 class EventContext
 {
 public:
-    EventContext(const Event &event, const QTimeZone &systemZone) : m_event(event), m_zone(systemZone) { }
+    EventContext(const Event &event, ZoneOffsets &systemZone) : m_event(event), m_zone(systemZone) { }
 
     const Event &event() const { return m_event; }
 
@@ -293,10 +398,18 @@ public:
     }
 
     // "HH:mm" of the local start, seconds ignored.
-    const QString &clock()
+    QStringView clock()
     {
         convertStart();
-        return m_clock;
+        return QStringView(m_clock, ClockLength);
+    }
+
+    // The clock's digits as the number HHmm, or -1 when the start is invalid. Two clocks of
+    // the form "HH:mm" order as their numbers do.
+    int clockNumber()
+    {
+        convertStart();
+        return m_clockNumber;
     }
 
     const AsciiFolded &foldedTitle() { return folded(m_title, m_event.title); }
@@ -304,6 +417,8 @@ public:
     const AsciiFolded &foldedLocation() { return folded(m_location, m_event.location); }
 
 private:
+    static constexpr qsizetype ClockLength = 5;
+
     void convertStart()
     {
         if (m_converted)
@@ -311,18 +426,23 @@ private:
         m_converted = true;
         const QDateTime &start = m_event.startTime;
         if (!start.isValid() || !m_zone.isValid()) {
-            const QDateTime local = m_zone.isValid() ? start.toTimeZone(m_zone) : start.toLocalTime();
+            const QDateTime local = m_zone.isValid() ? start.toTimeZone(m_zone.zone()) : start.toLocalTime();
             m_weekday = local.date().dayOfWeek();
             const QTime time = local.time();
-            m_clock = QStringLiteral("%1:%2")
-                          .arg(time.hour(), 2, 10, QLatin1Char('0'))
-                          .arg(time.minute(), 2, 10, QLatin1Char('0'));
+            const QString text = QStringLiteral("%1:%2")
+                                     .arg(time.hour(), 2, 10, QLatin1Char('0'))
+                                     .arg(time.minute(), 2, 10, QLatin1Char('0'));
+            Q_ASSERT(text.size() == ClockLength); // "-1:-1" for an invalid start
+            std::copy_n(text.cbegin(), ClockLength, m_clock);
+            if (time.isValid())
+                m_clockNumber = time.hour() * 100 + time.minute();
             return;
         }
         // The zone's offset at the instant gives the local wall time by arithmetic, as converting
         // the date-time into the zone would, without building a zoned date-time.
         constexpr qint64 dayMs = 24 * 3600 * 1000LL;
-        const qint64 localMs = start.toMSecsSinceEpoch() + qint64(m_zone.offsetFromUtc(start)) * 1000;
+        const qint64 msecs = start.toMSecsSinceEpoch();
+        const qint64 localMs = msecs + qint64(m_zone.offsetAt(start, msecs)) * 1000;
         qint64 days = localMs / dayMs;
         if (localMs % dayMs < 0)
             --days;
@@ -331,13 +451,12 @@ private:
         m_weekday = int(weekdayIndex < 0 ? weekdayIndex + 7 : weekdayIndex) + 1;
         const int hour = int(msOfDay / 3600000);
         const int minute = int(msOfDay / 60000 % 60);
-        m_clock = QString(5, Qt::Uninitialized);
-        QChar *out = m_clock.data();
-        out[0] = QChar(u'0' + hour / 10);
-        out[1] = QChar(u'0' + hour % 10);
-        out[2] = QChar(u':');
-        out[3] = QChar(u'0' + minute / 10);
-        out[4] = QChar(u'0' + minute % 10);
+        m_clock[0] = QChar(u'0' + hour / 10);
+        m_clock[1] = QChar(u'0' + hour % 10);
+        m_clock[2] = QChar(u':');
+        m_clock[3] = QChar(u'0' + minute / 10);
+        m_clock[4] = QChar(u'0' + minute % 10);
+        m_clockNumber = hour * 100 + minute;
     }
 
     static const AsciiFolded &folded(std::optional<AsciiFolded> &slot, const QString &text)
@@ -348,10 +467,11 @@ private:
     }
 
     const Event &m_event;
-    const QTimeZone &m_zone;
+    ZoneOffsets &m_zone;
     bool m_converted = false;
     int m_weekday = 0;
-    QString m_clock;
+    QChar m_clock[ClockLength];
+    int m_clockNumber = -1;
     std::optional<AsciiFolded> m_title;
     std::optional<AsciiFolded> m_description;
     std::optional<AsciiFolded> m_location;
@@ -369,8 +489,11 @@ bool anyOccurs(const QString &text, const QStringList &phrases, Qt::CaseSensitiv
         if (cs == Qt::CaseInsensitive && foldedPhrases.at(i).isAscii) {
             const AsciiFolded &folded = (context.*foldedText)();
             if (folded.isAscii) {
-                if (folded.view().find(foldedPhrases.at(i).view()) != std::string_view::npos)
+                const AsciiFolded &foldedPhrase = foldedPhrases.at(i);
+                if (folded.mayContain(foldedPhrase)
+                    && folded.view().find(foldedPhrase.view()) != std::string_view::npos) {
                     return true;
+                }
                 continue;
             }
         }
@@ -411,6 +534,15 @@ bool matchesPattern(EventContext &context, const PatternCondition &condition)
     return false;
 }
 
+// Compares the local start's "HH:mm" with a clock text of a rule, as texts compare.
+int compareClock(EventContext &context, const QString &text, int textNumber)
+{
+    const int clockNumber = context.clockNumber();
+    if (clockNumber >= 0 && textNumber >= 0)
+        return clockNumber < textNumber ? -1 : (clockNumber > textNumber ? 1 : 0);
+    return context.clock().compare(text);
+}
+
 bool matchesTime(EventContext &context, const TimeCondition &condition)
 {
     if (condition.timeExact.isEmpty() && condition.rangeStart.isEmpty()
@@ -421,12 +553,11 @@ bool matchesTime(EventContext &context, const TimeCondition &condition)
         return false;
     if (!condition.daysOfWeek.isEmpty() && !condition.weekdays.contains(context.weekday()))
         return false;
-    const QString &clock = context.clock();
-    if (!condition.timeExact.isEmpty() && clock != condition.timeExact)
+    if (!condition.timeExact.isEmpty() && compareClock(context, condition.timeExact, condition.timeExactNumber) != 0)
         return false;
-    if (!condition.rangeStart.isEmpty() && clock < condition.rangeStart)
+    if (!condition.rangeStart.isEmpty() && compareClock(context, condition.rangeStart, condition.rangeStartNumber) < 0)
         return false;
-    if (!condition.rangeEnd.isEmpty() && clock > condition.rangeEnd)
+    if (!condition.rangeEnd.isEmpty() && compareClock(context, condition.rangeEnd, condition.rangeEndNumber) > 0)
         return false;
     return true;
 }
@@ -452,47 +583,138 @@ bool matchesFilterCondition(EventContext &context, const CompiledFilterRule &com
     return event.isAllDay && (!allDay.recurringOnly || !event.recurrenceRule.isEmpty());
 }
 
-// Index into `rules` of the rule deciding the event, or -1.
-qsizetype decidingRule(const Event &event, const CompiledFilterRules &compiled,
-                       const QList<FilterRule> &rules, const QTimeZone &systemZone)
+// The rules that can decide events of one calendar, in the order they are tried.
+using CandidateRules = std::vector<const CompiledFilterRule *>;
+
+// Works out once per calendar which rules can decide its events, instead of looking the
+// calendar up in the scope of every rule, or comparing it with the calendar of every rule for
+// one event, for every event. Reads the calendar ids of the events of one call, which must stay
+// alive and unchanged while it is in use.
+class CalendarScopes
+{
+public:
+    CalendarScopes(const CompiledFilterRules &compiled, const QList<FilterRule> &rules)
+        : m_compiled(compiled), m_rules(rules)
+    {
+        m_dependsOnCalendar = std::any_of(compiled.cbegin(), compiled.cend(), [](const CompiledFilterRule &rule) {
+            return !rule.calendars.isEmpty() || std::holds_alternative<SpecificEventCondition>(rule.condition);
+        });
+        if (!m_dependsOnCalendar) {
+            m_lists.emplace_back();
+            for (const CompiledFilterRule &rule : compiled)
+                m_lists.back().push_back(&rule);
+        }
+    }
+
+    const CandidateRules &rulesFor(const QString &calendarId)
+    {
+        if (!m_dependsOnCalendar)
+            return m_lists.front();
+        // Occurrences of one series share their calendar id's text, so the same text is seen
+        // again and again; comparing its address is cheaper than hashing it.
+        if (calendarId.constData() == m_lastText && calendarId.size() == m_lastSize)
+            return m_lists.at(m_lastSlot);
+        auto slot = m_slots.constFind(calendarId);
+        if (slot == m_slots.cend()) {
+            m_lists.push_back(candidatesFor(calendarId));
+            slot = m_slots.insert(calendarId, m_lists.size() - 1);
+        }
+        m_lastText = calendarId.constData();
+        m_lastSize = calendarId.size();
+        m_lastSlot = *slot;
+        return m_lists.at(m_lastSlot);
+    }
+
+private:
+    CandidateRules candidatesFor(const QString &calendarId) const
+    {
+        CandidateRules candidates;
+        for (const CompiledFilterRule &rule : m_compiled) {
+            if (!rule.calendars.isEmpty() && !rule.calendars.contains(calendarId))
+                continue;
+            // A rule for one event matches only events of that event's calendar.
+            if (std::holds_alternative<SpecificEventCondition>(rule.condition)
+                && m_rules.at(rule.ruleIndex).eventCalendarId != calendarId) {
+                continue;
+            }
+            candidates.push_back(&rule);
+        }
+        return candidates;
+    }
+
+    const CompiledFilterRules &m_compiled;
+    const QList<FilterRule> &m_rules;
+    bool m_dependsOnCalendar = false;
+    std::vector<CandidateRules> m_lists;
+    QHash<QString, size_t> m_slots; // calendar id -> index into m_lists
+    const QChar *m_lastText = nullptr;
+    qsizetype m_lastSize = -1;
+    size_t m_lastSlot = 0;
+};
+
+// The rule deciding the event, or null.
+const CompiledFilterRule *decidingRule(const Event &event, const CandidateRules &candidates,
+                                       const QList<FilterRule> &rules, ZoneOffsets &systemZone)
 {
     EventContext context(event, systemZone);
-    for (const CompiledFilterRule &candidate : compiled) {
-        if (!candidate.calendars.isEmpty() && !candidate.calendars.contains(event.calendarId))
-            continue;
-        if (matchesFilterCondition(context, candidate, rules.at(candidate.ruleIndex)))
-            return candidate.ruleIndex;
+    for (const CompiledFilterRule *candidate : candidates) {
+        if (matchesFilterCondition(context, *candidate, rules.at(candidate->ruleIndex)))
+            return candidate;
     }
-    return -1;
+    return nullptr;
 }
 
 } // namespace
 
 namespace {
 
+// What a deciding rule does with an event. The action is read from the caller's list on every
+// call, as the cached compilation does not cover it.
+enum class Decision : quint8 { Keep, Hide, Dim, DimSilenced };
+
+Decision decisionOf(const FilterRule &rule)
+{
+    if (rule.action == QLatin1String("hide"))
+        return Decision::Hide;
+    if (rule.action == QLatin1String("dim"))
+        return rule.suppressReminders ? Decision::DimSilenced : Decision::Dim;
+    return Decision::Keep;
+}
+
 // Decides every event; fills everything of the result but its events, and marks what is kept.
 // False when no rule is usable (everything is kept).
-bool decideAll(const QList<Event> &events, const QList<FilterRule> &rules, FilteredEvents &result, QList<bool> &kept)
+bool decideAll(const QList<Event> &events, const QList<FilterRule> &rules, FilteredEvents &result,
+               std::vector<bool> &kept)
 {
     const std::shared_ptr<const CompiledFilterRules> compiled = compiledRules(rules);
     if (compiled->isEmpty())
         return false;
-    const QTimeZone systemZone = QTimeZone::systemTimeZone();
-    kept = QList<bool>(events.size(), true);
+    std::vector<Decision> decisions(size_t(rules.size()), Decision::Keep);
+    for (const CompiledFilterRule &rule : *compiled)
+        decisions[size_t(rule.ruleIndex)] = decisionOf(rules.at(rule.ruleIndex));
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    ZoneOffsets systemZone(zone);
+    CalendarScopes scopes(*compiled, rules);
+    kept.assign(size_t(events.size()), true);
     for (qsizetype i = 0; i < events.size(); ++i) {
         const Event &event = events.at(i);
-        const qsizetype index = decidingRule(event, *compiled, rules, systemZone);
-        if (index < 0)
+        const CompiledFilterRule *rule = decidingRule(event, scopes.rulesFor(event.calendarId), rules, systemZone);
+        if (!rule)
             continue;
-        const FilterRule &rule = rules.at(index);
-        if (rule.action == QLatin1String("hide")) {
+        switch (decisions[size_t(rule->ruleIndex)]) {
+        case Decision::Hide:
             ++result.hiddenCount;
             result.reminderSuppressedIds.insert(event.id);
-            kept[i] = false;
-        } else if (rule.action == QLatin1String("dim")) {
+            kept[size_t(i)] = false;
+            break;
+        case Decision::DimSilenced:
+            result.reminderSuppressedIds.insert(event.id);
+            Q_FALLTHROUGH();
+        case Decision::Dim:
             result.dimmedIds.insert(event.id);
-            if (rule.suppressReminders)
-                result.reminderSuppressedIds.insert(event.id);
+            break;
+        case Decision::Keep:
+            break;
         }
     }
     return true;
@@ -503,14 +725,14 @@ bool decideAll(const QList<Event> &events, const QList<FilterRule> &rules, Filte
 FilteredEvents applyFilterRules(const QList<Event> &events, const QList<FilterRule> &rules)
 {
     FilteredEvents result;
-    QList<bool> kept;
+    std::vector<bool> kept;
     if (!decideAll(events, rules, result, kept) || result.hiddenCount == 0) {
         result.events = events; // shared, not copied
         return result;
     }
     result.events.reserve(events.size() - result.hiddenCount);
     for (qsizetype i = 0; i < events.size(); ++i) {
-        if (kept.at(i))
+        if (kept[size_t(i)])
             result.events.append(events.at(i));
     }
     return result;
@@ -519,12 +741,12 @@ FilteredEvents applyFilterRules(const QList<Event> &events, const QList<FilterRu
 FilteredEvents applyFilterRules(QList<Event> &&events, const QList<FilterRule> &rules)
 {
     FilteredEvents result;
-    QList<bool> kept;
+    std::vector<bool> kept;
     if (decideAll(events, rules, result, kept) && result.hiddenCount > 0) {
         // Kept events move down over the hidden ones; nothing is copied when the list is not shared.
         qsizetype next = 0;
         for (qsizetype i = 0; i < events.size(); ++i) {
-            if (!kept.at(i))
+            if (!kept[size_t(i)])
                 continue;
             if (next != i)
                 events[next] = std::move(events[i]);
@@ -539,8 +761,11 @@ FilteredEvents applyFilterRules(QList<Event> &&events, const QList<FilterRule> &
 std::optional<FilterRule> firstMatchingFilterRule(const Event &event, const QList<FilterRule> &rules)
 {
     const std::shared_ptr<const CompiledFilterRules> compiled = compiledRules(rules);
-    const qsizetype index = decidingRule(event, *compiled, rules, QTimeZone::systemTimeZone());
-    if (index < 0)
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    ZoneOffsets systemZone(zone);
+    CalendarScopes scopes(*compiled, rules);
+    const CompiledFilterRule *rule = decidingRule(event, scopes.rulesFor(event.calendarId), rules, systemZone);
+    if (!rule)
         return std::nullopt;
-    return rules.at(index);
+    return rules.at(rule->ruleIndex);
 }
