@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -24,46 +25,65 @@ struct AsciiFolded
 {
     bool isAscii = false;
     QVarLengthArray<char, 96> bytes;
-    quint64 present[2] = {0, 0}; // the bytes that occur: bit b % 64 of present[b / 64]
+    quint64 present = 0; // bit b % 64 set for every byte b that occurs
 
     explicit AsciiFolded(QStringView text = {})
     {
-        bytes.resize(text.size());
+        const char16_t *units = text.utf16();
+        const qsizetype size = text.size();
+        char16_t allUnits = 0;
+        for (qsizetype i = 0; i < size; ++i)
+            allUnits |= units[i];
+        if (allUnits >= 0x80)
+            return;
+        bytes.resize(size);
         char *out = bytes.data();
-        for (const QChar c : text) {
-            const char16_t unit = c.unicode();
-            if (unit >= 0x80) {
-                bytes.clear();
-                return;
-            }
-            const char byte = char(unit >= u'A' && unit <= u'Z' ? unit + 32 : unit);
-            *out++ = byte;
-            present[byte >> 6] |= quint64(1) << (byte & 63);
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t unit = units[i];
+            out[i] = char(char16_t(unit - u'A') < 26 ? unit + 32 : unit);
         }
+        for (qsizetype i = 0; i < size; ++i)
+            present |= quint64(1) << (out[i] & 63);
         isAscii = true;
     }
 
     std::string_view view() const { return std::string_view(bytes.constData(), size_t(bytes.size())); }
 
-    // False when some byte of `part` is missing here, so that `part` cannot occur in this text.
-    bool mayContain(const AsciiFolded &part) const
-    {
-        return (part.present[0] & ~present[0]) == 0 && (part.present[1] & ~present[1]) == 0;
-    }
+    // False when some byte of `part` is surely missing here, so that `part` cannot occur in
+    // this text.
+    bool mayContain(const AsciiFolded &part) const { return (part.present & ~present) == 0; }
+};
+
+// Where a phrase of a pattern condition is looked for.
+enum class PatternField : quint8 { TitleExact, Title, Description, Location };
+
+struct PatternPhrase
+{
+    QString text;
+    AsciiFolded folded; // of text; meaningful when the condition is not case-sensitive
+};
+
+// The phrases of a pattern condition for one field.
+struct PatternPhrases
+{
+    PatternField field = PatternField::Title;
+    QList<PatternPhrase> phrases;
+    bool hasEmptyPhrase = false; // an empty phrase occurs in every text (not for exact titles)
+};
+
+// The bytes a phrase needs in its field. An event whose fields lack the bytes of every phrase
+// cannot match, which rules most events out before any text is searched.
+struct PhraseBytes
+{
+    PatternField field = PatternField::Title;
+    quint64 bytes = 0; // as AsciiFolded::present
 };
 
 struct PatternCondition
 {
-    QStringList titleContains;
-    QStringList titleExact;
-    QStringList descriptionContains;
-    QStringList locationContains;
+    QList<PatternPhrases> fields; // titleExact, titleContains, descriptionContains, locationContains
     bool caseSensitive = false;
-    // AsciiFolded of each entry above, in the same order; filled when not case-sensitive.
-    QList<AsciiFolded> titleContainsFolded;
-    QList<AsciiFolded> titleExactFolded;
-    QList<AsciiFolded> descriptionContainsFolded;
-    QList<AsciiFolded> locationContainsFolded;
+    QList<PhraseBytes> phraseBytes; // of every phrase, when not case-sensitive and all are ASCII
 };
 
 struct TimeCondition
@@ -120,13 +140,16 @@ QString stringOrEmpty(const QJsonValue &value)
     return value.isString() ? value.toString() : QString();
 }
 
-QList<AsciiFolded> foldAll(const QStringList &texts)
+void appendPhrases(QList<PatternPhrases> &fields, PatternField field, const QJsonValue &value, bool caseSensitive)
 {
-    QList<AsciiFolded> folded;
-    folded.reserve(texts.size());
-    for (const QString &text : texts)
-        folded.append(AsciiFolded(text));
-    return folded;
+    PatternPhrases phrases;
+    phrases.field = field;
+    for (const QString &text : stringList(value)) {
+        phrases.phrases.append(PatternPhrase{text, caseSensitive ? AsciiFolded() : AsciiFolded(text)});
+        phrases.hasEmptyPhrase = phrases.hasEmptyPhrase || (text.isEmpty() && field != PatternField::TitleExact);
+    }
+    if (!phrases.phrases.isEmpty())
+        fields.append(std::move(phrases));
 }
 
 bool boolOrFalse(const QJsonValue &value)
@@ -174,16 +197,22 @@ std::optional<FilterCondition> parseFilterConditions(const QString &text)
 
     if (kind == QLatin1String("pattern")) {
         PatternCondition condition;
-        condition.titleContains = stringList(object.value(QLatin1String("titleContains")));
-        condition.titleExact = stringList(object.value(QLatin1String("titleExact")));
-        condition.descriptionContains = stringList(object.value(QLatin1String("descriptionContains")));
-        condition.locationContains = stringList(object.value(QLatin1String("locationContains")));
         condition.caseSensitive = boolOrFalse(object.value(QLatin1String("caseSensitive")));
-        if (!condition.caseSensitive) {
-            condition.titleContainsFolded = foldAll(condition.titleContains);
-            condition.titleExactFolded = foldAll(condition.titleExact);
-            condition.descriptionContainsFolded = foldAll(condition.descriptionContains);
-            condition.locationContainsFolded = foldAll(condition.locationContains);
+        const bool cs = condition.caseSensitive;
+        appendPhrases(condition.fields, PatternField::TitleExact, object.value(QLatin1String("titleExact")), cs);
+        appendPhrases(condition.fields, PatternField::Title, object.value(QLatin1String("titleContains")), cs);
+        appendPhrases(condition.fields, PatternField::Description,
+                      object.value(QLatin1String("descriptionContains")), cs);
+        appendPhrases(condition.fields, PatternField::Location, object.value(QLatin1String("locationContains")), cs);
+        const bool allAscii = std::all_of(condition.fields.cbegin(), condition.fields.cend(), [](const PatternPhrases &f) {
+            return std::all_of(f.phrases.cbegin(), f.phrases.cend(),
+                               [](const PatternPhrase &phrase) { return phrase.folded.isAscii; });
+        });
+        if (!cs && allAscii) {
+            for (const PatternPhrases &field : std::as_const(condition.fields)) {
+                for (const PatternPhrase &phrase : field.phrases)
+                    condition.phraseBytes.append(PhraseBytes{field.field, phrase.folded.present});
+            }
         }
         return condition;
     }
@@ -412,9 +441,40 @@ public:
         return m_clockNumber;
     }
 
-    const AsciiFolded &foldedTitle() { return folded(m_title, m_event.title); }
-    const AsciiFolded &foldedDescription() { return folded(m_description, m_event.description); }
-    const AsciiFolded &foldedLocation() { return folded(m_location, m_event.location); }
+    const QString &text(PatternField field) const
+    {
+        switch (field) {
+        case PatternField::TitleExact:
+        case PatternField::Title:
+            break;
+        case PatternField::Description:
+            return m_event.description;
+        case PatternField::Location:
+            return m_event.location;
+        }
+        return m_event.title;
+    }
+
+    // The bytes of the field's text as AsciiFolded::present, all bits when it is not ASCII.
+    quint64 bytes(PatternField field)
+    {
+        const AsciiFolded &text = folded(field);
+        return text.isAscii ? text.present : ~quint64(0);
+    }
+
+    const AsciiFolded &folded(PatternField field)
+    {
+        switch (field) {
+        case PatternField::TitleExact:
+        case PatternField::Title:
+            break;
+        case PatternField::Description:
+            return folded(m_description, m_event.description);
+        case PatternField::Location:
+            return folded(m_location, m_event.location);
+        }
+        return folded(m_title, m_event.title);
+    }
 
 private:
     static constexpr qsizetype ClockLength = 5;
@@ -477,59 +537,49 @@ private:
     std::optional<AsciiFolded> m_location;
 };
 
-// Whether some phrase occurs in the text; an empty phrase occurs in every text.
-bool anyOccurs(const QString &text, const QStringList &phrases, Qt::CaseSensitivity cs,
-               const QList<AsciiFolded> &foldedPhrases, EventContext &context,
-               const AsciiFolded &(EventContext::*foldedText)())
+bool matchesPhrase(const QString &text, const PatternPhrase &phrase, bool isExact, Qt::CaseSensitivity cs)
 {
-    for (qsizetype i = 0; i < phrases.size(); ++i) {
-        const QString &phrase = phrases.at(i);
-        if (phrase.isEmpty())
+    return isExact ? QString::compare(text, phrase.text, cs) == 0 : text.contains(phrase.text, cs);
+}
+
+// Whether the title equals some exact phrase or some phrase occurs in its field; an empty phrase
+// occurs in every text, and the description and location count only when they are not empty.
+bool matchesPattern(EventContext &context, const PatternCondition &condition)
+{
+    if (!condition.phraseBytes.isEmpty()
+        && std::none_of(condition.phraseBytes.cbegin(), condition.phraseBytes.cend(), [&context](const PhraseBytes &p) {
+               return (p.bytes & ~context.bytes(p.field)) == 0;
+           })) {
+        return false;
+    }
+    const Qt::CaseSensitivity cs = condition.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (const PatternPhrases &field : condition.fields) {
+        const QString &text = context.text(field.field);
+        if (text.isEmpty() && (field.field == PatternField::Description || field.field == PatternField::Location))
+            continue;
+        if (field.hasEmptyPhrase)
             return true;
-        if (cs == Qt::CaseInsensitive && foldedPhrases.at(i).isAscii) {
-            const AsciiFolded &folded = (context.*foldedText)();
+        const bool isExact = field.field == PatternField::TitleExact;
+        if (cs == Qt::CaseInsensitive) {
+            const AsciiFolded &folded = context.folded(field.field);
             if (folded.isAscii) {
-                const AsciiFolded &foldedPhrase = foldedPhrases.at(i);
-                if (folded.mayContain(foldedPhrase)
-                    && folded.view().find(foldedPhrase.view()) != std::string_view::npos) {
-                    return true;
+                for (const PatternPhrase &phrase : field.phrases) {
+                    if (!phrase.folded.isAscii) {
+                        if (matchesPhrase(text, phrase, isExact, cs))
+                            return true;
+                    } else if (isExact ? folded.view() == phrase.folded.view()
+                                       : folded.mayContain(phrase.folded)
+                                             && folded.view().find(phrase.folded.view()) != std::string_view::npos) {
+                        return true;
+                    }
                 }
                 continue;
             }
         }
-        if (text.contains(phrase, cs))
-            return true;
-    }
-    return false;
-}
-
-bool matchesPattern(EventContext &context, const PatternCondition &condition)
-{
-    const Event &event = context.event();
-    const Qt::CaseSensitivity cs = condition.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    for (qsizetype i = 0; i < condition.titleExact.size(); ++i) {
-        const QString &exact = condition.titleExact.at(i);
-        if (cs == Qt::CaseInsensitive && condition.titleExactFolded.at(i).isAscii
-            && context.foldedTitle().isAscii) {
-            if (context.foldedTitle().view() == condition.titleExactFolded.at(i).view())
+        for (const PatternPhrase &phrase : field.phrases) {
+            if (matchesPhrase(text, phrase, isExact, cs))
                 return true;
-        } else if (QString::compare(event.title, exact, cs) == 0) {
-            return true;
         }
-    }
-    if (anyOccurs(event.title, condition.titleContains, cs, condition.titleContainsFolded, context,
-                  &EventContext::foldedTitle)) {
-        return true;
-    }
-    if (!event.description.isEmpty()
-        && anyOccurs(event.description, condition.descriptionContains, cs,
-                     condition.descriptionContainsFolded, context, &EventContext::foldedDescription)) {
-        return true;
-    }
-    if (!event.location.isEmpty()
-        && anyOccurs(event.location, condition.locationContains, cs, condition.locationContainsFolded,
-                     context, &EventContext::foldedLocation)) {
-        return true;
     }
     return false;
 }
@@ -614,14 +664,9 @@ public:
         // again and again; comparing its address is cheaper than hashing it.
         if (calendarId.constData() == m_lastText && calendarId.size() == m_lastSize)
             return m_lists.at(m_lastSlot);
-        auto slot = m_slots.constFind(calendarId);
-        if (slot == m_slots.cend()) {
-            m_lists.push_back(candidatesFor(calendarId));
-            slot = m_slots.insert(calendarId, m_lists.size() - 1);
-        }
         m_lastText = calendarId.constData();
         m_lastSize = calendarId.size();
-        m_lastSlot = *slot;
+        m_lastSlot = slotOf(calendarId);
         return m_lists.at(m_lastSlot);
     }
 
@@ -642,11 +687,56 @@ private:
         return candidates;
     }
 
+    // A few distinct calendars are looked up for many events: a small open-addressed table with
+    // a cheap hash of the text beats a general hash of it.
+    size_t slotOf(const QString &calendarId)
+    {
+        size_t hash = 14695981039346656037ULL;
+        for (const QChar c : calendarId)
+            hash = (hash ^ c.unicode()) * 1099511628211ULL;
+        if (m_table.empty() || 2 * (m_lists.size() + 1) > m_table.size())
+            growTable();
+        const size_t mask = m_table.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            TableEntry &entry = m_table[i];
+            if (entry.slot == NoSlot) {
+                m_lists.push_back(candidatesFor(calendarId));
+                entry = TableEntry{calendarId, hash, m_lists.size() - 1};
+                return entry.slot;
+            }
+            if (entry.hash == hash && entry.calendarId == calendarId)
+                return entry.slot;
+        }
+    }
+
+    void growTable()
+    {
+        std::vector<TableEntry> old = std::exchange(m_table, std::vector<TableEntry>(std::max<size_t>(16, 2 * m_table.size())));
+        const size_t mask = m_table.size() - 1;
+        for (TableEntry &entry : old) {
+            if (entry.slot == NoSlot)
+                continue;
+            size_t i = entry.hash & mask;
+            while (m_table[i].slot != NoSlot)
+                i = (i + 1) & mask;
+            m_table[i] = std::move(entry);
+        }
+    }
+
+    static constexpr size_t NoSlot = std::numeric_limits<size_t>::max();
+
+    struct TableEntry
+    {
+        QString calendarId;
+        size_t hash = 0;
+        size_t slot = NoSlot; // index into m_lists
+    };
+
     const CompiledFilterRules &m_compiled;
     const QList<FilterRule> &m_rules;
     bool m_dependsOnCalendar = false;
     std::vector<CandidateRules> m_lists;
-    QHash<QString, size_t> m_slots; // calendar id -> index into m_lists
+    std::vector<TableEntry> m_table; // size a power of two, at most half full
     const QChar *m_lastText = nullptr;
     qsizetype m_lastSize = -1;
     size_t m_lastSlot = 0;
