@@ -204,10 +204,11 @@ std::optional<FilterCondition> parseFilterConditions(const QString &text)
         appendPhrases(condition.fields, PatternField::Description,
                       object.value(QLatin1String("descriptionContains")), cs);
         appendPhrases(condition.fields, PatternField::Location, object.value(QLatin1String("locationContains")), cs);
-        const bool allAscii = std::all_of(condition.fields.cbegin(), condition.fields.cend(), [](const PatternPhrases &f) {
-            return std::all_of(f.phrases.cbegin(), f.phrases.cend(),
-                               [](const PatternPhrase &phrase) { return phrase.folded.isAscii; });
-        });
+        const auto isAscii = [](const PatternPhrase &phrase) { return phrase.folded.isAscii; };
+        const bool allAscii =
+            std::all_of(condition.fields.cbegin(), condition.fields.cend(), [&isAscii](const PatternPhrases &f) {
+                return std::all_of(f.phrases.cbegin(), f.phrases.cend(), isAscii);
+            });
         if (!cs && allAscii) {
             for (const PatternPhrases &field : std::as_const(condition.fields)) {
                 for (const PatternPhrase &phrase : field.phrases)
@@ -711,7 +712,8 @@ private:
 
     void growTable()
     {
-        std::vector<TableEntry> old = std::exchange(m_table, std::vector<TableEntry>(std::max<size_t>(16, 2 * m_table.size())));
+        const size_t size = std::max<size_t>(16, 2 * m_table.size());
+        std::vector<TableEntry> old = std::exchange(m_table, std::vector<TableEntry>(size));
         const size_t mask = m_table.size() - 1;
         for (TableEntry &entry : old) {
             if (entry.slot == NoSlot)
