@@ -10,9 +10,12 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -22,34 +25,65 @@ struct AsciiFolded
 {
     bool isAscii = false;
     QVarLengthArray<char, 96> bytes;
+    quint64 present = 0; // bit b % 64 set for every byte b that occurs
 
     explicit AsciiFolded(QStringView text = {})
     {
-        bytes.reserve(text.size());
-        for (const QChar c : text) {
-            const char16_t unit = c.unicode();
-            if (unit >= 0x80)
-                return;
-            bytes.append(char(unit >= u'A' && unit <= u'Z' ? unit + 32 : unit));
+        const char16_t *units = text.utf16();
+        const qsizetype size = text.size();
+        char16_t allUnits = 0;
+        for (qsizetype i = 0; i < size; ++i)
+            allUnits |= units[i];
+        if (allUnits >= 0x80)
+            return;
+        bytes.resize(size);
+        char *out = bytes.data();
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t unit = units[i];
+            out[i] = char(char16_t(unit - u'A') < 26 ? unit + 32 : unit);
         }
+        for (qsizetype i = 0; i < size; ++i)
+            present |= quint64(1) << (out[i] & 63);
         isAscii = true;
     }
 
     std::string_view view() const { return std::string_view(bytes.constData(), size_t(bytes.size())); }
+
+    // False when some byte of `part` is surely missing here, so that `part` cannot occur in
+    // this text.
+    bool mayContain(const AsciiFolded &part) const { return (part.present & ~present) == 0; }
+};
+
+// Where a phrase of a pattern condition is looked for.
+enum class PatternField : quint8 { TitleExact, Title, Description, Location };
+
+struct PatternPhrase
+{
+    QString text;
+    AsciiFolded folded; // of text; meaningful when the condition is not case-sensitive
+};
+
+// The phrases of a pattern condition for one field.
+struct PatternPhrases
+{
+    PatternField field = PatternField::Title;
+    QList<PatternPhrase> phrases;
+    bool hasEmptyPhrase = false; // an empty phrase occurs in every text (not for exact titles)
+};
+
+// The bytes a phrase needs in its field. An event whose fields lack the bytes of every phrase
+// cannot match, which rules most events out before any text is searched.
+struct PhraseBytes
+{
+    PatternField field = PatternField::Title;
+    quint64 bytes = 0; // as AsciiFolded::present
 };
 
 struct PatternCondition
 {
-    QStringList titleContains;
-    QStringList titleExact;
-    QStringList descriptionContains;
-    QStringList locationContains;
+    QList<PatternPhrases> fields; // titleExact, titleContains, descriptionContains, locationContains
     bool caseSensitive = false;
-    // AsciiFolded of each entry above, in the same order; filled when not case-sensitive.
-    QList<AsciiFolded> titleContainsFolded;
-    QList<AsciiFolded> titleExactFolded;
-    QList<AsciiFolded> descriptionContainsFolded;
-    QList<AsciiFolded> locationContainsFolded;
+    QList<PhraseBytes> phraseBytes; // of every phrase, when not case-sensitive and all are ASCII
 };
 
 struct TimeCondition
@@ -60,6 +94,10 @@ struct TimeCondition
     QStringList daysOfWeek;
     bool recurringOnly = false;
     QList<int> weekdays; // the days of daysOfWeek that name one, 1 (Monday) to 7
+    // The texts above as numbers HHmm when they have the form "HH:mm", otherwise -1.
+    int timeExactNumber = -1;
+    int rangeStartNumber = -1;
+    int rangeEndNumber = -1;
 };
 
 struct SpecificEventCondition
@@ -102,18 +140,36 @@ QString stringOrEmpty(const QJsonValue &value)
     return value.isString() ? value.toString() : QString();
 }
 
-QList<AsciiFolded> foldAll(const QStringList &texts)
+void appendPhrases(QList<PatternPhrases> &fields, PatternField field, const QJsonValue &value, bool caseSensitive)
 {
-    QList<AsciiFolded> folded;
-    folded.reserve(texts.size());
-    for (const QString &text : texts)
-        folded.append(AsciiFolded(text));
-    return folded;
+    PatternPhrases phrases;
+    phrases.field = field;
+    for (const QString &text : stringList(value)) {
+        phrases.phrases.append(PatternPhrase{text, caseSensitive ? AsciiFolded() : AsciiFolded(text)});
+        phrases.hasEmptyPhrase = phrases.hasEmptyPhrase || (text.isEmpty() && field != PatternField::TitleExact);
+    }
+    if (!phrases.phrases.isEmpty())
+        fields.append(std::move(phrases));
 }
 
 bool boolOrFalse(const QJsonValue &value)
 {
     return value.isBool() && value.toBool();
+}
+
+// "HH:mm" as the number HHmm; -1 for any other text.
+int clockTextNumber(const QString &text)
+{
+    if (text.size() != 5 || text.at(2) != u':')
+        return -1;
+    int number = 0;
+    for (const qsizetype i : {0, 1, 3, 4}) {
+        const char16_t digit = text.at(i).unicode();
+        if (digit < u'0' || digit > u'9')
+            return -1;
+        number = number * 10 + (digit - u'0');
+    }
+    return number;
 }
 
 int weekdayFromKey(const QString &key)
@@ -141,16 +197,23 @@ std::optional<FilterCondition> parseFilterConditions(const QString &text)
 
     if (kind == QLatin1String("pattern")) {
         PatternCondition condition;
-        condition.titleContains = stringList(object.value(QLatin1String("titleContains")));
-        condition.titleExact = stringList(object.value(QLatin1String("titleExact")));
-        condition.descriptionContains = stringList(object.value(QLatin1String("descriptionContains")));
-        condition.locationContains = stringList(object.value(QLatin1String("locationContains")));
         condition.caseSensitive = boolOrFalse(object.value(QLatin1String("caseSensitive")));
-        if (!condition.caseSensitive) {
-            condition.titleContainsFolded = foldAll(condition.titleContains);
-            condition.titleExactFolded = foldAll(condition.titleExact);
-            condition.descriptionContainsFolded = foldAll(condition.descriptionContains);
-            condition.locationContainsFolded = foldAll(condition.locationContains);
+        const bool cs = condition.caseSensitive;
+        appendPhrases(condition.fields, PatternField::TitleExact, object.value(QLatin1String("titleExact")), cs);
+        appendPhrases(condition.fields, PatternField::Title, object.value(QLatin1String("titleContains")), cs);
+        appendPhrases(condition.fields, PatternField::Description,
+                      object.value(QLatin1String("descriptionContains")), cs);
+        appendPhrases(condition.fields, PatternField::Location, object.value(QLatin1String("locationContains")), cs);
+        const auto isAscii = [](const PatternPhrase &phrase) { return phrase.folded.isAscii; };
+        const bool allAscii =
+            std::all_of(condition.fields.cbegin(), condition.fields.cend(), [&isAscii](const PatternPhrases &f) {
+                return std::all_of(f.phrases.cbegin(), f.phrases.cend(), isAscii);
+            });
+        if (!cs && allAscii) {
+            for (const PatternPhrases &field : std::as_const(condition.fields)) {
+                for (const PatternPhrase &phrase : field.phrases)
+                    condition.phraseBytes.append(PhraseBytes{field.field, phrase.folded.present});
+            }
         }
         return condition;
     }
@@ -169,6 +232,9 @@ std::optional<FilterCondition> parseFilterConditions(const QString &text)
             if (const int weekday = weekdayFromKey(day); weekday > 0)
                 condition.weekdays.append(weekday);
         }
+        condition.timeExactNumber = clockTextNumber(condition.timeExact);
+        condition.rangeStartNumber = clockTextNumber(condition.rangeStart);
+        condition.rangeEndNumber = clockTextNumber(condition.rangeEnd);
         return condition;
     }
     if (kind == QLatin1String("specific"))
@@ -276,13 +342,82 @@ std::shared_ptr<const CompiledFilterRules> compiledRules(const QList<FilterRule>
     return cache.get(rules);
 }
 
+// The system zone's offset from UTC by instant. An offset holds from one transition to the next,
+// so it is asked of the zone once per transition period the events fall in rather than once per
+// event: the zone builds a full record (names and all) for every question.
+class ZoneOffsets
+{
+public:
+    explicit ZoneOffsets(const QTimeZone &zone) : m_zone(zone), m_hasTransitions(zone.hasTransitions()) { }
+
+    bool isValid() const { return m_zone.isValid(); }
+    const QTimeZone &zone() const { return m_zone; }
+
+    // Seconds east of UTC at `instant`, whose milliseconds since the epoch are `msecs`.
+    int offsetAt(const QDateTime &instant, qint64 msecs)
+    {
+        if (m_last >= 0 && m_periods.at(m_last).contains(msecs))
+            return m_periods.at(m_last).offset;
+        const auto after = std::upper_bound(m_periods.cbegin(), m_periods.cend(), msecs,
+                                            [](qint64 at, const Period &period) { return at < period.from; });
+        if (after != m_periods.cbegin() && std::prev(after)->contains(msecs)) {
+            m_last = std::prev(after) - m_periods.cbegin();
+            return m_periods.at(m_last).offset;
+        }
+        const int offset = m_zone.offsetFromUtc(instant);
+        if (const std::optional<Period> period = periodAround(msecs, offset)) {
+            m_last = after - m_periods.cbegin();
+            m_periods.insert(after, *period);
+        }
+        return offset;
+    }
+
+private:
+    struct Period
+    {
+        qint64 from; // first millisecond
+        qint64 to;   // one past the last
+        int offset;
+
+        bool contains(qint64 msecs) const { return msecs >= from && msecs < to; }
+    };
+
+    // The transitions on either side of the instant, when the zone tells them and they agree
+    // with the offset it gave; a zone without any has one period.
+    std::optional<Period> periodAround(qint64 msecs, int offset) const
+    {
+        if (!m_hasTransitions)
+            return std::nullopt;
+        Period period{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), offset};
+        const QTimeZone::OffsetData previous =
+            m_zone.previousTransition(QDateTime::fromMSecsSinceEpoch(msecs + 1, Qt::UTC));
+        if (previous.atUtc.isValid()) {
+            if (previous.offsetFromUtc != offset)
+                return std::nullopt;
+            period.from = previous.atUtc.toMSecsSinceEpoch();
+        }
+        const QTimeZone::OffsetData next =
+            m_zone.nextTransition(QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC));
+        if (next.atUtc.isValid())
+            period.to = next.atUtc.toMSecsSinceEpoch();
+        if (!period.contains(msecs))
+            return std::nullopt;
+        return period;
+    }
+
+    const QTimeZone &m_zone;
+    bool m_hasTransitions;
+    std::vector<Period> m_periods; // by start, disjoint
+    qsizetype m_last = -1;         // the period of the previous answer
+};
+
 // What the conditions derive from one event, worked out at most once per event however many
 // rules ask for it. The local start goes through the system time zone, whose transitions Qt
 // loads once, rather than the C library's local time, which rereads the zone file on every call.
 class EventContext
 {
 public:
-    EventContext(const Event &event, const QTimeZone &systemZone) : m_event(event), m_zone(systemZone) { }
+    EventContext(const Event &event, ZoneOffsets &systemZone) : m_event(event), m_zone(systemZone) { }
 
     const Event &event() const { return m_event; }
 
@@ -293,17 +428,58 @@ public:
     }
 
     // "HH:mm" of the local start, seconds ignored.
-    const QString &clock()
+    QStringView clock()
     {
         convertStart();
-        return m_clock;
+        return QStringView(m_clock, ClockLength);
     }
 
-    const AsciiFolded &foldedTitle() { return folded(m_title, m_event.title); }
-    const AsciiFolded &foldedDescription() { return folded(m_description, m_event.description); }
-    const AsciiFolded &foldedLocation() { return folded(m_location, m_event.location); }
+    // The clock's digits as the number HHmm, or -1 when the start is invalid. Two clocks of
+    // the form "HH:mm" order as their numbers do.
+    int clockNumber()
+    {
+        convertStart();
+        return m_clockNumber;
+    }
+
+    const QString &text(PatternField field) const
+    {
+        switch (field) {
+        case PatternField::TitleExact:
+        case PatternField::Title:
+            break;
+        case PatternField::Description:
+            return m_event.description;
+        case PatternField::Location:
+            return m_event.location;
+        }
+        return m_event.title;
+    }
+
+    // The bytes of the field's text as AsciiFolded::present, all bits when it is not ASCII.
+    quint64 bytes(PatternField field)
+    {
+        const AsciiFolded &text = folded(field);
+        return text.isAscii ? text.present : ~quint64(0);
+    }
+
+    const AsciiFolded &folded(PatternField field)
+    {
+        switch (field) {
+        case PatternField::TitleExact:
+        case PatternField::Title:
+            break;
+        case PatternField::Description:
+            return folded(m_description, m_event.description);
+        case PatternField::Location:
+            return folded(m_location, m_event.location);
+        }
+        return folded(m_title, m_event.title);
+    }
 
 private:
+    static constexpr qsizetype ClockLength = 5;
+
     void convertStart()
     {
         if (m_converted)
@@ -311,18 +487,23 @@ private:
         m_converted = true;
         const QDateTime &start = m_event.startTime;
         if (!start.isValid() || !m_zone.isValid()) {
-            const QDateTime local = m_zone.isValid() ? start.toTimeZone(m_zone) : start.toLocalTime();
+            const QDateTime local = m_zone.isValid() ? start.toTimeZone(m_zone.zone()) : start.toLocalTime();
             m_weekday = local.date().dayOfWeek();
             const QTime time = local.time();
-            m_clock = QStringLiteral("%1:%2")
-                          .arg(time.hour(), 2, 10, QLatin1Char('0'))
-                          .arg(time.minute(), 2, 10, QLatin1Char('0'));
+            const QString text = QStringLiteral("%1:%2")
+                                     .arg(time.hour(), 2, 10, QLatin1Char('0'))
+                                     .arg(time.minute(), 2, 10, QLatin1Char('0'));
+            Q_ASSERT(text.size() == ClockLength); // "-1:-1" for an invalid start
+            std::copy_n(text.cbegin(), ClockLength, m_clock);
+            if (time.isValid())
+                m_clockNumber = time.hour() * 100 + time.minute();
             return;
         }
         // The zone's offset at the instant gives the local wall time by arithmetic, as converting
         // the date-time into the zone would, without building a zoned date-time.
         constexpr qint64 dayMs = 24 * 3600 * 1000LL;
-        const qint64 localMs = start.toMSecsSinceEpoch() + qint64(m_zone.offsetFromUtc(start)) * 1000;
+        const qint64 msecs = start.toMSecsSinceEpoch();
+        const qint64 localMs = msecs + qint64(m_zone.offsetAt(start, msecs)) * 1000;
         qint64 days = localMs / dayMs;
         if (localMs % dayMs < 0)
             --days;
@@ -331,13 +512,12 @@ private:
         m_weekday = int(weekdayIndex < 0 ? weekdayIndex + 7 : weekdayIndex) + 1;
         const int hour = int(msOfDay / 3600000);
         const int minute = int(msOfDay / 60000 % 60);
-        m_clock = QString(5, Qt::Uninitialized);
-        QChar *out = m_clock.data();
-        out[0] = QChar(u'0' + hour / 10);
-        out[1] = QChar(u'0' + hour % 10);
-        out[2] = QChar(u':');
-        out[3] = QChar(u'0' + minute / 10);
-        out[4] = QChar(u'0' + minute % 10);
+        m_clock[0] = QChar(u'0' + hour / 10);
+        m_clock[1] = QChar(u'0' + hour % 10);
+        m_clock[2] = QChar(u':');
+        m_clock[3] = QChar(u'0' + minute / 10);
+        m_clock[4] = QChar(u'0' + minute % 10);
+        m_clockNumber = hour * 100 + minute;
     }
 
     static const AsciiFolded &folded(std::optional<AsciiFolded> &slot, const QString &text)
@@ -348,67 +528,70 @@ private:
     }
 
     const Event &m_event;
-    const QTimeZone &m_zone;
+    ZoneOffsets &m_zone;
     bool m_converted = false;
     int m_weekday = 0;
-    QString m_clock;
+    QChar m_clock[ClockLength];
+    int m_clockNumber = -1;
     std::optional<AsciiFolded> m_title;
     std::optional<AsciiFolded> m_description;
     std::optional<AsciiFolded> m_location;
 };
 
-// Whether some phrase occurs in the text; an empty phrase occurs in every text.
-bool anyOccurs(const QString &text, const QStringList &phrases, Qt::CaseSensitivity cs,
-               const QList<AsciiFolded> &foldedPhrases, EventContext &context,
-               const AsciiFolded &(EventContext::*foldedText)())
+bool matchesPhrase(const QString &text, const PatternPhrase &phrase, bool isExact, Qt::CaseSensitivity cs)
 {
-    for (qsizetype i = 0; i < phrases.size(); ++i) {
-        const QString &phrase = phrases.at(i);
-        if (phrase.isEmpty())
+    return isExact ? QString::compare(text, phrase.text, cs) == 0 : text.contains(phrase.text, cs);
+}
+
+// Whether the title equals some exact phrase or some phrase occurs in its field; an empty phrase
+// occurs in every text, and the description and location count only when they are not empty.
+bool matchesPattern(EventContext &context, const PatternCondition &condition)
+{
+    if (!condition.phraseBytes.isEmpty()
+        && std::none_of(condition.phraseBytes.cbegin(), condition.phraseBytes.cend(), [&context](const PhraseBytes &p) {
+               return (p.bytes & ~context.bytes(p.field)) == 0;
+           })) {
+        return false;
+    }
+    const Qt::CaseSensitivity cs = condition.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (const PatternPhrases &field : condition.fields) {
+        const QString &text = context.text(field.field);
+        if (text.isEmpty() && (field.field == PatternField::Description || field.field == PatternField::Location))
+            continue;
+        if (field.hasEmptyPhrase)
             return true;
-        if (cs == Qt::CaseInsensitive && foldedPhrases.at(i).isAscii) {
-            const AsciiFolded &folded = (context.*foldedText)();
+        const bool isExact = field.field == PatternField::TitleExact;
+        if (cs == Qt::CaseInsensitive) {
+            const AsciiFolded &folded = context.folded(field.field);
             if (folded.isAscii) {
-                if (folded.view().find(foldedPhrases.at(i).view()) != std::string_view::npos)
-                    return true;
+                for (const PatternPhrase &phrase : field.phrases) {
+                    if (!phrase.folded.isAscii) {
+                        if (matchesPhrase(text, phrase, isExact, cs))
+                            return true;
+                    } else if (isExact ? folded.view() == phrase.folded.view()
+                                       : folded.mayContain(phrase.folded)
+                                             && folded.view().find(phrase.folded.view()) != std::string_view::npos) {
+                        return true;
+                    }
+                }
                 continue;
             }
         }
-        if (text.contains(phrase, cs))
-            return true;
+        for (const PatternPhrase &phrase : field.phrases) {
+            if (matchesPhrase(text, phrase, isExact, cs))
+                return true;
+        }
     }
     return false;
 }
 
-bool matchesPattern(EventContext &context, const PatternCondition &condition)
+// Compares the local start's "HH:mm" with a clock text of a rule, as texts compare.
+int compareClock(EventContext &context, const QString &text, int textNumber)
 {
-    const Event &event = context.event();
-    const Qt::CaseSensitivity cs = condition.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    for (qsizetype i = 0; i < condition.titleExact.size(); ++i) {
-        const QString &exact = condition.titleExact.at(i);
-        if (cs == Qt::CaseInsensitive && condition.titleExactFolded.at(i).isAscii
-            && context.foldedTitle().isAscii) {
-            if (context.foldedTitle().view() == condition.titleExactFolded.at(i).view())
-                return true;
-        } else if (QString::compare(event.title, exact, cs) == 0) {
-            return true;
-        }
-    }
-    if (anyOccurs(event.title, condition.titleContains, cs, condition.titleContainsFolded, context,
-                  &EventContext::foldedTitle)) {
-        return true;
-    }
-    if (!event.description.isEmpty()
-        && anyOccurs(event.description, condition.descriptionContains, cs,
-                     condition.descriptionContainsFolded, context, &EventContext::foldedDescription)) {
-        return true;
-    }
-    if (!event.location.isEmpty()
-        && anyOccurs(event.location, condition.locationContains, cs, condition.locationContainsFolded,
-                     context, &EventContext::foldedLocation)) {
-        return true;
-    }
-    return false;
+    const int clockNumber = context.clockNumber();
+    if (clockNumber >= 0 && textNumber >= 0)
+        return clockNumber < textNumber ? -1 : (clockNumber > textNumber ? 1 : 0);
+    return context.clock().compare(text);
 }
 
 bool matchesTime(EventContext &context, const TimeCondition &condition)
@@ -421,12 +604,11 @@ bool matchesTime(EventContext &context, const TimeCondition &condition)
         return false;
     if (!condition.daysOfWeek.isEmpty() && !condition.weekdays.contains(context.weekday()))
         return false;
-    const QString &clock = context.clock();
-    if (!condition.timeExact.isEmpty() && clock != condition.timeExact)
+    if (!condition.timeExact.isEmpty() && compareClock(context, condition.timeExact, condition.timeExactNumber) != 0)
         return false;
-    if (!condition.rangeStart.isEmpty() && clock < condition.rangeStart)
+    if (!condition.rangeStart.isEmpty() && compareClock(context, condition.rangeStart, condition.rangeStartNumber) < 0)
         return false;
-    if (!condition.rangeEnd.isEmpty() && clock > condition.rangeEnd)
+    if (!condition.rangeEnd.isEmpty() && compareClock(context, condition.rangeEnd, condition.rangeEndNumber) > 0)
         return false;
     return true;
 }
@@ -452,47 +634,179 @@ bool matchesFilterCondition(EventContext &context, const CompiledFilterRule &com
     return event.isAllDay && (!allDay.recurringOnly || !event.recurrenceRule.isEmpty());
 }
 
-// Index into `rules` of the rule deciding the event, or -1.
-qsizetype decidingRule(const Event &event, const CompiledFilterRules &compiled,
-                       const QList<FilterRule> &rules, const QTimeZone &systemZone)
+// The rules that can decide events of one calendar, in the order they are tried.
+using CandidateRules = std::vector<const CompiledFilterRule *>;
+
+// Works out once per calendar which rules can decide its events, instead of looking the
+// calendar up in the scope of every rule, or comparing it with the calendar of every rule for
+// one event, for every event. Reads the calendar ids of the events of one call, which must stay
+// alive and unchanged while it is in use.
+class CalendarScopes
+{
+public:
+    CalendarScopes(const CompiledFilterRules &compiled, const QList<FilterRule> &rules)
+        : m_compiled(compiled), m_rules(rules)
+    {
+        m_dependsOnCalendar = std::any_of(compiled.cbegin(), compiled.cend(), [](const CompiledFilterRule &rule) {
+            return !rule.calendars.isEmpty() || std::holds_alternative<SpecificEventCondition>(rule.condition);
+        });
+        if (!m_dependsOnCalendar) {
+            m_lists.emplace_back();
+            for (const CompiledFilterRule &rule : compiled)
+                m_lists.back().push_back(&rule);
+        }
+    }
+
+    const CandidateRules &rulesFor(const QString &calendarId)
+    {
+        if (!m_dependsOnCalendar)
+            return m_lists.front();
+        // Occurrences of one series share their calendar id's text, so the same text is seen
+        // again and again; comparing its address is cheaper than hashing it.
+        if (calendarId.constData() == m_lastText && calendarId.size() == m_lastSize)
+            return m_lists.at(m_lastSlot);
+        m_lastText = calendarId.constData();
+        m_lastSize = calendarId.size();
+        m_lastSlot = slotOf(calendarId);
+        return m_lists.at(m_lastSlot);
+    }
+
+private:
+    CandidateRules candidatesFor(const QString &calendarId) const
+    {
+        CandidateRules candidates;
+        for (const CompiledFilterRule &rule : m_compiled) {
+            if (!rule.calendars.isEmpty() && !rule.calendars.contains(calendarId))
+                continue;
+            // A rule for one event matches only events of that event's calendar.
+            if (std::holds_alternative<SpecificEventCondition>(rule.condition)
+                && m_rules.at(rule.ruleIndex).eventCalendarId != calendarId) {
+                continue;
+            }
+            candidates.push_back(&rule);
+        }
+        return candidates;
+    }
+
+    // A few distinct calendars are looked up for many events: a small open-addressed table with
+    // a cheap hash of the text beats a general hash of it.
+    size_t slotOf(const QString &calendarId)
+    {
+        size_t hash = 14695981039346656037ULL;
+        for (const QChar c : calendarId)
+            hash = (hash ^ c.unicode()) * 1099511628211ULL;
+        if (m_table.empty() || 2 * (m_lists.size() + 1) > m_table.size())
+            growTable();
+        const size_t mask = m_table.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            TableEntry &entry = m_table[i];
+            if (entry.slot == NoSlot) {
+                m_lists.push_back(candidatesFor(calendarId));
+                entry = TableEntry{calendarId, hash, m_lists.size() - 1};
+                return entry.slot;
+            }
+            if (entry.hash == hash && entry.calendarId == calendarId)
+                return entry.slot;
+        }
+    }
+
+    void growTable()
+    {
+        const size_t size = std::max<size_t>(16, 2 * m_table.size());
+        std::vector<TableEntry> old = std::exchange(m_table, std::vector<TableEntry>(size));
+        const size_t mask = m_table.size() - 1;
+        for (TableEntry &entry : old) {
+            if (entry.slot == NoSlot)
+                continue;
+            size_t i = entry.hash & mask;
+            while (m_table[i].slot != NoSlot)
+                i = (i + 1) & mask;
+            m_table[i] = std::move(entry);
+        }
+    }
+
+    static constexpr size_t NoSlot = std::numeric_limits<size_t>::max();
+
+    struct TableEntry
+    {
+        QString calendarId;
+        size_t hash = 0;
+        size_t slot = NoSlot; // index into m_lists
+    };
+
+    const CompiledFilterRules &m_compiled;
+    const QList<FilterRule> &m_rules;
+    bool m_dependsOnCalendar = false;
+    std::vector<CandidateRules> m_lists;
+    std::vector<TableEntry> m_table; // size a power of two, at most half full
+    const QChar *m_lastText = nullptr;
+    qsizetype m_lastSize = -1;
+    size_t m_lastSlot = 0;
+};
+
+// The rule deciding the event, or null.
+const CompiledFilterRule *decidingRule(const Event &event, const CandidateRules &candidates,
+                                       const QList<FilterRule> &rules, ZoneOffsets &systemZone)
 {
     EventContext context(event, systemZone);
-    for (const CompiledFilterRule &candidate : compiled) {
-        if (!candidate.calendars.isEmpty() && !candidate.calendars.contains(event.calendarId))
-            continue;
-        if (matchesFilterCondition(context, candidate, rules.at(candidate.ruleIndex)))
-            return candidate.ruleIndex;
+    for (const CompiledFilterRule *candidate : candidates) {
+        if (matchesFilterCondition(context, *candidate, rules.at(candidate->ruleIndex)))
+            return candidate;
     }
-    return -1;
+    return nullptr;
 }
 
 } // namespace
 
 namespace {
 
+// What a deciding rule does with an event. The action is read from the caller's list on every
+// call, as the cached compilation does not cover it.
+enum class Decision : quint8 { Keep, Hide, Dim, DimSilenced };
+
+Decision decisionOf(const FilterRule &rule)
+{
+    if (rule.action == QLatin1String("hide"))
+        return Decision::Hide;
+    if (rule.action == QLatin1String("dim"))
+        return rule.suppressReminders ? Decision::DimSilenced : Decision::Dim;
+    return Decision::Keep;
+}
+
 // Decides every event; fills everything of the result but its events, and marks what is kept.
 // False when no rule is usable (everything is kept).
-bool decideAll(const QList<Event> &events, const QList<FilterRule> &rules, FilteredEvents &result, QList<bool> &kept)
+bool decideAll(const QList<Event> &events, const QList<FilterRule> &rules, FilteredEvents &result,
+               std::vector<bool> &kept)
 {
     const std::shared_ptr<const CompiledFilterRules> compiled = compiledRules(rules);
     if (compiled->isEmpty())
         return false;
-    const QTimeZone systemZone = QTimeZone::systemTimeZone();
-    kept = QList<bool>(events.size(), true);
+    std::vector<Decision> decisions(size_t(rules.size()), Decision::Keep);
+    for (const CompiledFilterRule &rule : *compiled)
+        decisions[size_t(rule.ruleIndex)] = decisionOf(rules.at(rule.ruleIndex));
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    ZoneOffsets systemZone(zone);
+    CalendarScopes scopes(*compiled, rules);
+    kept.assign(size_t(events.size()), true);
     for (qsizetype i = 0; i < events.size(); ++i) {
         const Event &event = events.at(i);
-        const qsizetype index = decidingRule(event, *compiled, rules, systemZone);
-        if (index < 0)
+        const CompiledFilterRule *rule = decidingRule(event, scopes.rulesFor(event.calendarId), rules, systemZone);
+        if (!rule)
             continue;
-        const FilterRule &rule = rules.at(index);
-        if (rule.action == QLatin1String("hide")) {
+        switch (decisions[size_t(rule->ruleIndex)]) {
+        case Decision::Hide:
             ++result.hiddenCount;
             result.reminderSuppressedIds.insert(event.id);
-            kept[i] = false;
-        } else if (rule.action == QLatin1String("dim")) {
+            kept[size_t(i)] = false;
+            break;
+        case Decision::DimSilenced:
+            result.reminderSuppressedIds.insert(event.id);
+            Q_FALLTHROUGH();
+        case Decision::Dim:
             result.dimmedIds.insert(event.id);
-            if (rule.suppressReminders)
-                result.reminderSuppressedIds.insert(event.id);
+            break;
+        case Decision::Keep:
+            break;
         }
     }
     return true;
@@ -503,14 +817,14 @@ bool decideAll(const QList<Event> &events, const QList<FilterRule> &rules, Filte
 FilteredEvents applyFilterRules(const QList<Event> &events, const QList<FilterRule> &rules)
 {
     FilteredEvents result;
-    QList<bool> kept;
+    std::vector<bool> kept;
     if (!decideAll(events, rules, result, kept) || result.hiddenCount == 0) {
         result.events = events; // shared, not copied
         return result;
     }
     result.events.reserve(events.size() - result.hiddenCount);
     for (qsizetype i = 0; i < events.size(); ++i) {
-        if (kept.at(i))
+        if (kept[size_t(i)])
             result.events.append(events.at(i));
     }
     return result;
@@ -519,12 +833,12 @@ FilteredEvents applyFilterRules(const QList<Event> &events, const QList<FilterRu
 FilteredEvents applyFilterRules(QList<Event> &&events, const QList<FilterRule> &rules)
 {
     FilteredEvents result;
-    QList<bool> kept;
+    std::vector<bool> kept;
     if (decideAll(events, rules, result, kept) && result.hiddenCount > 0) {
         // Kept events move down over the hidden ones; nothing is copied when the list is not shared.
         qsizetype next = 0;
         for (qsizetype i = 0; i < events.size(); ++i) {
-            if (!kept.at(i))
+            if (!kept[size_t(i)])
                 continue;
             if (next != i)
                 events[next] = std::move(events[i]);
@@ -539,8 +853,11 @@ FilteredEvents applyFilterRules(QList<Event> &&events, const QList<FilterRule> &
 std::optional<FilterRule> firstMatchingFilterRule(const Event &event, const QList<FilterRule> &rules)
 {
     const std::shared_ptr<const CompiledFilterRules> compiled = compiledRules(rules);
-    const qsizetype index = decidingRule(event, *compiled, rules, QTimeZone::systemTimeZone());
-    if (index < 0)
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    ZoneOffsets systemZone(zone);
+    CalendarScopes scopes(*compiled, rules);
+    const CompiledFilterRule *rule = decidingRule(event, scopes.rulesFor(event.calendarId), rules, systemZone);
+    if (!rule)
         return std::nullopt;
-    return rules.at(index);
+    return rules.at(rule->ruleIndex);
 }

@@ -4,6 +4,7 @@
 #include "support/testmain.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 namespace {
 
@@ -75,6 +76,8 @@ private slots:
     void patternCaseFolding();
     void specificEventRule();
     void calendarScope();
+    void calendarScopeOverManyCalendars();
+    void localClockAcrossZoneTransitions();
     void unusableRulesAreLeftOut();
     void firstMatchingRuleReturnsTheRule();
     void changedRulesAreNotServedFromCache();
@@ -342,6 +345,78 @@ void TestFilterRules::calendarScope()
     QCOMPARE(applyFilterRules(events, {broken}).hiddenCount, 2);
     broken.calendarIds = QStringLiteral(R"({"a":1})");
     QCOMPARE(applyFilterRules(events, {broken}).hiddenCount, 2);
+}
+
+void TestFilterRules::calendarScopeOverManyCalendars()
+{
+    FilterRule scoped = titleRule("scoped", "x", "hide", 1);
+    scoped.calendarIds = QStringLiteral(R"(["cal-2", "cal-7"])");
+    FilterRule specific = makeRule("specific", R"({"runtimeType":"specific"})", "dim", 2);
+    specific.eventUid = QStringLiteral("s");
+    specific.eventCalendarId = QStringLiteral("cal-3");
+    const QList<FilterRule> rules = {scoped, specific};
+
+    QList<Event> events = {makeEvent("empty", "x", local(9, 0), QString()),
+                           makeEvent("unknown", "x", local(9, 0), "nowhere"),
+                           makeEvent("two", "x", local(9, 0), "cal-2"),
+                           makeEvent("seven", "x", local(9, 0), QStringLiteral("cal-") + QString::number(7)),
+                           makeEvent("s", "x", local(9, 0), "cal-4"),
+                           makeEvent("s", "x", local(9, 0), "cal-3")};
+    for (int i = 10; i < 50; ++i)
+        events.append(makeEvent("s", "x", local(9, 0), QStringLiteral("cal-%1").arg(i)));
+    events.append(makeEvent("two again", "x", local(9, 0), QStringLiteral("cal-%1").arg(2)));
+    events.append(makeEvent("empty again", "x", local(9, 0), QStringLiteral("")));
+
+    const FilteredEvents result = applyFilterRules(events, rules);
+    QCOMPARE(result.hiddenCount, 3);
+    QCOMPARE(result.reminderSuppressedIds, QSet<QString>({"two", "seven", "two again"}));
+    QCOMPARE(result.dimmedIds, QSet<QString>({"s"}));
+    QCOMPARE(result.events.size(), events.size() - 3);
+    QCOMPARE(result.events.at(3).calendarId, QStringLiteral("cal-3"));
+    QVERIFY(!firstMatchingFilterRule(events.first(), rules).has_value());
+    QCOMPARE(firstMatchingFilterRule(events.at(5), rules)->id, QStringLiteral("specific"));
+}
+
+void TestFilterRules::localClockAcrossZoneTransitions()
+{
+    // Berlin local times of UTC instants, in no order, around the changes of offset; one call
+    // sees them all.
+    struct Case
+    {
+        const char *id;
+        QDateTime utc;
+        bool inRange; // local start between 02:00 and 02:59
+    };
+    const auto utc = [](int year, int month, int day, int hour, int minute) {
+        return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC);
+    };
+    const QList<Case> cases = {
+        {"summer", utc(2024, 7, 1, 0, 15), true},
+        {"before spring change", utc(2024, 3, 31, 0, 59), false}, // 01:59 CET
+        {"at spring change", utc(2024, 3, 31, 1, 0), false},      // 03:00 CEST
+        {"winter", utc(2024, 1, 1, 1, 15), true},
+        {"first 02:30 in autumn", utc(2024, 10, 27, 0, 30), true},
+        {"at autumn change", utc(2024, 10, 27, 1, 0), true},      // 02:00 CET again
+        {"second 02:30 in autumn", utc(2024, 10, 27, 1, 30), true},
+        {"after autumn change", utc(2024, 10, 27, 2, 0), false},  // 03:00 CET
+        {"far summer", utc(2061, 7, 1, 0, 15), true},
+        {"far winter", utc(2061, 12, 1, 0, 15), false},
+        {"summer without summer time", utc(1975, 7, 1, 0, 15), false},
+        {"first summer time again", utc(1980, 7, 1, 0, 15), true},
+        {"summer again", utc(2024, 7, 2, 0, 45), true},
+        {"in a zone", utc(2024, 7, 3, 0, 5).toTimeZone(QTimeZone("America/New_York")), true},
+        {"as local time", utc(2024, 3, 31, 1, 30).toLocalTime(), false},
+    };
+    QList<Event> events;
+    QSet<QString> expected;
+    for (const Case &c : cases) {
+        events.append(makeEvent(QString::fromLatin1(c.id), "e", c.utc));
+        if (c.inRange)
+            expected.insert(QString::fromLatin1(c.id));
+    }
+    const FilterRule range =
+        makeRule("r", R"({"runtimeType":"time","timeRange":{"start":"02:00","end":"02:59"}})", "dim");
+    QCOMPARE(applyFilterRules(events, {range}).dimmedIds, expected);
 }
 
 void TestFilterRules::unusableRulesAreLeftOut()
