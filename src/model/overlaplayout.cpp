@@ -1,6 +1,7 @@
 #include "model/overlaplayout.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -9,16 +10,53 @@ QDateTime endOf(const Event &event)
     return event.endTime ? *event.endTime : event.startTime;
 }
 
-void closeCluster(QList<LaidOutEvent> &placed, qsizetype clusterStart)
+void closeCluster(QList<ColumnPlacement> &placed, qsizetype clusterStart, int largestColumn)
 {
-    int largestColumn = 0;
-    for (qsizetype i = clusterStart; i < placed.size(); ++i)
-        largestColumn = std::max(largestColumn, placed.at(i).column);
     for (qsizetype i = clusterStart; i < placed.size(); ++i)
         placed[i].columnCount = largestColumn + 1;
 }
 
 } // namespace
+
+QList<ColumnPlacement> layoutIntervalColumns(const QList<ColumnInterval> &sorted)
+{
+    QList<ColumnPlacement> placed;
+    placed.reserve(sorted.size());
+    // The end of the event running in each sub-column; a sub-column whose event ended is free.
+    // An event is placed in the leftmost free sub-column; a cluster ends when none runs.
+    QList<qint64> columnEnds;
+    qsizetype running = 0;
+    int largestColumn = 0;
+    qsizetype clusterStart = 0;
+    constexpr qint64 freeColumn = std::numeric_limits<qint64>::min();
+
+    for (const ColumnInterval &interval : sorted) {
+        for (qint64 &end : columnEnds) {
+            if (end != freeColumn && end <= interval.start) {
+                end = freeColumn;
+                --running;
+            }
+        }
+        if (running == 0 && !placed.isEmpty()) {
+            closeCluster(placed, clusterStart, largestColumn);
+            clusterStart = placed.size();
+            largestColumn = 0;
+            columnEnds.clear();
+        }
+        const auto freeSlot = std::find(columnEnds.begin(), columnEnds.end(), freeColumn);
+        const int column = int(freeSlot - columnEnds.begin());
+        if (freeSlot == columnEnds.end())
+            columnEnds.append(interval.end);
+        else
+            *freeSlot = interval.end;
+        ++running;
+        largestColumn = std::max(largestColumn, column);
+        placed.append(ColumnPlacement{column, 1});
+    }
+    if (!placed.isEmpty())
+        closeCluster(placed, clusterStart, largestColumn);
+    return placed;
+}
 
 QList<LaidOutEvent> layoutEventColumns(QList<Event> events)
 {
@@ -28,37 +66,15 @@ QList<LaidOutEvent> layoutEventColumns(QList<Event> events)
         return endOf(a) < endOf(b);
     });
 
+    QList<ColumnInterval> intervals;
+    intervals.reserve(events.size());
+    for (const Event &event : std::as_const(events))
+        intervals.append(ColumnInterval{event.startTime.toMSecsSinceEpoch(), endOf(event).toMSecsSinceEpoch()});
+    const QList<ColumnPlacement> placement = layoutIntervalColumns(intervals);
+
     QList<LaidOutEvent> placed;
     placed.reserve(events.size());
-    struct Running
-    {
-        QDateTime end;
-        int column;
-    };
-    QList<Running> running;
-    QList<bool> columnTaken;
-    qsizetype clusterStart = 0;
-
-    for (Event &event : events) {
-        const QDateTime start = event.startTime;
-        running.removeIf([&start](const Running &r) { return r.end <= start; });
-        if (running.isEmpty() && !placed.isEmpty()) {
-            closeCluster(placed, clusterStart);
-            clusterStart = placed.size();
-        }
-
-        columnTaken.fill(false, running.size() + 1);
-        for (const Running &r : std::as_const(running)) {
-            if (r.column < columnTaken.size())
-                columnTaken[r.column] = true;
-        }
-        const int column = int(columnTaken.indexOf(false));
-
-        const QDateTime end = endOf(event);
-        running.append(Running{end, column});
-        placed.append(LaidOutEvent{std::move(event), column, 1});
-    }
-    if (!placed.isEmpty())
-        closeCluster(placed, clusterStart);
+    for (qsizetype i = 0; i < events.size(); ++i)
+        placed.append(LaidOutEvent{std::move(events[i]), placement.at(i).column, placement.at(i).columnCount});
     return placed;
 }

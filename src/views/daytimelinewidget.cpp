@@ -187,7 +187,7 @@ void DayTimelineWidget::ensureLayout() const
     input.calendarColors = m_calendarColors;
     input.dimmedIds = m_dimmedIds;
     input.syncableCalendarIds = m_syncableCalendarIds;
-    m_boxes = m_date.isValid() ? layoutTimelineBoxes(m_occurrences, input) : QList<TimelineBox>();
+    m_boxes = m_date.isValid() ? layoutTimelineBoxes(m_occurrences, input, &m_texts) : QList<TimelineBox>();
     m_hitRects.clear();
     m_hitRects.reserve(m_boxes.size());
     for (const TimelineBox &box : std::as_const(m_boxes))

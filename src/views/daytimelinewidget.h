@@ -132,4 +132,5 @@ private:
     mutable QList<TimelineBox> m_boxes;
     mutable QList<TimelineHitRect> m_hitRects;
     mutable TimelineBoxFonts m_fonts;
+    mutable TimelineTextCache m_texts;
 };

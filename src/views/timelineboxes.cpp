@@ -7,32 +7,183 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextOption>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
-QDateTime endOrStart(const Event &event)
+// An occurrence's part on one date: its start raised to the date's local midnight, its end lowered
+// to the next, as `clipToDay` cuts it, without copying the occurrence.
+struct ClippedPart
 {
-    return event.endTime ? *event.endTime : event.startTime;
-}
-
-// The order the overlap layout returns its entries in (start, then end); sorting the input the
-// same way first keeps each entry next to the occurrence it was clipped from.
-bool startsEarlier(const Event &a, const Event &b)
-{
-    if (a.startTime != b.startTime)
-        return a.startTime < b.startTime;
-    return endOrStart(a) < endOrStart(b);
-}
-
-struct ClippedOccurrence
-{
-    Event clipped;
     const Event *original = nullptr;
+    QDateTime start;
+    std::optional<QDateTime> end;
+    qint64 startMs = 0;
+    qint64 endOrStartMs = 0;
 };
 
+// The local midnights that bound a date, in milliseconds since the epoch.
+struct DayBounds
+{
+    QDateTime start;
+    QDateTime end;
+    qint64 startMs = 0;
+    qint64 endMs = 0;
+
+    explicit DayBounds(const QDate &date)
+        : start(date, QTime(0, 0), Qt::LocalTime)
+        , end(date.addDays(1), QTime(0, 0), Qt::LocalTime)
+        , startMs(start.toMSecsSinceEpoch())
+        , endMs(end.toMSecsSinceEpoch())
+    {
+    }
+};
+
+// The times of a timed occurrence as `clipToDay` reads them: nothing for an invalid start; an
+// invalid end or one before the start counts as none.
+struct OccurrenceSpan
+{
+    qint64 startMs = 0;
+    qint64 endMs = 0;  // the start when there is no end
+    bool hasEnd = false;
+};
+
+std::optional<OccurrenceSpan> spanOf(const Event &occurrence)
+{
+    if (occurrence.isAllDay || !occurrence.startTime.isValid())
+        return std::nullopt;
+    OccurrenceSpan span;
+    span.startMs = occurrence.startTime.toMSecsSinceEpoch();
+    span.endMs = span.startMs;
+    const std::optional<QDateTime> &end = occurrence.endTime;
+    if (end && end->isValid() && *end >= occurrence.startTime) {
+        span.hasEnd = true;
+        span.endMs = end->toMSecsSinceEpoch();
+    }
+    return span;
+}
+
+bool touches(const OccurrenceSpan &span, qint64 dayStartMs, qint64 dayEndMs)
+{
+    return span.startMs < dayEndMs && (span.endMs > dayStartMs || span.startMs >= dayStartMs);
+}
+
+std::optional<ClippedPart> clipPart(const Event &occurrence, const DayBounds &day)
+{
+    const std::optional<OccurrenceSpan> span = spanOf(occurrence);
+    if (!span || !touches(*span, day.startMs, day.endMs))
+        return std::nullopt;
+    ClippedPart part;
+    part.original = &occurrence;
+    if (span->startMs < day.startMs) {
+        part.start = day.start;
+        part.startMs = day.startMs;
+    } else {
+        part.start = occurrence.startTime;
+        part.startMs = span->startMs;
+    }
+    part.endOrStartMs = part.startMs;
+    if (span->hasEnd) {
+        if (span->endMs > day.endMs) {
+            part.end = day.end;
+            part.endOrStartMs = day.endMs;
+        } else {
+            part.end = occurrence.endTime;
+            part.endOrStartMs = span->endMs;
+        }
+    }
+    return part;
+}
+
+// A text laid out for `QPainter::drawText(rect, timelineBoxTextFlags, text)` to look the same
+// drawn as a static text: only when it fits the rectangle (the painter would clip it otherwise)
+// and is one plain line.
+TimelineTextCache::Text preparedText(const QString &text, const QFont &font, const QFontMetrics &metrics, int width,
+                                     int height)
+{
+    TimelineTextCache::Text result;
+    result.text = text;
+    if (text.isEmpty())
+        return result;
+    for (const QChar c : text) {
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
+            || c == u'\t' || c == u'&')
+            return result;
+    }
+    QStaticText prepared(text);
+    prepared.setTextFormat(Qt::PlainText);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    prepared.setTextOption(option);
+    prepared.prepare(QTransform(), font);
+    if (prepared.size().width() > width || metrics.height() > height)
+        return result;
+    result.prepared = prepared;
+    result.offset = QPointF(0, (height - metrics.height()) / 2.0);
+    return result;
+}
+
+constexpr qsizetype cacheLimit = 20000;
+
 } // namespace
+
+void TimelineTextCache::use(const TimelineBoxFonts &fonts, const QString &timeFormat)
+{
+    if (m_used && fonts.title == m_fonts.title && fonts.small == m_fonts.small && timeFormat == m_timeFormat)
+        return;
+    m_used = true;
+    m_fonts = fonts;
+    m_timeFormat = timeFormat;
+    m_titles.clear();
+    m_times.clear();
+}
+
+void TimelineTextCache::trim()
+{
+    if (m_titles.size() > cacheLimit)
+        m_titles.clear();
+    if (m_times.size() > cacheLimit)
+        m_times.clear();
+}
+
+const TimelineTextCache::Text &TimelineTextCache::title(const QString &title, int width, int height)
+{
+    TitleKey key{title, width, height};
+    auto found = m_titles.constFind(key);
+    if (found != m_titles.constEnd())
+        return *found;
+    trim();
+    const QFontMetrics metrics(m_fonts.title);
+    return *m_titles.insert(std::move(key), preparedText(metrics.elidedText(title, Qt::ElideRight, width),
+                                                        m_fonts.title, metrics, width, height));
+}
+
+const TimelineTextCache::Text &TimelineTextCache::time(const QDateTime &start, const std::optional<QDateTime> &end,
+                                                       int width, int height)
+{
+    // Keyed by the local times, so a change of the zone never finds a stale text.
+    const QDateTime localStart = start.toLocalTime();
+    TimeKey key;
+    key.startDay = localStart.date().toJulianDay();
+    key.startMs = localStart.time().msecsSinceStartOfDay();
+    if (end && end->isValid() && *end >= start) {
+        const QDateTime localEnd = end->toLocalTime();
+        key.endDay = localEnd.date().toJulianDay();
+        key.endMs = localEnd.time().msecsSinceStartOfDay();
+    }
+    key.width = width;
+    key.height = height;
+    auto found = m_times.constFind(key);
+    if (found != m_times.constEnd())
+        return *found;
+    trim();
+    const QFontMetrics metrics(m_fonts.small);
+    const QString text = metrics.elidedText(timelineTimeText(start, end, m_timeFormat), Qt::ElideRight, width);
+    return *m_times.insert(key, preparedText(text, m_fonts.small, metrics, width, height));
+}
 
 TimelineBoxStyle TimelineBoxStyle::day(bool compact)
 {
@@ -81,25 +232,62 @@ QString timelineTimeText(const QDateTime &start, const std::optional<QDateTime> 
     return text;
 }
 
-QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const TimelineColumnInput &input)
+QList<QList<qsizetype>> timedOccurrencesPerDay(const QList<Event> &occurrences, const QDate &first, int dayCount)
 {
-    QList<ClippedOccurrence> clipped;
-    for (const Event &occurrence : occurrences) {
-        if (occurrence.isAllDay)
+    QList<QList<qsizetype>> perDay(std::max(0, dayCount));
+    if (perDay.isEmpty())
+        return perDay;
+    QList<qint64> midnights;
+    midnights.reserve(dayCount + 1);
+    for (int d = 0; d <= dayCount; ++d)
+        midnights.append(QDateTime(first.addDays(d), QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch());
+    for (qsizetype i = 0; i < occurrences.size(); ++i) {
+        const std::optional<OccurrenceSpan> span = spanOf(occurrences.at(i));
+        if (!span || span->startMs >= midnights.last() || span->endMs < midnights.first())
             continue;
-        if (std::optional<Event> part = clipToDay(occurrence, input.date))
-            clipped.append(ClippedOccurrence{std::move(*part), &occurrence});
+        for (int d = 0; d < dayCount; ++d) {
+            if (touches(*span, midnights.at(d), midnights.at(d + 1)))
+                perDay[d].append(i);
+        }
     }
-    if (clipped.isEmpty())
+    return perDay;
+}
+
+QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const TimelineColumnInput &input,
+                                       TimelineTextCache *cache)
+{
+    QList<qsizetype> all(occurrences.size());
+    std::iota(all.begin(), all.end(), qsizetype(0));
+    return layoutTimelineBoxes(occurrences, all, input, cache);
+}
+
+QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const QList<qsizetype> &indexes,
+                                       const TimelineColumnInput &input, TimelineTextCache *cache)
+{
+    const DayBounds day(input.date);
+    QList<ClippedPart> parts;
+    parts.reserve(indexes.size());
+    for (const qsizetype index : indexes) {
+        if (std::optional<ClippedPart> part = clipPart(occurrences.at(index), day))
+            parts.append(std::move(*part));
+    }
+    if (parts.isEmpty())
         return {};
-    std::stable_sort(clipped.begin(), clipped.end(), [](const ClippedOccurrence &a, const ClippedOccurrence &b) {
-        return startsEarlier(a.clipped, b.clipped);
+    // By start, then end, as the overlap layout orders its entries.
+    std::stable_sort(parts.begin(), parts.end(), [](const ClippedPart &a, const ClippedPart &b) {
+        if (a.startMs != b.startMs)
+            return a.startMs < b.startMs;
+        return a.endOrStartMs < b.endOrStartMs;
     });
-    QList<Event> parts;
-    parts.reserve(clipped.size());
-    for (const ClippedOccurrence &entry : std::as_const(clipped))
-        parts.append(entry.clipped);
-    const QList<LaidOutEvent> laid = layoutEventColumns(parts);
+    QList<ColumnInterval> intervals;
+    intervals.reserve(parts.size());
+    for (const ClippedPart &part : std::as_const(parts))
+        intervals.append(ColumnInterval{part.startMs, part.endOrStartMs});
+    const QList<ColumnPlacement> placement = layoutIntervalColumns(intervals);
+
+    TimelineTextCache localCache;
+    TimelineTextCache &texts = cache ? *cache : localCache;
+    texts.use(input.fonts, input.timeFormat);
 
     const TimelineBoxStyle &style = input.style;
     const QFontMetrics titleMetrics(input.fonts.title);
@@ -110,47 +298,43 @@ QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const Ti
     const int minimumHeight = titleHeight + style.padV();
     const int reminderAdvance = iconMetrics.horizontalAdvance(QChar(reminderGlyph));
     const int pendingAdvance = iconMetrics.horizontalAdvance(QChar(pendingGlyph));
+    const int iconAscent = iconMetrics.ascent();
     const int H = input.hourHeight;
+    QHash<QString, QColor> colors;
 
     QList<TimelineBox> boxes;
-    boxes.reserve(laid.size());
-    for (qsizetype i = 0; i < laid.size(); ++i) {
-        const LaidOutEvent &entry = laid.at(i);
-        const Event &part = entry.event;
-        // The layout keeps the order of its sorted input; fall back to a search should it not.
-        const Event *original = clipped.at(i).original;
-        if (clipped.at(i).clipped.id != part.id || clipped.at(i).clipped.startTime != part.startTime) {
-            for (const ClippedOccurrence &candidate : std::as_const(clipped)) {
-                if (candidate.clipped.id == part.id && candidate.clipped.startTime == part.startTime) {
-                    original = candidate.original;
-                    break;
-                }
-            }
-        }
+    boxes.reserve(parts.size());
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const ClippedPart &part = parts.at(i);
+        const Event &original = *part.original;
 
-        const int top = timelineDateTimeToY(H, part.startTime, input.date);
-        int bottom = part.endTime ? timelineDateTimeToY(H, *part.endTime, input.date) : top;
+        const int top = timelineDateTimeToY(H, part.start, input.date);
+        int bottom = part.end ? timelineDateTimeToY(H, *part.end, input.date) : top;
         if (bottom - top < minimumHeight)
             bottom = top + minimumHeight;
-        const int count = entry.columnCount;
+        const int count = placement.at(i).columnCount;
         const int columnWidth = std::max(0, count <= 0 ? input.width : (input.width - 2 * count + 2) / count);
 
         TimelineBox box;
-        box.eventId = part.id;
-        box.rect = QRect(input.left + entry.column * (columnWidth + 2), top, columnWidth, bottom - top);
-        box.occurrenceStart = part.startTime;
-        box.start = original->startTime;
-        if (part.endTime)
-            box.end = original->endTime;
-        box.color = validColor(eventColor(part, input.calendarColors));
-        box.dimmed = input.dimmedIds.contains(part.id);
+        box.eventId = original.id;
+        box.rect = QRect(input.left + placement.at(i).column * (columnWidth + 2), top, columnWidth, bottom - top);
+        box.occurrenceStart = part.start;
+        box.start = original.startTime;
+        if (part.end)
+            box.end = original.endTime;
+        const QString colorName = eventColor(original, input.calendarColors);
+        auto color = colors.constFind(colorName);
+        if (color == colors.constEnd())
+            color = colors.insert(colorName, validColor(colorName));
+        box.color = *color;
+        box.dimmed = input.dimmedIds.contains(original.id);
 
         const QRect textRect(box.rect.left() + style.textLeft, box.rect.top() + style.padTop,
                              box.rect.width() - style.textWidthInset, box.rect.height() - style.padV());
-        const bool hasReminder = !part.reminders.isEmpty();
+        const bool hasReminder = !original.reminders.isEmpty();
         const bool hasPending =
-            part.syncStatus == u"pending" && input.syncableCalendarIds.contains(part.calendarId);
-        const int baseline = box.rect.top() + style.padTop + iconMetrics.ascent();
+            original.syncStatus == u"pending" && input.syncableCalendarIds.contains(original.calendarId);
+        const int baseline = box.rect.top() + style.padTop + iconAscent;
         int glyphRight = box.rect.left() + box.rect.width() - style.glyphInset;
         int reserved = 0;
         if (hasReminder) {
@@ -165,13 +349,18 @@ QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const Ti
 
         const int titleWidth = std::max(0, textRect.width() - reserved);
         box.titleRect = QRect(textRect.left(), textRect.top(), titleWidth, titleHeight);
-        box.title = titleMetrics.elidedText(part.title, Qt::ElideRight, titleWidth);
+        const TimelineTextCache::Text &title = texts.title(original.title, titleWidth, titleHeight);
+        box.title = title.text;
+        box.titleStatic = title.prepared;
+        box.titleAt = box.titleRect.topLeft() + title.offset;
         if (box.rect.height() >= smallHeight + style.padV() + titleHeight + 1
             && box.rect.width() >= style.timeLineMinWidth) {
             box.timeRect = QRect(textRect.left(), textRect.top() + titleHeight, std::max(0, textRect.width()),
                                  smallHeight);
-            box.timeText = smallMetrics.elidedText(timelineTimeText(box.start, box.end, input.timeFormat),
-                                                   Qt::ElideRight, box.timeRect.width());
+            const TimelineTextCache::Text &time = texts.time(box.start, box.end, box.timeRect.width(), smallHeight);
+            box.timeText = time.text;
+            box.timeStatic = time.prepared;
+            box.timeAt = box.timeRect.topLeft() + time.offset;
         }
         boxes.append(std::move(box));
     }
@@ -217,10 +406,16 @@ void paintTimelineBox(QPainter &painter, const TimelineBox &box, const TimelineB
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.setPen(text);
     painter.setFont(fonts.title);
-    painter.drawText(box.titleRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, box.title);
+    if (!box.titleStatic.text().isEmpty())
+        painter.drawStaticText(box.titleAt, box.titleStatic);
+    else
+        painter.drawText(box.titleRect, timelineBoxTextFlags, box.title);
     if (!box.timeText.isEmpty()) {
         painter.setFont(fonts.small);
-        painter.drawText(box.timeRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, box.timeText);
+        if (!box.timeStatic.text().isEmpty())
+            painter.drawStaticText(box.timeAt, box.timeStatic);
+        else
+            painter.drawText(box.timeRect, timelineBoxTextFlags, box.timeText);
     }
     painter.restore();
 }

@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSet>
+#include <QStaticText>
 #include <QString>
 
 #include <optional>
@@ -83,13 +84,84 @@ struct TimelineBox
     QRect titleRect;
     QString timeText;                   // empty when the box has no time line
     QRect timeRect;
+    // The texts laid out for painting (empty when the text must go through the painter's own
+    // layout, e.g. when it holds a line break), and where their top-left goes.
+    QStaticText titleStatic;
+    QPointF titleAt;
+    QStaticText timeStatic;
+    QPointF timeAt;
     std::optional<QPoint> reminderGlyphAt;  // baseline origin of the glyph, when shown
     std::optional<QPoint> pendingGlyphAt;
 };
 
+// The texts of boxes kept between layouts and paints, so a reload or a repaint does not elide,
+// format or lay out the same text again: titles by text and width, time lines by their local
+// times and width. It empties itself when the fonts or the clock format change, and when it
+// grows large. One per timeline widget; GUI thread only.
+class TimelineTextCache
+{
+public:
+    struct Text
+    {
+        QString text;
+        QStaticText prepared;  // empty when the text must go through the painter's own layout
+        QPointF offset;        // from the text rectangle's top-left to the prepared text's
+    };
+
+    // Forgets everything unless the fonts and format are the ones the texts were made with.
+    void use(const TimelineBoxFonts &fonts, const QString &timeFormat);
+    const Text &title(const QString &title, int width, int height);
+    const Text &time(const QDateTime &start, const std::optional<QDateTime> &end, int width, int height);
+
+private:
+    struct TimeKey
+    {
+        qint64 startDay = 0;
+        int startMs = 0;
+        qint64 endDay = 0;
+        int endMs = -1;  // −1: no end
+        int width = 0;
+        int height = 0;
+        friend bool operator==(const TimeKey &, const TimeKey &) = default;
+        friend size_t qHash(const TimeKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.startDay, key.startMs, key.endDay, key.endMs, key.width, key.height);
+        }
+    };
+    struct TitleKey
+    {
+        QString text;
+        int width = 0;
+        int height = 0;
+        friend bool operator==(const TitleKey &, const TitleKey &) = default;
+        friend size_t qHash(const TitleKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.text, key.width, key.height);
+        }
+    };
+    void trim();
+
+    TimelineBoxFonts m_fonts;
+    QString m_timeFormat;
+    bool m_used = false;
+    QHash<TitleKey, Text> m_titles;
+    QHash<TimeKey, Text> m_times;
+};
+
 // Lays out the timed occurrences touching `input.date` (all-day ones are skipped): clipped to the
 // day, placed side by side where they overlap, in the order the overlap layout returns them.
-QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const TimelineColumnInput &input);
+// `cache` (optional) keeps the texts for the next layout.
+QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const TimelineColumnInput &input,
+                                       TimelineTextCache *cache = nullptr);
+
+// For each of `dayCount` dates from `first`, the indexes (in order) of the timed occurrences that
+// touch it, as `layoutTimelineBoxes` would clip them; lets a many-column timeline hand each
+// column only its own occurrences.
+QList<QList<qsizetype>> timedOccurrencesPerDay(const QList<Event> &occurrences, const QDate &first, int dayCount);
+
+// The same layout over the occurrences at `indexes` only (the others do not touch the date).
+QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const QList<qsizetype> &indexes,
+                                       const TimelineColumnInput &input, TimelineTextCache *cache = nullptr);
 
 // The text of a box's time line: "9:00 AM – 10:00 AM", or with weekday names ("ddd") on both
 // ends when the end falls on a later local date. Times are shown in local time in `timeFormat`.
@@ -99,3 +171,6 @@ QString timelineTimeText(const QDateTime &start, const std::optional<QDateTime> 
 // palette's text colour `textColor`.
 void paintTimelineBox(QPainter &painter, const TimelineBox &box, const TimelineBoxStyle &style,
                       const TimelineBoxFonts &fonts, const QColor &textColor, bool selected);
+
+// The text flags of a box's title and time line.
+inline constexpr int timelineBoxTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;

@@ -208,10 +208,12 @@ void WeekTimelineWidget::ensureLayout() const
     input.calendarColors = m_calendarColors;
     input.dimmedIds = m_dimmedIds;
     input.syncableCalendarIds = m_syncableCalendarIds;
+    // Each column lays out only the occurrences that touch its date.
+    const QList<QList<qsizetype>> perDay = timedOccurrencesPerDay(m_occurrences, m_startDate, m_dayCount);
     for (int d = 0; d < m_dayCount; ++d) {
         input.date = m_startDate.addDays(d);
         input.left = timelineGutterWidth + R * d + 4;
-        m_boxes.append(layoutTimelineBoxes(m_occurrences, input));
+        m_boxes.append(layoutTimelineBoxes(m_occurrences, perDay.at(d), input, &m_texts));
     }
     m_hitRects.reserve(m_boxes.size());
     for (const TimelineBox &box : std::as_const(m_boxes))
@@ -235,7 +237,7 @@ void WeekTimelineWidget::changeEvent(QEvent *event)
         invalidateLayout();
 }
 
-void WeekTimelineWidget::paintEvent(QPaintEvent *)
+void WeekTimelineWidget::paintEvent(QPaintEvent *event)
 {
     ensureLayout();
     QPainter painter(this);
@@ -285,8 +287,12 @@ void WeekTimelineWidget::paintEvent(QPaintEvent *)
 
     const TimelineBoxStyle style = TimelineBoxStyle::week(m_compact);
     const QColor textColor = pal.color(QPalette::WindowText);
-    for (const TimelineBox &box : std::as_const(m_boxes))
-        paintTimelineBox(painter, box, style, m_fonts, textColor, box.eventId == m_selectedEventId);
+    // Boxes outside the exposed part (the scroll area shows a slice of the day) are not painted.
+    const QRect exposed = event->rect();
+    for (const TimelineBox &box : std::as_const(m_boxes)) {
+        if (box.rect.intersects(exposed) || box.rect.isEmpty())
+            paintTimelineBox(painter, box, style, m_fonts, textColor, box.eventId == m_selectedEventId);
+    }
 
     paintDragPreview(painter);
 }
