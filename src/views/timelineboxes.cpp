@@ -128,6 +128,47 @@ TimelineTextCache::Text preparedText(const QString &text, const QFont &font, con
 
 constexpr qsizetype cacheLimit = 20000;
 
+// Fills `rect` with corners of radius 4, as `QPainter::drawRoundedRect(rect, 4, 4)` would with the
+// painter's brush and no pen, pixel for pixel. A tall box has straight sides between its corner
+// rows, so only the two corner bands go through the antialiased outline (of a short box with the
+// same corners); the rows between are plain fills, in bands short enough that the raster engine
+// fills them in place.
+void fillRoundedBox(QPainter &painter, const QRect &rect, const QBrush &brush)
+{
+    constexpr int cornerRows = 5;  // a 4 px corner's rows, and one to spare
+    constexpr int bandRows = 64;
+    if (rect.height() <= 2 * cornerRows + bandRows) {
+        painter.drawRoundedRect(rect, 4, 4);
+        return;
+    }
+    const int shortHeight = 2 * cornerRows + 2;
+    const QRect topRows(rect.left(), rect.top(), rect.width(), cornerRows);
+    const QRect topCorners(rect.left(), rect.top(), rect.width(), shortHeight);
+    const QRect bottomRows(rect.left(), rect.bottom() - cornerRows + 1, rect.width(), cornerRows);
+    const QRect bottomCorners(rect.left(), rect.bottom() - shortHeight + 1, rect.width(), shortHeight);
+    if (painter.hasClipping()) {
+        painter.save();
+        painter.setClipRect(topRows, Qt::IntersectClip);
+        painter.drawRoundedRect(topCorners, 4, 4);
+        painter.restore();
+        painter.save();
+        painter.setClipRect(bottomRows, Qt::IntersectClip);
+        painter.drawRoundedRect(bottomCorners, 4, 4);
+        painter.restore();
+    } else {
+        // Without a clip of its own the painter is clipped to the widget's exposed part only,
+        // which a replaced clip keeps.
+        painter.setClipRect(topRows, Qt::ReplaceClip);
+        painter.drawRoundedRect(topCorners, 4, 4);
+        painter.setClipRect(bottomRows, Qt::ReplaceClip);
+        painter.drawRoundedRect(bottomCorners, 4, 4);
+        painter.setClipping(false);
+    }
+    const int last = rect.bottom() - cornerRows;
+    for (int y = rect.top() + cornerRows; y <= last; y += bandRows)
+        painter.fillRect(QRect(rect.left(), y, rect.width(), std::min(bandRows, last + 1 - y)), brush);
+}
+
 } // namespace
 
 void TimelineTextCache::use(const TimelineBoxFonts &fonts, const QString &timeFormat)
@@ -376,12 +417,12 @@ void paintTimelineBox(QPainter &painter, const TimelineBox &box, const TimelineB
     body.setAlpha(box.dimmed ? 28 : 96);
     painter.setPen(Qt::NoPen);
     painter.setBrush(body);
-    painter.drawRoundedRect(rect, 4, 4);
+    fillRoundedBox(painter, rect, body);
 
     QColor bar = box.color;
     bar.setAlpha(box.dimmed ? 80 : 255);
     painter.setBrush(bar);
-    painter.drawRoundedRect(QRect(rect.left(), rect.top(), style.barWidth, rect.height()), 4, 4);
+    fillRoundedBox(painter, QRect(rect.left(), rect.top(), style.barWidth, rect.height()), bar);
 
     if (selected) {
         painter.setPen(QPen(box.color, 2));
