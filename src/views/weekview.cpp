@@ -186,8 +186,6 @@ void WeekView::reload()
 
 void WeekView::rebuildHeader()
 {
-    qDeleteAll(m_headerLabels);
-    m_headerLabels.clear();
     const QDate start = startDate();
     const int count = dayCount();
     m_headerToday = now().toLocalTime().date();
@@ -195,12 +193,20 @@ void WeekView::rebuildHeader()
     Weather::Service *weather = m_state->weather;
     const bool showsWeather = weather && weather->isEnabled();
     auto *headerLayout = static_cast<QHBoxLayout *>(m_header->layout());
-    for (int i = 0; i < count; ++i) {
-        const QDate date = start.addDays(i);
+    // The labels are kept and retexted; only a change of the day count adds or removes some.
+    while (m_headerLabels.size() > count)
+        delete m_headerLabels.takeLast();
+    while (m_headerLabels.size() < count) {
         auto *label = new QLabel(m_header);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignCenter);
         label->setMinimumWidth(1);
+        m_headerLabels.append(label);
+        headerLayout->addWidget(label, 1);
+    }
+    for (int i = 0; i < count; ++i) {
+        const QDate date = start.addDays(i);
+        QLabel *label = m_headerLabels.at(i);
         QString text = locale.toString(date, QStringLiteral("ddd\nMMM d"));
         if (showsWeather) {
             // Every label gets the third line, so the labels stay level.
@@ -209,11 +215,12 @@ void WeekView::rebuildHeader()
                 text += Weather::forecastLabel(*forecast, weather->unit());
         }
         label->setText(text);
-        QFont font = label->font();
-        font.setWeight(date == m_headerToday ? QFont::Bold : QFont::Normal);
-        label->setFont(font);
-        m_headerLabels.append(label);
-        headerLayout->addWidget(label, 1);
+        const QFont::Weight weight = date == m_headerToday ? QFont::Bold : QFont::Normal;
+        if (label->font().weight() != weight) {
+            QFont font = label->font();
+            font.setWeight(weight);
+            label->setFont(font);
+        }
     }
 }
 
