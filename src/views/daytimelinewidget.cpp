@@ -201,7 +201,7 @@ void DayTimelineWidget::changeEvent(QEvent *event)
         invalidateLayout();
 }
 
-void DayTimelineWidget::paintEvent(QPaintEvent *)
+void DayTimelineWidget::paintEvent(QPaintEvent *event)
 {
     ensureLayout();
     QPainter painter(this);
@@ -239,8 +239,15 @@ void DayTimelineWidget::paintEvent(QPaintEvent *)
 
     const TimelineBoxStyle style = TimelineBoxStyle::day(m_compact);
     const QColor textColor = pal.color(QPalette::WindowText);
-    for (const TimelineBox &box : std::as_const(m_boxes))
-        paintTimelineBox(painter, box, style, m_fonts, textColor, box.eventId == m_selectedEventId);
+    // Boxes above or below the exposed part (the scroll area shows a slice of the day) are not
+    // painted; what a box paints stays within its rows.
+    const QRect exposed = event->rect();
+    painter.save();
+    for (const TimelineBox &box : std::as_const(m_boxes)) {
+        if (box.rect.bottom() >= exposed.top() && box.rect.top() <= exposed.bottom())
+            paintTimelineBox(painter, box, style, m_fonts, textColor, box.eventId == m_selectedEventId);
+    }
+    painter.restore();
 
     paintDragPreview(painter);
 }

@@ -411,7 +411,9 @@ QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const QL
 void paintTimelineBox(QPainter &painter, const TimelineBox &box, const TimelineBoxStyle &style,
                       const TimelineBoxFonts &fonts, const QColor &textColor, bool selected)
 {
-    painter.save();
+    // A painter without a clip of its own (a widget's) is left without one; one with a clip
+    // gets it back. Pen, brush and font are set before each use and left as set.
+    const bool keepsClip = painter.hasClipping();
     const QRect &rect = box.rect;
     QColor body = box.color;
     body.setAlpha(box.dimmed ? 28 : 96);
@@ -444,7 +446,12 @@ void paintTimelineBox(QPainter &painter, const TimelineBox &box, const TimelineB
             painter.drawText(*box.pendingGlyphAt, QString(QChar(pendingGlyph)));
     }
 
-    painter.setClipRect(rect, Qt::IntersectClip);
+    if (keepsClip) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+    } else {
+        painter.setClipRect(rect, Qt::ReplaceClip);
+    }
     painter.setPen(text);
     painter.setFont(fonts.title);
     if (!box.titleStatic.text().isEmpty())
@@ -458,5 +465,8 @@ void paintTimelineBox(QPainter &painter, const TimelineBox &box, const TimelineB
         else
             painter.drawText(box.timeRect, timelineBoxTextFlags, box.timeText);
     }
-    painter.restore();
+    if (keepsClip)
+        painter.restore();
+    else
+        painter.setClipping(false);
 }

@@ -168,7 +168,8 @@ QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const QL
 QString timelineTimeText(const QDateTime &start, const std::optional<QDateTime> &end, const QString &timeFormat);
 
 // Paints one box: body, colour bar, selection outline, glyphs, title and time line, in the
-// palette's text colour `textColor`.
+// palette's text colour `textColor`. Leaves the painter's clip as it was; pen, brush and font are
+// left as the box set them.
 void paintTimelineBox(QPainter &painter, const TimelineBox &box, const TimelineBoxStyle &style,
                       const TimelineBoxFonts &fonts, const QColor &textColor, bool selected);
 

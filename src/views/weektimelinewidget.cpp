@@ -287,13 +287,16 @@ void WeekTimelineWidget::paintEvent(QPaintEvent *event)
 
     const TimelineBoxStyle style = TimelineBoxStyle::week(m_compact);
     const QColor textColor = pal.color(QPalette::WindowText);
-    // Boxes outside the exposed part (the scroll area shows a slice of the day) are not painted.
+    // Boxes above or below the exposed part (the scroll area shows a slice of the day) are not
+    // painted; what a box paints stays within its rows.
     const QRect exposed = event->rect();
+    painter.save();
     for (const TimelineBox &box : std::as_const(m_boxes)) {
-        if (box.rect.intersects(exposed) || box.rect.isEmpty())
+        if (box.rect.bottom() >= exposed.top() && box.rect.top() <= exposed.bottom())
             paintTimelineBox(painter, box, style, m_fonts, textColor, box.eventId == m_selectedEventId);
     }
 
+    painter.restore();
     paintDragPreview(painter);
 }
 
