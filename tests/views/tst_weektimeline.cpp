@@ -1,6 +1,8 @@
 #include "support/testmain.h"
 #include "views/formsport.h"
+#include "views/timelineboxes.h"
 #include "views/timelinedrag.h"
+#include "views/timelinegeometry.h"
 #include "views/weektimelinewidget.h"
 
 #include <QMimeData>
@@ -287,6 +289,57 @@ private slots:
         QCOMPARE(moved.at(0).at(1).toDateTime(), at(column, hour));
         QCOMPARE(moved.at(0).at(2).toInt(), column + 1 < days ? 1 : 0);
         QCOMPARE(moved.at(0).at(3).toInt(), 45);
+    }
+
+    // Each column is handed only the occurrences that touch its date: exactly those `clipToDay`
+    // keeps for that date, at the edges too.
+    void columnsGetTheOccurrencesTheirDayClips()
+    {
+        Event allDay = timed(QStringLiteral("all-day"), at(1, 0), at(2, 0));
+        allDay.isAllDay = true;
+        const QList<Event> events = {
+            timed(QStringLiteral("inside"), at(0, 9), at(0, 10)),
+            timed(QStringLiteral("overnight"), at(1, 22), at(2, 2)),
+            timed(QStringLiteral("three days"), at(2, 12), at(4, 12)),
+            timed(QStringLiteral("ends at midnight"), at(3, 23), at(4, 0)),
+            timed(QStringLiteral("starts at midnight"), at(5, 0), at(5, 1)),
+            timed(QStringLiteral("no end"), at(5, 8), std::nullopt),
+            timed(QStringLiteral("zero length at midnight"), at(6, 0), at(6, 0)),
+            timed(QStringLiteral("end before start"), at(6, 10), at(6, 9)),
+            timed(QStringLiteral("invalid end"), at(6, 11), QDateTime()),
+            timed(QStringLiteral("invalid start"), QDateTime(), at(6, 12)),
+            timed(QStringLiteral("before the week"), at(-1, 9), at(-1, 10)),
+            timed(QStringLiteral("into the week"), at(-1, 20), at(0, 1)),
+            timed(QStringLiteral("out of the week"), at(6, 23), at(7, 3)),
+            timed(QStringLiteral("after the week"), at(7, 0), at(7, 1)),
+            timed(QStringLiteral("over the whole week"), at(-2, 0), at(9, 0)),
+            allDay,
+        };
+        const QList<QList<qsizetype>> perDay = timedOccurrencesPerDay(events, monday, 7);
+        QCOMPARE(perDay.size(), 7);
+        for (int d = 0; d < 7; ++d) {
+            QList<qsizetype> expected;
+            for (qsizetype i = 0; i < events.size(); ++i) {
+                if (!events.at(i).isAllDay && clipToDay(events.at(i), monday.addDays(d)))
+                    expected.append(i);
+            }
+            QCOMPARE(perDay.at(d), expected);
+        }
+
+        // And the widget's boxes are those columns' layouts.
+        Timeline timeline;
+        timeline.setEvents(events);
+        QStringList shown;
+        for (const TimelineBox &box : timeline.widget.boxes())
+            shown.append(box.occurrenceStart.date().toString(Qt::ISODate) + QLatin1Char(' ') + box.eventId);
+        QStringList expected;
+        for (int d = 0; d < 7; ++d) {
+            for (const qsizetype i : perDay.at(d))
+                expected.append(monday.addDays(d).toString(Qt::ISODate) + QLatin1Char(' ') + events.at(i).id);
+        }
+        shown.sort();
+        expected.sort();
+        QCOMPARE(shown, expected);
     }
 
     void clicksAndDoubleClicks()
