@@ -128,7 +128,7 @@ AgendaListWidget::AgendaListWidget(AppState *state, bool showEmptyDays, int days
     connect(m_sliceTimer, &QTimer::timeout, this, [this] {
         QElapsedTimer timer;
         timer.start();
-        buildSlice(sliceBudgetMs, 1);
+        buildSlice(sliceBudgetMs, m_sliceItems);
         noteBlock(timer.elapsed());
     });
     m_disposeTimer = new QTimer(this);
@@ -145,14 +145,14 @@ AgendaListWidget::AgendaListWidget(AppState *state, bool showEmptyDays, int days
         else
             m_stale = true;
     });
-    connect(m_state, &AppState::activeViewChanged, this, &AgendaListWidget::scheduleReload);
-    connect(m_state, &AppState::currentDateChanged, this, &AgendaListWidget::scheduleReload);
-    connect(m_state->occurrences, &OccurrenceSource::changed, this, &AgendaListWidget::scheduleReload);
-    connect(m_state->tasks, &TaskRepository::tasksChanged, this, &AgendaListWidget::scheduleReload);
+    connect(m_state, &AppState::activeViewChanged, this, &AgendaListWidget::noteChange);
+    connect(m_state, &AppState::currentDateChanged, this, &AgendaListWidget::noteChange);
+    connect(m_state->occurrences, &OccurrenceSource::changed, this, &AgendaListWidget::noteChange);
+    connect(m_state->tasks, &TaskRepository::tasksChanged, this, &AgendaListWidget::noteChange);
 
     auto *tick = new QTimer(this);
     tick->setInterval(60000);
-    connect(tick, &QTimer::timeout, this, &AgendaListWidget::scheduleReload);
+    connect(tick, &QTimer::timeout, this, &AgendaListWidget::tick);
     tick->start();
 
     reload();
@@ -166,6 +166,13 @@ AgendaListWidget::~AgendaListWidget()
 void AgendaListWidget::setClock(std::function<QDateTime()> clock)
 {
     m_clock = std::move(clock);
+    m_changedSinceLoad = true;
+}
+
+void AgendaListWidget::noteChange()
+{
+    m_changedSinceLoad = true;
+    scheduleReload();
 }
 
 void AgendaListWidget::scheduleReload()
@@ -185,6 +192,7 @@ void AgendaListWidget::setShowEmptyDays(bool show)
     if (show == m_showEmptyDays)
         return;
     m_showEmptyDays = show;
+    m_changedSinceLoad = true;
     if (!m_settingsKey.isEmpty())
         m_state->preferences->set(m_settingsKey, show ? QStringLiteral("agenda") : QStringLiteral("list"));
     emit showEmptyDaysChanged(show);
@@ -279,6 +287,50 @@ void AgendaListWidget::noteBlock(qint64 ms)
     m_longestSliceMs = std::max(m_longestSliceMs, ms);
 }
 
+QDate AgendaListWidget::rangeStartFor(const QDate &today) const
+{
+    QDate rangeStart = m_state->currentDate.isValid() ? m_state->currentDate : today;
+    if (m_state->viewMode == QLatin1String("week") || m_state->viewMode == QLatin1String("grid")) {
+        const int firstDay = m_state->firstDayOfWeek();
+        rangeStart = rangeStart.addDays(-((rangeStart.dayOfWeek() - firstDay + 7) % 7));
+    }
+    return rangeStart;
+}
+
+void AgendaListWidget::tick()
+{
+    QElapsedTimer timer;
+    timer.start();
+    // Only the clock moved when no change notice came since the last load and the day, the range
+    // and the calendars are the same: then the rows stay unless something listed under today is
+    // over. Nothing is read from the stores to find that out.
+    const QDateTime now = m_clock();
+    const QDate today = now.date();
+    if (m_hasContents && !m_changedSinceLoad && today == m_today && rangeStartFor(today) == m_rangeStart
+        && m_state->occurrences->activeCalendarIds() == m_calendarIds && !todayHasEndedBy(now)) {
+        noteBlock(timer.elapsed());
+        return;
+    }
+    if (isVisible())
+        reload();
+    else
+        m_stale = true;
+}
+
+bool AgendaListWidget::todayHasEndedBy(const QDateTime &now) const
+{
+    for (const PlanItem &item : m_plan) {
+        if (item.date > m_today)
+            break;  // the plan runs by day
+        if (item.kind != PlanItem::EventRow || item.date != m_today)
+            continue;
+        const Event &event = m_events.at(item.index);
+        if (!event.isAllDay && event.endTime.value_or(event.startTime) < now)
+            return true;
+    }
+    return false;
+}
+
 bool AgendaListWidget::sameContents(const QList<PlanItem> &plan, const QList<Event> &events, const QList<Task> &tasks,
                                     const AgendaRowContext &context, const QDate &today) const
 {
@@ -327,11 +379,10 @@ void AgendaListWidget::reload()
 
     const QDateTime now = m_clock();
     const QDate today = now.date();
-    QDate rangeStart = m_state->currentDate.isValid() ? m_state->currentDate : today;
-    if (m_state->viewMode == QLatin1String("week") || m_state->viewMode == QLatin1String("grid")) {
-        const int firstDay = m_state->firstDayOfWeek();
-        rangeStart = rangeStart.addDays(-((rangeStart.dayOfWeek() - firstDay + 7) % 7));
-    }
+    const QDate rangeStart = rangeStartFor(today);
+    m_changedSinceLoad = false;
+    m_rangeStart = rangeStart;
+    m_calendarIds = ids;
     const QDate rangeEnd = rangeStart.addDays(m_days);  // exclusive
     const QDateTime from(rangeStart, QTime(0, 0));
     const QDateTime to = from.addDays(m_days);
@@ -412,31 +463,43 @@ void AgendaListWidget::reload()
     m_today = today;
     m_hasContents = true;
     m_nextItem = 0;
-    buildSlice(sliceBudgetMs, firstScreenItems);
+    buildSlice(0, firstScreenItems);
     // Shown after its first rows are in, so that they are shown with it rather than one by one.
     m_page->show();
     m_stack->setCurrentIndex(m_plan.isEmpty() ? 1 : 0);
     noteBlock(timer.elapsed());
 }
 
-void AgendaListWidget::buildSlice(qint64 budgetMs, int minimumItems)
+void AgendaListWidget::buildSlice(qint64 budgetMs, int maximumItems)
 {
+    // Items go into blocks of their own, hidden while they fill and shown at the end: showing a
+    // block polishes and lays out its rows here, inside the slice, rather than in a later pass of
+    // the event loop that nothing measures or bounds.
     QElapsedTimer timer;
     timer.start();
+    QList<QWidget *> filled;
     int made = 0;
-    while (m_nextItem < m_plan.size() && (made < minimumItems || timer.elapsed() < budgetMs)) {
-        if (!m_block || m_block->layout()->count() >= blockSize) {
+    while (m_nextItem < m_plan.size() && made < maximumItems && (budgetMs <= 0 || timer.elapsed() < budgetMs)) {
+        if (!m_block || m_block->layout()->count() >= blockSize || filled.isEmpty()) {
             m_block = new QWidget(m_page);
+            m_block->hide();
             auto *blockLayout = new QVBoxLayout(m_block);
             blockLayout->setContentsMargins(0, 0, 0, 0);
             blockLayout->setSpacing(0);
             m_list->insertWidget(m_list->count() - 1, m_block);
+            filled.append(m_block);
         }
         QWidget *widget = makeItem(m_plan.at(m_nextItem));
         static_cast<QVBoxLayout *>(m_block->layout())->addWidget(widget);
         ++m_nextItem;
         ++made;
     }
+    for (QWidget *block : std::as_const(filled))
+        block->show();
+    // The next slice makes as many items as fit the budget at this slice's pace.
+    const qint64 elapsedUs = std::max<qint64>(timer.nsecsElapsed() / 1000, 1);
+    if (made > 0)
+        m_sliceItems = int(std::clamp<qint64>(made * sliceBudgetMs * 1000 / elapsedUs, 4, 400));
     if (m_nextItem < m_plan.size())
         m_sliceTimer->start();  // a newer reload stops it and starts over
     else
@@ -446,7 +509,7 @@ void AgendaListWidget::buildSlice(qint64 budgetMs, int minimumItems)
 void AgendaListWidget::finishBuilding()
 {
     while (m_nextItem < m_plan.size())
-        buildSlice(1000000, m_plan.size());
+        buildSlice(0, int(m_plan.size()));
 }
 
 QWidget *AgendaListWidget::makeItem(const PlanItem &item)
