@@ -261,6 +261,10 @@ void AgendaListWidget::disposeSlice()
 {
     // Direct deletes are safe here: rows hand their signals on queued and nothing keeps a row, and
     // rows left by the event loop have no posted events that each delete would have to search for.
+    // While rows are still being made, their slices go first: one pass of the event loop then
+    // holds a slice or a disposal, not both. The last slice starts disposing again.
+    if (isBuilding())
+        return;
     QElapsedTimer timer;
     timer.start();
     while (!m_retiredPages.isEmpty() && timer.elapsed() < disposeBudgetMs) {
@@ -500,10 +504,13 @@ void AgendaListWidget::buildSlice(qint64 budgetMs, int maximumItems)
     const qint64 elapsedUs = std::max<qint64>(timer.nsecsElapsed() / 1000, 1);
     if (made > 0)
         m_sliceItems = int(std::clamp<qint64>(made * sliceBudgetMs * 1000 / elapsedUs, 4, 400));
-    if (m_nextItem < m_plan.size())
+    if (m_nextItem < m_plan.size()) {
         m_sliceTimer->start();  // a newer reload stops it and starts over
-    else
+    } else {
         m_sliceTimer->stop();
+        if (!m_retiredPages.isEmpty())
+            m_disposeTimer->start();
+    }
 }
 
 void AgendaListWidget::finishBuilding()
