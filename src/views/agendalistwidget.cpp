@@ -476,30 +476,34 @@ void AgendaListWidget::reload()
 
 void AgendaListWidget::buildSlice(qint64 budgetMs, int maximumItems)
 {
-    // Items go into blocks of their own, hidden while they fill and shown at the end: showing a
-    // block polishes and lays out its rows here, inside the slice, rather than in a later pass of
-    // the event loop that nothing measures or bounds.
+    // Rows go into blocks that stay hidden while they fill and are shown once full (or once the
+    // last row is in, or on the first screen): showing a block polishes and lays out its rows
+    // here, inside the slice, rather than in a later pass of the event loop that nothing measures
+    // or bounds, and the page's layout only ever holds a few dozen full blocks.
     QElapsedTimer timer;
     timer.start();
-    QList<QWidget *> filled;
     int made = 0;
     while (m_nextItem < m_plan.size() && made < maximumItems && (budgetMs <= 0 || timer.elapsed() < budgetMs)) {
-        if (!m_block || m_block->layout()->count() >= blockSize || filled.isEmpty()) {
+        if (!m_block || m_block->layout()->count() >= blockSize) {
+            if (m_block && m_block->isHidden())
+                m_block->show();
             m_block = new QWidget(m_page);
             m_block->hide();
             auto *blockLayout = new QVBoxLayout(m_block);
             blockLayout->setContentsMargins(0, 0, 0, 0);
             blockLayout->setSpacing(0);
             m_list->insertWidget(m_list->count() - 1, m_block);
-            filled.append(m_block);
         }
         QWidget *widget = makeItem(m_plan.at(m_nextItem));
         static_cast<QVBoxLayout *>(m_block->layout())->addWidget(widget);
+        if (m_block->isVisible())
+            widget->show();  // now rather than from the event loop
         ++m_nextItem;
         ++made;
     }
-    for (QWidget *block : std::as_const(filled))
-        block->show();
+    if (m_block && m_block->isHidden()
+        && (m_block->layout()->count() >= blockSize || m_nextItem >= m_plan.size() || !m_page->isVisible()))
+        m_block->show();
     // The next slice makes as many items as fit the budget at this slice's pace.
     const qint64 elapsedUs = std::max<qint64>(timer.nsecsElapsed() / 1000, 1);
     if (made > 0)
