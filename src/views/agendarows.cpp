@@ -216,6 +216,9 @@ AgendaEventRow::AgendaEventRow(AppState *state, const Event &event, const Agenda
         m_location = QStringLiteral("📍  %1").arg(event.location);
     m_pending = event.syncStatus == QLatin1String("pending") && context.syncableCalendarIds.contains(event.calendarId);
     m_hasReminders = !event.reminders.isEmpty();
+    // The texts are painted, not labels: assistive tools read them from here.
+    setAccessibleName(m_title);
+    setAccessibleDescription(shownTexts().join(QStringLiteral(", ")));
 }
 
 AgendaEventRow::~AgendaEventRow() = default;
@@ -377,6 +380,7 @@ AgendaTaskRow::AgendaTaskRow(AppState *state, const Task &task, const AgendaRowC
     m_title = task.title.isEmpty() ? tr("(Untitled)") : task.title;
     m_completed = isTaskCompleted(task);
     m_overdue = isTaskOverdue(task);
+    setAccessibleName(m_title);
 }
 
 AgendaTaskRow::~AgendaTaskRow() = default;
