@@ -130,7 +130,7 @@ void BM_AgendaSlices(benchmark::State &bench)
 }
 BENCHMARK(BM_AgendaSlices)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The minute tick with nothing changed: a reload that keeps every row.
+// The minute tick with nothing changed: it finds that only the clock moved and keeps every row.
 void BM_AgendaUnchangedTick(benchmark::State &bench)
 {
     AppState *state = fixture().state.get();
@@ -140,10 +140,25 @@ void BM_AgendaUnchangedTick(benchmark::State &bench)
     agenda.finishBuilding();
     const int made = agenda.rowsMade();
     for (auto _ : bench)
-        agenda.reload();
+        agenda.tick();
     bench.counters["rows_rebuilt"] = double(agenda.rowsMade() - made);
 }
 BENCHMARK(BM_AgendaUnchangedTick)->Unit(benchmark::kMillisecond);
+
+// A reload that reads the stores again and finds the same contents: it keeps every row too.
+void BM_AgendaUnchangedReload(benchmark::State &bench)
+{
+    AppState *state = fixture().state.get();
+    AgendaListWidget agenda(state, true, 30, QString());
+    agenda.setClock([] { return QDateTime(firstDay(), QTime(6, 0)); });
+    agenda.reload();
+    agenda.finishBuilding();
+    const int made = agenda.rowsMade();
+    for (auto _ : bench)
+        agenda.reload();
+    bench.counters["rows_rebuilt"] = double(agenda.rowsMade() - made);
+}
+BENCHMARK(BM_AgendaUnchangedReload)->Unit(benchmark::kMillisecond);
 
 // An event popover with a 20 KB HTML description: built, sanitised, placed and painted.
 void BM_EventPopoverLargeDescription(benchmark::State &bench)

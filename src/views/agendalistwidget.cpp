@@ -128,7 +128,7 @@ AgendaListWidget::AgendaListWidget(AppState *state, bool showEmptyDays, int days
     connect(m_sliceTimer, &QTimer::timeout, this, [this] {
         QElapsedTimer timer;
         timer.start();
-        buildSlice(sliceBudgetMs, 1);
+        buildSlice(sliceBudgetMs, m_sliceItems);
         noteBlock(timer.elapsed());
     });
     m_disposeTimer = new QTimer(this);
@@ -145,14 +145,14 @@ AgendaListWidget::AgendaListWidget(AppState *state, bool showEmptyDays, int days
         else
             m_stale = true;
     });
-    connect(m_state, &AppState::activeViewChanged, this, &AgendaListWidget::scheduleReload);
-    connect(m_state, &AppState::currentDateChanged, this, &AgendaListWidget::scheduleReload);
-    connect(m_state->occurrences, &OccurrenceSource::changed, this, &AgendaListWidget::scheduleReload);
-    connect(m_state->tasks, &TaskRepository::tasksChanged, this, &AgendaListWidget::scheduleReload);
+    connect(m_state, &AppState::activeViewChanged, this, &AgendaListWidget::noteChange);
+    connect(m_state, &AppState::currentDateChanged, this, &AgendaListWidget::noteChange);
+    connect(m_state->occurrences, &OccurrenceSource::changed, this, &AgendaListWidget::noteChange);
+    connect(m_state->tasks, &TaskRepository::tasksChanged, this, &AgendaListWidget::noteChange);
 
     auto *tick = new QTimer(this);
     tick->setInterval(60000);
-    connect(tick, &QTimer::timeout, this, &AgendaListWidget::scheduleReload);
+    connect(tick, &QTimer::timeout, this, &AgendaListWidget::tick);
     tick->start();
 
     reload();
@@ -166,6 +166,13 @@ AgendaListWidget::~AgendaListWidget()
 void AgendaListWidget::setClock(std::function<QDateTime()> clock)
 {
     m_clock = std::move(clock);
+    m_changedSinceLoad = true;
+}
+
+void AgendaListWidget::noteChange()
+{
+    m_changedSinceLoad = true;
+    scheduleReload();
 }
 
 void AgendaListWidget::scheduleReload()
@@ -185,6 +192,7 @@ void AgendaListWidget::setShowEmptyDays(bool show)
     if (show == m_showEmptyDays)
         return;
     m_showEmptyDays = show;
+    m_changedSinceLoad = true;
     if (!m_settingsKey.isEmpty())
         m_state->preferences->set(m_settingsKey, show ? QStringLiteral("agenda") : QStringLiteral("list"));
     emit showEmptyDaysChanged(show);
@@ -253,6 +261,10 @@ void AgendaListWidget::disposeSlice()
 {
     // Direct deletes are safe here: rows hand their signals on queued and nothing keeps a row, and
     // rows left by the event loop have no posted events that each delete would have to search for.
+    // While rows are still being made, their slices go first: one pass of the event loop then
+    // holds a slice or a disposal, not both. The last slice starts disposing again.
+    if (isBuilding())
+        return;
     QElapsedTimer timer;
     timer.start();
     while (!m_retiredPages.isEmpty() && timer.elapsed() < disposeBudgetMs) {
@@ -277,6 +289,50 @@ void AgendaListWidget::disposeSlice()
 void AgendaListWidget::noteBlock(qint64 ms)
 {
     m_longestSliceMs = std::max(m_longestSliceMs, ms);
+}
+
+QDate AgendaListWidget::rangeStartFor(const QDate &today) const
+{
+    QDate rangeStart = m_state->currentDate.isValid() ? m_state->currentDate : today;
+    if (m_state->viewMode == QLatin1String("week") || m_state->viewMode == QLatin1String("grid")) {
+        const int firstDay = m_state->firstDayOfWeek();
+        rangeStart = rangeStart.addDays(-((rangeStart.dayOfWeek() - firstDay + 7) % 7));
+    }
+    return rangeStart;
+}
+
+void AgendaListWidget::tick()
+{
+    QElapsedTimer timer;
+    timer.start();
+    // Only the clock moved when no change notice came since the last load and the day, the range
+    // and the calendars are the same: then the rows stay unless something listed under today is
+    // over. Nothing is read from the stores to find that out.
+    const QDateTime now = m_clock();
+    const QDate today = now.date();
+    if (m_hasContents && !m_changedSinceLoad && today == m_today && rangeStartFor(today) == m_rangeStart
+        && m_state->occurrences->activeCalendarIds() == m_calendarIds && !todayHasEndedBy(now)) {
+        noteBlock(timer.elapsed());
+        return;
+    }
+    if (isVisible())
+        reload();
+    else
+        m_stale = true;
+}
+
+bool AgendaListWidget::todayHasEndedBy(const QDateTime &now) const
+{
+    for (const PlanItem &item : m_plan) {
+        if (item.date > m_today)
+            break;  // the plan runs by day
+        if (item.kind != PlanItem::EventRow || item.date != m_today)
+            continue;
+        const Event &event = m_events.at(item.index);
+        if (!event.isAllDay && event.endTime.value_or(event.startTime) < now)
+            return true;
+    }
+    return false;
 }
 
 bool AgendaListWidget::sameContents(const QList<PlanItem> &plan, const QList<Event> &events, const QList<Task> &tasks,
@@ -327,11 +383,10 @@ void AgendaListWidget::reload()
 
     const QDateTime now = m_clock();
     const QDate today = now.date();
-    QDate rangeStart = m_state->currentDate.isValid() ? m_state->currentDate : today;
-    if (m_state->viewMode == QLatin1String("week") || m_state->viewMode == QLatin1String("grid")) {
-        const int firstDay = m_state->firstDayOfWeek();
-        rangeStart = rangeStart.addDays(-((rangeStart.dayOfWeek() - firstDay + 7) % 7));
-    }
+    const QDate rangeStart = rangeStartFor(today);
+    m_changedSinceLoad = false;
+    m_rangeStart = rangeStart;
+    m_calendarIds = ids;
     const QDate rangeEnd = rangeStart.addDays(m_days);  // exclusive
     const QDateTime from(rangeStart, QTime(0, 0));
     const QDateTime to = from.addDays(m_days);
@@ -412,21 +467,28 @@ void AgendaListWidget::reload()
     m_today = today;
     m_hasContents = true;
     m_nextItem = 0;
-    buildSlice(sliceBudgetMs, firstScreenItems);
+    buildSlice(0, firstScreenItems);
     // Shown after its first rows are in, so that they are shown with it rather than one by one.
     m_page->show();
     m_stack->setCurrentIndex(m_plan.isEmpty() ? 1 : 0);
     noteBlock(timer.elapsed());
 }
 
-void AgendaListWidget::buildSlice(qint64 budgetMs, int minimumItems)
+void AgendaListWidget::buildSlice(qint64 budgetMs, int maximumItems)
 {
+    // Rows go into blocks that stay hidden while they fill and are shown once full (or once the
+    // last row is in, or on the first screen): showing a block polishes and lays out its rows
+    // here, inside the slice, rather than in a later pass of the event loop that nothing measures
+    // or bounds, and the page's layout only ever holds a few dozen full blocks.
     QElapsedTimer timer;
     timer.start();
     int made = 0;
-    while (m_nextItem < m_plan.size() && (made < minimumItems || timer.elapsed() < budgetMs)) {
+    while (m_nextItem < m_plan.size() && made < maximumItems && (budgetMs <= 0 || timer.elapsed() < budgetMs)) {
         if (!m_block || m_block->layout()->count() >= blockSize) {
+            if (m_block && m_block->isHidden())
+                m_block->show();
             m_block = new QWidget(m_page);
+            m_block->hide();
             auto *blockLayout = new QVBoxLayout(m_block);
             blockLayout->setContentsMargins(0, 0, 0, 0);
             blockLayout->setSpacing(0);
@@ -434,19 +496,31 @@ void AgendaListWidget::buildSlice(qint64 budgetMs, int minimumItems)
         }
         QWidget *widget = makeItem(m_plan.at(m_nextItem));
         static_cast<QVBoxLayout *>(m_block->layout())->addWidget(widget);
+        if (m_block->isVisible())
+            widget->show();  // now rather than from the event loop
         ++m_nextItem;
         ++made;
     }
-    if (m_nextItem < m_plan.size())
+    if (m_block && m_block->isHidden()
+        && (m_block->layout()->count() >= blockSize || m_nextItem >= m_plan.size() || !m_page->isVisible()))
+        m_block->show();
+    // The next slice makes as many items as fit the budget at this slice's pace.
+    const qint64 elapsedUs = std::max<qint64>(timer.nsecsElapsed() / 1000, 1);
+    if (made > 0)
+        m_sliceItems = int(std::clamp<qint64>(made * sliceBudgetMs * 1000 / elapsedUs, 4, 400));
+    if (m_nextItem < m_plan.size()) {
         m_sliceTimer->start();  // a newer reload stops it and starts over
-    else
+    } else {
         m_sliceTimer->stop();
+        if (!m_retiredPages.isEmpty())
+            m_disposeTimer->start();
+    }
 }
 
 void AgendaListWidget::finishBuilding()
 {
     while (m_nextItem < m_plan.size())
-        buildSlice(1000000, m_plan.size());
+        buildSlice(0, int(m_plan.size()));
 }
 
 QWidget *AgendaListWidget::makeItem(const PlanItem &item)

@@ -36,6 +36,9 @@ public:
 
     // Loads the range again now.
     void reload();
+    // What the minute tick runs: a reload, unless no change notice came since the last one and
+    // only the clock moved without taking anything off the list, which reads nothing.
+    void tick();
 
     // The clock the agenda reads "now" and today from; the system clock by default.
     void setClock(std::function<QDateTime()> clock);
@@ -65,13 +68,21 @@ private:
         int index = -1;  // into m_events or m_tasks
     };
 
+    // A change notice: the stores, the group or the date may list other rows now.
+    void noteChange();
     void scheduleReload();
+    // The first day listed: the current date (today without one), in week modes its week's first day.
+    QDate rangeStartFor(const QDate &today) const;
+    // Whether an occurrence listed under today has ended by `now` (and so leaves the list).
+    bool todayHasEndedBy(const QDateTime &now) const;
     void startPage();
     void retirePage();
     void disposeSlice();
     bool sameContents(const QList<PlanItem> &plan, const QList<Event> &events, const QList<Task> &tasks,
                       const AgendaRowContext &context, const QDate &today) const;
-    void buildSlice(qint64 budgetMs, int minimumItems);
+    // Makes up to `maximumItems` of the plan's next items, stopping early once `budgetMs` (when
+    // above 0) has passed.
+    void buildSlice(qint64 budgetMs, int maximumItems);
     void noteBlock(qint64 ms);
     QWidget *makeItem(const PlanItem &item);
     QWidget *makeHeader(const QDate &date);
@@ -93,7 +104,7 @@ private:
     // old one, out of sight, is deleted a few rows at a time from the event loop.
     QWidget *m_page = nullptr;
     QVBoxLayout *m_list = nullptr;  // the page's blocks of items, then a stretch
-    QWidget *m_block = nullptr;     // the block new items go into
+    QWidget *m_block = nullptr;     // the block new items go into (each slice starts its own)
     QList<QWidget *> m_retiredPages;
     QTimer *m_sliceTimer = nullptr;
     QTimer *m_disposeTimer = nullptr;
@@ -107,9 +118,15 @@ private:
     AgendaRowContext m_context;
     QDate m_today;
     bool m_hasContents = false;
+    // What decides the rows besides the clock: change notices since the last load, and the range
+    // and calendars it read. A tick with none of them changed and the same day loads nothing.
+    bool m_changedSinceLoad = true;
+    QDate m_rangeStart;
+    QStringList m_calendarIds;
     int m_nextItem = 0;
     int m_generation = 0;
     int m_rowsMade = 0;
+    int m_sliceItems = 32;  // items the next slice makes, following the pace of the last one
     qint64 m_longestSliceMs = 0;
     bool m_stale = false;
 };

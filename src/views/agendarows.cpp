@@ -9,67 +9,157 @@
 
 #include <QContextMenuEvent>
 #include <QEnterEvent>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QVBoxLayout>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace {
 
-QLabel *mutedLabel(const QString &text, QWidget *parent)
+// The row's box: margins, the time column, the stripe and the chevron, in pixels.
+constexpr int marginX = 12;
+constexpr int marginY = 8;
+constexpr int gap = 8;
+constexpr int timeColumnWidth = 56;
+constexpr int stripeWidth = 3;
+constexpr int chevronWidth = 14;
+constexpr int glyphWidth = 16;
+constexpr int glyphGap = 4;
+constexpr int lineGap = 2;
+constexpr int checkBoxColumn = 22;
+constexpr int minimumTextWidth = 40;
+// The width a row asks for before it is given one: that of a narrow sidebar.
+constexpr int hintWidth = 320;
+
+// The fonts and metrics every row paints with, derived from the rows' font. Thousands of rows
+// share them: they are made again only when that font or the icon font changes.
+struct RowFonts
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setProperty("muted", true);
-    return label;
+    QFont base;
+    QString iconFamily;
+    QFont time;
+    QFont timeBold;
+    QFont title;
+    QFont doneTitle;  // struck out
+    QFont small;      // the location
+    QFont smallBold;  // "Overdue"
+    QFont chevron;
+    QFont glyph;
+    int timeHeight = 0;
+    int smallBoldHeight = 0;
+    int chevronHeight = 0;
+    int glyphHeight = 0;
+};
+
+const RowFonts &rowFonts(const QFont &base)
+{
+    static std::unique_ptr<RowFonts> cached;
+    const QString iconFamily = Theme::iconFontFamily();
+    if (cached && cached->base == base && cached->iconFamily == iconFamily)
+        return *cached;
+    auto fonts = std::make_unique<RowFonts>();
+    fonts->base = base;
+    fonts->iconFamily = iconFamily;
+    fonts->time = base;
+    fonts->time.setPointSize(qMax(base.pointSize() - 1, 8));
+    fonts->timeBold = fonts->time;
+    fonts->timeBold.setWeight(QFont::Bold);
+    fonts->title = base;
+    fonts->title.setWeight(QFont::Bold);
+    fonts->doneTitle = fonts->title;
+    fonts->doneTitle.setStrikeOut(true);
+    fonts->small = fonts->time;
+    fonts->smallBold = fonts->timeBold;
+    fonts->chevron = base;
+    fonts->chevron.setPointSize(base.pointSize() + 4);
+    fonts->glyph = QFont(iconFamily);
+    fonts->glyph.setPixelSize(14);
+    fonts->timeHeight = QFontMetrics(fonts->time).height();
+    fonts->smallBoldHeight = QFontMetrics(fonts->smallBold).height();
+    fonts->chevronHeight = QFontMetrics(fonts->chevron).height();
+    fonts->glyphHeight = QFontMetrics(fonts->glyph).height();
+    cached = std::move(fonts);
+    return *cached;
 }
 
-QLabel *chevron(QWidget *parent)
+// Plain text wrapped at word boundaries (anywhere inside a word too long for the width), as a
+// word-wrapped label lays it out. Line breaks in the text are kept.
+class WrappedText
 {
-    QLabel *label = mutedLabel(QString(QChar(0x203A)), parent);
-    QFont font = label->font();
-    font.setPointSize(font.pointSize() + 4);
-    label->setFont(font);
-    label->setFixedWidth(14);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
+public:
+    WrappedText(const QString &text, const QFont &font, int width) : m_layout(plainLines(text), font)
+    {
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        m_layout.setTextOption(option);
+        m_layout.beginLayout();
+        qreal y = 0;
+        for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
+            line.setLineWidth(std::max(width, 1));
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        m_layout.endLayout();
+        m_height = int(std::ceil(y));
+    }
+
+    int height() const { return m_height; }
+    void draw(QPainter &painter, const QPoint &topLeft) const { m_layout.draw(&painter, topLeft); }
+
+private:
+    static QString plainLines(QString text)
+    {
+        text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        return text;
+    }
+
+    QTextLayout m_layout;
+    int m_height = 0;
+};
+
+} // namespace
+
+int AgendaTextHeight::at(const QString &text, const QFont &font, int width)
+{
+    if (text.isEmpty())
+        return 0;
+    if (!m_measured) {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setPosition(QPointF(0, 0));
+        const bool oneLine = !text.contains(QLatin1Char('\n'));
+        m_naturalWidth = oneLine ? int(std::ceil(line.naturalTextWidth())) : -1;
+        m_lineHeight = int(std::ceil(line.height()));
+        layout.endLayout();
+        m_measured = true;
+    }
+    if (m_naturalWidth >= 0 && m_naturalWidth <= width)
+        return m_lineHeight;
+    if (width != m_lastWidth) {
+        m_lastWidth = width;
+        m_lastHeight = WrappedText(text, font, width).height();
+    }
+    return m_lastHeight;
 }
 
-QLabel *glyphLabel(ushort glyph, QWidget *parent)
-{
-    QLabel *label = mutedLabel(QString(QChar(glyph)), parent);
-    QFont font(Theme::iconFontFamily());
-    font.setPixelSize(14);
-    label->setFont(font);
-    label->setFixedWidth(16);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-QLabel *titleLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setMinimumWidth(40);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
-    QFont font = label->font();
-    font.setWeight(QFont::Bold);
-    label->setFont(font);
-    return label;
-}
+namespace {
 
 void setUpRow(QWidget *row, const QString &objectName)
 {
     row->setObjectName(objectName);
     row->setMouseTracking(true);
     row->setCursor(Qt::PointingHandCursor);
-    row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    row->setSizePolicy(policy);
 }
 
 void paintRowBase(QWidget *row, QPainter &painter, bool hovered)
@@ -79,6 +169,15 @@ void paintRowBase(QWidget *row, QPainter &painter, bool hovered)
         painter.fillRect(row->rect(), Theme::surfaceMuted());
     painter.setPen(QPen(Theme::border(), 0.5));
     painter.drawLine(QPointF(0, row->height() - 1), QPointF(row->width(), row->height() - 1));
+}
+
+void paintChevron(QPainter &painter, const RowFonts &fonts, const QRect &rowRect)
+{
+    const QRect box(rowRect.right() + 1 - marginX - chevronWidth, rowRect.top() + marginY, chevronWidth,
+                    rowRect.height() - 2 * marginY);
+    painter.setFont(fonts.chevron);
+    painter.setPen(Theme::textMuted());
+    painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, QString(QChar(0x203A)));
 }
 
 QRect globalRect(QWidget *row)
@@ -103,95 +202,82 @@ AgendaEventRow::AgendaEventRow(AppState *state, const Event &event, const Agenda
 {
     setUpRow(this, QStringLiteral("agendaEventRow"));
     m_color = agendaColorName(event.color, event.calendarId, context.calendarColors);
-
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(12, 8, 12, 8);
-    layout->setSpacing(8);
-
-    auto *timeColumn = new QWidget(this);
-    timeColumn->setObjectName(QStringLiteral("agendaTimeColumn"));
-    timeColumn->setFixedWidth(56);
-    QFont timeFont = timeColumn->font();
-    timeFont.setPointSize(qMax(timeFont.pointSize() - 1, 8));
-    timeColumn->setFont(timeFont);
-    auto *timeLayout = new QVBoxLayout(timeColumn);
-    timeLayout->setContentsMargins(0, 0, 0, 0);
-    timeLayout->setSpacing(1);
     if (event.isAllDay) {
-        auto *allDay = new QLabel(tr("All-day"), timeColumn);
-        allDay->setObjectName(QStringLiteral("agendaStart"));
-        QFont font = timeFont;
-        font.setWeight(QFont::Bold);
-        allDay->setFont(font);
-        allDay->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        timeLayout->addStretch();
-        timeLayout->addWidget(allDay);
-        timeLayout->addStretch();
+        m_startText = tr("All-day");
     } else {
         const QLocale locale;
         const QString pattern = QStringLiteral("h:mm AP");
-        auto *start = new QLabel(locale.toString(event.startTime.toLocalTime().time(), pattern), timeColumn);
-        start->setObjectName(QStringLiteral("agendaStart"));
-        QLabel *end = mutedLabel(event.endTime ? locale.toString(event.endTime->toLocalTime().time(), pattern)
-                                               : QString(),
-                                 timeColumn);
-        end->setObjectName(QStringLiteral("agendaEnd"));
-        timeLayout->addWidget(start);
-        timeLayout->addWidget(end);
-        timeLayout->addStretch();
+        m_startText = locale.toString(event.startTime.toLocalTime().time(), pattern);
+        if (event.endTime)
+            m_endText = locale.toString(event.endTime->toLocalTime().time(), pattern);
     }
-    layout->addWidget(timeColumn);
-
-    auto *stripe = new QFrame(this);
-    stripe->setFixedWidth(3);
-    stripe->setStyleSheet(QStringLiteral("background: %1; border-radius: 1px;").arg(m_color));
-    stripe->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::MinimumExpanding);
-    layout->addWidget(stripe);
-
-    auto *textColumn = new QVBoxLayout;
-    textColumn->setContentsMargins(0, 0, 0, 0);
-    textColumn->setSpacing(2);
-    QLabel *title = titleLabel(event.title.isEmpty() ? tr("(Untitled)") : event.title, this);
-    title->setObjectName(QStringLiteral("agendaTitle"));
+    m_title = event.title.isEmpty() ? tr("(Untitled)") : event.title;
+    if (!event.location.isEmpty())
+        m_location = QStringLiteral("📍  %1").arg(event.location);
     m_pending = event.syncStatus == QLatin1String("pending") && context.syncableCalendarIds.contains(event.calendarId);
     m_hasReminders = !event.reminders.isEmpty();
-    if (m_pending || m_hasReminders) {
-        auto *titleRow = new QHBoxLayout;
-        titleRow->setContentsMargins(0, 0, 0, 0);
-        titleRow->setSpacing(4);
-        titleRow->addWidget(title, 1);
-        if (m_pending)
-            titleRow->addWidget(glyphLabel(0xE2C3, this), 0, Qt::AlignTop);
-        if (m_hasReminders)
-            titleRow->addWidget(glyphLabel(0xE7F4, this), 0, Qt::AlignTop);
-        textColumn->addLayout(titleRow);
-    } else {
-        textColumn->addWidget(title);
-    }
-    if (!event.location.isEmpty()) {
-        QLabel *location = mutedLabel(QStringLiteral("📍  %1").arg(event.location), this);
-        location->setObjectName(QStringLiteral("agendaLocation"));
-        location->setWordWrap(true);
-        location->setMinimumWidth(40);
-        QFont font = location->font();
-        font.setPointSize(qMax(font.pointSize() - 1, 8));
-        location->setFont(font);
-        textColumn->addWidget(location);
-    }
-    layout->addLayout(textColumn, 1);
-    layout->addWidget(chevron(this));
+    // The texts are painted, not labels: assistive tools read them from here.
+    setAccessibleName(m_title);
+    setAccessibleDescription(shownTexts().join(QStringLiteral(", ")));
 }
 
 AgendaEventRow::~AgendaEventRow() = default;
 
 QStringList AgendaEventRow::shownTexts() const
 {
-    QStringList texts;
-    for (const char *name : {"agendaStart", "agendaEnd", "agendaTitle", "agendaLocation"}) {
-        if (auto *label = findChild<QLabel *>(QLatin1String(name)))
-            texts.append(label->text());
-    }
+    QStringList texts{m_startText};
+    if (!m_event.isAllDay)
+        texts.append(m_endText);
+    texts.append(m_title);
+    if (!m_location.isEmpty())
+        texts.append(m_location);
     return texts;
+}
+
+int AgendaEventRow::textWidth(int width) const
+{
+    const int left = marginX + timeColumnWidth + gap + stripeWidth + gap;
+    return std::max(width - left - gap - chevronWidth - marginX, minimumTextWidth);
+}
+
+int AgendaEventRow::titleWidth(int width) const
+{
+    const int markers = (m_pending ? 1 : 0) + (m_hasReminders ? 1 : 0);
+    return std::max(textWidth(width) - markers * (glyphGap + glyphWidth), minimumTextWidth);
+}
+
+int AgendaEventRow::heightForWidth(int width) const
+{
+    const RowFonts &fonts = rowFonts(font());
+    int text = m_titleHeight.at(m_title, fonts.title, titleWidth(width));
+    if (m_pending || m_hasReminders)
+        text = std::max(text, fonts.glyphHeight);
+    if (!m_location.isEmpty())
+        text += lineGap + m_locationHeight.at(m_location, fonts.small, textWidth(width));
+    const int times = m_event.isAllDay ? fonts.timeHeight : 2 * fonts.timeHeight + 1;
+    return std::max({text, times, fonts.chevronHeight}) + 2 * marginY;
+}
+
+QSize AgendaEventRow::sizeHint() const
+{
+    const int width = testAttribute(Qt::WA_Resized) ? this->width() : hintWidth;
+    return QSize(width, heightForWidth(width));
+}
+
+QSize AgendaEventRow::minimumSizeHint() const
+{
+    const int width = 2 * marginX + timeColumnWidth + stripeWidth + 3 * gap + chevronWidth + minimumTextWidth;
+    return QSize(width, heightForWidth(width));
+}
+
+void AgendaEventRow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_titleHeight.reset();
+        m_locationHeight.reset();
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
 }
 
 void AgendaEventRow::mouseReleaseEvent(QMouseEvent *event)
@@ -232,6 +318,52 @@ void AgendaEventRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paintRowBase(this, painter, m_hovered);
+    const RowFonts &fonts = rowFonts(font());
+    const QRect content = rect().adjusted(marginX, marginY, -marginX, -marginY);
+
+    // The time column: start over end, or "All-day" in the middle.
+    if (m_event.isAllDay) {
+        painter.setFont(fonts.timeBold);
+        painter.setPen(Theme::textPrimary());
+        painter.drawText(QRect(content.left(), content.top(), timeColumnWidth, content.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, m_startText);
+    } else {
+        painter.setFont(fonts.time);
+        painter.setPen(Theme::textPrimary());
+        painter.drawText(QRect(content.left(), content.top(), timeColumnWidth, fonts.timeHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, m_startText);
+        painter.setPen(Theme::textMuted());
+        painter.drawText(QRect(content.left(), content.top() + fonts.timeHeight + 1, timeColumnWidth, fonts.timeHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, m_endText);
+    }
+
+    const int stripeX = content.left() + timeColumnWidth + gap;
+    QPainterPath stripe;
+    stripe.addRoundedRect(QRectF(stripeX, content.top(), stripeWidth, content.height()), 1, 1);
+    painter.fillPath(stripe, QColor(m_color));
+
+    const int textX = stripeX + stripeWidth + gap;
+    const int width = this->width();
+    painter.setPen(Theme::textPrimary());
+    const WrappedText title(m_title, fonts.title, titleWidth(width));
+    title.draw(painter, QPoint(textX, content.top()));
+    int markerX = textX + titleWidth(width) + glyphGap;
+    painter.setFont(fonts.glyph);
+    painter.setPen(Theme::textMuted());
+    for (const auto &[shown, glyph] : {std::pair{m_pending, ushort(0xE2C3)}, std::pair{m_hasReminders, ushort(0xE7F4)}}) {
+        if (!shown)
+            continue;
+        painter.drawText(QRect(markerX, content.top(), glyphWidth, fonts.glyphHeight), Qt::AlignCenter,
+                         QString(QChar(glyph)));
+        markerX += glyphWidth + glyphGap;
+    }
+    if (!m_location.isEmpty()) {
+        const int titleHeight = std::max(title.height(), m_pending || m_hasReminders ? fonts.glyphHeight : 0);
+        painter.setPen(Theme::textMuted());
+        const WrappedText location(m_location, fonts.small, textWidth(width));
+        location.draw(painter, QPoint(textX, content.top() + titleHeight + lineGap));
+    }
+    paintChevron(painter, fonts, rect());
 }
 
 void AgendaEventRow::contextMenuEvent(QContextMenuEvent *event)
@@ -245,57 +377,47 @@ AgendaTaskRow::AgendaTaskRow(AppState *state, const Task &task, const AgendaRowC
 {
     setUpRow(this, QStringLiteral("agendaTaskRow"));
     m_color = agendaColorName(task.color, task.calendarId, context.calendarColors);
-
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(12, 8, 12, 8);
-    layout->setSpacing(8);
-    layout->addSpacing(22);
-
-    auto *textColumn = new QVBoxLayout;
-    textColumn->setContentsMargins(0, 0, 0, 0);
-    textColumn->setSpacing(2);
-    QLabel *title = titleLabel(task.title.isEmpty() ? tr("(Untitled)") : task.title, this);
-    title->setObjectName(QStringLiteral("agendaTitle"));
-    if (isTaskCompleted(task)) {
-        QFont font = title->font();
-        font.setStrikeOut(true);
-        title->setFont(font);
-        QPalette palette = title->palette();
-        QColor faded = palette.color(QPalette::WindowText);
-        faded.setAlpha(140);
-        palette.setColor(QPalette::WindowText, faded);
-        title->setPalette(palette);
-        // The application style sheet colours labels itself, so the faded colour goes there too.
-        QColor fadedText = Theme::textPrimary();
-        fadedText.setAlpha(140);
-        title->setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, 140);")
-                                 .arg(fadedText.red()).arg(fadedText.green()).arg(fadedText.blue()));
-    }
-    textColumn->addWidget(title);
+    m_title = task.title.isEmpty() ? tr("(Untitled)") : task.title;
+    m_completed = isTaskCompleted(task);
     m_overdue = isTaskOverdue(task);
-    if (m_overdue) {
-        auto *overdue = new QLabel(tr("Overdue"), this);
-        overdue->setObjectName(QStringLiteral("agendaOverdue"));
-        QPalette palette = overdue->palette();
-        palette.setColor(QPalette::WindowText, Theme::danger());
-        overdue->setPalette(palette);
-        overdue->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::danger().name()));
-        QFont font = overdue->font();
-        font.setPointSize(qMax(font.pointSize() - 1, 8));
-        font.setWeight(QFont::Bold);
-        overdue->setFont(font);
-        textColumn->addWidget(overdue);
-    }
-    layout->addLayout(textColumn, 1);
-    layout->addWidget(chevron(this));
+    setAccessibleName(m_title);
 }
 
 AgendaTaskRow::~AgendaTaskRow() = default;
 
-QString AgendaTaskRow::shownTitle() const
+int AgendaTaskRow::textWidth(int width) const
 {
-    auto *label = findChild<QLabel *>(QStringLiteral("agendaTitle"));
-    return label ? label->text() : QString();
+    return std::max(width - marginX - checkBoxColumn - gap - chevronWidth - marginX, minimumTextWidth);
+}
+
+int AgendaTaskRow::heightForWidth(int width) const
+{
+    const RowFonts &fonts = rowFonts(font());
+    int text = m_titleHeight.at(m_title, m_completed ? fonts.doneTitle : fonts.title, textWidth(width));
+    if (m_overdue)
+        text += lineGap + fonts.smallBoldHeight;
+    return std::max(text, fonts.chevronHeight) + 2 * marginY;
+}
+
+QSize AgendaTaskRow::sizeHint() const
+{
+    const int width = testAttribute(Qt::WA_Resized) ? this->width() : hintWidth;
+    return QSize(width, heightForWidth(width));
+}
+
+QSize AgendaTaskRow::minimumSizeHint() const
+{
+    const int width = 2 * marginX + checkBoxColumn + gap + chevronWidth + minimumTextWidth;
+    return QSize(width, heightForWidth(width));
+}
+
+void AgendaTaskRow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_titleHeight.reset();
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
 }
 
 QRect AgendaTaskRow::checkBoxRect() const
@@ -352,7 +474,7 @@ void AgendaTaskRow::paintEvent(QPaintEvent *)
     paintRowBase(this, painter, m_hovered);
     const QRectF box = checkBoxRect();
     const QColor color(m_color);
-    if (isTaskCompleted(m_task)) {
+    if (m_completed) {
         QPainterPath path;
         path.addRoundedRect(box, 3, 3);
         painter.fillPath(path, color);
@@ -367,6 +489,24 @@ void AgendaTaskRow::paintEvent(QPaintEvent *)
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box, 3, 3);
     }
+
+    // The title, struck out and faded once done, and "Overdue" under it.
+    const RowFonts &fonts = rowFonts(font());
+    const int textX = marginX + checkBoxColumn;
+    const int width = textWidth(this->width());
+    QColor titleColor = Theme::textPrimary();
+    if (m_completed)
+        titleColor.setAlpha(140);
+    painter.setPen(titleColor);
+    const WrappedText title(m_title, m_completed ? fonts.doneTitle : fonts.title, width);
+    title.draw(painter, QPoint(textX, marginY));
+    if (m_overdue) {
+        painter.setFont(fonts.smallBold);
+        painter.setPen(Theme::danger());
+        painter.drawText(QRect(textX, marginY + title.height() + lineGap, width, fonts.smallBoldHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, tr("Overdue"));
+    }
+    paintChevron(painter, fonts, rect());
 }
 
 void AgendaTaskRow::contextMenuEvent(QContextMenuEvent *event)

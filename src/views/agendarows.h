@@ -17,8 +17,26 @@ struct AgendaRowContext
     QSet<QString> syncableCalendarIds;
 };
 
+// A wrapped text's height at a width, from its one-line size measured once: only a text wider
+// than the width (or with line breaks) is laid out again, and the last width asked is kept.
+// Layouts ask each of thousands of rows for its height at several widths on every pass.
+class AgendaTextHeight
+{
+public:
+    void reset() { *this = AgendaTextHeight(); }
+    int at(const QString &text, const QFont &font, int width);
+
+private:
+    bool m_measured = false;
+    int m_naturalWidth = -1;  // -1: the text has line breaks
+    int m_lineHeight = 0;
+    int m_lastWidth = -1;
+    int m_lastHeight = 0;
+};
+
 // One event occurrence in the agenda: its times, colour stripe, title, markers and location. It
-// reports clicks, double clicks and context requests by its signals.
+// reports clicks, double clicks and context requests by its signals. A busy agenda holds thousands
+// of rows, so a row is one widget that lays out and paints its texts itself, with no child widgets.
 class AgendaEventRow : public QWidget
 {
     Q_OBJECT
@@ -34,6 +52,11 @@ public:
     bool showsPendingMarker() const { return m_pending; }
     bool showsReminderMarker() const { return m_hasReminders; }
 
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     void rowSelected(const QString &eventId, const QRect &screenRect);
     void rowActivated(const QString &eventId);
@@ -46,14 +69,24 @@ protected:
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    int textWidth(int width) const;
+    int titleWidth(int width) const;
+
     AppState *m_state;
     Event m_event;
     QString m_color;
+    QString m_startText;  // the start time, or "All-day"
+    QString m_endText;
+    QString m_title;
+    QString m_location;  // with its pin, empty when there is none
     bool m_hovered = false;
     bool m_pending = false;
     bool m_hasReminders = false;
+    mutable AgendaTextHeight m_titleHeight;
+    mutable AgendaTextHeight m_locationHeight;
 };
 
 // One task in the agenda: a painted check box that completes or reopens it, the title and an
@@ -70,7 +103,12 @@ public:
     QString colorText() const { return m_color; }
     QRect checkBoxRect() const;
     bool showsOverdue() const { return m_overdue; }
-    QString shownTitle() const;
+    QString shownTitle() const { return m_title; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void rowSelected(const QString &taskId, const QRect &screenRect);
@@ -84,13 +122,19 @@ protected:
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    int textWidth(int width) const;
+
     AppState *m_state;
     Task m_task;
     QString m_color;
+    QString m_title;
+    bool m_completed = false;
     bool m_hovered = false;
     bool m_overdue = false;
+    mutable AgendaTextHeight m_titleHeight;
 };
 
 // A record's colour when QColor accepts it, else its calendar's, else "#4285F4", as a colour name.

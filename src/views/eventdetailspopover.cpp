@@ -25,10 +25,14 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
+#include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTextOption>
@@ -43,6 +47,7 @@ namespace {
 
 constexpr int popoverWidth = 400;
 constexpr int popoverMargin = 16;
+constexpr int popoverMaximumHeight = 560;
 
 QPointer<EventDetailsPopover> &currentEventPopover()
 {
@@ -57,7 +62,9 @@ QString newId()
 
 // The rich description label. A long description costs a full text layout every time QLabel
 // answers a size question (and again to restore its own width), which a popover asks many times:
-// this label answers them from one document of its own, laid out once per width.
+// this label answers them from one document of its own, laid out once per width. It paints from
+// that document too, only the part in view, unless QLabel's own text control has something to
+// show (a selection, the focus on a link), so opening the popover lays the text out once.
 class DescriptionLabel : public QLabel
 {
 public:
@@ -74,8 +81,15 @@ public:
         m_heights.clear();
         updateGeometry();
     }
-    // The width the label will have, for its size hint.
-    void setHintWidth(int width) { m_hintWidth = width; }
+    // The width the label will have, for its size hint; `narrowWidth` when its text is plainly
+    // far taller than `scrollHeight`, so that a scroll bar will take its share of the width.
+    // Guessing so spares a second layout of a long text; a wrong guess costs only that layout.
+    void setHintWidth(int width, int narrowWidth, int scrollHeight)
+    {
+        m_hintWidth = width;
+        m_narrowHintWidth = narrowWidth;
+        m_scrollHeight = scrollHeight;
+    }
 
     bool hasHeightForWidth() const override { return true; }
 
@@ -83,16 +97,7 @@ public:
     {
         if (const auto found = m_heights.constFind(width); found != m_heights.cend())
             return found.value();
-        ensurePolished();
-        if (!m_document) {
-            m_document = std::make_unique<QTextDocument>();
-            m_document->setDefaultFont(font());
-            m_document->setDocumentMargin(0);
-            QTextOption option = m_document->defaultTextOption();
-            option.setWrapMode(QTextOption::WordWrap);
-            m_document->setDefaultTextOption(option);
-            m_document->setHtml(text());
-        }
+        ensureDocument();
         const QMargins margins = contentsMargins();
         const int extraWidth = margins.left() + margins.right() + 2 * margin();
         const int extraHeight = margins.top() + margins.bottom() + 2 * margin();
@@ -104,7 +109,15 @@ public:
 
     QSize sizeHint() const override
     {
-        const int width = m_hintWidth > 0 ? m_hintWidth : std::max(this->width(), minimumSizeHint().width());
+        int width = m_hintWidth > 0 ? m_hintWidth : std::max(this->width(), minimumSizeHint().width());
+        if (m_hintWidth > 0 && m_narrowHintWidth > 0 && !m_heights.contains(width)) {
+            ensureDocument();
+            const QFontMetrics metrics = fontMetrics();
+            const qint64 guessedHeight = qint64(m_document->characterCount()) * metrics.averageCharWidth()
+                / std::max(width, 1) * metrics.lineSpacing();
+            if (guessedHeight > 2 * qint64(m_scrollHeight))
+                width = m_narrowHintWidth;
+        }
         return QSize(width, heightForWidth(width));
     }
 
@@ -115,6 +128,26 @@ public:
     }
 
 protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        if (hasSelectedText() || hasFocus() || area.isEmpty()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        heightForWidth(width());  // makes the document
+        if (m_document->textWidth() != area.width())
+            m_document->setTextWidth(area.width());
+        QPainter painter(this);
+        painter.translate(area.topLeft());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette = palette();
+        context.palette.setColor(QPalette::Text, palette().color(foregroundRole()));
+        context.clip = QRectF(event->rect().translated(-area.topLeft()));
+        painter.setClipRect(context.clip);
+        m_document->documentLayout()->draw(&painter, context);
+    }
+
     void changeEvent(QEvent *event) override
     {
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
@@ -125,9 +158,25 @@ protected:
     }
 
 private:
+    void ensureDocument() const
+    {
+        ensurePolished();
+        if (m_document)
+            return;
+        m_document = std::make_unique<QTextDocument>();
+        m_document->setDefaultFont(font());
+        m_document->setDocumentMargin(0);
+        QTextOption option = m_document->defaultTextOption();
+        option.setWrapMode(QTextOption::WordWrap);
+        m_document->setDefaultTextOption(option);
+        m_document->setHtml(text());
+    }
+
     mutable std::unique_ptr<QTextDocument> m_document;
     mutable QHash<int, int> m_heights;
     int m_hintWidth = 0;
+    int m_narrowHintWidth = 0;
+    int m_scrollHeight = 0;
 };
 
 QLabel *makeLabel(QWidget *parent, bool muted, Qt::TextFormat format)
@@ -372,7 +421,9 @@ void EventDetailsPopover::buildUi()
     m_location->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *description = new DescriptionLabel(content);
     // The popover's width less its margins: the width the description is laid out at.
-    description->setHintWidth(popoverWidth - 2 * popoverMargin);
+    const int innerWidth = popoverWidth - 2 * popoverMargin;
+    description->setHintWidth(innerWidth, innerWidth - scroll->verticalScrollBar()->sizeHint().width(),
+                              popoverMaximumHeight);
     m_description = description;
     m_description->setOpenExternalLinks(false);
     m_description->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
@@ -390,7 +441,7 @@ void EventDetailsPopover::buildUi()
     column->addStretch();
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
-    setMaximumHeight(560);
+    setMaximumHeight(popoverMaximumHeight);
 
     outer->addSpacing(8);
     auto *buttons = new QHBoxLayout;

@@ -1,5 +1,6 @@
 // test-env: TZ=America/New_York
 #include "agendatestdata.h"
+#include "app/occurrencesource.h"
 #include "app/statefixture.h"
 #include "app/undostack.h"
 #include "storage/preferencesrepository.h"
@@ -219,6 +220,46 @@ private slots:
         agenda.finishBuilding();
         QCOMPARE(agenda.rowsMade(), made + 1);
         QCOMPARE(firstRow<AgendaEventRow>(agenda, QStringLiteral("a"))->shownTexts().at(2), QStringLiteral("renamed"));
+    }
+
+    void tickReloadsOnlyWhenSomethingChanged()
+    {
+        QVERIFY(storeEvents(state, {makeEvent(QStringLiteral("soon"), QDateTime(today, QTime(12, 30)),
+                                              QDateTime(today, QTime(13, 0))),
+                                    makeEvent(QStringLiteral("next"), QDateTime(today.addDays(1), QTime(9, 0)),
+                                              QDateTime(today.addDays(1), QTime(10, 0)))}));
+        QDateTime now(today, QTime(12, 0));
+        AgendaListWidget agenda(state, false, 30, QString());
+        agenda.setClock([&now] { return now; });
+        agenda.resize(400, 600);
+        agenda.show();
+        agenda.reload();
+        agenda.finishBuilding();
+        const int made = agenda.rowsMade();
+
+        // Only the clock moved, and nothing listed is over yet: the same rows.
+        now = QDateTime(today, QTime(12, 45));
+        agenda.tick();
+        QCOMPARE(agenda.rowsMade(), made);
+        QCOMPARE(listed(agenda).value(today), QStringList{QStringLiteral("soon")});
+
+        // Today's occurrence has ended: it leaves the list.
+        now = QDateTime(today, QTime(13, 1));
+        agenda.tick();
+        agenda.finishBuilding();
+        QVERIFY(!listed(agenda).contains(today));
+        QCOMPARE(listed(agenda).value(today.addDays(1)), QStringList{QStringLiteral("next")});
+
+        // A change notice makes the next tick read the stores again.
+        QSignalSpy changed(state->occurrences, &OccurrenceSource::changed);
+        Event renamed = *state->events->getById(QStringLiteral("next"));
+        renamed.title = QStringLiteral("renamed");
+        renamed.lastModified = renamed.lastModified.addSecs(1);
+        QVERIFY(state->events->update(renamed));
+        QVERIFY(changed.wait());
+        agenda.tick();
+        agenda.finishBuilding();
+        QCOMPARE(firstRow<AgendaEventRow>(agenda, QStringLiteral("next"))->shownTexts().at(2), QStringLiteral("renamed"));
     }
 
     void reloadWhileARowMenuIsOpen()
