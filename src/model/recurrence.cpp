@@ -1363,7 +1363,8 @@ QList<Event> expandRecurrencesOf(QList<Event> &events, bool movePlain, const QDa
         events.detach();  // the pointers taken below stay valid while plain events move out
     for (const Event &event : std::as_const(events)) {
         if (!event.masterEventUid.isEmpty() && !event.recurrenceId.isEmpty()) {
-            const QString key = event.masterEventUid + u'|' + event.recurrenceId;
+            // Uids are unique within a calendar only: the same invitation can sit in two.
+            const QString key = event.calendarId + u'|' + event.masterEventUid + u'|' + event.recurrenceId;
             if (!overrides.contains(key))
                 overrideOrder.append(key);
             overrides.insert(key, &event);
@@ -1412,7 +1413,7 @@ QList<Event> expandRecurrencesOf(QList<Event> &events, bool movePlain, const QDa
         }
         for (const OccurrenceStart &start : starts) {
             if (!overrides.isEmpty()) {
-                const QString key = master->uid + u'|' + utcStamp(start.start);
+                const QString key = master->calendarId + u'|' + master->uid + u'|' + utcStamp(start.start);
                 const auto found = overrides.constFind(key);
                 if (found != overrides.constEnd()) {
                     result.append(*found.value());

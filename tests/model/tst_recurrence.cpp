@@ -99,6 +99,7 @@ private slots:
     void untilAsDate();
     void rangeIsHalfOpen();
     void overrides();
+    void sameInvitationInTwoCalendars();
     void plainEventsPassThrough();
     void parseRRuleReadsEveryPart();
     void parseExceptionDates_data();
@@ -650,6 +651,36 @@ void TestRecurrence::overrides()
     QCOMPARE(ids, QStringList({"plain@", "series@20260301T090000Z", "moved@20260302T090000Z",
                                "cancelled@20260303T090000Z", "series@20260304T090000Z",
                                "moved elsewhere@20261001T090000Z"}));
+}
+
+// One invitation (one uid) in two calendars, each with its own override of the same occurrence:
+// every calendar's series takes its own override, none is shown twice or lost.
+void TestRecurrence::sameInvitationInTwoCalendars()
+{
+    Event first = series(QStringLiteral("FREQ=DAILY;COUNT=2"), utc("20260301T090000"));
+    first.id = QStringLiteral("first");
+    first.calendarId = QStringLiteral("work");
+    Event second = first;
+    second.id = QStringLiteral("second");
+    second.calendarId = QStringLiteral("home");
+    Event firstMoved;
+    firstMoved.id = QStringLiteral("first moved");
+    firstMoved.calendarId = first.calendarId;
+    firstMoved.masterEventUid = first.uid;
+    firstMoved.recurrenceId = QStringLiteral("20260302T090000Z");
+    firstMoved.startTime = utc("20260302T150000");
+    Event secondMoved = firstMoved;
+    secondMoved.id = QStringLiteral("second moved");
+    secondMoved.calendarId = second.calendarId;
+    secondMoved.startTime = utc("20260302T160000");
+
+    const QList<Event> result = expandRecurrences({first, firstMoved, second, secondMoved}, utc("20260301T000000"),
+                                                  utc("20260401T000000"));
+    QStringList ids;
+    for (const Event &event : result)
+        ids.append(event.calendarId + u'/' + event.id + u'@' + event.recurrenceId);
+    QCOMPARE(ids, QStringList({"work/first@20260301T090000Z", "work/first moved@20260302T090000Z",
+                               "home/second@20260301T090000Z", "home/second moved@20260302T090000Z"}));
 }
 
 void TestRecurrence::plainEventsPassThrough()
