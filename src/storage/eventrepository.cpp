@@ -10,11 +10,15 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtDebug>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -85,45 +89,88 @@ const QTimeZone *cachedZone(QHash<QString, QTimeZone> &zones, const QString &nam
     return found->isValid() ? &*found : nullptr;
 }
 
-Event eventFromQuery(const QSqlQuery &query, QHash<QString, QTimeZone> &zones)
+// One result row as the decoders read it, through Qt's query.
+struct QueryRow
+{
+    const QSqlQuery &query;
+
+    QString text(int column) const { return query.value(column).toString(); }
+    int integer(int column) const { return query.value(column).toInt(); }
+    QDateTime time(int column) const { return parseStoredTime(text(column)); }
+};
+
+// The same through the SQLite C API on the connection's own handle: no variants, no UTF-16
+// copies made inside SQLite, and stored times read straight from the row's bytes. Texts decode
+// as Qt's driver gives them: NULL as a null string, an empty text as an empty one.
+struct StatementRow
+{
+    sqlite3_stmt *statement;
+
+    QString text(int column) const
+    {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column)) : QString();
+    }
+    int integer(int column) const { return sqlite3_column_int(statement, column); }
+    QDateTime time(int column) const
+    {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        const int size = sqlite3_column_bytes(statement, column);
+        if (!bytes || size == 0)
+            return QDateTime();
+        // The texts this program writes are ASCII and short: widened in place for the reader.
+        char16_t wide[32];
+        if (size > int(std::size(wide)))
+            return parseStoredTime(text(column));
+        for (int i = 0; i < size; ++i) {
+            if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+                return parseStoredTime(text(column));
+            wide[i] = char16_t(static_cast<unsigned char>(bytes[i]));
+        }
+        return parseStoredTime(QStringView(wide, size));
+    }
+};
+
+template<typename Row>
+Event eventFromRow(const Row &row, QHash<QString, QTimeZone> &zones)
 {
     Event event;
-    event.id = query.value(0).toString();
-    event.calendarId = query.value(1).toString();
-    event.uid = query.value(2).toString();
-    event.providerEventId = query.value(3).toString();
-    event.etag = query.value(4).toString();
-    event.href = query.value(5).toString();
-    event.title = query.value(6).toString();
-    event.description = query.value(7).toString();
-    event.location = query.value(8).toString();
-    event.geoLocation = query.value(9).toString();
-    event.startTime = parseStoredTime(query.value(10).toString());
-    const QString end = query.value(11).toString();
-    if (!end.isEmpty())
-        event.endTime = parseStoredTime(end);
-    event.isAllDay = query.value(12).toInt() != 0;
-    event.timezone = query.value(13).toString();
-    event.recurrenceRule = query.value(14).toString();
-    event.recurrenceDates = query.value(15).toString();
-    event.exceptionDates = query.value(16).toString();
-    event.recurrenceId = query.value(17).toString();
-    event.masterEventUid = query.value(18).toString();
-    event.status = query.value(19).toString();
-    event.eventUrl = query.value(20).toString();
-    event.conferenceUrl = query.value(21).toString();
-    event.organizerEmail = query.value(22).toString();
-    event.organizerName = query.value(23).toString();
-    event.sequence = query.value(24).toInt();
-    event.rawIcalendar = query.value(25).toString();
-    event.color = query.value(26).toString();
-    event.created = parseStoredTime(query.value(27).toString());
-    event.lastModified = parseStoredTime(query.value(28).toString());
-    event.syncStatus = query.value(29).toString();
-    const QString deletedAt = query.value(30).toString();
-    if (!deletedAt.isEmpty())
-        event.deletedAt = parseStoredTime(deletedAt);
-    event.relatedToUid = query.value(31).toString();
+    event.id = row.text(0);
+    event.calendarId = row.text(1);
+    event.uid = row.text(2);
+    event.providerEventId = row.text(3);
+    event.etag = row.text(4);
+    event.href = row.text(5);
+    event.title = row.text(6);
+    event.description = row.text(7);
+    event.location = row.text(8);
+    event.geoLocation = row.text(9);
+    event.startTime = row.time(10);
+    const QDateTime end = row.time(11);
+    if (end.isValid() || !row.text(11).isEmpty())
+        event.endTime = end;
+    event.isAllDay = row.integer(12) != 0;
+    event.timezone = row.text(13);
+    event.recurrenceRule = row.text(14);
+    event.recurrenceDates = row.text(15);
+    event.exceptionDates = row.text(16);
+    event.recurrenceId = row.text(17);
+    event.masterEventUid = row.text(18);
+    event.status = row.text(19);
+    event.eventUrl = row.text(20);
+    event.conferenceUrl = row.text(21);
+    event.organizerEmail = row.text(22);
+    event.organizerName = row.text(23);
+    event.sequence = row.integer(24);
+    event.rawIcalendar = row.text(25);
+    event.color = row.text(26);
+    event.created = row.time(27);
+    event.lastModified = row.time(28);
+    event.syncStatus = row.text(29);
+    const QDateTime deletedAt = row.time(30);
+    if (deletedAt.isValid() || !row.text(30).isEmpty())
+        event.deletedAt = deletedAt;
+    event.relatedToUid = row.text(31);
 
     // Times are shown in the zone the event was given in; the instant stays the same. An all-day
     // event keeps the time spec it was stored with, so it covers its stored dates in every zone.
@@ -137,6 +184,99 @@ Event eventFromQuery(const QSqlQuery &query, QHash<QString, QTimeZone> &zones)
     }
     return event;
 }
+
+// The SQLite handle under a Qt connection, or nullptr when the driver is not SQLite's.
+sqlite3 *sqliteHandle(const QSqlDatabase &connection)
+{
+    const QSqlDriver *driver = connection.driver();
+    if (!driver)
+        return nullptr;
+    const QVariant handle = driver->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// A statement prepared on a bare handle, finalized with the object; values bind as Qt's
+// SQLite driver binds them (a null string as NULL).
+class Statement
+{
+public:
+    Statement(sqlite3 *handle, const QString &sql)
+        : m_handle(handle)
+    {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK) {
+            qCWarning(lcStorage) << "EventRepository: cannot prepare a read:" << sqlite3_errmsg(handle);
+            sqlite3_finalize(m_statement);
+            m_statement = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(m_statement); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    bool isValid() const { return m_statement; }
+    sqlite3_stmt *get() const { return m_statement; }
+
+    // Binds from position 0; false for a value of a type it does not bind.
+    bool bind(const QVariantList &values)
+    {
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            if (!bind(int(i), values.at(i)))
+                return false;
+        }
+        return true;
+    }
+
+    bool bind(int index, const QVariant &value)
+    {
+        const int position = index + 1;
+        if (!value.isValid() || value.isNull())
+            return sqlite3_bind_null(m_statement, position) == SQLITE_OK;
+        switch (value.typeId()) {
+        case QMetaType::QString:
+            return bindText(index, *static_cast<const QString *>(value.constData()));
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Bool:
+            return sqlite3_bind_int64(m_statement, position, value.toLongLong()) == SQLITE_OK;
+        case QMetaType::Double:
+            return sqlite3_bind_double(m_statement, position, value.toDouble()) == SQLITE_OK;
+        default:
+            return false;
+        }
+    }
+
+    bool bindText(int index, const QString &text)
+    {
+        if (text.isNull())
+            return sqlite3_bind_null(m_statement, index + 1) == SQLITE_OK;
+        const QByteArray bytes = text.toUtf8();
+        return sqlite3_bind_text(m_statement, index + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT)
+               == SQLITE_OK;
+    }
+
+    // SQLITE_ROW while rows come, SQLITE_DONE at the end; anything else is logged.
+    int step()
+    {
+        const int result = sqlite3_step(m_statement);
+        if (result != SQLITE_ROW && result != SQLITE_DONE)
+            qCWarning(lcStorage) << "EventRepository: a read failed:" << sqlite3_errmsg(m_handle);
+        return result;
+    }
+
+    void reset()
+    {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+
+private:
+    sqlite3 *m_handle;
+    sqlite3_stmt *m_statement = nullptr;
+};
 
 // Binds the columns of the column list from position 0, leaving out `id` and `created` for an
 // update; returns the next free position.
@@ -324,6 +464,95 @@ bool writeAttendeeRows(WriteStatements &statements, const Event &event)
     return true;
 }
 
+const QString reminderColumns = QStringLiteral("id, event_id, minutes_before, action, acknowledged, trigger_time");
+const QString attendeeColumns = QStringLiteral("id, event_id, email, name, role, status, type, rsvp");
+
+template<typename Row>
+Reminder reminderFromRow(const Row &row, const QString &eventId)
+{
+    Reminder reminder;
+    reminder.id = row.text(0);
+    reminder.eventId = eventId;
+    reminder.minutesBefore = row.integer(2);
+    reminder.action = row.text(3);
+    reminder.acknowledged = row.integer(4) != 0;
+    const QDateTime trigger = row.time(5);
+    if (trigger.isValid() || !row.text(5).isEmpty())
+        reminder.triggerTime = trigger;
+    return reminder;
+}
+
+template<typename Row>
+Attendee attendeeFromRow(const Row &row, const QString &eventId)
+{
+    Attendee attendee;
+    attendee.id = row.text(0);
+    attendee.eventId = eventId;
+    attendee.email = row.text(2);
+    attendee.name = row.text(3);
+    attendee.role = row.text(4);
+    attendee.status = row.text(5);
+    attendee.type = row.text(6);
+    attendee.rsvp = row.integer(7) != 0;
+    return attendee;
+}
+
+QString childRowsSql(bool reminders, qsizetype count)
+{
+    const QString in = placeholders(count, u",");
+    return reminders ? QStringLiteral("SELECT %1 FROM reminders WHERE event_id IN (%2) ORDER BY minutes_before ASC")
+                           .arg(reminderColumns, in)
+                     : QStringLiteral("SELECT %1 FROM attendees WHERE event_id IN (%2) ORDER BY name, email")
+                           .arg(attendeeColumns, in);
+}
+
+// loadChildRows through the bare handle.
+bool loadChildRowsDirect(sqlite3 *handle, QList<Event> &events, const QHash<QString, qsizetype> &indexOf)
+{
+    std::unique_ptr<Statement> reminders;
+    std::unique_ptr<Statement> attendees;
+    qsizetype preparedCount = 0;
+    for (qsizetype first = 0; first < events.size(); first += childChunkSize) {
+        const qsizetype count = std::min(childChunkSize, events.size() - first);
+        if (count != preparedCount) {
+            reminders = std::make_unique<Statement>(handle, childRowsSql(true, count));
+            attendees = std::make_unique<Statement>(handle, childRowsSql(false, count));
+            if (!reminders->isValid() || !attendees->isValid())
+                return false;
+            preparedCount = count;
+        } else {
+            reminders->reset();
+            attendees->reset();
+        }
+        for (qsizetype i = 0; i < count; ++i) {
+            if (!reminders->bindText(int(i), events.at(first + i).id)
+                || !attendees->bindText(int(i), events.at(first + i).id))
+                return false;
+        }
+        const auto owner = [&indexOf](sqlite3_stmt *statement) {
+            const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, 1));
+            return bytes ? indexOf.constFind(QString::fromUtf8(bytes, sqlite3_column_bytes(statement, 1)))
+                         : indexOf.constEnd();
+        };
+        int step;
+        while ((step = reminders->step()) == SQLITE_ROW) {
+            const auto found = owner(reminders->get());
+            if (found != indexOf.constEnd())
+                events[*found].reminders.append(reminderFromRow(StatementRow{reminders->get()}, found.key()));
+        }
+        if (step != SQLITE_DONE)
+            return false;
+        while ((step = attendees->step()) == SQLITE_ROW) {
+            const auto found = owner(attendees->get());
+            if (found != indexOf.constEnd())
+                events[*found].attendees.append(attendeeFromRow(StatementRow{attendees->get()}, found.key()));
+        }
+        if (step != SQLITE_DONE)
+            return false;
+    }
+    return true;
+}
+
 // Loads the reminder and attendee rows of every event of the list, in chunks that stay under
 // SQLite's variable limit. False when a query fails: the caller then has no complete records.
 bool loadChildRows(const QSqlDatabase &connection, QList<Event> &events)
@@ -334,6 +563,8 @@ bool loadChildRows(const QSqlDatabase &connection, QList<Event> &events)
     indexOf.reserve(events.size());
     for (qsizetype i = 0; i < events.size(); ++i)
         indexOf.insert(events.at(i).id, i);
+    if (sqlite3 *handle = sqliteHandle(connection))
+        return loadChildRowsDirect(handle, events, indexOf);
 
     QSqlQuery reminders(connection);
     QSqlQuery attendees(connection);
@@ -343,13 +574,7 @@ bool loadChildRows(const QSqlDatabase &connection, QList<Event> &events)
     for (qsizetype first = 0; first < events.size(); first += childChunkSize) {
         const qsizetype count = std::min(childChunkSize, events.size() - first);
         if (count != preparedCount) {
-            const QString in = placeholders(count, u",");
-            if (!reminders.prepare(QStringLiteral("SELECT id, event_id, minutes_before, action, acknowledged, trigger_time "
-                                                  "FROM reminders WHERE event_id IN (%1) ORDER BY minutes_before ASC")
-                                       .arg(in))
-                || !attendees.prepare(QStringLiteral("SELECT id, event_id, email, name, role, status, type, rsvp "
-                                                     "FROM attendees WHERE event_id IN (%1) ORDER BY name, email")
-                                          .arg(in)))
+            if (!reminders.prepare(childRowsSql(true, count)) || !attendees.prepare(childRowsSql(false, count)))
                 return false;
             preparedCount = count;
         }
@@ -361,35 +586,15 @@ bool loadChildRows(const QSqlDatabase &connection, QList<Event> &events)
             return false;
         while (reminders.next()) {
             const auto owner = indexOf.constFind(reminders.value(1).toString());
-            if (owner == indexOf.constEnd())
-                continue;
-            Reminder reminder;
-            reminder.id = reminders.value(0).toString();
-            reminder.eventId = owner.key();
-            reminder.minutesBefore = reminders.value(2).toInt();
-            reminder.action = reminders.value(3).toString();
-            reminder.acknowledged = reminders.value(4).toInt() != 0;
-            const QString trigger = reminders.value(5).toString();
-            if (!trigger.isEmpty())
-                reminder.triggerTime = parseStoredTime(trigger);
-            events[*owner].reminders.append(reminder);
+            if (owner != indexOf.constEnd())
+                events[*owner].reminders.append(reminderFromRow(QueryRow{reminders}, owner.key()));
         }
         if (!attendees.exec())
             return false;
         while (attendees.next()) {
             const auto owner = indexOf.constFind(attendees.value(1).toString());
-            if (owner == indexOf.constEnd())
-                continue;
-            Attendee attendee;
-            attendee.id = attendees.value(0).toString();
-            attendee.eventId = owner.key();
-            attendee.email = attendees.value(2).toString();
-            attendee.name = attendees.value(3).toString();
-            attendee.role = attendees.value(4).toString();
-            attendee.status = attendees.value(5).toString();
-            attendee.type = attendees.value(6).toString();
-            attendee.rsvp = attendees.value(7).toInt() != 0;
-            events[*owner].attendees.append(attendee);
+            if (owner != indexOf.constEnd())
+                events[*owner].attendees.append(attendeeFromRow(QueryRow{attendees}, owner.key()));
         }
     }
     return true;
@@ -456,17 +661,34 @@ EventRepository::~EventRepository() = default;
 
 QList<Event> EventRepository::events(const QString &sql, const QVariantList &values, bool withChildRows)
 {
-    QSqlQuery query(m_database->connection());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        return {};
-    bindValues(query, values);
-    if (!query.exec())
-        return {};
     QList<Event> result;
-    while (query.next())
-        result.append(eventFromQuery(query, m_zones));
-    query.finish();
+    sqlite3 *handle = sqliteHandle(m_database->connection());
+    std::optional<Statement> statement;
+    if (handle) {
+        statement.emplace(handle, sql);
+        if (!statement->isValid())
+            return {};
+        if (!statement->bind(values))
+            statement.reset();  // a value only Qt binds: read through Qt
+    }
+    if (statement) {
+        int step;
+        while ((step = statement->step()) == SQLITE_ROW)
+            result.append(eventFromRow(StatementRow{statement->get()}, m_zones));
+        if (step != SQLITE_DONE)
+            return {};
+    } else {
+        QSqlQuery query(m_database->connection());
+        query.setForwardOnly(true);
+        if (!query.prepare(sql))
+            return {};
+        bindValues(query, values);
+        if (!query.exec())
+            return {};
+        while (query.next())
+            result.append(eventFromRow(QueryRow{query}, m_zones));
+        query.finish();
+    }
     if (withChildRows && !loadChildRows(m_database->connection(), result))
         return {};
     return result;
