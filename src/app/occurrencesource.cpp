@@ -187,10 +187,12 @@ struct OccurrenceSource::Cache
 
 namespace {
 
-// At most this many recent ranges and occurrences are kept: a year of a busy file, or many
-// months and weeks.
+// At most this many recent ranges and occurrences are kept.
 constexpr size_t maxKeptRanges = 8;
 constexpr qsizetype maxKeptOccurrences = 50000;
+// Ranges up to the six weeks of a month grid are kept; a longer one costs more to merge, keep
+// and drop than it saves, and is run as a whole.
+constexpr qint64 maxKeptSpanMs = 45 * 24 * 3600 * 1000LL;
 
 } // namespace
 
@@ -633,6 +635,14 @@ bool OccurrenceSource::mergeSlices(const CacheRange &range, const QStringList &c
         total += slice->events.size();
     }
 
+    if (slices.size() == 1) {
+        const CacheSlice &slice = *slices.front();
+        result.events = slice.events;  // shared until either side changes it
+        result.dimmedIds = slice.dimmedIds;
+        result.hiddenCount = slice.hiddenCount;
+        result.reminderSuppressedIds = slice.reminderSuppressedIds;
+        return true;
+    }
     // Merged by start, ties by id; ids are unique across calendars.
     result.events.reserve(total);
     std::vector<qsizetype> next(slices.size(), 0);
@@ -681,15 +691,20 @@ Occurrences OccurrenceSource::load(const QDateTime &localFrom, const QDateTime &
     Occurrences result;
     if (!ids.isEmpty() && m_events && from.isValid() && to.isValid()) {
         ensureUnbounded(ids);
-        CacheRange &range = m_cache->rangeFor(from.toMSecsSinceEpoch(), to.toMSecsSinceEpoch());
-        QStringList missing;
-        for (const QString &id : std::as_const(ids)) {
-            if (!range.slices.contains(id))
-                missing.append(id);
+        const qint64 fromMs = from.toMSecsSinceEpoch();
+        const qint64 toMs = to.toMSecsSinceEpoch();
+        CacheRange *range = nullptr;
+        if (toMs - fromMs <= maxKeptSpanMs) {
+            range = &m_cache->rangeFor(fromMs, toMs);
+            QStringList missing;
+            for (const QString &id : std::as_const(ids)) {
+                if (!range->slices.contains(id))
+                    missing.append(id);
+            }
+            if (!missing.isEmpty())
+                fillSlices(*range, from, to, missing);
         }
-        if (!missing.isEmpty())
-            fillSlices(range, from, to, missing);
-        if (!mergeSlices(range, ids, result)) {
+        if (!range || !mergeSlices(*range, ids, result)) {
             result = Occurrences();
             QList<Event> rows = m_events->getBoundedInRange(from, to, ids, m_cache->rulesReadDescriptions);
             FilteredEvents filtered =
@@ -699,7 +714,8 @@ Occurrences OccurrenceSource::load(const QDateTime &localFrom, const QDateTime &
             result.hiddenCount = filtered.hiddenCount;
             result.reminderSuppressedIds = std::move(filtered.reminderSuppressedIds);
         }
-        m_cache->trimRanges(&range);
+        if (range)
+            m_cache->trimRanges(range);
     }
     ensureCalendars();
     result.calendarColors = m_cache->colors;

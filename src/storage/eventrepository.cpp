@@ -506,51 +506,41 @@ QString childRowsSql(bool reminders, qsizetype count)
                            .arg(attendeeColumns, in);
 }
 
-// loadChildRows through the bare handle.
+// loadChildRows through the bare handle: the ids go in as one JSON array, so each table takes
+// one short statement whatever the number of events.
 bool loadChildRowsDirect(sqlite3 *handle, QList<Event> &events, const QHash<QString, qsizetype> &indexOf)
 {
-    std::unique_ptr<Statement> reminders;
-    std::unique_ptr<Statement> attendees;
-    qsizetype preparedCount = 0;
-    for (qsizetype first = 0; first < events.size(); first += childChunkSize) {
-        const qsizetype count = std::min(childChunkSize, events.size() - first);
-        if (count != preparedCount) {
-            reminders = std::make_unique<Statement>(handle, childRowsSql(true, count));
-            attendees = std::make_unique<Statement>(handle, childRowsSql(false, count));
-            if (!reminders->isValid() || !attendees->isValid())
-                return false;
-            preparedCount = count;
-        } else {
-            reminders->reset();
-            attendees->reset();
-        }
-        for (qsizetype i = 0; i < count; ++i) {
-            if (!reminders->bindText(int(i), events.at(first + i).id)
-                || !attendees->bindText(int(i), events.at(first + i).id))
-                return false;
-        }
-        const auto owner = [&indexOf](sqlite3_stmt *statement) {
-            const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, 1));
-            return bytes ? indexOf.constFind(QString::fromUtf8(bytes, sqlite3_column_bytes(statement, 1)))
-                         : indexOf.constEnd();
-        };
-        int step;
-        while ((step = reminders->step()) == SQLITE_ROW) {
-            const auto found = owner(reminders->get());
-            if (found != indexOf.constEnd())
-                events[*found].reminders.append(reminderFromRow(StatementRow{reminders->get()}, found.key()));
-        }
-        if (step != SQLITE_DONE)
-            return false;
-        while ((step = attendees->step()) == SQLITE_ROW) {
-            const auto found = owner(attendees->get());
-            if (found != indexOf.constEnd())
-                events[*found].attendees.append(attendeeFromRow(StatementRow{attendees->get()}, found.key()));
-        }
-        if (step != SQLITE_DONE)
-            return false;
+    QJsonArray ids;
+    for (const Event &event : std::as_const(events))
+        ids.append(event.id);
+    const QString idList = QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact));
+    const QString in = QStringLiteral("(SELECT value FROM json_each(?))");
+    Statement reminders(handle, QStringLiteral("SELECT %1 FROM reminders WHERE event_id IN %2 ORDER BY minutes_before ASC")
+                                    .arg(reminderColumns, in));
+    Statement attendees(handle, QStringLiteral("SELECT %1 FROM attendees WHERE event_id IN %2 ORDER BY name, email")
+                                    .arg(attendeeColumns, in));
+    if (!reminders.isValid() || !attendees.isValid() || !reminders.bindText(0, idList)
+        || !attendees.bindText(0, idList))
+        return false;
+    const auto owner = [&indexOf](sqlite3_stmt *statement) {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, 1));
+        return bytes ? indexOf.constFind(QString::fromUtf8(bytes, sqlite3_column_bytes(statement, 1)))
+                     : indexOf.constEnd();
+    };
+    int step;
+    while ((step = reminders.step()) == SQLITE_ROW) {
+        const auto found = owner(reminders.get());
+        if (found != indexOf.constEnd())
+            events[*found].reminders.append(reminderFromRow(StatementRow{reminders.get()}, found.key()));
     }
-    return true;
+    if (step != SQLITE_DONE)
+        return false;
+    while ((step = attendees.step()) == SQLITE_ROW) {
+        const auto found = owner(attendees.get());
+        if (found != indexOf.constEnd())
+            events[*found].attendees.append(attendeeFromRow(StatementRow{attendees.get()}, found.key()));
+    }
+    return step == SQLITE_DONE;
 }
 
 // Loads the reminder and attendee rows of every event of the list, in chunks that stay under
