@@ -190,8 +190,9 @@ namespace {
 // At most this many recent ranges and occurrences are kept.
 constexpr size_t maxKeptRanges = 8;
 constexpr qsizetype maxKeptOccurrences = 50000;
-// Ranges up to the six weeks of a month grid are kept; a longer one costs more to merge, keep
-// and drop than it saves, and is run as a whole.
+// Ranges up to the six weeks of a month grid are kept; a longer one over several calendars
+// costs more to merge, keep and drop than it saves, and is run as a whole. One calendar's answer
+// is handed out shared, so it is kept for a range of any length.
 constexpr qint64 maxKeptSpanMs = 45 * 24 * 3600 * 1000LL;
 
 } // namespace
@@ -694,7 +695,7 @@ Occurrences OccurrenceSource::load(const QDateTime &localFrom, const QDateTime &
         const qint64 fromMs = from.toMSecsSinceEpoch();
         const qint64 toMs = to.toMSecsSinceEpoch();
         CacheRange *range = nullptr;
-        if (toMs - fromMs <= maxKeptSpanMs) {
+        if (toMs - fromMs <= maxKeptSpanMs || ids.size() == 1) {
             range = &m_cache->rangeFor(fromMs, toMs);
             QStringList missing;
             for (const QString &id : std::as_const(ids)) {

@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -95,6 +96,7 @@ struct QueryRow
     const QSqlQuery &query;
 
     QString text(int column) const { return query.value(column).toString(); }
+    QString repeatedText(int column) const { return text(column); }
     int integer(int column) const { return query.value(column).toInt(); }
     QDateTime time(int column) const { return parseStoredTime(text(column)); }
 };
@@ -102,14 +104,46 @@ struct QueryRow
 // The same through the SQLite C API on the connection's own handle: no variants, no UTF-16
 // copies made inside SQLite, and stored times read straight from the row's bytes. Texts decode
 // as Qt's driver gives them: NULL as a null string, an empty text as an empty one.
+// Texts that repeat over many rows of one read (calendar ids, zones, states) decode once and
+// are then shared by every row that holds them.
+class RepeatedTexts
+{
+public:
+    QString text(const char *bytes, int size)
+    {
+        for (const auto &[key, value] : m_known) {
+            if (key.size() == size && std::memcmp(key.constData(), bytes, size_t(size)) == 0)
+                return value;
+        }
+        QString value = QString::fromUtf8(bytes, size);
+        if (m_known.size() < maxKnown)
+            m_known.emplace_back(QByteArray(bytes, size), value);
+        return value;
+    }
+
+private:
+    static constexpr size_t maxKnown = 24;
+    std::vector<std::pair<QByteArray, QString>> m_known;
+};
+
 struct StatementRow
 {
     sqlite3_stmt *statement;
+    RepeatedTexts *repeated = nullptr;
 
     QString text(int column) const
     {
         const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
         return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column)) : QString();
+    }
+    // A text of a column whose values repeat over the rows.
+    QString repeatedText(int column) const
+    {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        if (!bytes)
+            return QString();
+        const int size = sqlite3_column_bytes(statement, column);
+        return repeated ? repeated->text(bytes, size) : QString::fromUtf8(bytes, size);
     }
     int integer(int column) const { return sqlite3_column_int(statement, column); }
     QDateTime time(int column) const
@@ -136,7 +170,7 @@ Event eventFromRow(const Row &row, QHash<QString, QTimeZone> &zones)
 {
     Event event;
     event.id = row.text(0);
-    event.calendarId = row.text(1);
+    event.calendarId = row.repeatedText(1);
     event.uid = row.text(2);
     event.providerEventId = row.text(3);
     event.etag = row.text(4);
@@ -150,23 +184,23 @@ Event eventFromRow(const Row &row, QHash<QString, QTimeZone> &zones)
     if (end.isValid() || !row.text(11).isEmpty())
         event.endTime = end;
     event.isAllDay = row.integer(12) != 0;
-    event.timezone = row.text(13);
+    event.timezone = row.repeatedText(13);
     event.recurrenceRule = row.text(14);
     event.recurrenceDates = row.text(15);
     event.exceptionDates = row.text(16);
     event.recurrenceId = row.text(17);
     event.masterEventUid = row.text(18);
-    event.status = row.text(19);
+    event.status = row.repeatedText(19);
     event.eventUrl = row.text(20);
     event.conferenceUrl = row.text(21);
     event.organizerEmail = row.text(22);
     event.organizerName = row.text(23);
     event.sequence = row.integer(24);
     event.rawIcalendar = row.text(25);
-    event.color = row.text(26);
+    event.color = row.repeatedText(26);
     event.created = row.time(27);
     event.lastModified = row.time(28);
-    event.syncStatus = row.text(29);
+    event.syncStatus = row.repeatedText(29);
     const QDateTime deletedAt = row.time(30);
     if (deletedAt.isValid() || !row.text(30).isEmpty())
         event.deletedAt = deletedAt;
@@ -474,7 +508,7 @@ Reminder reminderFromRow(const Row &row, const QString &eventId)
     reminder.id = row.text(0);
     reminder.eventId = eventId;
     reminder.minutesBefore = row.integer(2);
-    reminder.action = row.text(3);
+    reminder.action = row.repeatedText(3);
     reminder.acknowledged = row.integer(4) != 0;
     const QDateTime trigger = row.time(5);
     if (trigger.isValid() || !row.text(5).isEmpty())
@@ -490,9 +524,9 @@ Attendee attendeeFromRow(const Row &row, const QString &eventId)
     attendee.eventId = eventId;
     attendee.email = row.text(2);
     attendee.name = row.text(3);
-    attendee.role = row.text(4);
-    attendee.status = row.text(5);
-    attendee.type = row.text(6);
+    attendee.role = row.repeatedText(4);
+    attendee.status = row.repeatedText(5);
+    attendee.type = row.repeatedText(6);
     attendee.rsvp = row.integer(7) != 0;
     return attendee;
 }
@@ -527,18 +561,19 @@ bool loadChildRowsDirect(sqlite3 *handle, QList<Event> &events, const QHash<QStr
         return bytes ? indexOf.constFind(QString::fromUtf8(bytes, sqlite3_column_bytes(statement, 1)))
                      : indexOf.constEnd();
     };
+    RepeatedTexts repeated;
     int step;
     while ((step = reminders.step()) == SQLITE_ROW) {
         const auto found = owner(reminders.get());
         if (found != indexOf.constEnd())
-            events[*found].reminders.append(reminderFromRow(StatementRow{reminders.get()}, found.key()));
+            events[*found].reminders.append(reminderFromRow(StatementRow{reminders.get(), &repeated}, found.key()));
     }
     if (step != SQLITE_DONE)
         return false;
     while ((step = attendees.step()) == SQLITE_ROW) {
         const auto found = owner(attendees.get());
         if (found != indexOf.constEnd())
-            events[*found].attendees.append(attendeeFromRow(StatementRow{attendees.get()}, found.key()));
+            events[*found].attendees.append(attendeeFromRow(StatementRow{attendees.get(), &repeated}, found.key()));
     }
     return step == SQLITE_DONE;
 }
@@ -662,9 +697,10 @@ QList<Event> EventRepository::events(const QString &sql, const QVariantList &val
             statement.reset();  // a value only Qt binds: read through Qt
     }
     if (statement) {
+        RepeatedTexts repeated;
         int step;
         while ((step = statement->step()) == SQLITE_ROW)
-            result.append(eventFromRow(StatementRow{statement->get()}, m_zones));
+            result.append(eventFromRow(StatementRow{statement->get(), &repeated}, m_zones));
         if (step != SQLITE_DONE)
             return {};
     } else {

@@ -326,14 +326,14 @@ private slots:
         const auto compareRanges = [&](int round) {
             // The last ranges are the same every round: their answers are kept between rounds,
             // for the group and for one or two calendars alone.
-            for (int r = 0; r < 7; ++r) {
+            for (int r = 0; r < 8; ++r) {
                 const QDateTime from = r < 4 ? QDateTime(base.addDays(random.bounded(100) - 5), QTime(0, 0))
                                              : QDateTime(base.addDays(20), QTime(0, 0));
-                const int days = QList<int>{1, 7, 31, 60, 31, 31, 31}.at(r);
+                const int days = QList<int>{1, 7, 31, 60, 31, 31, 31, 120}.at(r);
                 const QDateTime to = from.addDays(days);
                 std::optional<QStringList> ids;
-                if (r == 5)
-                    ids = QStringList{calendarIds.at(round % calendarIds.size())};
+                if (r == 5 || r == 7)
+                    ids = QStringList{calendarIds.at((round + r) % calendarIds.size())};
                 else if (r == 6)
                     ids = QStringList{QStringLiteral("work"), QStringLiteral("home")};
                 const Occurrences cached = ids ? state->occurrences->load(from, to, *ids) : state->occurrences->load(from, to);
