@@ -175,6 +175,9 @@ struct OccurrenceSource::Cache
     // a row read back with the same series texts and times takes over what was worked out for it.
     QHash<QString, UnboundedRow> reusable;
 
+    // The store's count of writes per calendar when its rows were last read here: a write not yet
+    // announced (notices are coalesced) still makes the next load read the calendar again.
+    QHash<QString, quint64> readAtChange;
     // The answers of recent ranges; an event notice drops the named calendars' slices, any other
     // change all of them.
     std::vector<CacheRange> ranges;
@@ -352,6 +355,7 @@ void OccurrenceSource::invalidateCalendars()
     m_cache->unbounded.clear();
     m_cache->reusable.clear();
     m_cache->ranges.clear();
+    m_cache->readAtChange.clear();
 }
 
 void OccurrenceSource::invalidateRules()
@@ -691,6 +695,16 @@ Occurrences OccurrenceSource::load(const QDateTime &localFrom, const QDateTime &
     }
     Occurrences result;
     if (!ids.isEmpty() && m_events && from.isValid() && to.isValid()) {
+        for (const QString &id : std::as_const(ids)) {
+            const quint64 changes = m_events->changeCount(id);
+            const auto known = m_cache->readAtChange.find(id);
+            if (known == m_cache->readAtChange.end()) {
+                m_cache->readAtChange.insert(id, changes);
+            } else if (*known != changes) {
+                *known = changes;
+                invalidateEvents({id});
+            }
+        }
         ensureUnbounded(ids);
         const qint64 fromMs = from.toMSecsSinceEpoch();
         const qint64 toMs = to.toMSecsSinceEpoch();

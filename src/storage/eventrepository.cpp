@@ -219,16 +219,35 @@ Event eventFromRow(const Row &row, QHash<QString, QTimeZone> &zones)
     return event;
 }
 
-// The SQLite handle under a Qt connection, or nullptr when the driver is not SQLite's.
+// True when Qt's SQLite driver runs on the SQLite library this program links, so that its
+// handles may be used here. A Qt built with a copy of SQLite of its own reports another source
+// id; reads then go through Qt. Decided once, on the first connection asked.
+bool driverSharesOurSqlite(const QSqlDatabase &connection)
+{
+    static std::once_flag decided;
+    static bool shared = false;
+    std::call_once(decided, [&connection] {
+        QSqlQuery query(connection);
+        shared = query.exec(QStringLiteral("SELECT sqlite_source_id()")) && query.next()
+                 && query.value(0).toString() == QLatin1String(sqlite3_sourceid());
+        if (!shared)
+            qCInfo(lcStorage) << "EventRepository: Qt's SQLite is not the linked one; reading through Qt";
+    });
+    return shared;
+}
+
+// The SQLite handle under a Qt connection, or nullptr when the driver is not SQLite's or not
+// on the linked library.
 sqlite3 *sqliteHandle(const QSqlDatabase &connection)
 {
     const QSqlDriver *driver = connection.driver();
-    if (!driver)
+    if (!driver || !connection.isOpen())
         return nullptr;
     const QVariant handle = driver->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
+    sqlite3 *bare = *static_cast<sqlite3 *const *>(handle.constData());
+    return bare && driverSharesOurSqlite(connection) ? bare : nullptr;
 }
 
 // A statement prepared on a bare handle, finalized with the object; values bind as Qt's
@@ -654,6 +673,10 @@ struct EventRepository::RangeBounds
     // which the read of these rows leaves out. Lets that read look rows up by key instead of
     // scanning the table.
     QHash<QString, QString> unboundedIds;
+    // Writes counted per calendar as they happen, before their coalesced notice; changes of
+    // calendars not known count for all.
+    QHash<QString, quint64> changes;
+    quint64 changesAnywhere = 0;
 
     static std::shared_ptr<RangeBounds> forFile(const QString &path)
     {
@@ -1192,9 +1215,9 @@ bool EventRepository::write(const Event &event, bool isInsert)
     });
     if (written) {
         noteWritten(event);
-        m_writes->announce(event.calendarId);
+        announce(event.calendarId);
         if (!previousCalendarId.isEmpty() && previousCalendarId != event.calendarId)
-            m_writes->announce(previousCalendarId);
+            announce(previousCalendarId);
     }
     return written;
 }
@@ -1227,7 +1250,7 @@ bool EventRepository::remove(const QString &id)
         QStringLiteral("UPDATE events SET deleted_at = ?, sync_status = 'pending', last_modified = ? WHERE id = ?"),
         {now, now, id}, "EventRepository::remove failed:");
     if (removed)
-        m_writes->announce(calendarId);
+        announce(calendarId);
     return removed;
 }
 
@@ -1253,7 +1276,7 @@ bool EventRepository::hardDelete(const QString &id)
         return false;
     });
     if (deleted)
-        m_writes->announce(calendarId);
+        announce(calendarId);
     return deleted;
 }
 
@@ -1268,7 +1291,7 @@ bool EventRepository::markSynced(const QString &id, const QString &href, const Q
         return query.exec() && query.numRowsAffected() > 0;
     });
     if (marked)
-        m_writes->announce(calendarId, ChangeOrigin::Sync);
+        announce(calendarId, ChangeOrigin::Sync);
     return marked;
 }
 
@@ -1280,7 +1303,7 @@ bool EventRepository::markSynced(const QString &id, const QString &href, const Q
         QStringLiteral("UPDATE events SET href = ?, etag = ?, raw_icalendar = ?, sync_status = 'synced' WHERE id = ?"),
         {href, etag, rawIcalendar, id}, nullptr);
     if (marked)
-        m_writes->announce(calendarId);
+        announce(calendarId);
     return marked;
 }
 
@@ -1321,12 +1344,35 @@ void EventRepository::notifyChanged(const QString &calendarId, ChangeOrigin orig
         const std::lock_guard lock(m_bounds->mutex);
         m_bounds->loaded = false;
     }
+    countChange(calendarId);
     m_writes->notifyChanged(calendarId, origin);
 }
 
 void EventRepository::announceWrittenElsewhere(const QString &calendarId, ChangeOrigin origin)
 {
+    countChange(calendarId);
     m_writes->notifyChanged(calendarId, origin);
+}
+
+quint64 EventRepository::changeCount(const QString &calendarId) const
+{
+    const std::lock_guard lock(m_bounds->mutex);
+    return m_bounds->changes.value(calendarId) + m_bounds->changesAnywhere;
+}
+
+void EventRepository::countChange(const QString &calendarId)
+{
+    const std::lock_guard lock(m_bounds->mutex);
+    if (calendarId.isEmpty())
+        ++m_bounds->changesAnywhere;
+    else
+        ++m_bounds->changes[calendarId];
+}
+
+void EventRepository::announce(const QString &calendarId, ChangeOrigin origin)
+{
+    countChange(calendarId);
+    m_writes->announce(calendarId, origin);
 }
 
 void EventRepository::relayChangesOf(const EventRepository *other)
