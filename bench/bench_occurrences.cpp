@@ -266,6 +266,52 @@ void BM_ReloadAfterEdit(benchmark::State &state)
     state.counters["occurrences"] = double(loaded.events.size());
 }
 
+// A year loaded one calendar at a time, as a view that keeps each calendar's part does; after
+// one event is edited it loads again only the calendars the notice names.
+void BM_YearPerCalendarReloadAfterEdit(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const auto [from, to] = rangeOf(Year, 0);
+    QHash<QString, Occurrences> parts;
+    for (const QString &id : f.data.calendarIds)
+        parts.insert(id, f.stores->source->load(from, to, {id}));
+    std::optional<Event> edited;
+    for (const Occurrences &part : std::as_const(parts)) {
+        for (const Event &event : part.events) {
+            if (event.recurrenceRule.isEmpty() && event.recurrenceId.isEmpty()) {
+                edited = f.stores->events->getById(event.id);
+                break;
+            }
+        }
+        if (edited)
+            break;
+    }
+    if (!edited) {
+        state.SkipWithError("no event to edit");
+        return;
+    }
+    QSet<QString> named;
+    QObject context;
+    QObject::connect(f.stores->source.get(), &OccurrenceSource::eventsChanged, &context,
+                     [&named](const QSet<QString> &calendarIds, ChangeOrigin) { named.unite(calendarIds); });
+    int round = 0;
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        named.clear();
+        edited->title = QStringLiteral("Edited %1").arg(++round);
+        f.stores->events->update(*edited);
+        settle(*f.stores);
+        state.ResumeTiming();
+        for (const QString &id : std::as_const(named))
+            parts.insert(id, f.stores->source->load(from, to, {id}));
+        shown = 0;
+        for (const Occurrences &part : std::as_const(parts))
+            shown += part.events.size();
+    }
+    state.counters["occurrences"] = double(shown);
+}
+
 void BM_FirstWeekCold(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -429,6 +475,7 @@ void BM_SourceMonthMemory(benchmark::State &state)
 BENCHMARK(BM_Navigate)->DenseRange(Day, Month)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReloadAfterEdit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_Navigate)->Arg(Year)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_YearPerCalendarReloadAfterEdit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_FirstWeekCold)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_ApplyFilterRules)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApplyFilterRulesOwnList)->Unit(benchmark::kMillisecond)->UseRealTime();

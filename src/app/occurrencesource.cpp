@@ -116,6 +116,29 @@ QString eventColor(const Event &event, const QHash<QString, QString> &calendarCo
 
 constexpr qint64 blockMs = 28 * dayMs;
 
+// One calendar's part of a range's answer: its occurrences after the rules, by start, ties
+// by id, with the start instants alongside for merging.
+struct OccurrenceSource::CacheSlice
+{
+    QList<Event> events;
+    std::vector<qint64> startsMs;
+    QSet<QString> dimmedIds;
+    int hiddenCount = 0;
+    QSet<QString> reminderSuppressedIds;
+    // The uids by which its series and overrides can meet those of another calendar: the
+    // expansion pairs an override with a master by uid alone.
+    QSet<QString> seriesUids;
+};
+// The slices kept for one range (instants in ms), by calendar id.
+struct OccurrenceSource::CacheRange
+{
+    qint64 fromMs = 0;
+    qint64 toMs = 0;
+    quint64 lastUse = 0;
+    qsizetype size = 0;  // occurrences held in its slices
+    QHash<QString, CacheSlice> slices;
+};
+
 struct OccurrenceSource::Cache
 {
     // A row a range read cannot bound, with the instants that decide whether a range needs it.
@@ -151,7 +174,89 @@ struct OccurrenceSource::Cache
     // Rows of calendars whose events changed, by event id, until those calendars are read again:
     // a row read back with the same series texts and times takes over what was worked out for it.
     QHash<QString, UnboundedRow> reusable;
+
+    // The store's count of writes per calendar when its rows were last read here: a write not yet
+    // announced (notices are coalesced) still makes the next load read the calendar again.
+    QHash<QString, quint64> readAtChange;
+    // The answers of recent ranges; an event notice drops the named calendars' slices, any other
+    // change all of them.
+    std::vector<CacheRange> ranges;
+    quint64 useClock = 0;
+
+    CacheRange &rangeFor(qint64 fromMs, qint64 toMs);
+    void dropSlices(const QSet<QString> &calendarIds);
+    void trimRanges(const CacheRange *current);
 };
+
+namespace {
+
+// At most this many recent ranges and occurrences are kept.
+constexpr size_t maxKeptRanges = 8;
+constexpr qsizetype maxKeptOccurrences = 50000;
+// Ranges up to the six weeks of a month grid are kept; a longer one over several calendars
+// costs more to merge, keep and drop than it saves, and is run as a whole. One calendar's answer
+// is handed out shared, so it is kept for a range of any length.
+constexpr qint64 maxKeptSpanMs = 45 * 24 * 3600 * 1000LL;
+
+} // namespace
+
+OccurrenceSource::CacheRange &OccurrenceSource::Cache::rangeFor(qint64 fromMs, qint64 toMs)
+{
+    ++useClock;
+    for (CacheRange &range : ranges) {
+        if (range.fromMs == fromMs && range.toMs == toMs) {
+            range.lastUse = useClock;
+            return range;
+        }
+    }
+    CacheRange &range = ranges.emplace_back();
+    range.fromMs = fromMs;
+    range.toMs = toMs;
+    range.lastUse = useClock;
+    return range;
+}
+
+void OccurrenceSource::Cache::dropSlices(const QSet<QString> &calendarIds)
+{
+    if (calendarIds.contains(QString())) {
+        ranges.clear();
+        return;
+    }
+    for (CacheRange &range : ranges) {
+        for (const QString &id : calendarIds) {
+            const auto found = range.slices.find(id);
+            if (found == range.slices.end())
+                continue;
+            range.size -= found->events.size();
+            range.slices.erase(found);
+        }
+    }
+}
+
+void OccurrenceSource::Cache::trimRanges(const CacheRange *current)
+{
+    const auto total = [this] {
+        qsizetype sum = 0;
+        for (const CacheRange &range : ranges)
+            sum += range.size;
+        return sum;
+    };
+    // The least recently used first; the range just answered goes last, and only when it alone
+    // is more than the limit.
+    const quint64 currentUse = current ? current->lastUse : 0;  // erasing moves the ranges
+    while (!ranges.empty() && (ranges.size() > maxKeptRanges || total() > maxKeptOccurrences)) {
+        auto oldest = ranges.end();
+        for (auto it = ranges.begin(); it != ranges.end(); ++it) {
+            if (it->lastUse != currentUse && (oldest == ranges.end() || it->lastUse < oldest->lastUse))
+                oldest = it;
+        }
+        if (oldest == ranges.end()) {
+            ranges.clear();
+            return;
+        }
+        ranges.erase(oldest);
+    }
+}
 
 bool OccurrenceSource::Cache::UnboundedRow::mayOverlap(qint64 fromMs, qint64 toMs)
 {
@@ -249,15 +354,19 @@ void OccurrenceSource::invalidateCalendars()
     // Removing a calendar or an account deletes its events without an event notice.
     m_cache->unbounded.clear();
     m_cache->reusable.clear();
+    m_cache->ranges.clear();
+    m_cache->readAtChange.clear();
 }
 
 void OccurrenceSource::invalidateRules()
 {
     m_cache->rulesValid = false;
+    m_cache->ranges.clear();
 }
 
 void OccurrenceSource::invalidateEvents(const QSet<QString> &calendarIds)
 {
+    m_cache->dropSlices(calendarIds);
     const auto keep = [this](QList<Cache::UnboundedRow> &rows) {
         for (Cache::UnboundedRow &row : rows)
             m_cache->reusable.insert(row.event.id, std::move(row));
@@ -405,6 +514,171 @@ Occurrences OccurrenceSource::load(const QDateTime &from, const QDateTime &to)
     return load(from, to, activeCalendarIds());
 }
 
+namespace {
+
+// Puts occurrences in their answer order: by start, ties by id, so that equal inputs give equal
+// answers whatever order rows came in.
+void sortByStartAndId(QList<Event> &occurrences)
+{
+    std::vector<std::pair<qint64, qsizetype>> order;
+    order.reserve(size_t(occurrences.size()));
+    for (qsizetype i = 0; i < occurrences.size(); ++i)
+        order.emplace_back(occurrences.at(i).startTime.toMSecsSinceEpoch(), i);
+    std::stable_sort(order.begin(), order.end(), [&occurrences](const auto &a, const auto &b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return occurrences.at(a.second).id < occurrences.at(b.second).id;
+    });
+    // Into that order in place, following each cycle of the permutation: a second list of a
+    // year's occurrences would cost more than the moves.
+    std::vector<bool> placed(order.size(), false);
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (placed[i] || size_t(order[i].second) == i)
+            continue;
+        Event held = std::move(occurrences[qsizetype(i)]);
+        size_t at = i;
+        while (true) {
+            placed[at] = true;
+            const size_t source = size_t(order[at].second);
+            if (source == i) {
+                occurrences[qsizetype(at)] = std::move(held);
+                break;
+            }
+            occurrences[qsizetype(at)] = std::move(occurrences[qsizetype(source)]);
+            at = source;
+        }
+    }
+}
+
+bool isOverride(const Event &event)
+{
+    return !event.masterEventUid.isEmpty() && !event.recurrenceId.isEmpty();
+}
+
+} // namespace
+
+QList<Event> OccurrenceSource::expandCached(QList<Event> &&rows, const QStringList &calendarIds, const QDateTime &from,
+                                            const QDateTime &to, QSet<QString> *seriesUids)
+{
+    const qint64 fromMs = from.toMSecsSinceEpoch();
+    const qint64 toMs = to.toMSecsSinceEpoch();
+    QHash<QString, const Cache::UnboundedRow *> series;
+    for (const QString &id : calendarIds) {
+        for (Cache::UnboundedRow &row : m_cache->unbounded[id]) {
+            if (!row.mayOverlap(fromMs, toMs))
+                continue;
+            rows.append(row.event);
+            if (!row.event.recurrenceRule.isEmpty())
+                series.insert(row.event.id, &row);
+        }
+    }
+    if (seriesUids) {
+        for (const Event &row : std::as_const(rows)) {
+            if (isOverride(row))
+                seriesUids->insert(row.masterEventUid);
+            else if (!row.recurrenceRule.isEmpty())
+                seriesUids->insert(row.uid);
+        }
+    }
+    // The kept series skip reading their texts again; a row is matched by id and texts.
+    QList<Event> occurrences =
+        expandRecurrences(std::move(rows), from, to, [&series](const Event &master) -> const ParsedRecurrence * {
+            const Cache::UnboundedRow *row = series.value(master.id);
+            if (!row || row->event.recurrenceRule != master.recurrenceRule
+                || row->event.exceptionDates != master.exceptionDates
+                || row->event.recurrenceDates != master.recurrenceDates) {
+                return nullptr;
+            }
+            return &row->parsed;
+        });
+    sortByStartAndId(occurrences);
+    return occurrences;
+}
+
+void OccurrenceSource::fillSlices(CacheRange &range, const QDateTime &from, const QDateTime &to,
+                                  const QStringList &calendarIds)
+{
+    // One read for every calendar missing, then each calendar apart.
+    QList<Event> rows = m_events->getBoundedInRange(from, to, calendarIds, m_cache->rulesReadDescriptions);
+    QHash<QString, QList<Event>> rowsOf;
+    for (Event &row : rows)
+        rowsOf[row.calendarId].append(std::move(row));
+    rows.clear();
+    for (const QString &id : calendarIds) {
+        CacheSlice slice;
+        FilteredEvents filtered = applyFilterRules(
+            expandCached(rowsOf.take(id), {id}, from, to, &slice.seriesUids), m_cache->rules);
+        slice.events = std::move(filtered.events);
+        slice.dimmedIds = std::move(filtered.dimmedIds);
+        slice.hiddenCount = filtered.hiddenCount;
+        slice.reminderSuppressedIds = std::move(filtered.reminderSuppressedIds);
+        slice.startsMs.reserve(size_t(slice.events.size()));
+        for (const Event &event : std::as_const(slice.events))
+            slice.startsMs.push_back(event.startTime.toMSecsSinceEpoch());
+        range.size += slice.events.size();
+        range.slices.insert(id, std::move(slice));
+    }
+}
+
+bool OccurrenceSource::mergeSlices(const CacheRange &range, const QStringList &calendarIds, Occurrences &result)
+{
+    std::vector<const CacheSlice *> slices;
+    slices.reserve(size_t(calendarIds.size()));
+    qsizetype total = 0;
+    QHash<QString, const CacheSlice *> ownerOfUid;
+    for (const QString &id : calendarIds) {
+        const CacheSlice *slice = &*range.slices.constFind(id);
+        // A series or override whose uid another calendar's rows also use could pair across
+        // calendars, which slices worked out apart do not: such a range is run as a whole.
+        for (const QString &uid : slice->seriesUids) {
+            const CacheSlice *&owner = ownerOfUid[uid];
+            if (owner && owner != slice)
+                return false;
+            owner = slice;
+        }
+        slices.push_back(slice);
+        total += slice->events.size();
+    }
+
+    if (slices.size() == 1) {
+        const CacheSlice &slice = *slices.front();
+        result.events = slice.events;  // shared until either side changes it
+        result.dimmedIds = slice.dimmedIds;
+        result.hiddenCount = slice.hiddenCount;
+        result.reminderSuppressedIds = slice.reminderSuppressedIds;
+        return true;
+    }
+    // Merged by start, ties by id; ids are unique across calendars.
+    result.events.reserve(total);
+    std::vector<qsizetype> next(slices.size(), 0);
+    while (true) {
+        qsizetype best = -1;
+        for (size_t i = 0; i < slices.size(); ++i) {
+            const qsizetype at = next[i];
+            if (at >= slices[i]->events.size())
+                continue;
+            if (best < 0)
+                best = qsizetype(i);
+            else {
+                const CacheSlice *leader = slices[size_t(best)];
+                const qint64 a = slices[i]->startsMs[size_t(at)];
+                const qint64 b = leader->startsMs[size_t(next[size_t(best)])];
+                if (a < b || (a == b && slices[i]->events.at(at).id < leader->events.at(next[size_t(best)]).id))
+                    best = qsizetype(i);
+            }
+        }
+        if (best < 0)
+            break;
+        result.events.append(slices[size_t(best)]->events.at(next[size_t(best)]++));
+    }
+    for (const CacheSlice *slice : slices) {
+        result.dimmedIds.unite(slice->dimmedIds);
+        result.hiddenCount += slice->hiddenCount;
+        result.reminderSuppressedIds.unite(slice->reminderSuppressedIds);
+    }
+    return true;
+}
+
 Occurrences OccurrenceSource::load(const QDateTime &localFrom, const QDateTime &localTo, const QStringList &calendarIds)
 {
     ++m_loadCount;
@@ -414,75 +688,51 @@ Occurrences OccurrenceSource::load(const QDateTime &localFrom, const QDateTime &
     const QDateTime from = localFrom.toUTC();
     const QDateTime to = localTo.toUTC();
     ensureRules();
-    QList<Event> occurrences;
     QStringList ids;
     for (const QString &id : calendarIds) {
         if (!id.isEmpty() && !ids.contains(id))
             ids.append(id);
     }
+    Occurrences result;
     if (!ids.isEmpty() && m_events && from.isValid() && to.isValid()) {
+        for (const QString &id : std::as_const(ids)) {
+            const quint64 changes = m_events->changeCount(id);
+            const auto known = m_cache->readAtChange.find(id);
+            if (known == m_cache->readAtChange.end()) {
+                m_cache->readAtChange.insert(id, changes);
+            } else if (*known != changes) {
+                *known = changes;
+                invalidateEvents({id});
+            }
+        }
         ensureUnbounded(ids);
-        QList<Event> rows = m_events->getBoundedInRange(from, to, ids, m_cache->rulesReadDescriptions);
         const qint64 fromMs = from.toMSecsSinceEpoch();
         const qint64 toMs = to.toMSecsSinceEpoch();
-        QHash<QString, const Cache::UnboundedRow *> series;
-        for (const QString &id : std::as_const(ids)) {
-            for (Cache::UnboundedRow &row : m_cache->unbounded[id]) {
-                if (!row.mayOverlap(fromMs, toMs))
-                    continue;
-                rows.append(row.event);
-                if (!row.event.recurrenceRule.isEmpty())
-                    series.insert(row.event.id, &row);
+        CacheRange *range = nullptr;
+        if (toMs - fromMs <= maxKeptSpanMs || ids.size() == 1) {
+            range = &m_cache->rangeFor(fromMs, toMs);
+            QStringList missing;
+            for (const QString &id : std::as_const(ids)) {
+                if (!range->slices.contains(id))
+                    missing.append(id);
             }
+            if (!missing.isEmpty())
+                fillSlices(*range, from, to, missing);
         }
-        // The kept series skip reading their texts again; a row is matched by id and texts.
-        occurrences = expandRecurrences(std::move(rows), from, to, [&series](const Event &master) -> const ParsedRecurrence * {
-            const Cache::UnboundedRow *row = series.value(master.id);
-            if (!row || row->event.recurrenceRule != master.recurrenceRule
-                || row->event.exceptionDates != master.exceptionDates
-                || row->event.recurrenceDates != master.recurrenceDates) {
-                return nullptr;
-            }
-            return &row->parsed;
-        });
-        // By start, ties by id, so that equal inputs give equal answers whatever order rows came in.
-        std::vector<std::pair<qint64, qsizetype>> order;
-        order.reserve(size_t(occurrences.size()));
-        for (qsizetype i = 0; i < occurrences.size(); ++i)
-            order.emplace_back(occurrences.at(i).startTime.toMSecsSinceEpoch(), i);
-        std::stable_sort(order.begin(), order.end(), [&occurrences](const auto &a, const auto &b) {
-            if (a.first != b.first)
-                return a.first < b.first;
-            return occurrences.at(a.second).id < occurrences.at(b.second).id;
-        });
-        // Into that order in place, following each cycle of the permutation: a second list of a
-        // year's occurrences would cost more than the moves.
-        std::vector<bool> placed(order.size(), false);
-        for (size_t i = 0; i < order.size(); ++i) {
-            if (placed[i] || size_t(order[i].second) == i)
-                continue;
-            Event held = std::move(occurrences[qsizetype(i)]);
-            size_t at = i;
-            while (true) {
-                placed[at] = true;
-                const size_t source = size_t(order[at].second);
-                if (source == i) {
-                    occurrences[qsizetype(at)] = std::move(held);
-                    break;
-                }
-                occurrences[qsizetype(at)] = std::move(occurrences[qsizetype(source)]);
-                at = source;
-            }
+        if (!range || !mergeSlices(*range, ids, result)) {
+            result = Occurrences();
+            QList<Event> rows = m_events->getBoundedInRange(from, to, ids, m_cache->rulesReadDescriptions);
+            FilteredEvents filtered =
+                applyFilterRules(expandCached(std::move(rows), ids, from, to, nullptr), m_cache->rules);
+            result.events = std::move(filtered.events);
+            result.dimmedIds = std::move(filtered.dimmedIds);
+            result.hiddenCount = filtered.hiddenCount;
+            result.reminderSuppressedIds = std::move(filtered.reminderSuppressedIds);
         }
+        if (range)
+            m_cache->trimRanges(range);
     }
-    FilteredEvents filtered = applyFilterRules(std::move(occurrences), m_cache->rules);
     ensureCalendars();
-
-    Occurrences result;
-    result.events = std::move(filtered.events);
-    result.dimmedIds = std::move(filtered.dimmedIds);
-    result.hiddenCount = filtered.hiddenCount;
-    result.reminderSuppressedIds = std::move(filtered.reminderSuppressedIds);
     result.calendarColors = m_cache->colors;
     result.syncableCalendarIds = m_cache->syncable;
     return result;

@@ -50,10 +50,12 @@ QColor validColor(const QString &text);
 // The one read path from the stores to every view, pane and the tray: which occurrences fall in a
 // range, for which calendars, after the filter rules, in which colours. Every answer is the one
 // a fresh run over the stores gives; between loads it keeps what no change notice named: the
-// calendars with their colours, the syncable set, the enabled rules, the group's selection and,
-// per calendar, the recurring masters and events without an end (so a load reads only the
-// range's own rows, by index). It follows the stores' change signals and announces every change
-// that can alter an answer by `changed`, once per notice. Occurrences carry no raw iCalendar text
+// calendars with their colours, the syncable set, the enabled rules, the group's selection,
+// per calendar the recurring masters and events without an end (so a load reads only the
+// range's own rows, by index), and the answers of a few recent ranges split per calendar (an
+// event notice drops only the named calendars' parts; ranges over six weeks are kept only for
+// single calendars). It follows the stores' change signals and announces every change that can
+// alter an answer by `changed`, once per notice. Occurrences carry no raw iCalendar text
 // and, unless a rule matches on it, no description: load the whole record by id to show them.
 // GUI thread only; the stores are not owned and must outlive it.
 class OccurrenceSource : public QObject
@@ -106,6 +108,17 @@ private:
     void ensureUnbounded(const QStringList &calendarIds);
 
     struct Cache;
+    struct CacheSlice;
+    struct CacheRange;
+    // The rows of the calendars with their kept series, expanded over [from, to) and put in
+    // answer order; notes the uids the series and overrides pair by when asked.
+    QList<Event> expandCached(QList<Event> &&rows, const QStringList &calendarIds, const QDateTime &from,
+                              const QDateTime &to, QSet<QString> *seriesUids);
+    // Works out the slices of the calendars for the range and keeps them in it.
+    void fillSlices(CacheRange &range, const QDateTime &from, const QDateTime &to, const QStringList &calendarIds);
+    // The range's answer from its slices of the calendars (all present); false, leaving `result`
+    // to the caller, when series of two calendars could pair.
+    static bool mergeSlices(const CacheRange &range, const QStringList &calendarIds, Occurrences &result);
 
     EventRepository *m_events;
     CalendarRepository *m_calendars;

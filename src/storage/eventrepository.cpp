@@ -10,11 +10,16 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtDebug>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -85,45 +90,121 @@ const QTimeZone *cachedZone(QHash<QString, QTimeZone> &zones, const QString &nam
     return found->isValid() ? &*found : nullptr;
 }
 
-Event eventFromQuery(const QSqlQuery &query, QHash<QString, QTimeZone> &zones)
+// One result row as the decoders read it, through Qt's query.
+struct QueryRow
+{
+    const QSqlQuery &query;
+
+    QString text(int column) const { return query.value(column).toString(); }
+    QString repeatedText(int column) const { return text(column); }
+    int integer(int column) const { return query.value(column).toInt(); }
+    QDateTime time(int column) const { return parseStoredTime(text(column)); }
+};
+
+// The same through the SQLite C API on the connection's own handle: no variants, no UTF-16
+// copies made inside SQLite, and stored times read straight from the row's bytes. Texts decode
+// as Qt's driver gives them: NULL as a null string, an empty text as an empty one.
+// Texts that repeat over many rows of one read (calendar ids, zones, states) decode once and
+// are then shared by every row that holds them.
+class RepeatedTexts
+{
+public:
+    QString text(const char *bytes, int size)
+    {
+        for (const auto &[key, value] : m_known) {
+            if (key.size() == size && std::memcmp(key.constData(), bytes, size_t(size)) == 0)
+                return value;
+        }
+        QString value = QString::fromUtf8(bytes, size);
+        if (m_known.size() < maxKnown)
+            m_known.emplace_back(QByteArray(bytes, size), value);
+        return value;
+    }
+
+private:
+    static constexpr size_t maxKnown = 24;
+    std::vector<std::pair<QByteArray, QString>> m_known;
+};
+
+struct StatementRow
+{
+    sqlite3_stmt *statement;
+    RepeatedTexts *repeated = nullptr;
+
+    QString text(int column) const
+    {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column)) : QString();
+    }
+    // A text of a column whose values repeat over the rows.
+    QString repeatedText(int column) const
+    {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        if (!bytes)
+            return QString();
+        const int size = sqlite3_column_bytes(statement, column);
+        return repeated ? repeated->text(bytes, size) : QString::fromUtf8(bytes, size);
+    }
+    int integer(int column) const { return sqlite3_column_int(statement, column); }
+    QDateTime time(int column) const
+    {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        const int size = sqlite3_column_bytes(statement, column);
+        if (!bytes || size == 0)
+            return QDateTime();
+        // The texts this program writes are ASCII and short: widened in place for the reader.
+        char16_t wide[32];
+        if (size > int(std::size(wide)))
+            return parseStoredTime(text(column));
+        for (int i = 0; i < size; ++i) {
+            if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+                return parseStoredTime(text(column));
+            wide[i] = char16_t(static_cast<unsigned char>(bytes[i]));
+        }
+        return parseStoredTime(QStringView(wide, size));
+    }
+};
+
+template<typename Row>
+Event eventFromRow(const Row &row, QHash<QString, QTimeZone> &zones)
 {
     Event event;
-    event.id = query.value(0).toString();
-    event.calendarId = query.value(1).toString();
-    event.uid = query.value(2).toString();
-    event.providerEventId = query.value(3).toString();
-    event.etag = query.value(4).toString();
-    event.href = query.value(5).toString();
-    event.title = query.value(6).toString();
-    event.description = query.value(7).toString();
-    event.location = query.value(8).toString();
-    event.geoLocation = query.value(9).toString();
-    event.startTime = parseStoredTime(query.value(10).toString());
-    const QString end = query.value(11).toString();
-    if (!end.isEmpty())
-        event.endTime = parseStoredTime(end);
-    event.isAllDay = query.value(12).toInt() != 0;
-    event.timezone = query.value(13).toString();
-    event.recurrenceRule = query.value(14).toString();
-    event.recurrenceDates = query.value(15).toString();
-    event.exceptionDates = query.value(16).toString();
-    event.recurrenceId = query.value(17).toString();
-    event.masterEventUid = query.value(18).toString();
-    event.status = query.value(19).toString();
-    event.eventUrl = query.value(20).toString();
-    event.conferenceUrl = query.value(21).toString();
-    event.organizerEmail = query.value(22).toString();
-    event.organizerName = query.value(23).toString();
-    event.sequence = query.value(24).toInt();
-    event.rawIcalendar = query.value(25).toString();
-    event.color = query.value(26).toString();
-    event.created = parseStoredTime(query.value(27).toString());
-    event.lastModified = parseStoredTime(query.value(28).toString());
-    event.syncStatus = query.value(29).toString();
-    const QString deletedAt = query.value(30).toString();
-    if (!deletedAt.isEmpty())
-        event.deletedAt = parseStoredTime(deletedAt);
-    event.relatedToUid = query.value(31).toString();
+    event.id = row.text(0);
+    event.calendarId = row.repeatedText(1);
+    event.uid = row.text(2);
+    event.providerEventId = row.text(3);
+    event.etag = row.text(4);
+    event.href = row.text(5);
+    event.title = row.text(6);
+    event.description = row.text(7);
+    event.location = row.text(8);
+    event.geoLocation = row.text(9);
+    event.startTime = row.time(10);
+    const QDateTime end = row.time(11);
+    if (end.isValid() || !row.text(11).isEmpty())
+        event.endTime = end;
+    event.isAllDay = row.integer(12) != 0;
+    event.timezone = row.repeatedText(13);
+    event.recurrenceRule = row.text(14);
+    event.recurrenceDates = row.text(15);
+    event.exceptionDates = row.text(16);
+    event.recurrenceId = row.text(17);
+    event.masterEventUid = row.text(18);
+    event.status = row.repeatedText(19);
+    event.eventUrl = row.text(20);
+    event.conferenceUrl = row.text(21);
+    event.organizerEmail = row.text(22);
+    event.organizerName = row.text(23);
+    event.sequence = row.integer(24);
+    event.rawIcalendar = row.text(25);
+    event.color = row.repeatedText(26);
+    event.created = row.time(27);
+    event.lastModified = row.time(28);
+    event.syncStatus = row.repeatedText(29);
+    const QDateTime deletedAt = row.time(30);
+    if (deletedAt.isValid() || !row.text(30).isEmpty())
+        event.deletedAt = deletedAt;
+    event.relatedToUid = row.text(31);
 
     // Times are shown in the zone the event was given in; the instant stays the same. An all-day
     // event keeps the time spec it was stored with, so it covers its stored dates in every zone.
@@ -137,6 +218,118 @@ Event eventFromQuery(const QSqlQuery &query, QHash<QString, QTimeZone> &zones)
     }
     return event;
 }
+
+// True when Qt's SQLite driver runs on the SQLite library this program links, so that its
+// handles may be used here. A Qt built with a copy of SQLite of its own reports another source
+// id; reads then go through Qt. Decided once, on the first connection asked.
+bool driverSharesOurSqlite(const QSqlDatabase &connection)
+{
+    static std::once_flag decided;
+    static bool shared = false;
+    std::call_once(decided, [&connection] {
+        QSqlQuery query(connection);
+        shared = query.exec(QStringLiteral("SELECT sqlite_source_id()")) && query.next()
+                 && query.value(0).toString() == QLatin1String(sqlite3_sourceid());
+        if (!shared)
+            qCInfo(lcStorage) << "EventRepository: Qt's SQLite is not the linked one; reading through Qt";
+    });
+    return shared;
+}
+
+// The SQLite handle under a Qt connection, or nullptr when the driver is not SQLite's or not
+// on the linked library.
+sqlite3 *sqliteHandle(const QSqlDatabase &connection)
+{
+    const QSqlDriver *driver = connection.driver();
+    if (!driver || !connection.isOpen())
+        return nullptr;
+    const QVariant handle = driver->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    sqlite3 *bare = *static_cast<sqlite3 *const *>(handle.constData());
+    return bare && driverSharesOurSqlite(connection) ? bare : nullptr;
+}
+
+// A statement prepared on a bare handle, finalized with the object; values bind as Qt's
+// SQLite driver binds them (a null string as NULL).
+class Statement
+{
+public:
+    Statement(sqlite3 *handle, const QString &sql)
+        : m_handle(handle)
+    {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK) {
+            qCWarning(lcStorage) << "EventRepository: cannot prepare a read:" << sqlite3_errmsg(handle);
+            sqlite3_finalize(m_statement);
+            m_statement = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(m_statement); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    bool isValid() const { return m_statement; }
+    sqlite3_stmt *get() const { return m_statement; }
+
+    // Binds from position 0; false for a value of a type it does not bind.
+    bool bind(const QVariantList &values)
+    {
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            if (!bind(int(i), values.at(i)))
+                return false;
+        }
+        return true;
+    }
+
+    bool bind(int index, const QVariant &value)
+    {
+        const int position = index + 1;
+        if (!value.isValid() || value.isNull())
+            return sqlite3_bind_null(m_statement, position) == SQLITE_OK;
+        switch (value.typeId()) {
+        case QMetaType::QString:
+            return bindText(index, *static_cast<const QString *>(value.constData()));
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Bool:
+            return sqlite3_bind_int64(m_statement, position, value.toLongLong()) == SQLITE_OK;
+        case QMetaType::Double:
+            return sqlite3_bind_double(m_statement, position, value.toDouble()) == SQLITE_OK;
+        default:
+            return false;
+        }
+    }
+
+    bool bindText(int index, const QString &text)
+    {
+        if (text.isNull())
+            return sqlite3_bind_null(m_statement, index + 1) == SQLITE_OK;
+        const QByteArray bytes = text.toUtf8();
+        return sqlite3_bind_text(m_statement, index + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT)
+               == SQLITE_OK;
+    }
+
+    // SQLITE_ROW while rows come, SQLITE_DONE at the end; anything else is logged.
+    int step()
+    {
+        const int result = sqlite3_step(m_statement);
+        if (result != SQLITE_ROW && result != SQLITE_DONE)
+            qCWarning(lcStorage) << "EventRepository: a read failed:" << sqlite3_errmsg(m_handle);
+        return result;
+    }
+
+    void reset()
+    {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+
+private:
+    sqlite3 *m_handle;
+    sqlite3_stmt *m_statement = nullptr;
+};
 
 // Binds the columns of the column list from position 0, leaving out `id` and `created` for an
 // update; returns the next free position.
@@ -324,6 +517,86 @@ bool writeAttendeeRows(WriteStatements &statements, const Event &event)
     return true;
 }
 
+const QString reminderColumns = QStringLiteral("id, event_id, minutes_before, action, acknowledged, trigger_time");
+const QString attendeeColumns = QStringLiteral("id, event_id, email, name, role, status, type, rsvp");
+
+template<typename Row>
+Reminder reminderFromRow(const Row &row, const QString &eventId)
+{
+    Reminder reminder;
+    reminder.id = row.text(0);
+    reminder.eventId = eventId;
+    reminder.minutesBefore = row.integer(2);
+    reminder.action = row.repeatedText(3);
+    reminder.acknowledged = row.integer(4) != 0;
+    const QDateTime trigger = row.time(5);
+    if (trigger.isValid() || !row.text(5).isEmpty())
+        reminder.triggerTime = trigger;
+    return reminder;
+}
+
+template<typename Row>
+Attendee attendeeFromRow(const Row &row, const QString &eventId)
+{
+    Attendee attendee;
+    attendee.id = row.text(0);
+    attendee.eventId = eventId;
+    attendee.email = row.text(2);
+    attendee.name = row.text(3);
+    attendee.role = row.repeatedText(4);
+    attendee.status = row.repeatedText(5);
+    attendee.type = row.repeatedText(6);
+    attendee.rsvp = row.integer(7) != 0;
+    return attendee;
+}
+
+QString childRowsSql(bool reminders, qsizetype count)
+{
+    const QString in = placeholders(count, u",");
+    return reminders ? QStringLiteral("SELECT %1 FROM reminders WHERE event_id IN (%2) ORDER BY minutes_before ASC")
+                           .arg(reminderColumns, in)
+                     : QStringLiteral("SELECT %1 FROM attendees WHERE event_id IN (%2) ORDER BY name, email")
+                           .arg(attendeeColumns, in);
+}
+
+// loadChildRows through the bare handle: the ids go in as one JSON array, so each table takes
+// one short statement whatever the number of events.
+bool loadChildRowsDirect(sqlite3 *handle, QList<Event> &events, const QHash<QString, qsizetype> &indexOf)
+{
+    QJsonArray ids;
+    for (const Event &event : std::as_const(events))
+        ids.append(event.id);
+    const QString idList = QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact));
+    const QString in = QStringLiteral("(SELECT value FROM json_each(?))");
+    Statement reminders(handle, QStringLiteral("SELECT %1 FROM reminders WHERE event_id IN %2 ORDER BY minutes_before ASC")
+                                    .arg(reminderColumns, in));
+    Statement attendees(handle, QStringLiteral("SELECT %1 FROM attendees WHERE event_id IN %2 ORDER BY name, email")
+                                    .arg(attendeeColumns, in));
+    if (!reminders.isValid() || !attendees.isValid() || !reminders.bindText(0, idList)
+        || !attendees.bindText(0, idList))
+        return false;
+    const auto owner = [&indexOf](sqlite3_stmt *statement) {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, 1));
+        return bytes ? indexOf.constFind(QString::fromUtf8(bytes, sqlite3_column_bytes(statement, 1)))
+                     : indexOf.constEnd();
+    };
+    RepeatedTexts repeated;
+    int step;
+    while ((step = reminders.step()) == SQLITE_ROW) {
+        const auto found = owner(reminders.get());
+        if (found != indexOf.constEnd())
+            events[*found].reminders.append(reminderFromRow(StatementRow{reminders.get(), &repeated}, found.key()));
+    }
+    if (step != SQLITE_DONE)
+        return false;
+    while ((step = attendees.step()) == SQLITE_ROW) {
+        const auto found = owner(attendees.get());
+        if (found != indexOf.constEnd())
+            events[*found].attendees.append(attendeeFromRow(StatementRow{attendees.get(), &repeated}, found.key()));
+    }
+    return step == SQLITE_DONE;
+}
+
 // Loads the reminder and attendee rows of every event of the list, in chunks that stay under
 // SQLite's variable limit. False when a query fails: the caller then has no complete records.
 bool loadChildRows(const QSqlDatabase &connection, QList<Event> &events)
@@ -334,6 +607,8 @@ bool loadChildRows(const QSqlDatabase &connection, QList<Event> &events)
     indexOf.reserve(events.size());
     for (qsizetype i = 0; i < events.size(); ++i)
         indexOf.insert(events.at(i).id, i);
+    if (sqlite3 *handle = sqliteHandle(connection))
+        return loadChildRowsDirect(handle, events, indexOf);
 
     QSqlQuery reminders(connection);
     QSqlQuery attendees(connection);
@@ -343,13 +618,7 @@ bool loadChildRows(const QSqlDatabase &connection, QList<Event> &events)
     for (qsizetype first = 0; first < events.size(); first += childChunkSize) {
         const qsizetype count = std::min(childChunkSize, events.size() - first);
         if (count != preparedCount) {
-            const QString in = placeholders(count, u",");
-            if (!reminders.prepare(QStringLiteral("SELECT id, event_id, minutes_before, action, acknowledged, trigger_time "
-                                                  "FROM reminders WHERE event_id IN (%1) ORDER BY minutes_before ASC")
-                                       .arg(in))
-                || !attendees.prepare(QStringLiteral("SELECT id, event_id, email, name, role, status, type, rsvp "
-                                                     "FROM attendees WHERE event_id IN (%1) ORDER BY name, email")
-                                          .arg(in)))
+            if (!reminders.prepare(childRowsSql(true, count)) || !attendees.prepare(childRowsSql(false, count)))
                 return false;
             preparedCount = count;
         }
@@ -361,35 +630,15 @@ bool loadChildRows(const QSqlDatabase &connection, QList<Event> &events)
             return false;
         while (reminders.next()) {
             const auto owner = indexOf.constFind(reminders.value(1).toString());
-            if (owner == indexOf.constEnd())
-                continue;
-            Reminder reminder;
-            reminder.id = reminders.value(0).toString();
-            reminder.eventId = owner.key();
-            reminder.minutesBefore = reminders.value(2).toInt();
-            reminder.action = reminders.value(3).toString();
-            reminder.acknowledged = reminders.value(4).toInt() != 0;
-            const QString trigger = reminders.value(5).toString();
-            if (!trigger.isEmpty())
-                reminder.triggerTime = parseStoredTime(trigger);
-            events[*owner].reminders.append(reminder);
+            if (owner != indexOf.constEnd())
+                events[*owner].reminders.append(reminderFromRow(QueryRow{reminders}, owner.key()));
         }
         if (!attendees.exec())
             return false;
         while (attendees.next()) {
             const auto owner = indexOf.constFind(attendees.value(1).toString());
-            if (owner == indexOf.constEnd())
-                continue;
-            Attendee attendee;
-            attendee.id = attendees.value(0).toString();
-            attendee.eventId = owner.key();
-            attendee.email = attendees.value(2).toString();
-            attendee.name = attendees.value(3).toString();
-            attendee.role = attendees.value(4).toString();
-            attendee.status = attendees.value(5).toString();
-            attendee.type = attendees.value(6).toString();
-            attendee.rsvp = attendees.value(7).toInt() != 0;
-            events[*owner].attendees.append(attendee);
+            if (owner != indexOf.constEnd())
+                events[*owner].attendees.append(attendeeFromRow(QueryRow{attendees}, owner.key()));
         }
     }
     return true;
@@ -424,6 +673,10 @@ struct EventRepository::RangeBounds
     // which the read of these rows leaves out. Lets that read look rows up by key instead of
     // scanning the table.
     QHash<QString, QString> unboundedIds;
+    // Writes counted per calendar as they happen, before their coalesced notice; changes of
+    // calendars not known count for all.
+    QHash<QString, quint64> changes;
+    quint64 changesAnywhere = 0;
 
     static std::shared_ptr<RangeBounds> forFile(const QString &path)
     {
@@ -456,17 +709,35 @@ EventRepository::~EventRepository() = default;
 
 QList<Event> EventRepository::events(const QString &sql, const QVariantList &values, bool withChildRows)
 {
-    QSqlQuery query(m_database->connection());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        return {};
-    bindValues(query, values);
-    if (!query.exec())
-        return {};
     QList<Event> result;
-    while (query.next())
-        result.append(eventFromQuery(query, m_zones));
-    query.finish();
+    sqlite3 *handle = sqliteHandle(m_database->connection());
+    std::optional<Statement> statement;
+    if (handle) {
+        statement.emplace(handle, sql);
+        if (!statement->isValid())
+            return {};
+        if (!statement->bind(values))
+            statement.reset();  // a value only Qt binds: read through Qt
+    }
+    if (statement) {
+        RepeatedTexts repeated;
+        int step;
+        while ((step = statement->step()) == SQLITE_ROW)
+            result.append(eventFromRow(StatementRow{statement->get(), &repeated}, m_zones));
+        if (step != SQLITE_DONE)
+            return {};
+    } else {
+        QSqlQuery query(m_database->connection());
+        query.setForwardOnly(true);
+        if (!query.prepare(sql))
+            return {};
+        bindValues(query, values);
+        if (!query.exec())
+            return {};
+        while (query.next())
+            result.append(eventFromRow(QueryRow{query}, m_zones));
+        query.finish();
+    }
     if (withChildRows && !loadChildRows(m_database->connection(), result))
         return {};
     return result;
@@ -944,9 +1215,9 @@ bool EventRepository::write(const Event &event, bool isInsert)
     });
     if (written) {
         noteWritten(event);
-        m_writes->announce(event.calendarId);
+        announce(event.calendarId);
         if (!previousCalendarId.isEmpty() && previousCalendarId != event.calendarId)
-            m_writes->announce(previousCalendarId);
+            announce(previousCalendarId);
     }
     return written;
 }
@@ -979,7 +1250,7 @@ bool EventRepository::remove(const QString &id)
         QStringLiteral("UPDATE events SET deleted_at = ?, sync_status = 'pending', last_modified = ? WHERE id = ?"),
         {now, now, id}, "EventRepository::remove failed:");
     if (removed)
-        m_writes->announce(calendarId);
+        announce(calendarId);
     return removed;
 }
 
@@ -1005,7 +1276,7 @@ bool EventRepository::hardDelete(const QString &id)
         return false;
     });
     if (deleted)
-        m_writes->announce(calendarId);
+        announce(calendarId);
     return deleted;
 }
 
@@ -1020,7 +1291,7 @@ bool EventRepository::markSynced(const QString &id, const QString &href, const Q
         return query.exec() && query.numRowsAffected() > 0;
     });
     if (marked)
-        m_writes->announce(calendarId, ChangeOrigin::Sync);
+        announce(calendarId, ChangeOrigin::Sync);
     return marked;
 }
 
@@ -1032,7 +1303,7 @@ bool EventRepository::markSynced(const QString &id, const QString &href, const Q
         QStringLiteral("UPDATE events SET href = ?, etag = ?, raw_icalendar = ?, sync_status = 'synced' WHERE id = ?"),
         {href, etag, rawIcalendar, id}, nullptr);
     if (marked)
-        m_writes->announce(calendarId);
+        announce(calendarId);
     return marked;
 }
 
@@ -1073,12 +1344,35 @@ void EventRepository::notifyChanged(const QString &calendarId, ChangeOrigin orig
         const std::lock_guard lock(m_bounds->mutex);
         m_bounds->loaded = false;
     }
+    countChange(calendarId);
     m_writes->notifyChanged(calendarId, origin);
 }
 
 void EventRepository::announceWrittenElsewhere(const QString &calendarId, ChangeOrigin origin)
 {
+    countChange(calendarId);
     m_writes->notifyChanged(calendarId, origin);
+}
+
+quint64 EventRepository::changeCount(const QString &calendarId) const
+{
+    const std::lock_guard lock(m_bounds->mutex);
+    return m_bounds->changes.value(calendarId) + m_bounds->changesAnywhere;
+}
+
+void EventRepository::countChange(const QString &calendarId)
+{
+    const std::lock_guard lock(m_bounds->mutex);
+    if (calendarId.isEmpty())
+        ++m_bounds->changesAnywhere;
+    else
+        ++m_bounds->changes[calendarId];
+}
+
+void EventRepository::announce(const QString &calendarId, ChangeOrigin origin)
+{
+    countChange(calendarId);
+    m_writes->announce(calendarId, origin);
 }
 
 void EventRepository::relayChangesOf(const EventRepository *other)

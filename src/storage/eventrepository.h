@@ -127,6 +127,10 @@ public:
     // signals blocked. Its writes kept the shared range bounds current, so unlike
     // notifyChanged this does not make the next range read scan the file for them again.
     void announceWrittenElsewhere(const QString &calendarId, ChangeOrigin origin = ChangeOrigin::User);
+    // A count of the writes to the calendar's events in this file, by the stores of every
+    // connection; it changes with each write at once, before the coalesced notice. A reader that
+    // keeps rows compares it to know they may be stale.
+    quint64 changeCount(const QString &calendarId) const;
     // Announces, from this repository's thread, every change the repository of another
     // connection (a worker thread's) announces; its notices arrive queued.
     void relayChangesOf(const EventRepository *other);
@@ -152,6 +156,9 @@ private:
     QList<Event> unboundedRows(const QStringList &calendarIds, Columns columns);
     bool loadRangeBounds();
     void noteWritten(const Event &event);
+    void countChange(const QString &calendarId);
+    // Counts a successful write and announces it (coalesced, or with the batch).
+    void announce(const QString &calendarId, ChangeOrigin origin = ChangeOrigin::User);
 
     bool write(const Event &event, bool isInsert);
     QList<Event> events(const QString &sql, const QVariantList &values, bool withChildRows);

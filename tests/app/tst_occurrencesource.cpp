@@ -13,12 +13,15 @@
 #include "support/testmain.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
 #include <QTimeZone>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -55,10 +58,12 @@ Event makeEvent(const QString &id, const QString &calendarId, const QDateTime &s
 
 // The pipeline run afresh from whole records: the group's calendars, every live event of them
 // clipped to the range by instant, expanded, ordered by start (ties by id), then the rules.
-Occurrences freshRun(AppState *state, const QDateTime &from, const QDateTime &to)
+Occurrences freshRun(AppState *state, const QDateTime &from, const QDateTime &to,
+                     const std::optional<QStringList> &calendarIds = std::nullopt)
 {
     const QList<Calendar> calendars = state->calendars->getAll();
-    const QStringList ids = groupCalendarIds(state->views->getById(state->activeViewId), calendars);
+    const QStringList ids =
+        calendarIds ? *calendarIds : groupCalendarIds(state->views->getById(state->activeViewId), calendars);
     QList<Event> rows;
     QStringList read;
     for (const QString &id : ids) {
@@ -214,13 +219,38 @@ private slots:
         QTRY_COMPARE(spy.count(), 1);
     }
 
-    // Random edits, renames, recolours, rule changes and group switches; after each, every range
-    // the source answers equals a fresh run over the stores.
+    // Random edits (some through a worker thread's connection, some in batches over two
+    // calendars), overrides of series in their own or another calendar, renames, recolours, rule
+    // changes and group switches; after each, every range the source answers, for the group or
+    // for single calendars, fresh or kept from before, equals a fresh run over the stores.
     void answersEqualAFreshRun()
     {
         StateFixture fixture;
         AppState *state = fixture.open();
         QVERIFY(fixture.initialized);
+        const QString path = state->database->connection().databaseName();
+        QThread worker;
+        worker.start();
+        QObject context;
+        context.moveToThread(&worker);
+        std::unique_ptr<Database> workerDatabase;
+        std::unique_ptr<EventRepository> workerEvents;
+        bool opened = false;
+        QMetaObject::invokeMethod(&context, [&] {
+            workerDatabase = std::make_unique<Database>(QStringLiteral("equivalence-worker"));
+            opened = workerDatabase->open(path);
+            workerEvents = std::make_unique<EventRepository>(workerDatabase.get());
+        }, Qt::BlockingQueuedConnection);
+        const auto stopWorker = qScopeGuard([&] {
+            QMetaObject::invokeMethod(&context, [&] {
+                workerEvents.reset();
+                workerDatabase.reset();
+            }, Qt::BlockingQueuedConnection);
+            worker.quit();
+            worker.wait();
+        });
+        QVERIFY(opened);
+        state->events->relayChangesOf(workerEvents.get());
         QRandomGenerator random(20260314);
         const QStringList calendarIds = {personal, QStringLiteral("work"), QStringLiteral("home"), QStringLiteral("gone")};
         for (const QString &id : calendarIds.mid(1))
@@ -294,18 +324,24 @@ private slots:
         }
 
         const auto compareRanges = [&](int round) {
-            // The last range is the same every round: its rows are kept between rounds.
-            for (int r = 0; r < 5; ++r) {
+            // The last ranges are the same every round: their answers are kept between rounds,
+            // for the group and for one or two calendars alone.
+            for (int r = 0; r < 8; ++r) {
                 const QDateTime from = r < 4 ? QDateTime(base.addDays(random.bounded(100) - 5), QTime(0, 0))
                                              : QDateTime(base.addDays(20), QTime(0, 0));
-                const int days = QList<int>{1, 7, 31, 60, 31}.at(r);
+                const int days = QList<int>{1, 7, 31, 60, 31, 31, 31, 120}.at(r);
                 const QDateTime to = from.addDays(days);
-                const Occurrences cached = state->occurrences->load(from, to);
-                const Occurrences fresh = freshRun(state, from, to);
-                const QByteArray where = QStringLiteral("round %1, %2 days from %3")
+                std::optional<QStringList> ids;
+                if (r == 5 || r == 7)
+                    ids = QStringList{calendarIds.at((round + r) % calendarIds.size())};
+                else if (r == 6)
+                    ids = QStringList{QStringLiteral("work"), QStringLiteral("home")};
+                const Occurrences cached = ids ? state->occurrences->load(from, to, *ids) : state->occurrences->load(from, to);
+                const Occurrences fresh = freshRun(state, from, to, ids);
+                const QByteArray where = QStringLiteral("round %1, %2 days from %3, calendars %4")
                                              .arg(round)
                                              .arg(days)
-                                             .arg(from.toString(Qt::ISODate))
+                                             .arg(from.toString(Qt::ISODate), ids ? ids->join(u',') : QStringLiteral("group"))
                                              .toUtf8();
                 if (paintedFields(cached.events) != paintedFields(fresh.events))
                     qWarning() << where << paintedFields(cached.events) << "!=" << paintedFields(fresh.events);
@@ -320,11 +356,47 @@ private slots:
 
         QSignalSpy changed(state->occurrences, &OccurrenceSource::changed);
         QSignalSpy noticed(state->events, &EventRepository::eventsChanged);
-        for (int round = 0; round < 45; ++round) {
-            const int action = random.bounded(9);
+        for (int round = 0; round < 60; ++round) {
+            const int action = random.bounded(13);
             noticed.clear();
             bool wroteEvents = true;
-            if (action <= 2 && !stored.isEmpty()) {
+            if (action == 9 && !stored.isEmpty()) {
+                // An edit through the worker thread's connection, announced by relay.
+                const Event event = randomEvent(stored.at(random.bounded(int(stored.size()))));
+                bool written = false;
+                QMetaObject::invokeMethod(&context, [&] { written = workerEvents->update(event); },
+                                          Qt::BlockingQueuedConnection);
+                QVERIFY(written);
+            } else if (action >= 10 && !stored.isEmpty()) {
+                // An override of the first occurrence of a stored series (or, when there is none,
+                // of an event), in the series' calendar or in another one that shares the uid.
+                QStringList series;
+                for (const QString &id : std::as_const(stored)) {
+                    const std::optional<Event> event = state->events->getById(id);
+                    if (event && !event->recurrenceRule.isEmpty())
+                        series.append(id);
+                }
+                const QStringList &pool = series.isEmpty() ? stored : series;
+                const std::optional<Event> master = state->events->getById(pool.at(random.bounded(int(pool.size()))));
+                QVERIFY(master);
+                const QString id = QStringLiteral("e%1").arg(serial++);
+                Event override = randomEvent(id);
+                override.recurrenceRule.clear();
+                override.uid = master->uid;
+                override.masterEventUid = master->uid;
+                override.recurrenceId = master->startTime.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+                override.endTime = override.startTime.addSecs(1800);
+                if (random.bounded(3) == 0)
+                    override.calendarId = master->calendarId;
+                if (random.bounded(4) == 0)
+                    override.status = QStringLiteral("cancelled");
+                if (state->events->getByUidAndRecurrenceId(override.uid, override.calendarId, override.recurrenceId)) {
+                    wroteEvents = false;
+                } else {
+                    QVERIFY(state->events->insert(override));
+                    stored.append(id);
+                }
+            } else if (action <= 2 && !stored.isEmpty()) {
                 // An edit: new times, kind or calendar under the same id.
                 const QString id = stored.at(random.bounded(int(stored.size())));
                 Event event = randomEvent(id);
