@@ -1,0 +1,536 @@
+// The whole main window over the generated 100,000-event file at 1440 × 900, offscreen, drawn
+// with QWidget::render into an image. Windows are shown with WA_DontShowOnScreen: every widget is
+// visible (loads and reloads as on screen) and nothing paints but the render. The view is the
+// week view on the file's busiest week.
+//   (a) BM_Startup: construction to the first full render with the occurrence source's caches
+//       dropped: built, shown, the posted events (polish, layout) handled, rendered. The agenda's
+//       slices that build the rest of its list afterwards are in the counter `rest_ms`.
+//   (b) BM_EditToRepaint: after one event of the shown week is edited (the write is not timed),
+//       the GUI thread's work until the view, the sidebar agenda, the mini month and the pills are
+//       repainted: the change notice, the agenda's debounced reload, the posted events and the
+//       render. The waits (the store's coalescing, the agenda's debounce) are not counted.
+//   (c) BM_Navigate: one key (T from three weeks away, J, K) until repainted, waits not counted.
+// Argument `part`: 0 the whole window; 1 the view area, 2 the sidebar agenda, 3 the mini month,
+// 4 the two panes, each built alone on the same state at its size in the window, doing the same
+// work (a key is the date change it makes). The parts alone give the split of the signal fan-out;
+// the whole window's counters give, in ms, the events and paints each part received in it
+// (`view`, `agenda`, `minimonth`, `pills`, `panes`, `chrome` for the rest of the window and
+// `fanout` for the store's notice and the key, whose direct signals reach every part).
+// Time is the GUI thread's wall time spent handling events and in the direct calls; CPU is that
+// thread's CPU time over the same part (a wait for a timer costs none). Each repetition is one
+// iteration; read the medians.
+#include "app/appstate.h"
+#include "app/fonts.h"
+#include "app/occurrencesource.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/reminderspane.h"
+#include "mainwindow/sidebar.h"
+#include "mainwindow/taskspane.h"
+#include "storage/eventrepository.h"
+#include "support/benchdata.h"
+#include "theme/theme.h"
+#include "views/agendalistwidget.h"
+#include "views/minimonthcalendar.h"
+#include "views/viewarea.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <array>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr QSize windowSize(1440, 900);
+constexpr int startupRepetitions = 10;
+constexpr int stepRepetitions = 10;
+
+enum Part { WholeWindow, ViewPart, AgendaPart, MiniMonthPart, PanesPart };
+const char *const partNames[] = {"window", "view area", "sidebar agenda", "mini month", "panes"};
+
+// Where the time of an event goes in the whole window: the part its receiver belongs to.
+enum Group { ViewGroup, AgendaGroup, MiniMonthGroup, PillsGroup, PanesGroup, ChromeGroup, FanoutGroup, GroupCount };
+const char *const groupNames[] = {"view", "agenda", "minimonth", "pills", "panes", "chrome", "fanout"};
+
+// Times the events the application delivers: the wall time of the outermost deliveries while
+// `recording` (not while `direct`, whose caller times itself), and each receiver group's own
+// time (a nested delivery counts for its receiver only).
+struct Recorder
+{
+    bool recording = false;
+    bool direct = false;
+    qint64 busyNs = 0;
+    std::array<qint64, GroupCount> groupNs{};
+    std::vector<qint64> nestedNs;
+    std::vector<std::pair<const QObject *, Group>> roots;  // first match wins
+    const QObject *window = nullptr;
+
+    void reset()
+    {
+        direct = false;
+        busyNs = 0;
+        groupNs.fill(0);
+    }
+
+    Group groupOf(const QObject *receiver) const
+    {
+        if (qobject_cast<const QShortcut *>(receiver))
+            return FanoutGroup;
+        for (const QObject *object = receiver; object; object = object->parent()) {
+            for (const auto &[root, group] : roots) {
+                if (object == root)
+                    return group;
+            }
+            if (object == window)
+                return ChromeGroup;
+        }
+        return FanoutGroup;
+    }
+};
+
+Recorder recorder;
+
+class BenchApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (!recorder.recording)
+            return QApplication::notify(receiver, event);
+        const Group group = recorder.groupOf(receiver);  // a deferred delete ends the receiver
+        QElapsedTimer timer;
+        timer.start();
+        recorder.nestedNs.push_back(0);
+        const bool result = QApplication::notify(receiver, event);
+        const qint64 elapsed = timer.nsecsElapsed();
+        const qint64 nested = recorder.nestedNs.back();
+        recorder.nestedNs.pop_back();
+        recorder.groupNs[group] += elapsed - nested;
+        if (!recorder.nestedNs.empty())
+            recorder.nestedNs.back() += elapsed;
+        else if (!recorder.direct)
+            recorder.busyNs += elapsed;
+        return result;
+    }
+};
+
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Runs the event loop for `ms` milliseconds.
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    BenchData::Created data;
+    std::unique_ptr<AppState> state;
+    QDate week;
+    // The parts' sizes in the window.
+    QSize viewSize;
+    QSize agendaSize;
+    QSize miniMonthSize;
+    QSize panesSize;
+
+    Fixture()
+    {
+        data = BenchData::createDatabase(dir.filePath(QStringLiteral("calendar.db")));
+        if (!data.ok)
+            std::abort();
+        qputenv("CALENDAR_DATA_DIR", QFile::encodeName(dir.path()));
+        state = std::make_unique<AppState>();
+        if (!state->initialize())
+            std::abort();
+        state->setActiveViewId(QStringLiteral("all-calendars"));
+        state->setViewMode(QStringLiteral("week"));
+        week = data.busiestWeek;
+        state->setCurrentDate(week);
+
+        MainWindow window(state.get());
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.resize(windowSize);
+        window.show();
+        QCoreApplication::sendPostedEvents();
+        viewSize = window.viewAreaWidget()->size();
+        agendaSize = window.sidebarWidget()->agenda->size();
+        miniMonthSize = window.sidebarWidget()->miniMonth->size();
+        panesSize = window.rightSplitterWidget()->size();
+    }
+};
+
+std::unique_ptr<Fixture> theFixture;
+
+Fixture &fixture()
+{
+    if (!theFixture)
+        theFixture = std::make_unique<Fixture>();
+    return *theFixture;
+}
+
+// One part (or the whole window) shown offscreen, with what the cases reach in it.
+struct Subject
+{
+    Part part = WholeWindow;
+    std::unique_ptr<QWidget> top;
+    MainWindow *window = nullptr;
+    ViewArea *viewArea = nullptr;
+    AgendaListWidget *agenda = nullptr;
+    bool agendaReloaded = false;
+    QImage image;
+
+    // The agenda's own debounce timer: its timeout (after the agenda's reload, connected later)
+    // marks the reload done.
+    void watchAgenda()
+    {
+        if (!agenda)
+            return;
+        for (QTimer *timer : agenda->findChildren<QTimer *>(Qt::FindDirectChildrenOnly)) {
+            if (timer->isSingleShot() && timer->interval() > 0 && timer->interval() < 1000)
+                QObject::connect(timer, &QTimer::timeout, top.get(), [this] { agendaReloaded = true; });
+        }
+    }
+
+    void render()
+    {
+        if (image.size() != top->size())
+            image = QImage(top->size(), QImage::Format_ARGB32_Premultiplied);
+        top->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+
+    // Builds the rest of the agenda at once and runs the event loop until it has let the old rows
+    // go: the state between two steps. (Left to its slices, the rest takes far longer than a step.)
+    void drain()
+    {
+        if (!agenda)
+            return;
+        agenda->finishBuilding();
+        QCoreApplication::processEvents();
+        while (agenda->isBuilding() || agenda->isDisposing())
+            QCoreApplication::processEvents();
+    }
+
+    void attribute()
+    {
+        recorder.window = window;
+        recorder.roots.clear();
+        if (!window)
+            return;
+        Sidebar *sidebar = window->sidebarWidget();
+        recorder.roots = {{window->viewAreaWidget(), ViewGroup},
+                          {sidebar->agenda, AgendaGroup},
+                          {sidebar->miniMonth, MiniMonthGroup},
+                          {window->statusBar(), PillsGroup},
+                          {window->tasksPaneWidget(), PanesGroup},
+                          {window->remindersPaneWidget(), PanesGroup}};
+    }
+};
+
+// Builds and shows the part; the caller times it. Nothing is rendered.
+std::unique_ptr<Subject> makeSubject(Part part)
+{
+    Fixture &f = fixture();
+    AppState *state = f.state.get();
+    auto subject = std::make_unique<Subject>();
+    subject->part = part;
+    QSize size;
+    switch (part) {
+    case WholeWindow: {
+        auto *window = new MainWindow(state);
+        subject->top.reset(window);
+        subject->window = window;
+        subject->viewArea = window->viewAreaWidget();
+        subject->agenda = window->sidebarWidget()->agenda;
+        size = windowSize;
+        break;
+    }
+    case ViewPart:
+        subject->viewArea = new ViewArea(state);
+        subject->top.reset(subject->viewArea);
+        size = f.viewSize;
+        break;
+    case AgendaPart:
+        subject->agenda = new AgendaListWidget(state, true, 30, QStringLiteral("ui/sidebarAgendaMode"));
+        subject->top.reset(subject->agenda);
+        size = f.agendaSize;
+        break;
+    case MiniMonthPart:
+        subject->top = std::make_unique<MiniMonthCalendar>(state);
+        size = f.miniMonthSize;
+        break;
+    case PanesPart: {
+        auto *splitter = new QSplitter(Qt::Vertical);
+        splitter->setChildrenCollapsible(false);
+        splitter->addWidget(new TasksPane(state, splitter));
+        splitter->addWidget(new RemindersPane(state, splitter));
+        subject->top.reset(splitter);
+        size = f.panesSize;
+        break;
+    }
+    }
+    if (qEnvironmentVariableIsEmpty("BENCH_ONSCREEN"))
+        subject->top->setAttribute(Qt::WA_DontShowOnScreen);
+    subject->top->resize(size);
+    subject->top->show();
+    return subject;
+}
+
+void setGroupCounters(benchmark::State &state, const Subject &subject)
+{
+    state.SetLabel(partNames[subject.part]);
+    if (subject.part != WholeWindow)
+        return;
+    for (int g = 0; g < GroupCount; ++g)
+        state.counters[groupNames[g]] = double(recorder.groupNs[g]) / 1e6;
+}
+
+// (a) Construction to the first full render, the occurrence source's caches dropped.
+void BM_Startup(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const Part part = Part(state.range(0));
+    qint64 restNs = 0;
+    std::unique_ptr<Subject> subject;
+    for (auto _ : state) {
+        state.PauseTiming();
+        subject.reset();
+        f.state->setCurrentDate(f.week);
+        QCoreApplication::processEvents();
+        f.state->occurrences->clearCache();
+        recorder.reset();
+        recorder.roots.clear();
+        recorder.window = nullptr;
+        recorder.direct = true;  // timed as a whole below
+        recorder.recording = true;
+        state.ResumeTiming();
+
+        QElapsedTimer wall;
+        wall.start();
+        subject = makeSubject(part);
+        subject->attribute();
+        QCoreApplication::sendPostedEvents();
+        subject->render();
+        const qint64 elapsed = wall.nsecsElapsed();
+
+        state.PauseTiming();
+        recorder.recording = false;
+        state.SetIterationTime(double(elapsed) / 1e9);
+        // The rest of the agenda, built by the event loop after the first render.
+        const qint64 restStart = threadCpuNs();
+        subject->drain();
+        restNs = threadCpuNs() - restStart;
+        state.ResumeTiming();
+    }
+    setGroupCounters(state, *subject);
+    state.counters["rest_cpu_ms"] = double(restNs) / 1e6;
+    subject.reset();
+}
+
+// Runs the event loop until `done`, then handles what is posted and renders: the repaint.
+template <typename Done>
+void toRepaint(Subject &subject, const Done &done)
+{
+    QElapsedTimer guard;
+    guard.start();
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (guard.elapsed() > 10000) {
+            std::fprintf(stderr, "no repaint within 10 s\n");
+            std::abort();
+        }
+    }
+    QElapsedTimer wall;
+    wall.start();
+    recorder.direct = true;
+    QCoreApplication::sendPostedEvents();
+    subject.render();
+    recorder.direct = false;
+    recorder.busyNs += wall.nsecsElapsed();
+}
+
+// The part shown and settled, ready for steps.
+std::unique_ptr<Subject> settledSubject(Part part)
+{
+    Fixture &f = fixture();
+    f.state->setCurrentDate(f.week);
+    std::unique_ptr<Subject> subject = makeSubject(part);
+    if (subject->viewArea)
+        subject->viewArea->setToday([&f] { return f.week; });
+    subject->watchAgenda();
+    subject->attribute();
+    runFor(400);
+    subject->drain();
+    subject->render();
+    return subject;
+}
+
+// Renames one non-recurring event that starts in the shown week; returns false when none does.
+bool editOneEvent()
+{
+    Fixture &f = fixture();
+    AppState *state = f.state.get();
+    const Occurrences loaded =
+        state->occurrences->load(QDateTime(f.week, QTime(0, 0)), QDateTime(f.week.addDays(7), QTime(0, 0)));
+    static int round = 0;
+    for (const Event &occurrence : loaded.events) {
+        if (!occurrence.recurrenceRule.isEmpty() || !occurrence.masterEventUid.isEmpty())
+            continue;
+        std::optional<Event> event = state->events->getById(occurrence.id);
+        if (!event)
+            continue;
+        event->title = QStringLiteral("Edited %1").arg(++round);
+        return state->events->update(*event);
+    }
+    return false;
+}
+
+// (b) One event edit until repainted.
+void BM_EditToRepaint(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const std::unique_ptr<Subject> subject = settledSubject(Part(state.range(0)));
+    bool noticed = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(f.state->occurrences, &OccurrenceSource::changed, [&noticed] { noticed = true; });
+    for (auto _ : state) {
+        state.PauseTiming();
+        subject->drain();
+        if (!editOneEvent()) {
+            state.SkipWithError("no event to edit in the shown week");
+            break;
+        }
+        noticed = false;
+        subject->agendaReloaded = false;
+        recorder.reset();
+        recorder.recording = true;
+        state.ResumeTiming();
+
+        toRepaint(*subject, [&] { return noticed && (!subject->agenda || subject->agendaReloaded); });
+
+        state.PauseTiming();
+        recorder.recording = false;
+        state.SetIterationTime(double(recorder.busyNs) / 1e9);
+        state.ResumeTiming();
+    }
+    QObject::disconnect(watch);
+    setGroupCounters(state, *subject);
+}
+
+enum Key { TodayKey, NextKey, PreviousKey };
+const Qt::Key keys[] = {Qt::Key_T, Qt::Key_J, Qt::Key_K};
+const char *const keyNames[] = {"T", "J", "K"};
+
+// What the key does in week mode, for a part without the view area's shortcuts.
+QDate keyTarget(Key key, const QDate &current)
+{
+    switch (key) {
+    case TodayKey:
+        return fixture().week;
+    case NextKey:
+        return current.addDays(7);
+    case PreviousKey:
+        return current.addDays(-7);
+    }
+    return current;
+}
+
+// (c) One navigation key until repainted.
+void BM_Navigate(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const std::unique_ptr<Subject> subject = settledSubject(Part(state.range(0)));
+    const Key key = Key(state.range(1));
+    if (subject->viewArea)
+        QApplication::setActiveWindow(subject->top.get());
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (key == TodayKey) {
+            f.state->setCurrentDate(f.week.addDays(-21));
+            runFor(200);
+        }
+        subject->drain();
+        const QDate before = f.state->currentDate;
+        subject->agendaReloaded = false;
+        recorder.reset();
+        recorder.recording = true;
+        state.ResumeTiming();
+
+        QElapsedTimer wall;
+        wall.start();
+        recorder.direct = true;
+        if (subject->viewArea)
+            QTest::keyClick(subject->top.get(), keys[key]);
+        else
+            f.state->setCurrentDate(keyTarget(key, before));
+        recorder.direct = false;
+        recorder.busyNs += wall.nsecsElapsed();
+        toRepaint(*subject, [&] { return !subject->agenda || subject->agendaReloaded; });
+
+        state.PauseTiming();
+        recorder.recording = false;
+        state.SetIterationTime(double(recorder.busyNs) / 1e9);
+        if (f.state->currentDate == before) {
+            state.SkipWithError("the key did not change the date");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    setGroupCounters(state, *subject);
+    state.SetLabel(std::string(partNames[subject->part]) + ", " + keyNames[key]);
+}
+
+} // namespace
+
+BENCHMARK(BM_Startup)->ArgName("part")->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseManualTime()
+    ->Iterations(1)->Repetitions(startupRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EditToRepaint)->ArgName("part")->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseManualTime()
+    ->Iterations(1)->Repetitions(stepRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Navigate)->ArgNames({"part", "key"})->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(stepRepetitions)
+    ->ReportAggregatesOnly(true);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchApplication app(argc, argv);
+    const QString iconFamily = registerEmbeddedFonts();
+    if (!iconFamily.isEmpty())
+        Theme::setIconFontFamily(iconFamily);
+    QApplication::setFont(applicationUiFont(Theme::fontBody()));
+    benchmark::Initialize(&argc, argv);
+    QElapsedTimer clock;
+    clock.start();
+    const Fixture &f = fixture();
+    std::fprintf(stderr, "generated %d events (%d series) and set up in %lld ms; week of %s\n", f.data.eventCount,
+                 f.data.recurringCount, clock.elapsed(), qPrintable(f.week.toString(Qt::ISODate)));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    theFixture.reset();
+    return 0;
+}
