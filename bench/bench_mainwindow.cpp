@@ -3,8 +3,8 @@
 // visible (loads and reloads as on screen) and nothing paints but the render. The view is the
 // week view on the file's busiest week.
 //   (a) BM_Startup: construction to the first full render with the occurrence source's caches
-//       dropped: built, shown, the posted events (polish, layout) handled, rendered. The agenda's
-//       slices that build the rest of its list afterwards are in the counter `rest_ms`.
+//       dropped: built, shown, the posted events (polish, layout) handled, rendered. The rest of
+//       the agenda's list, built at once afterwards, is the counter `rest_cpu_ms` (not timed).
 //   (b) BM_EditToRepaint: after one event of the shown week is edited (the write is not timed),
 //       the GUI thread's work until the view, the sidebar agenda, the mini month and the pills are
 //       repainted: the change notice, the agenda's debounced reload, the posted events and the
@@ -14,8 +14,11 @@
 // 4 the two panes, each built alone on the same state at its size in the window, doing the same
 // work (a key is the date change it makes). The parts alone give the split of the signal fan-out;
 // the whole window's counters give, in ms, the events and paints each part received in it
-// (`view`, `agenda`, `minimonth`, `pills`, `panes`, `chrome` for the rest of the window and
-// `fanout` for the store's notice and the key, whose direct signals reach every part).
+// (`view`, `agenda`, `minimonth`, `pills`, `panes`, `chrome` for the rest of the window, and
+// `fanout` for receivers outside it: the store's notice and the key, whose direct signals reach
+// every part, and at startup the window handle's show and resize). Work done in direct calls
+// (the constructors, the parts' own reactions to a signal) is not an event and shows only in the
+// total and in the parts built alone.
 // Time is the GUI thread's wall time spent handling events and in the direct calls; CPU is that
 // thread's CPU time over the same part (a wait for a timer costs none). Each repetition is one
 // iteration; read the medians.
@@ -293,8 +296,7 @@ std::unique_ptr<Subject> makeSubject(Part part)
         break;
     }
     }
-    if (qEnvironmentVariableIsEmpty("BENCH_ONSCREEN"))
-        subject->top->setAttribute(Qt::WA_DontShowOnScreen);
+    subject->top->setAttribute(Qt::WA_DontShowOnScreen);
     subject->top->resize(size);
     subject->top->show();
     return subject;
