@@ -237,17 +237,8 @@ void DayTimelineWidget::paintEvent(QPaintEvent *event)
         painter.setBrush(Qt::NoBrush);
     }
 
-    const TimelineBoxStyle style = TimelineBoxStyle::day(m_compact);
-    const QColor textColor = pal.color(QPalette::WindowText);
-    // Boxes above or below the exposed part (the scroll area shows a slice of the day) are not
-    // painted; what a box paints stays within its rows.
-    const QRect exposed = event->rect();
-    painter.save();
-    for (const TimelineBox &box : std::as_const(m_boxes)) {
-        if (box.rect.bottom() >= exposed.top() && box.rect.top() <= exposed.bottom())
-            paintTimelineBox(painter, box, style, m_fonts, textColor, box.eventId == m_selectedEventId);
-    }
-    painter.restore();
+    paintTimelineBoxes(painter, m_boxes, event->rect(), TimelineBoxStyle::day(m_compact), m_fonts,
+                       pal.color(QPalette::WindowText), m_selectedEventId);
 
     paintDragPreview(painter);
 }

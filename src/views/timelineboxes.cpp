@@ -470,3 +470,15 @@ void paintTimelineBox(QPainter &painter, const TimelineBox &box, const TimelineB
     else
         painter.setClipping(false);
 }
+
+void paintTimelineBoxes(QPainter &painter, const QList<TimelineBox> &boxes, const QRect &exposed,
+                        const TimelineBoxStyle &style, const TimelineBoxFonts &fonts, const QColor &textColor,
+                        const QString &selectedEventId)
+{
+    painter.save();
+    for (const TimelineBox &box : boxes) {
+        if (box.rect.bottom() >= exposed.top() && box.rect.top() <= exposed.bottom())
+            paintTimelineBox(painter, box, style, fonts, textColor, box.eventId == selectedEventId);
+    }
+    painter.restore();
+}

@@ -172,6 +172,11 @@ QString timelineTimeText(const QDateTime &start, const std::optional<QDateTime> 
 // left as the box set them.
 void paintTimelineBox(QPainter &painter, const TimelineBox &box, const TimelineBoxStyle &style,
                       const TimelineBoxFonts &fonts, const QColor &textColor, bool selected);
+// Paints the boxes that reach into `exposed` (the scroll area shows a slice of the day; what a
+// box paints stays within its rows), the one with `selectedEventId` selected. Restores the painter.
+void paintTimelineBoxes(QPainter &painter, const QList<TimelineBox> &boxes, const QRect &exposed,
+                        const TimelineBoxStyle &style, const TimelineBoxFonts &fonts, const QColor &textColor,
+                        const QString &selectedEventId);
 
 // The text flags of a box's title and time line.
 inline constexpr int timelineBoxTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
