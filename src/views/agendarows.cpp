@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -134,6 +135,8 @@ int AgendaTextHeight::at(const QString &text, const QFont &font, int width)
         QTextLayout layout(text, font);
         layout.beginLayout();
         QTextLine line = layout.createLine();
+        // A line is laid out only once it has a width; unbounded, it holds the whole text.
+        line.setLineWidth(std::numeric_limits<int>::max() / 4);
         line.setPosition(QPointF(0, 0));
         const bool oneLine = !text.contains(QLatin1Char('\n'));
         m_naturalWidth = oneLine ? int(std::ceil(line.naturalTextWidth())) : -1;

@@ -66,6 +66,19 @@ class TestAgendaList : public QObject
     Q_OBJECT
 
 private slots:
+    // A title wider than its row wraps, and the row's height follows, at any width asked in any order.
+    void wrappedTextHeightFollowsTheWidth()
+    {
+        AgendaTextHeight height;
+        const QFont font;
+        const QString title = QStringLiteral("Release week with a rather long name for a bar");
+        const int oneLine = height.at(title, font, 5000);
+        QVERIFY(oneLine > 0);
+        QVERIFY(height.at(title, font, 60) > 2 * oneLine);
+        QCOMPARE(height.at(title, font, 5000), oneLine);
+        QVERIFY(height.at(title, font, 120) > oneLine);
+    }
+
     void init()
     {
         fixture = std::make_unique<StateFixture>();
