@@ -125,9 +125,6 @@ struct OccurrenceSource::CacheSlice
     QSet<QString> dimmedIds;
     int hiddenCount = 0;
     QSet<QString> reminderSuppressedIds;
-    // The uids by which its series and overrides can meet those of another calendar: the
-    // expansion pairs an override with a master by uid alone.
-    QSet<QString> seriesUids;
 };
 // The slices kept for one range (instants in ms), by calendar id.
 struct OccurrenceSource::CacheRange
@@ -550,15 +547,10 @@ void sortByStartAndId(QList<Event> &occurrences)
     }
 }
 
-bool isOverride(const Event &event)
-{
-    return !event.masterEventUid.isEmpty() && !event.recurrenceId.isEmpty();
-}
-
 } // namespace
 
 QList<Event> OccurrenceSource::expandCached(QList<Event> &&rows, const QStringList &calendarIds, const QDateTime &from,
-                                            const QDateTime &to, QSet<QString> *seriesUids)
+                                            const QDateTime &to)
 {
     const qint64 fromMs = from.toMSecsSinceEpoch();
     const qint64 toMs = to.toMSecsSinceEpoch();
@@ -570,14 +562,6 @@ QList<Event> OccurrenceSource::expandCached(QList<Event> &&rows, const QStringLi
             rows.append(row.event);
             if (!row.event.recurrenceRule.isEmpty())
                 series.insert(row.event.id, &row);
-        }
-    }
-    if (seriesUids) {
-        for (const Event &row : std::as_const(rows)) {
-            if (isOverride(row))
-                seriesUids->insert(row.masterEventUid);
-            else if (!row.recurrenceRule.isEmpty())
-                seriesUids->insert(row.uid);
         }
     }
     // The kept series skip reading their texts again; a row is matched by id and texts.
@@ -607,7 +591,7 @@ void OccurrenceSource::fillSlices(CacheRange &range, const QDateTime &from, cons
     for (const QString &id : calendarIds) {
         CacheSlice slice;
         FilteredEvents filtered = applyFilterRules(
-            expandCached(rowsOf.take(id), {id}, from, to, &slice.seriesUids), m_cache->rules);
+            expandCached(rowsOf.take(id), {id}, from, to), m_cache->rules);
         slice.events = std::move(filtered.events);
         slice.dimmedIds = std::move(filtered.dimmedIds);
         slice.hiddenCount = filtered.hiddenCount;
@@ -620,22 +604,15 @@ void OccurrenceSource::fillSlices(CacheRange &range, const QDateTime &from, cons
     }
 }
 
-bool OccurrenceSource::mergeSlices(const CacheRange &range, const QStringList &calendarIds, Occurrences &result)
+void OccurrenceSource::mergeSlices(const CacheRange &range, const QStringList &calendarIds, Occurrences &result)
 {
     std::vector<const CacheSlice *> slices;
     slices.reserve(size_t(calendarIds.size()));
     qsizetype total = 0;
-    QHash<QString, const CacheSlice *> ownerOfUid;
+    // Slices worked out apart give what one run over all gives: overrides pair with their series
+    // within one calendar only.
     for (const QString &id : calendarIds) {
         const CacheSlice *slice = &*range.slices.constFind(id);
-        // A series or override whose uid another calendar's rows also use could pair across
-        // calendars, which slices worked out apart do not: such a range is run as a whole.
-        for (const QString &uid : slice->seriesUids) {
-            const CacheSlice *&owner = ownerOfUid[uid];
-            if (owner && owner != slice)
-                return false;
-            owner = slice;
-        }
         slices.push_back(slice);
         total += slice->events.size();
     }
@@ -646,7 +623,7 @@ bool OccurrenceSource::mergeSlices(const CacheRange &range, const QStringList &c
         result.dimmedIds = slice.dimmedIds;
         result.hiddenCount = slice.hiddenCount;
         result.reminderSuppressedIds = slice.reminderSuppressedIds;
-        return true;
+        return;
     }
     // Merged by start, ties by id; ids are unique across calendars.
     result.events.reserve(total);
@@ -676,7 +653,6 @@ bool OccurrenceSource::mergeSlices(const CacheRange &range, const QStringList &c
         result.hiddenCount += slice->hiddenCount;
         result.reminderSuppressedIds.unite(slice->reminderSuppressedIds);
     }
-    return true;
 }
 
 Occurrences OccurrenceSource::load(const QDateTime &localFrom, const QDateTime &localTo, const QStringList &calendarIds)
@@ -719,11 +695,12 @@ Occurrences OccurrenceSource::load(const QDateTime &localFrom, const QDateTime &
             if (!missing.isEmpty())
                 fillSlices(*range, from, to, missing);
         }
-        if (!range || !mergeSlices(*range, ids, result)) {
-            result = Occurrences();
+        if (range) {
+            mergeSlices(*range, ids, result);
+        } else {
             QList<Event> rows = m_events->getBoundedInRange(from, to, ids, m_cache->rulesReadDescriptions);
             FilteredEvents filtered =
-                applyFilterRules(expandCached(std::move(rows), ids, from, to, nullptr), m_cache->rules);
+                applyFilterRules(expandCached(std::move(rows), ids, from, to), m_cache->rules);
             result.events = std::move(filtered.events);
             result.dimmedIds = std::move(filtered.dimmedIds);
             result.hiddenCount = filtered.hiddenCount;

@@ -111,14 +111,13 @@ private:
     struct CacheSlice;
     struct CacheRange;
     // The rows of the calendars with their kept series, expanded over [from, to) and put in
-    // answer order; notes the uids the series and overrides pair by when asked.
+    // answer order.
     QList<Event> expandCached(QList<Event> &&rows, const QStringList &calendarIds, const QDateTime &from,
-                              const QDateTime &to, QSet<QString> *seriesUids);
+                              const QDateTime &to);
     // Works out the slices of the calendars for the range and keeps them in it.
     void fillSlices(CacheRange &range, const QDateTime &from, const QDateTime &to, const QStringList &calendarIds);
-    // The range's answer from its slices of the calendars (all present); false, leaving `result`
-    // to the caller, when series of two calendars could pair.
-    static bool mergeSlices(const CacheRange &range, const QStringList &calendarIds, Occurrences &result);
+    // The range's answer from its slices of the calendars (all present).
+    static void mergeSlices(const CacheRange &range, const QStringList &calendarIds, Occurrences &result);
 
     EventRepository *m_events;
     CalendarRepository *m_calendars;

@@ -11,15 +11,6 @@
 
 namespace {
 
-// The series an occurrence belongs to (an override's master uid, a generated occurrence's own
-// uid); empty for a single event.
-QString seriesUidOf(const Event &event)
-{
-    if (!event.masterEventUid.isEmpty())
-        return event.masterEventUid;
-    return event.recurrenceRule.isEmpty() ? QString() : event.uid;
-}
-
 // True when mark `a` comes first: by start, ties by event id (the order of a load).
 bool comesFirst(const auto &a, const auto &b)
 {
@@ -130,9 +121,6 @@ QHash<QString, YearView::CalendarMarks> YearView::marksOf(int year, const QStrin
             if (calendar->days.isEmpty())
                 calendar->days.resize(dayCount);
         }
-        const QString seriesUid = seriesUidOf(event);
-        if (!seriesUid.isEmpty())
-            calendar->seriesUids.insert(seriesUid);
         const QDate day = event.isAllDay ? eventFirstDay(event) : localDates.dateOf(event.startTime);
         if (day.year() != year)
             continue;
@@ -169,21 +157,9 @@ bool YearView::loadChangedCalendars(int year)
     }
     if (changed.isEmpty())
         return true;
+    // Overrides pair with their series within one calendar, so the calendars' loads add up to
+    // the group's.
     QHash<QString, CalendarMarks> fresh = marksOf(year, changed);
-
-    // An override pairs with its series by uid whatever the calendar: when a changed calendar
-    // shares a series with another shown one, the calendars' loads do not add up to the group's.
-    QSet<QString> changedUids;
-    for (const QString &id : std::as_const(changed)) {
-        changedUids.unite(m_marks.value(id).seriesUids);
-        changedUids.unite(fresh.value(id).seriesUids);
-    }
-    if (!changedUids.isEmpty()) {
-        for (auto it = m_marks.cbegin(); it != m_marks.cend(); ++it) {
-            if (!changed.contains(it.key()) && it->seriesUids.intersects(changedUids))
-                return false;
-        }
-    }
     for (auto it = fresh.begin(); it != fresh.end(); ++it)
         m_marks.insert(it.key(), std::move(*it));
     return true;

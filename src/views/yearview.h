@@ -20,10 +20,7 @@ class YearGridWidget;
 //
 // It keeps what the pass found per calendar: after a notice that names the calendars whose
 // events changed, only those calendars are loaded again and merged with the others, which gives
-// what a load of the whole group gives. Any other change loads the whole group, and so does an
-// edit in a calendar that shares a series with another shown one (an override pairs with its
-// series by uid, whatever the calendar). Shared series are seen in the kept occurrences only: an
-// override that a rule hides, or a cancelled one without its series in its own calendar, is not.
+// what a load of the whole group gives. Any other change loads the whole group.
 class YearView : public QWidget
 {
     Q_OBJECT
@@ -58,8 +55,7 @@ private:
     // What one calendar contributes to the shown year.
     struct CalendarMarks
     {
-        QList<DayMark> days;     // by day of the year, from 0
-        QSet<QString> seriesUids;  // uids of the series its occurrences belong to
+        QList<DayMark> days;  // by day of the year, from 0
     };
 
     void onEventsChanged(const QSet<QString> &calendarIds, ChangeOrigin origin);

@@ -208,7 +208,7 @@ private slots:
 
         Event master = timedEvent(QStringLiteral("series"), QDate(2026, 3, 2), QTime(9, 0));
         master.recurrenceRule = QStringLiteral("FREQ=WEEKLY;COUNT=6");
-        // An override in another calendar pairs with the series by uid and replaces 9 March.
+        // An override in another calendar than its series stands on its own beside the series.
         Event moved = inCalendar(timedEvent(QStringLiteral("moved"), QDate(2026, 3, 10), QTime(7, 0)), work);
         moved.masterEventUid = master.uid;
         const QDateTime replaced(QDate(2026, 3, 9), QTime(9, 0));
