@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "app/syncdriver.h"
 #include "app/traymanager.h"
+#include "app/traypopover.h"
 #include "editors/recurringeditscopedialog.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/windowactions.h"
@@ -141,7 +142,12 @@ int Application::run()
     }
     scheduleFirstCommand(singleInstance, pendingCommand);
 
-    trayManager = new TrayManager(appState, mainWindow, this);
+    // The tray reads the sync state, the occurrences and the clock; its popover switches the
+    // calendar group and adds events, which takes the whole state.
+    AppState *state = appState;
+    trayManager = new TrayManager(
+        appState->sync, appState->occurrences, appState->viewSettings,
+        [state](QWidget *window) { return new WinTrayPopover(state, window); }, mainWindow, this);
     // The tray triggers the window's own actions, so each command keeps one connection.
     WindowActions *actions = mainWindow->actions();
     connect(trayManager, &TrayManager::syncNowRequested, actions->syncNow, &QAction::trigger);
@@ -163,7 +169,8 @@ int Application::run()
             [this](const QString &text, int timeoutMs) { mainWindow->statusBar()->showMessage(text, timeoutMs); });
     syncDriver->start();
 
-    notificationService = new NotificationService(appState, trayManager->trayIcon(), this);
+    notificationService = new NotificationService(appState->database, appState->events, appState->occurrences,
+                                                  appState->viewSettings, trayManager->trayIcon(), this);
     mainWindow->setNotificationService(notificationService);
     connect(notificationService, &NotificationService::reminderClicked, mainWindow, &MainWindow::showEventDetails);
 

@@ -33,10 +33,7 @@ const QString personalCalendarId = QStringLiteral("velmora-personal-default");
 const QString sampleAccountId = QStringLiteral("sample-account");
 
 const char activeViewKey[] = "ui/activeViewId";
-const char viewModeKey[] = "ui/viewMode";
-const char viewDateKey[] = "ui/viewDate";
 const char hourHeightKey[] = "ui/timelineHourHeight";
-const char weekHorizonKey[] = "ui/weekHorizon";
 const char weekStartKey[] = "ui/weekStartDay";
 const char workdayStartKey[] = "ui/workdayStart";
 const char workdayEndKey[] = "ui/workdayEnd";
@@ -45,8 +42,6 @@ const char accountRenamedGuardKey[] = "migrations/velAccountRenamedV1";
 
 constexpr int minimumHourHeight = 56;
 constexpr int maximumHourHeight = 200;
-constexpr int minimumWeekHorizon = 2;
-constexpr int maximumWeekHorizon = 21;
 
 // Built-in service endpoints of the maker's account and sync services.
 const char builtInAuthBaseUrl[] = "https://auth.velmora.app";
@@ -108,13 +103,6 @@ Qt::DayOfWeek defaultFirstDayOfWeek(QLocale::Territory territory)
     return sundayFirstTerritories().contains(territory) ? Qt::Sunday : Qt::Monday;
 }
 
-QString normalizedViewMode(const QString &mode)
-{
-    if (mode == u"agenda" || mode == u"list")
-        return QStringLiteral("week");
-    return mode;
-}
-
 bool isAcceptedServiceEndpoint(const QUrl &url)
 {
     if (!url.isValid() || url.host().isEmpty())
@@ -156,7 +144,17 @@ QUrl syncApiBaseUrlFromEnvironment()
 AppState::AppState(QObject *parent)
     : QObject(parent)
     , sync(new SyncCoordinator(this))
+    , navigation(new Navigation(this))
+    , currentDate(navigation->m_currentDate)
+    , viewMode(navigation->m_viewMode)
+    , weekHorizon(navigation->m_weekHorizon)
+    , backStack(navigation->m_backStack)
+    , forwardStack(navigation->m_forwardStack)
+    , navigatingHistory(navigation->m_navigatingHistory)
 {
+    connect(navigation, &Navigation::currentDateChanged, this, &AppState::currentDateChanged);
+    connect(navigation, &Navigation::viewModeChanged, this, &AppState::viewModeChanged);
+    connect(navigation, &Navigation::weekHorizonChanged, this, &AppState::weekHorizonChanged);
     syncDebounceTimer = sync->fallbackTimer();
     connect(sync, &SyncCoordinator::syncNowRequested, this, &AppState::syncNowRequested);
     connect(sync, &SyncCoordinator::syncBusyChanged, this, [this](bool busy) {
@@ -191,6 +189,7 @@ bool AppState::initialize()
 
     preferences = new PreferencesRepository(database, this);
     connect(preferences, &PreferencesRepository::changed, this, &AppState::onPreferenceChanged);
+    navigation->setPreferences(preferences);
 
     accounts = new AccountRepository(database, this);
     calendars = new CalendarRepository(database, this);
@@ -418,12 +417,9 @@ void AppState::restoreInterfaceState()
         const auto groups = views->getAll();
         activeViewId = groups.isEmpty() ? QString() : groups.first().id;
     }
-    currentDate = QDate::currentDate();
-    viewMode = normalizedViewMode(preferences->get(QString::fromLatin1(viewModeKey), QStringLiteral("week")));
+    navigation->restore();
     hourHeight = std::clamp(preferences->getInt(QString::fromLatin1(hourHeightKey), 56), minimumHourHeight,
                             maximumHourHeight);
-    weekHorizon = std::clamp(preferences->getInt(QString::fromLatin1(weekHorizonKey), 7), minimumWeekHorizon,
-                             maximumWeekHorizon);
 }
 
 void AppState::onPreferenceChanged(const QString &key)
@@ -435,19 +431,6 @@ void AppState::onPreferenceChanged(const QString &key)
         const int startHour = preferences->getInt(QString::fromLatin1(workdayStartKey), 8);
         emit workdayHoursChanged(startHour, endHour);
     }
-}
-
-NavEntry AppState::currentEntry() const
-{
-    return NavEntry{viewMode, currentDate, weekHorizon};
-}
-
-void AppState::recordHistory()
-{
-    if (navigatingHistory)
-        return;
-    backStack.append(currentEntry());
-    forwardStack.clear();
 }
 
 void AppState::setActiveViewId(const QString &viewId)
@@ -472,54 +455,22 @@ void AppState::setSelectedEventId(const QString &eventId)
 
 void AppState::setCurrentDate(const QDate &date)
 {
-    if (!date.isValid() || date == currentDate)
-        return;
-    recordHistory();
-    currentDate = date;
-    if (preferences)
-        preferences->set(QString::fromLatin1(viewDateKey), date.toString(Qt::ISODate));
-    emit currentDateChanged(date);
+    navigation->setCurrentDate(date);
 }
 
 void AppState::setViewMode(const QString &mode)
 {
-    const QString normalized = normalizedViewMode(mode);
-    if (normalized == viewMode)
-        return;
-    recordHistory();
-    viewMode = normalized;
-    if (preferences)
-        preferences->set(QString::fromLatin1(viewModeKey), normalized);
-    emit viewModeChanged(normalized);
+    navigation->setViewMode(mode);
 }
 
 void AppState::navigateTo(const QString &mode, const QDate &date)
 {
-    const QString normalized = normalizedViewMode(mode);
-    const bool modeChanges = normalized != viewMode;
-    const bool dateChanges = date.isValid() && date != currentDate;
-    if (!modeChanges && !dateChanges)
-        return;
-    recordHistory();
-    const bool wasNavigating = navigatingHistory;
-    navigatingHistory = true;
-    if (dateChanges)
-        setCurrentDate(date);
-    if (modeChanges)
-        setViewMode(normalized);
-    navigatingHistory = wasNavigating;
+    navigation->navigateTo(mode, date);
 }
 
 void AppState::setWeekHorizon(int days)
 {
-    const int clamped = std::clamp(days, minimumWeekHorizon, maximumWeekHorizon);
-    if (clamped == weekHorizon)
-        return;
-    recordHistory();
-    weekHorizon = clamped;
-    if (preferences)
-        preferences->setInt(QString::fromLatin1(weekHorizonKey), clamped);
-    emit weekHorizonChanged(clamped);
+    navigation->setWeekHorizon(days);
 }
 
 void AppState::setHourHeight(int pixels)
@@ -561,32 +512,14 @@ bool AppState::isCompact(const QString &mode) const
     return density(mode) == u"compact";
 }
 
-void AppState::applyHistoryEntry(const NavEntry &entry)
-{
-    navigatingHistory = true;
-    if (entry.viewMode != viewMode)
-        setViewMode(entry.viewMode);
-    if (entry.date.isValid() && entry.date != currentDate)
-        setCurrentDate(entry.date);
-    if (entry.weekHorizon != weekHorizon)
-        setWeekHorizon(entry.weekHorizon);
-    navigatingHistory = false;
-}
-
 void AppState::goBack()
 {
-    if (backStack.isEmpty())
-        return;
-    forwardStack.append(currentEntry());
-    applyHistoryEntry(backStack.takeLast());
+    navigation->goBack();
 }
 
 void AppState::goForward()
 {
-    if (forwardStack.isEmpty())
-        return;
-    backStack.append(currentEntry());
-    applyHistoryEntry(forwardStack.takeLast());
+    navigation->goForward();
 }
 
 Qt::DayOfWeek AppState::firstDayOfWeek() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/clientconfig.h"
+#include "app/navigation.h"
 
 #include <QDate>
 #include <QList>
@@ -41,21 +42,10 @@ namespace Invitations {
 class Service;
 }
 
-// One step of the navigation history.
-struct NavEntry
-{
-    QString viewMode;
-    QDate date;
-    int weekHorizon = 7;
-};
-
 // The first day of the week of a territory: Sunday for the 42 territories that start the week
 // on Sunday, Monday for every other. Without an argument: the system locale's territory.
 Qt::DayOfWeek defaultFirstDayOfWeek();
 Qt::DayOfWeek defaultFirstDayOfWeek(QLocale::Territory territory);
-
-// "agenda" and "list" are shown as "week"; every other key is kept as given.
-QString normalizedViewMode(const QString &mode);
 
 // The account-service configuration from AUTH_API_URL, AUTH_REALM_SLUG, ACCOUNT_API_URL and
 // AUTH_CLIENT_ID, with built-in values where a variable is empty. An endpoint that is neither
@@ -70,8 +60,8 @@ bool isAcceptedServiceEndpoint(const QUrl &url);
 // repositories and the long-lived services (created by `initialize`), and holds the user
 // interface state they share, announcing every change by a signal. Lasting state is written to
 // the preferences at once. It is a facade over focused parts: the stores, `viewSettings`,
-// `occurrences` and `sync`; new code takes the narrowest of these instead of the hub. GUI
-// thread only.
+// `occurrences`, `navigation` and `sync`; new code takes the narrowest of these instead of the
+// hub. GUI thread only.
 class AppState : public QObject
 {
     Q_OBJECT
@@ -137,6 +127,9 @@ public:
     // Sync requests, the fallback timer (`syncDebounceTimer`), the busy count and the last
     // failure; the sync fields below mirror it. Exists from construction.
     SyncCoordinator *sync = nullptr;
+    // The shown date, view mode and horizon with their history; the fields of the same names
+    // below refer to its state. Exists from construction.
+    Navigation *navigation = nullptr;
     // Created by their own subsystems once they exist; null until then.
     Weather::Service *weather = nullptr;
     VelAccount::Client *accountClient = nullptr;
@@ -146,14 +139,14 @@ public:
 
     QString activeViewId;
     QString selectedEventId;
-    QDate currentDate;
-    QString viewMode;
+    QDate &currentDate;
+    QString &viewMode;
     int hourHeight = 56;
-    int weekHorizon = 7;
+    int &weekHorizon;
     int filterHiddenCount = -1;
-    QList<NavEntry> backStack;
-    QList<NavEntry> forwardStack;
-    bool navigatingHistory = false;
+    QList<NavEntry> &backStack;
+    QList<NavEntry> &forwardStack;
+    bool &navigatingHistory;
     int syncInFlight = 0;
     bool syncRoundFailed = false;
     bool lastSyncErrored = false;
@@ -185,9 +178,6 @@ private:
     void migrateVelAccountRenamed();
     void restoreInterfaceState();
     bool reviveLocalAccount();
-    void recordHistory();
-    NavEntry currentEntry() const;
-    void applyHistoryEntry(const NavEntry &entry);
 
     ClientConfig m_clientConfig;
     QUrl m_syncApiBaseUrl;

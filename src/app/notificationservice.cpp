@@ -1,8 +1,8 @@
 #include "app/notificationservice.h"
 
 #include "app/appstate.h"
-#include "app/clockformat.h"
 #include "app/occurrencesource.h"
+#include "app/viewsettings.h"
 #include "model/filterrules.h"
 #include "model/recurrence.h"
 #include "storage/database.h"
@@ -35,6 +35,7 @@ struct DueEventReminder
     Event occurrence;             // the event, or the occurrence of a series that is due
     std::optional<QDateTime> nextTrigger; // for a series: where its trigger moves on to
     bool recurring = false;
+    std::optional<bool> silenced;  // already decided by the occurrence source's rules
 };
 
 QString storedUtcText(const QDateTime &value)
@@ -89,6 +90,57 @@ QList<Event> seriesOf(const Event &master, QSqlDatabase &db, EventRepository *ev
     return series;
 }
 
+// A single event as the occurrence source answers for its start, and whether its rules silence
+// its reminders; none when the answer does not hold it (the event does not overlap its own start,
+// as a cancelled override whose occurrence lies elsewhere), so the caller reads the row instead.
+std::optional<std::pair<Event, bool>> singleFromSource(OccurrenceSource &source, const QString &eventId,
+                                                      const QString &calendarId, const QDateTime &start)
+{
+    const Occurrences answer = source.load(start, start.addSecs(1), {calendarId});
+    for (const Event &occurrence : answer.events) {
+        if (occurrence.id == eventId && occurrence.startTime == start)
+            return std::pair<Event, bool>(occurrence, answer.reminderSuppressedIds.contains(eventId));
+    }
+    // A hidden event is left out of the answer and its reminders are silenced.
+    if (answer.reminderSuppressedIds.contains(eventId))
+        return std::pair<Event, bool>(Event(), true);
+    return std::nullopt;
+}
+
+// The occurrences of a series that start in [from, to], as the occurrence source answers for its
+// calendar, in start order; cancelled ones left out. The source reads only the overrides that lie
+// in the range, so an occurrence whose stored override (in `series`) was moved out of it is
+// dropped here, as an expansion over all overrides drops it. None when a filter rule hid anything
+// in the range: a hidden occurrence of the series would be missing.
+std::optional<QList<Event>> seriesFromSource(OccurrenceSource &source, const Event &master, const QList<Event> &series,
+                                             const QDateTime &from, const QDateTime &to)
+{
+    const Occurrences answer = source.load(from, to.addSecs(1), {master.calendarId});
+    if (answer.hiddenCount > 0)
+        return std::nullopt;
+    QSet<QString> overridden;
+    for (const Event &event : series) {
+        if (!event.masterEventUid.isEmpty() && !event.recurrenceId.isEmpty())
+            overridden.insert(event.recurrenceId);
+    }
+    QList<Event> result;
+    for (const Event &occurrence : answer.events) {
+        if (occurrence.calendarId != master.calendarId || occurrence.status == QLatin1String("cancelled")
+            || occurrence.startTime < from || occurrence.startTime > to)
+            continue;
+        const bool generated = occurrence.id == master.id && occurrence.masterEventUid.isEmpty();
+        const bool isOverride = !occurrence.masterEventUid.isEmpty() && occurrence.masterEventUid == master.uid
+                                && !occurrence.recurrenceId.isEmpty();
+        if (generated && overridden.contains(occurrence.recurrenceId))
+            continue;
+        if (generated || isOverride)
+            result.append(occurrence);
+    }
+    std::stable_sort(result.begin(), result.end(),
+                     [](const Event &a, const Event &b) { return a.startTime < b.startTime; });
+    return result;
+}
+
 } // namespace
 
 QString eventReminderText(int minutesBefore, const QString &startText, const QString &location)
@@ -120,9 +172,13 @@ QString taskReminderText(int minutesBefore, const QString &anchorText, bool rela
     return minutesBefore == 0 ? QCoreApplication::translate("NotificationService", "Due now (%1)").arg(anchorText) : QCoreApplication::translate("NotificationService", "Due soon (%1)").arg(anchorText);
 }
 
-NotificationService::NotificationService(AppState *appState, QSystemTrayIcon *trayIcon, QObject *parent)
+NotificationService::NotificationService(Database *database, EventRepository *events, OccurrenceSource *occurrences,
+                                         const ViewSettings *settings, QSystemTrayIcon *trayIcon, QObject *parent)
     : QObject(parent)
-    , appState(appState)
+    , database(database)
+    , events(events)
+    , occurrences(occurrences)
+    , settings(settings)
     , trayIcon(trayIcon)
     , pollTimer(new QTimer(this))
 {
@@ -134,7 +190,19 @@ NotificationService::NotificationService(AppState *appState, QSystemTrayIcon *tr
         connect(trayIcon, &QSystemTrayIcon::messageClicked, this, &NotificationService::onMessageClicked);
 }
 
+NotificationService::NotificationService(AppState *appState, QSystemTrayIcon *trayIcon, QObject *parent)
+    : NotificationService(appState ? appState->database : nullptr, appState ? appState->events : nullptr,
+                          appState ? appState->occurrences : nullptr, appState ? appState->viewSettings : nullptr,
+                          trayIcon, parent)
+{
+}
+
 NotificationService::~NotificationService() = default;
+
+QString NotificationService::formatTime(const QDateTime &dateTime) const
+{
+    return dateTime.toString(settings ? settings->timeFormat() : QStringLiteral("h:mm AP"));
+}
 
 void NotificationService::poll()
 {
@@ -143,15 +211,15 @@ void NotificationService::poll()
 
 void NotificationService::pollAt(const QDateTime &now)
 {
-    if (!appState || !appState->database)
+    if (!database)
         return;
-    QSqlDatabase db = appState->database->connection();
+    QSqlDatabase db = database->connection();
     const QDateTime cutoff = now.addSecs(-missedAfterSeconds);
 
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral(
             "SELECT r.id, e.title, e.start_time, e.location, r.minutes_before,        r.trigger_time, e.id, "
-            "e.recurrence_rule FROM reminders r JOIN events e ON r.event_id = e.id WHERE r.acknowledged = 0 "
+            "e.recurrence_rule, e.calendar_id FROM reminders r JOIN events e ON r.event_id = e.id WHERE r.acknowledged = 0 "
             "AND e.deleted_at IS NULL ORDER BY r.trigger_time ASC"))) {
         qWarning() << "NotificationService poll failed:" << query.lastError().text();
         return;
@@ -171,11 +239,18 @@ void NotificationService::pollAt(const QDateTime &now)
         if (!recurring) {
             if (!start.isValid() || start <= cutoff)
                 continue;
-            DueEventReminder reminder{query.value(0).toString(), minutes, Event(), std::nullopt, false};
+            DueEventReminder reminder{query.value(0).toString(), minutes, Event(), std::nullopt, false, std::nullopt};
             reminder.occurrence.id = eventId;
             reminder.occurrence.title = query.value(1).toString();
             reminder.occurrence.startTime = start;
             reminder.occurrence.location = query.value(3).toString();
+            if (occurrences) {
+                if (const auto answered = singleFromSource(*occurrences, eventId, query.value(8).toString(), start)) {
+                    if (!answered->first.id.isEmpty())
+                        reminder.occurrence = answered->first;
+                    reminder.silenced = answered->second;
+                }
+            }
             due.append(reminder);
             continue;
         }
@@ -184,21 +259,27 @@ void NotificationService::pollAt(const QDateTime &now)
         // its stored trigger belongs to the occurrence starting M minutes later. The latest
         // occurrence whose trigger has passed fires unless it has already begun; the trigger then
         // moves on to the next one.
-        const std::optional<Event> master = appState->events ? appState->events->getById(eventId) : std::nullopt;
+        const std::optional<Event> master = events ? events->getById(eventId) : std::nullopt;
         if (!master || master->deletedAt)
             continue;
-        const QList<Event> series = seriesOf(*master, db, appState->events);
+        const QList<Event> series = seriesOf(*master, db, events);
         const QDateTime firstStart = trigger.addSecs(60LL * minutes);
         const QDateTime lastDueStart = now.addSecs(60LL * minutes);
+        std::optional<QList<Event>> inWindow;
+        if (occurrences)
+            inWindow = seriesFromSource(*occurrences, *master, series, firstStart, lastDueStart);
+        if (!inWindow)
+            inWindow = occurrencesStartingIn(series, firstStart, lastDueStart);
         std::optional<Event> firing;
-        for (const Event &occurrence : occurrencesStartingIn(series, firstStart, lastDueStart)) {
+        for (const Event &occurrence : std::as_const(*inWindow)) {
             // An override with reminders of its own is reminded by them.
             if (!occurrence.masterEventUid.isEmpty() && !occurrence.reminders.isEmpty())
                 continue;
             firing = occurrence.startTime.addSecs(begunAfterSeconds) > now ? std::optional<Event>(occurrence)
                                                                             : std::nullopt;
         }
-        DueEventReminder reminder{query.value(0).toString(), minutes, firing.value_or(Event()), std::nullopt, true};
+        DueEventReminder reminder{query.value(0).toString(), minutes, firing.value_or(Event()), std::nullopt, true,
+                                  std::nullopt};
         // Every occurrence up to now + M has had its trigger; the next one is strictly later.
         if (const std::optional<QDateTime> next = nextOccurrenceStart(series, lastDueStart))
             reminder.nextTrigger = next->addSecs(-60LL * minutes);
@@ -208,29 +289,31 @@ void NotificationService::pollAt(const QDateTime &now)
     }
     query.finish();
 
-    // Reminders whose filter rule asks for silence are done without a message.
+    // Reminders whose filter rule asks for silence are done without a message. The source
+    // decided single events; an occurrence of a series is decided alone (its id is the series').
     QSet<QString> suppressed;
-    if (appState->occurrences) {
+    if (occurrences) {
         QList<Event> candidates;
         for (const DueEventReminder &reminder : std::as_const(due)) {
-            if (reminder.occurrence.id.isEmpty())
+            if (reminder.occurrence.id.isEmpty() || reminder.silenced)
                 continue;
-            if (reminder.recurring || !appState->events) {
+            if (reminder.recurring || !events) {
                 candidates.append(reminder.occurrence);
-            } else if (const std::optional<Event> event = appState->events->getById(reminder.occurrence.id)) {
+            } else if (const std::optional<Event> event = events->getById(reminder.occurrence.id)) {
                 candidates.append(*event);
             }
         }
         if (!candidates.isEmpty())
-            suppressed = applyFilterRules(candidates, appState->occurrences->enabledFilterRules()).reminderSuppressedIds;
+            suppressed = applyFilterRules(candidates, occurrences->enabledFilterRules()).reminderSuppressedIds;
     }
 
     QList<QPair<QString, QString>> moves; // reminder id, next trigger
     for (const DueEventReminder &reminder : std::as_const(due)) {
         const Event &occurrence = reminder.occurrence;
-        if (!occurrence.id.isEmpty() && !suppressed.contains(occurrence.id)) {
+        const bool silenced = reminder.silenced ? *reminder.silenced : suppressed.contains(occurrence.id);
+        if (!occurrence.id.isEmpty() && !silenced) {
             const QDateTime localStart = occurrence.startTime.toLocalTime();
-            const QString text = eventReminderText(reminder.minutesBefore, formatTime(appState, localStart), occurrence.location);
+            const QString text = eventReminderText(reminder.minutesBefore, formatTime(localStart), occurrence.location);
             const QString title = occurrence.title.isEmpty() ? QCoreApplication::translate("NotificationService", "Reminder") : occurrence.title;
             lastEventId = occurrence.id;
             lastEventDate = localStart.date();
@@ -263,7 +346,7 @@ void NotificationService::pollAt(const QDateTime &now)
             if (trigger > now || anchor <= cutoff)
                 continue;
             const QDateTime localAnchor = anchor.toLocalTime();
-            const QString text = taskReminderText(minutes, dateOnly ? QString() : formatTime(appState, localAnchor), !hasDue);
+            const QString text = taskReminderText(minutes, dateOnly ? QString() : formatTime(localAnchor), !hasDue);
             const QString title = tasks.value(1).toString();
             lastEventId.clear();
             lastEventDate = localAnchor.date();

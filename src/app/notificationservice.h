@@ -6,20 +6,31 @@
 #include <QString>
 
 class AppState;
+class Database;
+class EventRepository;
+class OccurrenceSource;
+class ViewSettings;
 class QSystemTrayIcon;
 class QTimer;
 
 // Turns due reminders of events and tasks into tray messages. Every 30 s it reads the
 // unacknowledged reminders from the database, shows one message per due reminder and marks it
 // done: a single event's or task's reminder is acknowledged, a recurring event's reminder moves
-// on to its next occurrence. A click on a message brings up the event of the last message.
-// Reminders of events whose filter rule suppresses reminders are done without a message.
-// GUI thread only.
+// on to its next occurrence. The occurrences a due reminder belongs to, and whether a filter rule
+// silences them, come from the occurrence source. A click on a message brings up the event of
+// the last message. Reminders of events whose filter rule suppresses reminders (hidden ones
+// included) are done without a message; events of hidden calendars are reminded all the same.
+// GUI thread only; nothing given is owned, and all must outlive the service.
 class NotificationService : public QObject
 {
     Q_OBJECT
 
 public:
+    // The reminder rows are read from and written to `database`; series with their overrides
+    // come from `events`; times are shown in the clock of `settings` (12-hour when null).
+    NotificationService(Database *database, EventRepository *events, OccurrenceSource *occurrences,
+                        const ViewSettings *settings, QSystemTrayIcon *trayIcon, QObject *parent = nullptr);
+    // The same over the parts of an initialised state.
     NotificationService(AppState *appState, QSystemTrayIcon *trayIcon, QObject *parent = nullptr);
     ~NotificationService() override;
 
@@ -40,8 +51,12 @@ signals:
 private:
     void onMessageClicked();
     void showMessage(const QString &title, const QString &text);
+    QString formatTime(const QDateTime &dateTime) const;
 
-    AppState *appState = nullptr;
+    Database *database = nullptr;
+    EventRepository *events = nullptr;
+    OccurrenceSource *occurrences = nullptr;
+    const ViewSettings *settings = nullptr;
     QSystemTrayIcon *trayIcon = nullptr;
     QTimer *pollTimer = nullptr;
     QString lastEventId;

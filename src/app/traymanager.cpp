@@ -3,8 +3,10 @@
 #include "app/appstate.h"
 #include "app/clockformat.h"
 #include "app/occurrencesource.h"
+#include "app/synccoordinator.h"
 #include "app/traypopover.h"
 #include "app/upcomingagenda.h"
+#include "app/viewsettings.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -50,10 +52,22 @@ QString redactedFailureText(const QString &reason)
     return text;
 }
 
-TrayManager::TrayManager(AppState *appState, QWidget *mainWindow, QObject *parent)
+TrayManager::TrayManager(SyncCoordinator *sync, OccurrenceSource *occurrences, const ViewSettings *settings,
+                         PopoverFactory makePopover, QWidget *mainWindow, QObject *parent)
     : QObject(parent)
-    , appState(appState)
+    , sync(sync)
+    , occurrences(occurrences)
+    , settings(settings)
+    , makePopover(std::move(makePopover))
     , mainWindow(mainWindow)
+{
+}
+
+TrayManager::TrayManager(AppState *appState, QWidget *mainWindow, QObject *parent)
+    : TrayManager(appState ? appState->sync : nullptr, appState ? appState->occurrences : nullptr,
+                  appState ? appState->viewSettings : nullptr,
+                  [appState](QWidget *parentWindow) { return new WinTrayPopover(appState, parentWindow); }, mainWindow,
+                  parent)
 {
 }
 
@@ -88,20 +102,23 @@ void TrayManager::setup()
     });
     icon->setContextMenu(menu.get());
 
-    popover = new WinTrayPopover(appState, mainWindow);
-    connect(popover, &WinTrayPopover::openMainWindow, this, [this] {
-        if (mainWindow)
-            emit showCalendarRequested();
-    });
-    connect(popover, &WinTrayPopover::requestFocusOnEvent, this, [this](const QString &eventId, const QDate &date) {
-        if (mainWindow)
-            emit eventFocusRequested(eventId, date);
-    });
-    connect(popover, &WinTrayPopover::openSettings, this, [this] {
-        if (mainWindow)
-            emit preferencesRequested();
-    });
-    connect(popover, &WinTrayPopover::syncNowRequested, this, &TrayManager::syncNowRequested);
+    if (makePopover)
+        popover = makePopover(mainWindow);
+    if (popover) {
+        connect(popover, &WinTrayPopover::openMainWindow, this, [this] {
+            if (mainWindow)
+                emit showCalendarRequested();
+        });
+        connect(popover, &WinTrayPopover::requestFocusOnEvent, this, [this](const QString &eventId, const QDate &date) {
+            if (mainWindow)
+                emit eventFocusRequested(eventId, date);
+        });
+        connect(popover, &WinTrayPopover::openSettings, this, [this] {
+            if (mainWindow)
+                emit preferencesRequested();
+        });
+        connect(popover, &WinTrayPopover::syncNowRequested, this, &TrayManager::syncNowRequested);
+    }
 
     connect(icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick
@@ -115,12 +132,12 @@ void TrayManager::setup()
     connect(refreshTimer, &QTimer::timeout, this, &TrayManager::updateTooltip);
     refreshTimer->start();
 
-    if (appState) {
-        if (appState->occurrences)
-            connect(appState->occurrences, &OccurrenceSource::changed, this, &TrayManager::updateTooltip);
-        connect(appState, &AppState::syncBusyChanged, this, &TrayManager::updateIcon);
-        connect(appState, &AppState::lastSyncErroredChanged, this, &TrayManager::updateIcon);
-        connect(appState, &AppState::lastSyncErroredChanged, this, &TrayManager::updateTooltip);
+    if (occurrences)
+        connect(occurrences, &OccurrenceSource::changed, this, &TrayManager::updateTooltip);
+    if (sync) {
+        connect(sync, &SyncCoordinator::syncBusyChanged, this, &TrayManager::updateIcon);
+        connect(sync, &SyncCoordinator::lastSyncErroredChanged, this, &TrayManager::updateIcon);
+        connect(sync, &SyncCoordinator::lastSyncErroredChanged, this, &TrayManager::updateTooltip);
     }
 }
 
@@ -169,19 +186,34 @@ void TrayManager::updateIcon()
 {
     if (!icon)
         return;
-    const bool syncing = appState && appState->syncInFlight > 0;
-    const bool failed = appState && appState->lastSyncErrored;
+    const bool syncing = sync && sync->inFlight() > 0;
+    const bool failed = sync && sync->lastSyncErrored();
     icon->setIcon(iconForSyncState(syncing, failed));
+}
+
+QString TrayManager::tooltipText(const SyncCoordinator *sync, OccurrenceSource *occurrences,
+                                 const ViewSettings *settings)
+{
+    return tooltipFor(sync && sync->lastSyncErrored(), sync ? sync->lastSyncError() : QString(), occurrences,
+                      settings ? settings->timeFormat() : QStringLiteral("h:mm AP"));
 }
 
 QString TrayManager::tooltipText(const AppState *appState)
 {
-    if (appState && appState->lastSyncErrored) {
-        const QString reason = redactedFailureText(appState->lastSyncError);
+    return tooltipFor(appState && appState->lastSyncErrored, appState ? appState->lastSyncError : QString(),
+                      appState ? appState->occurrences : nullptr, timeFormatPattern(appState));
+}
+
+QString TrayManager::tooltipFor(bool failed, const QString &failureReason, OccurrenceSource *occurrences,
+                                const QString &timePattern)
+{
+    if (failed) {
+        const QString reason = redactedFailureText(failureReason);
         return reason.isEmpty() ? tr("Velmora Calendar — Last sync failed")
                                 : tr("Velmora Calendar — Sync failed: %1").arg(reason);
     }
-    const std::optional<Event> next = appState && appState->occurrences ? nextUpcomingEvent(*appState->occurrences, QDateTime::currentDateTime()) : std::nullopt;
+    const std::optional<Event> next =
+        occurrences ? nextUpcomingEvent(*occurrences, QDateTime::currentDateTime()) : std::nullopt;
     if (!next)
         return tr("Velmora Calendar — No upcoming events");
 
@@ -201,7 +233,7 @@ QString TrayManager::tooltipText(const AppState *appState)
     }
     const QDateTime localStart = next->startTime.toLocalTime();
     const QDate day = localStart.date();
-    const QString time = locale.toString(localStart.time(), timeFormatPattern(appState));
+    const QString time = locale.toString(localStart.time(), timePattern);
     QString when;
     if (day == today)
         when = tr("at %1").arg(time);
@@ -215,5 +247,5 @@ QString TrayManager::tooltipText(const AppState *appState)
 void TrayManager::updateTooltip()
 {
     if (icon)
-        icon->setToolTip(tooltipText(appState));
+        icon->setToolTip(tooltipText(sync, occurrences, settings));
 }

@@ -4,9 +4,13 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class AppState;
+class OccurrenceSource;
+class SyncCoordinator;
+class ViewSettings;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
@@ -16,12 +20,21 @@ class QWidget;
 // The program in the system tray: the application icon with a badge while a sync runs (blue)
 // or after one failed (red), a tooltip naming the next event or the failure, a menu and the
 // popover. Without a system tray it creates nothing. The main window's operations are reached
-// through the request signals, which the application connects. GUI thread only.
+// through the request signals, which the application connects. GUI thread only; the parts it
+// is given are not owned and must outlive it.
 class TrayManager : public QObject
 {
     Q_OBJECT
 
 public:
+    // Makes the popover that `setup` shows, as a child of the given main window.
+    using PopoverFactory = std::function<WinTrayPopover *(QWidget *mainWindow)>;
+
+    // The badge and the tooltip follow `sync`; the tooltip names the next event of `occurrences`
+    // in the clock of `settings`. Without a factory there is no popover.
+    TrayManager(SyncCoordinator *sync, OccurrenceSource *occurrences, const ViewSettings *settings,
+                PopoverFactory makePopover, QWidget *mainWindow, QObject *parent = nullptr);
+    // The same over the parts of an initialised state, with the popover over the state.
     TrayManager(AppState *appState, QWidget *mainWindow, QObject *parent = nullptr);
     ~TrayManager() override;
 
@@ -37,7 +50,10 @@ public:
 
     // The tray icon of the given sync state: the plain application icon, or one with the badge.
     static QIcon iconForSyncState(bool syncing, bool failed);
-    // The tooltip for the state's sync failure or its next upcoming event.
+    // The tooltip for the last sync failure, else the next upcoming event.
+    static QString tooltipText(const SyncCoordinator *sync, OccurrenceSource *occurrences,
+                               const ViewSettings *settings);
+    // The same from the state's sync fields and clock preference.
     static QString tooltipText(const AppState *appState);
 
 signals:
@@ -49,7 +65,13 @@ signals:
     void quitRequested();
 
 private:
-    AppState *appState = nullptr;
+    static QString tooltipFor(bool failed, const QString &reason, OccurrenceSource *occurrences,
+                              const QString &timePattern);
+
+    SyncCoordinator *sync = nullptr;
+    OccurrenceSource *occurrences = nullptr;
+    const ViewSettings *settings = nullptr;
+    PopoverFactory makePopover;
     QPointer<QWidget> mainWindow;
     QSystemTrayIcon *icon = nullptr;
     QTimer *refreshTimer = nullptr;

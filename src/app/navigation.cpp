@@ -1,0 +1,133 @@
+#include "app/navigation.h"
+
+#include "storage/preferencesrepository.h"
+
+#include <algorithm>
+
+namespace {
+
+const char viewModeKey[] = "ui/viewMode";
+const char viewDateKey[] = "ui/viewDate";
+const char weekHorizonKey[] = "ui/weekHorizon";
+
+} // namespace
+
+QString normalizedViewMode(const QString &mode)
+{
+    if (mode == u"agenda" || mode == u"list")
+        return QStringLiteral("week");
+    return mode;
+}
+
+Navigation::Navigation(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void Navigation::setPreferences(PreferencesRepository *preferences)
+{
+    m_preferences = preferences;
+}
+
+void Navigation::restore()
+{
+    m_currentDate = QDate::currentDate();
+    if (!m_preferences)
+        return;
+    m_viewMode = normalizedViewMode(m_preferences->get(QString::fromLatin1(viewModeKey), QStringLiteral("week")));
+    m_weekHorizon = std::clamp(m_preferences->getInt(QString::fromLatin1(weekHorizonKey), 7), minimumWeekHorizon,
+                               maximumWeekHorizon);
+}
+
+NavEntry Navigation::currentEntry() const
+{
+    return NavEntry{m_viewMode, m_currentDate, m_weekHorizon};
+}
+
+void Navigation::recordHistory()
+{
+    if (m_navigatingHistory)
+        return;
+    m_backStack.append(currentEntry());
+    m_forwardStack.clear();
+}
+
+void Navigation::setCurrentDate(const QDate &date)
+{
+    if (!date.isValid() || date == m_currentDate)
+        return;
+    recordHistory();
+    m_currentDate = date;
+    if (m_preferences)
+        m_preferences->set(QString::fromLatin1(viewDateKey), date.toString(Qt::ISODate));
+    emit currentDateChanged(date);
+}
+
+void Navigation::setViewMode(const QString &mode)
+{
+    const QString normalized = normalizedViewMode(mode);
+    if (normalized == m_viewMode)
+        return;
+    recordHistory();
+    m_viewMode = normalized;
+    if (m_preferences)
+        m_preferences->set(QString::fromLatin1(viewModeKey), normalized);
+    emit viewModeChanged(normalized);
+}
+
+void Navigation::navigateTo(const QString &mode, const QDate &date)
+{
+    const QString normalized = normalizedViewMode(mode);
+    const bool modeChanges = normalized != m_viewMode;
+    const bool dateChanges = date.isValid() && date != m_currentDate;
+    if (!modeChanges && !dateChanges)
+        return;
+    recordHistory();
+    const bool wasNavigating = m_navigatingHistory;
+    m_navigatingHistory = true;
+    if (dateChanges)
+        setCurrentDate(date);
+    if (modeChanges)
+        setViewMode(normalized);
+    m_navigatingHistory = wasNavigating;
+}
+
+void Navigation::setWeekHorizon(int days)
+{
+    const int clamped = std::clamp(days, minimumWeekHorizon, maximumWeekHorizon);
+    if (clamped == m_weekHorizon)
+        return;
+    recordHistory();
+    m_weekHorizon = clamped;
+    if (m_preferences)
+        m_preferences->setInt(QString::fromLatin1(weekHorizonKey), clamped);
+    emit weekHorizonChanged(clamped);
+}
+
+void Navigation::applyHistoryEntry(const NavEntry &entry)
+{
+    m_navigatingHistory = true;
+    if (entry.viewMode != m_viewMode)
+        setViewMode(entry.viewMode);
+    if (entry.date.isValid() && entry.date != m_currentDate)
+        setCurrentDate(entry.date);
+    if (entry.weekHorizon != m_weekHorizon)
+        setWeekHorizon(entry.weekHorizon);
+    m_navigatingHistory = false;
+}
+
+void Navigation::goBack()
+{
+    if (m_backStack.isEmpty())
+        return;
+    m_forwardStack.append(currentEntry());
+    applyHistoryEntry(m_backStack.takeLast());
+}
+
+void Navigation::goForward()
+{
+    if (m_forwardStack.isEmpty())
+        return;
+    m_backStack.append(currentEntry());
+    applyHistoryEntry(m_forwardStack.takeLast());
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class PreferencesRepository;
+
+// One step of the navigation history.
+struct NavEntry
+{
+    QString viewMode;
+    QDate date;
+    int weekHorizon = 7;
+};
+
+// "agenda" and "list" are shown as "week"; every other key is kept as given.
+QString normalizedViewMode(const QString &mode);
+
+// Where the views are: the shown date, the view mode and the multi-day horizon, with a back and
+// forward history of the three. A real change of any of them records the place it left (one
+// entry for a combined `navigateTo`, none while a history step applies its parts), writes its
+// preference and announces itself. Neither stack has a size limit. Without a preferences store
+// nothing is written. GUI thread only; the store is not owned and must outlive it.
+class Navigation : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Navigation(QObject *parent = nullptr);
+
+    static constexpr int minimumWeekHorizon = 2;
+    static constexpr int maximumWeekHorizon = 21;
+
+    void setPreferences(PreferencesRepository *preferences);
+    // The place of the last run: the stored mode ("ui/viewMode", default "week") and horizon
+    // ("ui/weekHorizon", clamped, default 7), and today's date. Records no history and announces
+    // nothing.
+    void restore();
+
+    QDate currentDate() const { return m_currentDate; }
+    QString viewMode() const { return m_viewMode; }
+    int weekHorizon() const { return m_weekHorizon; }
+    const QList<NavEntry> &backStack() const { return m_backStack; }
+    const QList<NavEntry> &forwardStack() const { return m_forwardStack; }
+    bool isNavigatingHistory() const { return m_navigatingHistory; }
+
+    // An invalid or unchanged date does nothing.
+    void setCurrentDate(const QDate &date);
+    void setViewMode(const QString &mode);
+    // A date change and a mode change as one history entry; the date is announced first.
+    void navigateTo(const QString &mode, const QDate &date);
+    // Clamped to 2..21.
+    void setWeekHorizon(int days);
+    // One step through the history; nothing when that side is empty.
+    void goBack();
+    void goForward();
+
+signals:
+    void currentDateChanged(const QDate &date);
+    void viewModeChanged(const QString &mode);
+    void weekHorizonChanged(int days);
+
+private:
+    // The state hub's public fields of the same names refer to these members.
+    friend class AppState;
+
+    NavEntry currentEntry() const;
+    void recordHistory();
+    void applyHistoryEntry(const NavEntry &entry);
+
+    PreferencesRepository *m_preferences = nullptr;
+    QDate m_currentDate;
+    QString m_viewMode;
+    int m_weekHorizon = 7;
+    QList<NavEntry> m_backStack;
+    QList<NavEntry> m_forwardStack;
+    bool m_navigatingHistory = false;
+};
