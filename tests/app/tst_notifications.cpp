@@ -1,7 +1,9 @@
 #include "app/appstate.h"
 #include "app/clockformat.h"
 #include "app/notificationservice.h"
+#include "app/occurrencesource.h"
 #include "app/statefixture.h"
+#include "storage/calendarrepository.h"
 #include "storage/database.h"
 #include "storage/eventrepository.h"
 #include "storage/filterrulerepository.h"
@@ -305,6 +307,64 @@ private slots:
         QCOMPARE(QDateTime::fromString(reminderColumn("reminders", "q-r", "trigger_time").toString(), Qt::ISODate),
                  at(7, 9, 55));
         QVERIFY(pollAt(service, at(6, 9, 56)).isEmpty());
+    }
+
+    void remindersFollowTheSourceNotTheShownGroup()
+    {
+        // A calendar the views do not show still reminds; an event a rule hides is done in silence.
+        Calendar hidden;
+        hidden.id = "hidden";
+        hidden.accountId = "personal-local-account";
+        hidden.name = "Hidden";
+        hidden.url = "local://calendar/hidden";
+        hidden.isVisible = false;
+        hidden.createdAt = hidden.updatedAt = QDateTime::currentDateTimeUtc();
+        QVERIFY(state->calendars->insert(hidden));
+        FilterRule hide;
+        hide.id = "rule-hide";
+        hide.name = "Hide";
+        hide.type = "pattern";
+        hide.conditions = R"({"runtimeType":"pattern","titleContains":["secret"]})";
+        hide.action = "hide";
+        hide.createdAt = hide.updatedAt = QDateTime::currentDateTimeUtc();
+        QVERIFY(state->filterRules->insert(hide));
+
+        Event unseen = eventAt("u", at(6, 10), 5);
+        unseen.calendarId = "hidden";
+        Event secret = eventAt("s", at(6, 10), 5);
+        secret.title = "secret";
+        Event secretSeries = eventAt("ss", at(6, 10), 5, "FREQ=DAILY");
+        secretSeries.title = "secret daily";
+        // A daily series in the hidden calendar whose occurrence of the 6th moved from 10:00 to 14:00.
+        Event daily = eventAt("w", at(5, 10), 10, "FREQ=DAILY");
+        daily.calendarId = "hidden";
+        Event moved = eventAt("w-moved", at(6, 14), 0);
+        moved.calendarId = "hidden";
+        moved.uid = "w";
+        moved.title = "Moved";
+        moved.masterEventUid = "w";
+        moved.recurrenceId = at(6, 10).toUTC().toString("yyyyMMdd'T'HHmmss'Z'");
+        moved.reminders.clear();
+        for (const Event &event : {unseen, secret, secretSeries, daily, moved})
+            QVERIFY(state->events->insert(event));
+        QVERIFY(!state->occurrences->activeCalendarIds().contains("hidden"));
+
+        NotificationService service(state->database, state->events, state->occurrences, state->viewSettings, nullptr);
+        QCOMPARE(pollAt(service, at(6, 9, 55)), QStringList{"Event u | In 5 minutes (" + formatTime(state, at(6, 10)) + ")"});
+        QCOMPARE(reminderColumn("reminders", "s-r", "acknowledged").toInt(), 1);
+        QCOMPARE(QDateTime::fromString(reminderColumn("reminders", "ss-r", "trigger_time").toString(), Qt::ISODate),
+                 at(7, 9, 55));
+
+        // The series' occurrences are the source's answer for its calendar. The source reads only
+        // the overrides in its range, yet the slot the 6th's occurrence left stays silent (the
+        // 5th's has begun), and the moved occurrence reminds at its own time.
+        QCOMPARE(QDateTime::fromString(reminderColumn("reminders", "w-r", "trigger_time").toString(), Qt::ISODate),
+                 at(6, 13, 50));
+        const int loads = state->occurrences->loadCount();
+        QCOMPARE(pollAt(service, at(6, 13, 50)), QStringList{"Moved | In 10 minutes (" + formatTime(state, at(6, 14)) + ")"});
+        QVERIFY(state->occurrences->loadCount() > loads);
+        QCOMPARE(QDateTime::fromString(reminderColumn("reminders", "w-r", "trigger_time").toString(), Qt::ISODate),
+                 at(7, 9, 50));
     }
 
     void tasksRemindByDueOrStart()
