@@ -289,8 +289,9 @@ void NotificationService::pollAt(const QDateTime &now)
     }
     query.finish();
 
-    // Reminders whose filter rule asks for silence are done without a message. The source
-    // decided single events; an occurrence of a series is decided alone (its id is the series').
+    // Reminders whose filter rule asks for silence are done without a message. The source's
+    // answer decided single events; the firing occurrence of a series is decided here on its own,
+    // since the answer names silenced ids and a series' occurrences share one.
     QSet<QString> suppressed;
     if (occurrences) {
         QList<Event> candidates;
