@@ -5,6 +5,7 @@
 #include "app/occurrencesource.h"
 #include "app/quickadd.h"
 #include "app/upcomingagenda.h"
+#include "app/viewsettings.h"
 #include "model/nlparser.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
@@ -70,6 +71,14 @@ void setTextColor(QWidget *widget, const QColor &color)
 }
 
 } // namespace
+
+QString WinTrayPopover::clockPattern() const
+{
+    // The cached settings when the state has them; the preference itself otherwise.
+    if (appState && appState->viewSettings)
+        return appState->viewSettings->timeFormat();
+    return timeFormatPattern(appState);
+}
 
 WinTrayPopover::WinTrayPopover(AppState *appState, QWidget *parent)
     : QFrame(parent, Qt::Popup)
@@ -315,7 +324,7 @@ void WinTrayPopover::addPlaceholder(const QString &text)
 void WinTrayPopover::addEventItem(const Event &event, const QString &color)
 {
     const QString when = event.isAllDay ? tr("All-day")
-                                        : event.startTime.toLocalTime().toString(timeFormatPattern(appState));
+                                        : event.startTime.toLocalTime().toString(clockPattern());
     auto *item = new QListWidgetItem(QStringLiteral("%1  %2").arg(when, event.title), eventList);
     item->setIcon(QIcon(dotPixmap(12, QRectF(1, 1, 10, 10), QColor(color))));
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
@@ -337,7 +346,7 @@ QString WinTrayPopover::relativeTimeText(qint64 seconds)
 void WinTrayPopover::refreshNextEventCard()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    const QString pattern = timeFormatPattern(appState);
+    const QString pattern = clockPattern();
     headerLabel->setText(QLocale().toString(now.date(), QStringLiteral("dddd, MMM d")) + QStringLiteral("  ·  ")
                          + QLocale().toString(now.time(), pattern));
     if (!nextEvent)
@@ -380,7 +389,7 @@ void WinTrayPopover::updatePreview(const QString &text)
         previewLabel->setText(quickAddRefusalText(plan.refusal));
         return;
     }
-    const QString pattern = timeFormatPattern(appState);
+    const QString pattern = clockPattern();
     const QLocale locale;
     const QString datePattern = QStringLiteral("ddd, MMM d");
     QString preview;

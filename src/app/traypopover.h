@@ -62,6 +62,8 @@ private:
     void addSectionHeader(const QString &text);
     void addPlaceholder(const QString &text);
     void addEventItem(const Event &event, const QString &color);
+    // The user's clock format.
+    QString clockPattern() const;
 
     AppState *appState = nullptr;
     QLabel *headerLabel = nullptr;
