@@ -219,8 +219,8 @@ void NotificationService::pollAt(const QDateTime &now)
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral(
             "SELECT r.id, e.title, e.start_time, e.location, r.minutes_before,        r.trigger_time, e.id, "
-            "e.recurrence_rule, e.calendar_id FROM reminders r JOIN events e ON r.event_id = e.id WHERE r.acknowledged = 0 "
-            "AND e.deleted_at IS NULL ORDER BY r.trigger_time ASC"))) {
+            "e.recurrence_rule, e.calendar_id FROM reminders r JOIN events e ON r.event_id = e.id "
+            "WHERE r.acknowledged = 0 AND e.deleted_at IS NULL ORDER BY r.trigger_time ASC"))) {
         qWarning() << "NotificationService poll failed:" << query.lastError().text();
         return;
     }

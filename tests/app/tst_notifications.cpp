@@ -350,7 +350,8 @@ private slots:
         QVERIFY(!state->occurrences->activeCalendarIds().contains("hidden"));
 
         NotificationService service(state->database, state->events, state->occurrences, state->viewSettings, nullptr);
-        QCOMPARE(pollAt(service, at(6, 9, 55)), QStringList{"Event u | In 5 minutes (" + formatTime(state, at(6, 10)) + ")"});
+        QCOMPARE(pollAt(service, at(6, 9, 55)),
+                 QStringList{"Event u | In 5 minutes (" + formatTime(state, at(6, 10)) + ")"});
         QCOMPARE(reminderColumn("reminders", "s-r", "acknowledged").toInt(), 1);
         QCOMPARE(QDateTime::fromString(reminderColumn("reminders", "ss-r", "trigger_time").toString(), Qt::ISODate),
                  at(7, 9, 55));
@@ -361,7 +362,8 @@ private slots:
         QCOMPARE(QDateTime::fromString(reminderColumn("reminders", "w-r", "trigger_time").toString(), Qt::ISODate),
                  at(6, 13, 50));
         const int loads = state->occurrences->loadCount();
-        QCOMPARE(pollAt(service, at(6, 13, 50)), QStringList{"Moved | In 10 minutes (" + formatTime(state, at(6, 14)) + ")"});
+        QCOMPARE(pollAt(service, at(6, 13, 50)),
+                 QStringList{"Moved | In 10 minutes (" + formatTime(state, at(6, 14)) + ")"});
         QVERIFY(state->occurrences->loadCount() > loads);
         QCOMPARE(QDateTime::fromString(reminderColumn("reminders", "w-r", "trigger_time").toString(), Qt::ISODate),
                  at(7, 9, 50));
