@@ -48,7 +48,9 @@ QString storedUtcText(const QDateTime &value)
 // order.
 QList<Event> occurrencesStartingIn(const QList<Event> &series, const QDateTime &from, const QDateTime &to)
 {
-    QList<Event> occurrences = expandRecurrences(series, from, to.addSecs(1));
+    // Expanded from a second earlier: an occurrence without length starting at `from` ends there
+    // and would not overlap a range that begins at `from`.
+    QList<Event> occurrences = expandRecurrences(series, from.addSecs(-1), to.addSecs(1));
     occurrences.removeIf([&](const Event &occurrence) {
         return occurrence.status == QLatin1String("cancelled") || occurrence.startTime < from || occurrence.startTime > to;
     });
@@ -96,7 +98,8 @@ QList<Event> seriesOf(const Event &master, QSqlDatabase &db, EventRepository *ev
 std::optional<std::pair<Event, bool>> singleFromSource(OccurrenceSource &source, const QString &eventId,
                                                       const QString &calendarId, const QDateTime &start)
 {
-    const Occurrences answer = source.load(start, start.addSecs(1), {calendarId});
+    // From a second earlier: an event without length ends at its start.
+    const Occurrences answer = source.load(start.addSecs(-1), start.addSecs(1), {calendarId});
     for (const Event &occurrence : answer.events) {
         if (occurrence.id == eventId && occurrence.startTime == start)
             return std::pair<Event, bool>(occurrence, answer.reminderSuppressedIds.contains(eventId));
@@ -115,7 +118,8 @@ std::optional<std::pair<Event, bool>> singleFromSource(OccurrenceSource &source,
 std::optional<QList<Event>> seriesFromSource(OccurrenceSource &source, const Event &master, const QList<Event> &series,
                                              const QDateTime &from, const QDateTime &to)
 {
-    const Occurrences answer = source.load(from, to.addSecs(1), {master.calendarId});
+    // From a second earlier, as occurrencesStartingIn: an occurrence without length at `from`.
+    const Occurrences answer = source.load(from.addSecs(-1), to.addSecs(1), {master.calendarId});
     if (answer.hiddenCount > 0)
         return std::nullopt;
     QSet<QString> overridden;

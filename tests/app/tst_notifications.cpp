@@ -212,6 +212,20 @@ private slots:
         QCOMPARE(pollAt(service, at(11, 8, 50)).size(), 1);
     }
 
+    void momentSeriesRemindsEveryOccurrence()
+    {
+        // A series of moments (end equal to start): each occurrence starts exactly where the
+        // window of its trigger begins.
+        Event moment = eventAt("moment", at(6, 9), 10, "FREQ=DAILY");
+        moment.endTime = moment.startTime;
+        QVERIFY(state->events->insert(moment));
+        NotificationService service(state, nullptr);
+        QCOMPARE(pollAt(service, at(6, 8, 50)).size(), 1);
+        QCOMPARE(QDateTime::fromString(reminderColumn("reminders", "moment-r", "trigger_time").toString(), Qt::ISODate),
+                 at(7, 8, 50));
+        QCOMPARE(pollAt(service, at(7, 8, 50)).size(), 1);
+    }
+
     void beganOccurrenceIsNeverAnnounced()
     {
         QVERIFY(state->events->insert(eventAt("daily", at(6, 9), 10, "FREQ=DAILY")));
