@@ -111,6 +111,25 @@ void BM_AgendaReloadToFirstScreen(benchmark::State &bench)
 }
 BENCHMARK(BM_AgendaReloadToFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// What the agenda's reads cost after a change of unknown calendars: the source's answer for the
+// first `days` days of the busy month (with the day of margin on both sides the agenda reads).
+// The part that does not grow with the days is the source's own; the rest is what reading the
+// first days first saves the first screen.
+void BM_SourceColdLoad(benchmark::State &bench)
+{
+    AppState *state = fixture().state.get();
+    const QStringList ids = state->occurrences->activeCalendarIds();
+    const QDateTime from(firstDay().addDays(-1), QTime(0, 0));
+    const QDateTime to = from.addDays(int(bench.range(0)) + 2);
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        emit state->events->eventsChanged(QSet<QString>{QString()}, ChangeOrigin::User);
+        bench.ResumeTiming();
+        benchmark::DoNotOptimize(state->occurrences->load(from, to, ids));
+    }
+}
+BENCHMARK(BM_SourceColdLoad)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(3)->Arg(7)->Arg(30);
+
 // The slices from the event loop that make the rest of the list after the first screen.
 void BM_AgendaSlices(benchmark::State &bench)
 {
@@ -154,8 +173,10 @@ void BM_AgendaUnchangedReload(benchmark::State &bench)
     agenda.reload();
     agenda.finishBuilding();
     const int made = agenda.rowsMade();
-    for (auto _ : bench)
+    for (auto _ : bench) {
         agenda.reload();
+        agenda.finishBuilding();  // a busy range reads its first days first and the rest after
+    }
     bench.counters["rows_rebuilt"] = double(agenda.rowsMade() - made);
 }
 BENCHMARK(BM_AgendaUnchangedReload)->Unit(benchmark::kMillisecond);
@@ -180,14 +201,22 @@ void BM_EventPopoverLargeDescription(benchmark::State &bench)
     html += QStringLiteral("</body></html>");
     event.description = html;
     QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
+    QCoreApplication::processEvents();
+    qint64 longestLoopPass = 0;
     for (auto _ : bench) {
         auto *popover = new EventDetailsPopover(state, event, &host);
         showPopoverNear(popover, QRect(100, 100, 200, 40));
         paint(&host, image);
         bench.PauseTiming();
+        // What the popover leaves to the event loop: the rest of the description's layout.
+        QElapsedTimer timer;
+        timer.start();
+        QCoreApplication::processEvents();
+        longestLoopPass = std::max(longestLoopPass, timer.elapsed());
         delete popover;
         bench.ResumeTiming();
     }
+    bench.counters["longest_loop_pass_ms"] = double(longestLoopPass);
 }
 BENCHMARK(BM_EventPopoverLargeDescription)->Unit(benchmark::kMillisecond);
 

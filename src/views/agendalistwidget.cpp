@@ -35,6 +35,9 @@ namespace {
 constexpr qint64 sliceBudgetMs = 8;
 constexpr qint64 disposeBudgetMs = 4;
 constexpr int firstScreenItems = 24;
+// The days a reload reads first; when they hold a first screen, the rest of the range is read
+// from the event loop.
+constexpr int firstDays = 3;
 // Items per block of the list. Every slice makes Qt lay out its list again; in blocks, that is the
 // page's few blocks and the one block that grew, rather than every row made so far.
 constexpr int blockSize = 48;
@@ -128,7 +131,15 @@ AgendaListWidget::AgendaListWidget(AppState *state, bool showEmptyDays, int days
     connect(m_sliceTimer, &QTimer::timeout, this, [this] {
         QElapsedTimer timer;
         timer.start();
-        buildSlice(sliceBudgetMs, m_sliceItems);
+        if (m_restPending) {
+            loadRest();
+        } else if (m_rebuildPending) {
+            m_rebuildPending = false;
+            showLoaded(std::move(m_rest));
+            m_rest = Loaded();
+        } else {
+            buildSlice(sliceBudgetMs, m_sliceItems);
+        }
         noteBlock(timer.elapsed());
     });
     m_disposeTimer = new QTimer(this);
@@ -335,68 +346,46 @@ bool AgendaListWidget::todayHasEndedBy(const QDateTime &now) const
     return false;
 }
 
-bool AgendaListWidget::sameContents(const QList<PlanItem> &plan, const QList<Event> &events, const QList<Task> &tasks,
-                                    const AgendaRowContext &context, const QDate &today) const
+bool AgendaListWidget::sameItems(const Loaded &loaded, qsizetype count) const
 {
-    if (!m_hasContents || today != m_today || plan.size() != m_plan.size()
-        || context.calendarColors != m_context.calendarColors
-        || context.syncableCalendarIds != m_context.syncableCalendarIds)
+    if (!m_hasContents || loaded.today != m_today || count > loaded.plan.size() || count > m_plan.size()
+        || loaded.context.calendarColors != m_context.calendarColors
+        || loaded.context.syncableCalendarIds != m_context.syncableCalendarIds)
         return false;
-    for (qsizetype i = 0; i < plan.size(); ++i) {
-        const PlanItem &now = plan.at(i);
+    for (qsizetype i = 0; i < count; ++i) {
+        const PlanItem &now = loaded.plan.at(i);
         const PlanItem &shown = m_plan.at(i);
         if (now.kind != shown.kind || now.date != shown.date)
             return false;
-        if (now.kind == PlanItem::EventRow && !sameEventRow(events.at(now.index), m_events.at(shown.index)))
+        if (now.kind == PlanItem::EventRow && !sameEventRow(loaded.events.at(now.index), m_events.at(shown.index)))
             return false;
         if (now.kind == PlanItem::TaskRow) {
-            const Task &task = tasks.at(now.index);
+            const Task &task = loaded.tasks.at(now.index);
             const Task &shownTask = m_tasks.at(shown.index);
-            if (!sameTaskRow(task, shownTask) || isTaskOverdue(task, today) != isTaskOverdue(shownTask, today))
+            if (!sameTaskRow(task, shownTask)
+                || isTaskOverdue(task, loaded.today) != isTaskOverdue(shownTask, loaded.today))
                 return false;
         }
     }
     return true;
 }
 
-void AgendaListWidget::reload()
+AgendaListWidget::Loaded AgendaListWidget::load(const QDate &rangeStart, int days, const QDateTime &now,
+                                                const QStringList &ids) const
 {
-    QElapsedTimer timer;
-    timer.start();
-    m_stale = false;
-    const QStringList ids = m_state->occurrences->activeCalendarIds();
-    if (ids.isEmpty()) {
-        ++m_generation;
-        m_sliceTimer->stop();
-        if (!m_plan.isEmpty()) {
-            retirePage();
-            startPage();
-            m_page->show();
-        }
-        m_plan.clear();
-        m_nextItem = 0;
-        m_hasContents = false;
-        m_stack->setCurrentIndex(1);
-        noteBlock(timer.elapsed());
-        return;
-    }
-
-    const QDateTime now = m_clock();
-    const QDate today = now.date();
-    const QDate rangeStart = rangeStartFor(today);
-    m_changedSinceLoad = false;
-    m_rangeStart = rangeStart;
-    m_calendarIds = ids;
-    const QDate rangeEnd = rangeStart.addDays(m_days);  // exclusive
+    Loaded loaded;
+    loaded.today = now.date();
+    const QDate &today = loaded.today;
+    const QDate rangeEnd = rangeStart.addDays(days);  // exclusive
     const QDateTime from(rangeStart, QTime(0, 0));
-    const QDateTime to = from.addDays(m_days);
     // Date-only and all-day values sit at midnight UTC, up to a day away from local midnight:
     // the reads reach a day further on both sides and the days are picked below.
     const QDateTime readFrom = from.addDays(-1);
-    const QDateTime readTo = to.addDays(1);
+    const QDateTime readTo = from.addDays(days + 1);
 
     const Occurrences occurrences = m_state->occurrences->load(readFrom, readTo, ids);
-    QList<Event> events = occurrences.events;
+    loaded.events = occurrences.events;
+    const QList<Event> &events = loaded.events;
     QMap<QDate, QList<int>> eventsByDay;
     for (int i = 0; i < events.size(); ++i) {
         const Event &event = events.at(i);
@@ -417,7 +406,11 @@ void AgendaListWidget::reload()
         });
     }
 
-    QList<Task> tasks = m_state->tasks->getInRange(readFrom, readTo, ids);
+    // Tasks are read for the whole range even for its first days: one read gives one order of
+    // equal tasks, so the first days list them as the whole range does.
+    const QDateTime wholeTo = QDateTime(rangeStart, QTime(0, 0)).addDays(m_days + 1);
+    loaded.tasks = m_state->tasks->getInRange(readFrom, std::max(readTo, wholeTo), ids);
+    const QList<Task> &tasks = loaded.tasks;
     QMap<QDate, QList<int>> tasksByDay;
     for (int i = 0; i < tasks.size(); ++i) {
         const Task &task = tasks.at(i);
@@ -437,41 +430,121 @@ void AgendaListWidget::reload()
         std::stable_sort(list.begin(), list.end(), [&tasks](int a, int b) { return taskLess(tasks.at(a), tasks.at(b)); });
     }
 
-    AgendaRowContext context{occurrences.calendarColors, occurrences.syncableCalendarIds};
-    QList<PlanItem> plan;
+    loaded.context = AgendaRowContext{occurrences.calendarColors, occurrences.syncableCalendarIds};
     for (QDate d = rangeStart; d < rangeEnd; d = d.addDays(1)) {
         const QList<int> dayEvents = eventsByDay.value(d);
         const QList<int> dayTasks = tasksByDay.value(d);
         if (dayEvents.isEmpty() && dayTasks.isEmpty() && !m_showEmptyDays)
             continue;
-        plan.append({PlanItem::Header, d, -1});
+        loaded.plan.append({PlanItem::Header, d, -1});
         for (int index : dayEvents)
-            plan.append({PlanItem::EventRow, d, index});
+            loaded.plan.append({PlanItem::EventRow, d, index});
         for (int index : dayTasks)
-            plan.append({PlanItem::TaskRow, d, index});
+            loaded.plan.append({PlanItem::TaskRow, d, index});
+    }
+    return loaded;
+}
+
+void AgendaListWidget::reload()
+{
+    QElapsedTimer timer;
+    timer.start();
+    m_stale = false;
+    m_restPending = false;
+    m_rebuildPending = false;
+    const QStringList ids = m_state->occurrences->activeCalendarIds();
+    if (ids.isEmpty()) {
+        ++m_generation;
+        m_sliceTimer->stop();
+        if (!m_plan.isEmpty()) {
+            retirePage();
+            startPage();
+            m_page->show();
+        }
+        m_plan.clear();
+        m_nextItem = 0;
+        m_hasContents = false;
+        m_stack->setCurrentIndex(1);
+        noteBlock(timer.elapsed());
+        return;
     }
 
-    if (sameContents(plan, events, tasks, context, today)) {
+    const QDateTime now = m_clock();
+    const QDate rangeStart = rangeStartFor(now.date());
+    m_changedSinceLoad = false;
+    m_rangeStart = rangeStart;
+    m_calendarIds = ids;
+    m_loadTime = now;
+
+    // A busy range starts from its first days: when they alone fill the first screen, the rest
+    // is read from the event loop, and the first screen need not wait for it.
+    if (m_days > firstDays) {
+        Loaded first = load(rangeStart, firstDays, now, ids);
+        if (first.plan.size() >= firstScreenItems) {
+            m_restPending = true;
+            if (sameItems(first, first.plan.size())) {
+                // The same first days as shown: the rows stay, and the rest is compared later.
+                m_sliceTimer->start();
+                noteBlock(timer.elapsed());
+                return;
+            }
+            showLoaded(std::move(first));
+            noteBlock(timer.elapsed());
+            return;
+        }
+    }
+    Loaded loaded = load(rangeStart, m_days, now, ids);
+    if (loaded.plan.size() == m_plan.size() && !isBuildingRest() && sameItems(loaded, loaded.plan.size())) {
         noteBlock(timer.elapsed());
         return;  // the same contents: keep the rows (and any slices still to come)
     }
+    showLoaded(std::move(loaded));
+    noteBlock(timer.elapsed());
+}
 
+void AgendaListWidget::showLoaded(Loaded &&loaded)
+{
     ++m_generation;
     m_sliceTimer->stop();
     retirePage();
     startPage();
-    m_plan = plan;
-    m_events = events;
-    m_tasks = tasks;
-    m_context = context;
-    m_today = today;
+    m_plan = std::move(loaded.plan);
+    m_events = std::move(loaded.events);
+    m_tasks = std::move(loaded.tasks);
+    m_context = std::move(loaded.context);
+    m_today = loaded.today;
     m_hasContents = true;
     m_nextItem = 0;
     buildSlice(0, firstScreenItems);
     // Shown after its first rows are in, so that they are shown with it rather than one by one.
     m_page->show();
     m_stack->setCurrentIndex(m_plan.isEmpty() ? 1 : 0);
-    noteBlock(timer.elapsed());
+    if (m_restPending)
+        m_sliceTimer->start();
+}
+
+void AgendaListWidget::loadRest()
+{
+    // The whole range, read as one: its first days list what the first read listed, so the rows
+    // made from that read stay when they are the same, and only what follows is made.
+    m_restPending = false;
+    Loaded loaded = load(m_rangeStart, m_days, m_loadTime, m_calendarIds);
+    if (loaded.plan.size() >= m_nextItem && sameItems(loaded, m_nextItem)) {
+        m_plan = std::move(loaded.plan);
+        m_events = std::move(loaded.events);
+        m_tasks = std::move(loaded.tasks);
+        m_context = std::move(loaded.context);
+        if (m_nextItem < m_plan.size())
+            m_sliceTimer->start();
+        else if (!m_retiredPages.isEmpty())
+            m_disposeTimer->start();
+        return;
+    }
+    // Something after the first days changed while the rows shown stayed: a new page, made in
+    // the next slice, so that this one holds only the read.
+    m_rest = std::move(loaded);
+    m_rebuildPending = true;
+    m_sliceTimer->start();
 }
 
 void AgendaListWidget::buildSlice(qint64 budgetMs, int maximumItems)
@@ -508,7 +581,7 @@ void AgendaListWidget::buildSlice(qint64 budgetMs, int maximumItems)
     const qint64 elapsedUs = std::max<qint64>(timer.nsecsElapsed() / 1000, 1);
     if (made > 0)
         m_sliceItems = int(std::clamp<qint64>(made * sliceBudgetMs * 1000 / elapsedUs, 4, 400));
-    if (m_nextItem < m_plan.size()) {
+    if (m_nextItem < m_plan.size() || isBuildingRest()) {
         m_sliceTimer->start();  // a newer reload stops it and starts over
     } else {
         m_sliceTimer->stop();
@@ -519,8 +592,18 @@ void AgendaListWidget::buildSlice(qint64 budgetMs, int maximumItems)
 
 void AgendaListWidget::finishBuilding()
 {
-    while (m_nextItem < m_plan.size())
-        buildSlice(0, int(m_plan.size()));
+    while (isBuilding()) {
+        if (m_restPending) {
+            loadRest();
+        } else if (m_rebuildPending) {
+            m_rebuildPending = false;
+            showLoaded(std::move(m_rest));
+            m_rest = Loaded();
+        } else {
+            buildSlice(0, int(m_plan.size()));
+        }
+    }
+    m_sliceTimer->stop();
 }
 
 QWidget *AgendaListWidget::makeItem(const PlanItem &item)

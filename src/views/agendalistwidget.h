@@ -21,7 +21,9 @@ class QVBoxLayout;
 // tasks, for the calendars of the active group after the filter rules. It reloads 120 ms after
 // the last change notice (events, tasks, calendars, rules, group, current date) and once a
 // minute; a reload that finds the same contents keeps its rows. Rows beyond the first screen are
-// made in short slices from the event loop, and a newer reload drops the unfinished ones.
+// made in short slices from the event loop, and a newer reload drops the unfinished ones. When the
+// first days of the range fill the first screen, a reload reads only them and the rest of the
+// range follows from the event loop; the rows end as one read of the whole range makes them.
 class AgendaListWidget : public QWidget
 {
     Q_OBJECT
@@ -44,7 +46,7 @@ public:
     void setClock(std::function<QDateTime()> clock);
     // Makes every row of the last reload that is still waiting for its slice, in one go.
     void finishBuilding();
-    bool isBuilding() const { return m_nextItem < m_plan.size(); }
+    bool isBuilding() const { return m_nextItem < m_plan.size() || isBuildingRest(); }
     // Read-only views of the last reload, for tests and benchmarks.
     int currentPage() const;
     QList<QWidget *> items() const;  // headers and rows in list order
@@ -67,6 +69,15 @@ private:
         QDate date;
         int index = -1;  // into m_events or m_tasks
     };
+    // What one read of the stores lists, in order.
+    struct Loaded
+    {
+        QList<PlanItem> plan;
+        QList<Event> events;
+        QList<Task> tasks;
+        AgendaRowContext context;
+        QDate today;
+    };
 
     // A change notice: the stores, the group or the date may list other rows now.
     void noteChange();
@@ -78,8 +89,15 @@ private:
     void startPage();
     void retirePage();
     void disposeSlice();
-    bool sameContents(const QList<PlanItem> &plan, const QList<Event> &events, const QList<Task> &tasks,
-                      const AgendaRowContext &context, const QDate &today) const;
+    // What the first `days` days from `rangeStart` list at `now`.
+    Loaded load(const QDate &rangeStart, int days, const QDateTime &now, const QStringList &ids) const;
+    // Whether the first `count` items of a read are those of the rows shown, with the same contents.
+    bool sameItems(const Loaded &loaded, qsizetype count) const;
+    // Puts a read on a new page and makes its first screen.
+    void showLoaded(Loaded &&loaded);
+    // Reads the whole range after a reload that read its first days only.
+    void loadRest();
+    bool isBuildingRest() const { return m_restPending || m_rebuildPending; }
     // Makes up to `maximumItems` of the plan's next items, stopping early once `budgetMs` (when
     // above 0) has passed.
     void buildSlice(qint64 budgetMs, int maximumItems);
@@ -129,4 +147,10 @@ private:
     int m_sliceItems = 32;  // items the next slice makes, following the pace of the last one
     qint64 m_longestSliceMs = 0;
     bool m_stale = false;
+    // A reload that read only its first days: the rest of the range is still to be read (at the
+    // reload's time), or was read and differs from the rows shown, which a new page replaces.
+    QDateTime m_loadTime;
+    bool m_restPending = false;
+    bool m_rebuildPending = false;
+    Loaded m_rest;
 };

@@ -34,7 +34,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QTimer>
 #include <QUrl>
@@ -64,7 +66,10 @@ QString newId()
 // answers a size question (and again to restore its own width), which a popover asks many times:
 // this label answers them from one document of its own, laid out once per width. It paints from
 // that document too, only the part in view, unless QLabel's own text control has something to
-// show (a selection, the focus on a link), so opening the popover lays the text out once.
+// show (a selection, the focus on a link). A text far taller than the popover can show is laid
+// out at first only as far as the popover shows it; its height is guessed from that part (the
+// popover is at its greatest height either way) and made exact from the event loop, which lays
+// out the rest.
 class DescriptionLabel : public QLabel
 {
 public:
@@ -79,15 +84,18 @@ public:
         setText(html);
         m_document.reset();
         m_heights.clear();
+        m_guessedWidth = -1;
+        m_everLaidOut = false;
         updateGeometry();
     }
-    // The width the label will have, for its size hint; `narrowWidth` when its text is plainly
-    // far taller than `scrollHeight`, so that a scroll bar will take its share of the width.
-    // Guessing so spares a second layout of a long text; a wrong guess costs only that layout.
-    void setHintWidth(int width, int narrowWidth, int scrollHeight)
+    // Where the label's width comes from: the frame's contents less its layout's margins, less
+    // the scroll bar when the text is plainly far taller than `scrollHeight`. Reading them when a
+    // size is first asked (the frame polished, so its style sheet's border counts) gives the width
+    // the layout will use, which spares a second layout of a long text.
+    void setHintSource(QWidget *frame, QScrollArea *scroll, int scrollHeight)
     {
-        m_hintWidth = width;
-        m_narrowHintWidth = narrowWidth;
+        m_frame = frame;
+        m_scroll = scroll;
         m_scrollHeight = scrollHeight;
     }
 
@@ -101,7 +109,19 @@ public:
         const QMargins margins = contentsMargins();
         const int extraWidth = margins.left() + margins.right() + 2 * margin();
         const int extraHeight = margins.top() + margins.bottom() + 2 * margin();
+        const bool firstLayout = !m_everLaidOut;
+        m_everLaidOut = true;
         m_document->setTextWidth(std::max(width - extraWidth, 0));
+        if (firstLayout && m_scrollHeight > 0) {
+            if (const std::optional<int> guessed = guessedHeight()) {
+                const int height = *guessed + extraHeight;
+                m_heights.insert(width, height);
+                m_guessedWidth = width;
+                auto *self = const_cast<DescriptionLabel *>(this);
+                QTimer::singleShot(0, self, [self] { self->finishLayout(); });
+                return height;
+            }
+        }
         const int height = qCeil(m_document->size().height()) + extraHeight;
         m_heights.insert(width, height);
         return height;
@@ -109,14 +129,17 @@ public:
 
     QSize sizeHint() const override
     {
-        int width = m_hintWidth > 0 ? m_hintWidth : std::max(this->width(), minimumSizeHint().width());
-        if (m_hintWidth > 0 && m_narrowHintWidth > 0 && !m_heights.contains(width)) {
+        int width = std::max(this->width(), minimumSizeHint().width());
+        if (m_frame && m_scroll) {
+            m_frame->ensurePolished();
+            const QMargins margins = m_frame->layout() ? m_frame->layout()->contentsMargins() : QMargins();
+            width = m_frame->contentsRect().width() - margins.left() - margins.right();
             ensureDocument();
             const QFontMetrics metrics = fontMetrics();
             const qint64 guessedHeight = qint64(m_document->characterCount()) * metrics.averageCharWidth()
                 / std::max(width, 1) * metrics.lineSpacing();
             if (guessedHeight > 2 * qint64(m_scrollHeight))
-                width = m_narrowHintWidth;
+                width -= m_scroll->verticalScrollBar()->sizeHint().width();
         }
         return QSize(width, heightForWidth(width));
     }
@@ -126,6 +149,9 @@ public:
         const QFontMetrics metrics = fontMetrics();
         return QSize(metrics.averageCharWidth() * 8, metrics.height());
     }
+
+    // Whether the height given for some width is still a guess waiting for the rest of the layout.
+    bool isHeightGuessed() const { return m_guessedWidth >= 0; }
 
 protected:
     void paintEvent(QPaintEvent *event) override
@@ -145,6 +171,7 @@ protected:
         context.palette.setColor(QPalette::Text, palette().color(foregroundRole()));
         context.clip = QRectF(event->rect().translated(-area.topLeft()));
         painter.setClipRect(context.clip);
+        // With a clip, the layout goes only as far as the clip's bottom.
         m_document->documentLayout()->draw(&painter, context);
     }
 
@@ -153,6 +180,8 @@ protected:
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
             m_document.reset();
             m_heights.clear();
+            m_guessedWidth = -1;
+            m_everLaidOut = false;
         }
         QLabel::changeEvent(event);
     }
@@ -172,10 +201,49 @@ private:
         m_document->setHtml(text());
     }
 
+    // Lays the document out (at the width just set, on a document never laid out before) block
+    // by block until it is taller than the popover shows. When that is not all of it, a guess
+    // of the whole height from the part laid out; else none (the exact height is then at hand).
+    std::optional<int> guessedHeight() const
+    {
+        const QAbstractTextDocumentLayout *layout = m_document->documentLayout();
+        qreal laidOutBottom = 0;
+        int laidOutEnd = 0;
+        QTextBlock block = m_document->begin();
+        // Asking for a block's rectangle lays out the blocks up to it, and no further.
+        for (; block.isValid() && laidOutBottom <= m_scrollHeight; block = block.next()) {
+            laidOutBottom = std::max(laidOutBottom, layout->blockBoundingRect(block).bottom());
+            laidOutEnd = block.position() + block.length();
+        }
+        if (!block.isValid() || laidOutEnd <= 0)
+            return std::nullopt;  // all of it is laid out: its height is exact
+        const qreal perCharacter = laidOutBottom / laidOutEnd;
+        return qCeil(std::max(laidOutBottom, perCharacter * m_document->characterCount()));
+    }
+
+    // The rest of a layout begun by `guessedHeight`: the exact height replaces the guess.
+    void finishLayout()
+    {
+        if (m_guessedWidth < 0 || !m_document)
+            return;
+        const int width = m_guessedWidth;
+        m_guessedWidth = -1;
+        m_heights.remove(width);
+        const QMargins margins = contentsMargins();
+        const int extraWidth = margins.left() + margins.right() + 2 * margin();
+        if (m_document->textWidth() != std::max(width - extraWidth, 0))
+            m_document->setTextWidth(std::max(width - extraWidth, 0));
+        const int extraHeight = margins.top() + margins.bottom() + 2 * margin();
+        m_heights.insert(width, qCeil(m_document->size().height()) + extraHeight);
+        updateGeometry();
+    }
+
     mutable std::unique_ptr<QTextDocument> m_document;
     mutable QHash<int, int> m_heights;
-    int m_hintWidth = 0;
-    int m_narrowHintWidth = 0;
+    mutable int m_guessedWidth = -1;  // the width whose height is a guess, -1 when none is
+    mutable bool m_everLaidOut = false;
+    QPointer<QWidget> m_frame;
+    QPointer<QScrollArea> m_scroll;
     int m_scrollHeight = 0;
 };
 
@@ -420,10 +488,7 @@ void EventDetailsPopover::buildUi()
     m_location = makeLabel(content, false, Qt::PlainText);
     m_location->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *description = new DescriptionLabel(content);
-    // The popover's width less its margins: the width the description is laid out at.
-    const int innerWidth = popoverWidth - 2 * popoverMargin;
-    description->setHintWidth(innerWidth, innerWidth - scroll->verticalScrollBar()->sizeHint().width(),
-                              popoverMaximumHeight);
+    description->setHintSource(this, scroll, popoverMaximumHeight);
     m_description = description;
     m_description->setOpenExternalLinks(false);
     m_description->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);

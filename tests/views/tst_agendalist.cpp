@@ -275,6 +275,98 @@ private slots:
         QCOMPARE(firstRow<AgendaEventRow>(agenda, QStringLiteral("next"))->shownTexts().at(2), QStringLiteral("renamed"));
     }
 
+    // A busy range: the first days are read and shown first, the rest of the range and the rows
+    // after the first screen follow from the event loop; the rows end as reading the whole range
+    // at once makes them, also across the first days' edge and for equal starts and titles.
+    void busyRangeReadInSlicesEndsWithTheRowsOfOneRead()
+    {
+        QList<Event> events;
+        for (int day = 0; day < 3; ++day) {
+            for (int k = 0; k < 8; ++k) {
+                const QDateTime start(today.addDays(day), QTime(8, 0).addSecs(k * 1800));
+                events.append(makeEvent(QStringLiteral("d%1-%2").arg(day).arg(k), start, start.addSecs(1200)));
+            }
+        }
+        const QDateTime tie(today.addDays(1), QTime(7, 0));
+        events << makeEvent(QStringLiteral("tieB"), tie, tie.addSecs(600))
+               << makeEvent(QStringLiteral("tieA"), tie, tie.addSecs(600))
+               << makeAllDay(QStringLiteral("fair"), today.addDays(1), 5)  // days 1 to 5
+               << makeEvent(QStringLiteral("night"), QDateTime(today.addDays(2), QTime(22, 0)),
+                            QDateTime(today.addDays(3), QTime(2, 0)))
+               << makeEvent(QStringLiteral("late"), QDateTime(today.addDays(10), QTime(9, 0)),
+                            QDateTime(today.addDays(10), QTime(10, 0)));
+        QVERIFY(storeEvents(state, events));
+        QList<Task> tasks;
+        for (const QString &id : {QStringLiteral("taskY"), QStringLiteral("taskX"), QStringLiteral("later")}) {
+            Task task = makeTask(id, 5);
+            task.title = QStringLiteral("Same title");
+            task.dueDate = QDateTime(today.addDays(id == QLatin1String("later") ? 12 : 1), QTime(17, 0));
+            task.dueIsDateOnly = false;
+            tasks.append(task);
+        }
+        QVERIFY(storeTasks(state, tasks));
+
+        const auto clock = [] { return QDateTime(today, QTime(6, 0)); };
+        AgendaListWidget oneGo(state, true, 30, QString());
+        oneGo.setClock(clock);
+        oneGo.reload();
+        oneGo.finishBuilding();
+        const QMap<QDate, QStringList> expected = listed(oneGo);
+        QCOMPARE(expected.size(), 30);
+        QCOMPARE(expected.value(today.addDays(1)).mid(0, 3),
+                 (QStringList{QStringLiteral("fair"), QStringLiteral("tieA"), QStringLiteral("tieB")}));
+        for (int day = 1; day <= 5; ++day)
+            QVERIFY(expected.value(today.addDays(day)).contains(QStringLiteral("fair")));
+        QCOMPARE(expected.value(today.addDays(2)).last(), QStringLiteral("night"));
+        QCOMPARE(expected.value(today.addDays(3)), (QStringList{QStringLiteral("fair"), QStringLiteral("night")}));
+        QCOMPARE(expected.value(today.addDays(10)), QStringList{QStringLiteral("late")});
+        QCOMPARE(expected.value(today.addDays(12)), QStringList{QStringLiteral("later")});
+
+        QWidget window;
+        auto *agenda = new AgendaListWidget(state, true, 30, QString(), &window);
+        agenda->setClock(clock);
+        window.resize(400, 600);
+        agenda->resize(400, 600);
+        window.show();
+        QCoreApplication::processEvents();
+        agenda->finishBuilding();
+        const int loads = state->occurrences->loadCount();
+        agenda->setShowEmptyDays(false);
+        // The first days only, until the event loop reads the rest.
+        QCOMPARE(state->occurrences->loadCount(), loads + 1);
+        QVERIFY(agenda->isBuilding());
+        QVERIFY(!agenda->shownDays().isEmpty());
+        QVERIFY(agenda->shownDays().last() < today.addDays(3));
+        QTRY_VERIFY(!agenda->isBuilding());
+        QMap<QDate, QStringList> listMode;
+        for (auto day = expected.cbegin(); day != expected.cend(); ++day) {
+            if (!day.value().isEmpty())
+                listMode.insert(day.key(), day.value());
+        }
+        QCOMPARE(listed(*agenda), listMode);
+
+        // A reload while the rest is still to come drops it: the rows are the new read's only.
+        agenda->setShowEmptyDays(true);
+        QVERIFY(agenda->isBuilding());
+        Event renamed = *state->events->getById(QStringLiteral("late"));
+        renamed.title = QStringLiteral("renamed");
+        renamed.lastModified = renamed.lastModified.addSecs(1);
+        QVERIFY(state->events->update(renamed));
+        agenda->reload();
+        QTRY_VERIFY(!agenda->isBuilding());
+        QCOMPARE(listed(*agenda), expected);
+        QCOMPARE(firstRow<AgendaEventRow>(*agenda, QStringLiteral("late"))->shownTexts().at(2), QStringLiteral("renamed"));
+
+        // A reload while rows are still being made drops the rest of them.
+        agenda->setShowEmptyDays(false);
+        for (int pass = 0; pass < 3 && agenda->isBuilding(); ++pass)
+            QCoreApplication::processEvents();
+        agenda->setShowEmptyDays(true);
+        QTRY_VERIFY(!agenda->isBuilding());
+        QCOMPARE(listed(*agenda), expected);
+        QCOMPARE(agenda->shownDays().size(), 30);
+    }
+
     void reloadWhileARowMenuIsOpen()
     {
         Event series = makeEvent(QStringLiteral("daily"), QDateTime(today.addDays(-3), QTime(9, 0)),
