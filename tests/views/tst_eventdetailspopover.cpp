@@ -7,6 +7,10 @@
 
 #include <QDesktopServices>
 #include <QLabel>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QPointer>
@@ -216,6 +220,43 @@ private slots:
         QCOMPARE(recorder.opened.size(), 3);
         for (const char *scheme : {"http", "https", "mailto", "file", "javascript"})
             QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+        popover->close();
+    }
+
+    // A description far taller than the popover: the popover has its final size at once, and once
+    // the event loop has laid out the rest, the label is as tall as the whole text at its width
+    // (nothing cut off at the end of the scroll, nothing blank after it).
+    void longDescriptionEndsAsTallAsItsText()
+    {
+        host->resize(1200, 800);
+        host->show();
+        Event event = makeEvent(QStringLiteral("e"), QDateTime(day, QTime(9, 0)), QDateTime(day, QTime(10, 0)));
+        QString html = QStringLiteral("<html><body>");
+        for (int i = 0; i < 150; ++i)
+            html += QStringLiteral("<p>Paragraph %1 with <b>bold</b> words and https://example.org/%1 in it.</p>").arg(i);
+        event.description = html + QStringLiteral("<p>The last line.</p></body></html>");
+        auto *popover = new EventDetailsPopover(state, event, host.get());
+        showPopoverNear(popover, QRect(host->mapToGlobal(QPoint(100, 100)), QSize(200, 40)));
+        const QRect placed = popover->geometry();
+        QLabel *label = popover->descriptionLabel();
+        auto *scroll = popover->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        QTRY_VERIFY(label->height() > 0 && scroll->verticalScrollBar()->maximum() > 0);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+
+        QTextDocument whole;
+        whole.setDefaultFont(label->font());
+        whole.setDocumentMargin(0);
+        QTextOption option = whole.defaultTextOption();
+        option.setWrapMode(QTextOption::WordWrap);
+        whole.setDefaultTextOption(option);
+        whole.setHtml(label->text());
+        whole.setTextWidth(label->contentsRect().width());
+        QTRY_COMPARE(label->height(), qCeil(whole.size().height()));
+        QCOMPARE(label->width(), scroll->viewport()->width());
+        QCOMPARE(scroll->verticalScrollBar()->maximum(), scroll->widget()->height() - scroll->viewport()->height());
+        QCOMPARE(popover->geometry(), placed);
         popover->close();
     }
 
