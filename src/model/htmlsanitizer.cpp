@@ -1,6 +1,5 @@
 #include "model/htmlsanitizer.h"
 
-#include <QHash>
 #include <QSet>
 #include <QStringView>
 
@@ -41,67 +40,122 @@ const QSet<QString> &droppedWithContent()
     return tags;
 }
 
-// Decodes the character references of a text run: the common named ones and numeric ones. An
-// unknown or broken reference stays as typed (and is escaped on output).
+// Appends a character of decoded text, escaped as QString::toHtmlEscaped would.
+void appendEscapedChar(QString &out, QChar c)
+{
+    switch (c.unicode()) {
+    case u'<':
+        out.append(QLatin1String("&lt;"));
+        break;
+    case u'>':
+        out.append(QLatin1String("&gt;"));
+        break;
+    case u'&':
+        out.append(QLatin1String("&amp;"));
+        break;
+    case u'"':
+        out.append(QLatin1String("&quot;"));
+        break;
+    default:
+        out.append(c);
+    }
+}
+
+// Reads the character reference at `text[i]` (an '&'): the common named ones and numeric ones.
+// Returns the index after its ';' and sets `decoded`, or returns `i` when it is unknown or
+// broken (it then stays as typed).
+qsizetype readEntity(QStringView text, qsizetype i, QString &decoded)
+{
+    qsizetype end = i + 1;
+    while (end < text.size() && end - i <= 10 && text[end] != u';' && text[end] != u'&' && !isSpace(text[end]))
+        ++end;
+    if (end >= text.size() || text[end] != u';')
+        return i;
+    const QStringView name = text.mid(i + 1, end - i - 1);
+    if (name.size() > 1 && name[0] == u'#') {
+        bool ok = false;
+        uint code = 0;
+        if (name[1] == u'x' || name[1] == u'X')
+            code = name.mid(2).toUInt(&ok, 16);
+        else
+            code = name.mid(1).toUInt(&ok, 10);
+        if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return i;
+        decoded = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+        return end + 1;
+    }
+    static constexpr struct
+    {
+        const char16_t *name;
+        char16_t character;
+    } named[] = {{u"amp", u'&'},   {u"lt", u'<'},     {u"gt", u'>'},   {u"quot", u'"'},
+                 {u"apos", u'\''}, {u"nbsp", 0x00A0}, {u"#39", u'\''}};
+    for (const auto &entry : named) {
+        if (name == QStringView(entry.name)) {
+            decoded = QChar(entry.character);
+            return end + 1;
+        }
+    }
+    return i;
+}
+
+// Appends a text run with its character references decoded and the result escaped again, NUL
+// characters dropped. Runs without anything to change are copied whole.
+void appendEscaped(QString &out, QStringView text)
+{
+    QString decoded;
+    qsizetype plainStart = 0;
+    qsizetype i = 0;
+    const auto flushPlain = [&](qsizetype upTo) {
+        if (upTo > plainStart)
+            out.append(text.mid(plainStart, upTo - plainStart));
+    };
+    while (i < text.size()) {
+        const QChar c = text[i];
+        if (c != u'&' && c != u'<' && c != u'>' && c != u'"' && c != QChar(0)) {
+            ++i;
+            continue;
+        }
+        flushPlain(i);
+        if (c == u'&') {
+            const qsizetype next = readEntity(text, i, decoded);
+            if (next > i) {
+                for (const QChar d : std::as_const(decoded))
+                    appendEscapedChar(out, d);
+                i = plainStart = next;
+                continue;
+            }
+        }
+        if (c != QChar(0))
+            appendEscapedChar(out, c);
+        plainStart = ++i;
+    }
+    flushPlain(text.size());
+}
+
+// Decodes the character references of a value (an anchor's href), as appendEscaped does for
+// text but without escaping.
 QString decodeEntities(QStringView text)
 {
-    static const QHash<QString, QChar> named = {
-        {QStringLiteral("amp"), u'&'},   {QStringLiteral("lt"), u'<'},    {QStringLiteral("gt"), u'>'},
-        {QStringLiteral("quot"), u'"'},  {QStringLiteral("apos"), u'\''}, {QStringLiteral("nbsp"), QChar(0xA0)},
-        {QStringLiteral("#39"), u'\''}};
     QString out;
     out.reserve(text.size());
+    QString decoded;
     qsizetype i = 0;
     while (i < text.size()) {
         const QChar c = text[i];
-        if (c != u'&') {
-            if (c != QChar(0))
-                out.append(c);
-            ++i;
-            continue;
-        }
-        qsizetype end = i + 1;
-        while (end < text.size() && end - i <= 10 && text[end] != u';' && text[end] != u'&' && !isSpace(text[end]))
-            ++end;
-        if (end >= text.size() || text[end] != u';') {
-            out.append(c);
-            ++i;
-            continue;
-        }
-        const QStringView name = text.mid(i + 1, end - i - 1);
-        bool decoded = false;
-        if (name.size() > 1 && name[0] == u'#') {
-            bool ok = false;
-            uint code = 0;
-            if (name[1] == u'x' || name[1] == u'X')
-                code = name.mid(2).toUInt(&ok, 16);
-            else
-                code = name.mid(1).toUInt(&ok, 10);
-            if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
-                out.append(QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1));
-                decoded = true;
-            }
-        } else {
-            const auto found = named.constFind(name.toString());
-            if (found != named.constEnd()) {
-                out.append(*found);
-                decoded = true;
+        if (c == u'&') {
+            const qsizetype next = readEntity(text, i, decoded);
+            if (next > i) {
+                out.append(decoded);
+                i = next;
+                continue;
             }
         }
-        if (decoded) {
-            i = end + 1;
-        } else {
+        if (c != QChar(0))
             out.append(c);
-            ++i;
-        }
+        ++i;
     }
     return out;
-}
-
-void appendEscaped(QString &out, QStringView text)
-{
-    const QString decoded = decodeEntities(text);
-    out.append(decoded.toHtmlEscaped());
 }
 
 // The href of an anchor when its scheme is http, https or mailto; else empty.
@@ -153,7 +207,7 @@ Tag readTag(QStringView html, qsizetype start, bool &complete)
         const qsizetype attrStart = i;
         while (i < html.size() && !isSpace(html[i]) && html[i] != u'=' && html[i] != u'>' && html[i] != u'/')
             ++i;
-        const QString attrName = html.mid(attrStart, i - attrStart).toString().toLower();
+        const QStringView attrName = html.mid(attrStart, i - attrStart);
         while (i < html.size() && isSpace(html[i]))
             ++i;
         QStringView value;
@@ -176,7 +230,7 @@ Tag readTag(QStringView html, qsizetype start, bool &complete)
                 value = html.mid(valueStart, i - valueStart);
             }
         }
-        if (attrName == u"href" && tag.name == u"a")
+        if (tag.name == u"a" && attrName.compare(u"href", Qt::CaseInsensitive) == 0)
             tag.href = decodeEntities(value);
         if (attrStart == i)
             ++i;  // a stray character; never stall
