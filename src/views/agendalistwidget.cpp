@@ -494,7 +494,7 @@ void AgendaListWidget::reload()
         }
     }
     Loaded loaded = load(rangeStart, m_days, now, ids);
-    if (loaded.plan.size() == m_plan.size() && !isBuildingRest() && sameItems(loaded, loaded.plan.size())) {
+    if (loaded.plan.size() == m_plan.size() && sameItems(loaded, loaded.plan.size())) {
         noteBlock(timer.elapsed());
         return;  // the same contents: keep the rows (and any slices still to come)
     }
