@@ -44,8 +44,10 @@ public:
 
     // The clock the agenda reads "now" and today from; the system clock by default.
     void setClock(std::function<QDateTime()> clock);
-    // Makes every row of the last reload that is still waiting for its slice, in one go.
+    // Does in one go what the last reload left to the event loop: reads the rest of the range
+    // when only its first days were read, and makes every row still waiting for its slice.
     void finishBuilding();
+    // Whether the last reload left work to the event loop (a read or rows).
     bool isBuilding() const { return m_nextItem < m_plan.size() || isBuildingRest(); }
     // Read-only views of the last reload, for tests and benchmarks.
     int currentPage() const;
