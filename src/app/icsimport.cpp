@@ -264,8 +264,9 @@ constexpr qsizetype ChunksAhead = 2;
 
 namespace {
 
-IcsImportResult importOnConnectionOfItsOwn(const QString &databasePath, const QString &filePath, const QString &calendarId,
-                                  const QString &timeZones, const std::atomic_bool &stop)
+IcsImportResult importOnConnectionOfItsOwn(const QString &databasePath, const QString &filePath,
+                                           const QString &calendarId, const QString &timeZones,
+                                           const std::atomic_bool &stop)
 {
     IcsImportResult result;
     Database database(importConnectionName());

@@ -218,8 +218,8 @@ bool Database::open(const QString &path)
     // Pages are read into a bounded page cache, not through a memory map. A mapping counts each
     // page it reached as the program's memory, and more than those, since the system maps the
     // cached pages around each one read: the lookups of rows by key all over the file that
-    // follow an import map nearly all of it. Five megabytes hold the pages of a year's range
-    // reads, which then run about as fast as through the map.
+    // follow an import map nearly all of it. Five megabytes keep a year's range reads within a
+    // fifth of their time through the map.
     pragma.exec(QStringLiteral("PRAGMA mmap_size=0"));
     pragma.exec(QStringLiteral("PRAGMA cache_size=-5000"));
     makePrivate(encoded);
