@@ -403,8 +403,9 @@ void BM_ImportThroughWindow(benchmark::State &benchState)
     benchState.counters["stall_to_report_ms"] = double(stallToReport);
     benchState.counters["peak_growth_to_report_MB"] = growthToReportKb / 1024.0;
     benchState.counters["peak_growth_to_report_x_file"] = growthToReportKb * 1024.0 / f.fileBytes;
-    // Of the growth, the pages of the database file that the GUI thread's reads mapped in (the
-    // kernel's page cache, shared and dropped under pressure, counted in the resident size).
+    // Of the growth, the file pages mapped in by the end of the round: library code used for the
+    // first time, and database pages if a connection reads through a memory map (the kernel's
+    // page cache, shared and dropped under pressure, but counted in the resident size).
     benchState.counters["mapped_file_growth_MB"] = mappedGrowthKb / 1024.0;
     // What the peak is made of, read every 2 ms: the highest anonymous (heap) and file-backed
     // (mapped) growth over the round and up to the report, and both at the highest total.
