@@ -8,8 +8,9 @@
 // that the floor's rows and change notice leave the window's views and later rounds alone.
 // Counters: the file size, the time to the chooser, from Import to the report, the floor and
 // the ratio (chooser + import) / floor; the process's peak memory growth up to the report and
-// with the views' reload, against the file size, and the part of it that is mapped database
-// pages; the longest gap of a 5 ms probe timer on the GUI thread, up to the report and overall.
+// with the views' reload, against the file size, and what it is made of (anonymous memory:
+// heaps, page caches; file-backed: mapped database pages and libraries); the longest gap of a
+// 5 ms probe timer on the GUI thread, up to the report and overall.
 #include "app/appstate.h"
 #include "mainwindow/icsimportdialog.h"
 #include "mainwindow/icsimportqueue.h"
@@ -32,8 +33,12 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -93,6 +98,87 @@ qint64 statusKb(const char *field)
     }
     return 0;
 }
+
+// The resident size split by kind, in KiB: anonymous memory (the heap, thread stacks) and
+// mapped file pages (the database file's pages read through a memory map, the libraries).
+struct ResidentKb
+{
+    qint64 anon = 0;
+    qint64 file = 0;
+    qint64 total() const { return anon + file; }
+};
+
+ResidentKb residentKb()
+{
+    ResidentKb now;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return now;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        const auto value = [&line](const char *field) {
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+        };
+        if (line.startsWith("RssAnon:"))
+            now.anon = value("RssAnon:");
+        else if (line.startsWith("RssFile:"))
+            now.file += value("RssFile:");
+        else if (line.startsWith("RssShmem:"))
+            now.file += value("RssShmem:");
+    }
+    return now;
+}
+
+// Reads the resident split every 2 ms on a thread of its own (the GUI thread may be busy when
+// the peak comes): the highest anonymous and file-backed sizes, and the split at the highest
+// total. The kernel's peak (VmHWM) stays the measure; this says what it is made of.
+class ResidentSampler
+{
+public:
+    ResidentSampler()
+        : m_thread([this] {
+            while (!m_stop.load()) {
+                const ResidentKb now = residentKb();
+                {
+                    const std::lock_guard lock(m_mutex);
+                    m_peakAnon = qMax(m_peakAnon, now.anon);
+                    m_peakFile = qMax(m_peakFile, now.file);
+                    if (now.total() > m_atPeak.total())
+                        m_atPeak = now;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        })
+    {
+    }
+    ~ResidentSampler()
+    {
+        m_stop.store(true);
+        m_thread.join();
+    }
+    qint64 peakAnonKb() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_peakAnon;
+    }
+    qint64 peakFileKb() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_peakFile;
+    }
+    ResidentKb atPeak() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_atPeak;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::atomic_bool m_stop{false};
+    qint64 m_peakAnon = 0;
+    qint64 m_peakFile = 0;
+    ResidentKb m_atPeak;
+    std::thread m_thread;
+};
 
 // Sets the peak resident size back to the current one.
 void resetPeakMemory()
@@ -262,12 +348,18 @@ void BM_ImportThroughWindow(benchmark::State &benchState)
     qint64 growthKb = 0;
     qint64 growthToReportKb = 0;
     qint64 mappedGrowthKb = 0;
+    ResidentKb peakGrowth;         // highest anonymous and file-backed sizes over the round
+    ResidentKb peakGrowthToReport;
+    ResidentKb splitAtPeak;        // the split when the total was highest
+    qint64 anonLeftAtReportKb = 0; // what the import leaves resident for the views' reload
     QString report;
     for (auto _ : benchState) {
         waitUntil([] { return false; }, 300);  // let earlier notices settle
         resetPeakMemory();
         const qint64 baseKb = statusKb("VmHWM:");
         const qint64 baseFileKb = statusKb("RssFile:");
+        const ResidentKb base = residentKb();
+        ResidentSampler sampler;
         bool finished = false;
         const QMetaObject::Connection done
             = QObject::connect(queue, &IcsImportQueue::importFinished, [&] { finished = true; });
@@ -286,6 +378,8 @@ void BM_ImportThroughWindow(benchmark::State &benchState)
         report = f.window->statusBar()->currentMessage();
         stallToReport = probe.longestMs();
         growthToReportKb = statusKb("VmHWM:") - baseKb;
+        peakGrowthToReport = {sampler.peakAnonKb() - base.anon, sampler.peakFileKb() - base.file};
+        anonLeftAtReportKb = residentKb().anon - base.anon;
         probe.restart();
         // The change notice and the views' reload, with the rows they build in slices: until
         // the GUI thread has had no gap longer than 20 ms for a second (30 s at most).
@@ -293,6 +387,8 @@ void BM_ImportThroughWindow(benchmark::State &benchState)
         stall = qMax(stallToReport, probe.longestMs());
         growthKb = statusKb("VmHWM:") - baseKb;
         mappedGrowthKb = statusKb("RssFile:") - baseFileKb;
+        peakGrowth = {sampler.peakAnonKb() - base.anon, sampler.peakFileKb() - base.file};
+        splitAtPeak = {sampler.atPeak().anon - base.anon, sampler.atPeak().file - base.file};
         QObject::disconnect(done);
     }
     const double floor = floorMs(f, updates);
@@ -307,9 +403,19 @@ void BM_ImportThroughWindow(benchmark::State &benchState)
     benchState.counters["stall_to_report_ms"] = double(stallToReport);
     benchState.counters["peak_growth_to_report_MB"] = growthToReportKb / 1024.0;
     benchState.counters["peak_growth_to_report_x_file"] = growthToReportKb * 1024.0 / f.fileBytes;
-    // Of the growth, the pages of the database file that the GUI thread's reads mapped in (the
-    // kernel's page cache, shared and dropped under pressure, counted in the resident size).
+    // Of the growth, the file pages mapped in by the end of the round: library code used for the
+    // first time, and database pages if a connection reads through a memory map (the kernel's
+    // page cache, shared and dropped under pressure, but counted in the resident size).
     benchState.counters["mapped_file_growth_MB"] = mappedGrowthKb / 1024.0;
+    // What the peak is made of, read every 2 ms: the highest anonymous (heap) and file-backed
+    // (mapped) growth over the round and up to the report, and both at the highest total.
+    benchState.counters["peak_anon_growth_MB"] = peakGrowth.anon / 1024.0;
+    benchState.counters["peak_file_growth_MB"] = peakGrowth.file / 1024.0;
+    benchState.counters["peak_anon_growth_to_report_MB"] = peakGrowthToReport.anon / 1024.0;
+    benchState.counters["peak_file_growth_to_report_MB"] = peakGrowthToReport.file / 1024.0;
+    benchState.counters["at_peak_anon_MB"] = splitAtPeak.anon / 1024.0;
+    benchState.counters["at_peak_file_MB"] = splitAtPeak.file / 1024.0;
+    benchState.counters["anon_left_at_report_MB"] = anonLeftAtReportKb / 1024.0;
     benchState.SetLabel(report.toStdString());
 }
 

@@ -18,10 +18,16 @@
 #include <mutex>
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
-// Bytes read from the file per step.
-constexpr qint64 ReadBlockSize = 256 * 1024;
+// Bytes read from the file per step. A block, its decoded text and the chunks cut from it are
+// what the reading thread holds at once; its arena keeps that high-water mark resident after
+// the import, so small blocks (a few chunks' worth) keep it low at no measurable cost in speed.
+constexpr qint64 ReadBlockSize = 64 * 1024;
 
 QString importConnectionName()
 {
@@ -45,6 +51,17 @@ QString timeOrderedUuid()
     bytes[6] = char((bytes[6] & 0x0f) | 0x70);
     bytes[8] = char((bytes[8] & 0x3f) | 0x80);
     return QUuid::fromRfc4122(bytes).toString(QUuid::WithoutBraces);
+}
+
+// Hands the memory the import's threads freed back to the system. Each thread allocates from
+// an arena of its own, which keeps what it freed for that thread's next allocations: after an
+// import several megabytes of freed chunk texts, records and page cache would stay resident
+// while the GUI thread, allocating from its own arena, builds the views for the new rows.
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 } // namespace
@@ -245,8 +262,11 @@ constexpr qsizetype ChunksAhead = 2;
 
 } // namespace
 
-IcsImportResult importIcsFile(const QString &databasePath, const QString &filePath, const QString &calendarId,
-                              const QString &timeZones, const std::atomic_bool &stop)
+namespace {
+
+IcsImportResult importOnConnectionOfItsOwn(const QString &databasePath, const QString &filePath,
+                                           const QString &calendarId, const QString &timeZones,
+                                           const std::atomic_bool &stop)
 {
     IcsImportResult result;
     Database database(importConnectionName());
@@ -296,11 +316,23 @@ IcsImportResult importIcsFile(const QString &databasePath, const QString &filePa
     reader.join();
     // Moves the log with every chunk written into the database file and syncs both, so that
     // what the report counts is on disk, and the GUI thread's reads that follow the change
-    // notice find the rows through its mapping. It waits for readers of older snapshots.
+    // notice find the rows in the database file rather than in the log. It waits for readers
+    // of older snapshots.
     QSqlQuery checkpoint(database.connection());
     if (!checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(FULL)")) || !checkpoint.next())
         qWarning() << "ICS import: checkpoint failed:" << checkpoint.lastError().text();
     else if (checkpoint.value(0).toInt() != 0)
         qWarning() << "ICS import: checkpoint left undone, the database is busy";
+    return result;
+}
+
+} // namespace
+
+IcsImportResult importIcsFile(const QString &databasePath, const QString &filePath, const QString &calendarId,
+                              const QString &timeZones, const std::atomic_bool &stop)
+{
+    // The connection, its page cache, the reader thread and every chunk are gone by now.
+    const IcsImportResult result = importOnConnectionOfItsOwn(databasePath, filePath, calendarId, timeZones, stop);
+    releaseFreedMemory();
     return result;
 }

@@ -215,9 +215,13 @@ bool Database::open(const QString &path)
     QSqlQuery pragma(m_connection);
     pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
-    // Range reads touch many pages: read them through a memory map and keep more of them cached.
-    pragma.exec(QStringLiteral("PRAGMA mmap_size=268435456"));
-    pragma.exec(QStringLiteral("PRAGMA cache_size=-32000"));
+    // Pages are read into a bounded page cache, not through a memory map. A mapping counts each
+    // page it reached as the program's memory, and more than those, since the system maps the
+    // cached pages around each one read: the lookups of rows by key all over the file that
+    // follow an import map nearly all of it. Five megabytes keep a year's range reads within a
+    // fifth of their time through the map.
+    pragma.exec(QStringLiteral("PRAGMA mmap_size=0"));
+    pragma.exec(QStringLiteral("PRAGMA cache_size=-5000"));
     makePrivate(encoded);
 
     m_isOpen = true;
