@@ -1,7 +1,9 @@
 // The whole main window over the generated 100,000-event file at 1440 × 900, offscreen, drawn
 // with QWidget::render into an image. Windows are shown with WA_DontShowOnScreen: every widget is
-// visible (loads and reloads as on screen) and nothing paints but the render. The view is the
-// week view on the file's busiest week.
+// visible (loads and reloads as on screen) and nothing paints but the render: the update requests
+// a window is sent after update() are dropped, since they would paint the window's backing store
+// a second time (on screen that paint is the only one). The view is the week view on the file's
+// busiest week.
 //   (a) BM_Startup: construction to the first full render with the occurrence source's caches
 //       dropped: built, shown, the posted events (polish, layout) handled, rendered. The rest of
 //       the agenda's list, built at once afterwards, is the counter `rest_cpu_ms` (not timed).
@@ -114,6 +116,9 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override
     {
+        if (event->type() == QEvent::UpdateRequest && receiver->isWidgetType()
+            && static_cast<QWidget *>(receiver)->isWindow())
+            return true;
         if (!recorder.recording)
             return QApplication::notify(receiver, event);
         const Group group = recorder.groupOf(receiver);  // a deferred delete ends the receiver

@@ -1,6 +1,7 @@
 #include "views/daytimelinewidget.h"
 
 #include "theme/theme.h"
+#include "views/localdates.h"
 #include "views/taskdrop.h"
 #include "views/timelinegeometry.h"
 
@@ -14,6 +15,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -38,9 +40,24 @@ void DayTimelineWidget::setData(const QList<Event> &occurrences, const QHash<QSt
     m_dimmedIds = dimmedIds;
     m_syncableCalendarIds = syncableCalendarIds;
     m_multiDayEventIds.clear();
+    // Local dates from the zone's offsets over the occurrences' starts; an instant outside that
+    // span (a later end) takes the full conversion.
+    qint64 firstMs = std::numeric_limits<qint64>::max();
+    qint64 lastMs = std::numeric_limits<qint64>::min();
     for (const Event &occurrence : std::as_const(m_occurrences)) {
-        const QDate startDate = occurrence.startTime.toLocalTime().date();
-        const QDate endDate = occurrence.endTime ? occurrence.endTime->toLocalTime().date() : startDate;
+        if (!occurrence.startTime.isValid())
+            continue;
+        const qint64 ms = occurrence.startTime.toMSecsSinceEpoch();
+        firstMs = std::min(firstMs, ms);
+        lastMs = std::max(lastMs, ms);
+    }
+    const LocalDates localDates = firstMs <= lastMs
+                                      ? LocalDates(QDateTime::fromMSecsSinceEpoch(firstMs, Qt::UTC),
+                                                   QDateTime::fromMSecsSinceEpoch(lastMs, Qt::UTC))
+                                      : LocalDates();
+    for (const Event &occurrence : std::as_const(m_occurrences)) {
+        const QDate startDate = localDates.dateOf(occurrence.startTime);
+        const QDate endDate = occurrence.endTime ? localDates.dateOf(*occurrence.endTime) : startDate;
         if (endDate > startDate)
             m_multiDayEventIds.insert(occurrence.id);
     }

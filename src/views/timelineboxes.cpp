@@ -3,13 +3,18 @@
 #include "app/occurrencesource.h"
 #include "model/overlaplayout.h"
 #include "theme/theme.h"
+#include "views/localdates.h"
 #include "views/timelinegeometry.h"
 
 #include <QFontMetrics>
+#include <QHash>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -128,48 +133,79 @@ TimelineTextCache::Text preparedText(const QString &text, const QFont &font, con
 
 constexpr qsizetype cacheLimit = 20000;
 
-// Fills `rect` with corners of radius 4, as `QPainter::drawRoundedRect(rect, 4, 4)` would with the
-// painter's brush and no pen, pixel for pixel. A tall box has straight sides between its corner
-// rows, so only the two corner bands go through the antialiased outline (of a short box with the
-// same corners); the rows between are plain fills, in bands short enough that the raster engine
-// fills them in place.
-void fillRoundedBox(QPainter &painter, const QRect &rect, const QBrush &brush)
+// The antialiased box `QPainter::drawRoundedRect(QRect(0, 0, width, 8), 4, 4)` fills in `color`
+// on a clear image: the corner rows of every box of that width (of any width from 8 up for 8),
+// since a corner's shape depends only on the radius, which 8 rows and 8 columns leave whole.
+// Kept per colour and width.
+const QImage &cornerTemplate(const QColor &color, int width)
 {
-    constexpr int cornerRows = 5;  // a 4 px corner's rows, and one to spare
-    constexpr int bandRows = 64;
-    if (rect.height() <= 2 * cornerRows + bandRows) {
-        painter.drawRoundedRect(rect, 4, 4);
-        return;
-    }
-    const int shortHeight = 2 * cornerRows + 2;
-    const QRect topRows(rect.left(), rect.top(), rect.width(), cornerRows);
-    const QRect topCorners(rect.left(), rect.top(), rect.width(), shortHeight);
-    const QRect bottomRows(rect.left(), rect.bottom() - cornerRows + 1, rect.width(), cornerRows);
-    const QRect bottomCorners(rect.left(), rect.bottom() - shortHeight + 1, rect.width(), shortHeight);
-    if (painter.hasClipping()) {
-        painter.save();
-        painter.setClipRect(topRows, Qt::IntersectClip);
-        painter.drawRoundedRect(topCorners, 4, 4);
-        painter.restore();
-        painter.save();
-        painter.setClipRect(bottomRows, Qt::IntersectClip);
-        painter.drawRoundedRect(bottomCorners, 4, 4);
-        painter.restore();
-    } else {
-        // Without a clip of its own the painter is clipped to the widget's exposed part only,
-        // which a replaced clip keeps.
-        painter.setClipRect(topRows, Qt::ReplaceClip);
-        painter.drawRoundedRect(topCorners, 4, 4);
-        painter.setClipRect(bottomRows, Qt::ReplaceClip);
-        painter.drawRoundedRect(bottomCorners, 4, 4);
-        painter.setClipping(false);
-    }
-    const int last = rect.bottom() - cornerRows;
-    for (int y = rect.top() + cornerRows; y <= last; y += bandRows)
-        painter.fillRect(QRect(rect.left(), y, rect.width(), std::min(bandRows, last + 1 - y)), brush);
+    static QHash<quint64, QImage> templates;
+    const quint64 key = (quint64(color.rgba()) << 8) | quint64(width);
+    const auto found = templates.constFind(key);
+    if (found != templates.constEnd())
+        return *found;
+    if (templates.size() >= 512)
+        templates.clear();
+    QImage image(width, 8, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRoundedRect(QRect(0, 0, width, 8), 4, 4);
+    painter.end();
+    return *templates.insert(key, image);
+}
+
+// True when a solid colour drawn with `painter` lands on whole device pixels the way an image
+// blitted at the same place does: the raster engine, antialiasing on, source-over at full opacity
+// and a translation by whole pixels only (no scale of a high-density screen).
+bool blitsLikeFills(const QPainter &painter)
+{
+    if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster
+        || !painter.testRenderHint(QPainter::Antialiasing)
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1.0)
+        return false;
+    const QTransform transform = painter.deviceTransform();
+    return transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx())
+           && transform.dy() == std::floor(transform.dy());
 }
 
 } // namespace
+
+void fillRoundedBox(QPainter &painter, const QRect &rect, const QBrush &brush)
+{
+    // A box of 8 rows or more is its four corner rows from the template of its width, the same
+    // from the template's bottom half, and plain fills between: no outline goes through the
+    // antialiasing rasterizer. Anything else draws the rounded outline.
+    constexpr int cornerRows = 4;
+    if (rect.height() < 2 * cornerRows || rect.width() <= 0 || brush.style() != Qt::SolidPattern
+        || !blitsLikeFills(painter)) {
+        painter.drawRoundedRect(rect, 4, 4);
+        return;
+    }
+    const QColor color = brush.color();
+    const int x = rect.left();
+    const int top = rect.top();
+    const int bottomBand = rect.top() + rect.height() - cornerRows;
+    if (rect.width() <= 2 * cornerRows) {
+        const QImage &corners = cornerTemplate(color, rect.width());
+        painter.drawImage(QPoint(x, top), corners, QRect(0, 0, rect.width(), cornerRows));
+        painter.drawImage(QPoint(x, bottomBand), corners, QRect(0, cornerRows, rect.width(), cornerRows));
+    } else {
+        const QImage &corners = cornerTemplate(color, 2 * cornerRows);
+        const int right = rect.left() + rect.width() - cornerRows;
+        const int middleWidth = rect.width() - 2 * cornerRows;
+        painter.drawImage(QPoint(x, top), corners, QRect(0, 0, cornerRows, cornerRows));
+        painter.drawImage(QPoint(right, top), corners, QRect(cornerRows, 0, cornerRows, cornerRows));
+        painter.drawImage(QPoint(x, bottomBand), corners, QRect(0, cornerRows, cornerRows, cornerRows));
+        painter.drawImage(QPoint(right, bottomBand), corners, QRect(cornerRows, cornerRows, cornerRows, cornerRows));
+        painter.fillRect(QRect(x + cornerRows, top, middleWidth, cornerRows), color);
+        painter.fillRect(QRect(x + cornerRows, bottomBand, middleWidth, cornerRows), color);
+    }
+    if (rect.height() > 2 * cornerRows)
+        painter.fillRect(QRect(x, top + cornerRows, rect.width(), rect.height() - 2 * cornerRows), color);
+}
 
 void TimelineTextCache::use(const TimelineBoxFonts &fonts, const QString &timeFormat)
 {
@@ -342,6 +378,17 @@ QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const QL
     const int iconAscent = iconMetrics.ascent();
     const int H = input.hourHeight;
     QHash<QString, QColor> colors;
+    // The parts lie within the day, so their local times come from the zone's offsets over it;
+    // `timelineDateTimeToY` without a conversion each.
+    const LocalDates localDates(day.start, day.end);
+    const auto yOf = [&localDates, &input, H](const QDateTime &instant) {
+        const QDate date = localDates.dateOf(instant);
+        if (date < input.date)
+            return 0;
+        if (date > input.date)
+            return 24 * H;
+        return timelineMinutesToY(H, localDates.timeOf(instant));
+    };
 
     QList<TimelineBox> boxes;
     boxes.reserve(parts.size());
@@ -349,8 +396,8 @@ QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const QL
         const ClippedPart &part = parts.at(i);
         const Event &original = *part.original;
 
-        const int top = timelineDateTimeToY(H, part.start, input.date);
-        int bottom = part.end ? timelineDateTimeToY(H, *part.end, input.date) : top;
+        const int top = yOf(part.start);
+        int bottom = part.end ? yOf(*part.end) : top;
         if (bottom - top < minimumHeight)
             bottom = top + minimumHeight;
         const int count = placement.at(i).columnCount;

@@ -16,6 +16,8 @@
 
 #include <optional>
 
+class QBrush;
+
 class QPainter;
 
 // The event boxes of one timeline column, laid out once per change of input and painted as often
@@ -166,6 +168,10 @@ QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const QL
 // The text of a box's time line: "9:00 AM – 10:00 AM", or with weekday names ("ddd") on both
 // ends when the end falls on a later local date. Times are shown in local time in `timeFormat`.
 QString timelineTimeText(const QDateTime &start, const std::optional<QDateTime> &end, const QString &timeFormat);
+
+// Fills `rect` with the painter's brush and no pen, with corners of radius 4, as
+// `QPainter::drawRoundedRect(rect, 4, 4)` does.
+void fillRoundedBox(QPainter &painter, const QRect &rect, const QBrush &brush);
 
 // Paints one box: body, colour bar, selection outline, glyphs, title and time line, in the
 // palette's text colour `textColor`. Leaves the painter's clip as it was; pen, brush and font are

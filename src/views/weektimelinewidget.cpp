@@ -1,6 +1,7 @@
 #include "views/weektimelinewidget.h"
 
 #include "views/formsport.h"
+#include "views/localdates.h"
 #include "views/taskdrop.h"
 #include "views/timelinegeometry.h"
 
@@ -45,10 +46,14 @@ void WeekTimelineWidget::setData(const QDate &startDate, int dayCount, const QLi
     m_dimmedIds = dimmedIds;
     m_syncableCalendarIds = syncableCalendarIds;
     m_multiDayEventIds.clear();
+    // Local dates from the zone's offsets over the shown days (a day to spare on each side);
+    // instants outside take the full conversion.
+    const LocalDates localDates(QDateTime(m_startDate, QTime(0, 0), Qt::LocalTime),
+                                QDateTime(m_startDate.addDays(m_dayCount), QTime(0, 0), Qt::LocalTime));
     for (const Event &occurrence : std::as_const(m_occurrences)) {
         if (occurrence.isAllDay || !occurrence.endTime)
             continue;
-        if (occurrence.endTime->toLocalTime().date() > occurrence.startTime.toLocalTime().date())
+        if (localDates.dateOf(*occurrence.endTime) > localDates.dateOf(occurrence.startTime))
             m_multiDayEventIds.insert(occurrence.id);
     }
     invalidateLayout();

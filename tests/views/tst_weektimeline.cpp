@@ -5,7 +5,9 @@
 #include "views/timelinegeometry.h"
 #include "views/weektimelinewidget.h"
 
+#include <QImage>
 #include <QMimeData>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -421,6 +423,59 @@ private slots:
         t.widget.setSelectedEventId(QStringLiteral("a"));
         QTest::keyClick(&t.widget, Qt::Key_Down);
         QCOMPARE(t.widget.focusedOccurrenceStart(), at(0, 11));
+    }
+
+    // A box filled from its corner rows matches the rounded outline pixel for pixel: narrow and
+    // wide, short and tall, opaque and translucent, at odd offsets, translated and clipped.
+    void roundedBoxesMatchTheOutline_data()
+    {
+        QTest::addColumn<QRect>("rect");
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<QRect>("clip");
+        const QColor opaque(QStringLiteral("#0B8043"));
+        const QColor translucent(66, 133, 244, 96);
+        const QColor faint(213, 0, 0, 28);
+        QTest::newRow("bar 3 x 8") << QRect(5, 7, 3, 8) << opaque << QPoint() << QRect();
+        QTest::newRow("bar 3 x 90") << QRect(5, 7, 3, 90) << opaque << QPoint() << QRect();
+        QTest::newRow("1 wide") << QRect(2, 3, 1, 30) << translucent << QPoint() << QRect();
+        QTest::newRow("7 wide") << QRect(11, 3, 7, 30) << translucent << QPoint() << QRect();
+        QTest::newRow("8 x 8") << QRect(11, 3, 8, 8) << translucent << QPoint() << QRect();
+        QTest::newRow("9 x 9") << QRect(11, 3, 9, 9) << faint << QPoint() << QRect();
+        QTest::newRow("short, outline") << QRect(11, 3, 60, 7) << translucent << QPoint() << QRect();
+        QTest::newRow("wide and tall") << QRect(13, 17, 117, 203) << translucent << QPoint() << QRect();
+        QTest::newRow("translated") << QRect(13, 17, 57, 43) << faint << QPoint(7, 31) << QRect();
+        QTest::newRow("clipped") << QRect(13, 17, 57, 43) << translucent << QPoint() << QRect(20, 10, 30, 12);
+    }
+
+    void roundedBoxesMatchTheOutline()
+    {
+        QFETCH(QRect, rect);
+        QFETCH(QColor, color);
+        QFETCH(QPoint, offset);
+        QFETCH(QRect, clip);
+        // A striped background, so a wrong blend shows.
+        QImage background(160, 260, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < background.height(); ++y) {
+            for (int x = 0; x < background.width(); ++x)
+                background.setPixel(x, y, (x + y) % 3 ? qRgb(250, 250, 250) : qRgb(40, 90, 200));
+        }
+        const auto paint = [&](bool outline) {
+            QImage image = background;
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(offset);
+            if (!clip.isNull())
+                painter.setClipRect(clip);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(color);
+            if (outline)
+                painter.drawRoundedRect(rect, 4, 4);
+            else
+                fillRoundedBox(painter, rect, color);
+            return image;
+        };
+        QCOMPARE(paint(false), paint(true));
     }
 
     void icsDropsGoThroughThePort()
