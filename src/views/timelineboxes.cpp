@@ -134,17 +134,17 @@ TimelineTextCache::Text preparedText(const QString &text, const QFont &font, con
 constexpr qsizetype cacheLimit = 20000;
 
 // The antialiased box `QPainter::drawRoundedRect(QRect(0, 0, width, 8), 4, 4)` fills in `color`
-// on a clear image: the corner rows of every box of that width (of any width from 8 up for 8),
-// since a corner's shape depends only on the radius, which 8 rows and 8 columns leave whole.
-// Kept per colour and width.
+// on a clear image: the corner rows of every box of that width, since a corner's shape depends
+// only on the radius, which 8 rows and 8 columns leave whole (an 8 px template also serves wider
+// boxes, its halves as their corners). Kept per colour and width.
 const QImage &cornerTemplate(const QColor &color, int width)
 {
     static QHash<quint64, QImage> templates;
-    const quint64 key = (quint64(color.rgba()) << 8) | quint64(width);
+    const quint64 key = (quint64(color.rgba()) << 16) | quint64(width);
     const auto found = templates.constFind(key);
     if (found != templates.constEnd())
         return *found;
-    if (templates.size() >= 512)
+    if (templates.size() >= 1024)
         templates.clear();
     QImage image(width, 8, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -188,7 +188,8 @@ void fillRoundedBox(QPainter &painter, const QRect &rect, const QBrush &brush)
     const int x = rect.left();
     const int top = rect.top();
     const int bottomBand = rect.top() + rect.height() - cornerRows;
-    if (rect.width() <= 2 * cornerRows) {
+    constexpr int widestTemplate = 160;  // a box's own width up to here: two blits, not four
+    if (rect.width() <= widestTemplate) {
         const QImage &corners = cornerTemplate(color, rect.width());
         painter.drawImage(QPoint(x, top), corners, QRect(0, 0, rect.width(), cornerRows));
         painter.drawImage(QPoint(x, bottomBand), corners, QRect(0, cornerRows, rect.width(), cornerRows));

@@ -444,6 +444,7 @@ private slots:
         QTest::newRow("9 x 9") << QRect(11, 3, 9, 9) << faint << QPoint() << QRect();
         QTest::newRow("short, outline") << QRect(11, 3, 60, 7) << translucent << QPoint() << QRect();
         QTest::newRow("wide and tall") << QRect(13, 17, 117, 203) << translucent << QPoint() << QRect();
+        QTest::newRow("wider than a template") << QRect(3, 17, 203, 40) << opaque << QPoint() << QRect();
         QTest::newRow("translated") << QRect(13, 17, 57, 43) << faint << QPoint(7, 31) << QRect();
         QTest::newRow("clipped") << QRect(13, 17, 57, 43) << translucent << QPoint() << QRect(20, 10, 30, 12);
     }
@@ -455,7 +456,7 @@ private slots:
         QFETCH(QPoint, offset);
         QFETCH(QRect, clip);
         // A striped background, so a wrong blend shows.
-        QImage background(160, 260, QImage::Format_ARGB32_Premultiplied);
+        QImage background(240, 260, QImage::Format_ARGB32_Premultiplied);
         for (int y = 0; y < background.height(); ++y) {
             for (int x = 0; x < background.width(); ++x)
                 background.setPixel(x, y, (x + y) % 3 ? qRgb(250, 250, 250) : qRgb(40, 90, 200));
