@@ -38,8 +38,11 @@ MiniMonthCalendar::MiniMonthCalendar(AppState *state, QWidget *parent)
 
     if (m_state) {
         connect(m_state, &AppState::currentDateChanged, this, &MiniMonthCalendar::onCurrentDateChanged);
-        if (m_state->occurrences)
-            connect(m_state->occurrences, &OccurrenceSource::changed, this, &MiniMonthCalendar::reload);
+        if (m_state->occurrences) {
+            connect(m_state->occurrences, &OccurrenceSource::eventsChanged, this,
+                    [this](const QSet<QString> &calendarIds) { onEventsChanged(calendarIds); });
+            connect(m_state->occurrences, &OccurrenceSource::changed, this, &MiniMonthCalendar::onSourceChanged);
+        }
         if (m_state->viewSettings)
             connect(m_state->viewSettings, &ViewSettings::firstDayOfWeekChanged, this, &MiniMonthCalendar::reload);
     }
@@ -105,8 +108,29 @@ bool MiniMonthCalendar::hasDot(const QDate &date) const
     return m_busyDays.contains(date) && date != selectedDate();
 }
 
+void MiniMonthCalendar::onEventsChanged(const QSet<QString> &calendarIds)
+{
+    if (calendarIds.isEmpty())
+        m_changedCalendarIds.insert(QString());  // no calendar named: any may have changed
+    m_changedCalendarIds.unite(calendarIds);
+    m_eventsNoticePending = true;
+}
+
+void MiniMonthCalendar::onSourceChanged()
+{
+    // A `changed` right after `eventsChanged` belongs to that notice; any other one can change
+    // what every calendar shows (calendars, rules, the group).
+    if (!m_eventsNoticePending)
+        m_needsFullLoad = true;
+    m_eventsNoticePending = false;
+    m_stale = true;
+    if (isVisible())
+        load();
+}
+
 void MiniMonthCalendar::reload()
 {
+    m_needsFullLoad = true;
     m_stale = true;
     if (isVisible())
         load();
@@ -122,10 +146,10 @@ void MiniMonthCalendar::showEvent(QShowEvent *event)
 void MiniMonthCalendar::load()
 {
     m_stale = false;
-    m_busyDays.clear();
+    QStringList ids;
     if (m_state && m_state->occurrences) {
         OccurrenceSource *source = m_state->occurrences;
-        QStringList ids = source->activeCalendarIds();
+        ids = source->activeCalendarIds();
         // A group id that names no row shows the visible calendars here, not nothing.
         if (ids.isEmpty()) {
             for (const Calendar &calendar : source->calendarList()) {
@@ -133,19 +157,48 @@ void MiniMonthCalendar::load()
                     ids.append(calendar.id);
             }
         }
-        if (!ids.isEmpty()) {
-            const QDate first = gridStart();
-            const QDate last = first.addDays(41);
-            const Occurrences loaded =
-                source->load(QDateTime(first, QTime(0, 0)), QDateTime(first.addDays(42), QTime(0, 0)), ids);
-            const LocalDates localDates(QDateTime(first, QTime(0, 0)), QDateTime(first.addDays(42), QTime(0, 0)));
-            for (const Event &event : loaded.events) {
-                const EventDays days = localDates.daysOf(event);
-                for (QDate day = std::max(days.first, first); day <= days.last && day <= last; day = day.addDays(1))
-                    m_busyDays.insert(day);
+    }
+    const QDate first = gridStart();
+    const QDate last = first.addDays(41);
+    // After an events notice only the calendars it names are read again, when the grid and the
+    // calendars are those of the last load: overrides pair with their series within one
+    // calendar, so the calendars' loads add up to the group's.
+    QStringList toLoad;
+    if (!m_needsFullLoad && first == m_loadedStart && ids == m_loadedIds
+        && !m_changedCalendarIds.contains(QString())) {
+        for (const QString &id : std::as_const(ids)) {
+            if (m_changedCalendarIds.contains(id) && !toLoad.contains(id)) {
+                toLoad.append(id);
+                m_busyByCalendar.remove(id);
             }
         }
+    } else {
+        m_busyByCalendar.clear();
+        toLoad = ids;
     }
+    m_needsFullLoad = false;
+    m_changedCalendarIds.clear();
+    m_loadedStart = first;
+    m_loadedIds = ids;
+
+    if (!toLoad.isEmpty()) {
+        const QDateTime from(first, QTime(0, 0));
+        const QDateTime to(first.addDays(42), QTime(0, 0));
+        const Occurrences loaded = m_state->occurrences->load(from, to, toLoad);
+        const LocalDates localDates(from, to);
+        for (const QString &id : std::as_const(toLoad))
+            m_busyByCalendar[id];  // a calendar without events keeps its (empty) entry
+        for (const Event &event : loaded.events) {
+            QSet<QDate> &days = m_busyByCalendar[event.calendarId];
+            const EventDays covered = localDates.daysOf(event);
+            for (QDate day = std::max(covered.first, first); day <= covered.last && day <= last;
+                 day = day.addDays(1))
+                days.insert(day);
+        }
+    }
+    m_busyDays.clear();
+    for (const QSet<QDate> &days : std::as_const(m_busyByCalendar))
+        m_busyDays.unite(days);
     update();
 }
 

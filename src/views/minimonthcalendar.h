@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QPoint>
 #include <QSet>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -47,6 +49,10 @@ protected:
 
 private:
     void load();
+    // An events notice names the calendars it changed; the `changed` that follows it reloads
+    // only those calendars' days when nothing else changed since the last load.
+    void onEventsChanged(const QSet<QString> &calendarIds);
+    void onSourceChanged();
     void onCurrentDateChanged(const QDate &date);
     void stepMonth(int months);
     Qt::DayOfWeek firstDayOfWeek() const;
@@ -60,4 +66,12 @@ private:
     QDate m_hoveredDate;
     std::function<QDate()> m_today;
     bool m_stale = true;
+    // The busy days of each calendar of the last load, over the grid from `m_loadedStart` of
+    // the calendars `m_loadedIds`.
+    QHash<QString, QSet<QDate>> m_busyByCalendar;
+    QDate m_loadedStart;
+    QStringList m_loadedIds;
+    QSet<QString> m_changedCalendarIds;
+    bool m_eventsNoticePending = false;
+    bool m_needsFullLoad = true;
 };

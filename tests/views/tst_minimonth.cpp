@@ -1,3 +1,4 @@
+#include "app/occurrencesource.h"
 #include "overviewfixture.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
@@ -7,6 +8,7 @@
 #include "support/testmain.h"
 #include "views/minimonthcalendar.h"
 
+#include <QSignalSpy>
 #include <QWheelEvent>
 
 Q_DECLARE_METATYPE(Event)
@@ -181,6 +183,54 @@ private slots:
         // A group id without a row: the visible calendars, not nothing.
         data.state->setActiveViewId(QStringLiteral("no-such-group"));
         QTRY_COMPARE(sorted(calendar.busyDays()), QList<QDate>{day});
+    }
+
+    // After an event edit only the calendars it names are read again; the other calendars'
+    // dots stay, a day busy in two calendars keeps its dot while one of them still has it, and an
+    // event moved to another calendar leaves its old calendar's day.
+    void editsReloadTheirCalendars()
+    {
+        const QDate day(2021, 2, 8);
+        const QString work = QStringLiteral("work");
+        State data;
+        QVERIFY(data.state->calendars->insert(makeCalendar(work, true)));
+        const auto at = [&day](int offset, int hour) { return QDateTime(day.addDays(offset), QTime(hour, 0)); };
+        QVERIFY(data.insert(timedEvent(QStringLiteral("mine"), at(0, 9), at(0, 10))));
+        QVERIFY(data.insert(timedEvent(QStringLiteral("shared-mine"), at(5, 9), at(5, 10))));
+        QVERIFY(data.insert(timedEvent(QStringLiteral("theirs"), at(3, 9), at(3, 10), work)));
+        QVERIFY(data.insert(timedEvent(QStringLiteral("shared-theirs"), at(5, 11), at(5, 12), work)));
+        data.state->setCurrentDate(QDate(2021, 2, 1));
+        MiniMonthCalendar calendar(data.state);
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+        QTRY_COMPARE(sorted(calendar.busyDays()), (QList<QDate>{day, day.addDays(3), day.addDays(5)}));
+
+        const auto move = [&data](const QString &id, const QDateTime &start, const QString &calendarId) {
+            std::optional<Event> event = data.state->events->getById(id);
+            QVERIFY(event);
+            event->startTime = start;
+            event->endTime = start.addSecs(3600);
+            event->calendarId = calendarId;
+            QVERIFY(data.state->events->update(*event));
+        };
+        move(QStringLiteral("mine"), at(1, 9), personal);
+        QTRY_COMPARE(sorted(calendar.busyDays()), (QList<QDate>{day.addDays(1), day.addDays(3), day.addDays(5)}));
+        move(QStringLiteral("shared-mine"), at(6, 9), personal);
+        QTRY_COMPARE(sorted(calendar.busyDays()),
+                     (QList<QDate>{day.addDays(1), day.addDays(3), day.addDays(5), day.addDays(6)}));
+        move(QStringLiteral("theirs"), at(7, 9), personal);
+        QTRY_COMPARE(sorted(calendar.busyDays()),
+                     (QList<QDate>{day.addDays(1), day.addDays(5), day.addDays(6), day.addDays(7)}));
+
+        // Edits while hidden are read when shown again.
+        calendar.hide();
+        QVERIFY(data.state->events->remove(QStringLiteral("shared-theirs")));
+        move(QStringLiteral("shared-mine"), at(9, 9), personal);
+        QSignalSpy noticed(data.state->occurrences, &OccurrenceSource::changed);
+        QVERIFY(noticed.wait());
+        QVERIFY(calendar.busyDays().contains(day.addDays(5)));  // not read while hidden
+        calendar.show();
+        QTRY_COMPARE(sorted(calendar.busyDays()), (QList<QDate>{day.addDays(1), day.addDays(7), day.addDays(9)}));
     }
 
     void firstDayOfWeekReloads()
