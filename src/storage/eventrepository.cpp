@@ -24,6 +24,8 @@
 #include <map>
 #include <mutex>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -302,6 +304,12 @@ public:
         }
     }
 
+    bool bindUtf8(int index, const QByteArray &bytes)
+    {
+        return sqlite3_bind_text(m_statement, index + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT)
+               == SQLITE_OK;
+    }
+
     bool bindText(int index, const QString &text)
     {
         if (text.isNull())
@@ -559,40 +567,81 @@ QString childRowsSql(bool reminders, qsizetype count)
                            .arg(attendeeColumns, in);
 }
 
-// loadChildRows through the bare handle: the ids go in as one JSON array, so each table takes
-// one short statement whatever the number of events.
-bool loadChildRowsDirect(sqlite3 *handle, QList<Event> &events, const QHash<QString, qsizetype> &indexOf)
+// Appends `text` to `json` as a JSON string.
+void appendJsonString(QByteArray &json, const QByteArray &text)
 {
-    QJsonArray ids;
-    for (const Event &event : std::as_const(events))
-        ids.append(event.id);
-    const QString idList = QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact));
+    json.append('"');
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            json.append('\\');
+            json.append(c);
+        } else if (byte < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            const char escaped[] = {'\\', 'u', '0', '0', hex[byte >> 4], hex[byte & 0xF]};
+            json.append(escaped, sizeof escaped);
+        } else {
+            json.append(c);
+        }
+    }
+    json.append('"');
+}
+
+// loadChildRows through the bare handle: the ids go in as one JSON array, so each table takes
+// one short statement whatever the number of events. Child rows find their event by the bytes
+// of its id, without decoding them.
+bool loadChildRowsDirect(sqlite3 *handle, QList<Event> &events)
+{
+    std::vector<QByteArray> utf8Ids;
+    utf8Ids.reserve(size_t(events.size()));
+    QByteArray idList("[");
+    for (const Event &event : std::as_const(events)) {
+        utf8Ids.push_back(event.id.toUtf8());
+        if (idList.size() > 1)
+            idList.append(',');
+        appendJsonString(idList, utf8Ids.back());
+    }
+    idList.append(']');
+    std::unordered_map<std::string_view, qsizetype> indexOf;
+    indexOf.reserve(utf8Ids.size());
+    for (size_t i = 0; i < utf8Ids.size(); ++i)
+        indexOf[std::string_view(utf8Ids[i].constData(), size_t(utf8Ids[i].size()))] = qsizetype(i);
+
+    // Only the order within one event matters. Led by the event id, which the index lookups
+    // already give in order, SQLite sorts each event's few rows instead of all of them.
     const QString in = QStringLiteral("(SELECT value FROM json_each(?))");
-    Statement reminders(handle, QStringLiteral("SELECT %1 FROM reminders WHERE event_id IN %2 ORDER BY minutes_before ASC")
-                                    .arg(reminderColumns, in));
-    Statement attendees(handle, QStringLiteral("SELECT %1 FROM attendees WHERE event_id IN %2 ORDER BY name, email")
+    Statement reminders(handle,
+                        QStringLiteral("SELECT %1 FROM reminders WHERE event_id IN %2 ORDER BY event_id, minutes_before ASC")
+                            .arg(reminderColumns, in));
+    Statement attendees(handle, QStringLiteral("SELECT %1 FROM attendees WHERE event_id IN %2 ORDER BY event_id, name, email")
                                     .arg(attendeeColumns, in));
-    if (!reminders.isValid() || !attendees.isValid() || !reminders.bindText(0, idList)
-        || !attendees.bindText(0, idList))
+    if (!reminders.isValid() || !attendees.isValid() || !reminders.bindUtf8(0, idList)
+        || !attendees.bindUtf8(0, idList))
         return false;
-    const auto owner = [&indexOf](sqlite3_stmt *statement) {
+    const auto owner = [&indexOf](sqlite3_stmt *statement) -> qsizetype {
         const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, 1));
-        return bytes ? indexOf.constFind(QString::fromUtf8(bytes, sqlite3_column_bytes(statement, 1)))
-                     : indexOf.constEnd();
+        if (!bytes)
+            return -1;
+        const auto found = indexOf.find(std::string_view(bytes, size_t(sqlite3_column_bytes(statement, 1))));
+        return found == indexOf.end() ? -1 : found->second;
     };
     RepeatedTexts repeated;
     int step;
     while ((step = reminders.step()) == SQLITE_ROW) {
-        const auto found = owner(reminders.get());
-        if (found != indexOf.constEnd())
-            events[*found].reminders.append(reminderFromRow(StatementRow{reminders.get(), &repeated}, found.key()));
+        const qsizetype at = owner(reminders.get());
+        if (at >= 0) {
+            Event &event = events[at];
+            event.reminders.append(reminderFromRow(StatementRow{reminders.get(), &repeated}, event.id));
+        }
     }
     if (step != SQLITE_DONE)
         return false;
     while ((step = attendees.step()) == SQLITE_ROW) {
-        const auto found = owner(attendees.get());
-        if (found != indexOf.constEnd())
-            events[*found].attendees.append(attendeeFromRow(StatementRow{attendees.get(), &repeated}, found.key()));
+        const qsizetype at = owner(attendees.get());
+        if (at >= 0) {
+            Event &event = events[at];
+            event.attendees.append(attendeeFromRow(StatementRow{attendees.get(), &repeated}, event.id));
+        }
     }
     return step == SQLITE_DONE;
 }
@@ -603,12 +652,12 @@ bool loadChildRows(const QSqlDatabase &connection, QList<Event> &events)
 {
     if (events.isEmpty())
         return true;
+    if (sqlite3 *handle = sqliteHandle(connection))
+        return loadChildRowsDirect(handle, events);
     QHash<QString, qsizetype> indexOf;
     indexOf.reserve(events.size());
     for (qsizetype i = 0; i < events.size(); ++i)
         indexOf.insert(events.at(i).id, i);
-    if (sqlite3 *handle = sqliteHandle(connection))
-        return loadChildRowsDirect(handle, events, indexOf);
 
     QSqlQuery reminders(connection);
     QSqlQuery attendees(connection);
@@ -1041,7 +1090,13 @@ QList<Event> EventRepository::boundedRows(const QDateTime &from, const QDateTime
     QVariantList values = {storedTimeBound(from, -(rangeMarginSeconds + durationSlackSeconds) - longestMs / 1000),
                            storedTimeBound(to, rangeMarginSeconds)};
     if (!calendarIds.isEmpty()) {
-        sql += QStringLiteral(" AND calendar_id IN (%1)").arg(placeholders(calendarIds.size(), u", "));
+        // Without statistics the planner takes the calendar index for any list of calendars,
+        // then sorts every row of the range. For most of the calendars the start index alone is
+        // far cheaper: it gives the rows in order and the calendars are checked on them ("+"
+        // keeps the planner off the calendar index).
+        const bool mostCalendars = 2 * calendarIds.size() >= calendarCount();
+        sql += QStringLiteral(" AND %1calendar_id IN (%2)")
+                   .arg(mostCalendars ? QStringLiteral("+") : QString(), placeholders(calendarIds.size(), u", "));
         for (const QString &id : calendarIds)
             values.append(id);
     }
@@ -1093,6 +1148,15 @@ QList<Event> EventRepository::boundedRows(const QDateTime &from, const QDateTime
         result = std::move(sorted);
     }
     return result;
+}
+
+int EventRepository::calendarCount()
+{
+    QSqlQuery query(m_database->connection());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM calendars")) || !query.next())
+        return std::numeric_limits<int>::max();
+    return query.value(0).toInt();
 }
 
 QList<Event> EventRepository::unboundedRows(const QStringList &calendarIds, Columns columns)

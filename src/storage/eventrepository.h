@@ -154,6 +154,8 @@ private:
 
     QList<Event> boundedRows(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds, Columns columns);
     QList<Event> unboundedRows(const QStringList &calendarIds, Columns columns);
+    // How many calendars the file holds; very large when it cannot be read.
+    int calendarCount();
     bool loadRangeBounds();
     void noteWritten(const Event &event);
     void countChange(const QString &calendarId);
