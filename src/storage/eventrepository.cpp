@@ -758,6 +758,20 @@ EventRepository::~EventRepository() = default;
 
 QList<Event> EventRepository::events(const QString &sql, const QVariantList &values, bool withChildRows)
 {
+    return events(sql, values, withChildRows, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+}
+
+QList<Event> EventRepository::events(const QString &sql, const QVariantList &values, bool withChildRows, qint64 fromMs,
+                                     qint64 toMs)
+{
+    // A row overlaps [fromMs, toMs) when it has a start before toMs and either no readable end
+    // or one after fromMs.
+    const bool clipped = fromMs != std::numeric_limits<qint64>::min() || toMs != std::numeric_limits<qint64>::max();
+    const auto overlaps = [fromMs, toMs](const QDateTime &start, const QDateTime &end) {
+        if (!start.isValid() || start.toMSecsSinceEpoch() >= toMs)
+            return false;
+        return !end.isValid() || end.toMSecsSinceEpoch() > fromMs;
+    };
     QList<Event> result;
     sqlite3 *handle = sqliteHandle(m_database->connection());
     std::optional<Statement> statement;
@@ -771,8 +785,13 @@ QList<Event> EventRepository::events(const QString &sql, const QVariantList &val
     if (statement) {
         RepeatedTexts repeated;
         int step;
-        while ((step = statement->step()) == SQLITE_ROW)
-            result.append(eventFromRow(StatementRow{statement->get(), &repeated}, m_zones));
+        while ((step = statement->step()) == SQLITE_ROW) {
+            const StatementRow row{statement->get(), &repeated};
+            // Rows the range does not keep are dropped before the whole record is decoded.
+            if (clipped && !overlaps(row.time(10), row.time(11)))
+                continue;
+            result.append(eventFromRow(row, m_zones));
+        }
         if (step != SQLITE_DONE)
             return {};
     } else {
@@ -783,8 +802,11 @@ QList<Event> EventRepository::events(const QString &sql, const QVariantList &val
         bindValues(query, values);
         if (!query.exec())
             return {};
-        while (query.next())
-            result.append(eventFromRow(QueryRow{query}, m_zones));
+        while (query.next()) {
+            Event event = eventFromRow(QueryRow{query}, m_zones);
+            if (!clipped || overlaps(event.startTime, event.endTime.value_or(QDateTime())))
+                result.append(std::move(event));
+        }
         query.finish();
     }
     if (withChildRows && !loadChildRows(m_database->connection(), result))
@@ -1101,40 +1123,30 @@ QList<Event> EventRepository::boundedRows(const QDateTime &from, const QDateTime
             values.append(id);
     }
     sql += QStringLiteral(" ORDER BY start_time");
-    QList<Event> candidates = events(sql, values, false);
+    QList<Event> result = events(sql, values, false, fromMs, toMs);
 
     if (!longIds.isEmpty()) {
-        QSet<QString> seen;
-        for (const Event &event : std::as_const(candidates))
-            seen.insert(event.id);
-        longIds.removeIf([&seen](const QString &id) { return seen.contains(id); });
+        QSet<QString> missing(longIds.cbegin(), longIds.cend());
+        for (const Event &event : std::as_const(result)) {
+            if (missing.remove(event.id) && missing.isEmpty())
+                break;
+        }
+        longIds.removeIf([&missing](const QString &id) { return !missing.contains(id); });
         for (qsizetype first = 0; first < longIds.size(); first += childChunkSize) {
             const QStringList chunk = longIds.mid(first, childChunkSize);
             QVariantList ids;
             for (const QString &id : chunk)
                 ids.append(id);
-            candidates.append(events(QStringLiteral("SELECT %1 FROM events WHERE id IN (%2) AND %3")
-                                         .arg(columnList, placeholders(chunk.size(), u", "), boundedCondition),
-                                     ids, false));
+            result.append(events(QStringLiteral("SELECT %1 FROM events WHERE id IN (%2) AND %3")
+                                     .arg(columnList, placeholders(chunk.size(), u", "), boundedCondition),
+                                 ids, false, fromMs, toMs));
         }
     }
 
-    QList<Event> result;
     std::vector<qint64> starts;
-    result.reserve(candidates.size());
-    starts.reserve(candidates.size());
-    for (Event &event : candidates) {
-        if (!event.startTime.isValid())
-            continue;
-        const qint64 startMs = event.startTime.toMSecsSinceEpoch();
-        if (startMs >= toMs)
-            continue;
-        const bool open = !event.endTime || !event.endTime->isValid();
-        if (!open && event.endTime->toMSecsSinceEpoch() <= fromMs)
-            continue;
-        result.append(std::move(event));
-        starts.push_back(startMs);
-    }
+    starts.reserve(size_t(result.size()));
+    for (const Event &event : std::as_const(result))
+        starts.push_back(event.startTime.toMSecsSinceEpoch());
 
     // Text order is start order only while the suffixes agree; order by instant.
     if (!std::is_sorted(starts.cbegin(), starts.cend())) {
