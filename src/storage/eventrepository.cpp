@@ -18,6 +18,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <string>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -528,6 +531,15 @@ bool writeAttendeeRows(WriteStatements &statements, const Event &event)
 const QString reminderColumns = QStringLiteral("id, event_id, minutes_before, action, acknowledged, trigger_time");
 const QString attendeeColumns = QStringLiteral("id, event_id, email, name, role, status, type, rsvp");
 
+// A column list with each column of the table named "child".
+QString qualifiedColumns(const QString &columns)
+{
+    QStringList qualified;
+    for (const QString &column : columns.split(QStringLiteral(", ")))
+        qualified.append(QStringLiteral("child.") + column);
+    return qualified.join(QStringLiteral(", "));
+}
+
 template<typename Row>
 Reminder reminderFromRow(const Row &row, const QString &eventId)
 {
@@ -587,63 +599,178 @@ void appendJsonString(QByteArray &json, const QByteArray &text)
     json.append('"');
 }
 
+// One value of an ORDER BY key as SQLite compares it: by storage class (NULL, number, text,
+// blob), numbers by value, texts and blobs by their bytes (the BINARY collation).
+struct SortValue
+{
+    int storageClass = 0;
+    bool isInteger = false;
+    qint64 integer = 0;
+    double real = 0;
+    size_t offset = 0;  // text or blob bytes in the group's buffer
+    size_t size = 0;
+};
+
+SortValue sortValue(sqlite3_stmt *statement, int column, std::string &bytes)
+{
+    SortValue value;
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+        break;
+    case SQLITE_INTEGER:
+        value.storageClass = 1;
+        value.isInteger = true;
+        value.integer = sqlite3_column_int64(statement, column);
+        value.real = double(value.integer);
+        break;
+    case SQLITE_FLOAT:
+        value.storageClass = 1;
+        value.real = sqlite3_column_double(statement, column);
+        break;
+    default: {
+        const bool isText = sqlite3_column_type(statement, column) == SQLITE_TEXT;
+        value.storageClass = isText ? 2 : 3;
+        const void *data = isText ? static_cast<const void *>(sqlite3_column_text(statement, column))
+                                  : sqlite3_column_blob(statement, column);
+        value.offset = bytes.size();
+        value.size = size_t(sqlite3_column_bytes(statement, column));
+        if (data)
+            bytes.append(static_cast<const char *>(data), value.size);
+        else
+            value.size = 0;
+        break;
+    }
+    }
+    return value;
+}
+
+int compareSortValues(const SortValue &a, const SortValue &b, const std::string &bytes)
+{
+    if (a.storageClass != b.storageClass)
+        return a.storageClass < b.storageClass ? -1 : 1;
+    switch (a.storageClass) {
+    case 0:
+        return 0;
+    case 1:
+        if (a.isInteger && b.isInteger)
+            return a.integer < b.integer ? -1 : (a.integer > b.integer ? 1 : 0);
+        return a.real < b.real ? -1 : (a.real > b.real ? 1 : 0);
+    default: {
+        const int common = a.size && b.size ? std::memcmp(bytes.data() + a.offset, bytes.data() + b.offset,
+                                                          std::min(a.size, b.size))
+                                            : 0;
+        if (common != 0)
+            return common;
+        return a.size < b.size ? -1 : (a.size > b.size ? 1 : 0);
+    }
+    }
+}
+
+// Reads the child rows of one statement (the event id in column 1) into their events. Each
+// event's rows arrive together in storage order and are put in the order of the key columns
+// (stable, as SQLite's sort keeps that order for equal keys); sorting the few rows of each event
+// here spares SQLite a sort of all of them.
+template<typename Child, typename Decode>
+bool readChildRows(Statement &statement, QList<Event> &events,
+                   const std::unordered_map<std::string_view, qsizetype> &indexOf, std::initializer_list<int> keyColumns,
+                   Decode decode, QList<Child> Event::*children)
+{
+    struct Entry
+    {
+        Child child;
+        std::array<SortValue, 2> key;
+    };
+    std::vector<Entry> group;
+    std::string keyBytes;
+    std::string currentId;
+    qsizetype current = -1;
+    const auto flush = [&] {
+        if (current >= 0 && !group.empty()) {
+            std::stable_sort(group.begin(), group.end(), [&](const Entry &a, const Entry &b) {
+                for (size_t i = 0; i < keyColumns.size(); ++i) {
+                    const int order = compareSortValues(a.key[i], b.key[i], keyBytes);
+                    if (order != 0)
+                        return order < 0;
+                }
+                return false;
+            });
+            QList<Child> &list = events[current].*children;
+            for (Entry &entry : group)
+                list.append(std::move(entry.child));
+        }
+        group.clear();
+        keyBytes.clear();
+    };
+    RepeatedTexts repeated;
+    int step;
+    bool started = false;
+    while ((step = statement.step()) == SQLITE_ROW) {
+        sqlite3_stmt *row = statement.get();
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(row, 1));
+        if (!bytes)
+            continue;
+        const std::string_view id(bytes, size_t(sqlite3_column_bytes(row, 1)));
+        if (!started || id != currentId) {
+            flush();
+            started = true;
+            currentId.assign(id);
+            const auto found = indexOf.find(id);
+            current = found == indexOf.end() ? -1 : found->second;
+        }
+        if (current < 0)
+            continue;
+        Entry entry{decode(StatementRow{row, &repeated}, events.at(current).id), {}};
+        size_t i = 0;
+        for (const int column : keyColumns)
+            entry.key[i++] = sortValue(row, column, keyBytes);
+        group.push_back(std::move(entry));
+    }
+    flush();
+    return step == SQLITE_DONE;
+}
+
 // loadChildRows through the bare handle: the ids go in as one JSON array, so each table takes
-// one short statement whatever the number of events. Child rows find their event by the bytes
-// of its id, without decoding them.
+// one short statement whatever the number of events, looked up event by event in the list's
+// order. Child rows find their event by the bytes of its id, without decoding them.
 bool loadChildRowsDirect(sqlite3 *handle, QList<Event> &events)
 {
     std::vector<QByteArray> utf8Ids;
     utf8Ids.reserve(size_t(events.size()));
-    QByteArray idList("[");
-    for (const Event &event : std::as_const(events)) {
+    for (const Event &event : std::as_const(events))
         utf8Ids.push_back(event.id.toUtf8());
-        if (idList.size() > 1)
-            idList.append(',');
-        appendJsonString(idList, utf8Ids.back());
-    }
-    idList.append(']');
     std::unordered_map<std::string_view, qsizetype> indexOf;
     indexOf.reserve(utf8Ids.size());
-    for (size_t i = 0; i < utf8Ids.size(); ++i)
-        indexOf[std::string_view(utf8Ids[i].constData(), size_t(utf8Ids[i].size()))] = qsizetype(i);
+    QByteArray idList("[");
+    for (size_t i = 0; i < utf8Ids.size(); ++i) {
+        // An id listed twice is looked up once; its rows go to its last event.
+        const auto [entry, isNew] =
+            indexOf.insert_or_assign(std::string_view(utf8Ids[i].constData(), size_t(utf8Ids[i].size())), qsizetype(i));
+        if (!isNew)
+            continue;
+        if (idList.size() > 1)
+            idList.append(',');
+        appendJsonString(idList, utf8Ids[i]);
+    }
+    idList.append(']');
 
-    // Only the order within one event matters. Led by the event id, which the index lookups
-    // already give in order, SQLite sorts each event's few rows instead of all of them.
-    const QString in = QStringLiteral("(SELECT value FROM json_each(?))");
-    Statement reminders(handle,
-                        QStringLiteral("SELECT %1 FROM reminders WHERE event_id IN %2 ORDER BY event_id, minutes_before ASC")
-                            .arg(reminderColumns, in));
-    Statement attendees(handle, QStringLiteral("SELECT %1 FROM attendees WHERE event_id IN %2 ORDER BY event_id, name, email")
-                                    .arg(attendeeColumns, in));
+    const QString sql = QStringLiteral(
+        "SELECT %1 FROM json_each(?) AS listed CROSS JOIN %2 AS child ON child.event_id = listed.value");
+    Statement reminders(handle, sql.arg(qualifiedColumns(reminderColumns), QStringLiteral("reminders")));
+    Statement attendees(handle, sql.arg(qualifiedColumns(attendeeColumns), QStringLiteral("attendees")));
     if (!reminders.isValid() || !attendees.isValid() || !reminders.bindUtf8(0, idList)
         || !attendees.bindUtf8(0, idList))
         return false;
-    const auto owner = [&indexOf](sqlite3_stmt *statement) -> qsizetype {
-        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, 1));
-        if (!bytes)
-            return -1;
-        const auto found = indexOf.find(std::string_view(bytes, size_t(sqlite3_column_bytes(statement, 1))));
-        return found == indexOf.end() ? -1 : found->second;
-    };
-    RepeatedTexts repeated;
-    int step;
-    while ((step = reminders.step()) == SQLITE_ROW) {
-        const qsizetype at = owner(reminders.get());
-        if (at >= 0) {
-            Event &event = events[at];
-            event.reminders.append(reminderFromRow(StatementRow{reminders.get(), &repeated}, event.id));
-        }
-    }
-    if (step != SQLITE_DONE)
-        return false;
-    while ((step = attendees.step()) == SQLITE_ROW) {
-        const qsizetype at = owner(attendees.get());
-        if (at >= 0) {
-            Event &event = events[at];
-            event.attendees.append(attendeeFromRow(StatementRow{attendees.get(), &repeated}, event.id));
-        }
-    }
-    return step == SQLITE_DONE;
+    // The orders of childRowsSql: reminders by minutes_before, attendees by name, then email.
+    return readChildRows<Reminder>(reminders, events, indexOf, {2},
+                                   [](const StatementRow &row, const QString &eventId) {
+                                       return reminderFromRow(row, eventId);
+                                   },
+                                   &Event::reminders)
+           && readChildRows<Attendee>(attendees, events, indexOf, {3, 2},
+                                      [](const StatementRow &row, const QString &eventId) {
+                                          return attendeeFromRow(row, eventId);
+                                      },
+                                      &Event::attendees);
 }
 
 // Loads the reminder and attendee rows of every event of the list, in chunks that stay under

@@ -301,7 +301,9 @@ private slots:
         for (const QString &id : ids) {
             const QString calendarId = id.startsWith(u'a') ? QStringLiteral("cal-b") : QStringLiteral("cal-a");
             Event event = makeEvent(id, start, start.addSecs(1800), calendarId);
-            event.reminders = {makeReminder(QString(), 30), makeReminder(QString(), 5), makeReminder(QString(), 15)};
+            // Equal keys keep the order the rows were written in.
+            event.reminders = {makeReminder(id + u'1', 30), makeReminder(id + u'2', 5), makeReminder(id + u'3', 15),
+                               makeReminder(id + u'0', 5)};
             event.attendees = {makeAttendee(QStringLiteral("Zoe"), QStringLiteral("z@example.org")),
                                makeAttendee(QStringLiteral("Adam"), QStringLiteral("b@example.org")),
                                makeAttendee(QStringLiteral("Adam"), QStringLiteral("a@example.org"))};
@@ -314,12 +316,13 @@ private slots:
             const QList<Event> read = m_events->getBoundedInRange(from, from.addDays(1), calendars);
             QCOMPARE(idsOf(read), ids);
             for (const Event &event : read) {
-                QList<int> minutes;
+                QStringList reminders;
                 for (const Reminder &reminder : event.reminders) {
-                    minutes.append(reminder.minutesBefore);
+                    reminders.append(QString::number(reminder.minutesBefore) + u' ' + reminder.id.mid(event.id.size()));
                     QCOMPARE(reminder.eventId, event.id);
                 }
-                QCOMPARE(minutes, (QList<int>{5, 15, 30}));
+                QCOMPARE(reminders, (QStringList{QStringLiteral("5 2"), QStringLiteral("5 0"), QStringLiteral("15 3"),
+                                                 QStringLiteral("30 1")}));
                 QStringList people;
                 for (const Attendee &attendee : event.attendees) {
                     people.append(attendee.name + u' ' + attendee.email);
