@@ -1408,10 +1408,17 @@ QList<Event> expandRecurrencesOf(QList<Event> &events, bool movePlain, bool inAn
         if (event.recurrenceRule.isEmpty() && !(!event.masterEventUid.isEmpty() && !event.recurrenceId.isEmpty()))
             pieces.push_back({&event, nullptr, true});
     }
+    // Only the series that overrides name look their occurrences up. An occurrence's key ends in
+    // '|' and its start stamp, which holds no '|': a key can be one only with what comes before
+    // its last '|' as the series' part.
+    QSet<QString> overriddenSeries;
+    for (const QString &key : std::as_const(overrideOrder))
+        overriddenSeries.insert(key.left(key.lastIndexOf(u'|')));
     QSet<QString> usedKeys;
     for (qsizetype i = 0; i < masters.size(); ++i) {
         const Event *master = masters[i];
         const QList<OccurrenceStart> &starts = startsPerMaster[size_t(i)];
+        const bool overridden = overriddenSeries.contains(master->calendarId + u'|' + master->uid);
         if (starts.isEmpty()) {
             qCDebug(lcExpansion).noquote() << "master uid=" << master->uid << "title=" << master->title
                                            << "rrule=" << master->recurrenceRule
@@ -1420,7 +1427,7 @@ QList<Event> expandRecurrencesOf(QList<Event> &events, bool movePlain, bool inAn
                                            << to.toString(Qt::ISODate);
         }
         for (const OccurrenceStart &start : starts) {
-            if (!overrides.isEmpty()) {
+            if (overridden) {
                 const QString key = master->calendarId + u'|' + master->uid + u'|' + utcStamp(start.start);
                 const auto found = overrides.constFind(key);
                 if (found != overrides.constEnd()) {

@@ -170,8 +170,10 @@ struct StatementRow
     }
 };
 
+// `start` and `end`, when given, are the row's start and end times read already.
 template<typename Row>
-Event eventFromRow(const Row &row, QHash<QString, QTimeZone> &zones)
+Event eventFromRow(const Row &row, QHash<QString, QTimeZone> &zones, const QDateTime *start = nullptr,
+                   const QDateTime *end = nullptr)
 {
     Event event;
     event.id = row.text(0);
@@ -184,10 +186,10 @@ Event eventFromRow(const Row &row, QHash<QString, QTimeZone> &zones)
     event.description = row.text(7);
     event.location = row.text(8);
     event.geoLocation = row.text(9);
-    event.startTime = row.time(10);
-    const QDateTime end = row.time(11);
-    if (end.isValid() || !row.text(11).isEmpty())
-        event.endTime = end;
+    event.startTime = start ? *start : row.time(10);
+    const QDateTime endTime = end ? *end : row.time(11);
+    if (endTime.isValid() || !row.text(11).isEmpty())
+        event.endTime = endTime;
     event.isAllDay = row.integer(12) != 0;
     event.timezone = row.repeatedText(13);
     event.recurrenceRule = row.text(14);
@@ -914,10 +916,15 @@ QList<Event> EventRepository::events(const QString &sql, const QVariantList &val
         int step;
         while ((step = statement->step()) == SQLITE_ROW) {
             const StatementRow row{statement->get(), &repeated};
-            // Rows the range does not keep are dropped before the whole record is decoded.
-            if (clipped && !overlaps(row.time(10), row.time(11)))
+            if (!clipped) {
+                result.append(eventFromRow(row, m_zones));
                 continue;
-            result.append(eventFromRow(row, m_zones));
+            }
+            // Rows the range does not keep are dropped before the whole record is decoded.
+            const QDateTime start = row.time(10);
+            const QDateTime end = row.time(11);
+            if (overlaps(start, end))
+                result.append(eventFromRow(row, m_zones, &start, &end));
         }
         if (step != SQLITE_DONE)
             return {};
