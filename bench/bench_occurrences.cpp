@@ -157,6 +157,7 @@ struct Fixture
 
     Fixture()
     {
+        dir.setAutoRemove(false); std::fprintf(stderr, "DIR %s\n", qPrintable(dir.path()));
         data = BenchData::createDatabase(dir.filePath(QStringLiteral("calendar.db")));
         if (!data.ok)
             std::abort();

@@ -16,6 +16,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QElapsedTimer>
+#include <cstdio>
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -516,15 +518,21 @@ QList<Event> OccurrenceSource::expandCached(QList<Event> &&rows, const QStringLi
 {
     const qint64 fromMs = from.toMSecsSinceEpoch();
     const qint64 toMs = to.toMSecsSinceEpoch();
-    QHash<QString, const Cache::UnboundedRow *> series;
+    std::vector<Cache::UnboundedRow *> needed;
     for (const QString &id : calendarIds) {
         for (Cache::UnboundedRow &row : m_cache->unbounded[id]) {
-            if (!row.mayOverlap(fromMs, toMs))
-                continue;
-            rows.append(row.event);
-            if (!row.event.recurrenceRule.isEmpty())
-                series.insert(row.event.id, &row);
+            if (row.mayOverlap(fromMs, toMs))
+                needed.push_back(&row);
         }
+    }
+    // Grown once: the range's rows are large records, moved on every growth.
+    rows.reserve(rows.size() + qsizetype(needed.size()));
+    QHash<QString, const Cache::UnboundedRow *> series;
+    series.reserve(qsizetype(needed.size()));
+    for (const Cache::UnboundedRow *row : needed) {
+        rows.append(row->event);
+        if (!row->event.recurrenceRule.isEmpty())
+            series.insert(row->event.id, row);
     }
     // The kept series skip reading their texts again; a row is matched by id and texts.
     return expandRecurrencesInAnswerOrder(

@@ -17,6 +17,8 @@
 
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
+#include <cstdio>
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -581,10 +583,9 @@ QString childRowsSql(bool reminders, qsizetype count)
                            .arg(attendeeColumns, in);
 }
 
-// Appends `text` to `json` as a JSON string.
-void appendJsonString(QByteArray &json, const QByteArray &text)
+// Appends UTF-8 `text` to `json` as the inside of a JSON string.
+void appendJsonText(QByteArray &json, std::string_view text)
 {
-    json.append('"');
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
@@ -598,7 +599,6 @@ void appendJsonString(QByteArray &json, const QByteArray &text)
             json.append(c);
         }
     }
-    json.append('"');
 }
 
 // One value of an ORDER BY key as SQLite compares it: by storage class (NULL, number, text,
@@ -672,10 +672,30 @@ int compareSortValues(const SortValue &a, const SortValue &b, const std::string 
 // event's rows arrive together in storage order and are put in the order of the key columns
 // (stable, as SQLite's sort keeps that order for equal keys); sorting the few rows of each event
 // here spares SQLite a sort of all of them.
+// The ids of a child-row read as listed, each once, with the event (its last in the list) that
+// takes its rows.
+struct ListedIds
+{
+    std::vector<std::pair<std::string_view, qsizetype>> ids;
+
+    // The event of an id: the rows come in the list's order, so the search goes on from where
+    // the last one ended, and only starts over if that order did not hold.
+    qsizetype find(std::string_view id, size_t &cursor) const
+    {
+        for (size_t pass = 0; pass < 2; ++pass) {
+            for (; cursor < ids.size(); ++cursor) {
+                if (ids[cursor].first == id)
+                    return ids[cursor].second;
+            }
+            cursor = 0;
+        }
+        return -1;
+    }
+};
+
 template<typename Child, typename Decode>
-bool readChildRows(Statement &statement, QList<Event> &events,
-                   const std::unordered_map<std::string_view, qsizetype> &indexOf, std::initializer_list<int> keyColumns,
-                   Decode decode, QList<Child> Event::*children)
+bool readChildRows(Statement &statement, QList<Event> &events, const ListedIds &listed,
+                   std::initializer_list<int> keyColumns, Decode decode, QList<Child> Event::*children)
 {
     struct Entry
     {
@@ -686,6 +706,7 @@ bool readChildRows(Statement &statement, QList<Event> &events,
     std::string keyBytes;
     std::string currentId;
     qsizetype current = -1;
+    size_t cursor = 0;
     const auto flush = [&] {
         if (current >= 0 && !group.empty()) {
             std::stable_sort(group.begin(), group.end(), [&](const Entry &a, const Entry &b) {
@@ -716,8 +737,7 @@ bool readChildRows(Statement &statement, QList<Event> &events,
             flush();
             started = true;
             currentId.assign(id);
-            const auto found = indexOf.find(id);
-            current = found == indexOf.end() ? -1 : found->second;
+            current = listed.find(id, cursor);
         }
         if (current < 0)
             continue;
@@ -740,18 +760,38 @@ bool loadChildRowsDirect(sqlite3 *handle, QList<Event> &events)
     utf8Ids.reserve(size_t(events.size()));
     for (const Event &event : std::as_const(events))
         utf8Ids.push_back(event.id.toUtf8());
-    std::unordered_map<std::string_view, qsizetype> indexOf;
-    indexOf.reserve(utf8Ids.size());
+    // An id listed twice is looked up once; its rows go to its last event. Ids are unique in
+    // every list but a rare one, which alone pays for the map.
+    ListedIds listed;
+    listed.ids.reserve(utf8Ids.size());
+    std::unordered_map<std::string_view, size_t> seen;
     QByteArray idList("[");
     for (size_t i = 0; i < utf8Ids.size(); ++i) {
-        // An id listed twice is looked up once; its rows go to its last event.
-        const auto [entry, isNew] =
-            indexOf.insert_or_assign(std::string_view(utf8Ids[i].constData(), size_t(utf8Ids[i].size())), qsizetype(i));
-        if (!isNew)
-            continue;
+        const std::string_view id(utf8Ids[i].constData(), size_t(utf8Ids[i].size()));
+        listed.ids.emplace_back(id, qsizetype(i));
+    }
+    std::vector<std::string_view> sorted;
+    sorted.reserve(listed.ids.size());
+    for (const auto &entry : listed.ids)
+        sorted.push_back(entry.first);
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
+        std::vector<std::pair<std::string_view, qsizetype>> unique;
+        for (const auto &entry : listed.ids) {
+            const auto [found, isNew] = seen.try_emplace(entry.first, unique.size());
+            if (isNew)
+                unique.push_back(entry);
+            else
+                unique[found->second].second = entry.second;
+        }
+        listed.ids = std::move(unique);
+    }
+    for (const auto &entry : listed.ids) {
         if (idList.size() > 1)
             idList.append(',');
-        appendJsonString(idList, utf8Ids[i]);
+        idList.append('"');
+        appendJsonText(idList, entry.first);
+        idList.append('"');
     }
     idList.append(']');
 
@@ -763,12 +803,12 @@ bool loadChildRowsDirect(sqlite3 *handle, QList<Event> &events)
         || !attendees.bindUtf8(0, idList))
         return false;
     // The orders of childRowsSql: reminders by minutes_before, attendees by name, then email.
-    return readChildRows<Reminder>(reminders, events, indexOf, {2},
+    return readChildRows<Reminder>(reminders, events, listed, {2},
                                    [](const StatementRow &row, const QString &eventId) {
                                        return reminderFromRow(row, eventId);
                                    },
                                    &Event::reminders)
-           && readChildRows<Attendee>(attendees, events, indexOf, {3, 2},
+           && readChildRows<Attendee>(attendees, events, listed, {3, 2},
                                       [](const StatementRow &row, const QString &eventId) {
                                           return attendeeFromRow(row, eventId);
                                       },
