@@ -104,6 +104,7 @@ struct QueryRow
 
     QString text(int column) const { return query.value(column).toString(); }
     QString repeatedText(int column) const { return text(column); }
+    QString textSharing(int column, int, const QString &) const { return text(column); }
     int integer(int column) const { return query.value(column).toInt(); }
     QDateTime time(int column) const { return parseStoredTime(text(column)); }
 };
@@ -116,21 +117,39 @@ struct QueryRow
 class RepeatedTexts
 {
 public:
-    QString text(const char *bytes, int size)
+    QString text(int column, const char *bytes, int size)
     {
-        for (const auto &[key, value] : m_known) {
-            if (key.size() == size && std::memcmp(key.constData(), bytes, size_t(size)) == 0)
-                return value;
+        // Kept per column: a column repeats few values, often the same one row after row.
+        if (column < 0 || size_t(column) >= m_columns.size())
+            return QString::fromUtf8(bytes, size);
+        Known &known = m_columns[size_t(column)];
+        const auto same = [bytes, size](const std::pair<QByteArray, QString> &entry) {
+            return entry.first.size() == size && std::memcmp(entry.first.constData(), bytes, size_t(size)) == 0;
+        };
+        if (known.last < known.values.size() && same(known.values[known.last]))
+            return known.values[known.last].second;
+        for (size_t i = 0; i < known.values.size(); ++i) {
+            if (same(known.values[i])) {
+                known.last = i;
+                return known.values[i].second;
+            }
         }
         QString value = QString::fromUtf8(bytes, size);
-        if (m_known.size() < maxKnown)
-            m_known.emplace_back(QByteArray(bytes, size), value);
+        if (known.values.size() < maxKnown) {
+            known.last = known.values.size();
+            known.values.emplace_back(QByteArray(bytes, size), value);
+        }
         return value;
     }
 
 private:
-    static constexpr size_t maxKnown = 24;
-    std::vector<std::pair<QByteArray, QString>> m_known;
+    static constexpr size_t maxKnown = 32;
+    struct Known
+    {
+        size_t last = 0;
+        std::vector<std::pair<QByteArray, QString>> values;
+    };
+    std::array<Known, 32> m_columns;
 };
 
 struct StatementRow
@@ -143,6 +162,20 @@ struct StatementRow
         const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
         return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column)) : QString();
     }
+    // The text of a column, shared with `same` (the text of column `sameColumn`) when the two
+    // hold the same bytes.
+    QString textSharing(int column, int sameColumn, const QString &same) const
+    {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        if (!bytes)
+            return QString();
+        const int size = sqlite3_column_bytes(statement, column);
+        const auto *sameBytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, sameColumn));
+        if (sameBytes && sqlite3_column_bytes(statement, sameColumn) == size
+            && std::memcmp(bytes, sameBytes, size_t(size)) == 0 && !same.isNull())
+            return same;
+        return QString::fromUtf8(bytes, size);
+    }
     // A text of a column whose values repeat over the rows.
     QString repeatedText(int column) const
     {
@@ -150,7 +183,7 @@ struct StatementRow
         if (!bytes)
             return QString();
         const int size = sqlite3_column_bytes(statement, column);
-        return repeated ? repeated->text(bytes, size) : QString::fromUtf8(bytes, size);
+        return repeated ? repeated->text(column, bytes, size) : QString::fromUtf8(bytes, size);
     }
     int integer(int column) const { return sqlite3_column_int(statement, column); }
     QDateTime time(int column) const
@@ -180,7 +213,7 @@ Event eventFromRow(const Row &row, QHash<QString, QTimeZone> &zones, const QDate
     Event event;
     event.id = row.text(0);
     event.calendarId = row.repeatedText(1);
-    event.uid = row.text(2);
+    event.uid = row.textSharing(2, 0, event.id);  // often the same
     event.providerEventId = row.text(3);
     event.etag = row.text(4);
     event.href = row.text(5);
