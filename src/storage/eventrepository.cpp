@@ -964,7 +964,7 @@ QList<Event> EventRepository::events(const QString &sql, const QVariantList &val
 }
 
 QList<Event> EventRepository::events(const QString &sql, const QVariantList &values, bool withChildRows, qint64 fromMs,
-                                     qint64 toMs)
+                                     qint64 toMs, qsizetype expectedRows)
 {
     // A row overlaps [fromMs, toMs) when it has a start before toMs and either no readable end
     // or one after fromMs.
@@ -975,6 +975,8 @@ QList<Event> EventRepository::events(const QString &sql, const QVariantList &val
         return !end.isValid() || end.toMSecsSinceEpoch() > fromMs;
     };
     QList<Event> result;
+    // Records are large and move on every growth of the list.
+    result.reserve(expectedRows);
     sqlite3 *handle = sqliteHandle(m_database->connection());
     std::optional<Statement> statement;
     if (handle) {
@@ -1318,19 +1320,33 @@ QList<Event> EventRepository::boundedRows(const QDateTime &from, const QDateTime
                       .arg(columnList, boundedCondition);
     QVariantList values = {storedTimeBound(from, -(rangeMarginSeconds + durationSlackSeconds) - longestMs / 1000),
                            storedTimeBound(to, rangeMarginSeconds)};
+    bool mostCalendars = calendarIds.isEmpty();
     if (!calendarIds.isEmpty()) {
         // Without statistics the planner takes the calendar index for any list of calendars,
         // then sorts every row of the range. For most of the calendars the start index alone is
         // far cheaper: it gives the rows in order and the calendars are checked on them ("+"
         // keeps the planner off the calendar index).
-        const bool mostCalendars = 2 * calendarIds.size() >= calendarCount();
+        mostCalendars = 2 * calendarIds.size() >= calendarCount();
         sql += QStringLiteral(" AND %1calendar_id IN (%2)")
                    .arg(mostCalendars ? QStringLiteral("+") : QString(), placeholders(calendarIds.size(), u", "));
         for (const QString &id : calendarIds)
             values.append(id);
     }
     sql += QStringLiteral(" ORDER BY start_time");
-    QList<Event> result = events(sql, values, false, fromMs, toMs);
+    // Over most calendars, the index entries of the scanned starts (counted without reading the
+    // rows) bound the rows closely enough to size the list once.
+    qsizetype expectedRows = 0;
+    if (mostCalendars) {
+        QSqlQuery count(m_database->connection());
+        count.setForwardOnly(true);
+        if (count.prepare(QStringLiteral("SELECT COUNT(*) FROM events WHERE start_time >= ? AND start_time < ?"))) {
+            count.bindValue(0, values.at(0));
+            count.bindValue(1, values.at(1));
+            if (count.exec() && count.next())
+                expectedRows = count.value(0).toLongLong();
+        }
+    }
+    QList<Event> result = events(sql, values, false, fromMs, toMs, expectedRows);
 
     if (!longIds.isEmpty()) {
         QSet<QString> missing(longIds.cbegin(), longIds.cend());

@@ -164,8 +164,10 @@ private:
 
     bool write(const Event &event, bool isInsert);
     QList<Event> events(const QString &sql, const QVariantList &values, bool withChildRows);
-    // The same, keeping only rows that overlap [fromMs, toMs) by instant.
-    QList<Event> events(const QString &sql, const QVariantList &values, bool withChildRows, qint64 fromMs, qint64 toMs);
+    // The same, keeping only rows that overlap [fromMs, toMs) by instant; room is made for
+    // `expectedRows` at once.
+    QList<Event> events(const QString &sql, const QVariantList &values, bool withChildRows, qint64 fromMs, qint64 toMs,
+                        qsizetype expectedRows = 0);
     std::optional<Event> firstEvent(const QString &sql, const QVariantList &values, bool withChildRows);
     QString calendarIdOf(const QString &id);
 
