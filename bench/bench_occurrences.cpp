@@ -157,7 +157,6 @@ struct Fixture
 
     Fixture()
     {
-        dir.setAutoRemove(false); std::fprintf(stderr, "DIR %s\n", qPrintable(dir.path()));
         data = BenchData::createDatabase(dir.filePath(QStringLiteral("calendar.db")));
         if (!data.ok)
             std::abort();

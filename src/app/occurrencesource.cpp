@@ -16,8 +16,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <QElapsedTimer>
-#include <cstdio>
 #include <algorithm>
 #include <limits>
 #include <utility>

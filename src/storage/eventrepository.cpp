@@ -17,18 +17,16 @@
 
 #include <sqlite3.h>
 
-#include <QElapsedTimer>
-#include <cstdio>
 #include <algorithm>
 #include <array>
-#include <initializer_list>
-#include <string>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <numeric>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -663,7 +661,7 @@ SortValue sortValue(sqlite3_stmt *statement, int column, std::string &bytes)
         value.real = sqlite3_column_double(statement, column);
         break;
     default: {
-        const bool isText = sqlite3_column_type(statement, column) == SQLITE_TEXT;
+        const bool isText = sqlite3_column_type(statement, column) == SQLITE_TEXT;  // else a blob
         value.storageClass = isText ? 2 : 3;
         const void *data = isText ? static_cast<const void *>(sqlite3_column_text(statement, column))
                                   : sqlite3_column_blob(statement, column);
@@ -701,31 +699,36 @@ int compareSortValues(const SortValue &a, const SortValue &b, const std::string 
     }
 }
 
-// Reads the child rows of one statement (the event id in column 1) into their events. Each
-// event's rows arrive together in storage order and are put in the order of the key columns
-// (stable, as SQLite's sort keeps that order for equal keys); sorting the few rows of each event
-// here spares SQLite a sort of all of them.
 // The ids of a child-row read as listed, each once, with the event (its last in the list) that
 // takes its rows.
 struct ListedIds
 {
     std::vector<std::pair<std::string_view, qsizetype>> ids;
 
-    // The event of an id: the rows come in the list's order, so the search goes on from where
-    // the last one ended, and only starts over if that order did not hold.
+    // The event of an id, -1 for none. Rows come in the list's order, so the search goes on from
+    // where the last one ended; only if that order did not hold are the ids looked up by key.
     qsizetype find(std::string_view id, size_t &cursor) const
     {
-        for (size_t pass = 0; pass < 2; ++pass) {
-            for (; cursor < ids.size(); ++cursor) {
-                if (ids[cursor].first == id)
-                    return ids[cursor].second;
-            }
-            cursor = 0;
+        for (; cursor < ids.size(); ++cursor) {
+            if (ids[cursor].first == id)
+                return ids[cursor].second;
         }
-        return -1;
+        if (byId.empty()) {
+            for (const auto &entry : ids)
+                byId.emplace(entry.first, entry.second);
+        }
+        const auto found = byId.find(id);
+        return found == byId.end() ? -1 : found->second;
     }
+
+private:
+    mutable std::unordered_map<std::string_view, qsizetype> byId;
 };
 
+// Reads the child rows of one statement (the event id in column 1) into their events. Each
+// event's rows arrive together in storage order and are put in the order of the key columns
+// (stable, as SQLite's sort keeps that order for equal keys); sorting the few rows of each event
+// here spares SQLite a sort of all of them.
 template<typename Child, typename Decode>
 bool readChildRows(Statement &statement, QList<Event> &events, const ListedIds &listed,
                    std::initializer_list<int> keyColumns, Decode decode, QList<Child> Event::*children)
@@ -793,25 +796,22 @@ bool loadChildRowsDirect(sqlite3 *handle, QList<Event> &events)
     utf8Ids.reserve(size_t(events.size()));
     for (const Event &event : std::as_const(events))
         utf8Ids.push_back(event.id.toUtf8());
-    // An id listed twice is looked up once; its rows go to its last event. Ids are unique in
-    // every list but a rare one, which alone pays for the map.
     ListedIds listed;
     listed.ids.reserve(utf8Ids.size());
-    std::unordered_map<std::string_view, size_t> seen;
-    QByteArray idList("[");
-    for (size_t i = 0; i < utf8Ids.size(); ++i) {
-        const std::string_view id(utf8Ids[i].constData(), size_t(utf8Ids[i].size()));
-        listed.ids.emplace_back(id, qsizetype(i));
-    }
+    for (size_t i = 0; i < utf8Ids.size(); ++i)
+        listed.ids.emplace_back(std::string_view(utf8Ids[i].constData(), size_t(utf8Ids[i].size())), qsizetype(i));
+    // An id listed twice is looked up once, and its rows go to its last event. Lists hold each
+    // id once but for a rare one, which alone pays for the map.
     std::vector<std::string_view> sorted;
     sorted.reserve(listed.ids.size());
     for (const auto &entry : listed.ids)
         sorted.push_back(entry.first);
     std::sort(sorted.begin(), sorted.end());
     if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
+        std::unordered_map<std::string_view, size_t> at;
         std::vector<std::pair<std::string_view, qsizetype>> unique;
         for (const auto &entry : listed.ids) {
-            const auto [found, isNew] = seen.try_emplace(entry.first, unique.size());
+            const auto [found, isNew] = at.try_emplace(entry.first, unique.size());
             if (isNew)
                 unique.push_back(entry);
             else
@@ -819,6 +819,7 @@ bool loadChildRowsDirect(sqlite3 *handle, QList<Event> &events)
         }
         listed.ids = std::move(unique);
     }
+    QByteArray idList("[");
     for (const auto &entry : listed.ids) {
         if (idList.size() > 1)
             idList.append(',');
