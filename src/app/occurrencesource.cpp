@@ -511,62 +511,30 @@ Occurrences OccurrenceSource::load(const QDateTime &from, const QDateTime &to)
     return load(from, to, activeCalendarIds());
 }
 
-namespace {
-
-// Puts occurrences in their answer order: by start, ties by id, so that equal inputs give equal
-// answers whatever order rows came in.
-void sortByStartAndId(QList<Event> &occurrences)
-{
-    std::vector<std::pair<qint64, qsizetype>> order;
-    order.reserve(size_t(occurrences.size()));
-    for (qsizetype i = 0; i < occurrences.size(); ++i)
-        order.emplace_back(occurrences.at(i).startTime.toMSecsSinceEpoch(), i);
-    std::stable_sort(order.begin(), order.end(), [&occurrences](const auto &a, const auto &b) {
-        if (a.first != b.first)
-            return a.first < b.first;
-        return occurrences.at(a.second).id < occurrences.at(b.second).id;
-    });
-    // Into that order in place, following each cycle of the permutation: a second list of a
-    // year's occurrences would cost more than the moves.
-    std::vector<bool> placed(order.size(), false);
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (placed[i] || size_t(order[i].second) == i)
-            continue;
-        Event held = std::move(occurrences[qsizetype(i)]);
-        size_t at = i;
-        while (true) {
-            placed[at] = true;
-            const size_t source = size_t(order[at].second);
-            if (source == i) {
-                occurrences[qsizetype(at)] = std::move(held);
-                break;
-            }
-            occurrences[qsizetype(at)] = std::move(occurrences[qsizetype(source)]);
-            at = source;
-        }
-    }
-}
-
-} // namespace
-
 QList<Event> OccurrenceSource::expandCached(QList<Event> &&rows, const QStringList &calendarIds, const QDateTime &from,
                                             const QDateTime &to)
 {
     const qint64 fromMs = from.toMSecsSinceEpoch();
     const qint64 toMs = to.toMSecsSinceEpoch();
-    QHash<QString, const Cache::UnboundedRow *> series;
+    std::vector<Cache::UnboundedRow *> needed;
     for (const QString &id : calendarIds) {
         for (Cache::UnboundedRow &row : m_cache->unbounded[id]) {
-            if (!row.mayOverlap(fromMs, toMs))
-                continue;
-            rows.append(row.event);
-            if (!row.event.recurrenceRule.isEmpty())
-                series.insert(row.event.id, &row);
+            if (row.mayOverlap(fromMs, toMs))
+                needed.push_back(&row);
         }
     }
+    // Grown once: the range's rows are large records, moved on every growth.
+    rows.reserve(rows.size() + qsizetype(needed.size()));
+    QHash<QString, const Cache::UnboundedRow *> series;
+    series.reserve(qsizetype(needed.size()));
+    for (const Cache::UnboundedRow *row : needed) {
+        rows.append(row->event);
+        if (!row->event.recurrenceRule.isEmpty())
+            series.insert(row->event.id, row);
+    }
     // The kept series skip reading their texts again; a row is matched by id and texts.
-    QList<Event> occurrences =
-        expandRecurrences(std::move(rows), from, to, [&series](const Event &master) -> const ParsedRecurrence * {
+    return expandRecurrencesInAnswerOrder(
+        std::move(rows), from, to, [&series](const Event &master) -> const ParsedRecurrence * {
             const Cache::UnboundedRow *row = series.value(master.id);
             if (!row || row->event.recurrenceRule != master.recurrenceRule
                 || row->event.exceptionDates != master.exceptionDates
@@ -575,8 +543,6 @@ QList<Event> OccurrenceSource::expandCached(QList<Event> &&rows, const QStringLi
             }
             return &row->parsed;
         });
-    sortByStartAndId(occurrences);
-    return occurrences;
 }
 
 void OccurrenceSource::fillSlices(CacheRange &range, const QDateTime &from, const QDateTime &to,

@@ -13,6 +13,7 @@
 #include <bitset>
 #include <limits>
 #include <numeric>
+#include <vector>
 
 namespace {
 
@@ -1350,11 +1351,22 @@ QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from
 
 namespace {
 
-// `events` is moved from when `movePlain`: its plain events are moved into the result.
-QList<Event> expandRecurrencesOf(QList<Event> &events, bool movePlain, const QDateTime &from, const QDateTime &to,
+// One item of an expansion's answer: a plain event or an override as stored (`start` null), or
+// the occurrence of `source`, a master, that begins at `*start`.
+struct Piece
+{
+    const Event *source = nullptr;
+    const OccurrenceStart *start = nullptr;
+    bool isPlain = false;  // a plain event of the input: it appears once
+};
+
+// `events` is moved from when `movePlain`: its plain events are moved into the result. With
+// `inAnswerOrder` the result is ordered by start instant, ties by id, then in the order it has
+// without; the records are built once, in their place.
+QList<Event> expandRecurrencesOf(QList<Event> &events, bool movePlain, bool inAnswerOrder, const QDateTime &from,
+                                 const QDateTime &to,
                                  const std::function<const ParsedRecurrence *(const Event &master)> &parsed)
 {
-    QList<Event> result;
     QList<const Event *> masters;
     QHash<QString, const Event *> overrides;
     QStringList overrideOrder;
@@ -1375,35 +1387,38 @@ QList<Event> expandRecurrencesOf(QList<Event> &events, bool movePlain, const QDa
         }
     }
     // Every start first, so that the result is allocated once: occurrences are large records.
-    QList<QList<OccurrenceStart>> startsPerMaster;
-    startsPerMaster.reserve(masters.size());
+    std::vector<QList<OccurrenceStart>> startsPerMaster;
+    startsPerMaster.reserve(size_t(masters.size()));
     qsizetype total = plainCount;
     for (const Event *master : std::as_const(masters)) {
         if (!master->startTime.isValid()) {
-            startsPerMaster.append(QList<OccurrenceStart>());
+            startsPerMaster.emplace_back();
             continue;
         }
         const ParsedRecurrence *known = parsed ? parsed(*master) : nullptr;
-        startsPerMaster.append(known ? occurrenceStarts(*master, *known, durationOf(*master), from, to)
-                                     : occurrenceStarts(*master, parseRecurrence(*master), durationOf(*master),
-                                                        from, to));
-        total += startsPerMaster.last().size();
-    }
-    result.reserve(std::max(total, plainCount + 4 * masters.size()));
-    for (qsizetype i = 0; i < events.size(); ++i) {
-        const Event &event = std::as_const(events).at(i);
-        if (event.recurrenceRule.isEmpty() && !(!event.masterEventUid.isEmpty() && !event.recurrenceId.isEmpty())) {
-            if (movePlain)
-                result.append(std::move(events[i]));
-            else
-                result.append(event);
-        }
+        startsPerMaster.push_back(known ? occurrenceStarts(*master, *known, durationOf(*master), from, to)
+                                        : occurrenceStarts(*master, parseRecurrence(*master), durationOf(*master),
+                                                           from, to));
+        total += startsPerMaster.back().size();
     }
 
+    std::vector<Piece> pieces;
+    pieces.reserve(size_t(total + overrideOrder.size()));
+    for (const Event &event : std::as_const(events)) {
+        if (event.recurrenceRule.isEmpty() && !(!event.masterEventUid.isEmpty() && !event.recurrenceId.isEmpty()))
+            pieces.push_back({&event, nullptr, true});
+    }
+    // Only the series that overrides name look their occurrences up. An occurrence's key ends in
+    // '|' and its start stamp, which holds no '|': a key can be one only with what comes before
+    // its last '|' as the series' part.
+    QSet<QString> overriddenSeries;
+    for (const QString &key : std::as_const(overrideOrder))
+        overriddenSeries.insert(key.left(key.lastIndexOf(u'|')));
     QSet<QString> usedKeys;
     for (qsizetype i = 0; i < masters.size(); ++i) {
         const Event *master = masters[i];
-        const QList<OccurrenceStart> &starts = startsPerMaster[i];
+        const QList<OccurrenceStart> &starts = startsPerMaster[size_t(i)];
+        const bool overridden = overriddenSeries.contains(master->calendarId + u'|' + master->uid);
         if (starts.isEmpty()) {
             qCDebug(lcExpansion).noquote() << "master uid=" << master->uid << "title=" << master->title
                                            << "rrule=" << master->recurrenceRule
@@ -1412,25 +1427,56 @@ QList<Event> expandRecurrencesOf(QList<Event> &events, bool movePlain, const QDa
                                            << to.toString(Qt::ISODate);
         }
         for (const OccurrenceStart &start : starts) {
-            if (!overrides.isEmpty()) {
+            if (overridden) {
                 const QString key = master->calendarId + u'|' + master->uid + u'|' + utcStamp(start.start);
                 const auto found = overrides.constFind(key);
                 if (found != overrides.constEnd()) {
-                    result.append(*found.value());
+                    pieces.push_back({found.value(), nullptr});
                     usedKeys.insert(key);
                     continue;
                 }
             }
-            appendOccurrence(result, *master, start);
+            pieces.push_back({master, &start});
         }
     }
-
     for (const QString &key : std::as_const(overrideOrder)) {
         if (usedKeys.contains(key))
             continue;
         const Event *override = overrides.value(key);
         if (override->status != QLatin1String("cancelled"))
-            result.append(*override);
+            pieces.push_back({override, nullptr});
+    }
+
+    if (inAnswerOrder) {
+        std::vector<std::pair<qint64, size_t>> order;
+        order.reserve(pieces.size());
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const Piece &piece = pieces[i];
+            order.emplace_back((piece.start ? piece.start->start : piece.source->startTime).toMSecsSinceEpoch(), i);
+        }
+        std::stable_sort(order.begin(), order.end(), [&pieces](const auto &a, const auto &b) {
+            if (a.first != b.first)
+                return a.first < b.first;
+            return pieces[a.second].source->id < pieces[b.second].source->id;
+        });
+        std::vector<Piece> sorted;
+        sorted.reserve(pieces.size());
+        for (const auto &item : order)
+            sorted.push_back(pieces[item.second]);
+        pieces = std::move(sorted);
+    }
+
+    QList<Event> result;
+    result.reserve(qsizetype(pieces.size()));
+    const Event *const first = std::as_const(events).constData();
+    for (const Piece &piece : pieces) {
+        if (piece.start) {
+            appendOccurrence(result, *piece.source, *piece.start);
+        } else if (movePlain && piece.isPlain) {
+            result.append(std::move(events[piece.source - first]));
+        } else {
+            result.append(*piece.source);
+        }
     }
     return result;
 }
@@ -1441,12 +1487,20 @@ QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from
                                const std::function<const ParsedRecurrence *(const Event &master)> &parsed)
 {
     QList<Event> shared = events;  // not copied: only read
-    return expandRecurrencesOf(shared, false, from, to, parsed);
+    return expandRecurrencesOf(shared, false, false, from, to, parsed);
 }
 
 QList<Event> expandRecurrences(QList<Event> &&events, const QDateTime &from, const QDateTime &to,
                                const std::function<const ParsedRecurrence *(const Event &master)> &parsed)
 {
     QList<Event> owned = std::move(events);
-    return expandRecurrencesOf(owned, true, from, to, parsed);
+    return expandRecurrencesOf(owned, true, false, from, to, parsed);
+}
+
+QList<Event> expandRecurrencesInAnswerOrder(
+    QList<Event> &&events, const QDateTime &from, const QDateTime &to,
+    const std::function<const ParsedRecurrence *(const Event &master)> &parsed)
+{
+    QList<Event> owned = std::move(events);
+    return expandRecurrencesOf(owned, true, true, from, to, parsed);
 }

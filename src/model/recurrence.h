@@ -66,6 +66,11 @@ QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from
 QList<Event> expandRecurrences(QList<Event> &&events, const QDateTime &from, const QDateTime &to,
                                const std::function<const ParsedRecurrence *(const Event &master)> &parsed);
 
+// The same in answer order: by start instant, ties by id, then in the order the others give.
+// Cheaper than ordering their result afterwards: each record is built once, in its place.
+QList<Event> expandRecurrencesInAnswerOrder(QList<Event> &&events, const QDateTime &from, const QDateTime &to,
+                                            const std::function<const ParsedRecurrence *(const Event &master)> &parsed);
+
 // The occurrences of one event that end after `from` and start before `to`, in time order.
 // An event without a rule is its own single occurrence.
 QList<Event> expandRecurringEvent(const Event &event, const QDateTime &from, const QDateTime &to);

@@ -18,12 +18,17 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <numeric>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -97,6 +102,7 @@ struct QueryRow
 
     QString text(int column) const { return query.value(column).toString(); }
     QString repeatedText(int column) const { return text(column); }
+    QString textSharing(int column, int, const QString &) const { return text(column); }
     int integer(int column) const { return query.value(column).toInt(); }
     QDateTime time(int column) const { return parseStoredTime(text(column)); }
 };
@@ -109,21 +115,39 @@ struct QueryRow
 class RepeatedTexts
 {
 public:
-    QString text(const char *bytes, int size)
+    QString text(int column, const char *bytes, int size)
     {
-        for (const auto &[key, value] : m_known) {
-            if (key.size() == size && std::memcmp(key.constData(), bytes, size_t(size)) == 0)
-                return value;
+        // Kept per column: a column repeats few values, often the same one row after row.
+        if (column < 0 || size_t(column) >= m_columns.size())
+            return QString::fromUtf8(bytes, size);
+        Known &known = m_columns[size_t(column)];
+        const auto same = [bytes, size](const std::pair<QByteArray, QString> &entry) {
+            return entry.first.size() == size && std::memcmp(entry.first.constData(), bytes, size_t(size)) == 0;
+        };
+        if (known.last < known.values.size() && same(known.values[known.last]))
+            return known.values[known.last].second;
+        for (size_t i = 0; i < known.values.size(); ++i) {
+            if (same(known.values[i])) {
+                known.last = i;
+                return known.values[i].second;
+            }
         }
         QString value = QString::fromUtf8(bytes, size);
-        if (m_known.size() < maxKnown)
-            m_known.emplace_back(QByteArray(bytes, size), value);
+        if (known.values.size() < maxKnown) {
+            known.last = known.values.size();
+            known.values.emplace_back(QByteArray(bytes, size), value);
+        }
         return value;
     }
 
 private:
-    static constexpr size_t maxKnown = 24;
-    std::vector<std::pair<QByteArray, QString>> m_known;
+    static constexpr size_t maxKnown = 32;
+    struct Known
+    {
+        size_t last = 0;
+        std::vector<std::pair<QByteArray, QString>> values;
+    };
+    std::array<Known, 32> m_columns;
 };
 
 struct StatementRow
@@ -136,6 +160,20 @@ struct StatementRow
         const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
         return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column)) : QString();
     }
+    // The text of a column, shared with `same` (the text of column `sameColumn`) when the two
+    // hold the same bytes.
+    QString textSharing(int column, int sameColumn, const QString &same) const
+    {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        if (!bytes)
+            return QString();
+        const int size = sqlite3_column_bytes(statement, column);
+        const auto *sameBytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, sameColumn));
+        if (sameBytes && sqlite3_column_bytes(statement, sameColumn) == size
+            && std::memcmp(bytes, sameBytes, size_t(size)) == 0 && !same.isNull())
+            return same;
+        return QString::fromUtf8(bytes, size);
+    }
     // A text of a column whose values repeat over the rows.
     QString repeatedText(int column) const
     {
@@ -143,7 +181,7 @@ struct StatementRow
         if (!bytes)
             return QString();
         const int size = sqlite3_column_bytes(statement, column);
-        return repeated ? repeated->text(bytes, size) : QString::fromUtf8(bytes, size);
+        return repeated ? repeated->text(column, bytes, size) : QString::fromUtf8(bytes, size);
     }
     int integer(int column) const { return sqlite3_column_int(statement, column); }
     QDateTime time(int column) const
@@ -165,13 +203,15 @@ struct StatementRow
     }
 };
 
+// `start` and `end`, when given, are the row's start and end times read already.
 template<typename Row>
-Event eventFromRow(const Row &row, QHash<QString, QTimeZone> &zones)
+Event eventFromRow(const Row &row, QHash<QString, QTimeZone> &zones, const QDateTime *start = nullptr,
+                   const QDateTime *end = nullptr)
 {
     Event event;
     event.id = row.text(0);
     event.calendarId = row.repeatedText(1);
-    event.uid = row.text(2);
+    event.uid = row.textSharing(2, 0, event.id);  // often the same
     event.providerEventId = row.text(3);
     event.etag = row.text(4);
     event.href = row.text(5);
@@ -179,10 +219,10 @@ Event eventFromRow(const Row &row, QHash<QString, QTimeZone> &zones)
     event.description = row.text(7);
     event.location = row.text(8);
     event.geoLocation = row.text(9);
-    event.startTime = row.time(10);
-    const QDateTime end = row.time(11);
-    if (end.isValid() || !row.text(11).isEmpty())
-        event.endTime = end;
+    event.startTime = start ? *start : row.time(10);
+    const QDateTime endTime = end ? *end : row.time(11);
+    if (endTime.isValid() || !row.text(11).isEmpty())
+        event.endTime = endTime;
     event.isAllDay = row.integer(12) != 0;
     event.timezone = row.repeatedText(13);
     event.recurrenceRule = row.text(14);
@@ -300,6 +340,12 @@ public:
         default:
             return false;
         }
+    }
+
+    bool bindUtf8(int index, const QByteArray &bytes)
+    {
+        return sqlite3_bind_text(m_statement, index + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT)
+               == SQLITE_OK;
     }
 
     bool bindText(int index, const QString &text)
@@ -520,6 +566,15 @@ bool writeAttendeeRows(WriteStatements &statements, const Event &event)
 const QString reminderColumns = QStringLiteral("id, event_id, minutes_before, action, acknowledged, trigger_time");
 const QString attendeeColumns = QStringLiteral("id, event_id, email, name, role, status, type, rsvp");
 
+// A column list with each column of the table named "child".
+QString qualifiedColumns(const QString &columns)
+{
+    QStringList qualified;
+    for (const QString &column : columns.split(QStringLiteral(", ")))
+        qualified.append(QStringLiteral("child.") + column);
+    return qualified.join(QStringLiteral(", "));
+}
+
 template<typename Row>
 Reminder reminderFromRow(const Row &row, const QString &eventId)
 {
@@ -559,42 +614,239 @@ QString childRowsSql(bool reminders, qsizetype count)
                            .arg(attendeeColumns, in);
 }
 
-// loadChildRows through the bare handle: the ids go in as one JSON array, so each table takes
-// one short statement whatever the number of events.
-bool loadChildRowsDirect(sqlite3 *handle, QList<Event> &events, const QHash<QString, qsizetype> &indexOf)
+// Appends UTF-8 `text` to `json` as the inside of a JSON string.
+void appendJsonText(QByteArray &json, std::string_view text)
 {
-    QJsonArray ids;
-    for (const Event &event : std::as_const(events))
-        ids.append(event.id);
-    const QString idList = QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact));
-    const QString in = QStringLiteral("(SELECT value FROM json_each(?))");
-    Statement reminders(handle, QStringLiteral("SELECT %1 FROM reminders WHERE event_id IN %2 ORDER BY minutes_before ASC")
-                                    .arg(reminderColumns, in));
-    Statement attendees(handle, QStringLiteral("SELECT %1 FROM attendees WHERE event_id IN %2 ORDER BY name, email")
-                                    .arg(attendeeColumns, in));
-    if (!reminders.isValid() || !attendees.isValid() || !reminders.bindText(0, idList)
-        || !attendees.bindText(0, idList))
-        return false;
-    const auto owner = [&indexOf](sqlite3_stmt *statement) {
-        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, 1));
-        return bytes ? indexOf.constFind(QString::fromUtf8(bytes, sqlite3_column_bytes(statement, 1)))
-                     : indexOf.constEnd();
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            json.append('\\');
+            json.append(c);
+        } else if (byte < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            const char escaped[] = {'\\', 'u', '0', '0', hex[byte >> 4], hex[byte & 0xF]};
+            json.append(escaped, sizeof escaped);
+        } else {
+            json.append(c);
+        }
+    }
+}
+
+// One value of an ORDER BY key as SQLite compares it: by storage class (NULL, number, text,
+// blob), numbers by value, texts and blobs by their bytes (the BINARY collation).
+struct SortValue
+{
+    int storageClass = 0;
+    bool isInteger = false;
+    qint64 integer = 0;
+    double real = 0;
+    size_t offset = 0;  // text or blob bytes in the group's buffer
+    size_t size = 0;
+};
+
+SortValue sortValue(sqlite3_stmt *statement, int column, std::string &bytes)
+{
+    SortValue value;
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+        break;
+    case SQLITE_INTEGER:
+        value.storageClass = 1;
+        value.isInteger = true;
+        value.integer = sqlite3_column_int64(statement, column);
+        value.real = double(value.integer);
+        break;
+    case SQLITE_FLOAT:
+        value.storageClass = 1;
+        value.real = sqlite3_column_double(statement, column);
+        break;
+    default: {
+        const bool isText = sqlite3_column_type(statement, column) == SQLITE_TEXT;  // else a blob
+        value.storageClass = isText ? 2 : 3;
+        const void *data = isText ? static_cast<const void *>(sqlite3_column_text(statement, column))
+                                  : sqlite3_column_blob(statement, column);
+        value.offset = bytes.size();
+        value.size = size_t(sqlite3_column_bytes(statement, column));
+        if (data)
+            bytes.append(static_cast<const char *>(data), value.size);
+        else
+            value.size = 0;
+        break;
+    }
+    }
+    return value;
+}
+
+int compareSortValues(const SortValue &a, const SortValue &b, const std::string &bytes)
+{
+    if (a.storageClass != b.storageClass)
+        return a.storageClass < b.storageClass ? -1 : 1;
+    switch (a.storageClass) {
+    case 0:
+        return 0;
+    case 1:
+        if (a.isInteger && b.isInteger)
+            return a.integer < b.integer ? -1 : (a.integer > b.integer ? 1 : 0);
+        return a.real < b.real ? -1 : (a.real > b.real ? 1 : 0);
+    default: {
+        const int common = a.size && b.size ? std::memcmp(bytes.data() + a.offset, bytes.data() + b.offset,
+                                                          std::min(a.size, b.size))
+                                            : 0;
+        if (common != 0)
+            return common;
+        return a.size < b.size ? -1 : (a.size > b.size ? 1 : 0);
+    }
+    }
+}
+
+// The ids of a child-row read as listed, each once, with the event (its last in the list) that
+// takes its rows.
+struct ListedIds
+{
+    std::vector<std::pair<std::string_view, qsizetype>> ids;
+
+    // The event of an id, -1 for none. Rows come in the list's order, so the search goes on from
+    // where the last one ended; only if that order did not hold are the ids looked up by key.
+    qsizetype find(std::string_view id, size_t &cursor) const
+    {
+        for (; cursor < ids.size(); ++cursor) {
+            if (ids[cursor].first == id)
+                return ids[cursor].second;
+        }
+        if (byId.empty()) {
+            for (const auto &entry : ids)
+                byId.emplace(entry.first, entry.second);
+        }
+        const auto found = byId.find(id);
+        return found == byId.end() ? -1 : found->second;
+    }
+
+private:
+    mutable std::unordered_map<std::string_view, qsizetype> byId;
+};
+
+// Reads the child rows of one statement (the event id in column 1) into their events. Each
+// event's rows arrive together in storage order and are put in the order of the key columns
+// (stable, as SQLite's sort keeps that order for equal keys); sorting the few rows of each event
+// here spares SQLite a sort of all of them.
+template<typename Child, typename Decode>
+bool readChildRows(Statement &statement, QList<Event> &events, const ListedIds &listed,
+                   std::initializer_list<int> keyColumns, Decode decode, QList<Child> Event::*children)
+{
+    struct Entry
+    {
+        Child child;
+        std::array<SortValue, 2> key;
+    };
+    std::vector<Entry> group;
+    std::string keyBytes;
+    std::string currentId;
+    qsizetype current = -1;
+    size_t cursor = 0;
+    const auto flush = [&] {
+        if (current >= 0 && !group.empty()) {
+            std::stable_sort(group.begin(), group.end(), [&](const Entry &a, const Entry &b) {
+                for (size_t i = 0; i < keyColumns.size(); ++i) {
+                    const int order = compareSortValues(a.key[i], b.key[i], keyBytes);
+                    if (order != 0)
+                        return order < 0;
+                }
+                return false;
+            });
+            QList<Child> &list = events[current].*children;
+            for (Entry &entry : group)
+                list.append(std::move(entry.child));
+        }
+        group.clear();
+        keyBytes.clear();
     };
     RepeatedTexts repeated;
     int step;
-    while ((step = reminders.step()) == SQLITE_ROW) {
-        const auto found = owner(reminders.get());
-        if (found != indexOf.constEnd())
-            events[*found].reminders.append(reminderFromRow(StatementRow{reminders.get(), &repeated}, found.key()));
+    bool started = false;
+    while ((step = statement.step()) == SQLITE_ROW) {
+        sqlite3_stmt *row = statement.get();
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(row, 1));
+        if (!bytes)
+            continue;
+        const std::string_view id(bytes, size_t(sqlite3_column_bytes(row, 1)));
+        if (!started || id != currentId) {
+            flush();
+            started = true;
+            currentId.assign(id);
+            current = listed.find(id, cursor);
+        }
+        if (current < 0)
+            continue;
+        Entry entry{decode(StatementRow{row, &repeated}, events.at(current).id), {}};
+        size_t i = 0;
+        for (const int column : keyColumns)
+            entry.key[i++] = sortValue(row, column, keyBytes);
+        group.push_back(std::move(entry));
     }
-    if (step != SQLITE_DONE)
-        return false;
-    while ((step = attendees.step()) == SQLITE_ROW) {
-        const auto found = owner(attendees.get());
-        if (found != indexOf.constEnd())
-            events[*found].attendees.append(attendeeFromRow(StatementRow{attendees.get(), &repeated}, found.key()));
-    }
+    flush();
     return step == SQLITE_DONE;
+}
+
+// loadChildRows through the bare handle: the ids go in as one JSON array, so each table takes
+// one short statement whatever the number of events, looked up event by event in the list's
+// order. Child rows find their event by the bytes of its id, without decoding them.
+bool loadChildRowsDirect(sqlite3 *handle, QList<Event> &events)
+{
+    std::vector<QByteArray> utf8Ids;
+    utf8Ids.reserve(size_t(events.size()));
+    for (const Event &event : std::as_const(events))
+        utf8Ids.push_back(event.id.toUtf8());
+    ListedIds listed;
+    listed.ids.reserve(utf8Ids.size());
+    for (size_t i = 0; i < utf8Ids.size(); ++i)
+        listed.ids.emplace_back(std::string_view(utf8Ids[i].constData(), size_t(utf8Ids[i].size())), qsizetype(i));
+    // An id listed twice is looked up once, and its rows go to its last event. Lists hold each
+    // id once but for a rare one, which alone pays for the map.
+    std::vector<std::string_view> sorted;
+    sorted.reserve(listed.ids.size());
+    for (const auto &entry : listed.ids)
+        sorted.push_back(entry.first);
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
+        std::unordered_map<std::string_view, size_t> at;
+        std::vector<std::pair<std::string_view, qsizetype>> unique;
+        for (const auto &entry : listed.ids) {
+            const auto [found, isNew] = at.try_emplace(entry.first, unique.size());
+            if (isNew)
+                unique.push_back(entry);
+            else
+                unique[found->second].second = entry.second;
+        }
+        listed.ids = std::move(unique);
+    }
+    QByteArray idList("[");
+    for (const auto &entry : listed.ids) {
+        if (idList.size() > 1)
+            idList.append(',');
+        idList.append('"');
+        appendJsonText(idList, entry.first);
+        idList.append('"');
+    }
+    idList.append(']');
+
+    const QString sql = QStringLiteral(
+        "SELECT %1 FROM json_each(?) AS listed CROSS JOIN %2 AS child ON child.event_id = listed.value");
+    Statement reminders(handle, sql.arg(qualifiedColumns(reminderColumns), QStringLiteral("reminders")));
+    Statement attendees(handle, sql.arg(qualifiedColumns(attendeeColumns), QStringLiteral("attendees")));
+    if (!reminders.isValid() || !attendees.isValid() || !reminders.bindUtf8(0, idList)
+        || !attendees.bindUtf8(0, idList))
+        return false;
+    // The orders of childRowsSql: reminders by minutes_before, attendees by name, then email.
+    return readChildRows<Reminder>(reminders, events, listed, {2},
+                                   [](const StatementRow &row, const QString &eventId) {
+                                       return reminderFromRow(row, eventId);
+                                   },
+                                   &Event::reminders)
+           && readChildRows<Attendee>(attendees, events, listed, {3, 2},
+                                      [](const StatementRow &row, const QString &eventId) {
+                                          return attendeeFromRow(row, eventId);
+                                      },
+                                      &Event::attendees);
 }
 
 // Loads the reminder and attendee rows of every event of the list, in chunks that stay under
@@ -603,12 +855,12 @@ bool loadChildRows(const QSqlDatabase &connection, QList<Event> &events)
 {
     if (events.isEmpty())
         return true;
+    if (sqlite3 *handle = sqliteHandle(connection))
+        return loadChildRowsDirect(handle, events);
     QHash<QString, qsizetype> indexOf;
     indexOf.reserve(events.size());
     for (qsizetype i = 0; i < events.size(); ++i)
         indexOf.insert(events.at(i).id, i);
-    if (sqlite3 *handle = sqliteHandle(connection))
-        return loadChildRowsDirect(handle, events, indexOf);
 
     QSqlQuery reminders(connection);
     QSqlQuery attendees(connection);
@@ -709,7 +961,23 @@ EventRepository::~EventRepository() = default;
 
 QList<Event> EventRepository::events(const QString &sql, const QVariantList &values, bool withChildRows)
 {
+    return events(sql, values, withChildRows, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+}
+
+QList<Event> EventRepository::events(const QString &sql, const QVariantList &values, bool withChildRows, qint64 fromMs,
+                                     qint64 toMs, qsizetype expectedRows)
+{
+    // A row overlaps [fromMs, toMs) when it has a start before toMs and either no readable end
+    // or one after fromMs.
+    const bool clipped = fromMs != std::numeric_limits<qint64>::min() || toMs != std::numeric_limits<qint64>::max();
+    const auto overlaps = [fromMs, toMs](const QDateTime &start, const QDateTime &end) {
+        if (!start.isValid() || start.toMSecsSinceEpoch() >= toMs)
+            return false;
+        return !end.isValid() || end.toMSecsSinceEpoch() > fromMs;
+    };
     QList<Event> result;
+    // Records are large and move on every growth of the list.
+    result.reserve(expectedRows);
     sqlite3 *handle = sqliteHandle(m_database->connection());
     std::optional<Statement> statement;
     if (handle) {
@@ -722,8 +990,18 @@ QList<Event> EventRepository::events(const QString &sql, const QVariantList &val
     if (statement) {
         RepeatedTexts repeated;
         int step;
-        while ((step = statement->step()) == SQLITE_ROW)
-            result.append(eventFromRow(StatementRow{statement->get(), &repeated}, m_zones));
+        while ((step = statement->step()) == SQLITE_ROW) {
+            const StatementRow row{statement->get(), &repeated};
+            if (!clipped) {
+                result.append(eventFromRow(row, m_zones));
+                continue;
+            }
+            // Rows the range does not keep are dropped before the whole record is decoded.
+            const QDateTime start = row.time(10);
+            const QDateTime end = row.time(11);
+            if (overlaps(start, end))
+                result.append(eventFromRow(row, m_zones, &start, &end));
+        }
         if (step != SQLITE_DONE)
             return {};
     } else {
@@ -734,8 +1012,11 @@ QList<Event> EventRepository::events(const QString &sql, const QVariantList &val
         bindValues(query, values);
         if (!query.exec())
             return {};
-        while (query.next())
-            result.append(eventFromRow(QueryRow{query}, m_zones));
+        while (query.next()) {
+            Event event = eventFromRow(QueryRow{query}, m_zones);
+            if (!clipped || overlaps(event.startTime, event.endTime.value_or(QDateTime())))
+                result.append(std::move(event));
+        }
         query.finish();
     }
     if (withChildRows && !loadChildRows(m_database->connection(), result))
@@ -1040,46 +1321,56 @@ QList<Event> EventRepository::boundedRows(const QDateTime &from, const QDateTime
                       .arg(columnList, boundedCondition);
     QVariantList values = {storedTimeBound(from, -(rangeMarginSeconds + durationSlackSeconds) - longestMs / 1000),
                            storedTimeBound(to, rangeMarginSeconds)};
+    bool mostCalendars = calendarIds.isEmpty();
     if (!calendarIds.isEmpty()) {
-        sql += QStringLiteral(" AND calendar_id IN (%1)").arg(placeholders(calendarIds.size(), u", "));
+        // Without statistics the planner takes the calendar index for any list of calendars,
+        // then sorts every row of the range. For most of the calendars the start index alone is
+        // far cheaper: it gives the rows in order and the calendars are checked on them ("+"
+        // keeps the planner off the calendar index).
+        mostCalendars = 2 * calendarIds.size() >= calendarCount();
+        sql += QStringLiteral(" AND %1calendar_id IN (%2)")
+                   .arg(mostCalendars ? QStringLiteral("+") : QString(), placeholders(calendarIds.size(), u", "));
         for (const QString &id : calendarIds)
             values.append(id);
     }
     sql += QStringLiteral(" ORDER BY start_time");
-    QList<Event> candidates = events(sql, values, false);
+    // Over most calendars, the index entries of the scanned starts (counted without reading the
+    // rows) bound the rows closely enough to size the list once.
+    qsizetype expectedRows = 0;
+    if (mostCalendars) {
+        QSqlQuery count(m_database->connection());
+        count.setForwardOnly(true);
+        if (count.prepare(QStringLiteral("SELECT COUNT(*) FROM events WHERE start_time >= ? AND start_time < ?"))) {
+            count.bindValue(0, values.at(0));
+            count.bindValue(1, values.at(1));
+            if (count.exec() && count.next())
+                expectedRows = count.value(0).toLongLong();
+        }
+    }
+    QList<Event> result = events(sql, values, false, fromMs, toMs, expectedRows);
 
     if (!longIds.isEmpty()) {
-        QSet<QString> seen;
-        for (const Event &event : std::as_const(candidates))
-            seen.insert(event.id);
-        longIds.removeIf([&seen](const QString &id) { return seen.contains(id); });
+        QSet<QString> missing(longIds.cbegin(), longIds.cend());
+        for (const Event &event : std::as_const(result)) {
+            if (missing.remove(event.id) && missing.isEmpty())
+                break;
+        }
+        longIds.removeIf([&missing](const QString &id) { return !missing.contains(id); });
         for (qsizetype first = 0; first < longIds.size(); first += childChunkSize) {
             const QStringList chunk = longIds.mid(first, childChunkSize);
             QVariantList ids;
             for (const QString &id : chunk)
                 ids.append(id);
-            candidates.append(events(QStringLiteral("SELECT %1 FROM events WHERE id IN (%2) AND %3")
-                                         .arg(columnList, placeholders(chunk.size(), u", "), boundedCondition),
-                                     ids, false));
+            result.append(events(QStringLiteral("SELECT %1 FROM events WHERE id IN (%2) AND %3")
+                                     .arg(columnList, placeholders(chunk.size(), u", "), boundedCondition),
+                                 ids, false, fromMs, toMs));
         }
     }
 
-    QList<Event> result;
     std::vector<qint64> starts;
-    result.reserve(candidates.size());
-    starts.reserve(candidates.size());
-    for (Event &event : candidates) {
-        if (!event.startTime.isValid())
-            continue;
-        const qint64 startMs = event.startTime.toMSecsSinceEpoch();
-        if (startMs >= toMs)
-            continue;
-        const bool open = !event.endTime || !event.endTime->isValid();
-        if (!open && event.endTime->toMSecsSinceEpoch() <= fromMs)
-            continue;
-        result.append(std::move(event));
-        starts.push_back(startMs);
-    }
+    starts.reserve(size_t(result.size()));
+    for (const Event &event : std::as_const(result))
+        starts.push_back(event.startTime.toMSecsSinceEpoch());
 
     // Text order is start order only while the suffixes agree; order by instant.
     if (!std::is_sorted(starts.cbegin(), starts.cend())) {
@@ -1093,6 +1384,15 @@ QList<Event> EventRepository::boundedRows(const QDateTime &from, const QDateTime
         result = std::move(sorted);
     }
     return result;
+}
+
+int EventRepository::calendarCount()
+{
+    QSqlQuery query(m_database->connection());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM calendars")) || !query.next())
+        return std::numeric_limits<int>::max();
+    return query.value(0).toInt();
 }
 
 QList<Event> EventRepository::unboundedRows(const QStringList &calendarIds, Columns columns)

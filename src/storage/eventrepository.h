@@ -154,6 +154,8 @@ private:
 
     QList<Event> boundedRows(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds, Columns columns);
     QList<Event> unboundedRows(const QStringList &calendarIds, Columns columns);
+    // How many calendars the file holds; very large when it cannot be read.
+    int calendarCount();
     bool loadRangeBounds();
     void noteWritten(const Event &event);
     void countChange(const QString &calendarId);
@@ -162,6 +164,10 @@ private:
 
     bool write(const Event &event, bool isInsert);
     QList<Event> events(const QString &sql, const QVariantList &values, bool withChildRows);
+    // The same, keeping only rows that overlap [fromMs, toMs) by instant; room is made for
+    // `expectedRows` at once.
+    QList<Event> events(const QString &sql, const QVariantList &values, bool withChildRows, qint64 fromMs, qint64 toMs,
+                        qsizetype expectedRows = 0);
     std::optional<Event> firstEvent(const QString &sql, const QVariantList &values, bool withChildRows);
     QString calendarIdOf(const QString &id);
 

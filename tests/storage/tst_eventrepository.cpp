@@ -291,6 +291,49 @@ private slots:
         QCOMPARE(withoutChildren, 0);
     }
 
+    // One read of several events hands every event its own child rows, each event's in their
+    // order (reminders by minutes, attendees by name and email), whatever characters the ids hold.
+    void childRowsFollowTheirEventInOneRead()
+    {
+        const QStringList ids = {QStringLiteral("a\"quote"), QStringLiteral("b\\slash"), QStringLiteral("c\ttab"),
+                                 QStringLiteral("d-\u00fcn\u00ef"), QStringLiteral("e,]")};
+        QDateTime start = utc(QStringLiteral("2024-05-01T08:00:00Z"));
+        for (const QString &id : ids) {
+            const QString calendarId = id.startsWith(u'a') ? QStringLiteral("cal-b") : QStringLiteral("cal-a");
+            Event event = makeEvent(id, start, start.addSecs(1800), calendarId);
+            // Equal keys keep the order the rows were written in.
+            event.reminders = {makeReminder(id + u'1', 30), makeReminder(id + u'2', 5), makeReminder(id + u'3', 15),
+                               makeReminder(id + u'0', 5)};
+            event.attendees = {makeAttendee(QStringLiteral("Zoe"), QStringLiteral("z@example.org")),
+                               makeAttendee(QStringLiteral("Adam"), QStringLiteral("b@example.org")),
+                               makeAttendee(QStringLiteral("Adam"), QStringLiteral("a@example.org"))};
+            QVERIFY(m_events->insert(event));
+            start = start.addSecs(3600);
+        }
+        const QDateTime from = utc(QStringLiteral("2024-05-01T00:00:00Z"));
+        const QList<QStringList> selections = {{QStringLiteral("cal-a"), QStringLiteral("cal-b")}, {}};
+        for (const QStringList &calendars : selections) {
+            const QList<Event> read = m_events->getBoundedInRange(from, from.addDays(1), calendars);
+            QCOMPARE(idsOf(read), ids);
+            for (const Event &event : read) {
+                QStringList reminders;
+                for (const Reminder &reminder : event.reminders) {
+                    reminders.append(QString::number(reminder.minutesBefore) + u' ' + reminder.id.mid(event.id.size()));
+                    QCOMPARE(reminder.eventId, event.id);
+                }
+                QCOMPARE(reminders, (QStringList{QStringLiteral("5 2"), QStringLiteral("5 0"), QStringLiteral("15 3"),
+                                                 QStringLiteral("30 1")}));
+                QStringList people;
+                for (const Attendee &attendee : event.attendees) {
+                    people.append(attendee.name + u' ' + attendee.email);
+                    QCOMPARE(attendee.eventId, event.id);
+                }
+                QCOMPARE(people, (QStringList{QStringLiteral("Adam a@example.org"), QStringLiteral("Adam b@example.org"),
+                                              QStringLiteral("Zoe z@example.org")}));
+            }
+        }
+    }
+
     void movedEventRemindsAgain_data()
     {
         QTest::addColumn<int>("moveHours");
