@@ -10,6 +10,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -29,21 +31,26 @@ struct AsciiFolded
 
     explicit AsciiFolded(QStringView text = {})
     {
+        // One pass folds, collects the bytes and notes any unit outside ASCII; the work is
+        // thrown away for the rare text that has one.
         const char16_t *units = text.utf16();
         const qsizetype size = text.size();
-        char16_t allUnits = 0;
-        for (qsizetype i = 0; i < size; ++i)
-            allUnits |= units[i];
-        if (allUnits >= 0x80)
-            return;
         bytes.resize(size);
         char *out = bytes.data();
+        char16_t allUnits = 0;
+        quint64 bits = 0;
         for (qsizetype i = 0; i < size; ++i) {
             const char16_t unit = units[i];
-            out[i] = char(char16_t(unit - u'A') < 26 ? unit + 32 : unit);
+            allUnits |= unit;
+            const char folded = char(char16_t(unit - u'A') < 26 ? unit + 32 : unit);
+            out[i] = folded;
+            bits |= quint64(1) << (folded & 63);
         }
-        for (qsizetype i = 0; i < size; ++i)
-            present |= quint64(1) << (out[i] & 63);
+        if (allUnits >= 0x80) {
+            bytes.clear();
+            return;
+        }
+        present = bits;
         isAscii = true;
     }
 
@@ -634,8 +641,13 @@ bool matchesFilterCondition(EventContext &context, const CompiledFilterRule &com
     return event.isAllDay && (!allDay.recurringOnly || !event.recurrenceRule.isEmpty());
 }
 
-// The rules that can decide events of one calendar, in the order they are tried.
-using CandidateRules = std::vector<const CompiledFilterRule *>;
+// The rules that can decide events of one calendar, in the order they are tried, and where the
+// time rules stand among them.
+struct CandidateRules
+{
+    std::vector<const CompiledFilterRule *> rules;
+    std::vector<size_t> timePositions; // ascending indices into rules
+};
 
 // Works out once per calendar which rules can decide its events, instead of looking the
 // calendar up in the scope of every rule, or comparing it with the calendar of every rule for
@@ -650,11 +662,8 @@ public:
         m_dependsOnCalendar = std::any_of(compiled.cbegin(), compiled.cend(), [](const CompiledFilterRule &rule) {
             return !rule.calendars.isEmpty() || std::holds_alternative<SpecificEventCondition>(rule.condition);
         });
-        if (!m_dependsOnCalendar) {
-            m_lists.emplace_back();
-            for (const CompiledFilterRule &rule : compiled)
-                m_lists.back().push_back(&rule);
-        }
+        if (!m_dependsOnCalendar)
+            m_lists.push_back(candidatesFor(QString()));
     }
 
     const CandidateRules &rulesFor(const QString &calendarId)
@@ -683,7 +692,9 @@ private:
                 && m_rules.at(rule.ruleIndex).eventCalendarId != calendarId) {
                 continue;
             }
-            candidates.push_back(&rule);
+            if (std::holds_alternative<TimeCondition>(rule.condition))
+                candidates.timePositions.push_back(candidates.rules.size());
+            candidates.rules.push_back(&rule);
         }
         return candidates;
     }
@@ -737,24 +748,94 @@ private:
     const CompiledFilterRules &m_compiled;
     const QList<FilterRule> &m_rules;
     bool m_dependsOnCalendar = false;
-    std::vector<CandidateRules> m_lists;
+    std::deque<CandidateRules> m_lists; // grows without moving the lists handed out
     std::vector<TableEntry> m_table; // size a power of two, at most half full
     const QChar *m_lastText = nullptr;
     qsizetype m_lastSize = -1;
     size_t m_lastSlot = 0;
 };
 
-// The rule deciding the event, or null.
-const CompiledFilterRule *decidingRule(const Event &event, const CandidateRules &candidates,
-                                       const QList<FilterRule> &rules, ZoneOffsets &systemZone)
+// What the conditions other than time read of an event, by identity: texts kept in the same
+// storage with the same length hold the same characters, and the rule list stands for the
+// calendar. Occurrences of one series share all of it, and the expansion lists them one after
+// another, so one answer serves a whole run of them.
+struct UntimedKey
 {
-    EventContext context(event, systemZone);
-    for (const CompiledFilterRule *candidate : candidates) {
-        if (matchesFilterCondition(context, *candidate, rules.at(candidate->ruleIndex)))
-            return candidate;
+    const CandidateRules *candidates = nullptr;
+    std::array<const QChar *, 5> texts{};
+    std::array<qsizetype, 5> sizes{};
+    bool isAllDay = false;
+    bool isRecurring = false;
+
+    UntimedKey() = default;
+    UntimedKey(const Event &event, const CandidateRules &rules)
+        : candidates(&rules), isAllDay(event.isAllDay), isRecurring(!event.recurrenceRule.isEmpty())
+    {
+        const QString *fields[] = {&event.title, &event.description, &event.location, &event.uid,
+                                   &event.providerEventId};
+        for (size_t i = 0; i < texts.size(); ++i) {
+            texts[i] = fields[i]->constData();
+            sizes[i] = fields[i]->size();
+        }
     }
-    return nullptr;
-}
+
+    bool operator==(const UntimedKey &other) const = default;
+};
+
+// Decides events one after another, remembering the untimed answer of the previous event.
+// Reads the rules, the calendar scopes and the zone of one call, which must outlive it.
+class RuleMatcher
+{
+public:
+    RuleMatcher(const QList<FilterRule> &rules, CalendarScopes &scopes, ZoneOffsets &systemZone)
+        : m_rules(rules), m_scopes(scopes), m_zone(systemZone)
+    {
+    }
+
+    // The rule deciding the event, or null. The event must stay alive and unchanged while this
+    // matcher is in use, as the answer for the next event may be taken from it.
+    const CompiledFilterRule *decidingRule(const Event &event)
+    {
+        const CandidateRules &candidates = m_scopes.rulesFor(event.calendarId);
+        EventContext context(event, m_zone);
+        const UntimedKey key(event, candidates);
+        if (!m_hasLast || !(key == m_lastKey)) {
+            m_lastKey = key;
+            m_lastUntimed = firstUntimedMatch(context, candidates);
+            m_hasLast = true;
+        }
+        // Time rules tried before the first other rule that matches may still decide first.
+        for (const size_t position : candidates.timePositions) {
+            if (position >= m_lastUntimed)
+                break;
+            const CompiledFilterRule *rule = candidates.rules[position];
+            if (matchesTime(context, std::get<TimeCondition>(rule->condition)))
+                return rule;
+        }
+        return m_lastUntimed < candidates.rules.size() ? candidates.rules[m_lastUntimed] : nullptr;
+    }
+
+private:
+    // The index of the first candidate other than a time rule that matches, or the count.
+    size_t firstUntimedMatch(EventContext &context, const CandidateRules &candidates) const
+    {
+        for (size_t i = 0; i < candidates.rules.size(); ++i) {
+            const CompiledFilterRule *rule = candidates.rules[i];
+            if (!std::holds_alternative<TimeCondition>(rule->condition)
+                && matchesFilterCondition(context, *rule, m_rules.at(rule->ruleIndex))) {
+                return i;
+            }
+        }
+        return candidates.rules.size();
+    }
+
+    const QList<FilterRule> &m_rules;
+    CalendarScopes &m_scopes;
+    ZoneOffsets &m_zone;
+    bool m_hasLast = false;
+    UntimedKey m_lastKey;
+    size_t m_lastUntimed = 0;
+};
 
 } // namespace
 
@@ -787,10 +868,11 @@ bool decideAll(const QList<Event> &events, const QList<FilterRule> &rules, Filte
     const QTimeZone zone = QTimeZone::systemTimeZone();
     ZoneOffsets systemZone(zone);
     CalendarScopes scopes(*compiled, rules);
+    RuleMatcher matcher(rules, scopes, systemZone);
     kept.assign(size_t(events.size()), true);
     for (qsizetype i = 0; i < events.size(); ++i) {
         const Event &event = events.at(i);
-        const CompiledFilterRule *rule = decidingRule(event, scopes.rulesFor(event.calendarId), rules, systemZone);
+        const CompiledFilterRule *rule = matcher.decidingRule(event);
         if (!rule)
             continue;
         switch (decisions[size_t(rule->ruleIndex)]) {
@@ -856,7 +938,7 @@ std::optional<FilterRule> firstMatchingFilterRule(const Event &event, const QLis
     const QTimeZone zone = QTimeZone::systemTimeZone();
     ZoneOffsets systemZone(zone);
     CalendarScopes scopes(*compiled, rules);
-    const CompiledFilterRule *rule = decidingRule(event, scopes.rulesFor(event.calendarId), rules, systemZone);
+    const CompiledFilterRule *rule = RuleMatcher(rules, scopes, systemZone).decidingRule(event);
     if (!rule)
         return std::nullopt;
     return rules.at(rule->ruleIndex);
