@@ -10,6 +10,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <bitset>
 #include <array>
 #include <deque>
 #include <limits>
@@ -105,6 +106,9 @@ struct TimeCondition
     int timeExactNumber = -1;
     int rangeStartNumber = -1;
     int rangeEndNumber = -1;
+    bool testsNothing = false;        // no clock and no day given
+    quint8 weekdayBits = 0;           // bit d set for the days 1 (Monday) to 7 it matches
+    std::bitset<24 * 60> minuteBits;  // the minutes of the day whose clock matches
 };
 
 struct SpecificEventCondition
@@ -179,6 +183,50 @@ int clockTextNumber(const QString &text)
     return number;
 }
 
+// Compares the clock "HH:mm" of a start, whose digits as HHmm are `clockNumber`, with a clock
+// text of a rule, as texts compare.
+int compareClock(QStringView clock, int clockNumber, const QString &text, int textNumber)
+{
+    if (clockNumber >= 0 && textNumber >= 0)
+        return clockNumber < textNumber ? -1 : (clockNumber > textNumber ? 1 : 0);
+    return clock.compare(text);
+}
+
+// Whether a start's local clock passes the clock texts of the condition.
+bool clockMatches(const TimeCondition &condition, QStringView clock, int clockNumber)
+{
+    if (!condition.timeExact.isEmpty()
+        && compareClock(clock, clockNumber, condition.timeExact, condition.timeExactNumber) != 0) {
+        return false;
+    }
+    if (!condition.rangeStart.isEmpty()
+        && compareClock(clock, clockNumber, condition.rangeStart, condition.rangeStartNumber) < 0) {
+        return false;
+    }
+    return condition.rangeEnd.isEmpty()
+        || compareClock(clock, clockNumber, condition.rangeEnd, condition.rangeEndNumber) <= 0;
+}
+
+// Works out the days and minutes a time condition matches, so that testing a start is a
+// lookup.
+void tabulateTimeCondition(TimeCondition &condition)
+{
+    condition.testsNothing = condition.timeExact.isEmpty() && condition.rangeStart.isEmpty()
+        && condition.rangeEnd.isEmpty() && condition.daysOfWeek.isEmpty();
+    condition.weekdayBits = 0;
+    for (int day = 1; day <= 7; ++day) {
+        if (condition.daysOfWeek.isEmpty() || condition.weekdays.contains(day))
+            condition.weekdayBits |= quint8(1 << day);
+    }
+    for (int minute = 0; minute < 24 * 60; ++minute) {
+        const int hour = minute / 60;
+        const char16_t clock[] = {char16_t(u'0' + hour / 10), char16_t(u'0' + hour % 10), u':',
+                                  char16_t(u'0' + minute % 60 / 10), char16_t(u'0' + minute % 10)};
+        condition.minuteBits.set(size_t(minute),
+                                 clockMatches(condition, QStringView(clock, 5), hour * 100 + minute % 60));
+    }
+}
+
 int weekdayFromKey(const QString &key)
 {
     static const QStringList keys = {QStringLiteral("mon"), QStringLiteral("tue"),
@@ -242,6 +290,7 @@ std::optional<FilterCondition> parseFilterConditions(const QString &text)
         condition.timeExactNumber = clockTextNumber(condition.timeExact);
         condition.rangeStartNumber = clockTextNumber(condition.rangeStart);
         condition.rangeEndNumber = clockTextNumber(condition.rangeEnd);
+        tabulateTimeCondition(condition);
         return condition;
     }
     if (kind == QLatin1String("specific"))
@@ -355,9 +404,12 @@ std::shared_ptr<const CompiledFilterRules> compiledRules(const QList<FilterRule>
 class ZoneOffsets
 {
 public:
-    explicit ZoneOffsets(const QTimeZone &zone) : m_zone(zone), m_hasTransitions(zone.hasTransitions()) { }
+    explicit ZoneOffsets(const QTimeZone &zone)
+        : m_zone(zone), m_isValid(zone.isValid()), m_hasTransitions(zone.hasTransitions())
+    {
+    }
 
-    bool isValid() const { return m_zone.isValid(); }
+    bool isValid() const { return m_isValid; }
     const QTimeZone &zone() const { return m_zone; }
 
     // Seconds east of UTC at `instant`, whose milliseconds since the epoch are `msecs`.
@@ -413,6 +465,7 @@ private:
     }
 
     const QTimeZone &m_zone;
+    bool m_isValid;
     bool m_hasTransitions;
     std::vector<Period> m_periods; // by start, disjoint
     qsizetype m_last = -1;         // the period of the previous answer
@@ -434,19 +487,12 @@ public:
         return m_weekday;
     }
 
-    // "HH:mm" of the local start, seconds ignored.
-    QStringView clock()
+    // The minutes of the local start's clock since midnight, seconds ignored; -1 when the start
+    // is invalid.
+    int minuteOfDay()
     {
         convertStart();
-        return QStringView(m_clock, ClockLength);
-    }
-
-    // The clock's digits as the number HHmm, or -1 when the start is invalid. Two clocks of
-    // the form "HH:mm" order as their numbers do.
-    int clockNumber()
-    {
-        convertStart();
-        return m_clockNumber;
+        return m_minuteOfDay;
     }
 
     const QString &text(PatternField field) const
@@ -485,25 +531,18 @@ public:
     }
 
 private:
-    static constexpr qsizetype ClockLength = 5;
-
     void convertStart()
     {
         if (m_converted)
             return;
         m_converted = true;
         const QDateTime &start = m_event.startTime;
-        if (!start.isValid() || !m_zone.isValid()) {
+        if (!m_zone.isValid() || !start.isValid()) {
             const QDateTime local = m_zone.isValid() ? start.toTimeZone(m_zone.zone()) : start.toLocalTime();
             m_weekday = local.date().dayOfWeek();
             const QTime time = local.time();
-            const QString text = QStringLiteral("%1:%2")
-                                     .arg(time.hour(), 2, 10, QLatin1Char('0'))
-                                     .arg(time.minute(), 2, 10, QLatin1Char('0'));
-            Q_ASSERT(text.size() == ClockLength); // "-1:-1" for an invalid start
-            std::copy_n(text.cbegin(), ClockLength, m_clock);
             if (time.isValid())
-                m_clockNumber = time.hour() * 100 + time.minute();
+                m_minuteOfDay = time.hour() * 60 + time.minute();
             return;
         }
         // The zone's offset at the instant gives the local wall time by arithmetic, as converting
@@ -517,14 +556,7 @@ private:
         const qint64 msOfDay = localMs - days * dayMs;
         const qint64 weekdayIndex = (days + 3) % 7;  // 1 January 1970 was a Thursday
         m_weekday = int(weekdayIndex < 0 ? weekdayIndex + 7 : weekdayIndex) + 1;
-        const int hour = int(msOfDay / 3600000);
-        const int minute = int(msOfDay / 60000 % 60);
-        m_clock[0] = QChar(u'0' + hour / 10);
-        m_clock[1] = QChar(u'0' + hour % 10);
-        m_clock[2] = QChar(u':');
-        m_clock[3] = QChar(u'0' + minute / 10);
-        m_clock[4] = QChar(u'0' + minute % 10);
-        m_clockNumber = hour * 100 + minute;
+        m_minuteOfDay = int(msOfDay / 60000);
     }
 
     static const AsciiFolded &folded(std::optional<AsciiFolded> &slot, const QString &text)
@@ -538,8 +570,7 @@ private:
     ZoneOffsets &m_zone;
     bool m_converted = false;
     int m_weekday = 0;
-    QChar m_clock[ClockLength];
-    int m_clockNumber = -1;
+    int m_minuteOfDay = -1;
     std::optional<AsciiFolded> m_title;
     std::optional<AsciiFolded> m_description;
     std::optional<AsciiFolded> m_location;
@@ -592,32 +623,18 @@ bool matchesPattern(EventContext &context, const PatternCondition &condition)
     return false;
 }
 
-// Compares the local start's "HH:mm" with a clock text of a rule, as texts compare.
-int compareClock(EventContext &context, const QString &text, int textNumber)
-{
-    const int clockNumber = context.clockNumber();
-    if (clockNumber >= 0 && textNumber >= 0)
-        return clockNumber < textNumber ? -1 : (clockNumber > textNumber ? 1 : 0);
-    return context.clock().compare(text);
-}
-
 bool matchesTime(EventContext &context, const TimeCondition &condition)
 {
-    if (condition.timeExact.isEmpty() && condition.rangeStart.isEmpty()
-        && condition.rangeEnd.isEmpty() && condition.daysOfWeek.isEmpty()) {
-        return false; // tests nothing
-    }
+    if (condition.testsNothing)
+        return false;
     if (condition.recurringOnly && context.event().recurrenceRule.isEmpty())
         return false;
-    if (!condition.daysOfWeek.isEmpty() && !condition.weekdays.contains(context.weekday()))
-        return false;
-    if (!condition.timeExact.isEmpty() && compareClock(context, condition.timeExact, condition.timeExactNumber) != 0)
-        return false;
-    if (!condition.rangeStart.isEmpty() && compareClock(context, condition.rangeStart, condition.rangeStartNumber) < 0)
-        return false;
-    if (!condition.rangeEnd.isEmpty() && compareClock(context, condition.rangeEnd, condition.rangeEndNumber) > 0)
-        return false;
-    return true;
+    const int minute = context.minuteOfDay();
+    if (minute >= 0)
+        return (condition.weekdayBits >> context.weekday() & 1) != 0 && condition.minuteBits.test(size_t(minute));
+    // An invalid start has no day, and its clock reads "-1:-1".
+    return (condition.daysOfWeek.isEmpty() || condition.weekdays.contains(context.weekday()))
+        && clockMatches(condition, u"-1:-1", -1);
 }
 
 bool matchesSpecificEvent(const Event &event, const FilterRule &rule)
