@@ -633,7 +633,7 @@ void TestFilterRules::randomRulesAnswerAsThePlainWay()
                                      "Australia/Lord_Howe", "Pacific/Chatham"};
     const QStringList calendars = {"cal-a", "cal-b", "cal-c"};
     const QStringList words = {"Standup", "standup review", "RETRO", "Café", "CAFÉ au lait", "Straße",
-                               "room 4", "Room 42", "", "x"};
+                               "room 4", "Room 42", "x"};
     const QStringList clocks = {"", "00:00", "08:30", "09:00", "12:45", "23:59", "9:00", "24:00", "ab:cd"};
     const QStringList days = {"mon", "Sat", "sun", "wed", "funday"};
     QRandomGenerator random(20261214);
@@ -641,7 +641,7 @@ void TestFilterRules::randomRulesAnswerAsThePlainWay()
     const auto somePicks = [&](const QStringList &list) {
         QJsonArray array;
         for (int n = random.bounded(3); n > 0; --n)
-            array.append(pick(list));
+            array.append(random.bounded(30) ? pick(list) : QString()); // an empty phrase matches every text
         return array;
     };
 
@@ -649,7 +649,7 @@ void TestFilterRules::randomRulesAnswerAsThePlainWay()
         const SystemZone systemZone(zone);
         QList<Event> events;
         for (int n = 0; n < 120; ++n) {
-            const qint64 seconds = random.bounded(qint64(2200000000));
+            const qint64 seconds = random.bounded(qint64(2200000000)) / 900 * 900; // on the clocks below
             Event event = makeEvent(QStringLiteral("e%1").arg(n), pick(words),
                                     QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC), pick(calendars));
             if (random.bounded(2) == 0)
@@ -689,24 +689,24 @@ void TestFilterRules::randomRulesAnswerAsThePlainWay()
                                        QStringList({"hide", "dim", "dim", "keep"}).at(random.bounded(4)),
                                        random.bounded(5));
             rule.suppressReminders = random.bounded(2) == 1;
-            switch (random.bounded(5)) {
+            switch (random.bounded(6)) {
             case 0:
             case 1:
-                condition = {{"runtimeType", "pattern"},
-                             {"caseSensitive", random.bounded(4) == 0},
-                             {"titleExact", somePicks(words)},
-                             {"titleContains", somePicks(words)},
-                             {"descriptionContains", somePicks(words)},
-                             {"locationContains", somePicks(words)}};
+                condition = {{"runtimeType", "pattern"}, {"caseSensitive", random.bounded(4) == 0}};
+                for (const char *field : {"titleExact", "titleContains", "descriptionContains", "locationContains"}) {
+                    if (random.bounded(2))
+                        condition.insert(QLatin1String(field), somePicks(words));
+                }
                 break;
             case 2:
+            case 3:
                 condition = {{"runtimeType", "time"},
                              {"timeExact", random.bounded(4) ? QString() : pick(clocks)},
                              {"timeRange", QJsonObject{{"start", pick(clocks)}, {"end", pick(clocks)}}},
                              {"daysOfWeek", somePicks(days)},
                              {"recurringOnly", random.bounded(3) == 0}};
                 break;
-            case 3: {
+            case 4: {
                 condition = {{"runtimeType", "specific"}};
                 const Event &target = events.at(random.bounded(int(events.size())));
                 rule.eventCalendarId = target.calendarId;
