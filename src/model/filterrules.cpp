@@ -91,7 +91,7 @@ struct PatternCondition
 {
     QList<PatternPhrases> fields; // titleExact, titleContains, descriptionContains, locationContains
     bool caseSensitive = false;
-    QList<PhraseBytes> phraseBytes; // of every phrase, when not case-sensitive and all are ASCII
+    std::vector<PhraseBytes> phraseBytes; // of every phrase, when not case-sensitive and all are ASCII
 };
 
 struct TimeCondition
@@ -267,7 +267,7 @@ std::optional<FilterCondition> parseFilterConditions(const QString &text)
         if (!cs && allAscii) {
             for (const PatternPhrases &field : std::as_const(condition.fields)) {
                 for (const PatternPhrase &phrase : field.phrases)
-                    condition.phraseBytes.append(PhraseBytes{field.field, phrase.folded.present});
+                    condition.phraseBytes.push_back(PhraseBytes{field.field, phrase.folded.present});
             }
         }
         return condition;
@@ -510,10 +510,15 @@ public:
     }
 
     // The bytes of the field's text as AsciiFolded::present, all bits when it is not ASCII.
+    // Worked out without folding the text, which most events never need.
     quint64 bytes(PatternField field)
     {
-        const AsciiFolded &text = folded(field);
-        return text.isAscii ? text.present : ~quint64(0);
+        const int slot = field == PatternField::Description ? 1 : (field == PatternField::Location ? 2 : 0);
+        if ((m_knownBytes & (1 << slot)) == 0) {
+            m_bytes[slot] = foldedBytes(text(field));
+            m_knownBytes |= quint8(1 << slot);
+        }
+        return m_bytes[slot];
     }
 
     const AsciiFolded &folded(PatternField field)
@@ -559,6 +564,20 @@ private:
         m_minuteOfDay = int(msOfDay / 60000);
     }
 
+    static quint64 foldedBytes(QStringView text)
+    {
+        const char16_t *units = text.utf16();
+        const qsizetype size = text.size();
+        char16_t allUnits = 0;
+        quint64 bits = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t unit = units[i];
+            allUnits |= unit;
+            bits |= quint64(1) << ((char16_t(unit - u'A') < 26 ? unit + 32 : unit) & 63);
+        }
+        return allUnits >= 0x80 ? ~quint64(0) : bits;
+    }
+
     static const AsciiFolded &folded(std::optional<AsciiFolded> &slot, const QString &text)
     {
         if (!slot)
@@ -571,6 +590,8 @@ private:
     bool m_converted = false;
     int m_weekday = 0;
     int m_minuteOfDay = -1;
+    quint8 m_knownBytes = 0; // bit 0 title, 1 description, 2 location
+    quint64 m_bytes[3] = {};
     std::optional<AsciiFolded> m_title;
     std::optional<AsciiFolded> m_description;
     std::optional<AsciiFolded> m_location;
@@ -585,7 +606,7 @@ bool matchesPhrase(const QString &text, const PatternPhrase &phrase, bool isExac
 // occurs in every text, and the description and location count only when they are not empty.
 bool matchesPattern(EventContext &context, const PatternCondition &condition)
 {
-    if (!condition.phraseBytes.isEmpty()
+    if (!condition.phraseBytes.empty()
         && std::none_of(condition.phraseBytes.cbegin(), condition.phraseBytes.cend(), [&context](const PhraseBytes &p) {
                return (p.bytes & ~context.bytes(p.field)) == 0;
            })) {
@@ -623,7 +644,7 @@ bool matchesPattern(EventContext &context, const PatternCondition &condition)
     return false;
 }
 
-bool matchesTime(EventContext &context, const TimeCondition &condition)
+inline bool matchesTime(EventContext &context, const TimeCondition &condition)
 {
     if (condition.testsNothing)
         return false;
@@ -663,7 +684,12 @@ bool matchesFilterCondition(EventContext &context, const CompiledFilterRule &com
 struct CandidateRules
 {
     std::vector<const CompiledFilterRule *> rules;
-    std::vector<size_t> timePositions; // ascending indices into rules
+    struct Timed
+    {
+        size_t position; // index into rules
+        const TimeCondition *condition;
+    };
+    std::vector<Timed> timed; // the time rules, in order
 };
 
 // Works out once per calendar which rules can decide its events, instead of looking the
@@ -709,8 +735,8 @@ private:
                 && m_rules.at(rule.ruleIndex).eventCalendarId != calendarId) {
                 continue;
             }
-            if (std::holds_alternative<TimeCondition>(rule.condition))
-                candidates.timePositions.push_back(candidates.rules.size());
+            if (const auto *time = std::get_if<TimeCondition>(&rule.condition))
+                candidates.timed.push_back(CandidateRules::Timed{candidates.rules.size(), time});
             candidates.rules.push_back(&rule);
         }
         return candidates;
@@ -822,12 +848,11 @@ public:
             m_hasLast = true;
         }
         // Time rules tried before the first other rule that matches may still decide first.
-        for (const size_t position : candidates.timePositions) {
-            if (position >= m_lastUntimed)
+        for (const CandidateRules::Timed &timed : candidates.timed) {
+            if (timed.position >= m_lastUntimed)
                 break;
-            const CompiledFilterRule *rule = candidates.rules[position];
-            if (matchesTime(context, std::get<TimeCondition>(rule->condition)))
-                return rule;
+            if (matchesTime(context, *timed.condition))
+                return candidates.rules[timed.position];
         }
         return m_lastUntimed < candidates.rules.size() ? candidates.rules[m_lastUntimed] : nullptr;
     }
