@@ -104,7 +104,8 @@ bool matches(const Event &event, const FilterRule &rule, const QJsonObject &cond
         const QDateTime local = event.startTime.toLocalTime();
         static const QStringList keys = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
         const bool onDay = std::any_of(days.begin(), days.end(), [&local](const QJsonValue &day) {
-            return keys.indexOf(day.toString().toLower()) + 1 == local.date().dayOfWeek();
+            const qsizetype weekday = keys.indexOf(day.toString().toLower()) + 1; // 0 for no day
+            return weekday > 0 && weekday == local.date().dayOfWeek();
         });
         const QString clock = QStringLiteral("%1:%2")
                                   .arg(local.time().hour(), 2, 10, QLatin1Char('0'))
@@ -648,7 +649,7 @@ void TestFilterRules::randomRulesAnswerAsThePlainWay()
     for (const QByteArray &zone : zones) {
         const SystemZone systemZone(zone);
         QList<Event> events;
-        for (int n = 0; n < 120; ++n) {
+        for (int n = 0; n < 200; ++n) {
             const qint64 seconds = random.bounded(qint64(2200000000)) / 900 * 900; // on the clocks below
             Event event = makeEvent(QStringLiteral("e%1").arg(n), pick(words),
                                     QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC), pick(calendars));
@@ -667,7 +668,8 @@ void TestFilterRules::randomRulesAnswerAsThePlainWay()
                 event.startTime = QDateTime();
             if (random.bounded(3) == 0) {
                 event.recurrenceRule = QStringLiteral("FREQ=DAILY");
-                // Occurrences copy the master's texts; now and then one differs only in its flags.
+                // Occurrences copy the master's texts; now and then one differs in one field, as
+                // an override of the series does.
                 for (int k = random.bounded(1, 6); k > 0; --k) {
                     Event occurrence = event;
                     occurrence.startTime = event.startTime.addSecs(qint64(random.bounded(-3, 4)) * 86400
@@ -676,6 +678,14 @@ void TestFilterRules::randomRulesAnswerAsThePlainWay()
                         occurrence.isAllDay = !occurrence.isAllDay;
                     if (random.bounded(6) == 0)
                         occurrence.calendarId = pick(calendars);
+                    if (random.bounded(8) == 0)
+                        occurrence.title = pick(words);
+                    if (random.bounded(8) == 0)
+                        occurrence.description = pick(words);
+                    if (random.bounded(8) == 0)
+                        occurrence.location = pick(words);
+                    if (random.bounded(8) == 0)
+                        occurrence.providerEventId = QStringLiteral("p%1").arg(n);
                     events.append(occurrence);
                 }
             }
