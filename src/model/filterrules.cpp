@@ -10,8 +10,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <bitset>
 #include <array>
+#include <bitset>
 #include <deque>
 #include <limits>
 #include <memory>
@@ -22,13 +22,21 @@
 
 namespace {
 
+// The bit of an ASCII character in a set of the characters of a text, the same for both cases
+// of a letter: (c | 0x20) % 64 folds upper to lower case. Other characters may share a bit, which
+// makes a set tell only what surely does not occur.
+inline quint64 byteBit(char16_t c)
+{
+    return quint64(1) << ((c | 0x20) & 63);
+}
+
 // A text lower-cased byte for byte when it is pure ASCII. For ASCII text, ignoring case as
 // Unicode case folding does is exactly comparing these bytes, which is much cheaper.
 struct AsciiFolded
 {
     bool isAscii = false;
     QVarLengthArray<char, 96> bytes;
-    quint64 present = 0; // bit b % 64 set for every byte b that occurs
+    quint64 present = 0; // bit byteBit(b) set for every byte b that occurs
 
     explicit AsciiFolded(QStringView text = {})
     {
@@ -45,7 +53,7 @@ struct AsciiFolded
             allUnits |= unit;
             const char folded = char(char16_t(unit - u'A') < 26 ? unit + 32 : unit);
             out[i] = folded;
-            bits |= quint64(1) << (folded & 63);
+            bits |= byteBit(folded);
         }
         if (allUnits >= 0x80) {
             bytes.clear();
@@ -79,19 +87,37 @@ struct PatternPhrases
     bool hasEmptyPhrase = false; // an empty phrase occurs in every text (not for exact titles)
 };
 
-// The bytes a phrase needs in its field. An event whose fields lack the bytes of every phrase
+// The texts of an event that pattern conditions read: the title (exact or not), the
+// description and the location.
+enum class PatternText : quint8 { Title, Description, Location };
+
+PatternText textOf(PatternField field)
+{
+    switch (field) {
+    case PatternField::TitleExact:
+    case PatternField::Title:
+        break;
+    case PatternField::Description:
+        return PatternText::Description;
+    case PatternField::Location:
+        return PatternText::Location;
+    }
+    return PatternText::Title;
+}
+
+// The bytes the phrases of one text need. An event whose texts lack the bytes of every phrase
 // cannot match, which rules most events out before any text is searched.
 struct PhraseBytes
 {
-    PatternField field = PatternField::Title;
-    quint64 bytes = 0; // as AsciiFolded::present
+    PatternText text = PatternText::Title;
+    std::vector<quint64> phrases; // as AsciiFolded::present
 };
 
 struct PatternCondition
 {
     QList<PatternPhrases> fields; // titleExact, titleContains, descriptionContains, locationContains
     bool caseSensitive = false;
-    std::vector<PhraseBytes> phraseBytes; // of every phrase, when not case-sensitive and all are ASCII
+    std::vector<PhraseBytes> phraseBytes; // per text, when not case-sensitive and all phrases are ASCII
 };
 
 struct TimeCondition
@@ -266,8 +292,13 @@ std::optional<FilterCondition> parseFilterConditions(const QString &text)
             });
         if (!cs && allAscii) {
             for (const PatternPhrases &field : std::as_const(condition.fields)) {
+                const PatternText text = textOf(field.field);
+                auto bytes = std::find_if(condition.phraseBytes.begin(), condition.phraseBytes.end(),
+                                          [text](const PhraseBytes &b) { return b.text == text; });
+                if (bytes == condition.phraseBytes.end())
+                    bytes = condition.phraseBytes.insert(bytes, PhraseBytes{text, {}});
                 for (const PatternPhrase &phrase : field.phrases)
-                    condition.phraseBytes.push_back(PhraseBytes{field.field, phrase.folded.present});
+                    bytes->phrases.push_back(phrase.folded.present);
             }
         }
         return condition;
@@ -511,11 +542,12 @@ public:
 
     // The bytes of the field's text as AsciiFolded::present, all bits when it is not ASCII.
     // Worked out without folding the text, which most events never need.
-    quint64 bytes(PatternField field)
+    quint64 bytes(PatternText text)
     {
-        const int slot = field == PatternField::Description ? 1 : (field == PatternField::Location ? 2 : 0);
+        const int slot = int(text);
         if ((m_knownBytes & (1 << slot)) == 0) {
-            m_bytes[slot] = foldedBytes(text(field));
+            const QString *texts[] = {&m_event.title, &m_event.description, &m_event.location};
+            m_bytes[slot] = foldedBytes(*texts[slot]);
             m_knownBytes |= quint8(1 << slot);
         }
         return m_bytes[slot];
@@ -573,7 +605,7 @@ private:
         for (qsizetype i = 0; i < size; ++i) {
             const char16_t unit = units[i];
             allUnits |= unit;
-            bits |= quint64(1) << ((char16_t(unit - u'A') < 26 ? unit + 32 : unit) & 63);
+            bits |= byteBit(unit);
         }
         return allUnits >= 0x80 ? ~quint64(0) : bits;
     }
@@ -602,16 +634,25 @@ bool matchesPhrase(const QString &text, const PatternPhrase &phrase, bool isExac
     return isExact ? QString::compare(text, phrase.text, cs) == 0 : text.contains(phrase.text, cs);
 }
 
+// False when the event's texts lack bytes of every phrase.
+bool mayMatch(EventContext &context, const std::vector<PhraseBytes> &phraseBytes)
+{
+    for (const PhraseBytes &bytes : phraseBytes) {
+        const quint64 present = context.bytes(bytes.text);
+        for (const quint64 needed : bytes.phrases) {
+            if ((needed & ~present) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Whether the title equals some exact phrase or some phrase occurs in its field; an empty phrase
 // occurs in every text, and the description and location count only when they are not empty.
 bool matchesPattern(EventContext &context, const PatternCondition &condition)
 {
-    if (!condition.phraseBytes.empty()
-        && std::none_of(condition.phraseBytes.cbegin(), condition.phraseBytes.cend(), [&context](const PhraseBytes &p) {
-               return (p.bytes & ~context.bytes(p.field)) == 0;
-           })) {
+    if (!condition.phraseBytes.empty() && !mayMatch(context, condition.phraseBytes))
         return false;
-    }
     const Qt::CaseSensitivity cs = condition.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     for (const PatternPhrases &field : condition.fields) {
         const QString &text = context.text(field.field);
@@ -690,6 +731,13 @@ struct CandidateRules
         const TimeCondition *condition;
     };
     std::vector<Timed> timed; // the time rules, in order
+    struct Untimed
+    {
+        size_t position; // index into rules
+        const CompiledFilterRule *rule;
+        const FilterRule *record; // the caller's
+    };
+    std::vector<Untimed> untimed; // the other rules, in order
 };
 
 // Works out once per calendar which rules can decide its events, instead of looking the
@@ -735,8 +783,12 @@ private:
                 && m_rules.at(rule.ruleIndex).eventCalendarId != calendarId) {
                 continue;
             }
-            if (const auto *time = std::get_if<TimeCondition>(&rule.condition))
+            if (const auto *time = std::get_if<TimeCondition>(&rule.condition)) {
                 candidates.timed.push_back(CandidateRules::Timed{candidates.rules.size(), time});
+            } else {
+                candidates.untimed.push_back(
+                    CandidateRules::Untimed{candidates.rules.size(), &rule, &m_rules.at(rule.ruleIndex)});
+            }
             candidates.rules.push_back(&rule);
         }
         return candidates;
@@ -826,12 +878,11 @@ struct UntimedKey
 };
 
 // Decides events one after another, remembering the untimed answer of the previous event.
-// Reads the rules, the calendar scopes and the zone of one call, which must outlive it.
+// Reads the calendar scopes and the zone of one call, which must outlive it.
 class RuleMatcher
 {
 public:
-    RuleMatcher(const QList<FilterRule> &rules, CalendarScopes &scopes, ZoneOffsets &systemZone)
-        : m_rules(rules), m_scopes(scopes), m_zone(systemZone)
+    RuleMatcher(CalendarScopes &scopes, ZoneOffsets &systemZone) : m_scopes(scopes), m_zone(systemZone)
     {
     }
 
@@ -859,19 +910,15 @@ public:
 
 private:
     // The index of the first candidate other than a time rule that matches, or the count.
-    size_t firstUntimedMatch(EventContext &context, const CandidateRules &candidates) const
+    static size_t firstUntimedMatch(EventContext &context, const CandidateRules &candidates)
     {
-        for (size_t i = 0; i < candidates.rules.size(); ++i) {
-            const CompiledFilterRule *rule = candidates.rules[i];
-            if (!std::holds_alternative<TimeCondition>(rule->condition)
-                && matchesFilterCondition(context, *rule, m_rules.at(rule->ruleIndex))) {
-                return i;
-            }
+        for (const CandidateRules::Untimed &untimed : candidates.untimed) {
+            if (matchesFilterCondition(context, *untimed.rule, *untimed.record))
+                return untimed.position;
         }
         return candidates.rules.size();
     }
 
-    const QList<FilterRule> &m_rules;
     CalendarScopes &m_scopes;
     ZoneOffsets &m_zone;
     bool m_hasLast = false;
@@ -910,7 +957,7 @@ bool decideAll(const QList<Event> &events, const QList<FilterRule> &rules, Filte
     const QTimeZone zone = QTimeZone::systemTimeZone();
     ZoneOffsets systemZone(zone);
     CalendarScopes scopes(*compiled, rules);
-    RuleMatcher matcher(rules, scopes, systemZone);
+    RuleMatcher matcher(scopes, systemZone);
     kept.assign(size_t(events.size()), true);
     for (qsizetype i = 0; i < events.size(); ++i) {
         const Event &event = events.at(i);
@@ -980,7 +1027,7 @@ std::optional<FilterRule> firstMatchingFilterRule(const Event &event, const QLis
     const QTimeZone zone = QTimeZone::systemTimeZone();
     ZoneOffsets systemZone(zone);
     CalendarScopes scopes(*compiled, rules);
-    const CompiledFilterRule *rule = RuleMatcher(rules, scopes, systemZone).decidingRule(event);
+    const CompiledFilterRule *rule = RuleMatcher(scopes, systemZone).decidingRule(event);
     if (!rule)
         return std::nullopt;
     return rules.at(rule->ruleIndex);
