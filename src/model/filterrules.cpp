@@ -738,7 +738,36 @@ struct CandidateRules
         const FilterRule *record; // the caller's
     };
     std::vector<Untimed> untimed; // the other rules, in order
+    // What those other rules read of an event, as bits of ReadField.
+    enum ReadField : quint8 {
+        ReadsTitle = 1,
+        ReadsDescription = 2,
+        ReadsLocation = 4,
+        ReadsIds = 8, // uid and provider event id
+        ReadsAllDay = 16,
+        ReadsRecurrence = 32,
+    };
+    quint8 untimedReads = 0;
 };
+
+// What a rule other than a time rule reads of an event, as CandidateRules::ReadField bits.
+quint8 fieldsReadBy(const FilterCondition &condition)
+{
+    if (const auto *pattern = std::get_if<PatternCondition>(&condition)) {
+        quint8 reads = 0;
+        for (const PatternPhrases &field : pattern->fields) {
+            reads |= field.field == PatternField::Description ? CandidateRules::ReadsDescription
+                : field.field == PatternField::Location       ? CandidateRules::ReadsLocation
+                                                              : CandidateRules::ReadsTitle;
+        }
+        return reads;
+    }
+    if (std::holds_alternative<SpecificEventCondition>(condition))
+        return CandidateRules::ReadsIds;
+    if (const auto *allDay = std::get_if<AllDayCondition>(&condition))
+        return CandidateRules::ReadsAllDay | (allDay->recurringOnly ? CandidateRules::ReadsRecurrence : 0);
+    return 0;
+}
 
 // Works out once per calendar which rules can decide its events, instead of looking the
 // calendar up in the scope of every rule, or comparing it with the calendar of every rule for
@@ -788,6 +817,7 @@ private:
             } else {
                 candidates.untimed.push_back(
                     CandidateRules::Untimed{candidates.rules.size(), &rule, &m_rules.at(rule.ruleIndex)});
+                candidates.untimedReads |= fieldsReadBy(rule.condition);
             }
             candidates.rules.push_back(&rule);
         }
@@ -850,10 +880,11 @@ private:
     size_t m_lastSlot = 0;
 };
 
-// What the conditions other than time read of an event, by identity: texts kept in the same
-// storage with the same length hold the same characters, and the rule list stands for the
-// calendar. Occurrences of one series share all of it, and the expansion lists them one after
-// another, so one answer serves a whole run of them.
+// What the conditions other than time of a calendar's rules read of an event, by identity:
+// texts kept in the same storage with the same length hold the same characters, and the rule
+// list stands for the calendar. Occurrences of one series share all of it, and the expansion
+// lists them one after another, so one answer serves a whole run of them. Fields no rule reads
+// are left out, and so are not even loaded.
 struct UntimedKey
 {
     const CandidateRules *candidates = nullptr;
@@ -863,15 +894,25 @@ struct UntimedKey
     bool isRecurring = false;
 
     UntimedKey() = default;
-    UntimedKey(const Event &event, const CandidateRules &rules)
-        : candidates(&rules), isAllDay(event.isAllDay), isRecurring(!event.recurrenceRule.isEmpty())
+    UntimedKey(const Event &event, const CandidateRules &rules) : candidates(&rules)
     {
-        const QString *fields[] = {&event.title, &event.description, &event.location, &event.uid,
-                                   &event.providerEventId};
-        for (size_t i = 0; i < texts.size(); ++i) {
-            texts[i] = fields[i]->constData();
-            sizes[i] = fields[i]->size();
+        const quint8 reads = rules.untimedReads;
+        const auto take = [this](size_t i, const QString &text) {
+            texts[i] = text.constData();
+            sizes[i] = text.size();
+        };
+        if (reads & CandidateRules::ReadsTitle)
+            take(0, event.title);
+        if (reads & CandidateRules::ReadsDescription)
+            take(1, event.description);
+        if (reads & CandidateRules::ReadsLocation)
+            take(2, event.location);
+        if (reads & CandidateRules::ReadsIds) {
+            take(3, event.uid);
+            take(4, event.providerEventId);
         }
+        isAllDay = (reads & CandidateRules::ReadsAllDay) != 0 && event.isAllDay;
+        isRecurring = (reads & CandidateRules::ReadsRecurrence) != 0 && !event.recurrenceRule.isEmpty();
     }
 
     bool operator==(const UntimedKey &other) const = default;
