@@ -10,6 +10,9 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
+#include <bitset>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -19,31 +22,44 @@
 
 namespace {
 
+// The bit of an ASCII character in a set of the characters of a text, the same for both cases
+// of a letter: (c | 0x20) % 64 folds upper to lower case. Other characters may share a bit, which
+// makes a set tell only what surely does not occur.
+inline quint64 byteBit(char16_t c)
+{
+    return quint64(1) << ((c | 0x20) & 63);
+}
+
 // A text lower-cased byte for byte when it is pure ASCII. For ASCII text, ignoring case as
 // Unicode case folding does is exactly comparing these bytes, which is much cheaper.
 struct AsciiFolded
 {
     bool isAscii = false;
     QVarLengthArray<char, 96> bytes;
-    quint64 present = 0; // bit b % 64 set for every byte b that occurs
+    quint64 present = 0; // bit byteBit(b) set for every byte b that occurs
 
     explicit AsciiFolded(QStringView text = {})
     {
+        // One pass folds, collects the bytes and notes any unit outside ASCII; the work is
+        // thrown away for the rare text that has one.
         const char16_t *units = text.utf16();
         const qsizetype size = text.size();
-        char16_t allUnits = 0;
-        for (qsizetype i = 0; i < size; ++i)
-            allUnits |= units[i];
-        if (allUnits >= 0x80)
-            return;
         bytes.resize(size);
         char *out = bytes.data();
+        char16_t allUnits = 0;
+        quint64 bits = 0;
         for (qsizetype i = 0; i < size; ++i) {
             const char16_t unit = units[i];
-            out[i] = char(char16_t(unit - u'A') < 26 ? unit + 32 : unit);
+            allUnits |= unit;
+            const char folded = char(char16_t(unit - u'A') < 26 ? unit + 32 : unit);
+            out[i] = folded;
+            bits |= byteBit(folded);
         }
-        for (qsizetype i = 0; i < size; ++i)
-            present |= quint64(1) << (out[i] & 63);
+        if (allUnits >= 0x80) {
+            bytes.clear();
+            return;
+        }
+        present = bits;
         isAscii = true;
     }
 
@@ -71,19 +87,37 @@ struct PatternPhrases
     bool hasEmptyPhrase = false; // an empty phrase occurs in every text (not for exact titles)
 };
 
-// The bytes a phrase needs in its field. An event whose fields lack the bytes of every phrase
+// The texts of an event that pattern conditions read: the title (exact or not), the
+// description and the location.
+enum class PatternText : quint8 { Title, Description, Location };
+
+PatternText textOf(PatternField field)
+{
+    switch (field) {
+    case PatternField::TitleExact:
+    case PatternField::Title:
+        break;
+    case PatternField::Description:
+        return PatternText::Description;
+    case PatternField::Location:
+        return PatternText::Location;
+    }
+    return PatternText::Title;
+}
+
+// The bytes the phrases of one text need. An event whose texts lack the bytes of every phrase
 // cannot match, which rules most events out before any text is searched.
 struct PhraseBytes
 {
-    PatternField field = PatternField::Title;
-    quint64 bytes = 0; // as AsciiFolded::present
+    PatternText text = PatternText::Title;
+    std::vector<quint64> phrases; // as AsciiFolded::present
 };
 
 struct PatternCondition
 {
     QList<PatternPhrases> fields; // titleExact, titleContains, descriptionContains, locationContains
     bool caseSensitive = false;
-    QList<PhraseBytes> phraseBytes; // of every phrase, when not case-sensitive and all are ASCII
+    std::vector<PhraseBytes> phraseBytes; // per text, when not case-sensitive and all phrases are ASCII
 };
 
 struct TimeCondition
@@ -98,6 +132,9 @@ struct TimeCondition
     int timeExactNumber = -1;
     int rangeStartNumber = -1;
     int rangeEndNumber = -1;
+    bool testsNothing = false;        // no clock and no day given
+    quint8 weekdayBits = 0;           // bit d set for the days 1 (Monday) to 7 it matches
+    std::bitset<24 * 60> minuteBits;  // the minutes of the day whose clock matches
 };
 
 struct SpecificEventCondition
@@ -172,6 +209,50 @@ int clockTextNumber(const QString &text)
     return number;
 }
 
+// Compares the clock "HH:mm" of a start, whose digits as HHmm are `clockNumber`, with a clock
+// text of a rule, as texts compare.
+int compareClock(QStringView clock, int clockNumber, const QString &text, int textNumber)
+{
+    if (clockNumber >= 0 && textNumber >= 0)
+        return clockNumber < textNumber ? -1 : (clockNumber > textNumber ? 1 : 0);
+    return clock.compare(text);
+}
+
+// Whether a start's local clock passes the clock texts of the condition.
+bool clockMatches(const TimeCondition &condition, QStringView clock, int clockNumber)
+{
+    if (!condition.timeExact.isEmpty()
+        && compareClock(clock, clockNumber, condition.timeExact, condition.timeExactNumber) != 0) {
+        return false;
+    }
+    if (!condition.rangeStart.isEmpty()
+        && compareClock(clock, clockNumber, condition.rangeStart, condition.rangeStartNumber) < 0) {
+        return false;
+    }
+    return condition.rangeEnd.isEmpty()
+        || compareClock(clock, clockNumber, condition.rangeEnd, condition.rangeEndNumber) <= 0;
+}
+
+// Works out the days and minutes a time condition matches, so that testing a start is a
+// lookup.
+void tabulateTimeCondition(TimeCondition &condition)
+{
+    condition.testsNothing = condition.timeExact.isEmpty() && condition.rangeStart.isEmpty()
+        && condition.rangeEnd.isEmpty() && condition.daysOfWeek.isEmpty();
+    condition.weekdayBits = 0;
+    for (int day = 1; day <= 7; ++day) {
+        if (condition.daysOfWeek.isEmpty() || condition.weekdays.contains(day))
+            condition.weekdayBits |= quint8(1 << day);
+    }
+    for (int minute = 0; minute < 24 * 60; ++minute) {
+        const int hour = minute / 60;
+        const char16_t clock[] = {char16_t(u'0' + hour / 10), char16_t(u'0' + hour % 10), u':',
+                                  char16_t(u'0' + minute % 60 / 10), char16_t(u'0' + minute % 10)};
+        condition.minuteBits.set(size_t(minute),
+                                 clockMatches(condition, QStringView(clock, 5), hour * 100 + minute % 60));
+    }
+}
+
 int weekdayFromKey(const QString &key)
 {
     static const QStringList keys = {QStringLiteral("mon"), QStringLiteral("tue"),
@@ -211,8 +292,13 @@ std::optional<FilterCondition> parseFilterConditions(const QString &text)
             });
         if (!cs && allAscii) {
             for (const PatternPhrases &field : std::as_const(condition.fields)) {
+                const PatternText text = textOf(field.field);
+                auto bytes = std::find_if(condition.phraseBytes.begin(), condition.phraseBytes.end(),
+                                          [text](const PhraseBytes &b) { return b.text == text; });
+                if (bytes == condition.phraseBytes.end())
+                    bytes = condition.phraseBytes.insert(bytes, PhraseBytes{text, {}});
                 for (const PatternPhrase &phrase : field.phrases)
-                    condition.phraseBytes.append(PhraseBytes{field.field, phrase.folded.present});
+                    bytes->phrases.push_back(phrase.folded.present);
             }
         }
         return condition;
@@ -235,6 +321,7 @@ std::optional<FilterCondition> parseFilterConditions(const QString &text)
         condition.timeExactNumber = clockTextNumber(condition.timeExact);
         condition.rangeStartNumber = clockTextNumber(condition.rangeStart);
         condition.rangeEndNumber = clockTextNumber(condition.rangeEnd);
+        tabulateTimeCondition(condition);
         return condition;
     }
     if (kind == QLatin1String("specific"))
@@ -348,9 +435,12 @@ std::shared_ptr<const CompiledFilterRules> compiledRules(const QList<FilterRule>
 class ZoneOffsets
 {
 public:
-    explicit ZoneOffsets(const QTimeZone &zone) : m_zone(zone), m_hasTransitions(zone.hasTransitions()) { }
+    explicit ZoneOffsets(const QTimeZone &zone)
+        : m_zone(zone), m_isValid(zone.isValid()), m_hasTransitions(zone.hasTransitions())
+    {
+    }
 
-    bool isValid() const { return m_zone.isValid(); }
+    bool isValid() const { return m_isValid; }
     const QTimeZone &zone() const { return m_zone; }
 
     // Seconds east of UTC at `instant`, whose milliseconds since the epoch are `msecs`.
@@ -406,6 +496,7 @@ private:
     }
 
     const QTimeZone &m_zone;
+    bool m_isValid;
     bool m_hasTransitions;
     std::vector<Period> m_periods; // by start, disjoint
     qsizetype m_last = -1;         // the period of the previous answer
@@ -427,19 +518,12 @@ public:
         return m_weekday;
     }
 
-    // "HH:mm" of the local start, seconds ignored.
-    QStringView clock()
+    // The minutes of the local start's clock since midnight, seconds ignored; -1 when the start
+    // is invalid.
+    int minuteOfDay()
     {
         convertStart();
-        return QStringView(m_clock, ClockLength);
-    }
-
-    // The clock's digits as the number HHmm, or -1 when the start is invalid. Two clocks of
-    // the form "HH:mm" order as their numbers do.
-    int clockNumber()
-    {
-        convertStart();
-        return m_clockNumber;
+        return m_minuteOfDay;
     }
 
     const QString &text(PatternField field) const
@@ -457,10 +541,16 @@ public:
     }
 
     // The bytes of the field's text as AsciiFolded::present, all bits when it is not ASCII.
-    quint64 bytes(PatternField field)
+    // Worked out without folding the text, which most events never need.
+    quint64 bytes(PatternText text)
     {
-        const AsciiFolded &text = folded(field);
-        return text.isAscii ? text.present : ~quint64(0);
+        const int slot = int(text);
+        if ((m_knownBytes & (1 << slot)) == 0) {
+            const QString *texts[] = {&m_event.title, &m_event.description, &m_event.location};
+            m_bytes[slot] = foldedBytes(*texts[slot]);
+            m_knownBytes |= quint8(1 << slot);
+        }
+        return m_bytes[slot];
     }
 
     const AsciiFolded &folded(PatternField field)
@@ -478,25 +568,18 @@ public:
     }
 
 private:
-    static constexpr qsizetype ClockLength = 5;
-
     void convertStart()
     {
         if (m_converted)
             return;
         m_converted = true;
         const QDateTime &start = m_event.startTime;
-        if (!start.isValid() || !m_zone.isValid()) {
+        if (!m_zone.isValid() || !start.isValid()) {
             const QDateTime local = m_zone.isValid() ? start.toTimeZone(m_zone.zone()) : start.toLocalTime();
             m_weekday = local.date().dayOfWeek();
             const QTime time = local.time();
-            const QString text = QStringLiteral("%1:%2")
-                                     .arg(time.hour(), 2, 10, QLatin1Char('0'))
-                                     .arg(time.minute(), 2, 10, QLatin1Char('0'));
-            Q_ASSERT(text.size() == ClockLength); // "-1:-1" for an invalid start
-            std::copy_n(text.cbegin(), ClockLength, m_clock);
             if (time.isValid())
-                m_clockNumber = time.hour() * 100 + time.minute();
+                m_minuteOfDay = time.hour() * 60 + time.minute();
             return;
         }
         // The zone's offset at the instant gives the local wall time by arithmetic, as converting
@@ -510,14 +593,21 @@ private:
         const qint64 msOfDay = localMs - days * dayMs;
         const qint64 weekdayIndex = (days + 3) % 7;  // 1 January 1970 was a Thursday
         m_weekday = int(weekdayIndex < 0 ? weekdayIndex + 7 : weekdayIndex) + 1;
-        const int hour = int(msOfDay / 3600000);
-        const int minute = int(msOfDay / 60000 % 60);
-        m_clock[0] = QChar(u'0' + hour / 10);
-        m_clock[1] = QChar(u'0' + hour % 10);
-        m_clock[2] = QChar(u':');
-        m_clock[3] = QChar(u'0' + minute / 10);
-        m_clock[4] = QChar(u'0' + minute % 10);
-        m_clockNumber = hour * 100 + minute;
+        m_minuteOfDay = int(msOfDay / 60000);
+    }
+
+    static quint64 foldedBytes(QStringView text)
+    {
+        const char16_t *units = text.utf16();
+        const qsizetype size = text.size();
+        char16_t allUnits = 0;
+        quint64 bits = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t unit = units[i];
+            allUnits |= unit;
+            bits |= byteBit(unit);
+        }
+        return allUnits >= 0x80 ? ~quint64(0) : bits;
     }
 
     static const AsciiFolded &folded(std::optional<AsciiFolded> &slot, const QString &text)
@@ -531,8 +621,9 @@ private:
     ZoneOffsets &m_zone;
     bool m_converted = false;
     int m_weekday = 0;
-    QChar m_clock[ClockLength];
-    int m_clockNumber = -1;
+    int m_minuteOfDay = -1;
+    quint8 m_knownBytes = 0; // bit 0 title, 1 description, 2 location
+    quint64 m_bytes[3] = {};
     std::optional<AsciiFolded> m_title;
     std::optional<AsciiFolded> m_description;
     std::optional<AsciiFolded> m_location;
@@ -543,16 +634,25 @@ bool matchesPhrase(const QString &text, const PatternPhrase &phrase, bool isExac
     return isExact ? QString::compare(text, phrase.text, cs) == 0 : text.contains(phrase.text, cs);
 }
 
+// False when the event's texts lack bytes of every phrase.
+bool mayMatch(EventContext &context, const std::vector<PhraseBytes> &phraseBytes)
+{
+    for (const PhraseBytes &bytes : phraseBytes) {
+        const quint64 present = context.bytes(bytes.text);
+        for (const quint64 needed : bytes.phrases) {
+            if ((needed & ~present) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Whether the title equals some exact phrase or some phrase occurs in its field; an empty phrase
 // occurs in every text, and the description and location count only when they are not empty.
 bool matchesPattern(EventContext &context, const PatternCondition &condition)
 {
-    if (!condition.phraseBytes.isEmpty()
-        && std::none_of(condition.phraseBytes.cbegin(), condition.phraseBytes.cend(), [&context](const PhraseBytes &p) {
-               return (p.bytes & ~context.bytes(p.field)) == 0;
-           })) {
+    if (!condition.phraseBytes.empty() && !mayMatch(context, condition.phraseBytes))
         return false;
-    }
     const Qt::CaseSensitivity cs = condition.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     for (const PatternPhrases &field : condition.fields) {
         const QString &text = context.text(field.field);
@@ -585,32 +685,18 @@ bool matchesPattern(EventContext &context, const PatternCondition &condition)
     return false;
 }
 
-// Compares the local start's "HH:mm" with a clock text of a rule, as texts compare.
-int compareClock(EventContext &context, const QString &text, int textNumber)
+inline bool matchesTime(EventContext &context, const TimeCondition &condition)
 {
-    const int clockNumber = context.clockNumber();
-    if (clockNumber >= 0 && textNumber >= 0)
-        return clockNumber < textNumber ? -1 : (clockNumber > textNumber ? 1 : 0);
-    return context.clock().compare(text);
-}
-
-bool matchesTime(EventContext &context, const TimeCondition &condition)
-{
-    if (condition.timeExact.isEmpty() && condition.rangeStart.isEmpty()
-        && condition.rangeEnd.isEmpty() && condition.daysOfWeek.isEmpty()) {
-        return false; // tests nothing
-    }
+    if (condition.testsNothing)
+        return false;
     if (condition.recurringOnly && context.event().recurrenceRule.isEmpty())
         return false;
-    if (!condition.daysOfWeek.isEmpty() && !condition.weekdays.contains(context.weekday()))
-        return false;
-    if (!condition.timeExact.isEmpty() && compareClock(context, condition.timeExact, condition.timeExactNumber) != 0)
-        return false;
-    if (!condition.rangeStart.isEmpty() && compareClock(context, condition.rangeStart, condition.rangeStartNumber) < 0)
-        return false;
-    if (!condition.rangeEnd.isEmpty() && compareClock(context, condition.rangeEnd, condition.rangeEndNumber) > 0)
-        return false;
-    return true;
+    const int minute = context.minuteOfDay();
+    if (minute >= 0)
+        return (condition.weekdayBits >> context.weekday() & 1) != 0 && condition.minuteBits.test(size_t(minute));
+    // An invalid start has no day, and its clock reads "-1:-1".
+    return (condition.daysOfWeek.isEmpty() || condition.weekdays.contains(context.weekday()))
+        && clockMatches(condition, u"-1:-1", -1);
 }
 
 bool matchesSpecificEvent(const Event &event, const FilterRule &rule)
@@ -634,8 +720,54 @@ bool matchesFilterCondition(EventContext &context, const CompiledFilterRule &com
     return event.isAllDay && (!allDay.recurringOnly || !event.recurrenceRule.isEmpty());
 }
 
-// The rules that can decide events of one calendar, in the order they are tried.
-using CandidateRules = std::vector<const CompiledFilterRule *>;
+// The rules that can decide events of one calendar, in the order they are tried, and where the
+// time rules stand among them.
+struct CandidateRules
+{
+    std::vector<const CompiledFilterRule *> rules;
+    struct Timed
+    {
+        size_t position; // index into rules
+        const TimeCondition *condition;
+    };
+    std::vector<Timed> timed; // the time rules, in order
+    struct Untimed
+    {
+        size_t position; // index into rules
+        const CompiledFilterRule *rule;
+        const FilterRule *record; // the caller's
+    };
+    std::vector<Untimed> untimed; // the other rules, in order
+    // What those other rules read of an event, as bits of ReadField.
+    enum ReadField : quint8 {
+        ReadsTitle = 1,
+        ReadsDescription = 2,
+        ReadsLocation = 4,
+        ReadsIds = 8, // uid and provider event id
+        ReadsAllDay = 16,
+        ReadsRecurrence = 32,
+    };
+    quint8 untimedReads = 0;
+};
+
+// What a rule other than a time rule reads of an event, as CandidateRules::ReadField bits.
+quint8 fieldsReadBy(const FilterCondition &condition)
+{
+    if (const auto *pattern = std::get_if<PatternCondition>(&condition)) {
+        quint8 reads = 0;
+        for (const PatternPhrases &field : pattern->fields) {
+            reads |= field.field == PatternField::Description ? CandidateRules::ReadsDescription
+                : field.field == PatternField::Location       ? CandidateRules::ReadsLocation
+                                                              : CandidateRules::ReadsTitle;
+        }
+        return reads;
+    }
+    if (std::holds_alternative<SpecificEventCondition>(condition))
+        return CandidateRules::ReadsIds;
+    if (const auto *allDay = std::get_if<AllDayCondition>(&condition))
+        return CandidateRules::ReadsAllDay | (allDay->recurringOnly ? CandidateRules::ReadsRecurrence : 0);
+    return 0;
+}
 
 // Works out once per calendar which rules can decide its events, instead of looking the
 // calendar up in the scope of every rule, or comparing it with the calendar of every rule for
@@ -650,11 +782,8 @@ public:
         m_dependsOnCalendar = std::any_of(compiled.cbegin(), compiled.cend(), [](const CompiledFilterRule &rule) {
             return !rule.calendars.isEmpty() || std::holds_alternative<SpecificEventCondition>(rule.condition);
         });
-        if (!m_dependsOnCalendar) {
-            m_lists.emplace_back();
-            for (const CompiledFilterRule &rule : compiled)
-                m_lists.back().push_back(&rule);
-        }
+        if (!m_dependsOnCalendar)
+            m_lists.push_back(candidatesFor(QString()));
     }
 
     const CandidateRules &rulesFor(const QString &calendarId)
@@ -683,7 +812,14 @@ private:
                 && m_rules.at(rule.ruleIndex).eventCalendarId != calendarId) {
                 continue;
             }
-            candidates.push_back(&rule);
+            if (const auto *time = std::get_if<TimeCondition>(&rule.condition)) {
+                candidates.timed.push_back(CandidateRules::Timed{candidates.rules.size(), time});
+            } else {
+                candidates.untimed.push_back(
+                    CandidateRules::Untimed{candidates.rules.size(), &rule, &m_rules.at(rule.ruleIndex)});
+                candidates.untimedReads |= fieldsReadBy(rule.condition);
+            }
+            candidates.rules.push_back(&rule);
         }
         return candidates;
     }
@@ -737,24 +873,99 @@ private:
     const CompiledFilterRules &m_compiled;
     const QList<FilterRule> &m_rules;
     bool m_dependsOnCalendar = false;
-    std::vector<CandidateRules> m_lists;
+    std::deque<CandidateRules> m_lists; // grows without moving the lists handed out
     std::vector<TableEntry> m_table; // size a power of two, at most half full
     const QChar *m_lastText = nullptr;
     qsizetype m_lastSize = -1;
     size_t m_lastSlot = 0;
 };
 
-// The rule deciding the event, or null.
-const CompiledFilterRule *decidingRule(const Event &event, const CandidateRules &candidates,
-                                       const QList<FilterRule> &rules, ZoneOffsets &systemZone)
+// What the conditions other than time of a calendar's rules read of an event, by identity:
+// texts kept in the same storage with the same length hold the same characters, and the rule
+// list stands for the calendar. Occurrences of one series share all of it, and the expansion
+// lists them one after another, so one answer serves a whole run of them. Fields no rule reads
+// are left out, and so are not even loaded.
+struct UntimedKey
 {
-    EventContext context(event, systemZone);
-    for (const CompiledFilterRule *candidate : candidates) {
-        if (matchesFilterCondition(context, *candidate, rules.at(candidate->ruleIndex)))
-            return candidate;
+    const CandidateRules *candidates = nullptr;
+    std::array<const QChar *, 5> texts{};
+    std::array<qsizetype, 5> sizes{};
+    bool isAllDay = false;
+    bool isRecurring = false;
+
+    UntimedKey() = default;
+    UntimedKey(const Event &event, const CandidateRules &rules) : candidates(&rules)
+    {
+        const quint8 reads = rules.untimedReads;
+        const auto take = [this](size_t i, const QString &text) {
+            texts[i] = text.constData();
+            sizes[i] = text.size();
+        };
+        if (reads & CandidateRules::ReadsTitle)
+            take(0, event.title);
+        if (reads & CandidateRules::ReadsDescription)
+            take(1, event.description);
+        if (reads & CandidateRules::ReadsLocation)
+            take(2, event.location);
+        if (reads & CandidateRules::ReadsIds) {
+            take(3, event.uid);
+            take(4, event.providerEventId);
+        }
+        isAllDay = (reads & CandidateRules::ReadsAllDay) != 0 && event.isAllDay;
+        isRecurring = (reads & CandidateRules::ReadsRecurrence) != 0 && !event.recurrenceRule.isEmpty();
     }
-    return nullptr;
-}
+
+    bool operator==(const UntimedKey &other) const = default;
+};
+
+// Decides events one after another, remembering the untimed answer of the previous event.
+// Reads the calendar scopes and the zone of one call, which must outlive it.
+class RuleMatcher
+{
+public:
+    RuleMatcher(CalendarScopes &scopes, ZoneOffsets &systemZone) : m_scopes(scopes), m_zone(systemZone)
+    {
+    }
+
+    // The rule deciding the event, or null. The event must stay alive and unchanged while this
+    // matcher is in use, as the answer for the next event may be taken from it.
+    const CompiledFilterRule *decidingRule(const Event &event)
+    {
+        const CandidateRules &candidates = m_scopes.rulesFor(event.calendarId);
+        EventContext context(event, m_zone);
+        const UntimedKey key(event, candidates);
+        if (!m_hasLast || !(key == m_lastKey)) {
+            m_lastKey = key;
+            m_lastUntimed = firstUntimedMatch(context, candidates);
+            m_hasLast = true;
+        }
+        // Time rules tried before the first other rule that matches may still decide first.
+        for (const CandidateRules::Timed &timed : candidates.timed) {
+            if (timed.position >= m_lastUntimed)
+                break;
+            if (matchesTime(context, *timed.condition))
+                return candidates.rules[timed.position];
+        }
+        return m_lastUntimed < candidates.rules.size() ? candidates.rules[m_lastUntimed] : nullptr;
+    }
+
+private:
+    // The index of the first candidate other than a time rule that matches, or the count.
+    static size_t firstUntimedMatch(EventContext &context, const CandidateRules &candidates)
+    {
+        for (const CandidateRules::Untimed &untimed : candidates.untimed) {
+            if (matchesFilterCondition(context, *untimed.rule, *untimed.record))
+                return untimed.position;
+        }
+        return candidates.rules.size();
+    }
+
+    CalendarScopes &m_scopes;
+    ZoneOffsets &m_zone;
+    bool m_hasLast = false;
+    UntimedKey m_lastKey;
+    size_t m_lastUntimed = 0;
+};
 
 } // namespace
 
@@ -787,10 +998,11 @@ bool decideAll(const QList<Event> &events, const QList<FilterRule> &rules, Filte
     const QTimeZone zone = QTimeZone::systemTimeZone();
     ZoneOffsets systemZone(zone);
     CalendarScopes scopes(*compiled, rules);
+    RuleMatcher matcher(scopes, systemZone);
     kept.assign(size_t(events.size()), true);
     for (qsizetype i = 0; i < events.size(); ++i) {
         const Event &event = events.at(i);
-        const CompiledFilterRule *rule = decidingRule(event, scopes.rulesFor(event.calendarId), rules, systemZone);
+        const CompiledFilterRule *rule = matcher.decidingRule(event);
         if (!rule)
             continue;
         switch (decisions[size_t(rule->ruleIndex)]) {
@@ -856,7 +1068,7 @@ std::optional<FilterRule> firstMatchingFilterRule(const Event &event, const QLis
     const QTimeZone zone = QTimeZone::systemTimeZone();
     ZoneOffsets systemZone(zone);
     CalendarScopes scopes(*compiled, rules);
-    const CompiledFilterRule *rule = decidingRule(event, scopes.rulesFor(event.calendarId), rules, systemZone);
+    const CompiledFilterRule *rule = RuleMatcher(scopes, systemZone).decidingRule(event);
     if (!rule)
         return std::nullopt;
     return rules.at(rule->ruleIndex);

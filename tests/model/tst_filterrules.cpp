@@ -3,8 +3,16 @@
 #include "model/filterrules.h"
 #include "support/testmain.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTimeZone>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -54,6 +62,144 @@ QStringList ids(const QList<Event> &events)
     return list;
 }
 
+
+// The rules applied the plain way: every condition parsed and tested for every event, the local
+// start through local time. The engine must answer exactly as this does.
+namespace plain {
+
+bool anyPhraseIn(const QString &text, const QJsonValue &phrases, Qt::CaseSensitivity cs)
+{
+    for (const QJsonValue &phrase : phrases.toArray()) {
+        const QString p = phrase.isString() ? phrase.toString() : QString();
+        if (p.isEmpty() || text.contains(p, cs))
+            return true;
+    }
+    return false;
+}
+
+bool matches(const Event &event, const FilterRule &rule, const QJsonObject &condition)
+{
+    const QString kind = condition.value("runtimeType").toString();
+    const bool recurring = !event.recurrenceRule.isEmpty();
+    if (kind == "pattern") {
+        const Qt::CaseSensitivity cs =
+            condition.value("caseSensitive").toBool(false) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        for (const QJsonValue &exact : condition.value("titleExact").toArray()) {
+            if (QString::compare(event.title, exact.isString() ? exact.toString() : QString(), cs) == 0)
+                return true;
+        }
+        return anyPhraseIn(event.title, condition.value("titleContains"), cs)
+            || (!event.description.isEmpty() && anyPhraseIn(event.description, condition.value("descriptionContains"), cs))
+            || (!event.location.isEmpty() && anyPhraseIn(event.location, condition.value("locationContains"), cs));
+    }
+    if (kind == "time") {
+        const QString exact = condition.value("timeExact").toString();
+        const QString from = condition.value("timeRange").toObject().value("start").toString();
+        const QString to = condition.value("timeRange").toObject().value("end").toString();
+        const QJsonArray days = condition.value("daysOfWeek").toArray();
+        if (exact.isEmpty() && from.isEmpty() && to.isEmpty() && days.isEmpty())
+            return false;
+        if (condition.value("recurringOnly").toBool(false) && !recurring)
+            return false;
+        const QDateTime local = event.startTime.toLocalTime();
+        static const QStringList keys = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
+        const bool onDay = std::any_of(days.begin(), days.end(), [&local](const QJsonValue &day) {
+            const qsizetype weekday = keys.indexOf(day.toString().toLower()) + 1; // 0 for no day
+            return weekday > 0 && weekday == local.date().dayOfWeek();
+        });
+        const QString clock = QStringLiteral("%1:%2")
+                                  .arg(local.time().hour(), 2, 10, QLatin1Char('0'))
+                                  .arg(local.time().minute(), 2, 10, QLatin1Char('0'));
+        return (days.isEmpty() || onDay) && (exact.isEmpty() || clock == exact) && (from.isEmpty() || clock >= from)
+            && (to.isEmpty() || clock <= to);
+    }
+    if (kind == "specific") {
+        return event.calendarId == rule.eventCalendarId
+            && (event.uid == rule.eventUid
+                || (!event.providerEventId.isEmpty() && event.providerEventId == rule.eventUid));
+    }
+    return event.isAllDay && (!condition.value("recurringOnly").toBool(false) || recurring);
+}
+
+const FilterRule *decidingRule(const Event &event, const QList<FilterRule> &rules)
+{
+    QList<const FilterRule *> ordered;
+    for (const FilterRule &rule : rules)
+        ordered.append(&rule);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const FilterRule *a, const FilterRule *b) { return a->priority < b->priority; });
+    for (const FilterRule *rule : std::as_const(ordered)) {
+        const QJsonDocument condition = QJsonDocument::fromJson(rule->conditions.toUtf8());
+        static const QStringList kinds = {"pattern", "time", "specific", "allDay"};
+        if (!rule->enabled || rule->deletedAt || !condition.isObject()
+            || !condition.object().value("runtimeType").isString()
+            || !kinds.contains(condition.object().value("runtimeType").toString())) {
+            continue;
+        }
+        QSet<QString> calendars;
+        for (const QJsonValue &id : QJsonDocument::fromJson(rule->calendarIds.toUtf8()).array()) {
+            if (!id.toString().isEmpty())
+                calendars.insert(id.toString());
+        }
+        if ((calendars.isEmpty() || calendars.contains(event.calendarId))
+            && matches(event, *rule, condition.object())) {
+            return rule;
+        }
+    }
+    return nullptr;
+}
+
+FilteredEvents apply(const QList<Event> &events, const QList<FilterRule> &rules)
+{
+    FilteredEvents result;
+    for (const Event &event : events) {
+        const FilterRule *rule = decidingRule(event, rules);
+        if (rule && rule->action == "hide") {
+            ++result.hiddenCount;
+            result.reminderSuppressedIds.insert(event.id);
+            continue;
+        }
+        if (rule && rule->action == "dim") {
+            result.dimmedIds.insert(event.id);
+            if (rule->suppressReminders)
+                result.reminderSuppressedIds.insert(event.id);
+        }
+        result.events.append(event);
+    }
+    return result;
+}
+
+} // namespace plain
+
+// Sets the process's time zone while in scope.
+class SystemZone
+{
+public:
+    explicit SystemZone(const QByteArray &id) : m_saved(qgetenv("TZ"))
+    {
+        qputenv("TZ", id);
+        tzset();
+    }
+    ~SystemZone()
+    {
+        qputenv("TZ", m_saved);
+        tzset();
+    }
+    SystemZone(const SystemZone &) = delete;
+    SystemZone &operator=(const SystemZone &) = delete;
+
+private:
+    QByteArray m_saved;
+};
+
+QStringList occurrenceKeys(const QList<Event> &events)
+{
+    QStringList keys;
+    for (const Event &event : events)
+        keys.append(event.id + u'@' + event.startTime.toString(Qt::ISODateWithMs));
+    return keys;
+}
+
 } // namespace
 
 class TestFilterRules : public QObject
@@ -81,6 +227,7 @@ private slots:
     void unusableRulesAreLeftOut();
     void firstMatchingRuleReturnsTheRule();
     void changedRulesAreNotServedFromCache();
+    void randomRulesAnswerAsThePlainWay();
 };
 
 void TestFilterRules::recordDefaults()
@@ -476,6 +623,134 @@ void TestFilterRules::changedRulesAreNotServedFromCache()
     const QList<FilterRule> rebuilt = rules;
     QCOMPARE(applyFilterRules(events, QList<FilterRule>(rebuilt.begin(), rebuilt.end())).dimmedIds,
              QSet<QString>({"b"}));
+}
+
+void TestFilterRules::randomRulesAnswerAsThePlainWay()
+{
+    // Runs of occurrences sharing their series' texts, lone events with equal texts of their
+    // own, and random rules of every kind, in zones east and west of UTC with and without
+    // summer time and with offsets of half and three quarter hours.
+    const QList<QByteArray> zones = {"UTC", "Europe/Berlin", "America/Los_Angeles", "Asia/Kolkata",
+                                     "Australia/Lord_Howe", "Pacific/Chatham"};
+    const QStringList calendars = {"cal-a", "cal-b", "cal-c"};
+    const QStringList words = {"Standup", "standup review", "RETRO", "Café", "CAFÉ au lait", "Straße",
+                               "room 4", "Room 42", "x"};
+    const QStringList clocks = {"", "00:00", "08:30", "09:00", "12:45", "23:59", "9:00", "24:00", "ab:cd"};
+    const QStringList days = {"mon", "Sat", "sun", "wed", "funday"};
+    QRandomGenerator random(20261214);
+    const auto pick = [&random](const QStringList &list) { return list.at(random.bounded(int(list.size()))); };
+    const auto somePicks = [&](const QStringList &list) {
+        QJsonArray array;
+        for (int n = random.bounded(3); n > 0; --n)
+            array.append(random.bounded(30) ? pick(list) : QString()); // an empty phrase matches every text
+        return array;
+    };
+
+    for (const QByteArray &zone : zones) {
+        const SystemZone systemZone(zone);
+        QList<Event> events;
+        for (int n = 0; n < 200; ++n) {
+            const qint64 seconds = random.bounded(qint64(2200000000)) / 900 * 900; // on the clocks below
+            Event event = makeEvent(QStringLiteral("e%1").arg(n), pick(words),
+                                    QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC), pick(calendars));
+            if (random.bounded(2) == 0)
+                event.title = QString(event.title.constData(), event.title.size()); // equal text, own storage
+            event.location = pick(words);
+            event.description = random.bounded(3) ? QString() : pick(words);
+            event.isAllDay = random.bounded(4) == 0;
+            if (random.bounded(5) == 0)
+                event.providerEventId = QStringLiteral("p%1").arg(n);
+            if (random.bounded(10) == 0)
+                event.startTime = event.startTime.toTimeZone(QTimeZone("Asia/Tokyo"));
+            else if (random.bounded(10) == 0)
+                event.startTime = event.startTime.toLocalTime();
+            else if (random.bounded(40) == 0)
+                event.startTime = QDateTime();
+            if (random.bounded(3) == 0) {
+                event.recurrenceRule = QStringLiteral("FREQ=DAILY");
+                // Occurrences copy the master's texts; now and then one differs in one field, as
+                // an override of the series does.
+                for (int k = random.bounded(1, 6); k > 0; --k) {
+                    Event occurrence = event;
+                    occurrence.startTime = event.startTime.addSecs(qint64(random.bounded(-3, 4)) * 86400
+                                                                   + random.bounded(-2, 3) * 3600);
+                    if (random.bounded(6) == 0)
+                        occurrence.isAllDay = !occurrence.isAllDay;
+                    if (random.bounded(6) == 0)
+                        occurrence.calendarId = pick(calendars);
+                    if (random.bounded(8) == 0)
+                        occurrence.title = pick(words);
+                    if (random.bounded(8) == 0)
+                        occurrence.description = pick(words);
+                    if (random.bounded(8) == 0)
+                        occurrence.location = pick(words);
+                    if (random.bounded(8) == 0)
+                        occurrence.providerEventId = QStringLiteral("p%1").arg(n);
+                    events.append(occurrence);
+                }
+            }
+            events.append(event);
+        }
+
+        QList<FilterRule> rules;
+        for (int n = 0; n < 14; ++n) {
+            QJsonObject condition;
+            FilterRule rule = makeRule(QStringLiteral("r%1").arg(n), QString(),
+                                       QStringList({"hide", "dim", "dim", "keep"}).at(random.bounded(4)),
+                                       random.bounded(5));
+            rule.suppressReminders = random.bounded(2) == 1;
+            switch (random.bounded(6)) {
+            case 0:
+            case 1:
+                condition = {{"runtimeType", "pattern"}, {"caseSensitive", random.bounded(4) == 0}};
+                for (const char *field : {"titleExact", "titleContains", "descriptionContains", "locationContains"}) {
+                    if (random.bounded(2))
+                        condition.insert(QLatin1String(field), somePicks(words));
+                }
+                break;
+            case 2:
+            case 3:
+                condition = {{"runtimeType", "time"},
+                             {"timeExact", random.bounded(4) ? QString() : pick(clocks)},
+                             {"timeRange", QJsonObject{{"start", pick(clocks)}, {"end", pick(clocks)}}},
+                             {"daysOfWeek", somePicks(days)},
+                             {"recurringOnly", random.bounded(3) == 0}};
+                break;
+            case 4: {
+                condition = {{"runtimeType", "specific"}};
+                const Event &target = events.at(random.bounded(int(events.size())));
+                rule.eventCalendarId = target.calendarId;
+                rule.eventUid = random.bounded(2) == 1 && !target.providerEventId.isEmpty() ? target.providerEventId
+                                                                                       : target.uid;
+                break;
+            }
+            default:
+                condition = {{"runtimeType", random.bounded(8) ? "allDay" : "allday"},
+                             {"recurringOnly", random.bounded(2) == 1}};
+                break;
+            }
+            rule.conditions = QString::fromUtf8(QJsonDocument(condition).toJson(QJsonDocument::Compact));
+            if (random.bounded(3) == 0)
+                rule.calendarIds = QString::fromUtf8(QJsonDocument(somePicks(calendars)).toJson());
+            rule.enabled = random.bounded(8) != 0;
+            rules.append(rule);
+        }
+
+        const FilteredEvents expected = plain::apply(events, rules);
+        const FilteredEvents actual = applyFilterRules(events, rules);
+        QCOMPARE(occurrenceKeys(actual.events), occurrenceKeys(expected.events));
+        QCOMPARE(actual.hiddenCount, expected.hiddenCount);
+        QCOMPARE(actual.dimmedIds, expected.dimmedIds);
+        QCOMPARE(actual.reminderSuppressedIds, expected.reminderSuppressedIds);
+        QCOMPARE(occurrenceKeys(applyFilterRules(QList<Event>(events), rules).events),
+                 occurrenceKeys(expected.events));
+        for (int n = 0; n < 20; ++n) {
+            const Event &event = events.at(random.bounded(int(events.size())));
+            const FilterRule *rule = plain::decidingRule(event, rules);
+            const std::optional<FilterRule> found = firstMatchingFilterRule(event, rules);
+            QCOMPARE(found ? found->id : QString(), rule ? rule->id : QString());
+        }
+    }
 }
 
 CALENDAR_TEST_MAIN(TestFilterRules)
