@@ -13,6 +13,7 @@
 #include "theme/theme.h"
 #include "views/eventdetailspopover.h"
 #include "views/formsport.h"
+#include "views/localdates.h"
 #include "views/taskdetailspopover.h"
 
 #include <QElapsedTimer>
@@ -386,10 +387,11 @@ AgendaListWidget::Loaded AgendaListWidget::load(const QDate &rangeStart, int day
     const Occurrences occurrences = m_state->occurrences->load(readFrom, readTo, ids);
     loaded.events = occurrences.events;
     const QList<Event> &events = loaded.events;
+    const LocalDates localDates(readFrom, readTo);
     QMap<QDate, QList<int>> eventsByDay;
     for (int i = 0; i < events.size(); ++i) {
         const Event &event = events.at(i);
-        const EventDays covered = eventDays(event);
+        const EventDays covered = localDates.daysOf(event);
         const QDate first = std::max(covered.first, rangeStart);
         const QDate last = std::min(covered.last, rangeEnd.addDays(-1));
         const QDateTime endValue = event.endTime.value_or(event.startTime);
