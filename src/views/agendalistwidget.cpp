@@ -132,15 +132,7 @@ AgendaListWidget::AgendaListWidget(AppState *state, bool showEmptyDays, int days
     connect(m_sliceTimer, &QTimer::timeout, this, [this] {
         QElapsedTimer timer;
         timer.start();
-        if (m_restPending) {
-            loadRest();
-        } else if (m_rebuildPending) {
-            m_rebuildPending = false;
-            showLoaded(std::move(m_rest));
-            m_rest = Loaded();
-        } else {
-            buildSlice(sliceBudgetMs, m_sliceItems);
-        }
+        buildNextStep(sliceBudgetMs, m_sliceItems);
         noteBlock(timer.elapsed());
     });
     m_disposeTimer = new QTimer(this);
@@ -592,19 +584,23 @@ void AgendaListWidget::buildSlice(qint64 budgetMs, int maximumItems)
     }
 }
 
+void AgendaListWidget::buildNextStep(qint64 budgetMs, int maximumItems)
+{
+    if (m_restPending) {
+        loadRest();
+    } else if (m_rebuildPending) {
+        m_rebuildPending = false;
+        showLoaded(std::move(m_rest));
+        m_rest = Loaded();
+    } else {
+        buildSlice(budgetMs, maximumItems);
+    }
+}
+
 void AgendaListWidget::finishBuilding()
 {
-    while (isBuilding()) {
-        if (m_restPending) {
-            loadRest();
-        } else if (m_rebuildPending) {
-            m_rebuildPending = false;
-            showLoaded(std::move(m_rest));
-            m_rest = Loaded();
-        } else {
-            buildSlice(0, int(m_plan.size()));
-        }
-    }
+    while (isBuilding())
+        buildNextStep(0, int(m_plan.size()));
     m_sliceTimer->stop();
 }
 

@@ -103,6 +103,8 @@ private:
     // Makes up to `maximumItems` of the plan's next items, stopping early once `budgetMs` (when
     // above 0) has passed.
     void buildSlice(qint64 budgetMs, int maximumItems);
+    // One step of the pending work: read the rest of the range, show it, or make more rows.
+    void buildNextStep(qint64 budgetMs, int maximumItems);
     void noteBlock(qint64 ms);
     QWidget *makeItem(const PlanItem &item);
     QWidget *makeHeader(const QDate &date);
