@@ -819,6 +819,10 @@ bool loadChildRowsDirect(sqlite3 *handle, QList<Event> &events)
         }
         listed.ids = std::move(unique);
     }
+    // Looked up in id order, the child rows are met in the order of their event_id index, page
+    // after page, instead of all over it.
+    std::sort(listed.ids.begin(), listed.ids.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
     QByteArray idList("[");
     for (const auto &entry : listed.ids) {
         if (idList.size() > 1)
