@@ -1,6 +1,7 @@
 #include "app/clockformat.h"
 
 #include "app/appstate.h"
+#include "app/viewsettings.h"
 #include "storage/preferencesrepository.h"
 
 bool uses24HourClock(const AppState *state)
@@ -13,6 +14,11 @@ bool uses24HourClock(const AppState *state)
 QString timeFormatPattern(const AppState *state)
 {
     return uses24HourClock(state) ? QStringLiteral("HH:mm") : QStringLiteral("h:mm AP");
+}
+
+QString settingsTimeFormatPattern(const ViewSettings *settings)
+{
+    return settings ? settings->timeFormat() : QStringLiteral("h:mm AP");
 }
 
 QString formatTime(const AppState *state, const QDateTime &dateTime)

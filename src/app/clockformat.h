@@ -4,11 +4,14 @@
 #include <QString>
 
 class AppState;
+class ViewSettings;
 
 // The user's clock, from the preference "ui/timeFormat": "24" selects the 24-hour clock, any
 // other value or no row the 12-hour clock. Read afresh on every call. The state may be null.
 bool uses24HourClock(const AppState *state);
 // "HH:mm" for the 24-hour clock, "h:mm AP" for the 12-hour clock.
 QString timeFormatPattern(const AppState *state);
+// The same from the cached view settings; the 12-hour clock without them.
+QString settingsTimeFormatPattern(const ViewSettings *settings);
 // The date-time's time of day in the user's clock format.
 QString formatTime(const AppState *state, const QDateTime &dateTime);

@@ -1,8 +1,8 @@
 #include "app/notificationservice.h"
 
 #include "app/appstate.h"
+#include "app/clockformat.h"
 #include "app/occurrencesource.h"
-#include "app/viewsettings.h"
 #include "model/filterrules.h"
 #include "model/recurrence.h"
 #include "storage/database.h"
@@ -205,7 +205,7 @@ NotificationService::~NotificationService() = default;
 
 QString NotificationService::formatTime(const QDateTime &dateTime) const
 {
-    return dateTime.toString(settings ? settings->timeFormat() : QStringLiteral("h:mm AP"));
+    return dateTime.toString(settingsTimeFormatPattern(settings));
 }
 
 void NotificationService::poll()

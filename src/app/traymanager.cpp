@@ -6,7 +6,6 @@
 #include "app/synccoordinator.h"
 #include "app/traypopover.h"
 #include "app/upcomingagenda.h"
-#include "app/viewsettings.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -195,7 +194,7 @@ QString TrayManager::tooltipText(const SyncCoordinator *sync, OccurrenceSource *
                                  const ViewSettings *settings)
 {
     return tooltipFor(sync && sync->lastSyncErrored(), sync ? sync->lastSyncError() : QString(), occurrences,
-                      settings ? settings->timeFormat() : QStringLiteral("h:mm AP"));
+                      settingsTimeFormatPattern(settings));
 }
 
 QString TrayManager::tooltipText(const AppState *appState)

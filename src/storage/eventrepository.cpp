@@ -788,8 +788,8 @@ bool readChildRows(Statement &statement, QList<Event> &events, const ListedIds &
 }
 
 // loadChildRows through the bare handle: the ids go in as one JSON array, so each table takes
-// one short statement whatever the number of events, looked up event by event in the list's
-// order. Child rows find their event by the bytes of its id, without decoding them.
+// one short statement whatever the number of events, looked up id by id in the list's order.
+// Child rows find their event by the bytes of its id, without decoding them.
 bool loadChildRowsDirect(sqlite3 *handle, QList<Event> &events)
 {
     std::vector<QByteArray> utf8Ids;
@@ -800,29 +800,19 @@ bool loadChildRowsDirect(sqlite3 *handle, QList<Event> &events)
     listed.ids.reserve(utf8Ids.size());
     for (size_t i = 0; i < utf8Ids.size(); ++i)
         listed.ids.emplace_back(std::string_view(utf8Ids[i].constData(), size_t(utf8Ids[i].size())), qsizetype(i));
-    // An id listed twice is looked up once, and its rows go to its last event. Lists hold each
-    // id once but for a rare one, which alone pays for the map.
-    std::vector<std::string_view> sorted;
-    sorted.reserve(listed.ids.size());
-    for (const auto &entry : listed.ids)
-        sorted.push_back(entry.first);
-    std::sort(sorted.begin(), sorted.end());
-    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
-        std::unordered_map<std::string_view, size_t> at;
-        std::vector<std::pair<std::string_view, qsizetype>> unique;
-        for (const auto &entry : listed.ids) {
-            const auto [found, isNew] = at.try_emplace(entry.first, unique.size());
-            if (isNew)
-                unique.push_back(entry);
-            else
-                unique[found->second].second = entry.second;
-        }
-        listed.ids = std::move(unique);
-    }
     // Looked up in id order, the child rows are met in the order of their event_id index, page
-    // after page, instead of all over it.
-    std::sort(listed.ids.begin(), listed.ids.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
+    // after page, instead of all over it. An id listed twice is looked up once, and its rows go
+    // to its last event (the sort is stable, so that is the last of its run).
+    std::stable_sort(listed.ids.begin(), listed.ids.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    auto kept = listed.ids.begin();
+    for (auto run = listed.ids.begin(); run != listed.ids.end();) {
+        const auto runEnd =
+            std::find_if(run, listed.ids.end(), [&run](const auto &entry) { return entry.first != run->first; });
+        *kept++ = *(runEnd - 1);
+        run = runEnd;
+    }
+    listed.ids.erase(kept, listed.ids.end());
     QByteArray idList("[");
     for (const auto &entry : listed.ids) {
         if (idList.size() > 1)

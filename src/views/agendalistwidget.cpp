@@ -502,11 +502,7 @@ void AgendaListWidget::showLoaded(Loaded &&loaded)
     m_sliceTimer->stop();
     retirePage();
     startPage();
-    m_plan = std::move(loaded.plan);
-    m_events = std::move(loaded.events);
-    m_tasks = std::move(loaded.tasks);
-    m_context = std::move(loaded.context);
-    m_today = loaded.today;
+    adopt(std::move(loaded));
     m_hasContents = true;
     m_nextItem = 0;
     buildSlice(0, firstScreenItems);
@@ -517,6 +513,15 @@ void AgendaListWidget::showLoaded(Loaded &&loaded)
         m_sliceTimer->start();
 }
 
+void AgendaListWidget::adopt(Loaded &&loaded)
+{
+    m_plan = std::move(loaded.plan);
+    m_events = std::move(loaded.events);
+    m_tasks = std::move(loaded.tasks);
+    m_context = std::move(loaded.context);
+    m_today = loaded.today;
+}
+
 void AgendaListWidget::loadRest()
 {
     // The whole range, read as one: its first days list what the first read listed, so the rows
@@ -524,10 +529,7 @@ void AgendaListWidget::loadRest()
     m_restPending = false;
     Loaded loaded = load(m_rangeStart, m_days, m_loadTime, m_calendarIds);
     if (loaded.plan.size() >= m_nextItem && sameItems(loaded, m_nextItem)) {
-        m_plan = std::move(loaded.plan);
-        m_events = std::move(loaded.events);
-        m_tasks = std::move(loaded.tasks);
-        m_context = std::move(loaded.context);
+        adopt(std::move(loaded));
         if (m_nextItem < m_plan.size())
             m_sliceTimer->start();
         else if (!m_retiredPages.isEmpty())

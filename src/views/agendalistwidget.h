@@ -95,6 +95,8 @@ private:
     Loaded load(const QDate &rangeStart, int days, const QDateTime &now, const QStringList &ids) const;
     // Whether the first `count` items of a read are those of the rows shown, with the same contents.
     bool sameItems(const Loaded &loaded, qsizetype count) const;
+    // Takes a read's items and contents as the ones shown.
+    void adopt(Loaded &&loaded);
     // Puts a read on a new page and makes its first screen.
     void showLoaded(Loaded &&loaded);
     // Reads the whole range after a reload that read its first days only.

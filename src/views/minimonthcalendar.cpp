@@ -110,19 +110,12 @@ bool MiniMonthCalendar::hasDot(const QDate &date) const
 
 void MiniMonthCalendar::onEventsChanged(const QSet<QString> &calendarIds)
 {
-    if (calendarIds.isEmpty())
-        m_changedCalendarIds.insert(QString());  // no calendar named: any may have changed
-    m_changedCalendarIds.unite(calendarIds);
-    m_eventsNoticePending = true;
+    m_changes.noteEvents(calendarIds);
 }
 
 void MiniMonthCalendar::onSourceChanged()
 {
-    // A `changed` right after `eventsChanged` belongs to that notice; any other one can change
-    // what every calendar shows (calendars, rules, the group).
-    if (!m_eventsNoticePending)
-        m_needsFullLoad = true;
-    m_eventsNoticePending = false;
+    m_changes.noteSourceChanged();
     m_stale = true;
     if (isVisible())
         load();
@@ -130,7 +123,7 @@ void MiniMonthCalendar::onSourceChanged()
 
 void MiniMonthCalendar::reload()
 {
-    m_needsFullLoad = true;
+    m_changes.markAll();
     m_stale = true;
     if (isVisible())
         load();
@@ -161,23 +154,17 @@ void MiniMonthCalendar::load()
     const QDate first = gridStart();
     const QDate last = first.addDays(41);
     // After an events notice only the calendars it names are read again, when the grid and the
-    // calendars are those of the last load: overrides pair with their series within one
-    // calendar, so the calendars' loads add up to the group's.
+    // calendars are those of the last load.
     QStringList toLoad;
-    if (!m_needsFullLoad && first == m_loadedStart && ids == m_loadedIds
-        && !m_changedCalendarIds.contains(QString())) {
-        for (const QString &id : std::as_const(ids)) {
-            if (m_changedCalendarIds.contains(id) && !toLoad.contains(id)) {
-                toLoad.append(id);
-                m_busyByCalendar.remove(id);
-            }
-        }
+    if (!m_changes.needsAll() && first == m_loadedStart && ids == m_loadedIds) {
+        toLoad = m_changes.changedAmong(ids);
+        for (const QString &id : std::as_const(toLoad))
+            m_busyByCalendar.remove(id);
     } else {
         m_busyByCalendar.clear();
         toLoad = ids;
     }
-    m_needsFullLoad = false;
-    m_changedCalendarIds.clear();
+    m_changes.clear();
     m_loadedStart = first;
     m_loadedIds = ids;
 

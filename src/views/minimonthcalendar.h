@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/calendarchanges.h"
+
 #include <QDate>
 #include <QHash>
 #include <QPoint>
@@ -71,7 +73,5 @@ private:
     QHash<QString, QSet<QDate>> m_busyByCalendar;
     QDate m_loadedStart;
     QStringList m_loadedIds;
-    QSet<QString> m_changedCalendarIds;
-    bool m_eventsNoticePending = false;
-    bool m_needsFullLoad = true;
+    CalendarChanges m_changes;
 };

@@ -54,7 +54,7 @@ void YearView::setDate(const QDate &date)
 
 void YearView::reload()
 {
-    m_needsFullLoad = true;
+    m_changes.markAll();
     m_stale = true;
     if (isVisible())
         load();
@@ -62,17 +62,12 @@ void YearView::reload()
 
 void YearView::onEventsChanged(const QSet<QString> &calendarIds, ChangeOrigin)
 {
-    m_changedCalendarIds.unite(calendarIds);
-    m_eventsNoticePending = true;
+    m_changes.noteEvents(calendarIds);
 }
 
 void YearView::onSourceChanged()
 {
-    // A `changed` right after `eventsChanged` belongs to that notice; any other one can change
-    // what every calendar shows (calendars, colours, rules, the group).
-    if (!m_eventsNoticePending)
-        m_needsFullLoad = true;
-    m_eventsNoticePending = false;
+    m_changes.noteSourceChanged();
     m_stale = true;
     if (isVisible())
         load();
@@ -91,10 +86,9 @@ void YearView::load()
     if (!m_date.isValid())
         return;
     const int year = m_date.year();
-    if (m_needsFullLoad || !loadChangedCalendars(year))
+    if (m_changes.needsAll() || !loadChangedCalendars(year))
         loadAll(year);
-    m_needsFullLoad = false;
-    m_changedCalendarIds.clear();
+    m_changes.clear();
     showMarks(year);
 }
 
@@ -146,19 +140,13 @@ void YearView::loadAll(int year)
 
 bool YearView::loadChangedCalendars(int year)
 {
-    if (!m_state || !m_state->occurrences || year != m_marksYear || m_changedCalendarIds.contains(QString()))
+    if (!m_state || !m_state->occurrences || year != m_marksYear)
         return false;
     if (m_state->occurrences->activeCalendarIds() != m_marksCalendarIds)
         return false;
-    QStringList changed;
-    for (const QString &id : std::as_const(m_marksCalendarIds)) {
-        if (m_changedCalendarIds.contains(id) && !changed.contains(id))
-            changed.append(id);
-    }
+    const QStringList changed = m_changes.changedAmong(m_marksCalendarIds);
     if (changed.isEmpty())
         return true;
-    // Overrides pair with their series within one calendar, so the calendars' loads add up to
-    // the group's.
     QHash<QString, CalendarMarks> fresh = marksOf(year, changed);
     for (auto it = fresh.begin(); it != fresh.end(); ++it)
         m_marks.insert(it.key(), std::move(*it));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/changeorigin.h"
+#include "views/calendarchanges.h"
 
 #include <QColor>
 #include <QDate>
@@ -76,7 +77,5 @@ private:
     QStringList m_marksCalendarIds;
     QHash<QString, CalendarMarks> m_marks;
     // Whether the next load must read the whole group, else which calendars' events changed.
-    bool m_needsFullLoad = true;
-    QSet<QString> m_changedCalendarIds;
-    bool m_eventsNoticePending = false;
+    CalendarChanges m_changes;
 };
