@@ -962,26 +962,43 @@ private:
 
     bool putObject(const QUrl &collection, const QString &name, const QByteArray &body)
     {
-        CalDavClient transport;
-        transport.setCredentials(user, password);
-        int status = 0;
-        transport.put(collection.resolved(QUrl(name)), body, QStringLiteral("text/calendar; charset=utf-8"),
-                      [&](const CalDavClient::Response &response) { status = response.status; });
-        if (!QTest::qWaitFor([&] { return status != 0; }, 10000))
-            return false;
-        return status >= 200 && status < 300;
+        return writeOnServer([&](CalDavClient &transport, const CalDavClient::Callback &done) {
+            transport.put(collection.resolved(QUrl(name)), body, QStringLiteral("text/calendar; charset=utf-8"), done);
+        });
     }
 
     bool deleteObject(const QUrl &collection, const QString &name)
     {
-        CalDavClient transport;
-        transport.setCredentials(user, password);
-        int status = 0;
-        transport.deleteResource(collection.resolved(QUrl(name)),
-                                 [&](const CalDavClient::Response &response) { status = response.status; });
-        if (!QTest::qWaitFor([&] { return status != 0; }, 10000))
-            return false;
-        return status >= 200 && status < 300;
+        return writeOnServer([&](CalDavClient &transport, const CalDavClient::Callback &done) {
+            transport.deleteResource(collection.resolved(QUrl(name)), done);
+        });
+    }
+
+    // Sends one change straight to the server, outside the sync client. A request that gets no
+    // HTTP answer (a loaded machine can drop the first connection to a fresh server) is sent
+    // once more; whatever still fails is printed with the server's log.
+    template<typename Send>
+    bool writeOnServer(Send send)
+    {
+        CalDavClient::Response last;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            CalDavClient transport;
+            transport.setCredentials(user, password);
+            bool answered = false;
+            send(transport, [&](const CalDavClient::Response &response) {
+                last = response;
+                answered = true;
+            });
+            if (!QTest::qWaitFor([&] { return answered; }, 60000))
+                break;
+            if (last.status != 0)
+                break;
+        }
+        if (last.status >= 200 && last.status < 300)
+            return true;
+        qWarning("server write failed: status %d, %s\n%s", last.status, qPrintable(last.error),
+                 m_radicale ? m_radicale->log().constData() : "");
+        return false;
     }
 
     std::unique_ptr<TempDatabase> m_database;

@@ -28,6 +28,32 @@ bool writeFile(const QString &path, const QByteArray &data)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
 }
 
+// Whether process `pid` holds the socket listening on 127.0.0.1:`port`. Between picking a free
+// port and the server binding it, another test can take the port; a successful connection
+// alone would then start the tests against someone else's server.
+bool listensOn(qint64 pid, quint16 port)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return true; // no way to tell here; trust the connection
+    const QByteArray local = "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    QStringList sockets;
+    const QList<QByteArray> lines = table.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        // sl local_address rem_address st tx:rx tr:when retrnsmt uid timeout inode
+        if (fields.size() > 9 && fields.at(1) == local && fields.at(3) == "0A")
+            sockets.append(QStringLiteral("socket:[%1]").arg(QString::fromLatin1(fields.at(9))));
+    }
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    const QStringList entries = fds.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
+    for (const QString &entry : entries) {
+        if (sockets.contains(QFile::symLinkTarget(fds.filePath(entry)).section(u'/', -1)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 RadicaleServer::RadicaleServer() = default;
@@ -164,7 +190,7 @@ bool RadicaleServer::launch()
     while (!deadline.hasExpired() && m_process->state() == QProcess::Running) {
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, m_port);
-        if (socket.waitForConnected(200))
+        if (socket.waitForConnected(200) && listensOn(m_process->processId(), m_port))
             return true;
         QThread::msleep(50);
     }
