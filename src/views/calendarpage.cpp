@@ -1,6 +1,7 @@
 #include "views/calendarpage.h"
 
 #include "app/appstate.h"
+#include "app/navigation.h"
 #include "app/viewsettings.h"
 #include "views/dayview.h"
 #include "views/monthview.h"
@@ -38,10 +39,9 @@ DaySpan hiddenCountSpan(const QString &mode, const QDate &date, int weekHorizon,
 
 namespace {
 
-// The forecast label of a day from the state's weather service; none without the service.
-std::function<QString(const QDate &, const QString &)> weatherLabelsOf(AppState *state)
+// The forecast label of a day from the weather service; none without the service.
+std::function<QString(const QDate &, const QString &)> weatherLabelsOf(Weather::Service *weather)
 {
-    Weather::Service *weather = state->weather;
     if (!weather)
         return {};
     return [weather](const QDate &date, const QString &unit) {
@@ -56,12 +56,15 @@ std::function<QString(const QDate &, const QString &)> weatherLabelsOf(AppState 
 
 CalendarPage makeCalendarPage(const QString &mode, AppState *state, ViewArea *area)
 {
+    Navigation *navigation = state->navigation;
+    OccurrenceSource *occurrences = state->occurrences;
     ViewSettings *settings = state->viewSettings;
+    Weather::Service *weather = state->weather;
     const auto firstDay = [settings] { return settings ? settings->firstDayOfWeek() : Qt::Monday; };
 
     if (mode == u"day") {
         auto *view = new DayView(state);
-        view->setDate(state->currentDate);
+        view->setDate(navigation->currentDate());
         CalendarPage page;
         page.widget = view;
         page.setDate = [view](const QDate &date) { view->setDate(date); };
@@ -72,7 +75,7 @@ CalendarPage makeCalendarPage(const QString &mode, AppState *state, ViewArea *ar
 
     if (mode == u"week" || mode == u"days") {
         auto *view = new WeekView(state, mode == u"week");
-        view->setDate(state->currentDate);
+        view->setDate(navigation->currentDate());
         CalendarPage page;
         page.widget = view;
         page.setDate = [view](const QDate &date) { view->setDate(date); };
@@ -82,11 +85,11 @@ CalendarPage makeCalendarPage(const QString &mode, AppState *state, ViewArea *ar
         return page;
     }
     if (mode == u"month") {
-        auto *view = new MonthView(state);
-        view->setWeatherLabels(weatherLabelsOf(state));
-        if (state->weather)
-            QObject::connect(state->weather, &Weather::Service::forecastRefreshed, view, &MonthView::reload);
-        view->setDate(state->currentDate);
+        auto *view = new MonthView(occurrences, settings, viewActionContextOf(state));
+        view->setWeatherLabels(weatherLabelsOf(weather));
+        if (weather)
+            QObject::connect(weather, &Weather::Service::forecastRefreshed, view, &MonthView::reload);
+        view->setDate(navigation->currentDate());
         CalendarPage page;
         page.widget = view;
         page.setDate = [view](const QDate &date) { view->setDate(date); };
@@ -95,10 +98,10 @@ CalendarPage makeCalendarPage(const QString &mode, AppState *state, ViewArea *ar
     }
     if (mode == u"grid") {
         // The week grid follows the current date by itself.
-        auto *view = new WeekGridView(state);
-        view->setWeatherLabels(weatherLabelsOf(state));
-        if (state->weather)
-            QObject::connect(state->weather, &Weather::Service::forecastRefreshed, view, &WeekGridView::reload);
+        auto *view = new WeekGridView(navigation, occurrences, settings, viewActionContextOf(state));
+        view->setWeatherLabels(weatherLabelsOf(weather));
+        if (weather)
+            QObject::connect(weather, &Weather::Service::forecastRefreshed, view, &WeekGridView::reload);
         QObject::connect(view, &WeekGridView::dayActivated, area, &ViewArea::showDay);
         CalendarPage page;
         page.widget = view;
@@ -106,8 +109,8 @@ CalendarPage makeCalendarPage(const QString &mode, AppState *state, ViewArea *ar
         return page;
     }
     if (mode == u"year") {
-        auto *view = new YearView(state);
-        view->setDate(state->currentDate);
+        auto *view = new YearView(occurrences, settings);
+        view->setDate(navigation->currentDate());
         QObject::connect(view, &YearView::dayActivated, area, &ViewArea::showDay);
         CalendarPage page;
         page.widget = view;
@@ -119,7 +122,7 @@ CalendarPage makeCalendarPage(const QString &mode, AppState *state, ViewArea *ar
     if (mode == u"week") {
         spanOf = [firstDay](const QDate &date) { return DaySpan{weekStart(date, firstDay()), 7}; };
     } else if (mode == u"days") {
-        spanOf = [state](const QDate &date) { return DaySpan{date, std::max(state->weekHorizon, 2)}; };
+        spanOf = [navigation](const QDate &date) { return DaySpan{date, std::max(navigation->weekHorizon(), 2)}; };
     } else if (mode == u"grid") {
         spanOf = [](const QDate &date) { return DaySpan{date, 8}; };
     } else if (mode == u"month") {
@@ -132,19 +135,19 @@ CalendarPage makeCalendarPage(const QString &mode, AppState *state, ViewArea *ar
         spanOf = [](const QDate &date) { return DaySpan{date, 1}; };
     }
 
-    auto *page = new PlaceholderPage(state->occurrences, std::move(spanOf));
-    page->setDate(state->currentDate);
+    auto *page = new PlaceholderPage(occurrences, std::move(spanOf));
+    page->setDate(navigation->currentDate());
     if (settings && (mode == u"week" || mode == u"month"))
         QObject::connect(settings, &ViewSettings::firstDayOfWeekChanged, page, &PlaceholderPage::refresh);
     if (mode == u"days")
-        QObject::connect(state, &AppState::weekHorizonChanged, page, &PlaceholderPage::refresh);
+        QObject::connect(navigation, &Navigation::weekHorizonChanged, page, &PlaceholderPage::refresh);
     if (mode == u"grid" || mode == u"year")
         QObject::connect(page, &PlaceholderPage::dayActivated, area, &ViewArea::showDay);
 
     CalendarPage calendarPage = page->asPage();
     if (mode == u"grid") {
         // The week grid follows the current date by itself.
-        QObject::connect(state, &AppState::currentDateChanged, page, &PlaceholderPage::setDate);
+        QObject::connect(navigation, &Navigation::currentDateChanged, page, &PlaceholderPage::setDate);
         calendarPage.setDate = nullptr;
     }
     return calendarPage;

@@ -38,7 +38,7 @@ struct CalendarPage
 {
     QWidget *widget = nullptr;  // becomes a page of the view area's stack, which owns it
     // Shows the date (stores it at once; reloads when shown). Empty for a page that follows
-    // AppState's current date by itself.
+    // the navigation's current date by itself.
     std::function<void(const QDate &date)> setDate;
     // Scrolls a timeline to the working hours when its mode is entered.
     std::function<void()> requestInitialScroll;

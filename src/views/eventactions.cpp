@@ -11,13 +11,14 @@
 #include <QKeySequence>
 #include <QMenu>
 
-void showEventPopoverFor(AppState *state, QWidget *view, const QString &eventId, const QDateTime &occurrenceStart,
-                         const QRect &screenRect)
+void showEventPopoverFor(const ViewActionContext context, QWidget *view, const QString &eventId,
+                         const QDateTime &occurrenceStart, const QRect &screenRect)
 {
-    state->setSelectedEventId(eventId);
+    if (context.selectEvent)
+        context.selectEvent(eventId);
     if (eventId.isEmpty())
         return;
-    const std::optional<Event> stored = liveStoredEvent(state, eventId);
+    const std::optional<Event> stored = liveStoredEvent(*context.events, eventId);
     if (!stored)
         return;
     Event shown = *stored;
@@ -26,19 +27,27 @@ void showEventPopoverFor(AppState *state, QWidget *view, const QString &eventId,
             shown.endTime = occurrenceStart.addMSecs(shown.startTime.msecsTo(*shown.endTime));
         shown.startTime = occurrenceStart;
     }
-    auto *popover = new EventDetailsPopover(state, shown, view);
+    auto *popover = new EventDetailsPopover(context, shown, view);
     if (screenRect.isValid())
         showPopoverNear(popover, screenRect);
     else
         showPopoverCentered(popover);
 }
 
-void showEventContextMenuFor(AppState *state, QWidget *view, const QString &eventId, const QPoint &globalPos)
+void showEventPopoverFor(AppState *state, QWidget *view, const QString &eventId, const QDateTime &occurrenceStart,
+                         const QRect &screenRect)
 {
-    const std::optional<Event> stored = liveStoredEvent(state, eventId);
+    showEventPopoverFor(viewActionContextOf(state), view, eventId, occurrenceStart, screenRect);
+}
+
+void showEventContextMenuFor(const ViewActionContext context, QWidget *view, const QString &eventId,
+                             const QPoint &globalPos)
+{
+    const std::optional<Event> stored = liveStoredEvent(*context.events, eventId);
     if (!stored)
         return;
-    state->setSelectedEventId(eventId);
+    if (context.selectEvent)
+        context.selectEvent(eventId);
     const FormsPort &port = formsPort();
     QMenu menu(view);
     QAction *edit = port.editEvent ? menu.addAction(EventActions::tr("Edit…")) : nullptr;
@@ -47,7 +56,7 @@ void showEventContextMenuFor(AppState *state, QWidget *view, const QString &even
     QAction *createRule = nullptr;
     std::optional<FilterRule> rule;
     if (port.editFilterRule)
-        rule = firstMatchingFilterRule(*stored, state->filterRules->getAll());
+        rule = firstMatchingFilterRule(*stored, context.filterRules->getAll());
     if (rule || port.newFilterFromEvent)
         menu.addSeparator();
     if (rule)
@@ -67,17 +76,22 @@ void showEventContextMenuFor(AppState *state, QWidget *view, const QString &even
                         EventActions::tr("Delete \"%1\"? You can undo with %2.").arg(stored->title, undoKey));
         if (answer != QMessageBox::Yes)
             return;
-        if (!state->events->remove(eventId)) {
+        EventRepository *events = context.events;
+        if (!events->remove(eventId)) {
             reportFailedWrite(view);
             return;
         }
-        EventRepository *events = state->events;
         const Event saved = *stored;
-        state->undoStack->push(UndoStack::Entry{EventActions::tr("Deleted \"%1\"").arg(saved.title),
-                                                [events, saved] { events->undoRestore(saved); }});
+        context.undoStack->push(UndoStack::Entry{EventActions::tr("Deleted \"%1\"").arg(saved.title),
+                                                 [events, saved] { events->undoRestore(saved); }});
     } else if (chosen == editRule) {
         port.editFilterRule(rule->id);
     } else if (chosen == createRule) {
         port.newFilterFromEvent(stored->id);
     }
+}
+
+void showEventContextMenuFor(AppState *state, QWidget *view, const QString &eventId, const QPoint &globalPos)
+{
+    showEventContextMenuFor(viewActionContextOf(state), view, eventId, globalPos);
 }

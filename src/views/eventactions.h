@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/viewactioncontext.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QPoint>
@@ -11,7 +13,9 @@ class QWidget;
 
 // The actions every view offers on an event it shows: the popover of a click and the context
 // menu (edit, delete with undo, the two filter shortcuts). Modal parts run through the forms
-// port. GUI thread only.
+// port. They read and write through the stores of the context given, which must be set; the
+// forms taking the state hub use its stores. The context is taken as a copy: the view that gives
+// it may go away while the selection is announced or a menu or question is open. GUI thread only.
 class EventActions
 {
     Q_DECLARE_TR_FUNCTIONS(EventActions)
@@ -20,10 +24,14 @@ class EventActions
 // Selects the event (an empty id clears the selection) and opens its popover beside `screenRect`
 // (global; centred in the window when null). A series' master clicked at an occurrence
 // (`occurrenceStart` valid) is shown at that occurrence's times; an override with its own.
+void showEventPopoverFor(ViewActionContext context, QWidget *view, const QString &eventId,
+                         const QDateTime &occurrenceStart, const QRect &screenRect);
 void showEventPopoverFor(AppState *state, QWidget *view, const QString &eventId, const QDateTime &occurrenceStart,
                          const QRect &screenRect);
 
 // The event's context menu at `globalPos`: "Edit…", "Delete" (asked first; a whole series goes;
 // undone by restoring the row), then "Edit filter "%1"…" when an enabled rule matches and "Create
 // Filter from Event…". Entries whose form is not there are left out. Nothing for a row that is gone.
+void showEventContextMenuFor(ViewActionContext context, QWidget *view, const QString &eventId,
+                             const QPoint &globalPos);
 void showEventContextMenuFor(AppState *state, QWidget *view, const QString &eventId, const QPoint &globalPos);

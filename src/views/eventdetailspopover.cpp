@@ -258,9 +258,10 @@ QLabel *makeLabel(QWidget *parent, bool muted, Qt::TextFormat format)
 }
 
 // The calendar line shared by both popovers: a colour square and the calendar's label.
-QString calendarLineHtml(AppState *state, const QString &ownColor, const QString &calendarId)
+QString calendarLineHtml(CalendarRepository &calendars, AccountRepository &accounts, const QString &ownColor,
+                         const QString &calendarId)
 {
-    const std::optional<Calendar> calendar = state->calendars->getById(calendarId);
+    const std::optional<Calendar> calendar = calendars.getById(calendarId);
     QColor color(ownColor);
     if (!color.isValid() && calendar)
         color = QColor(calendar->color);
@@ -268,7 +269,7 @@ QString calendarLineHtml(AppState *state, const QString &ownColor, const QString
         color = QColor(QStringLiteral("#4285F4"));
     QString name = calendar ? calendar->name : EventDetailsPopover::tr("Unknown calendar");
     if (calendar) {
-        const std::optional<Account> account = state->accounts->getById(calendar->accountId);
+        const std::optional<Account> account = accounts.getById(calendar->accountId);
         if (account && !account->name.isEmpty())
             name = QStringLiteral("%1 / %2").arg(account->name, calendar->name);
     }
@@ -279,9 +280,10 @@ QString calendarLineHtml(AppState *state, const QString &ownColor, const QString
 
 } // namespace
 
-QString popoverCalendarLineHtml(AppState *state, const QString &ownColor, const QString &calendarId)
+QString popoverCalendarLineHtml(CalendarRepository &calendars, AccountRepository &accounts, const QString &ownColor,
+                                const QString &calendarId)
 {
-    return calendarLineHtml(state, ownColor, calendarId);
+    return calendarLineHtml(calendars, accounts, ownColor, calendarId);
 }
 
 void setUpPopoverFrame(QFrame *popover, QWidget *parent, const QString &objectName, int width)
@@ -309,12 +311,17 @@ bool isPressOutsidePopover(QWidget *popover, QObject *watched, const QPointF &gl
     return !QRect(popover->mapToGlobal(QPoint(0, 0)), popover->size()).contains(globalPos.toPoint());
 }
 
-std::optional<Event> liveStoredEvent(AppState *state, const QString &eventId)
+std::optional<Event> liveStoredEvent(EventRepository &events, const QString &eventId)
 {
-    std::optional<Event> stored = state->events->getById(eventId);
+    std::optional<Event> stored = events.getById(eventId);
     if (stored && stored->deletedAt)
         stored.reset();
     return stored;
+}
+
+std::optional<Event> liveStoredEvent(AppState *state, const QString &eventId)
+{
+    return liveStoredEvent(*state->events, eventId);
 }
 
 void reportFailedWrite(QWidget *widget)
@@ -363,7 +370,7 @@ QString eventDescriptionHtml(const Event &event, const QString &linkColor)
     return html;
 }
 
-QString eventTimeText(AppState *state, const Event &event)
+QString eventTimeText(const ViewSettings &settings, const Event &event)
 {
     const QLocale locale;
     if (event.isAllDay) {
@@ -375,7 +382,7 @@ QString eventTimeText(AppState *state, const Event &event)
             .arg(locale.toString(days.first, QStringLiteral("dddd, MMM d")),
                  locale.toString(days.last, QStringLiteral("dddd, MMM d, yyyy")), EventDetailsPopover::tr("All-day"));
     }
-    const QString clock = state->viewSettings->timeFormat();
+    const QString clock = settings.timeFormat();
     const QDateTime start = event.startTime.toLocalTime();
     const QString day = locale.toString(start.date(), QStringLiteral("dddd, MMMM d, yyyy"));
     const QString startText = locale.toString(start.time(), clock);
@@ -442,7 +449,12 @@ void closeEventPopover()
 }
 
 EventDetailsPopover::EventDetailsPopover(AppState *state, const Event &event, QWidget *parent)
-    : QFrame(nullptr), m_state(state), m_event(event)
+    : EventDetailsPopover(viewActionContextOf(state), event, parent)
+{
+}
+
+EventDetailsPopover::EventDetailsPopover(const ViewActionContext &context, const Event &event, QWidget *parent)
+    : QFrame(nullptr), m_context(context), m_event(event)
 {
     QPointer<EventDetailsPopover> &current = currentEventPopover();
     if (current && current != this)
@@ -529,15 +541,15 @@ void EventDetailsPopover::populate()
 {
     const QString accent = Theme::accent().name();
     m_title->setText(m_event.title.isEmpty() ? tr("(Untitled)") : m_event.title);
-    m_time->setText(eventTimeText(m_state, m_event));
-    m_calendar->setText(calendarLineHtml(m_state, m_event.color, m_event.calendarId));
+    m_time->setText(eventTimeText(*m_context.settings, m_event));
+    m_calendar->setText(calendarLineHtml(*m_context.calendars, *m_context.accounts, m_event.color, m_event.calendarId));
 
     if (!m_event.recurrenceRule.isEmpty()) {
         m_recurrence->setText(iconLineHtml(QChar(0xE040), describeRecurrence(m_event.recurrenceRule)));
         m_recurrence->show();
     }
     if (!m_event.relatedToUid.isEmpty()) {
-        if (const std::optional<Task> task = m_state->tasks->getByUid(m_event.relatedToUid)) {
+        if (const std::optional<Task> task = m_context.tasks->getByUid(m_event.relatedToUid)) {
             m_linkedTaskId = task->id;
             const QString title = task->title.isEmpty() ? tr("(Untitled task)") : task->title;
             m_linkedTask->setText(
@@ -574,24 +586,29 @@ void EventDetailsPopover::populate()
     }
 }
 
-void editEventById(AppState *state, QWidget *host, const QString &eventId)
+void editEventById(EventRepository &events, QWidget *host, const QString &eventId)
 {
     Q_UNUSED(host)
-    if (!formsPort().editEvent || !liveStoredEvent(state, eventId))
+    if (!formsPort().editEvent || !liveStoredEvent(events, eventId))
         return;
     formsPort().editEvent(eventId);
+}
+
+void editEventById(AppState *state, QWidget *host, const QString &eventId)
+{
+    editEventById(*state->events, host, eventId);
 }
 
 void EventDetailsPopover::onEdit()
 {
     const QString eventId = m_event.id;
     QWidget *window = this->window();
-    AppState *state = m_state;
+    EventRepository *events = m_context.events;
     QPointer<EventDetailsPopover> self(this);
-    QTimer::singleShot(0, window, [self, state, window, eventId] {
+    QTimer::singleShot(0, window, [self, events, window, eventId] {
         if (self)
             self->close();
-        editEventById(state, window, eventId);
+        editEventById(*events, window, eventId);
     });
 }
 
@@ -623,18 +640,19 @@ void EventDetailsPopover::onDuplicate()
     }
     copy.rawIcalendar = eventToIcs(copy);
 
-    AppState *state = m_state;
+    EventRepository *events = m_context.events;
     QPointer<QWidget> window = this->window();
     close();
-    if (!state->events->insert(copy))
+    if (!events->insert(copy))
         reportFailedWrite(window);
 }
 
 void EventDetailsPopover::onDelete()
 {
     const QString name = m_event.title.isEmpty() ? tr("Event") : m_event.title;
-    const std::optional<Event> stored = liveStoredEvent(m_state, m_event.id);
-    AppState *state = m_state;
+    const std::optional<Event> stored = liveStoredEvent(*m_context.events, m_event.id);
+    // The popover is gone once closed: what follows works on a copy of its context.
+    const ViewActionContext context = m_context;
     QPointer<QWidget> window = this->window();
     close();
     if (!stored)
@@ -643,13 +661,15 @@ void EventDetailsPopover::onDelete()
                              .arg(name, QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText));
     if (askQuestion(nullptr, tr("Delete event?"), text) != QMessageBox::Yes)
         return;
-    if (!state->events->remove(stored->id)) {
+    if (!context.events->remove(stored->id)) {
         reportFailedWrite(window);
         return;
     }
-    state->setSelectedEventId(QString());
+    if (context.selectEvent)
+        context.selectEvent(QString());
     const Event saved = *stored;
-    state->undoStack->push({tr("Deleted \"%1\"").arg(saved.title), [state, saved] { state->events->undoRestore(saved); }});
+    EventRepository *events = context.events;
+    context.undoStack->push({tr("Deleted \"%1\"").arg(saved.title), [events, saved] { events->undoRestore(saved); }});
 }
 
 bool EventDetailsPopover::eventFilter(QObject *watched, QEvent *event)

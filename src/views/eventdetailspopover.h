@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/event.h"
+#include "views/viewactioncontext.h"
 
 #include <QFrame>
 #include <QRect>
@@ -12,11 +13,14 @@ class QPushButton;
 // The read-only card of one event or occurrence, floating over the window that asked for it, with
 // Edit, Duplicate and Delete. At most one is open; it closes on Escape, on a press elsewhere in
 // its window, after any of its actions and when another one opens, and deletes itself on close.
+// Reads and writes through the stores of its context, which must be set.
 class EventDetailsPopover : public QFrame
 {
     Q_OBJECT
 
 public:
+    EventDetailsPopover(const ViewActionContext &context, const Event &event, QWidget *parent = nullptr);
+    // The same over the state hub's stores.
     EventDetailsPopover(AppState *state, const Event &event, QWidget *parent = nullptr);
     ~EventDetailsPopover() override;
 
@@ -47,7 +51,7 @@ private:
     void onDuplicate();
     void onDelete();
 
-    AppState *m_state;
+    ViewActionContext m_context;
     Event m_event;
     QString m_linkedTaskId;
     QLabel *m_title = nullptr;
@@ -72,7 +76,7 @@ void showPopoverCentered(QWidget *popover);
 // Closes the open event popover, if any.
 void closeEventPopover();
 // The time line of an event popover, in local time with the user's clock.
-QString eventTimeText(AppState *state, const Event &event);
+QString eventTimeText(const ViewSettings &settings, const Event &event);
 // An icon-font glyph, two spaces and the HTML-escaped text.
 QString iconLineHtml(QChar glyph, const QString &text);
 // The rich description of an event: cleaned, sanitised when it is HTML (else escaped with its
@@ -87,11 +91,14 @@ void reportFailedWrite(QWidget *widget);
 void showMainWindowMessage(QWidget *widget, const QString &text, int timeoutMs);
 // Opens the event form on the stored row of an id (the whole series for an occurrence's id);
 // nothing when the row is gone or the form is not there.
+void editEventById(EventRepository &events, QWidget *host, const QString &eventId);
 void editEventById(AppState *state, QWidget *host, const QString &eventId);
 // The calendar line of both popovers: a square in the record's colour (else the calendar's, else
 // "#4285F4") and the HTML-escaped "account / calendar" name.
-QString popoverCalendarLineHtml(AppState *state, const QString &ownColor, const QString &calendarId);
+QString popoverCalendarLineHtml(CalendarRepository &calendars, AccountRepository &accounts, const QString &ownColor,
+                                const QString &calendarId);
 // The stored, not deleted row of an event id; none when it is gone or a tombstone.
+std::optional<Event> liveStoredEvent(EventRepository &events, const QString &eventId);
 std::optional<Event> liveStoredEvent(AppState *state, const QString &eventId);
 // Shared frame setup of the detail popovers: re-parenting to the host window, look and shadow.
 void setUpPopoverFrame(QFrame *popover, QWidget *parent, const QString &objectName, int width);

@@ -54,37 +54,49 @@ QDateTime resizedOccurrenceEnd(const Event &stored, const QDateTime &instanceSta
     return end < shortest ? shortest : end;
 }
 
-void commitEventMove(AppState *state, QWidget *parent, const QString &eventId, const QDateTime &instanceStart,
-                     int dayDelta, int minuteOffset)
+void commitEventMove(const ViewActionContext &context, QWidget *parent, const QString &eventId,
+                     const QDateTime &instanceStart, int dayDelta, int minuteOffset)
 {
     if ((dayDelta == 0 && minuteOffset == 0) || !instanceStart.isValid())
         return;
-    const std::optional<Event> stored = liveStoredEvent(state, eventId);
+    const std::optional<Event> stored = liveStoredEvent(*context.events, eventId);
     if (!stored)
         return;
     const QDateTime newStart = movedOccurrenceStart(instanceStart, dayDelta, minuteOffset);
     std::optional<QDateTime> newEnd;
     if (stored->endTime)
         newEnd = newStart.addSecs(stored->startTime.secsTo(*stored->endTime));
-    writeEventTimes(state, parent, *stored, instanceStart, newStart, newEnd,
+    writeEventTimes(context, parent, *stored, instanceStart, newStart, newEnd,
                     EventTimeChange::tr("Moved \"%1\"").arg(stored->title));
+}
+
+void commitEventMove(AppState *state, QWidget *parent, const QString &eventId, const QDateTime &instanceStart,
+                     int dayDelta, int minuteOffset)
+{
+    commitEventMove(viewActionContextOf(state), parent, eventId, instanceStart, dayDelta, minuteOffset);
+}
+
+void commitEventResize(const ViewActionContext &context, QWidget *parent, const QString &eventId,
+                       const QDateTime &instanceStart, int minuteDelta)
+{
+    if (minuteDelta == 0 || !instanceStart.isValid())
+        return;
+    const std::optional<Event> stored = liveStoredEvent(*context.events, eventId);
+    if (!stored || !stored->endTime)
+        return;
+    const QDateTime newEnd = resizedOccurrenceEnd(*stored, instanceStart, minuteDelta);
+    const QDateTime start = stored->recurrenceRule.isEmpty() ? stored->startTime : instanceStart;
+    writeEventTimes(context, parent, *stored, instanceStart, start, newEnd,
+                    EventTimeChange::tr("Resized \"%1\"").arg(stored->title));
 }
 
 void commitEventResize(AppState *state, QWidget *parent, const QString &eventId, const QDateTime &instanceStart,
                        int minuteDelta)
 {
-    if (minuteDelta == 0 || !instanceStart.isValid())
-        return;
-    const std::optional<Event> stored = liveStoredEvent(state, eventId);
-    if (!stored || !stored->endTime)
-        return;
-    const QDateTime newEnd = resizedOccurrenceEnd(*stored, instanceStart, minuteDelta);
-    const QDateTime start = stored->recurrenceRule.isEmpty() ? stored->startTime : instanceStart;
-    writeEventTimes(state, parent, *stored, instanceStart, start, newEnd,
-                    EventTimeChange::tr("Resized \"%1\"").arg(stored->title));
+    commitEventResize(viewActionContextOf(state), parent, eventId, instanceStart, minuteDelta);
 }
 
-void writeEventTimes(AppState *state, QWidget *parent, const Event &stored, const QDateTime &instanceStart,
+void writeEventTimes(const ViewActionContext &context, QWidget *parent, const Event &stored, const QDateTime &instanceStart,
                      const QDateTime &newStart, const std::optional<QDateTime> &newEnd, const QString &summary)
 {
     if (!stored.recurrenceRule.isEmpty()) {
@@ -98,10 +110,10 @@ void writeEventTimes(AppState *state, QWidget *parent, const Event &stored, cons
     updated.lastModified = QDateTime::currentDateTimeUtc();
     updated.syncStatus = QStringLiteral("pending");
     updated.rawIcalendar = movedEventText(stored, updated);
-    if (!state->events->update(updated)) {
+    EventRepository *events = context.events;
+    if (!events->update(updated)) {
         reportFailedWrite(parent);
         return;
     }
-    EventRepository *events = state->events;
-    state->undoStack->push(UndoStack::Entry{summary, [events, stored] { undoTimeChange(events, stored); }});
+    context.undoStack->push(UndoStack::Entry{summary, [events, stored] { undoTimeChange(events, stored); }});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/event.h"
+#include "views/viewactioncontext.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -15,7 +16,8 @@ class QWidget;
 // week views. A single event (or an override row) is rewritten at once with an undo entry; a
 // series' master goes through the forms port, which asks which occurrences change. A write that
 // fails shows "Couldn't save the change — see log." in the main window's status bar and leaves
-// no undo entry. GUI thread only.
+// no undo entry. Writes through the context's event store and undo list, which must be set; the
+// forms taking the state hub use its stores. GUI thread only.
 class EventTimeChange
 {
     Q_DECLARE_TR_FUNCTIONS(EventTimeChange)
@@ -31,10 +33,14 @@ QDateTime resizedOccurrenceEnd(const Event &stored, const QDateTime &instanceSta
 
 // Moves the occurrence of `eventId` starting at `instanceStart` by whole days and minutes
 // ("Moved "%1"" on the undo list). Nothing happens for a zero move or a row that is gone.
+void commitEventMove(const ViewActionContext &context, QWidget *parent, const QString &eventId,
+                     const QDateTime &instanceStart, int dayDelta, int minuteOffset);
 void commitEventMove(AppState *state, QWidget *parent, const QString &eventId, const QDateTime &instanceStart,
                      int dayDelta, int minuteOffset);
 // Moves the end of that occurrence by `minuteDelta` ("Resized "%1""), keeping at least 15 minutes.
 // Nothing happens for a zero change, a row that is gone or an event without an end.
+void commitEventResize(const ViewActionContext &context, QWidget *parent, const QString &eventId,
+                       const QDateTime &instanceStart, int minuteDelta);
 void commitEventResize(AppState *state, QWidget *parent, const QString &eventId, const QDateTime &instanceStart,
                        int minuteDelta);
 
@@ -42,5 +48,5 @@ void commitEventResize(AppState *state, QWidget *parent, const QString &eventId,
 // `summary` is the undo entry's text. Its undo is a new local change: it writes the earlier times,
 // text and fields over the row as it then is (keeping its server ETag, href and provider id) as
 // "pending", and nothing when the row is gone or deleted by then.
-void writeEventTimes(AppState *state, QWidget *parent, const Event &stored, const QDateTime &instanceStart,
+void writeEventTimes(const ViewActionContext &context, QWidget *parent, const Event &stored, const QDateTime &instanceStart,
                      const QDateTime &newStart, const std::optional<QDateTime> &newEnd, const QString &summary);

@@ -1,6 +1,7 @@
 #include "views/minimonthcalendar.h"
 
 #include "app/appstate.h"
+#include "app/navigation.h"
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
 #include "storage/calendar.h"
@@ -27,25 +28,34 @@ QDate firstOfMonth(const QDate &date)
 } // namespace
 
 MiniMonthCalendar::MiniMonthCalendar(AppState *state, QWidget *parent)
-    : QWidget(parent)
-    , m_state(state)
+    : MiniMonthCalendar(state ? state->navigation : nullptr, state ? state->occurrences : nullptr,
+                        state ? state->viewSettings : nullptr, parent)
 {
-    const QDate current = state && state->currentDate.isValid() ? state->currentDate : QDate::currentDate();
+}
+
+MiniMonthCalendar::MiniMonthCalendar(Navigation *navigation, OccurrenceSource *occurrences, ViewSettings *settings,
+                                     QWidget *parent)
+    : QWidget(parent)
+    , m_navigation(navigation)
+    , m_occurrences(occurrences)
+    , m_settings(settings)
+{
+    const QDate current =
+        navigation && navigation->currentDate().isValid() ? navigation->currentDate() : QDate::currentDate();
     m_shownMonth = firstOfMonth(current);
     setMouseTracking(true);
     setAttribute(Qt::WA_StyledBackground, false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    if (m_state) {
-        connect(m_state, &AppState::currentDateChanged, this, &MiniMonthCalendar::onCurrentDateChanged);
-        if (m_state->occurrences) {
-            connect(m_state->occurrences, &OccurrenceSource::eventsChanged, this,
-                    [this](const QSet<QString> &calendarIds) { onEventsChanged(calendarIds); });
-            connect(m_state->occurrences, &OccurrenceSource::changed, this, &MiniMonthCalendar::onSourceChanged);
-        }
-        if (m_state->viewSettings)
-            connect(m_state->viewSettings, &ViewSettings::firstDayOfWeekChanged, this, &MiniMonthCalendar::reload);
+    if (m_navigation)
+        connect(m_navigation, &Navigation::currentDateChanged, this, &MiniMonthCalendar::onCurrentDateChanged);
+    if (m_occurrences) {
+        connect(m_occurrences, &OccurrenceSource::eventsChanged, this,
+                [this](const QSet<QString> &calendarIds) { onEventsChanged(calendarIds); });
+        connect(m_occurrences, &OccurrenceSource::changed, this, &MiniMonthCalendar::onSourceChanged);
     }
+    if (m_settings)
+        connect(m_settings, &ViewSettings::firstDayOfWeekChanged, this, &MiniMonthCalendar::reload);
     reload();
 }
 
@@ -69,14 +79,14 @@ QDate MiniMonthCalendar::today() const
 
 Qt::DayOfWeek MiniMonthCalendar::firstDayOfWeek() const
 {
-    if (m_state && m_state->viewSettings)
-        return m_state->viewSettings->firstDayOfWeek();
+    if (m_settings)
+        return m_settings->firstDayOfWeek();
     return QLocale().firstDayOfWeek();
 }
 
 QDate MiniMonthCalendar::selectedDate() const
 {
-    return m_state ? m_state->currentDate : QDate();
+    return m_navigation ? m_navigation->currentDate() : QDate();
 }
 
 QDate MiniMonthCalendar::gridStart() const
@@ -140,8 +150,8 @@ void MiniMonthCalendar::load()
 {
     m_stale = false;
     QStringList ids;
-    if (m_state && m_state->occurrences) {
-        OccurrenceSource *source = m_state->occurrences;
+    if (m_occurrences) {
+        OccurrenceSource *source = m_occurrences;
         ids = source->activeCalendarIds();
         // A group id that names no row shows the visible calendars here, not nothing.
         if (ids.isEmpty()) {
@@ -171,7 +181,7 @@ void MiniMonthCalendar::load()
     if (!toLoad.isEmpty()) {
         const QDateTime from(first, QTime(0, 0));
         const QDateTime to(first.addDays(42), QTime(0, 0));
-        const Occurrences loaded = m_state->occurrences->load(from, to, toLoad);
+        const Occurrences loaded = m_occurrences->load(from, to, toLoad);
         const LocalDates localDates(from, to);
         for (const QString &id : std::as_const(toLoad))
             m_busyByCalendar[id];  // a calendar without events keeps its (empty) entry
@@ -208,8 +218,8 @@ void MiniMonthCalendar::stepMonth(int months)
 void MiniMonthCalendar::mousePressEvent(QMouseEvent *event)
 {
     const QDate date = event->button() == Qt::LeftButton ? dateAt(event->position().toPoint()) : QDate();
-    if (date.isValid() && m_state) {
-        m_state->setCurrentDate(date);
+    if (date.isValid() && m_navigation) {
+        m_navigation->setCurrentDate(date);
         event->accept();
         return;
     }

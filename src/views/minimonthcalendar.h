@@ -12,15 +12,26 @@
 #include <functional>
 
 class AppState;
+class Navigation;
+class OccurrenceSource;
+class ViewSettings;
 
 // The sidebar's small month: six weeks around one month with today, the current date and the
 // hovered day marked, and a dot under every day an event of the active calendar group covers.
 // A click makes a day the current date; the wheel leafs through months without changing it.
+//
+// The current date is the navigation's (followed by its signal, set by a click), the marks come
+// from the source and the first day of the week from the settings, following their signals.
+// Without navigation there is no selected day and a click does nothing; without a source there
+// are no marks; without settings the locale's first day holds. None of them is owned.
 class MiniMonthCalendar : public QWidget
 {
     Q_OBJECT
 
 public:
+    MiniMonthCalendar(Navigation *navigation, OccurrenceSource *occurrences, ViewSettings *settings,
+                      QWidget *parent = nullptr);
+    // The same over the state hub's parts; no state: none of them.
     explicit MiniMonthCalendar(AppState *state, QWidget *parent = nullptr);
     ~MiniMonthCalendar() override;
 
@@ -61,7 +72,9 @@ private:
     QDate selectedDate() const;
     QDate today() const;
 
-    AppState *m_state;
+    Navigation *m_navigation;
+    OccurrenceSource *m_occurrences;
+    ViewSettings *m_settings;
     QDate m_shownMonth;
     QSet<QDate> m_busyDays;
     QPoint m_hoverPos;

@@ -17,8 +17,17 @@ const QString monthMode = QStringLiteral("month");
 } // namespace
 
 MonthView::MonthView(AppState *state, QWidget *parent)
+    : MonthView(state ? state->occurrences : nullptr, state ? state->viewSettings : nullptr, viewActionContextOf(state),
+                parent)
+{
+}
+
+MonthView::MonthView(OccurrenceSource *occurrences, ViewSettings *settings, const ViewActionContext &actions,
+                     QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_occurrences(occurrences)
+    , m_settings(settings)
+    , m_actions(actions)
     , m_grid(new MonthGridWidget(this))
     , m_date(QDate::currentDate())
 {
@@ -26,10 +35,9 @@ MonthView::MonthView(AppState *state, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid, 1);
 
-    if (m_state && m_state->occurrences)
-        connect(m_state->occurrences, &OccurrenceSource::changed, this, &MonthView::reload);
-    if (m_state && m_state->viewSettings) {
-        ViewSettings *settings = m_state->viewSettings;
+    if (m_occurrences)
+        connect(m_occurrences, &OccurrenceSource::changed, this, &MonthView::reload);
+    if (settings) {
         m_grid->setCompact(settings->isCompact(monthMode));
         m_grid->setFirstDayOfWeek(settings->firstDayOfWeek());
         m_grid->setTimeFormat(settings->timeFormat());
@@ -56,18 +64,18 @@ MonthView::MonthView(AppState *state, QWidget *parent)
         if (formsPort().importIcs)
             formsPort().importIcs(paths);
     });
-    if (m_state) {
+    if (m_actions.hasStores()) {
         connect(m_grid, &MonthGridWidget::eventSelected, this,
                 [this](const QString &eventId, const QDateTime &occurrenceStart, const QRect &screenRect) {
-                    showEventPopoverFor(m_state, this, eventId, occurrenceStart, screenRect);
+                    showEventPopoverFor(m_actions, this, eventId, occurrenceStart, screenRect);
                 });
         connect(m_grid, &MonthGridWidget::eventContextRequested, this,
                 [this](const QString &eventId, const QPoint &globalPos) {
-                    showEventContextMenuFor(m_state, this, eventId, globalPos);
+                    showEventContextMenuFor(m_actions, this, eventId, globalPos);
                 });
         connect(m_grid, &MonthGridWidget::taskDropped, this,
                 [this](const QString &taskId, const QDateTime &dropTime, bool allDay, const QPoint &globalPos) {
-                    handleTaskDrop(m_state, taskId, dropTime, allDay, globalPos, m_grid);
+                    handleTaskDrop(m_actions, taskId, dropTime, allDay, globalPos, m_grid);
                 });
     }
     reload();
@@ -115,15 +123,14 @@ void MonthView::load()
     m_stale = false;
     if (!m_date.isValid())
         return;
-    const Qt::DayOfWeek firstDay =
-        m_state && m_state->viewSettings ? m_state->viewSettings->firstDayOfWeek() : m_grid->firstDayOfWeek();
+    const Qt::DayOfWeek firstDay = m_settings ? m_settings->firstDayOfWeek() : m_grid->firstDayOfWeek();
     const QDate start = MonthGridWidget::gridStartFor(m_date, firstDay);
     const QDateTime from(start, QTime(0, 0));
     const QDateTime to(start.addDays(42), QTime(0, 0));
 
     Occurrences loaded;
-    if (m_state && m_state->occurrences) {
-        loaded = m_state->occurrences->load(from, to);
+    if (m_occurrences) {
+        loaded = m_occurrences->load(from, to);
         m_loadedFrom = from;
         m_loadedTo = to;
         m_loadedHiddenCount = loaded.hiddenCount;
@@ -131,8 +138,7 @@ void MonthView::load()
 
     QHash<QDate, QString> weather;
     if (m_weatherLabels) {
-        const QString unit = m_state && m_state->viewSettings ? m_state->viewSettings->weatherUnit()
-                                                              : QStringLiteral("F");
+        const QString unit = m_settings ? m_settings->weatherUnit() : QStringLiteral("F");
         for (int i = 0; i < 42; ++i) {
             const QDate day = start.addDays(i);
             const QString label = m_weatherLabels(day, unit);

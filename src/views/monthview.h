@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/viewactioncontext.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -10,12 +12,19 @@
 
 class AppState;
 class MonthGridWidget;
+class OccurrenceSource;
+class ViewSettings;
 
 // The month page: loads the six weeks around the shown date's month from the occurrence source
 // and hands them, with the weather labels, to its grid. While hidden it only stores the date
 // and notes changes; it loads once when shown. A click on an event opens its popover, a double
 // click the event form, a right click its context menu; dropped .ics files are imported and
 // dropped tasks handled as the task-drop preference says.
+//
+// It reads its occurrences from the source and its density, first day of the week, clock and
+// weather unit from the settings, following their change signals; the actions go through the
+// action context. Without a source it shows no events; without settings it keeps the defaults;
+// a context without stores offers no actions. None of them is owned.
 class MonthView : public QWidget
 {
     Q_OBJECT
@@ -24,6 +33,9 @@ public:
     // The weather label of a day in a unit ("C" or "F"); empty when there is no forecast.
     using WeatherLabels = std::function<QString(const QDate &date, const QString &unit)>;
 
+    MonthView(OccurrenceSource *occurrences, ViewSettings *settings, const ViewActionContext &actions,
+              QWidget *parent = nullptr);
+    // The same over the state hub's parts.
     explicit MonthView(AppState *state, QWidget *parent = nullptr);
     ~MonthView() override;
 
@@ -45,7 +57,9 @@ protected:
 private:
     void load();
 
-    AppState *m_state;
+    OccurrenceSource *m_occurrences;
+    ViewSettings *m_settings;
+    ViewActionContext m_actions;
     MonthGridWidget *m_grid;
     QDate m_date;
     WeatherLabels m_weatherLabels;

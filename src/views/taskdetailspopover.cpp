@@ -63,12 +63,17 @@ QString taskDateText(const QDateTime &value, bool dateOnly, const QDate &today)
     return day + QStringLiteral("  ·  ") + QLocale().toString(time, QStringLiteral("h:mm AP"));
 }
 
-std::optional<Task> liveStoredTask(AppState *state, const QString &taskId)
+std::optional<Task> liveStoredTask(TaskRepository &tasks, const QString &taskId)
 {
-    std::optional<Task> stored = state->tasks->getById(taskId);
+    std::optional<Task> stored = tasks.getById(taskId);
     if (stored && stored->deletedAt)
         stored.reset();
     return stored;
+}
+
+std::optional<Task> liveStoredTask(AppState *state, const QString &taskId)
+{
+    return liveStoredTask(*state->tasks, taskId);
 }
 
 bool isTaskOverdue(const Task &task, const QDate &today)
@@ -84,7 +89,12 @@ void closeTaskPopover()
 }
 
 TaskDetailsPopover::TaskDetailsPopover(AppState *state, const Task &task, QWidget *parent)
-    : QFrame(nullptr), m_state(state), m_task(task)
+    : TaskDetailsPopover(viewActionContextOf(state), task, parent)
+{
+}
+
+TaskDetailsPopover::TaskDetailsPopover(const ViewActionContext &context, const Task &task, QWidget *parent)
+    : QFrame(nullptr), m_context(context), m_task(task)
 {
     QPointer<TaskDetailsPopover> &current = currentTaskPopover();
     if (current && current != this)
@@ -172,7 +182,8 @@ void TaskDetailsPopover::populate()
             m_due->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::danger().name()));
         }
     }
-    m_calendar->setText(popoverCalendarLineHtml(m_state, m_task.color, m_task.calendarId));
+    m_calendar->setText(
+        popoverCalendarLineHtml(*m_context.calendars, *m_context.accounts, m_task.color, m_task.calendarId));
 
     if (m_task.priority > 0 && !completed) {
         const QString color = priorityColor(m_task.priority).name();
@@ -205,7 +216,7 @@ void TaskDetailsPopover::populate()
         m_notes->show();
     }
 
-    const QList<Event> linked = m_task.uid.isEmpty() ? QList<Event>() : m_state->events->getRelatedTo(m_task.uid);
+    const QList<Event> linked = m_task.uid.isEmpty() ? QList<Event>() : m_context.events->getRelatedTo(m_task.uid);
     if (!linked.isEmpty()) {
         m_linkedEventId = linked.first().id;
         QStringList anchors;
@@ -252,28 +263,28 @@ void TaskDetailsPopover::onAddSubtask()
 
 void TaskDetailsPopover::onToggle()
 {
-    AppState *state = m_state;
+    TaskRepository *tasks = m_context.tasks;
     const QString taskId = m_task.id;
     const bool complete = !isTaskCompleted(m_task);
     QPointer<QWidget> window = this->window();
     close();
-    if (!state->tasks->setCompleted(taskId, complete))
+    if (!tasks->setCompleted(taskId, complete))
         reportFailedWrite(window);
 }
 
 void TaskDetailsPopover::onDelete()
 {
     const QString name = m_task.title.isEmpty() ? tr("Task") : m_task.title;
-    AppState *state = m_state;
+    TaskRepository *tasks = m_context.tasks;
     const QString taskId = m_task.id;
     QPointer<QWidget> window = this->window();
     close();
-    if (!liveStoredTask(state, taskId))
+    if (!liveStoredTask(*tasks, taskId))
         return;
     if (askQuestion(nullptr, tr("Delete task?"), tr("Delete \"%1\"? This cannot be undone.").arg(name))
         != QMessageBox::Yes)
         return;
-    if (!state->tasks->remove(taskId))
+    if (!tasks->remove(taskId))
         reportFailedWrite(window);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/task.h"
+#include "views/viewactioncontext.h"
 
 #include <QDate>
 #include <QFrame>
@@ -11,12 +12,15 @@ class QPushButton;
 
 // The read-only card of one task or reminder item, built like the event popover, with Edit, Add
 // Subtask, the completion toggle and Delete. At most one is open at a time (independent of the
-// event popover); it deletes itself on close.
+// event popover); it deletes itself on close. Reads and writes through the tasks, events,
+// calendars and accounts of its context, which must be set.
 class TaskDetailsPopover : public QFrame
 {
     Q_OBJECT
 
 public:
+    TaskDetailsPopover(const ViewActionContext &context, const Task &task, QWidget *parent = nullptr);
+    // The same over the state hub's stores.
     TaskDetailsPopover(AppState *state, const Task &task, QWidget *parent = nullptr);
     ~TaskDetailsPopover() override;
 
@@ -48,7 +52,7 @@ private:
     void onToggle();
     void onDelete();
 
-    AppState *m_state;
+    ViewActionContext m_context;
     Task m_task;
     QLabel *m_title = nullptr;
     QLabel *m_start = nullptr;
@@ -67,6 +71,7 @@ private:
 };
 
 // The stored, not deleted row of a task id; none when it is gone or a tombstone.
+std::optional<Task> liveStoredTask(TaskRepository &tasks, const QString &taskId);
 std::optional<Task> liveStoredTask(AppState *state, const QString &taskId);
 // Closes the open task popover, if any.
 void closeTaskPopover();

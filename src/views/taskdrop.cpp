@@ -23,7 +23,7 @@ QDateTime dayStart(const QDateTime &dropTime)
     return QDateTime(dropTime.date(), QTime(0, 0), Qt::LocalTime);
 }
 
-void makeEventFromTask(AppState *, const Task &task, const QDateTime &dropTime, bool allDay, QWidget *)
+void makeEventFromTask(const Task &task, const QDateTime &dropTime, bool allDay, QWidget *)
 {
     const auto &form = formsPort().newEventFrom;
     if (!form)
@@ -46,7 +46,7 @@ void makeEventFromTask(AppState *, const Task &task, const QDateTime &dropTime, 
     form(event);
 }
 
-void setTaskDateFromDrop(AppState *state, Task task, bool isStart, const QDateTime &dropTime, bool allDay,
+void setTaskDateFromDrop(TaskRepository *tasks, Task task, bool isStart, const QDateTime &dropTime, bool allDay,
                          QWidget *parent)
 {
     const QDateTime value = allDay ? dayStart(dropTime) : dropTime;
@@ -57,7 +57,7 @@ void setTaskDateFromDrop(AppState *state, Task task, bool isStart, const QDateTi
         task.dueDate = value;
         task.dueIsDateOnly = allDay;
     }
-    if (!state->tasks->updateLocalChange(task)) {
+    if (!tasks->updateLocalChange(task)) {
         showMainWindowMessage(parent, TaskDrop::tr("Couldn't update task — see log."), 5000);
         return;
     }
@@ -70,7 +70,7 @@ void setTaskDateFromDrop(AppState *state, Task task, bool isStart, const QDateTi
     showMainWindowMessage(parent, message, 4000);
 }
 
-void showTaskDropMenu(AppState *state, const Task &task, const QDateTime &dropTime, bool allDay,
+void showTaskDropMenu(TaskRepository *tasks, const Task &task, const QDateTime &dropTime, bool allDay,
                       const QPoint &globalPos, const QPointer<QWidget> &parent)
 {
     if (!parent)
@@ -81,14 +81,14 @@ void showTaskDropMenu(AppState *state, const Task &task, const QDateTime &dropTi
     QWidget *host = parent;
     if (formsPort().newEventFrom) {
         menu->addAction(TaskDrop::tr("Create event from task"), menu, [=] {
-            makeEventFromTask(state, task, dropTime, allDay, host);
+            makeEventFromTask(task, dropTime, allDay, host);
         });
     }
     menu->addAction(TaskDrop::tr("Set start date"), menu, [=] {
-        setTaskDateFromDrop(state, task, true, dropTime, allDay, host);
+        setTaskDateFromDrop(tasks, task, true, dropTime, allDay, host);
     });
     menu->addAction(TaskDrop::tr("Set due date"), menu, [=] {
-        setTaskDateFromDrop(state, task, false, dropTime, allDay, host);
+        setTaskDateFromDrop(tasks, task, false, dropTime, allDay, host);
     });
     menu->popup(globalPos);
 }
@@ -122,34 +122,42 @@ QString taskIdFromMime(const QMimeData *mime)
     return QString::fromUtf8(mime->data(taskIdMimeType()));
 }
 
-void handleTaskDrop(AppState *state, const QString &taskId, const QDateTime &dropTime, bool allDay,
+void handleTaskDrop(const ViewActionContext &context, const QString &taskId, const QDateTime &dropTime, bool allDay,
                     const QPoint &globalPos, QWidget *parent)
 {
-    if (!state || !state->tasks || taskId.isEmpty() || !dropTime.isValid())
+    TaskRepository *tasks = context.tasks;
+    if (!tasks || taskId.isEmpty() || !dropTime.isValid())
         return;
-    const std::optional<Task> task = state->tasks->getById(taskId);
+    const std::optional<Task> task = tasks->getById(taskId);
     if (!task)
         return;
-    const QString action = state->viewSettings ? state->viewSettings->taskDropAction() : QString();
+    const QString action = context.settings ? context.settings->taskDropAction() : QString();
     if (action == u"event") {
-        makeEventFromTask(state, *task, dropTime, allDay, parent);
+        makeEventFromTask(*task, dropTime, allDay, parent);
     } else if (action == u"start") {
-        setTaskDateFromDrop(state, *task, true, dropTime, allDay, parent);
+        setTaskDateFromDrop(tasks, *task, true, dropTime, allDay, parent);
     } else if (action == u"due") {
-        setTaskDateFromDrop(state, *task, false, dropTime, allDay, parent);
+        setTaskDateFromDrop(tasks, *task, false, dropTime, allDay, parent);
     } else {
         // After the view's drop handler has returned: a menu opened inside a drop would run
         // while the drag is still being finished.
         const QPointer<QWidget> guarded(parent);
         const Task captured = *task;
-        QTimer::singleShot(0, parent ? static_cast<QObject *>(parent) : static_cast<QObject *>(state),
-                           [state, captured, dropTime, allDay, globalPos, guarded] {
-                               showTaskDropMenu(state, captured, dropTime, allDay, globalPos, guarded);
+        QTimer::singleShot(0, parent ? static_cast<QObject *>(parent) : static_cast<QObject *>(tasks),
+                           [tasks, captured, dropTime, allDay, globalPos, guarded] {
+                               showTaskDropMenu(tasks, captured, dropTime, allDay, globalPos, guarded);
                            });
     }
 }
 
-bool handleViewDrop(AppState *state, const QMimeData *mime, const QDateTime &dropTime, bool allDay,
+void handleTaskDrop(AppState *state, const QString &taskId, const QDateTime &dropTime, bool allDay,
+                    const QPoint &globalPos, QWidget *parent)
+{
+    if (state)
+        handleTaskDrop(viewActionContextOf(state), taskId, dropTime, allDay, globalPos, parent);
+}
+
+bool handleViewDrop(const ViewActionContext &context, const QMimeData *mime, const QDateTime &dropTime, bool allDay,
                     const QPoint &globalPos, QWidget *parent)
 {
     const QStringList paths = icsPathsFromMime(mime);
@@ -164,6 +172,12 @@ bool handleViewDrop(AppState *state, const QMimeData *mime, const QDateTime &dro
     const QString taskId = taskIdFromMime(mime);
     if (taskId.isEmpty() || !dropTime.isValid())
         return false;
-    handleTaskDrop(state, taskId, dropTime, allDay, globalPos, parent);
+    handleTaskDrop(context, taskId, dropTime, allDay, globalPos, parent);
     return true;
+}
+
+bool handleViewDrop(AppState *state, const QMimeData *mime, const QDateTime &dropTime, bool allDay,
+                    const QPoint &globalPos, QWidget *parent)
+{
+    return handleViewDrop(viewActionContextOf(state), mime, dropTime, allDay, globalPos, parent);
 }

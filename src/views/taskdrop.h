@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/viewactioncontext.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QPoint>
@@ -28,13 +30,19 @@ QString taskIdFromMime(const QMimeData *mime);
 
 // Does what the preference says with the dropped task. `dropTime` is local; with `allDay` only
 // its date counts. `globalPos` places the menu; `parent` (which may go away before the deferred
-// menu opens) hosts it and finds the main window for the status message. No state, an empty id,
-// an invalid time or an unknown task: nothing.
+// menu opens) hosts it and finds the main window for the status message. Reads the task and writes
+// its dates through the context's task store and reads the preference from its settings. No task
+// store, an empty id, an invalid time or an unknown task: nothing.
+void handleTaskDrop(const ViewActionContext &context, const QString &taskId, const QDateTime &dropTime, bool allDay,
+                    const QPoint &globalPos, QWidget *parent);
+// The same over the state hub's stores; no state: nothing.
 void handleTaskDrop(AppState *state, const QString &taskId, const QDateTime &dropTime, bool allDay,
                     const QPoint &globalPos, QWidget *parent);
 
 // Sends a view's drop on: .ics files (any task in the same drop is ignored) to the import of the
 // forms port, else the task to handleTaskDrop. Returns whether the drop was taken (not for files
 // while the import is not there).
+bool handleViewDrop(const ViewActionContext &context, const QMimeData *mime, const QDateTime &dropTime, bool allDay,
+                    const QPoint &globalPos, QWidget *parent);
 bool handleViewDrop(AppState *state, const QMimeData *mime, const QDateTime &dropTime, bool allDay,
                     const QPoint &globalPos, QWidget *parent);

@@ -1,6 +1,7 @@
 #include "views/weekgridview.h"
 
 #include "app/appstate.h"
+#include "app/navigation.h"
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
 #include "views/eventactions.h"
@@ -16,23 +17,30 @@ const QString gridMode = QStringLiteral("grid");
 } // namespace
 
 WeekGridView::WeekGridView(AppState *state, QWidget *parent)
+    : WeekGridView(state ? state->navigation : nullptr, state ? state->occurrences : nullptr,
+                   state ? state->viewSettings : nullptr, viewActionContextOf(state), parent)
+{
+}
+
+WeekGridView::WeekGridView(Navigation *navigation, OccurrenceSource *occurrences, ViewSettings *settings,
+                           const ViewActionContext &actions, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_occurrences(occurrences)
+    , m_settings(settings)
+    , m_actions(actions)
     , m_grid(new WeekGridWidget(this))
-    , m_date(state && state->currentDate.isValid() ? state->currentDate : QDate::currentDate())
+    , m_date(navigation && navigation->currentDate().isValid() ? navigation->currentDate() : QDate::currentDate())
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(0);
     layout->addWidget(m_grid, 1);
 
-    if (m_state) {
-        connect(m_state, &AppState::currentDateChanged, this, &WeekGridView::setDate);
-        if (m_state->occurrences)
-            connect(m_state->occurrences, &OccurrenceSource::changed, this, &WeekGridView::reload);
-    }
-    if (m_state && m_state->viewSettings) {
-        ViewSettings *settings = m_state->viewSettings;
+    if (navigation)
+        connect(navigation, &Navigation::currentDateChanged, this, &WeekGridView::setDate);
+    if (m_occurrences)
+        connect(m_occurrences, &OccurrenceSource::changed, this, &WeekGridView::reload);
+    if (settings) {
         m_grid->setCompact(settings->isCompact(gridMode));
         connect(settings, &ViewSettings::densityChanged, this, [this](const QString &mode, const QString &density) {
             if (mode == gridMode)
@@ -48,14 +56,14 @@ WeekGridView::WeekGridView(AppState *state, QWidget *parent)
         if (formsPort().editEvent)
             formsPort().editEvent(eventId);
     });
-    if (m_state) {
+    if (m_actions.hasStores()) {
         connect(m_grid, &WeekGridWidget::eventSelected, this,
                 [this](const QString &eventId, const QDateTime &occurrenceStart, const QRect &screenRect) {
-                    showEventPopoverFor(m_state, this, eventId, occurrenceStart, screenRect);
+                    showEventPopoverFor(m_actions, this, eventId, occurrenceStart, screenRect);
                 });
         connect(m_grid, &WeekGridWidget::eventContextRequested, this,
                 [this](const QString &eventId, const QPoint &globalPos) {
-                    showEventContextMenuFor(m_state, this, eventId, globalPos);
+                    showEventContextMenuFor(m_actions, this, eventId, globalPos);
                 });
     }
     reload();
@@ -105,8 +113,7 @@ void WeekGridView::load()
         return;
     QHash<QDate, QString> weather;
     if (m_weatherLabels) {
-        const QString unit = m_state && m_state->viewSettings ? m_state->viewSettings->weatherUnit()
-                                                              : QStringLiteral("F");
+        const QString unit = m_settings ? m_settings->weatherUnit() : QStringLiteral("F");
         for (int i = 0; i < WeekGridWidget::dayCount; ++i) {
             const QDate day = m_date.addDays(i);
             const QString label = m_weatherLabels(day, unit);
@@ -115,10 +122,10 @@ void WeekGridView::load()
         }
     }
     Occurrences loaded;
-    if (m_state && m_state->occurrences) {
+    if (m_occurrences) {
         const QDateTime from(m_date, QTime(0, 0));
         const QDateTime to(m_date.addDays(WeekGridWidget::dayCount), QTime(0, 0));
-        loaded = m_state->occurrences->load(from, to);
+        loaded = m_occurrences->load(from, to);
         m_loadedFrom = from;
         m_loadedTo = to;
         m_loadedHiddenCount = loaded.hiddenCount;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/viewactioncontext.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -9,12 +11,20 @@
 #include <optional>
 
 class AppState;
+class Navigation;
+class OccurrenceSource;
+class ViewSettings;
 class WeekGridWidget;
 
 // The week-grid page: eight days from the current date, loaded from the occurrence source with
 // their weather labels and handed to its widget. Follows the current date itself. While hidden
 // it only stores the date and notes changes; it loads once when shown. A double click on a pill
 // opens the event form through the forms port.
+//
+// It follows the navigation's current date, reads its occurrences from the source and its
+// density and weather unit from the settings, following their change signals; a click and a
+// right click go through the action context. Any of them may be absent (no date to follow, no
+// events, the defaults, no actions). None of them is owned.
 class WeekGridView : public QWidget
 {
     Q_OBJECT
@@ -23,6 +33,9 @@ public:
     // The weather label of a day in a unit ("C" or "F"); empty when there is no forecast.
     using WeatherLabels = std::function<QString(const QDate &date, const QString &unit)>;
 
+    WeekGridView(Navigation *navigation, OccurrenceSource *occurrences, ViewSettings *settings,
+                 const ViewActionContext &actions, QWidget *parent = nullptr);
+    // The same over the state hub's parts.
     explicit WeekGridView(AppState *state, QWidget *parent = nullptr);
     ~WeekGridView() override;
 
@@ -47,7 +60,9 @@ protected:
 private:
     void load();
 
-    AppState *m_state;
+    OccurrenceSource *m_occurrences;
+    ViewSettings *m_settings;
+    ViewActionContext m_actions;
     WeekGridWidget *m_grid;
     QDate m_date;
     WeatherLabels m_weatherLabels;

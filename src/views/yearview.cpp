@@ -20,8 +20,13 @@ bool comesFirst(const auto &a, const auto &b)
 } // namespace
 
 YearView::YearView(AppState *state, QWidget *parent)
+    : YearView(state ? state->occurrences : nullptr, state ? state->viewSettings : nullptr, parent)
+{
+}
+
+YearView::YearView(OccurrenceSource *occurrences, ViewSettings *settings, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_occurrences(occurrences)
     , m_grid(new YearGridWidget(this))
     , m_date(QDate::currentDate())
 {
@@ -29,15 +34,14 @@ YearView::YearView(AppState *state, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid, 1);
 
-    if (m_state && m_state->occurrences) {
-        connect(m_state->occurrences, &OccurrenceSource::eventsChanged, this, &YearView::onEventsChanged);
-        connect(m_state->occurrences, &OccurrenceSource::changed, this, &YearView::onSourceChanged);
+    if (m_occurrences) {
+        connect(m_occurrences, &OccurrenceSource::eventsChanged, this, &YearView::onEventsChanged);
+        connect(m_occurrences, &OccurrenceSource::changed, this, &YearView::onSourceChanged);
     }
     connect(m_grid, &YearGridWidget::dayActivated, this, &YearView::dayActivated);
-    if (m_state && m_state->viewSettings) {
-        m_grid->setFirstDayOfWeek(m_state->viewSettings->firstDayOfWeek());
-        connect(m_state->viewSettings, &ViewSettings::firstDayOfWeekChanged, m_grid,
-                &YearGridWidget::setFirstDayOfWeek);
+    if (settings) {
+        m_grid->setFirstDayOfWeek(settings->firstDayOfWeek());
+        connect(settings, &ViewSettings::firstDayOfWeekChanged, m_grid, &YearGridWidget::setFirstDayOfWeek);
     }
     reload();
 }
@@ -100,9 +104,9 @@ QHash<QString, YearView::CalendarMarks> YearView::marksOf(int year, const QStrin
     QHash<QString, CalendarMarks> marks;
     for (const QString &id : calendarIds)
         marks[id].days.resize(dayCount);
-    if (calendarIds.isEmpty() || !m_state || !m_state->occurrences)
+    if (calendarIds.isEmpty() || !m_occurrences)
         return marks;
-    const Occurrences loaded = m_state->occurrences->load(from, to, calendarIds);
+    const Occurrences loaded = m_occurrences->load(from, to, calendarIds);
 
     // The load is in order (by start, ties by id): a calendar's first occurrence on a day is its mark.
     const LocalDates localDates(from, to);
@@ -131,8 +135,7 @@ QHash<QString, YearView::CalendarMarks> YearView::marksOf(int year, const QStrin
 
 void YearView::loadAll(int year)
 {
-    const QStringList ids =
-        m_state && m_state->occurrences ? m_state->occurrences->activeCalendarIds() : QStringList();
+    const QStringList ids = m_occurrences ? m_occurrences->activeCalendarIds() : QStringList();
     m_marks = marksOf(year, ids);
     m_marksYear = year;
     m_marksCalendarIds = ids;
@@ -140,9 +143,9 @@ void YearView::loadAll(int year)
 
 bool YearView::loadChangedCalendars(int year)
 {
-    if (!m_state || !m_state->occurrences || year != m_marksYear)
+    if (!m_occurrences || year != m_marksYear)
         return false;
-    if (m_state->occurrences->activeCalendarIds() != m_marksCalendarIds)
+    if (m_occurrences->activeCalendarIds() != m_marksCalendarIds)
         return false;
     const QStringList changed = m_changes.changedAmong(m_marksCalendarIds);
     if (changed.isEmpty())

@@ -13,6 +13,8 @@
 #include <QWidget>
 
 class AppState;
+class OccurrenceSource;
+class ViewSettings;
 class YearGridWidget;
 
 // The year page: one pass over the shown year's occurrences gives the busy days and the colour
@@ -22,11 +24,17 @@ class YearGridWidget;
 // It keeps what the pass found per calendar: after a notice that names the calendars whose
 // events changed, only those calendars are loaded again and merged with the others, which gives
 // what a load of the whole group gives. Any other change loads the whole group.
+//
+// It reads its occurrences and the group's calendars from the source and the first day of the
+// week from the settings, following their change signals. Without a source it shows no marks;
+// without settings the grid keeps its own first day. Neither is owned.
 class YearView : public QWidget
 {
     Q_OBJECT
 
 public:
+    YearView(OccurrenceSource *occurrences, ViewSettings *settings, QWidget *parent = nullptr);
+    // The same over the state hub's parts.
     explicit YearView(AppState *state, QWidget *parent = nullptr);
     ~YearView() override;
 
@@ -67,7 +75,7 @@ private:
     QHash<QString, CalendarMarks> marksOf(int year, const QStringList &calendarIds);
     void showMarks(int year);
 
-    AppState *m_state;
+    OccurrenceSource *m_occurrences;
     YearGridWidget *m_grid;
     QDate m_date;
     bool m_stale = true;

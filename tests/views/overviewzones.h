@@ -47,7 +47,7 @@ inline void holidayOnItsStoredDate()
     data.state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("1"));
     data.state->setCurrentDate(newYear);
 
-    MonthView month(data.state);
+    MonthView month(data.state->occurrences, data.state->viewSettings, viewActionContextOf(data.state));
     month.setDate(newYear);
     month.resize(1000, 720);
     month.show();
@@ -56,7 +56,8 @@ inline void holidayOnItsStoredDate()
     QCOMPARE(monthIds(*month.grid(), newYear.addDays(-1)), QStringList());
     month.hide();
 
-    WeekGridView grid(data.state);
+    WeekGridView grid(data.state->navigation, data.state->occurrences, data.state->viewSettings,
+                      viewActionContextOf(data.state));
     grid.resize(1000, 600);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
@@ -64,14 +65,14 @@ inline void holidayOnItsStoredDate()
     QCOMPARE(cardIds(*grid.grid(), 1), QStringList());
     grid.hide();
 
-    YearView year(data.state);
+    YearView year(data.state->occurrences, data.state->viewSettings);
     year.setDate(newYear);
     year.show();
     QVERIFY(QTest::qWaitForWindowExposed(&year));
     QCOMPARE(year.grid()->busyDays(), QSet<QDate>{newYear});
     year.hide();
 
-    MiniMonthCalendar mini(data.state);
+    MiniMonthCalendar mini(data.state->navigation, data.state->occurrences, data.state->viewSettings);
     mini.show();
     QVERIFY(QTest::qWaitForWindowExposed(&mini));
     QCOMPARE(mini.busyDays(), QSet<QDate>{newYear});
@@ -90,7 +91,7 @@ inline void cellOrder()
                 allDayEvent(QStringLiteral("all day"), day, day)});
     data.state->setCurrentDate(day);
 
-    MonthView month(data.state);
+    MonthView month(data.state->occurrences, data.state->viewSettings, viewActionContextOf(data.state));
     month.setDate(day);
     month.resize(1000, 1400);
     month.show();
@@ -100,7 +101,8 @@ inline void cellOrder()
     QCOMPARE(monthIds(*month.grid(), day), expected);
     QCOMPARE(monthIds(*month.grid(), day.addDays(1)), QStringList{QStringLiteral("series 08:00")});
 
-    WeekGridView grid(data.state);
+    WeekGridView grid(data.state->navigation, data.state->occurrences, data.state->viewSettings,
+                      viewActionContextOf(data.state));
     grid.resize(1800, 900);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
@@ -116,7 +118,7 @@ inline void yearDatesAcrossClockChanges(const QTime &utcTime)
     series.recurrenceRule = QStringLiteral("FREQ=DAILY;INTERVAL=2");
     State data({series});
 
-    YearView year(data.state);
+    YearView year(data.state->occurrences, data.state->viewSettings);
     year.setDate(QDate(2026, 6, 1));
     year.show();
     QVERIFY(QTest::qWaitForWindowExposed(&year));

@@ -1,8 +1,10 @@
 #include "agendatestdata.h"
 #include "app/statefixture.h"
 #include "app/undostack.h"
+#include "app/viewsettings.h"
 #include "storage/preferencesrepository.h"
 #include "support/testmain.h"
+#include "views/eventactions.h"
 #include "views/eventdetailspopover.h"
 
 #include <QDesktopServices>
@@ -98,7 +100,7 @@ private slots:
         QFETCH(bool, clock24);
         QFETCH(QString, expected);
         state->preferences->set(QStringLiteral("ui/timeFormat"), clock24 ? QStringLiteral("24") : QStringLiteral("12"));
-        QCOMPARE(eventTimeText(state, event), expected);
+        QCOMPARE(eventTimeText(*state->viewSettings, event), expected);
     }
 
     void placement_data()
@@ -321,6 +323,35 @@ private slots:
         popover->deleteButton()->click();
         QVERIFY(port.questions.isEmpty());
         QVERIFY(!state->undoStack->canUndo());
+    }
+
+    // A view built from parts opens the popover, selects and deletes through the context it was
+    // given: its selection callback and its undo list, not the hub's.
+    void actionsGoThroughTheGivenContext()
+    {
+        const Event event = makeEvent(QStringLiteral("e"), QDateTime(day, QTime(9, 0), Qt::UTC),
+                                      QDateTime(day, QTime(10, 0), Qt::UTC));
+        QVERIFY(storeEvents(state, {event}));
+        UndoStack undo;
+        QStringList selected;
+        ViewActionContext context = viewActionContextOf(state);
+        context.undoStack = &undo;
+        context.selectEvent = [&selected](const QString &eventId) { selected.append(eventId); };
+
+        showEventPopoverFor(context, host.get(), event.id, QDateTime(), QRect());
+        QCOMPARE(selected, QStringList{event.id});
+        QPointer<EventDetailsPopover> popover = host->findChild<EventDetailsPopover *>();
+        QVERIFY(popover && popover->isVisible());
+        QVERIFY(state->selectedEventId.isEmpty());
+
+        port.answer = QMessageBox::Yes;
+        popover->deleteButton()->click();
+        QVERIFY(!liveStoredEvent(*state->events, event.id));
+        QCOMPARE(selected, (QStringList{event.id, QString()}));
+        QVERIFY(!state->undoStack->canUndo());
+        QVERIFY(undo.canUndo());
+        undo.undo();
+        QVERIFY(liveStoredEvent(*state->events, event.id));
     }
 
     void duplicateMakesANewPendingEvent()

@@ -1,3 +1,4 @@
+#include "app/navigation.h"
 #include "app/occurrencesource.h"
 #include "overviewfixture.h"
 #include "storage/calendar.h"
@@ -129,7 +130,7 @@ private slots:
         State data({event});
         data.state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("1"));
         data.state->setCurrentDate(QDate(2021, 2, 20));
-        MiniMonthCalendar calendar(data.state);
+        MiniMonthCalendar calendar(data.state->navigation, data.state->occurrences, data.state->viewSettings);
         calendar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&calendar));
         QCOMPARE(sorted(calendar.busyDays()), marked);
@@ -142,7 +143,7 @@ private slots:
                     timedEvent(QStringLiteral("dimmed"), day.addDays(1), QTime(9, 0)),
                     timedEvent(QStringLiteral("selected"), day.addDays(2), QTime(9, 0))});
         data.state->setCurrentDate(day.addDays(2));
-        MiniMonthCalendar calendar(data.state);
+        MiniMonthCalendar calendar(data.state->navigation, data.state->occurrences, data.state->viewSettings);
         calendar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&calendar));
         QCOMPARE(calendar.busyDays().size(), 3);
@@ -172,7 +173,7 @@ private slots:
         QVERIFY(data.state->views->insert(group));
         data.state->setCurrentDate(QDate(2021, 2, 1));
 
-        MiniMonthCalendar calendar(data.state);
+        MiniMonthCalendar calendar(data.state->navigation, data.state->occurrences, data.state->viewSettings);
         calendar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&calendar));
         QTRY_COMPARE(sorted(calendar.busyDays()), QList<QDate>{day});
@@ -200,7 +201,7 @@ private slots:
         QVERIFY(data.insert(timedEvent(QStringLiteral("theirs"), at(3, 9), at(3, 10), work)));
         QVERIFY(data.insert(timedEvent(QStringLiteral("shared-theirs"), at(5, 11), at(5, 12), work)));
         data.state->setCurrentDate(QDate(2021, 2, 1));
-        MiniMonthCalendar calendar(data.state);
+        MiniMonthCalendar calendar(data.state->navigation, data.state->occurrences, data.state->viewSettings);
         calendar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&calendar));
         QTRY_COMPARE(sorted(calendar.busyDays()), (QList<QDate>{day, day.addDays(3), day.addDays(5)}));
@@ -239,7 +240,7 @@ private slots:
         State data({timedEvent(QStringLiteral("e"), QDate(2021, 1, 31), QTime(9, 0))});
         data.state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("1"));
         data.state->setCurrentDate(QDate(2021, 2, 10));
-        MiniMonthCalendar calendar(data.state);
+        MiniMonthCalendar calendar(data.state->navigation, data.state->occurrences, data.state->viewSettings);
         calendar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&calendar));
         QVERIFY(calendar.busyDays().isEmpty());
@@ -253,7 +254,7 @@ private slots:
         State data;
         data.state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("1"));
         data.state->setCurrentDate(QDate(2021, 2, 10));
-        MiniMonthCalendar calendar(data.state);
+        MiniMonthCalendar calendar(data.state->navigation, data.state->occurrences, data.state->viewSettings);
         calendar.resize(240, 274);
         calendar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&calendar));
@@ -275,6 +276,29 @@ private slots:
         QCOMPARE(calendar.shownMonth(), QDate(2021, 3, 1));
         QTest::mouseClick(&calendar, Qt::RightButton, {}, calendar.cellRect(0, 0).center());
         QCOMPARE(data.state->currentDate, QDate(2021, 3, 3));
+    }
+
+    // Built from parts, it shows and sets the date of the navigation it was given, not the hub's.
+    void followsTheNavigationItIsGiven()
+    {
+        State data;
+        data.state->setCurrentDate(QDate(2021, 2, 10));
+        Navigation navigation;
+        navigation.setCurrentDate(QDate(2021, 6, 15));
+        MiniMonthCalendar calendar(&navigation, data.state->occurrences, data.state->viewSettings);
+        calendar.resize(240, 274);
+        QCOMPARE(calendar.shownMonth(), QDate(2021, 6, 1));
+
+        const QDate clicked = calendar.dateAt(calendar.cellRect(2, 3).center());
+        QVERIFY(clicked.isValid() && clicked != QDate(2021, 6, 15));
+        QTest::mouseClick(&calendar, Qt::LeftButton, {}, calendar.cellRect(2, 3).center());
+        QCOMPARE(navigation.currentDate(), clicked);
+        QCOMPARE(data.state->currentDate, QDate(2021, 2, 10));
+
+        navigation.setCurrentDate(QDate(2021, 9, 1));
+        QCOMPARE(calendar.shownMonth(), QDate(2021, 9, 1));
+        data.state->setCurrentDate(QDate(2022, 1, 5));
+        QCOMPARE(calendar.shownMonth(), QDate(2021, 9, 1));
     }
 
     void noState()

@@ -285,7 +285,7 @@ private slots:
     void reloadsOnlyWhenSeen()
     {
         State data({timedEvent(QStringLiteral("a"), QDate(2026, 3, 11), QTime(9, 0))});
-        MonthView view(data.state);
+        MonthView view(data.state->occurrences, data.state->viewSettings, viewActionContextOf(data.state));
         view.resize(1000, 720);
         const int before = data.loads();
         view.setDate(QDate(2026, 3, 11));
@@ -309,7 +309,7 @@ private slots:
     void firstDayOfWeekMovesTheGrid()
     {
         State data;
-        MonthView view(data.state);
+        MonthView view(data.state->occurrences, data.state->viewSettings, viewActionContextOf(data.state));
         view.setDate(QDate(2021, 2, 14));
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -325,7 +325,7 @@ private slots:
     {
         const QDate day(2026, 3, 11);
         State data({timedEvent(QStringLiteral("a"), day, QTime(9, 0))});
-        MonthView view(data.state);
+        MonthView view(data.state->occurrences, data.state->viewSettings, viewActionContextOf(data.state));
         view.setDate(day);
         view.resize(1000, 720);
         view.show();
@@ -350,7 +350,7 @@ private slots:
     void densityFollowsTheMonthMode()
     {
         State data;
-        MonthView view(data.state);
+        MonthView view(data.state->occurrences, data.state->viewSettings, viewActionContextOf(data.state));
         QVERIFY(!view.grid()->isCompact());
         data.state->setDensity(QStringLiteral("grid"), QStringLiteral("compact"));
         QVERIFY(!view.grid()->isCompact());

@@ -229,7 +229,8 @@ private slots:
     {
         State data({timedEvent(QStringLiteral("a"), QDate(2026, 3, 11), QTime(9, 0))});
         data.state->setCurrentDate(QDate(2026, 3, 9));
-        WeekGridView view(data.state);
+        WeekGridView view(data.state->navigation, data.state->occurrences, data.state->viewSettings,
+                          viewActionContextOf(data.state));
         QSignalSpy days(&view, &WeekGridView::dayActivated);
         QStringList asked;
         view.setWeatherLabels([&asked](const QDate &date, const QString &) {

@@ -77,7 +77,7 @@ private slots:
         Event nextYear = timedEvent(QStringLiteral("next year"), QDate(2027, 1, 1), QTime(10, 0));
         State data({threeDays, first, second, own, broken, nextYear});
 
-        YearView view(data.state);
+        YearView view(data.state->occurrences, data.state->viewSettings);
         view.setDate(QDate(2026, 6, 1));
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -152,7 +152,7 @@ private slots:
     {
         State data;
         data.state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("1"));
-        YearView view(data.state);
+        YearView view(data.state->occurrences, data.state->viewSettings);
         QSignalSpy activated(&view, &YearView::dayActivated);
         view.setDate(QDate(2026, 3, 1));
         view.show();
@@ -311,7 +311,7 @@ private slots:
     void editReloadsTheYear()
     {
         State data({timedEvent(QStringLiteral("a"), QDate(2026, 3, 11), QTime(9, 0))});
-        YearView view(data.state);
+        YearView view(data.state->occurrences, data.state->viewSettings);
         view.setDate(QDate(2026, 3, 1));
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

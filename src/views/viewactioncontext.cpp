@@ -1,0 +1,19 @@
+#include "views/viewactioncontext.h"
+
+#include "app/appstate.h"
+
+ViewActionContext viewActionContextOf(AppState *state)
+{
+    ViewActionContext context;
+    if (!state)
+        return context;
+    context.events = state->events;
+    context.tasks = state->tasks;
+    context.calendars = state->calendars;
+    context.accounts = state->accounts;
+    context.filterRules = state->filterRules;
+    context.undoStack = state->undoStack;
+    context.settings = state->viewSettings;
+    context.selectEvent = [state](const QString &eventId) { state->setSelectedEventId(eventId); };
+    return context;
+}
