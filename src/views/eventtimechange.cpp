@@ -96,8 +96,9 @@ void commitEventResize(AppState *state, QWidget *parent, const QString &eventId,
     commitEventResize(viewActionContextOf(state), parent, eventId, instanceStart, minuteDelta);
 }
 
-void writeEventTimes(const ViewActionContext &context, QWidget *parent, const Event &stored, const QDateTime &instanceStart,
-                     const QDateTime &newStart, const std::optional<QDateTime> &newEnd, const QString &summary)
+void writeEventTimes(const ViewActionContext &context, QWidget *parent, const Event &stored,
+                     const QDateTime &instanceStart, const QDateTime &newStart, const std::optional<QDateTime> &newEnd,
+                     const QString &summary)
 {
     if (!stored.recurrenceRule.isEmpty()) {
         if (const auto &change = formsPort().changeRecurringTimes)

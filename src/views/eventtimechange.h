@@ -48,5 +48,6 @@ void commitEventResize(AppState *state, QWidget *parent, const QString &eventId,
 // `summary` is the undo entry's text. Its undo is a new local change: it writes the earlier times,
 // text and fields over the row as it then is (keeping its server ETag, href and provider id) as
 // "pending", and nothing when the row is gone or deleted by then.
-void writeEventTimes(const ViewActionContext &context, QWidget *parent, const Event &stored, const QDateTime &instanceStart,
-                     const QDateTime &newStart, const std::optional<QDateTime> &newEnd, const QString &summary);
+void writeEventTimes(const ViewActionContext &context, QWidget *parent, const Event &stored,
+                     const QDateTime &instanceStart, const QDateTime &newStart, const std::optional<QDateTime> &newEnd,
+                     const QString &summary);
