@@ -188,7 +188,6 @@ bool AppState::initialize()
         return false;
 
     preferences = new PreferencesRepository(database, this);
-    connect(preferences, &PreferencesRepository::changed, this, &AppState::onPreferenceChanged);
     navigation->setPreferences(preferences);
 
     accounts = new AccountRepository(database, this);
@@ -214,6 +213,8 @@ bool AppState::initialize()
         emit hourHeightChanged(pixels);
     });
     connect(viewSettings, &ViewSettings::densityChanged, this, &AppState::densityChanged);
+    // After the view settings, so they hold the new value when the hub's own signals go out.
+    connect(preferences, &PreferencesRepository::changed, this, &AppState::onPreferenceChanged);
     occurrences = new OccurrenceSource(events, calendars, accounts, filterRules, views, this);
 
     weather = new Weather::Service(preferences, this);
@@ -524,6 +525,8 @@ void AppState::goForward()
 
 Qt::DayOfWeek AppState::firstDayOfWeek() const
 {
+    if (viewSettings)
+        return viewSettings->firstDayOfWeek();
     if (preferences) {
         const int day = preferences->getInt(QString::fromLatin1(weekStartKey), 0);
         if (day >= 1 && day <= 7)
