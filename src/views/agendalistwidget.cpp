@@ -16,6 +16,7 @@
 #include "views/localdates.h"
 #include "views/taskdetailspopover.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -30,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -236,8 +238,15 @@ QList<QDate> AgendaListWidget::shownDays() const
 
 void AgendaListWidget::startPage()
 {
-    m_page = new QWidget(m_container);
-    m_page->setObjectName(QStringLiteral("agendaListPage"));
+    if (m_sparePage) {
+        // Hidden like a new page, so that its first rows are shown with it; with no rows, hiding
+        // it is cheap.
+        m_page = std::exchange(m_sparePage, nullptr);
+        m_page->hide();
+    } else {
+        m_page = new QWidget(m_container);
+        m_page->setObjectName(QStringLiteral("agendaListPage"));
+    }
     m_list = new QVBoxLayout(m_page);
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(0);
@@ -275,7 +284,10 @@ void AgendaListWidget::disposeSlice()
         QWidget *page = m_retiredPages.first();
         if (page->children().isEmpty()) {
             m_retiredPages.removeFirst();
-            delete page;
+            if (m_sparePage)
+                delete page;
+            else
+                m_sparePage = page;
             continue;
         }
         // A block's rows one at a time (its layout with them), then the empty block.
@@ -604,6 +616,11 @@ void AgendaListWidget::finishBuilding()
     while (isBuilding())
         buildNextStep(0, int(m_plan.size()));
     m_sliceTimer->stop();
+    // The list's layout too, from the page up to the scroll area, which the event loop would do
+    // next: the whole list is then in place.
+    for (QObject *object : {static_cast<QObject *>(m_page), static_cast<QObject *>(m_container),
+                            static_cast<QObject *>(m_scroll->viewport())})
+        QCoreApplication::sendPostedEvents(object, QEvent::LayoutRequest);
 }
 
 QWidget *AgendaListWidget::makeItem(const PlanItem &item)

@@ -130,6 +130,9 @@ private:
     QVBoxLayout *m_list = nullptr;  // the page's blocks of items, then a stretch
     QWidget *m_block = nullptr;     // the block new items go into (each slice starts its own)
     QList<QWidget *> m_retiredPages;
+    // An emptied retired page kept for the next reload. Deleting a shown child of the container
+    // makes the container lay out the current page again; an empty page put back costs nothing.
+    QWidget *m_sparePage = nullptr;
     QTimer *m_sliceTimer = nullptr;
     QTimer *m_disposeTimer = nullptr;
     QTimer *m_debounce = nullptr;
