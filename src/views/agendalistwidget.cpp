@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -44,6 +45,9 @@ constexpr int firstDays = 3;
 // Items per block of the list. Every slice makes Qt lay out its list again; in blocks, that is the
 // page's few blocks and the one block that grew, rather than every row made so far.
 constexpr int blockSize = 48;
+// Items a long list makes ahead of what is shown: a busy month lists thousands of rows, and rows
+// far below are made when the list is scrolled within two screens of the last one made.
+constexpr int itemsAhead = 4 * blockSize;
 
 // Open tasks first, then by priority (0 counting as 100), then by title.
 bool taskLess(const Task &a, const Task &b)
@@ -137,6 +141,9 @@ AgendaListWidget::AgendaListWidget(AppState *state, bool showEmptyDays, int days
         buildNextStep(sliceBudgetMs, m_sliceItems);
         noteBlock(timer.elapsed());
     });
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, &AgendaListWidget::makeRowsNearView);
+    connect(bar, &QScrollBar::rangeChanged, this, &AgendaListWidget::makeRowsNearView);
     m_disposeTimer = new QTimer(this);
     m_disposeTimer->setSingleShot(true);
     m_disposeTimer->setInterval(0);
@@ -436,7 +443,8 @@ AgendaListWidget::Loaded AgendaListWidget::load(const QDate &rangeStart, int day
         std::stable_sort(list.begin(), list.end(), [&tasks](int a, int b) { return taskLess(tasks.at(a), tasks.at(b)); });
     }
 
-    loaded.context = AgendaRowContext{occurrences.calendarColors, occurrences.syncableCalendarIds};
+    loaded.context.calendarColors = occurrences.calendarColors;
+    loaded.context.syncableCalendarIds = occurrences.syncableCalendarIds;
     for (QDate d = rangeStart; d < rangeEnd; d = d.addDays(1)) {
         const QList<int> dayEvents = eventsByDay.value(d);
         const QList<int> dayTasks = tasksByDay.value(d);
@@ -517,6 +525,7 @@ void AgendaListWidget::showLoaded(Loaded &&loaded)
     adopt(std::move(loaded));
     m_hasContents = true;
     m_nextItem = 0;
+    m_buildLimit = itemsAhead;
     buildSlice(0, firstScreenItems);
     // Shown after its first rows are in, so that they are shown with it rather than one by one.
     m_page->show();
@@ -542,7 +551,7 @@ void AgendaListWidget::loadRest()
     Loaded loaded = load(m_rangeStart, m_days, m_loadTime, m_calendarIds);
     if (loaded.plan.size() >= m_nextItem && sameItems(loaded, m_nextItem)) {
         adopt(std::move(loaded));
-        if (m_nextItem < m_plan.size())
+        if (m_nextItem < buildEnd())
             m_sliceTimer->start();
         else if (!m_retiredPages.isEmpty())
             m_disposeTimer->start();
@@ -564,7 +573,7 @@ void AgendaListWidget::buildSlice(qint64 budgetMs, int maximumItems)
     QElapsedTimer timer;
     timer.start();
     int made = 0;
-    while (m_nextItem < m_plan.size() && made < maximumItems && (budgetMs <= 0 || timer.elapsed() < budgetMs)) {
+    while (m_nextItem < buildEnd() && made < maximumItems && (budgetMs <= 0 || timer.elapsed() < budgetMs)) {
         if (!m_block || m_block->layout()->count() >= blockSize) {
             if (m_block && m_block->isHidden())
                 m_block->show();
@@ -583,13 +592,13 @@ void AgendaListWidget::buildSlice(qint64 budgetMs, int maximumItems)
         ++made;
     }
     if (m_block && m_block->isHidden()
-        && (m_block->layout()->count() >= blockSize || m_nextItem >= m_plan.size() || !m_page->isVisible()))
+        && (m_block->layout()->count() >= blockSize || m_nextItem >= buildEnd() || !m_page->isVisible()))
         m_block->show();
     // The next slice makes as many items as fit the budget at this slice's pace.
     const qint64 elapsedUs = std::max<qint64>(timer.nsecsElapsed() / 1000, 1);
     if (made > 0)
         m_sliceItems = int(std::clamp<qint64>(made * sliceBudgetMs * 1000 / elapsedUs, 4, 400));
-    if (m_nextItem < m_plan.size() || isBuildingRest()) {
+    if (m_nextItem < buildEnd() || isBuildingRest()) {
         m_sliceTimer->start();  // a newer reload stops it and starts over
     } else {
         m_sliceTimer->stop();
@@ -611,8 +620,21 @@ void AgendaListWidget::buildNextStep(qint64 budgetMs, int maximumItems)
     }
 }
 
+void AgendaListWidget::makeRowsNearView()
+{
+    // Only when the slices have stopped at their limit with rows still to make.
+    if (m_nextItem >= m_plan.size() || m_nextItem < buildEnd() || isBuildingRest())
+        return;
+    const QScrollBar *bar = m_scroll->verticalScrollBar();
+    if (bar->maximum() - bar->value() > 2 * m_scroll->viewport()->height())
+        return;
+    m_buildLimit = int(m_nextItem) + itemsAhead;
+    m_sliceTimer->start();
+}
+
 void AgendaListWidget::finishBuilding()
 {
+    m_buildLimit = std::numeric_limits<int>::max();
     while (isBuilding())
         buildNextStep(0, int(m_plan.size()));
     m_sliceTimer->stop();
@@ -629,12 +651,15 @@ QWidget *AgendaListWidget::makeItem(const PlanItem &item)
         return makeHeader(item.date);
     ++m_rowsMade;
     if (item.kind == PlanItem::EventRow) {
-        const Event event = m_events.at(item.index);
-        auto *row = new AgendaEventRow(m_state, event, m_context);
+        auto *row = new AgendaEventRow(m_state, m_events, item.index, m_context);
         // Queued: the row's own handler has returned before a popover, menu or form runs, so a
-        // reload started meanwhile never deletes a row under its own feet.
+        // reload started meanwhile never deletes a row under its own feet. The handler keeps the
+        // load's list (shared) and the index, not the row.
         connect(row, &AgendaEventRow::rowSelected, this,
-                [this, event](const QString &, const QRect &rect) { onEventSelected(event, rect); }, Qt::QueuedConnection);
+                [this, events = m_events, index = item.index](const QString &, const QRect &rect) {
+                    onEventSelected(events.at(index), rect);
+                },
+                Qt::QueuedConnection);
         connect(row, &AgendaEventRow::rowActivated, this,
                 [this](const QString &eventId) { editEventById(m_state, this, eventId); }, Qt::QueuedConnection);
         connect(row, &AgendaEventRow::rowContextRequested, this, &AgendaListWidget::eventContextMenu,

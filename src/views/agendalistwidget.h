@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 class AppState;
@@ -47,8 +48,9 @@ public:
     // Does in one go what the last reload left to the event loop: reads the rest of the range
     // when only its first days were read, and makes every row still waiting for its slice.
     void finishBuilding();
-    // Whether the last reload left work to the event loop (a read or rows).
-    bool isBuilding() const { return m_nextItem < m_plan.size() || isBuildingRest(); }
+    // Whether the last reload left work to the event loop (a read or rows). Rows well below the
+    // part of a long list made so far wait until it is scrolled near them, and do not count.
+    bool isBuilding() const { return m_nextItem < buildEnd() || isBuildingRest(); }
     // Read-only views of the last reload, for tests and benchmarks.
     int currentPage() const;
     QList<QWidget *> items() const;  // headers and rows in list order
@@ -102,6 +104,10 @@ private:
     // Reads the whole range after a reload that read its first days only.
     void loadRest();
     bool isBuildingRest() const { return m_restPending || m_rebuildPending; }
+    // Where the slices stop until the list is scrolled near the last row made.
+    qsizetype buildEnd() const { return std::min<qsizetype>(m_plan.size(), m_buildLimit); }
+    // Lets the slices make more rows when the list is scrolled near the last row made.
+    void makeRowsNearView();
     // Makes up to `maximumItems` of the plan's next items, stopping early once `budgetMs` (when
     // above 0) has passed.
     void buildSlice(qint64 budgetMs, int maximumItems);
@@ -154,6 +160,7 @@ private:
     int m_generation = 0;
     int m_rowsMade = 0;
     int m_sliceItems = 32;  // items the next slice makes, following the pace of the last one
+    int m_buildLimit = 0;   // items made before the slices wait for the list to be scrolled near
     qint64 m_longestSliceMs = 0;
     bool m_stale = false;
     // A reload that read only its first days: the rest of the range is still to be read (at the

@@ -190,6 +190,32 @@ QRect globalRect(QWidget *row)
 
 } // namespace
 
+namespace {
+
+// The fixed 12-hour form of a local time, made once per minute of the day in a load.
+QString timeText(const QDateTime &value, const AgendaRowContext &context)
+{
+    const QTime time = value.toLocalTime().time();
+    const int minute = time.hour() * 60 + time.minute();
+    auto found = context.timeTexts.constFind(minute);
+    if (found == context.timeTexts.constEnd())
+        found = context.timeTexts.insert(minute, QLocale().toString(time, QStringLiteral("h:mm AP")));
+    return *found;
+}
+
+// agendaColorName, made once per calendar in a load for the records without a colour of their own.
+QString rowColorName(const QString &ownColor, const QString &calendarId, const AgendaRowContext &context)
+{
+    if (!ownColor.isEmpty())
+        return agendaColorName(ownColor, calendarId, context.calendarColors);
+    auto found = context.calendarColorNames.constFind(calendarId);
+    if (found == context.calendarColorNames.constEnd())
+        found = context.calendarColorNames.insert(calendarId, agendaColorName(ownColor, calendarId, context.calendarColors));
+    return *found;
+}
+
+} // namespace
+
 QString agendaColorName(const QString &ownColor, const QString &calendarId, const QHash<QString, QString> &calendarColors)
 {
     QColor color(ownColor);
@@ -201,18 +227,23 @@ QString agendaColorName(const QString &ownColor, const QString &calendarId, cons
 }
 
 AgendaEventRow::AgendaEventRow(AppState *state, const Event &event, const AgendaRowContext &context, QWidget *parent)
-    : QWidget(parent), m_state(state), m_event(event)
+    : AgendaEventRow(state, QList<Event>{event}, 0, context, parent)
 {
+}
+
+AgendaEventRow::AgendaEventRow(AppState *state, const QList<Event> &events, qsizetype index,
+                               const AgendaRowContext &context, QWidget *parent)
+    : QWidget(parent), m_state(state), m_events(events), m_index(index)
+{
+    const Event &event = m_events.at(m_index);
     setUpRow(this, QStringLiteral("agendaEventRow"));
-    m_color = agendaColorName(event.color, event.calendarId, context.calendarColors);
+    m_color = rowColorName(event.color, event.calendarId, context);
     if (event.isAllDay) {
         m_startText = tr("All-day");
     } else {
-        const QLocale locale;
-        const QString pattern = QStringLiteral("h:mm AP");
-        m_startText = locale.toString(event.startTime.toLocalTime().time(), pattern);
+        m_startText = timeText(event.startTime, context);
         if (event.endTime)
-            m_endText = locale.toString(event.endTime->toLocalTime().time(), pattern);
+            m_endText = timeText(*event.endTime, context);
     }
     m_title = event.title.isEmpty() ? tr("(Untitled)") : event.title;
     if (!event.location.isEmpty())
@@ -229,7 +260,7 @@ AgendaEventRow::~AgendaEventRow() = default;
 QStringList AgendaEventRow::shownTexts() const
 {
     QStringList texts{m_startText};
-    if (!m_event.isAllDay)
+    if (!m_events.at(m_index).isAllDay)
         texts.append(m_endText);
     texts.append(m_title);
     if (!m_location.isEmpty())
@@ -257,7 +288,7 @@ int AgendaEventRow::heightForWidth(int width) const
         text = std::max(text, fonts.glyphHeight);
     if (!m_location.isEmpty())
         text += lineGap + m_locationHeight.at(m_location, fonts.small, textWidth(width));
-    const int times = m_event.isAllDay ? fonts.timeHeight : 2 * fonts.timeHeight + 1;
+    const int times = m_events.at(m_index).isAllDay ? fonts.timeHeight : 2 * fonts.timeHeight + 1;
     return std::max({text, times, fonts.chevronHeight}) + 2 * marginY;
 }
 
@@ -289,7 +320,7 @@ void AgendaEventRow::mouseReleaseEvent(QMouseEvent *event)
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    emit rowSelected(m_event.id, globalRect(this));
+    emit rowSelected(m_events.at(m_index).id, globalRect(this));
     event->accept();
 }
 
@@ -299,7 +330,7 @@ void AgendaEventRow::mouseDoubleClickEvent(QMouseEvent *event)
         QWidget::mouseDoubleClickEvent(event);
         return;
     }
-    emit rowActivated(m_event.id);
+    emit rowActivated(m_events.at(m_index).id);
     event->accept();
 }
 
@@ -325,7 +356,7 @@ void AgendaEventRow::paintEvent(QPaintEvent *)
     const QRect content = rect().adjusted(marginX, marginY, -marginX, -marginY);
 
     // The time column: start over end, or "All-day" in the middle.
-    if (m_event.isAllDay) {
+    if (m_events.at(m_index).isAllDay) {
         painter.setFont(fonts.timeBold);
         painter.setPen(Theme::textPrimary());
         painter.drawText(QRect(content.left(), content.top(), timeColumnWidth, content.height()),
@@ -371,7 +402,7 @@ void AgendaEventRow::paintEvent(QPaintEvent *)
 
 void AgendaEventRow::contextMenuEvent(QContextMenuEvent *event)
 {
-    emit rowContextRequested(m_event.id, event->globalPos());
+    emit rowContextRequested(m_events.at(m_index).id, event->globalPos());
     event->accept();
 }
 
@@ -379,7 +410,7 @@ AgendaTaskRow::AgendaTaskRow(AppState *state, const Task &task, const AgendaRowC
     : QWidget(parent), m_state(state), m_task(task)
 {
     setUpRow(this, QStringLiteral("agendaTaskRow"));
-    m_color = agendaColorName(task.color, task.calendarId, context.calendarColors);
+    m_color = rowColorName(task.color, task.calendarId, context);
     m_title = task.title.isEmpty() ? tr("(Untitled)") : task.title;
     m_completed = isTaskCompleted(task);
     m_overdue = isTaskOverdue(task);

@@ -15,6 +15,10 @@ struct AgendaRowContext
 {
     QHash<QString, QString> calendarColors;  // calendar id -> stored colour text
     QSet<QString> syncableCalendarIds;
+    // Texts the rows of a load share rather than each making its own: the colour name of a
+    // calendar (for rows without a colour of their own) and the shown times by minute of the day.
+    mutable QHash<QString, QString> calendarColorNames;
+    mutable QHash<int, QString> timeTexts;
 };
 
 // A wrapped text's height at a width, from its one-line size measured once: only a text wider
@@ -43,9 +47,13 @@ class AgendaEventRow : public QWidget
 
 public:
     AgendaEventRow(AppState *state, const Event &event, const AgendaRowContext &context, QWidget *parent = nullptr);
+    // The occurrence `events[index]`: the row keeps the list (shared, not copied) rather than a
+    // copy of the occurrence, as a busy agenda holds thousands of rows of one load.
+    AgendaEventRow(AppState *state, const QList<Event> &events, qsizetype index, const AgendaRowContext &context,
+                   QWidget *parent = nullptr);
     ~AgendaEventRow() override;
 
-    const Event &event() const { return m_event; }
+    const Event &event() const { return m_events.at(m_index); }
     QString colorText() const { return m_color; }
     // The texts shown, for tests: start, end (or "All-day"), title, location; markers.
     QStringList shownTexts() const;
@@ -76,7 +84,8 @@ private:
     int titleWidth(int width) const;
 
     AppState *m_state;
-    Event m_event;
+    QList<Event> m_events;
+    qsizetype m_index = 0;
     QString m_color;
     QString m_startText;  // the start time, or "All-day"
     QString m_endText;

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -365,6 +367,48 @@ private slots:
         QTRY_VERIFY(!agenda->isBuilding());
         QCOMPARE(listed(*agenda), expected);
         QCOMPARE(agenda->shownDays().size(), 30);
+    }
+
+    // A long list makes its rows ahead of what is shown only so far; scrolling near the last row
+    // made makes more, and the list ends as one read of the range makes it.
+    void longListMakesFarRowsWhenScrolledNear()
+    {
+        QList<Event> events;
+        for (int day = 0; day < 30; ++day) {
+            for (int k = 0; k < 10; ++k) {
+                const QDateTime start(today.addDays(day), QTime(8, 0).addSecs(k * 1800));
+                events.append(makeEvent(QStringLiteral("e%1-%2").arg(day).arg(k), start, start.addSecs(1200)));
+            }
+        }
+        QVERIFY(storeEvents(state, events));
+        const auto clock = [] { return QDateTime(today, QTime(6, 0)); };
+        AgendaListWidget oneGo(state, false, 30, QString());
+        oneGo.setClock(clock);
+        oneGo.reload();
+        oneGo.finishBuilding();
+        const QMap<QDate, QStringList> expected = listed(oneGo);
+        QCOMPARE(expected.size(), 30);
+        QCOMPARE(oneGo.items().size(), 330);
+
+        QWidget window;
+        auto *agenda = new AgendaListWidget(state, false, 30, QString(), &window);
+        agenda->setClock(clock);
+        window.resize(400, 600);
+        agenda->resize(400, 600);
+        window.show();
+        agenda->reload();
+        QTRY_VERIFY(!agenda->isBuilding());
+        const QList<QWidget *> shownBefore = agenda->items();
+        QVERIFY(shownBefore.size() < 330);
+
+        auto *bar = agenda->findChild<QScrollArea *>()->verticalScrollBar();
+        for (int pass = 0; pass < 20 && agenda->items().size() < 330; ++pass) {
+            bar->setValue(bar->maximum());
+            QTRY_VERIFY(!agenda->isBuilding());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(listed(*agenda), expected);
+        QCOMPARE(agenda->items().mid(0, shownBefore.size()), shownBefore);  // the rows made stay
     }
 
     void reloadWhileARowMenuIsOpen()
