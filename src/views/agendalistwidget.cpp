@@ -31,7 +31,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 namespace {
@@ -634,7 +633,6 @@ void AgendaListWidget::makeRowsNearView()
 
 void AgendaListWidget::finishBuilding()
 {
-    m_buildLimit = std::numeric_limits<int>::max();
     while (isBuilding())
         buildNextStep(0, int(m_plan.size()));
     m_sliceTimer->stop();

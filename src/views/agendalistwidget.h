@@ -46,7 +46,8 @@ public:
     // The clock the agenda reads "now" and today from; the system clock by default.
     void setClock(std::function<QDateTime()> clock);
     // Does in one go what the last reload left to the event loop: reads the rest of the range
-    // when only its first days were read, and makes every row still waiting for its slice.
+    // when only its first days were read, and makes every row still waiting for its slice (not
+    // those waiting for the list to be scrolled near them).
     void finishBuilding();
     // Whether the last reload left work to the event loop (a read or rows). Rows well below the
     // part of a long list made so far wait until it is scrolled near them, and do not count.

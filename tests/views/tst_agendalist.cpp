@@ -374,32 +374,28 @@ private slots:
     void longListMakesFarRowsWhenScrolledNear()
     {
         QList<Event> events;
+        QMap<QDate, QStringList> expected;
         for (int day = 0; day < 30; ++day) {
             for (int k = 0; k < 10; ++k) {
                 const QDateTime start(today.addDays(day), QTime(8, 0).addSecs(k * 1800));
-                events.append(makeEvent(QStringLiteral("e%1-%2").arg(day).arg(k), start, start.addSecs(1200)));
+                const QString id = QStringLiteral("e%1-%2").arg(day).arg(k);
+                events.append(makeEvent(id, start, start.addSecs(1200)));
+                expected[today.addDays(day)].append(id);
             }
         }
         QVERIFY(storeEvents(state, events));
-        const auto clock = [] { return QDateTime(today, QTime(6, 0)); };
-        AgendaListWidget oneGo(state, false, 30, QString());
-        oneGo.setClock(clock);
-        oneGo.reload();
-        oneGo.finishBuilding();
-        const QMap<QDate, QStringList> expected = listed(oneGo);
-        QCOMPARE(expected.size(), 30);
-        QCOMPARE(oneGo.items().size(), 330);
-
         QWidget window;
         auto *agenda = new AgendaListWidget(state, false, 30, QString(), &window);
-        agenda->setClock(clock);
+        agenda->setClock([] { return QDateTime(today, QTime(6, 0)); });
         window.resize(400, 600);
         agenda->resize(400, 600);
         window.show();
         agenda->reload();
         QTRY_VERIFY(!agenda->isBuilding());
-        const QList<QWidget *> shownBefore = agenda->items();
-        QVERIFY(shownBefore.size() < 330);
+        agenda->finishBuilding();  // the rows far below wait for the list to be scrolled
+        const QList<QWidget *> madeFirst = agenda->items();
+        QVERIFY(madeFirst.size() > 30);
+        QVERIFY(madeFirst.size() < 330);
 
         auto *bar = agenda->findChild<QScrollArea *>()->verticalScrollBar();
         for (int pass = 0; pass < 20 && agenda->items().size() < 330; ++pass) {
@@ -408,7 +404,7 @@ private slots:
             QCoreApplication::processEvents();
         }
         QCOMPARE(listed(*agenda), expected);
-        QCOMPARE(agenda->items().mid(0, shownBefore.size()), shownBefore);  // the rows made stay
+        QCOMPARE(agenda->items().mid(0, madeFirst.size()), madeFirst);  // the rows made stay
     }
 
     void reloadWhileARowMenuIsOpen()
