@@ -31,7 +31,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -244,15 +243,8 @@ QList<QDate> AgendaListWidget::shownDays() const
 
 void AgendaListWidget::startPage()
 {
-    if (m_sparePage) {
-        // Hidden like a new page, so that its first rows are shown with it; with no rows, hiding
-        // it is cheap.
-        m_page = std::exchange(m_sparePage, nullptr);
-        m_page->hide();
-    } else {
-        m_page = new QWidget(m_container);
-        m_page->setObjectName(QStringLiteral("agendaListPage"));
-    }
+    m_page = new QWidget(m_container);
+    m_page->setObjectName(QStringLiteral("agendaListPage"));
     m_list = new QVBoxLayout(m_page);
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(0);
@@ -290,10 +282,7 @@ void AgendaListWidget::disposeSlice()
         QWidget *page = m_retiredPages.first();
         if (page->children().isEmpty()) {
             m_retiredPages.removeFirst();
-            if (m_sparePage)
-                delete page;
-            else
-                m_sparePage = page;
+            delete page;
             continue;
         }
         // A block's rows one at a time (its layout with them), then the empty block.

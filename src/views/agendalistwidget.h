@@ -22,7 +22,8 @@ class QVBoxLayout;
 // tasks, for the calendars of the active group after the filter rules. It reloads 120 ms after
 // the last change notice (events, tasks, calendars, rules, group, current date) and once a
 // minute; a reload that finds the same contents keeps its rows. Rows beyond the first screen are
-// made in short slices from the event loop, and a newer reload drops the unfinished ones. When the
+// made in short slices from the event loop, and a newer reload drops the unfinished ones; a long
+// list makes a few screens of rows ahead and the rest as it is scrolled near them. When the
 // first days of the range fill the first screen, a reload reads only them and the rest of the
 // range follows from the event loop; the rows end as one read of the whole range makes them.
 class AgendaListWidget : public QWidget
@@ -137,9 +138,6 @@ private:
     QVBoxLayout *m_list = nullptr;  // the page's blocks of items, then a stretch
     QWidget *m_block = nullptr;     // the block new items go into (each slice starts its own)
     QList<QWidget *> m_retiredPages;
-    // An emptied retired page kept for the next reload. Deleting a shown child of the container
-    // makes the container lay out the current page again; an empty page put back costs nothing.
-    QWidget *m_sparePage = nullptr;
     QTimer *m_sliceTimer = nullptr;
     QTimer *m_disposeTimer = nullptr;
     QTimer *m_debounce = nullptr;
