@@ -1,5 +1,6 @@
 // The occurrence source over the generated 100,000-event file: navigating to a new day, week and
-// month with warm caches, the reload after one event is edited, a year, the first week after
+// month with warm caches, the reload after one event is edited or after a notice naming calendars
+// not known, a year, the first week after
 // start (cold caches), the filter rules over 20,000 occurrences, and the floor: an index range
 // scan of the same rows through the SQLite C API plus expanding the same series to starts only.
 // Peak heap of the source with a month loaded is reported as a counter.
@@ -312,6 +313,44 @@ void BM_YearPerCalendarReloadAfterEdit(benchmark::State &state)
     state.counters["occurrences"] = double(shown);
 }
 
+// The busy month reloaded after a notice naming calendars not known: arg 0, one that no write of
+// this file made (a relayed notice; the stores' write counts show nothing changed); arg 1, a
+// change made with plain SQL and announced for calendars not known, after which every calendar
+// is read again.
+void BM_ReloadAfterUnknownNotice(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const auto [from, to] = rangeOf(Month, 0);
+    const bool written = state.range(0) != 0;
+    Occurrences loaded = f.stores->source->load(from, to);
+    const QString edited = loaded.events.value(loaded.events.size() / 2).id;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (written) {
+            sqlite3_stmt *statement = nullptr;
+            BenchData::check(sqlite3_prepare_v2(f.bare, "UPDATE events SET title = ? WHERE id = ?", -1, &statement,
+                                                nullptr),
+                             f.bare, "prepare");
+            const QByteArray title = QStringLiteral("Plain %1").arg(++round).toUtf8();
+            const QByteArray id = edited.toUtf8();
+            sqlite3_bind_text(statement, 1, title.constData(), int(title.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(statement, 2, id.constData(), int(id.size()), SQLITE_TRANSIENT);
+            BenchData::check(sqlite3_step(statement) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR, f.bare, "update");
+            sqlite3_finalize(statement);
+            f.stores->events->notifyChanged(QString());
+            settle(*f.stores);
+        } else {
+            emit f.stores->events->eventsChanged({QString()}, ChangeOrigin::Sync);
+        }
+        state.ResumeTiming();
+        loaded = f.stores->source->load(from, to);
+        benchmark::DoNotOptimize(loaded.events.constData());
+    }
+    state.counters["occurrences"] = double(loaded.events.size());
+    state.SetLabel(written ? "plain change announced" : "nothing written");
+}
+
 void BM_FirstWeekCold(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -476,6 +515,7 @@ BENCHMARK(BM_Navigate)->DenseRange(Day, Month)->Unit(benchmark::kMillisecond)->U
 BENCHMARK(BM_ReloadAfterEdit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_Navigate)->Arg(Year)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_YearPerCalendarReloadAfterEdit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_ReloadAfterUnknownNotice)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_FirstWeekCold)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_ApplyFilterRules)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApplyFilterRulesOwnList)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -175,8 +175,8 @@ struct OccurrenceSource::Cache
     // The store's count of writes per calendar when its rows were last read here: a write not yet
     // announced (notices are coalesced) still makes the next load read the calendar again.
     QHash<QString, quint64> readAtChange;
-    // The answers of recent ranges; an event notice drops the named calendars' slices, any other
-    // change all of them.
+    // The answers of recent ranges; an event notice or a moved count drops the calendars' slices,
+    // any other change all of them.
     std::vector<CacheRange> ranges;
     quint64 useClock = 0;
 
@@ -215,10 +215,6 @@ OccurrenceSource::CacheRange &OccurrenceSource::Cache::rangeFor(qint64 fromMs, q
 
 void OccurrenceSource::Cache::dropSlices(const QSet<QString> &calendarIds)
 {
-    if (calendarIds.contains(QString())) {
-        ranges.clear();
-        return;
-    }
     for (CacheRange &range : ranges) {
         for (const QString &id : calendarIds) {
             const auto found = range.slices.find(id);
@@ -363,22 +359,19 @@ void OccurrenceSource::invalidateRules()
 
 void OccurrenceSource::invalidateEvents(const QSet<QString> &calendarIds)
 {
-    m_cache->dropSlices(calendarIds);
-    const auto keep = [this](QList<Cache::UnboundedRow> &rows) {
-        for (Cache::UnboundedRow &row : rows)
-            m_cache->reusable.insert(row.event.id, std::move(row));
-    };
-    if (calendarIds.contains(QString())) {
-        for (QList<Cache::UnboundedRow> &rows : m_cache->unbounded)
-            keep(rows);
-        m_cache->unbounded.clear();
-        return;
-    }
-    for (const QString &id : calendarIds) {
+    // An empty id (calendars not known) drops nothing here. The store counts every write against
+    // its calendar before the notice goes out, and a change it cannot place against all of them;
+    // a load reads again each of its calendars whose count moved since its rows were read. So
+    // only what a write may have touched is read again, not every calendar's series.
+    QSet<QString> named = calendarIds;
+    named.remove(QString());
+    m_cache->dropSlices(named);
+    for (const QString &id : std::as_const(named)) {
         const auto found = m_cache->unbounded.find(id);
         if (found == m_cache->unbounded.end())
             continue;
-        keep(*found);
+        for (Cache::UnboundedRow &row : *found)
+            m_cache->reusable.insert(row.event.id, std::move(row));
         m_cache->unbounded.erase(found);
     }
 }

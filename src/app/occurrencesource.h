@@ -54,7 +54,9 @@ QColor validColor(const QString &text);
 // per calendar the recurring masters and events without an end (so a load reads only the
 // range's own rows, by index), and the answers of a few recent ranges split per calendar (an
 // event notice drops only the named calendars' parts; ranges over six weeks are kept only for
-// single calendars). It follows the stores' change signals and announces every change that can
+// single calendars). A calendar's kept rows and answers also go when the event store's count of
+// its writes has moved since they were read, so a notice naming calendars not known drops only
+// what a write touched. It follows the stores' change signals and announces every change that can
 // alter an answer by `changed`, once per notice. Occurrences carry no raw iCalendar text
 // and, unless a rule matches on it, no description: load the whole record by id to show them.
 // GUI thread only; the stores are not owned and must outlive it.

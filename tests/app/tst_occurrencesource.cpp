@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QThread>
 #include <QTimer>
 #include <QTimeZone>
@@ -357,10 +358,28 @@ private slots:
         QSignalSpy changed(state->occurrences, &OccurrenceSource::changed);
         QSignalSpy noticed(state->events, &EventRepository::eventsChanged);
         for (int round = 0; round < 60; ++round) {
-            const int action = random.bounded(13);
+            const int action = random.bounded(15);
             noticed.clear();
             bool wroteEvents = true;
-            if (action == 9 && !stored.isEmpty()) {
+            if (action == 13 && !stored.isEmpty()) {
+                // A change made with plain SQL and announced for calendars not known: a row moves
+                // to another calendar (a series takes its overrides' pairing with it or leaves it).
+                QSqlQuery query(state->database->connection());
+                QVERIFY(query.prepare(QStringLiteral("UPDATE events SET calendar_id = ?, title = ? WHERE id = ?")));
+                query.addBindValue(calendarIds.at(random.bounded(int(calendarIds.size()))));
+                query.addBindValue(QStringLiteral("Title %1").arg(random.bounded(6)));
+                query.addBindValue(stored.at(random.bounded(int(stored.size()))));
+                QVERIFY(query.exec());
+                state->events->notifyChanged(QString());
+            } else if (action == 14) {
+                // Notices of calendars not known that change nothing: one a write of a row that
+                // is not there sends, and one relayed from elsewhere that wrote nothing here.
+                QVERIFY(state->events->remove(QStringLiteral("no-such-event")));
+                QVERIFY(noticed.wait(2000));
+                compareRanges(round);
+                emit state->events->eventsChanged({QString()}, ChangeOrigin::Sync);
+                wroteEvents = false;
+            } else if (action == 9 && !stored.isEmpty()) {
                 // An edit through the worker thread's connection, announced by relay.
                 const Event event = randomEvent(stored.at(random.bounded(int(stored.size()))));
                 bool written = false;
