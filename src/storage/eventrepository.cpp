@@ -1204,14 +1204,21 @@ bool EventRepository::loadRangeBounds()
         return true;
     const double longDays = double(longEventSeconds) / 86400.0;
     // One pass over the table in storage order: cheaper than any index, which would look every
-    // row up again in the table.
+    // row up again in the table. Each stored time is read as a day number once per row: the
+    // innermost query works them out, and its LIMIT (which keeps none out) keeps SQLite from
+    // merging it into the queries above, which would work them out again for every use.
+    QString condition = boundedCondition;
+    condition.replace(QLatin1String("julianday(start_time)"), QLatin1String("start_day"))
+        .replace(QLatin1String("julianday(end_time)"), QLatin1String("end_day"));
     QSqlQuery query(m_database->connection());
     query.setForwardOnly(true);
     if (!query.prepare(QStringLiteral("SELECT MAX(d) FILTER (WHERE b AND d <= ?), json_group_array(id) FILTER (WHERE b AND d > ?), "
                                       "json_group_array(json_array(id, calendar_id)) FILTER (WHERE NOT b AND deleted_at IS NULL) "
-                                      "FROM (SELECT id, calendar_id, deleted_at, (%1) AS b, "
-                                      "julianday(end_time) - julianday(start_time) AS d FROM events NOT INDEXED)")
-                           .arg(boundedCondition)))
+                                      "FROM (SELECT id, calendar_id, deleted_at, (%1) AS b, end_day - start_day AS d "
+                                      "FROM (SELECT id, calendar_id, deleted_at, recurrence_rule, end_time, "
+                                      "julianday(start_time) AS start_day, julianday(end_time) AS end_day "
+                                      "FROM events NOT INDEXED LIMIT -1))")
+                           .arg(condition)))
         return false;
     query.bindValue(0, longDays);
     query.bindValue(1, longDays);
