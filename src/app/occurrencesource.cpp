@@ -344,11 +344,28 @@ void OccurrenceSource::invalidateCalendars()
 {
     m_cache->calendarsValid = false;
     m_cache->groupValid = false;
-    // Removing a calendar or an account deletes its events without an event notice.
-    m_cache->unbounded.clear();
-    m_cache->reusable.clear();
-    m_cache->ranges.clear();
-    m_cache->readAtChange.clear();
+    // What is kept of a calendar's events depends on its events alone, not on its name, colour
+    // or account. Only removing a calendar or an account deletes events, those of the calendars
+    // it removes, without an event notice; the stores announce each removal as it is made, so a
+    // calendar removed shows missing here even when it is made again under its id afterwards.
+    // Everything kept of calendars that are not live goes.
+    QSet<QString> live;
+    if (m_calendars) {
+        for (const Calendar &calendar : m_calendars->getAll())
+            live.insert(calendar.id);
+    }
+    const auto gone = [&live](const QString &id) { return !live.contains(id); };
+    m_cache->unbounded.removeIf([&gone](const auto &item) { return gone(item.key()); });
+    m_cache->reusable.removeIf([&gone](const auto &item) { return gone(item.value().event.calendarId); });
+    m_cache->readAtChange.removeIf([&gone](const auto &item) { return gone(item.key()); });
+    for (CacheRange &range : m_cache->ranges) {
+        range.slices.removeIf([&gone, &range](const auto &item) {
+            if (!gone(item.key()))
+                return false;
+            range.size -= item.value().events.size();
+            return true;
+        });
+    }
 }
 
 void OccurrenceSource::invalidateRules()

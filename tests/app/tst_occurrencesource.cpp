@@ -358,10 +358,21 @@ private slots:
         QSignalSpy changed(state->occurrences, &OccurrenceSource::changed);
         QSignalSpy noticed(state->events, &EventRepository::eventsChanged);
         for (int round = 0; round < 60; ++round) {
-            const int action = random.bounded(15);
+            const int action = random.bounded(16);
             noticed.clear();
             bool wroteEvents = true;
-            if (action == 13 && !stored.isEmpty()) {
+            if (action == 15) {
+                // A calendar removed with its events and made again under its id, empty: the
+                // other calendars' rows are not touched and are kept.
+                const QString id = calendarIds.at(1 + random.bounded(int(calendarIds.size()) - 1));
+                const Calendar calendar = *state->calendars->getById(id);
+                QVERIFY(state->calendars->hardDelete(id));
+                if (random.bounded(2))
+                    compareRanges(round);
+                QVERIFY(state->calendars->insert(calendar));
+                stored.removeIf([&](const QString &event) { return !state->events->getById(event); });
+                wroteEvents = false;
+            } else if (action == 13 && !stored.isEmpty()) {
                 // A change made with plain SQL and announced for calendars not known: a row moves
                 // to another calendar (a series takes its overrides' pairing with it or leaves it).
                 QSqlQuery query(state->database->connection());
