@@ -1,8 +1,8 @@
 // The occurrence source over the generated 100,000-event file: navigating to a new day, week and
-// month with warm caches, the reload after one event is edited or after a notice naming calendars
-// not known, a year, the first week after
-// start (cold caches), the filter rules over 20,000 occurrences, and the floor: an index range
-// scan of the same rows through the SQLite C API plus expanding the same series to starts only.
+// month with warm caches, the reload after one event is edited, after a notice naming calendars
+// not known or after a change of calendars, a year, the first week after start (cold caches),
+// the filter rules over 20,000 occurrences, and the floor: an index range scan of the same rows
+// through the SQLite C API plus expanding the same series to starts only.
 // Peak heap of the source with a month loaded is reported as a counter.
 #include "app/occurrencesource.h"
 #include "model/filterrules.h"
@@ -351,6 +351,25 @@ void BM_ReloadAfterUnknownNotice(benchmark::State &state)
     state.SetLabel(written ? "plain change announced" : "nothing written");
 }
 
+// The busy month reloaded after a calendar's sync state is stored, as every sync round does: a
+// change of calendars that leaves every event as it was.
+void BM_ReloadAfterCalendarChange(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const auto [from, to] = rangeOf(Month, 0);
+    Occurrences loaded = f.stores->source->load(from, to);
+    const QString calendarId = f.data.calendarIds.value(0);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.stores->calendars->updateSyncState(calendarId, QStringLiteral("ctag-%1").arg(++round), QString(), QString());
+        state.ResumeTiming();
+        loaded = f.stores->source->load(from, to);
+        benchmark::DoNotOptimize(loaded.events.constData());
+    }
+    state.counters["occurrences"] = double(loaded.events.size());
+}
+
 void BM_FirstWeekCold(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -516,6 +535,7 @@ BENCHMARK(BM_ReloadAfterEdit)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 BENCHMARK(BM_Navigate)->Arg(Year)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_YearPerCalendarReloadAfterEdit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_ReloadAfterUnknownNotice)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_ReloadAfterCalendarChange)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_FirstWeekCold)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_ApplyFilterRules)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApplyFilterRulesOwnList)->Unit(benchmark::kMillisecond)->UseRealTime();
