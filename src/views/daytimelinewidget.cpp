@@ -232,7 +232,7 @@ void DayTimelineWidget::paintEvent(QPaintEvent *event)
     QColor shade = pal.color(QPalette::WindowText);
     shade.setAlpha(18);
     for (const QRect &area : workingHoursRects())
-        painter.fillRect(area, shade);
+        fillTranslucentRect(painter, area, shade);
 
     painter.setPen(pal.color(QPalette::Mid));
     for (int i = 0; i <= 24; ++i)

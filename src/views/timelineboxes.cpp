@@ -173,6 +173,21 @@ bool blitsLikeFills(const QPainter &painter)
 
 } // namespace
 
+void fillTranslucentRect(QPainter &painter, const QRect &rect, const QColor &color)
+{
+    // The raster engine blends a translucent fill of 96 rows or more on its thread pool, and
+    // starting and waiting for those threads costs more than the blend of a box or a band of the
+    // grid. Bands of fewer rows stay on this thread; every pixel is blended the same way.
+    constexpr int bandRows = 64;
+    if (color.alpha() == 255 || rect.height() <= bandRows || !blitsLikeFills(painter)) {
+        painter.fillRect(rect, color);
+        return;
+    }
+    const int bottom = rect.top() + rect.height();
+    for (int y = rect.top(); y < bottom; y += bandRows)
+        painter.fillRect(QRect(rect.left(), y, rect.width(), std::min(bandRows, bottom - y)), color);
+}
+
 void fillRoundedBox(QPainter &painter, const QRect &rect, const QBrush &brush)
 {
     // A box of 8 rows or more is its four corner rows from the template of its width, the same
@@ -205,7 +220,7 @@ void fillRoundedBox(QPainter &painter, const QRect &rect, const QBrush &brush)
         painter.fillRect(QRect(x + cornerRows, bottomBand, middleWidth, cornerRows), color);
     }
     if (rect.height() > 2 * cornerRows)
-        painter.fillRect(QRect(x, top + cornerRows, rect.width(), rect.height() - 2 * cornerRows), color);
+        fillTranslucentRect(painter, QRect(x, top + cornerRows, rect.width(), rect.height() - 2 * cornerRows), color);
 }
 
 void TimelineTextCache::use(const TimelineBoxFonts &fonts, const QString &timeFormat)

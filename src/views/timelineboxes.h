@@ -169,6 +169,10 @@ QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const QL
 // ends when the end falls on a later local date. Times are shown in local time in `timeFormat`.
 QString timelineTimeText(const QDateTime &start, const std::optional<QDateTime> &end, const QString &timeFormat);
 
+// `QPainter::fillRect(rect, color)`, pixel for pixel; a tall translucent fill on the raster engine
+// is done in bands on this thread.
+void fillTranslucentRect(QPainter &painter, const QRect &rect, const QColor &color);
+
 // Fills `rect` with the painter's brush and no pen, with corners of radius 4, as
 // `QPainter::drawRoundedRect(rect, 4, 4)` does.
 void fillRoundedBox(QPainter &painter, const QRect &rect, const QBrush &brush);

@@ -258,13 +258,13 @@ void WeekTimelineWidget::paintEvent(QPaintEvent *event)
     shade.setAlpha(18);
     for (const QRect &area : workingHoursShading(m_workdayStart, m_workdayEnd, H, timelineGutterWidth,
                                                  R * m_dayCount, height()))
-        painter.fillRect(area, shade);
+        fillTranslucentRect(painter, area, shade);
 
     const std::optional<int> today = todayColumn();
     if (today) {
         QColor highlight = pal.color(QPalette::Highlight);
         highlight.setAlpha(20);
-        painter.fillRect(QRect(timelineGutterWidth + R * *today, 0, R, height()), highlight);
+        fillTranslucentRect(painter, QRect(timelineGutterWidth + R * *today, 0, R, height()), highlight);
     }
 
     painter.setPen(pal.color(QPalette::Mid));

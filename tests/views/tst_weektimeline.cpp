@@ -479,6 +479,54 @@ private slots:
         QCOMPARE(paint(false), paint(true));
     }
 
+    // The grid's tall translucent bands, filled in bands of rows, match one fill pixel for pixel,
+    // also translated, clipped through a band's edge, and under a scale (which takes the one fill).
+    void translucentBandsMatchOneFill()
+    {
+        struct Case
+        {
+            QRect rect;
+            QColor color;
+            QTransform transform;
+            QRect clip;
+        };
+        const QColor shade(30, 30, 30, 18);
+        const QList<Case> cases = {
+            {QRect(10, 0, 90, 250), shade, {}, {}},
+            {QRect(3, 5, 31, 64), QColor(66, 133, 244, 96), {}, {}},
+            {QRect(3, 5, 31, 65), QColor(66, 133, 244, 96), {}, {}},
+            {QRect(0, 11, 120, 229), QColor(66, 133, 244, 20), QTransform::fromTranslate(7, -9), {}},
+            {QRect(0, 11, 120, 229), shade, {}, QRect(5, 60, 40, 90)},
+            {QRect(0, 11, 120, 229), QColor(11, 128, 67), {}, {}},
+            {QRect(4, 4, 60, 200), shade, QTransform::fromScale(1.5, 1.25), {}},
+        };
+        QImage background(240, 260, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < background.height(); ++y) {
+            for (int x = 0; x < background.width(); ++x)
+                background.setPixel(x, y, (x + 2 * y) % 5 ? qRgb(250, 250, 250) : qRgb(40, 90, 200));
+        }
+        for (const Case &c : cases) {
+            const auto paint = [&](bool banded) {
+                QImage image = background;
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setTransform(c.transform);
+                if (!c.clip.isNull())
+                    painter.setClipRect(c.clip);
+                if (banded)
+                    fillTranslucentRect(painter, c.rect, c.color);
+                else
+                    painter.fillRect(c.rect, c.color);
+                return image;
+            };
+            QVERIFY2(paint(true) == paint(false), qPrintable(QStringLiteral("rect %1,%2 %3x%4")
+                                                                 .arg(c.rect.x())
+                                                                 .arg(c.rect.y())
+                                                                 .arg(c.rect.width())
+                                                                 .arg(c.rect.height())));
+        }
+    }
+
     void icsDropsGoThroughThePort()
     {
         // Drop events reach a widget only during a real drag; the handler is called directly.
