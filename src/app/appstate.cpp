@@ -145,6 +145,8 @@ AppState::AppState(QObject *parent)
     : QObject(parent)
     , sync(new SyncCoordinator(this))
     , navigation(new Navigation(this))
+    , selection(new Selection(this))
+    , selectedEventId(selection->m_selectedEventId)
     , currentDate(navigation->m_currentDate)
     , viewMode(navigation->m_viewMode)
     , weekHorizon(navigation->m_weekHorizon)
@@ -155,6 +157,7 @@ AppState::AppState(QObject *parent)
     connect(navigation, &Navigation::currentDateChanged, this, &AppState::currentDateChanged);
     connect(navigation, &Navigation::viewModeChanged, this, &AppState::viewModeChanged);
     connect(navigation, &Navigation::weekHorizonChanged, this, &AppState::weekHorizonChanged);
+    connect(selection, &Selection::selectedEventChanged, this, &AppState::selectedEventChanged);
     syncDebounceTimer = sync->fallbackTimer();
     connect(sync, &SyncCoordinator::syncNowRequested, this, &AppState::syncNowRequested);
     connect(sync, &SyncCoordinator::syncBusyChanged, this, [this](bool busy) {
@@ -448,10 +451,7 @@ void AppState::setActiveViewId(const QString &viewId)
 
 void AppState::setSelectedEventId(const QString &eventId)
 {
-    if (eventId == selectedEventId)
-        return;
-    selectedEventId = eventId;
-    emit selectedEventChanged(eventId);
+    selection->setSelectedEventId(eventId);
 }
 
 void AppState::setCurrentDate(const QDate &date)

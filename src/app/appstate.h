@@ -2,6 +2,7 @@
 
 #include "account/clientconfig.h"
 #include "app/navigation.h"
+#include "app/selection.h"
 
 #include <QDate>
 #include <QList>
@@ -60,8 +61,8 @@ bool isAcceptedServiceEndpoint(const QUrl &url);
 // repositories and the long-lived services (created by `initialize`), and holds the user
 // interface state they share, announcing every change by a signal. Lasting state is written to
 // the preferences at once. It is a facade over focused parts: the stores, `viewSettings`,
-// `occurrences`, `navigation` and `sync`; new code takes the narrowest of these instead of the
-// hub. GUI thread only.
+// `occurrences`, `navigation`, `selection` and `sync`; new code takes the narrowest of these
+// instead of the hub. GUI thread only.
 class AppState : public QObject
 {
     Q_OBJECT
@@ -130,6 +131,8 @@ public:
     // The shown date, view mode and horizon with their history; the fields of the same names
     // below refer to its state. Exists from construction.
     Navigation *navigation = nullptr;
+    // The selected event; `selectedEventId` below refers to its state. Exists from construction.
+    Selection *selection = nullptr;
     // Created by their own subsystems once they exist; null until then.
     Weather::Service *weather = nullptr;
     VelAccount::Client *accountClient = nullptr;
@@ -138,7 +141,7 @@ public:
     Invitations::Service *invitations = nullptr;
 
     QString activeViewId;
-    QString selectedEventId;
+    QString &selectedEventId;
     QDate &currentDate;
     QString &viewMode;
     int hourHeight = 56;

@@ -63,7 +63,7 @@ CalendarPage makeCalendarPage(const QString &mode, AppState *state, ViewArea *ar
     const auto firstDay = [settings] { return settings ? settings->firstDayOfWeek() : Qt::Monday; };
 
     if (mode == u"day") {
-        auto *view = new DayView(state);
+        auto *view = new DayView(occurrences, settings, state->selection, viewActionContextOf(state));
         view->setDate(navigation->currentDate());
         CalendarPage page;
         page.widget = view;
@@ -74,7 +74,8 @@ CalendarPage makeCalendarPage(const QString &mode, AppState *state, ViewArea *ar
     }
 
     if (mode == u"week" || mode == u"days") {
-        auto *view = new WeekView(state, mode == u"week");
+        auto *view = new WeekView(navigation, occurrences, settings, state->selection, weather,
+                                  viewActionContextOf(state), mode == u"week");
         view->setDate(navigation->currentDate());
         CalendarPage page;
         page.widget = view;

@@ -25,8 +25,13 @@ constexpr int boxRightMargin = 8;
 } // namespace
 
 DayTimelineWidget::DayTimelineWidget(AppState *state, QWidget *parent)
+    : DayTimelineWidget(viewActionContextOf(state), parent)
+{
+}
+
+DayTimelineWidget::DayTimelineWidget(const ViewActionContext &actions, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_actions(actions)
 {
 }
 
@@ -478,7 +483,7 @@ void DayTimelineWidget::dropEvent(QDropEvent *event)
         dropTime = QDateTime(m_date, time, Qt::LocalTime);
     }
     const QPoint globalPos = mapToGlobal(event->position().toPoint());
-    if (handleViewDrop(m_state, event->mimeData(), dropTime, false, globalPos, this))
+    if (handleViewDrop(m_actions, event->mimeData(), dropTime, false, globalPos, this))
         event->acceptProposedAction();
     else
         event->ignore();

@@ -4,6 +4,7 @@
 #include "views/timelineboxes.h"
 #include "views/timelinedrag.h"
 #include "views/timelinehitrect.h"
+#include "views/viewactioncontext.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -28,7 +29,9 @@ class DayTimelineWidget : public QWidget
     Q_OBJECT
 
 public:
-    // The state is not owned and may be null; painting reads nothing from it.
+    // Dropped tasks and .ics files go through the action context; painting reads nothing from it.
+    explicit DayTimelineWidget(const ViewActionContext &actions, QWidget *parent = nullptr);
+    // The same over the state hub's parts; the state is not owned and may be null.
     explicit DayTimelineWidget(AppState *state = nullptr, QWidget *parent = nullptr);
     ~DayTimelineWidget() override;
 
@@ -110,7 +113,7 @@ private:
     void ensureLayout() const;
     void paintDragPreview(QPainter &painter) const;
 
-    AppState *m_state;
+    ViewActionContext m_actions;
     QList<Event> m_occurrences;
     QHash<QString, QString> m_calendarColors;
     QSet<QString> m_dimmedIds;

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/occurrencesource.h"
+#include "app/selection.h"
 #include "app/viewsettings.h"
 #include "storage/calendar.h"
 #include "views/alldaystrip.h"
@@ -27,8 +28,16 @@ const QString dayMode = QStringLiteral("day");
 } // namespace
 
 DayView::DayView(AppState *state, QWidget *parent)
+    : DayView(state->occurrences, state->viewSettings, state->selection, viewActionContextOf(state), parent)
+{
+}
+
+DayView::DayView(OccurrenceSource *occurrences, ViewSettings *settings, Selection *selection,
+                 const ViewActionContext &actions, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_occurrences(occurrences)
+    , m_settings(settings)
+    , m_actions(actions)
     , m_date(QDate::currentDate())
 {
     auto *layout = new QVBoxLayout(this);
@@ -41,14 +50,13 @@ DayView::DayView(AppState *state, QWidget *parent)
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
 
-    m_timeline = new DayTimelineWidget(state);
+    m_timeline = new DayTimelineWidget(actions);
     m_timeline->setMinimumWidth(640);
     m_timeline->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_timeline->setMouseTracking(true);
     m_timeline->setFocusPolicy(Qt::ClickFocus);
     m_timeline->setAcceptDrops(true);
 
-    ViewSettings *settings = state->viewSettings;
     m_timeline->setHourHeight(settings->hourHeight());
     m_timeline->setWorkingHours(settings->workdayStart(), settings->workdayEnd());
     m_timeline->setCompact(settings->isCompact(dayMode));
@@ -57,7 +65,7 @@ DayView::DayView(AppState *state, QWidget *parent)
     layout->addWidget(m_scrollArea);
 
     connect(m_timeline, &DayTimelineWidget::zoomRequested, this, [this](int notches) {
-        m_state->setHourHeight(m_state->viewSettings->hourHeight() + 8 * notches);
+        m_settings->setHourHeight(m_settings->hourHeight() + 8 * notches);
     });
     connect(settings, &ViewSettings::hourHeightChanged, this, [this](int pixels) {
         m_timeline->setHourHeight(pixels);
@@ -71,15 +79,21 @@ DayView::DayView(AppState *state, QWidget *parent)
     connect(settings, &ViewSettings::timeFormatChanged, this, [this, settings]() {
         m_timeline->setTimeFormat(settings->timeFormat());
     });
-    connect(state->occurrences, &OccurrenceSource::changed, this, &DayView::reloadWhenSeen);
-    connect(state, &AppState::selectedEventChanged, this, [this](const QString &eventId) {
-        m_timeline->setSelectedEventId(eventId);
-    });
-    m_timeline->setSelectedEventId(state->selectedEventId);
+    connect(occurrences, &OccurrenceSource::changed, this, &DayView::reloadWhenSeen);
+    if (selection) {
+        connect(selection, &Selection::selectedEventChanged, this, [this](const QString &eventId) {
+            m_timeline->setSelectedEventId(eventId);
+        });
+        m_timeline->setSelectedEventId(selection->selectedEventId());
+    }
 
     connect(m_timeline, &DayTimelineWidget::eventSelected, this, &DayView::showEventPopover);
-    connect(m_timeline, &DayTimelineWidget::eventFocused, state, &AppState::setSelectedEventId);
-    const auto editEvent = [this](const QString &eventId) { editEventById(m_state, this, eventId); };
+    if (selection)
+        connect(m_timeline, &DayTimelineWidget::eventFocused, selection, &Selection::setSelectedEventId);
+    const auto editEvent = [this](const QString &eventId) {
+        if (m_actions.events)
+            editEventById(*m_actions.events, this, eventId);
+    };
     connect(m_timeline, &DayTimelineWidget::eventActivated, this, editEvent);
     connect(m_timeline, &DayTimelineWidget::eventContextRequested, this, &DayView::showEventContextMenu);
     connect(m_strip, &AllDayStrip::eventSelected, this, [this](const QString &eventId, const QRect &screenRect) {
@@ -121,13 +135,13 @@ void DayView::reload()
     m_stale = false;
     const QDateTime from(m_date, QTime(0, 0), Qt::LocalTime);
     const QDateTime to(m_date.addDays(1), QTime(0, 0), Qt::LocalTime);
-    const Occurrences loaded = m_state->occurrences->load(from, to);
+    const Occurrences loaded = m_occurrences->load(from, to);
     m_loadedFrom = from;
     m_loadedTo = to;
     m_loadedHiddenCount = loaded.hiddenCount;
     m_timeline->setData(loaded.events, loaded.calendarColors, loaded.dimmedIds, loaded.syncableCalendarIds);
     m_timeline->setDate(m_date);
-    const ViewSettings *settings = m_state->viewSettings;
+    const ViewSettings *settings = m_settings;
     m_timeline->setWorkingHours(settings->workdayStart(), settings->workdayEnd());
     m_strip->setData(timelineGutterWidth, m_date, 1, loaded.events, loaded.calendarColors, loaded.dimmedIds);
 }
@@ -145,8 +159,8 @@ void DayView::scrollToWorkingHours()
     const int viewportHeight = m_scrollArea->viewport()->height();
     if (!bar || viewportHeight <= 0)
         return;
-    const int startHour = std::clamp(m_state->viewSettings->workdayStart(), 0, 24);
-    const int endHour = std::clamp(m_state->viewSettings->workdayEnd(), 0, 24);
+    const int startHour = std::clamp(m_settings->workdayStart(), 0, 24);
+    const int endHour = std::clamp(m_settings->workdayEnd(), 0, 24);
     int target = m_timeline->effectiveHourHeight() * startHour;  // minutesToY of startHour:00, also for 24
     const QDateTime current = now().toLocalTime();
     if (m_date == current.date()) {
@@ -203,28 +217,28 @@ void DayView::onWorkdayHoursChanged(int startHour, int endHour)
 
 void DayView::showEventPopover(const QString &eventId, const QDateTime &occurrenceStart, const QRect &screenRect)
 {
-    showEventPopoverFor(m_state, this, eventId, occurrenceStart, screenRect);
+    showEventPopoverFor(m_actions, this, eventId, occurrenceStart, screenRect);
 }
 
 void DayView::showEventContextMenu(const QString &eventId, const QPoint &globalPos)
 {
-    showEventContextMenuFor(m_state, this, eventId, globalPos);
+    showEventContextMenuFor(m_actions, this, eventId, globalPos);
 }
 
 void DayView::commitMove(const QString &eventId, const QDateTime &instanceStart, int minuteOffset)
 {
-    commitEventMove(m_state, this, eventId, instanceStart, 0, minuteOffset);
+    commitEventMove(m_actions, this, eventId, instanceStart, 0, minuteOffset);
 }
 
 void DayView::commitResize(const QString &eventId, const QDateTime &instanceStart, int minuteDelta)
 {
-    commitEventResize(m_state, this, eventId, instanceStart, minuteDelta);
+    commitEventResize(m_actions, this, eventId, instanceStart, minuteDelta);
 }
 
 void DayView::createEventAt(const QTime &time)
 {
     const auto &newEvent = formsPort().newEvent;
-    if (!newEvent || !time.isValid() || m_state->occurrences->calendarList().isEmpty())
+    if (!newEvent || !time.isValid() || m_occurrences->calendarList().isEmpty())
         return;
     const QDateTime start(m_date, time, Qt::LocalTime);
     newEvent(start, start.addSecs(3600), false);

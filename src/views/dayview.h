@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/viewactioncontext.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QWidget>
@@ -10,18 +12,30 @@
 class AllDayStrip;
 class AppState;
 class DayTimelineWidget;
+class OccurrenceSource;
 class QScrollArea;
 class QTimer;
+class Selection;
+class ViewSettings;
 
 // One date of the active calendar group: the all-day strip over a scrolling 24-hour timeline.
 // The view area gives it its date and asks it to scroll to the working hours. It reloads from the
 // occurrence source on every change notice while shown; while hidden it only remembers that it
 // is stale and reloads once when shown again. GUI thread only.
+//
+// It reads its occurrences and calendar list from the source, its hour height, working hours,
+// density and clock from the settings (following their change signals, and writing the hour
+// height when zoomed), and draws and sets the selected event through the selection; the actions
+// go through the action context. The source and the settings are required; without a selection
+// nothing is drawn selected. None of them is owned.
 class DayView : public QWidget
 {
     Q_OBJECT
 
 public:
+    DayView(OccurrenceSource *occurrences, ViewSettings *settings, Selection *selection,
+            const ViewActionContext &actions, QWidget *parent = nullptr);
+    // The same over the state hub's parts.
     explicit DayView(AppState *state, QWidget *parent = nullptr);
     ~DayView() override;
 
@@ -67,7 +81,9 @@ private:
     void onWorkdayHoursChanged(int startHour, int endHour);
     QDateTime now() const;
 
-    AppState *m_state;
+    OccurrenceSource *m_occurrences;
+    ViewSettings *m_settings;
+    ViewActionContext m_actions;
     bool m_pendingScroll = true;
     int m_lastWorkdayStart = -1;
     AllDayStrip *m_strip = nullptr;

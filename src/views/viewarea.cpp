@@ -1,6 +1,7 @@
 #include "views/viewarea.h"
 
 #include "app/appstate.h"
+#include "app/navigation.h"
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
 #include "storage/calendarview.h"
@@ -224,7 +225,7 @@ void ViewArea::connectState()
 {
     connect(m_state, &AppState::currentDateChanged, this, &ViewArea::onCurrentDateChanged);
     connect(m_state, &AppState::viewModeChanged, this, &ViewArea::setView);
-    connect(m_state, &AppState::weekHorizonChanged, this, &ViewArea::updateTitle);
+    connect(m_state->navigation, &Navigation::weekHorizonChanged, this, &ViewArea::updateTitle);
 
     connect(m_previousButton, &QToolButton::clicked, this, [this] { navigate(-1); });
     connect(m_todayButton, &QToolButton::clicked, this, [this] { m_state->setCurrentDate(today()); });
@@ -256,7 +257,7 @@ void ViewArea::connectState()
     // hidden count is computed once per change and can reuse the page's load.
     if (m_state->occurrences)
         connect(m_state->occurrences, &OccurrenceSource::changed, this, &ViewArea::reloadHiddenCount);
-    connect(m_state, &AppState::weekHorizonChanged, this, &ViewArea::reloadHiddenCount);
+    connect(m_state->navigation, &Navigation::weekHorizonChanged, this, &ViewArea::reloadHiddenCount);
     if (m_state->viewSettings) {
         connect(m_state->viewSettings, &ViewSettings::firstDayOfWeekChanged, this, [this] {
             updateTitle();

@@ -1,7 +1,9 @@
 #include "views/weekview.h"
 
 #include "app/appstate.h"
+#include "app/navigation.h"
 #include "app/occurrencesource.h"
+#include "app/selection.h"
 #include "app/viewsettings.h"
 #include "storage/calendar.h"
 #include "views/alldaystrip.h"
@@ -28,8 +30,20 @@
 
 
 WeekView::WeekView(AppState *state, bool weekMode, QWidget *parent)
+    : WeekView(state->navigation, state->occurrences, state->viewSettings, state->selection, state->weather,
+               viewActionContextOf(state), weekMode, parent)
+{
+}
+
+WeekView::WeekView(Navigation *navigation, OccurrenceSource *occurrences, ViewSettings *settings,
+                   Selection *selection, Weather::Service *weather, const ViewActionContext &actions, bool weekMode,
+                   QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_navigation(navigation)
+    , m_occurrences(occurrences)
+    , m_settings(settings)
+    , m_weather(weather)
+    , m_actions(actions)
     , m_weekMode(weekMode)
     , m_date(QDate::currentDate())
 {
@@ -59,7 +73,6 @@ WeekView::WeekView(AppState *state, bool weekMode, QWidget *parent)
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_timeline = new WeekTimelineWidget;
-    ViewSettings *settings = state->viewSettings;
     m_timeline->setHourHeight(settings->hourHeight());
     m_timeline->setWorkingHours(settings->workdayStart(), settings->workdayEnd());
     m_timeline->setCompact(settings->isCompact(modeKey()));
@@ -72,7 +85,7 @@ WeekView::WeekView(AppState *state, bool weekMode, QWidget *parent)
             m_timeline->setCompact(density == u"compact");
     });
     connect(m_timeline, &WeekTimelineWidget::zoomRequested, this, [this](int notches) {
-        m_state->setHourHeight(m_state->viewSettings->hourHeight() + notches * 8);
+        m_settings->setHourHeight(m_settings->hourHeight() + notches * 8);
     });
     connect(settings, &ViewSettings::hourHeightChanged, m_timeline, &WeekTimelineWidget::setHourHeight);
     m_lastWorkdayStart = settings->workdayStart();
@@ -80,18 +93,22 @@ WeekView::WeekView(AppState *state, bool weekMode, QWidget *parent)
     connect(settings, &ViewSettings::timeFormatChanged, this, [this, settings]() {
         m_timeline->setTimeFormat(settings->timeFormat());
     });
-    connect(state->occurrences, &OccurrenceSource::changed, this, &WeekView::reloadWhenSeen);
+    connect(occurrences, &OccurrenceSource::changed, this, &WeekView::reloadWhenSeen);
     if (m_weekMode)
         connect(settings, &ViewSettings::firstDayOfWeekChanged, this, &WeekView::onRangeSettingChanged);
     else
-        connect(state, &AppState::weekHorizonChanged, this, &WeekView::onRangeSettingChanged);
+        connect(navigation, &Navigation::weekHorizonChanged, this, &WeekView::onRangeSettingChanged);
 
-    if (state->weather)
-        connect(state->weather, &Weather::Service::forecastRefreshed, this, &WeekView::rebuildHeader);
+    if (weather)
+        connect(weather, &Weather::Service::forecastRefreshed, this, &WeekView::rebuildHeader);
 
     connect(m_timeline, &WeekTimelineWidget::eventSelected, this, &WeekView::showEventPopover);
-    connect(m_timeline, &WeekTimelineWidget::eventFocused, state, &AppState::setSelectedEventId);
-    const auto editEvent = [this](const QString &eventId) { editEventById(m_state, this, eventId); };
+    if (selection)
+        connect(m_timeline, &WeekTimelineWidget::eventFocused, selection, &Selection::setSelectedEventId);
+    const auto editEvent = [this](const QString &eventId) {
+        if (m_actions.events)
+            editEventById(*m_actions.events, this, eventId);
+    };
     connect(m_timeline, &WeekTimelineWidget::eventActivated, this, editEvent);
     connect(m_timeline, &WeekTimelineWidget::eventContextRequested, this, &WeekView::showEventContextMenu);
     connect(m_strip, &AllDayStrip::eventSelected, this, [this](const QString &eventId, const QRect &screenRect) {
@@ -104,10 +121,12 @@ WeekView::WeekView(AppState *state, bool weekMode, QWidget *parent)
     connect(m_timeline, &WeekTimelineWidget::eventResizeRequested, this, &WeekView::commitResize);
     connect(m_timeline, &WeekTimelineWidget::taskDropped, this,
             [this](const QString &taskId, const QDateTime &dropTime, const QPoint &globalPos) {
-                handleTaskDrop(m_state, taskId, dropTime, false, globalPos, m_timeline);
+                handleTaskDrop(m_actions, taskId, dropTime, false, globalPos, m_timeline);
             });
-    connect(state, &AppState::selectedEventChanged, m_timeline, &WeekTimelineWidget::setSelectedEventId);
-    m_timeline->setSelectedEventId(state->selectedEventId);
+    if (selection) {
+        connect(selection, &Selection::selectedEventChanged, m_timeline, &WeekTimelineWidget::setSelectedEventId);
+        m_timeline->setSelectedEventId(selection->selectedEventId());
+    }
 
     rebuildHeader();
     reloadWhenSeen();
@@ -142,7 +161,7 @@ QDate WeekView::startDate() const
 {
     if (!m_weekMode)
         return m_date;
-    const int first = m_state->viewSettings->firstDayOfWeek();
+    const int first = m_settings->firstDayOfWeek();
     const int weekday = m_date.dayOfWeek();
     const int offset = weekday >= first ? first - weekday : first - 7 - weekday;
     return m_date.addDays(offset);
@@ -150,7 +169,7 @@ QDate WeekView::startDate() const
 
 int WeekView::dayCount() const
 {
-    return m_weekMode ? 7 : std::max(2, m_state->weekHorizon);
+    return m_weekMode ? 7 : std::max(2, m_navigation->weekHorizon());
 }
 
 void WeekView::requestInitialScroll()
@@ -173,13 +192,13 @@ void WeekView::reload()
     const int count = dayCount();
     const QDateTime from(start, QTime(0, 0), Qt::LocalTime);
     const QDateTime to(start.addDays(count), QTime(0, 0), Qt::LocalTime);
-    const Occurrences loaded = m_state->occurrences->load(from, to);
+    const Occurrences loaded = m_occurrences->load(from, to);
     m_loadedFrom = from;
     m_loadedTo = to;
     m_loadedHiddenCount = loaded.hiddenCount;
     m_timeline->setData(start, count, loaded.events, loaded.calendarColors, loaded.dimmedIds,
                         loaded.syncableCalendarIds);
-    const ViewSettings *settings = m_state->viewSettings;
+    const ViewSettings *settings = m_settings;
     m_timeline->setWorkingHours(settings->workdayStart(), settings->workdayEnd());
     m_strip->setData(timelineGutterWidth, start, count, loaded.events, loaded.calendarColors, loaded.dimmedIds);
 }
@@ -190,7 +209,7 @@ void WeekView::rebuildHeader()
     const int count = dayCount();
     m_headerToday = now().toLocalTime().date();
     const QLocale locale;
-    Weather::Service *weather = m_state->weather;
+    Weather::Service *weather = m_weather;
     const bool showsWeather = weather && weather->isEnabled();
     auto *headerLayout = static_cast<QHBoxLayout *>(m_header->layout());
     // The labels are kept and retexted; only a change of the day count adds or removes some.
@@ -230,8 +249,8 @@ void WeekView::scrollToWorkingHours()
     const int viewportHeight = m_scrollArea->viewport()->height();
     if (!bar || viewportHeight <= 0)
         return;
-    const int startHour = std::clamp(m_state->viewSettings->workdayStart(), 0, 24);
-    const int endHour = std::clamp(m_state->viewSettings->workdayEnd(), 0, 24);
+    const int startHour = std::clamp(m_settings->workdayStart(), 0, 24);
+    const int endHour = std::clamp(m_settings->workdayEnd(), 0, 24);
     int target = m_timeline->effectiveHourHeight() * startHour;  // the y of startHour:00, also for 24
     const QDateTime current = now().toLocalTime();
     const qint64 column = startDate().daysTo(current.date());
@@ -246,18 +265,18 @@ void WeekView::scrollToWorkingHours()
 
 void WeekView::commitMove(const QString &eventId, const QDateTime &instanceStart, int dayDelta, int minuteOffset)
 {
-    commitEventMove(m_state, this, eventId, instanceStart, dayDelta, minuteOffset);
+    commitEventMove(m_actions, this, eventId, instanceStart, dayDelta, minuteOffset);
 }
 
 void WeekView::commitResize(const QString &eventId, const QDateTime &instanceStart, int minuteDelta)
 {
-    commitEventResize(m_state, this, eventId, instanceStart, minuteDelta);
+    commitEventResize(m_actions, this, eventId, instanceStart, minuteDelta);
 }
 
 void WeekView::createEventAt(const QDate &date, const QTime &time)
 {
     const auto &newEvent = formsPort().newEvent;
-    if (!newEvent || m_state->occurrences->calendarList().isEmpty())
+    if (!newEvent || m_occurrences->calendarList().isEmpty())
         return;
     const QDateTime start(date, time, Qt::LocalTime);
     newEvent(start, start.addSecs(3600), false);
@@ -265,12 +284,12 @@ void WeekView::createEventAt(const QDate &date, const QTime &time)
 
 void WeekView::showEventContextMenu(const QString &eventId, const QPoint &globalPos)
 {
-    showEventContextMenuFor(m_state, this, eventId, globalPos);
+    showEventContextMenuFor(m_actions, this, eventId, globalPos);
 }
 
 void WeekView::showEventPopover(const QString &eventId, const QDateTime &occurrenceStart, const QRect &screenRect)
 {
-    showEventPopoverFor(m_state, this, eventId, occurrenceStart, screenRect);
+    showEventPopoverFor(m_actions, this, eventId, occurrenceStart, screenRect);
 }
 
 void WeekView::setClock(std::function<QDateTime()> clock)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/viewactioncontext.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -10,10 +12,17 @@
 
 class AllDayStrip;
 class AppState;
+class Navigation;
+class OccurrenceSource;
 class QLabel;
 class QScrollArea;
 class QTimer;
+class Selection;
+class ViewSettings;
 class WeekTimelineWidget;
+namespace Weather {
+class Service;
+}
 
 // Several consecutive dates side by side: a header of day labels, the all-day strip and a
 // scrolling 24-hour timeline with one column per date. In week mode it shows the week holding its
@@ -22,11 +31,22 @@ class WeekTimelineWidget;
 // hours. It reloads from the occurrence source on every change notice while shown; while hidden it
 // only remembers that it is stale and reloads once when shown again. It answers the timeline's
 // gestures: selection, editor, new event, move and resize with undo, context menu. GUI thread only.
+//
+// It reads its occurrences and calendar list from the source; its hour height, working hours,
+// density, clock and first day of the week from the settings (following their change signals, and
+// writing the hour height when zoomed); the horizon of days mode from the navigation; the header's
+// forecasts from the weather service; it draws and sets the selected event through the selection.
+// The actions go through the action context. The source and the settings are required, the
+// navigation in days mode; without a selection nothing is drawn selected, without a weather
+// service the header shows no forecast. None of them is owned.
 class WeekView : public QWidget
 {
     Q_OBJECT
 
 public:
+    WeekView(Navigation *navigation, OccurrenceSource *occurrences, ViewSettings *settings, Selection *selection,
+             Weather::Service *weather, const ViewActionContext &actions, bool weekMode, QWidget *parent = nullptr);
+    // The same over the state hub's parts.
     WeekView(AppState *state, bool weekMode, QWidget *parent = nullptr);
     ~WeekView() override;
 
@@ -83,7 +103,11 @@ private:
     QString modeKey() const;
     QDateTime now() const;
 
-    AppState *m_state;
+    Navigation *m_navigation;
+    OccurrenceSource *m_occurrences;
+    ViewSettings *m_settings;
+    Weather::Service *m_weather;
+    ViewActionContext m_actions;
     bool m_weekMode;
     bool m_pendingScroll = true;
     int m_lastWorkdayStart = -1;

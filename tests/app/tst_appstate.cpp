@@ -1,4 +1,5 @@
 #include "app/appstate.h"
+#include "app/selection.h"
 #include "app/statefixture.h"
 #include "cloudsync/calendaridentity.h"
 #include "storage/accountrepository.h"
@@ -360,6 +361,33 @@ private slots:
         QCOMPARE(state->preferences->get("ui/viewDate", ""), QString("2024-03-05"));
         state->setCurrentDate(QDate());
         QCOMPARE(state->currentDate, date);
+    }
+
+    void selectionPartAndHubStayOneState()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QSignalSpy hubSpy(state, &AppState::selectedEventChanged);
+        QSignalSpy partSpy(state->selection, &Selection::selectedEventChanged);
+
+        // Set through the part, the hub's field and signal follow; an equal id announces nothing.
+        state->selection->setSelectedEventId("a");
+        state->selection->setSelectedEventId("a");
+        QCOMPARE(state->selectedEventId, QString("a"));
+        // Set through the hub, the part follows; clearing is a change like any other.
+        state->setSelectedEventId("b");
+        state->setSelectedEventId("b");
+        QCOMPARE(state->selection->selectedEventId(), QString("b"));
+        state->setSelectedEventId(QString());
+        QVERIFY(state->selection->selectedEventId().isEmpty());
+
+        const QStringList expected{"a", "b", ""};
+        for (QSignalSpy *spy : {&hubSpy, &partSpy}) {
+            QCOMPARE(spy->count(), expected.size());
+            for (qsizetype i = 0; i < expected.size(); ++i)
+                QCOMPARE(spy->at(i).at(0).toString(), expected.at(i));
+        }
+        QVERIFY(state->backStack.isEmpty()); // a selection is no navigation
     }
 
     void historyBackAndForward()

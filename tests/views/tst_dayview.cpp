@@ -1,3 +1,4 @@
+#include "app/selection.h"
 #include "app/statefixture.h"
 #include "app/viewsettings.h"
 #include "storage/preferencesrepository.h"
@@ -171,6 +172,32 @@ private slots:
         state->preferences->setInt(QStringLiteral("ui/workdayStart"), 10);
         QTRY_COMPARE(view.timeline()->workdayStart(), 10);
         QCOMPARE(bar->value(), 1000);
+    }
+
+    // Built from parts, the view draws and sets the selection it was given, not the hub's; without
+    // one it draws nothing selected. A wheel zoom writes the hour height into the given settings.
+    void viewFollowsTheGivenParts()
+    {
+        Selection selection;
+        selection.setSelectedEventId(QStringLiteral("kept"));
+        state->setSelectedEventId(QStringLiteral("hub"));
+        DayView view(state->occurrences, state->viewSettings, &selection, viewActionContextOf(state));
+        QCOMPARE(view.timeline()->selectedEventId(), QStringLiteral("kept"));
+        emit view.timeline()->eventFocused(QStringLiteral("focused"));
+        QCOMPARE(selection.selectedEventId(), QStringLiteral("focused"));
+        QCOMPARE(state->selectedEventId, QStringLiteral("hub"));
+        state->setSelectedEventId(QString());
+        QCOMPARE(view.timeline()->selectedEventId(), QStringLiteral("focused"));
+
+        const int height = state->viewSettings->hourHeight();
+        emit view.timeline()->zoomRequested(1);
+        QCOMPARE(state->viewSettings->hourHeight(), height + 8);
+        QCOMPARE(view.timeline()->hourHeight(), height + 8);
+
+        state->setSelectedEventId(QStringLiteral("hub"));
+        DayView unselected(state->occurrences, state->viewSettings, nullptr, viewActionContextOf(state));
+        emit unselected.timeline()->eventFocused(QStringLiteral("focused"));
+        QVERIFY(unselected.timeline()->selectedEventId().isEmpty());
     }
 
 private:

@@ -1,4 +1,6 @@
+#include "app/navigation.h"
 #include "app/occurrencesource.h"
+#include "app/selection.h"
 #include "app/statefixture.h"
 #include "app/viewsettings.h"
 #include "storage/preferencesrepository.h"
@@ -315,6 +317,32 @@ private slots:
         view.setDate(QDate(2026, 3, 9));
         emit view.timeline()->emptySlotActivated(QDate(2026, 3, 10), QTime(14, 45));
         QCOMPARE(opened, (QList<QDateTime>{utc(QDate(2026, 3, 10), 14, 45), utc(QDate(2026, 3, 10), 15, 45)}));
+    }
+
+    // Built from parts, the view follows the navigation and selection it was given, not the hub's.
+    void viewFollowsTheGivenParts()
+    {
+        Navigation navigation;
+        navigation.setWeekHorizon(3);
+        Selection selection;
+        selection.setSelectedEventId(QStringLiteral("kept"));
+        WeekView view(&navigation, state->occurrences, state->viewSettings, &selection, nullptr,
+                      viewActionContextOf(state), false);
+        view.setDate(QDate(2026, 3, 9));
+        QCOMPARE(view.dayCount(), 3);
+        QCOMPARE(view.timeline()->selectedEventId(), QStringLiteral("kept"));
+
+        navigation.setWeekHorizon(5);
+        state->setWeekHorizon(9);
+        QCOMPARE(view.dayCount(), 5);
+        QCOMPARE(view.headerLabels().size(), 5);
+
+        emit view.timeline()->eventFocused(QStringLiteral("focused"));
+        QCOMPARE(selection.selectedEventId(), QStringLiteral("focused"));
+        state->setSelectedEventId(QStringLiteral("hub"));
+        QCOMPARE(view.timeline()->selectedEventId(), QStringLiteral("focused"));
+        selection.setSelectedEventId(QString());
+        QVERIFY(view.timeline()->selectedEventId().isEmpty());
     }
 
     // At midnight today's label and column move on.
