@@ -54,16 +54,33 @@ std::function<QString(const QDate &, const QString &)> weatherLabelsOf(Weather::
 
 } // namespace
 
+CalendarPageParts calendarPagePartsOf(AppState *state)
+{
+    CalendarPageParts parts;
+    parts.navigation = state->navigation;
+    parts.occurrences = state->occurrences;
+    parts.settings = state->viewSettings;
+    parts.selection = state->selection;
+    parts.weather = state->weather;
+    parts.actions = viewActionContextOf(state);
+    return parts;
+}
+
 CalendarPage makeCalendarPage(const QString &mode, AppState *state, ViewArea *area)
 {
-    Navigation *navigation = state->navigation;
-    OccurrenceSource *occurrences = state->occurrences;
-    ViewSettings *settings = state->viewSettings;
-    Weather::Service *weather = state->weather;
+    return makeCalendarPage(mode, calendarPagePartsOf(state), area);
+}
+
+CalendarPage makeCalendarPage(const QString &mode, const CalendarPageParts &parts, ViewArea *area)
+{
+    Navigation *navigation = parts.navigation;
+    OccurrenceSource *occurrences = parts.occurrences;
+    ViewSettings *settings = parts.settings;
+    Weather::Service *weather = parts.weather;
     const auto firstDay = [settings] { return settings ? settings->firstDayOfWeek() : Qt::Monday; };
 
     if (mode == u"day") {
-        auto *view = new DayView(occurrences, settings, state->selection, viewActionContextOf(state));
+        auto *view = new DayView(occurrences, settings, parts.selection, parts.actions);
         view->setDate(navigation->currentDate());
         CalendarPage page;
         page.widget = view;
@@ -74,8 +91,8 @@ CalendarPage makeCalendarPage(const QString &mode, AppState *state, ViewArea *ar
     }
 
     if (mode == u"week" || mode == u"days") {
-        auto *view = new WeekView(navigation, occurrences, settings, state->selection, weather,
-                                  viewActionContextOf(state), mode == u"week");
+        auto *view = new WeekView(navigation, occurrences, settings, parts.selection, weather, parts.actions,
+                                  mode == u"week");
         view->setDate(navigation->currentDate());
         CalendarPage page;
         page.widget = view;
@@ -86,7 +103,7 @@ CalendarPage makeCalendarPage(const QString &mode, AppState *state, ViewArea *ar
         return page;
     }
     if (mode == u"month") {
-        auto *view = new MonthView(occurrences, settings, viewActionContextOf(state));
+        auto *view = new MonthView(occurrences, settings, parts.actions);
         view->setWeatherLabels(weatherLabelsOf(weather));
         if (weather)
             QObject::connect(weather, &Weather::Service::forecastRefreshed, view, &MonthView::reload);
@@ -99,7 +116,7 @@ CalendarPage makeCalendarPage(const QString &mode, AppState *state, ViewArea *ar
     }
     if (mode == u"grid") {
         // The week grid follows the current date by itself.
-        auto *view = new WeekGridView(navigation, occurrences, settings, viewActionContextOf(state));
+        auto *view = new WeekGridView(navigation, occurrences, settings, parts.actions);
         view->setWeatherLabels(weatherLabelsOf(weather));
         if (weather)
             QObject::connect(weather, &Weather::Service::forecastRefreshed, view, &WeekGridView::reload);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/viewactioncontext.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -8,8 +10,15 @@
 #include <optional>
 
 class AppState;
+class Navigation;
+class OccurrenceSource;
 class QWidget;
+class Selection;
 class ViewArea;
+class ViewSettings;
+namespace Weather {
+class Service;
+}
 
 // A run of whole local days: [first 00:00, first + days 00:00) in local time, so a day with a
 // clock change is 23 or 25 hours long.
@@ -50,6 +59,24 @@ struct CalendarPage
     std::function<std::optional<int>(const QDateTime &from, const QDateTime &to)> hiddenCount;
 };
 
+// What the pages are built over. The navigation, source and settings are required; the
+// selection and the weather service may be null (nothing drawn selected, no forecasts). None of
+// them is owned; all must outlive the pages.
+struct CalendarPageParts
+{
+    Navigation *navigation = nullptr;
+    OccurrenceSource *occurrences = nullptr;
+    ViewSettings *settings = nullptr;
+    Selection *selection = nullptr;
+    Weather::Service *weather = nullptr;
+    ViewActionContext actions;
+};
+
+// The state hub's parts for the pages.
+CalendarPageParts calendarPagePartsOf(AppState *state);
+
 // The page shown for a view mode ("day", "week", "days", "grid", "month" or "year"), built for
-// `area` (which receives its day activations) over the state's occurrence source.
+// `area` (which receives its day activations) over the parts' occurrence source.
+CalendarPage makeCalendarPage(const QString &mode, const CalendarPageParts &parts, ViewArea *area);
+// The same over the state hub's parts.
 CalendarPage makeCalendarPage(const QString &mode, AppState *state, ViewArea *area);

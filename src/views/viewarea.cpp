@@ -63,7 +63,12 @@ const QStringList ViewArea::modes = {QStringLiteral("day"),  QStringLiteral("wee
                                      QStringLiteral("grid"), QStringLiteral("month"), QStringLiteral("year")};
 
 ViewArea::ViewArea(AppState *state, QWidget *parent)
-    : ViewArea(state, &makeCalendarPage, parent)
+    : ViewArea(
+          state,
+          [](const QString &mode, AppState *pageState, ViewArea *area) {
+              return makeCalendarPage(mode, calendarPagePartsOf(pageState), area);
+          },
+          parent)
 {
 }
 
