@@ -499,12 +499,12 @@ private slots:
         task.color = QStringLiteral("#00ff00");
         AgendaRowContext context;
         context.calendarColors.insert(personalCalendarId, QStringLiteral("#123456"));
-        AgendaEventRow eventRow(state, event, context);
+        AgendaEventRow eventRow(event, context);
         QCOMPARE(eventRow.colorText(), QStringLiteral("#123456"));
-        AgendaTaskRow taskRow(state, task, context);
+        AgendaTaskRow taskRow(state->tasks, task, context);
         QCOMPARE(taskRow.colorText(), QStringLiteral("#00ff00"));
         context.calendarColors.insert(personalCalendarId, QStringLiteral("javascript:x"));
-        AgendaEventRow fallback(state, event, context);
+        AgendaEventRow fallback(event, context);
         QCOMPARE(fallback.colorText(), QStringLiteral("#4285f4"));
     }
 
