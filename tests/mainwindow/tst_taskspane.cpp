@@ -205,6 +205,48 @@ private slots:
         QVERIFY(tip.contains(QStringLiteral("&lt;b&gt;refused")));
     }
 
+    // A pane given its parts only marks the pending tasks of syncable calendars, and reloads with
+    // the failure's reason once the sync coordinator reports a failed round.
+    void partsPaneFollowsTheSyncFailure()
+    {
+        Account account;
+        account.id = QStringLiteral("server");
+        account.name = QStringLiteral("Server");
+        account.type = QStringLiteral("caldav");
+        account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
+        QVERIFY(state->accounts->insert(account));
+        const Calendar team = makeCalendar(QStringLiteral("cal-server"), QStringLiteral("Team"), 2, account.id);
+        QVERIFY(state->calendars->insert(team));
+        Task task = makeTask(QStringLiteral("t"), team.id);
+        task.syncStatus = QStringLiteral("pending");
+        QSignalSpy noticed(state->tasks, &TaskRepository::tasksChanged);
+        QVERIFY(state->tasks->insert(task));
+        // The store's coalesced notice of the write comes before the pane exists.
+        QTRY_COMPARE(noticed.count(), 1);
+
+        TaskPaneParts parts;
+        parts.actions = viewActionContextOf(state);
+        parts.preferences = state->preferences;
+        parts.views = state->views;
+        parts.occurrences = state->occurrences;
+        parts.sync = state->sync;
+        TasksPane narrow(parts);
+        narrow.setClock([] { return now; });
+        narrow.resize(360, 700);
+        narrow.show();
+        narrow.reload();
+        const auto tip = [&narrow]() -> QString {
+            const QList<TasksPaneRow *> rows = narrow.rows();
+            return rows.size() == 1 && rows.first()->pendingMark() ? rows.first()->pendingMark()->toolTip() : QString();
+        };
+        QCOMPARE(tip(), QStringLiteral("Waiting to sync"));
+
+        state->beginSync();
+        state->setLastSyncError(team.id, QStringLiteral("refused"));
+        state->endSync(true);
+        QTRY_VERIFY(tip().contains(QStringLiteral("refused")));
+    }
+
     void checkBoxToggleVersusClick_data()
     {
         QTest::addColumn<QString>("colorText");
