@@ -1,6 +1,5 @@
 #include "mainwindow/detachedagendawindow.h"
 
-#include "app/appstate.h"
 #include "mainwindow/detachedgeometry.h"
 #include "views/agendalistwidget.h"
 #include "views/minimonthcalendar.h"
@@ -13,8 +12,13 @@ const QString geometryKey = QStringLiteral("ui/detachedAgendaWindow/geometry");
 }
 
 DetachedAgendaWindow::DetachedAgendaWindow(AppState *state, QWidget *parent)
+    : DetachedAgendaWindow(agendaPartsOf(state), parent)
+{
+}
+
+DetachedAgendaWindow::DetachedAgendaWindow(const AgendaParts &parts, QWidget *parent)
     : QMainWindow(parent)
-    , appState(state)
+    , m_preferences(parts.preferences)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(tr("Agenda — Velmora Calendar"));
@@ -24,18 +28,18 @@ DetachedAgendaWindow::DetachedAgendaWindow(AppState *state, QWidget *parent)
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
-    m_miniMonth = new MiniMonthCalendar(appState, central);
+    m_miniMonth = new MiniMonthCalendar(parts.navigation, parts.occurrences, parts.actions.settings, central);
     layout->addWidget(m_miniMonth, 0);
-    m_agenda = new AgendaListWidget(appState, true, 30, QStringLiteral("ui/detachedAgendaMode"), central);
+    m_agenda = new AgendaListWidget(parts, true, 30, QStringLiteral("ui/detachedAgendaMode"), central);
     layout->addWidget(m_agenda, 1);
     setCentralWidget(central);
 
-    restoreDetachedGeometry(this, appState->preferences, geometryKey);
+    restoreDetachedGeometry(this, m_preferences, geometryKey);
 }
 
 void DetachedAgendaWindow::closeEvent(QCloseEvent *event)
 {
-    saveDetachedGeometry(this, appState->preferences, geometryKey);
+    saveDetachedGeometry(this, m_preferences, geometryKey);
     QMainWindow::closeEvent(event);
     event->accept();
 }

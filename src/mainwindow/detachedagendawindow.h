@@ -5,6 +5,8 @@
 class AgendaListWidget;
 class AppState;
 class MiniMonthCalendar;
+class PreferencesRepository;
+struct AgendaParts;
 
 // The agenda in a window of its own: the mini month over a 30-day agenda that keeps its own
 // show-empty-days choice. It reopens at the geometry it was closed with.
@@ -13,6 +15,9 @@ class DetachedAgendaWindow : public QMainWindow
     Q_OBJECT
 
 public:
+    // The geometry is kept in the agenda parts' preferences.
+    DetachedAgendaWindow(const AgendaParts &parts, QWidget *parent = nullptr);
+    // The same over the state hub's parts.
     DetachedAgendaWindow(AppState *state, QWidget *parent = nullptr);
 
     MiniMonthCalendar *miniMonth() const { return m_miniMonth; }
@@ -22,7 +27,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    AppState *appState = nullptr;
+    PreferencesRepository *m_preferences = nullptr;
     MiniMonthCalendar *m_miniMonth = nullptr;
     AgendaListWidget *m_agenda = nullptr;
 };

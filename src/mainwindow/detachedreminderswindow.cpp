@@ -1,6 +1,5 @@
 #include "mainwindow/detachedreminderswindow.h"
 
-#include "app/appstate.h"
 #include "mainwindow/detachedgeometry.h"
 #include "mainwindow/reminderspane.h"
 
@@ -11,20 +10,25 @@ const QString geometryKey = QStringLiteral("ui/detachedRemindersWindow/geometry"
 }
 
 DetachedRemindersWindow::DetachedRemindersWindow(AppState *state, QWidget *parent)
+    : DetachedRemindersWindow(taskPanePartsOf(state), parent)
+{
+}
+
+DetachedRemindersWindow::DetachedRemindersWindow(const TaskPaneParts &parts, QWidget *parent)
     : QMainWindow(parent)
-    , appState(state)
+    , m_preferences(parts.preferences)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(tr("Reminders — Velmora Calendar"));
     resize(360, 720);
-    m_pane = new RemindersPane(appState, this);
+    m_pane = new RemindersPane(parts, this);
     setCentralWidget(m_pane);
-    restoreDetachedGeometry(this, appState->preferences, geometryKey);
+    restoreDetachedGeometry(this, m_preferences, geometryKey);
 }
 
 void DetachedRemindersWindow::closeEvent(QCloseEvent *event)
 {
-    saveDetachedGeometry(this, appState->preferences, geometryKey);
+    saveDetachedGeometry(this, m_preferences, geometryKey);
     QMainWindow::closeEvent(event);
     event->accept();
 }

@@ -3,6 +3,8 @@
 #include <QMainWindow>
 
 class AppState;
+class PreferencesRepository;
+struct TaskPaneParts;
 class RemindersPane;
 
 // The reminders list in a window of its own, with a pane of its own. It reopens at the geometry it
@@ -12,6 +14,9 @@ class DetachedRemindersWindow : public QMainWindow
     Q_OBJECT
 
 public:
+    // The geometry is kept in the parts' preferences.
+    DetachedRemindersWindow(const TaskPaneParts &parts, QWidget *parent = nullptr);
+    // The same over the state hub's parts.
     DetachedRemindersWindow(AppState *state, QWidget *parent = nullptr);
 
     RemindersPane *pane() const { return m_pane; }
@@ -20,6 +25,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    AppState *appState = nullptr;
+    PreferencesRepository *m_preferences = nullptr;
     RemindersPane *m_pane = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "mainwindow/detachedtaskswindow.h"
 
-#include "app/appstate.h"
 #include "mainwindow/detachedgeometry.h"
 #include "mainwindow/taskspane.h"
 
@@ -11,20 +10,25 @@ const QString geometryKey = QStringLiteral("ui/detachedTasksWindow/geometry");
 }
 
 DetachedTasksWindow::DetachedTasksWindow(AppState *state, QWidget *parent)
+    : DetachedTasksWindow(taskPanePartsOf(state), parent)
+{
+}
+
+DetachedTasksWindow::DetachedTasksWindow(const TaskPaneParts &parts, QWidget *parent)
     : QMainWindow(parent)
-    , appState(state)
+    , m_preferences(parts.preferences)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(tr("Tasks — Velmora Calendar"));
     resize(360, 720);
-    m_pane = new TasksPane(appState, this);
+    m_pane = new TasksPane(parts, this);
     setCentralWidget(m_pane);
-    restoreDetachedGeometry(this, appState->preferences, geometryKey);
+    restoreDetachedGeometry(this, m_preferences, geometryKey);
 }
 
 void DetachedTasksWindow::closeEvent(QCloseEvent *event)
 {
-    saveDetachedGeometry(this, appState->preferences, geometryKey);
+    saveDetachedGeometry(this, m_preferences, geometryKey);
     QMainWindow::closeEvent(event);
     event->accept();
 }

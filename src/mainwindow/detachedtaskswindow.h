@@ -3,6 +3,8 @@
 #include <QMainWindow>
 
 class AppState;
+class PreferencesRepository;
+struct TaskPaneParts;
 class TasksPane;
 
 // The tasks list in a window of its own, with a pane of its own. It reopens at the geometry it
@@ -12,6 +14,9 @@ class DetachedTasksWindow : public QMainWindow
     Q_OBJECT
 
 public:
+    // The geometry is kept in the parts' preferences.
+    DetachedTasksWindow(const TaskPaneParts &parts, QWidget *parent = nullptr);
+    // The same over the state hub's parts.
     DetachedTasksWindow(AppState *state, QWidget *parent = nullptr);
 
     TasksPane *pane() const { return m_pane; }
@@ -20,6 +25,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    AppState *appState = nullptr;
+    PreferencesRepository *m_preferences = nullptr;
     TasksPane *m_pane = nullptr;
 };

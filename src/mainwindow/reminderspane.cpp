@@ -43,8 +43,13 @@ bool sectionLess(const Task &a, const Task &b)
 } // namespace
 
 RemindersPane::RemindersPane(AppState *state, QWidget *parent)
+    : RemindersPane(taskPanePartsOf(state), parent)
+{
+}
+
+RemindersPane::RemindersPane(const TaskPaneParts &parts, QWidget *parent)
     : QWidget(parent)
-    , appState(state)
+    , m_parts(parts)
     , m_clock([] { return QDateTime::currentDateTime(); })
 {
     auto *outer = new QVBoxLayout(this);
@@ -137,10 +142,11 @@ RemindersPane::RemindersPane(AppState *state, QWidget *parent)
         else
             m_stale = true;
     });
-    connect(appState->tasks, &TaskRepository::tasksChanged, this, &RemindersPane::scheduleReload);
-    connect(appState->calendars, &CalendarRepository::calendarsChanged, this, &RemindersPane::scheduleReload);
-    connect(appState, &AppState::activeViewChanged, this, &RemindersPane::scheduleReload);
-    connect(appState->views, &ViewRepository::viewsChanged, this, &RemindersPane::scheduleReload);
+    connect(m_parts.actions.tasks, &TaskRepository::tasksChanged, this, &RemindersPane::scheduleReload);
+    connect(m_parts.actions.calendars, &CalendarRepository::calendarsChanged, this, &RemindersPane::scheduleReload);
+    if (m_parts.hub)
+        connect(m_parts.hub, &AppState::activeViewChanged, this, &RemindersPane::scheduleReload);
+    connect(m_parts.views, &ViewRepository::viewsChanged, this, &RemindersPane::scheduleReload);
 
     m_midnightTimer = new QTimer(this);
     m_midnightTimer->setSingleShot(true);
@@ -180,13 +186,14 @@ void RemindersPane::showEvent(QShowEvent *event)
 
 QList<Task> RemindersPane::collectReminders(bool completedOnly) const
 {
-    return collectReminders(completedOnly, appState->calendars->getAll());
+    return collectReminders(completedOnly, m_parts.actions.calendars->getAll());
 }
 
 QList<Task> RemindersPane::collectReminders(bool completedOnly, const QList<Calendar> &calendars) const
 {
     std::optional<QSet<QString>> groupIds;
-    if (const std::optional<CalendarView> group = appState->views->getById(appState->activeViewId)) {
+    const QString groupId = m_parts.hub ? m_parts.hub->activeViewId : QString();
+    if (const std::optional<CalendarView> group = m_parts.views->getById(groupId)) {
         const QJsonDocument document = QJsonDocument::fromJson(group->calendarIds.toUtf8());
         if (document.isArray() && !document.array().isEmpty()) {
             groupIds.emplace();
@@ -198,7 +205,7 @@ QList<Task> RemindersPane::collectReminders(bool completedOnly, const QList<Cale
     for (const Calendar &calendar : calendars) {
         if (!calendar.isVisible || (groupIds && !groupIds->contains(calendar.id)))
             continue;
-        for (const Task &task : appState->tasks->getForCalendar(calendar.id)) {
+        for (const Task &task : m_parts.actions.tasks->getForCalendar(calendar.id)) {
             if (task.itemType != QLatin1String("reminder"))
                 continue;
             const bool completed = task.status == QLatin1String("completed");
@@ -225,7 +232,7 @@ void RemindersPane::reload()
     }
     m_sections.clear();
 
-    const QList<Calendar> calendars = appState->calendars->getAll();
+    const QList<Calendar> calendars = m_parts.actions.calendars->getAll();
     QHash<QString, QString> colors;
     for (const Calendar &calendar : calendars)
         colors.insert(calendar.id, calendar.color);
@@ -235,7 +242,7 @@ void RemindersPane::reload()
     m_scroll->setVisible(!empty);
     if (!empty) {
         const QDate today = m_clock().date();
-        m_rowContext = TaskRowContext::fromState(appState, today);
+        m_rowContext = TaskRowContext::fromParts(m_parts, today);
         if (m_showCompleted) {
             std::stable_sort(list.begin(), list.end(),
                              [](const Task &a, const Task &b) { return completionKey(a) > completionKey(b); });
@@ -291,8 +298,8 @@ void RemindersPane::addSection(const QString &title, const QList<Task> &reminder
     m_list->insertWidget(m_list->count() - 1, header);
 
     for (const Task &reminder : reminders) {
-        auto *row = new TasksPaneRow(appState, reminder, false, true, colors.value(reminder.calendarId), 0,
-                                     m_rowContext);
+        auto *row = new TasksPaneRow(m_parts.actions.tasks, reminder, false, true,
+                                     colors.value(reminder.calendarId), 0, m_rowContext);
         row->dragEnabled = false;
         connect(row, &TasksPaneRow::rowSelected, this, &RemindersPane::selectRow);
         connect(row, &TasksPaneRow::rowActivated, this, &RemindersPane::activateRow);
@@ -334,9 +341,9 @@ void RemindersPane::clearCompleted()
                                        int(list.size())));
     if (answer != QMessageBox::Yes)
         return;
-    appState->tasks->writeBatch([&] {
+    m_parts.actions.tasks->writeBatch([&] {
         for (const Task &task : list) {
-            if (!appState->tasks->remove(task.id))
+            if (!m_parts.actions.tasks->remove(task.id))
                 return false;
         }
         return true;
@@ -345,10 +352,10 @@ void RemindersPane::clearCompleted()
 
 void RemindersPane::selectRow(const QString &taskId, const QRect &screenRect)
 {
-    const std::optional<Task> task = liveStoredTask(appState, taskId);
+    const std::optional<Task> task = liveStoredTask(*m_parts.actions.tasks, taskId);
     if (!task)
         return;
-    auto *popover = new TaskDetailsPopover(appState, *task, this);
+    auto *popover = new TaskDetailsPopover(m_parts.actions, *task, this);
     if (screenRect.isValid())
         showPopoverNear(popover, screenRect);
     else
@@ -358,13 +365,13 @@ void RemindersPane::selectRow(const QString &taskId, const QRect &screenRect)
 void RemindersPane::activateRow(const QString &taskId)
 {
     const FormsPort &forms = formsPort();
-    if (forms.editTask && liveStoredTask(appState, taskId))
+    if (forms.editTask && liveStoredTask(*m_parts.actions.tasks, taskId))
         forms.editTask(taskId);
 }
 
 void RemindersPane::newReminder()
 {
-    if (appState->calendars->getAll().isEmpty()) {
+    if (m_parts.actions.calendars->getAll().isEmpty()) {
         showInformation(this, tr("No calendars"), tr("Create a calendar first."));
         return;
     }
@@ -374,7 +381,7 @@ void RemindersPane::newReminder()
 
 void RemindersPane::showReminderMenu(const QString &taskId, const QPoint &globalPos)
 {
-    const std::optional<Task> reminder = liveStoredTask(appState, taskId);
+    const std::optional<Task> reminder = liveStoredTask(*m_parts.actions.tasks, taskId);
     if (!reminder)
         return;
     QMenu menu(this);
@@ -388,18 +395,18 @@ void RemindersPane::showReminderMenu(const QString &taskId, const QPoint &global
     if (!chosen)
         return;
     // The menu ran an event loop: read the item again.
-    const std::optional<Task> current = liveStoredTask(appState, taskId);
+    const std::optional<Task> current = liveStoredTask(*m_parts.actions.tasks, taskId);
     if (!current)
         return;
     if (chosen == edit) {
         if (formsPort().editTask)
             formsPort().editTask(taskId);
     } else if (chosen == complete) {
-        appState->tasks->setCompleted(taskId, !isTaskCompleted(*current));
+        m_parts.actions.tasks->setCompleted(taskId, !isTaskCompleted(*current));
     } else if (chosen == remove) {
         const auto answer = askQuestion(this, tr("Delete reminder?"),
                                         tr("Delete \"%1\"? This cannot be undone.").arg(current->title));
         if (answer == QMessageBox::Yes)
-            appState->tasks->remove(taskId);
+            m_parts.actions.tasks->remove(taskId);
     }
 }

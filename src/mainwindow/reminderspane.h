@@ -30,6 +30,8 @@ class RemindersPane : public QWidget
     Q_OBJECT
 
 public:
+    RemindersPane(const TaskPaneParts &parts, QWidget *parent = nullptr);
+    // The same over the state hub's parts.
     RemindersPane(AppState *state, QWidget *parent = nullptr);
     ~RemindersPane() override;
 
@@ -72,7 +74,7 @@ private:
     void newReminder();
     void armMidnightTimer();
 
-    AppState *appState = nullptr;
+    TaskPaneParts m_parts;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;
     QVBoxLayout *m_list = nullptr;

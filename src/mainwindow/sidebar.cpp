@@ -6,10 +6,14 @@
 #include <QVBoxLayout>
 
 Sidebar::Sidebar(AppState *state, QWidget *parent)
+    : Sidebar(agendaPartsOf(state), parent)
+{
+}
+
+Sidebar::Sidebar(const AgendaParts &parts, QWidget *parent)
     : QWidget(parent)
-    , appState(state)
-    , miniMonth(new MiniMonthCalendar(state, this))
-    , agenda(new AgendaListWidget(state, true, 30, QStringLiteral("ui/sidebarAgendaMode"), this))
+    , miniMonth(new MiniMonthCalendar(parts.navigation, parts.occurrences, parts.actions.settings, this))
+    , agenda(new AgendaListWidget(parts, true, 30, QStringLiteral("ui/sidebarAgendaMode"), this))
 {
     setObjectName(QStringLiteral("sidebar"));
     auto *layout = new QVBoxLayout(this);

@@ -5,6 +5,7 @@
 class AgendaListWidget;
 class AppState;
 class MiniMonthCalendar;
+struct AgendaParts;
 
 // The main window's left column: the mini month above a 30-day agenda. The widgets load and
 // reload their data themselves; hiding the sidebar keeps them alive and loaded.
@@ -13,9 +14,10 @@ class Sidebar : public QWidget
     Q_OBJECT
 
 public:
+    explicit Sidebar(const AgendaParts &parts, QWidget *parent = nullptr);
+    // The same over the state hub's parts.
     explicit Sidebar(AppState *state, QWidget *parent = nullptr);
 
-    AppState *const appState;
     MiniMonthCalendar *const miniMonth;
     // Keeps its show-empty-days choice under "ui/sidebarAgendaMode".
     AgendaListWidget *const agenda;

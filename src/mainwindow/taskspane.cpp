@@ -1,6 +1,7 @@
 #include "mainwindow/taskspane.h"
 
 #include "app/appstate.h"
+#include "app/synccoordinator.h"
 #include "storage/account.h"
 #include "model/tasktree.h"
 #include "storage/accountrepository.h"
@@ -56,9 +57,11 @@ int filterFromWord(const QString &word)
 }
 
 // The ids named by a calendar group, or none when the group does not narrow the list.
-std::optional<QSet<QString>> groupCalendarIds(AppState *state)
+std::optional<QSet<QString>> groupCalendarIds(const TaskPaneParts &parts)
 {
-    const std::optional<CalendarView> group = state->views->getById(state->activeViewId);
+    if (!parts.hub)
+        return std::nullopt;
+    const std::optional<CalendarView> group = parts.views->getById(parts.hub->activeViewId);
     if (!group)
         return std::nullopt;
     const QJsonDocument document = QJsonDocument::fromJson(group->calendarIds.toUtf8());
@@ -100,8 +103,13 @@ int newSortOrder(int before, int after)
 } // namespace
 
 TasksPane::TasksPane(AppState *state, QWidget *parent)
+    : TasksPane(taskPanePartsOf(state), parent)
+{
+}
+
+TasksPane::TasksPane(const TaskPaneParts &parts, QWidget *parent)
     : QWidget(parent)
-    , appState(state)
+    , m_parts(parts)
     , m_clock([] { return QDateTime::currentDateTime(); })
 {
     setMinimumWidth(280);
@@ -109,7 +117,7 @@ TasksPane::TasksPane(AppState *state, QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    PreferencesRepository *prefs = appState->preferences;
+    PreferencesRepository *prefs = m_parts.preferences;
     m_filter = filterFromWord(prefs->get(filterKey, QStringLiteral("all")));
     m_groupByCalendar = prefs->getBool(groupKey, true);
     m_hideCompleted = prefs->getBool(hideCompletedKey, false);
@@ -134,8 +142,8 @@ TasksPane::TasksPane(AppState *state, QWidget *parent)
     m_filterButton->setToolTip(tr("Filter tasks"));
     headerLayout->addWidget(m_filterButton);
     outer->addWidget(header);
-    if (appState->theme) {
-        connect(appState->theme, &ThemeManager::modeChanged, m_filterButton,
+    if (m_parts.theme) {
+        connect(m_parts.theme, &ThemeManager::modeChanged, m_filterButton,
                 [this] { m_filterButton->setIcon(Theme::glyphIcon(0xE152, 18, Theme::textPrimary())); });
     }
 
@@ -234,11 +242,12 @@ TasksPane::TasksPane(AppState *state, QWidget *parent)
         else
             m_stale = true;
     });
-    connect(appState->tasks, &TaskRepository::tasksChanged, this, &TasksPane::scheduleReload);
-    connect(appState->calendars, &CalendarRepository::calendarsChanged, this, &TasksPane::scheduleReload);
-    connect(appState, &AppState::activeViewChanged, this, &TasksPane::scheduleReload);
-    connect(appState->views, &ViewRepository::viewsChanged, this, &TasksPane::scheduleReload);
-    connect(appState, &AppState::lastSyncErroredChanged, this, &TasksPane::scheduleReload);
+    connect(m_parts.actions.tasks, &TaskRepository::tasksChanged, this, &TasksPane::scheduleReload);
+    connect(m_parts.actions.calendars, &CalendarRepository::calendarsChanged, this, &TasksPane::scheduleReload);
+    if (m_parts.hub)
+        connect(m_parts.hub, &AppState::activeViewChanged, this, &TasksPane::scheduleReload);
+    connect(m_parts.views, &ViewRepository::viewsChanged, this, &TasksPane::scheduleReload);
+    connect(m_parts.sync, &SyncCoordinator::lastSyncErroredChanged, this, &TasksPane::scheduleReload);
 
     m_midnightTimer = new QTimer(this);
     m_midnightTimer->setSingleShot(true);
@@ -283,7 +292,7 @@ void TasksPane::setFilter(int filter)
     m_filter = filter;
     if (filter < m_filterActions.size())
         m_filterActions[filter]->setChecked(true);
-    appState->preferences->set(filterKey, QLatin1String(filterWords[filter]));
+    m_parts.preferences->set(filterKey, QLatin1String(filterWords[filter]));
     reload();
 }
 
@@ -292,7 +301,7 @@ void TasksPane::setGroupByCalendar(bool on)
     if (on == m_groupByCalendar)
         return;
     m_groupByCalendar = on;
-    appState->preferences->setBool(groupKey, on);
+    m_parts.preferences->setBool(groupKey, on);
     reload();
 }
 
@@ -301,7 +310,7 @@ void TasksPane::setHideCompleted(bool on)
     if (on == m_hideCompleted)
         return;
     m_hideCompleted = on;
-    appState->preferences->setBool(hideCompletedKey, on);
+    m_parts.preferences->setBool(hideCompletedKey, on);
     reload();
 }
 
@@ -310,7 +319,7 @@ void TasksPane::setShowNotes(bool on)
     if (on == m_showNotes)
         return;
     m_showNotes = on;
-    appState->preferences->setBool(showNotesKey, on);
+    m_parts.preferences->setBool(showNotesKey, on);
     reload();
 }
 
@@ -319,7 +328,7 @@ void TasksPane::setShowCategories(bool on)
     if (on == m_showCategories)
         return;
     m_showCategories = on;
-    appState->preferences->setBool(showCategoriesKey, on);
+    m_parts.preferences->setBool(showCategoriesKey, on);
     reload();
 }
 
@@ -391,7 +400,7 @@ void TasksPane::rebuild()
     clearList();
     m_keptCompleted.clear();
 
-    const QList<Calendar> calendars = appState->calendars->getAll();
+    const QList<Calendar> calendars = m_parts.actions.calendars->getAll();
     if (calendars.isEmpty()) {
         m_emptyState->show();
         m_scroll->hide();
@@ -399,13 +408,13 @@ void TasksPane::rebuild()
     }
 
     const QDate today = m_clock().date();
-    m_rowContext = TaskRowContext::fromState(appState, today);
+    m_rowContext = TaskRowContext::fromParts(m_parts, today);
 
     // Each visible calendar's tasks are read once; "Hide completed" works on the same lists.
     QHash<QString, QList<Task>> tasksOf;
     for (const Calendar &calendar : calendars) {
         if (calendar.isVisible)
-            tasksOf.insert(calendar.id, appState->tasks->getForCalendar(calendar.id));
+            tasksOf.insert(calendar.id, m_parts.actions.tasks->getForCalendar(calendar.id));
     }
     if (m_hideCompleted) {
         QList<Task> all;
@@ -416,7 +425,7 @@ void TasksPane::rebuild()
         m_keptCompleted = TaskTree::completedKeptByActiveTree(all);
     }
 
-    const std::optional<QSet<QString>> groupIds = groupCalendarIds(appState);
+    const std::optional<QSet<QString>> groupIds = groupCalendarIds(m_parts);
     const TaskTree::Comparator order = TaskTree::withManualSortOrder(&TasksPane::lessThan);
 
     QList<Calendar> taking;
@@ -435,7 +444,7 @@ void TasksPane::rebuild()
 
     if (m_groupByCalendar) {
         QHash<QString, QString> accountNames;
-        for (const Account &account : appState->accounts->getAll())
+        for (const Account &account : m_parts.actions.accounts->getAll())
             accountNames.insert(account.id, account.name);
         for (const Calendar &calendar : taking) {
             const QList<Task> tasks = listed(calendar);
@@ -568,8 +577,8 @@ QWidget *TasksPane::makeItemWidget(const Item &item)
 {
     if (item.isHeader)
         return makeGroupHeader(item.headerText, item.colorText, item.count);
-    auto *row = new TasksPaneRow(appState, item.task, m_showNotes, m_showCategories, item.colorText, item.depth,
-                                 m_rowContext);
+    auto *row = new TasksPaneRow(m_parts.actions.tasks, item.task, m_showNotes, m_showCategories, item.colorText,
+                                 item.depth, m_rowContext);
     connect(row, &TasksPaneRow::rowSelected, this, &TasksPane::selectRow);
     connect(row, &TasksPaneRow::rowActivated, this, &TasksPane::activateRow);
     connect(row, &TasksPaneRow::rowContextRequested, this, &TasksPane::showTaskMenu);
@@ -616,10 +625,10 @@ QWidget *TasksPane::makeGroupHeader(const QString &text, const QString &colorTex
 
 void TasksPane::selectRow(const QString &taskId, const QRect &screenRect)
 {
-    const std::optional<Task> task = liveStoredTask(appState, taskId);
+    const std::optional<Task> task = liveStoredTask(*m_parts.actions.tasks, taskId);
     if (!task)
         return;
-    auto *popover = new TaskDetailsPopover(appState, *task, this);
+    auto *popover = new TaskDetailsPopover(m_parts.actions, *task, this);
     if (screenRect.isValid())
         showPopoverNear(popover, screenRect);
     else
@@ -629,13 +638,13 @@ void TasksPane::selectRow(const QString &taskId, const QRect &screenRect)
 void TasksPane::activateRow(const QString &taskId)
 {
     const FormsPort &forms = formsPort();
-    if (forms.editTask && liveStoredTask(appState, taskId))
+    if (forms.editTask && liveStoredTask(*m_parts.actions.tasks, taskId))
         forms.editTask(taskId);
 }
 
 void TasksPane::newTask()
 {
-    if (appState->calendars->getAll().isEmpty()) {
+    if (m_parts.actions.calendars->getAll().isEmpty()) {
         showInformation(this, tr("No calendars"), tr("Create a calendar first."));
         return;
     }
@@ -645,12 +654,12 @@ void TasksPane::newTask()
 
 bool TasksPane::writeTask(const Task &task)
 {
-    return appState->tasks->updateLocalChange(task);
+    return m_parts.actions.tasks->updateLocalChange(task);
 }
 
 void TasksPane::showTaskMenu(const QString &taskId, const QPoint &globalPos)
 {
-    const std::optional<Task> task = liveStoredTask(appState, taskId);
+    const std::optional<Task> task = liveStoredTask(*m_parts.actions.tasks, taskId);
     if (!task)
         return;
     const FormsPort &forms = formsPort();
@@ -672,7 +681,7 @@ void TasksPane::showTaskMenu(const QString &taskId, const QPoint &globalPos)
     if (!chosen)
         return;
     // The menu ran an event loop: the task may have changed or gone meanwhile.
-    std::optional<Task> current = liveStoredTask(appState, taskId);
+    std::optional<Task> current = liveStoredTask(*m_parts.actions.tasks, taskId);
     if (!current)
         return;
     if (chosen == edit) {
@@ -682,7 +691,7 @@ void TasksPane::showTaskMenu(const QString &taskId, const QPoint &globalPos)
         if (formsPort().newSubtask)
             formsPort().newSubtask(current->uid, current->calendarId);
     } else if (chosen == complete) {
-        appState->tasks->setCompleted(taskId, !isTaskCompleted(*current));
+        m_parts.actions.tasks->setCompleted(taskId, !isTaskCompleted(*current));
     } else if (chosen == progress) {
         if (inProcess) {
             current->status = QStringLiteral("needs-action");
@@ -702,7 +711,7 @@ void TasksPane::showTaskMenu(const QString &taskId, const QPoint &globalPos)
         const auto answer = askQuestion(this, tr("Delete task?"),
                                         tr("Delete \"%1\"? This cannot be undone.").arg(current->title));
         if (answer == QMessageBox::Yes)
-            appState->tasks->remove(taskId);
+            m_parts.actions.tasks->remove(taskId);
     }
 }
 
@@ -710,8 +719,8 @@ std::optional<Task> TasksPane::findTaskByUid(const QString &uid) const
 {
     if (uid.isEmpty())
         return std::nullopt;
-    for (const Calendar &calendar : appState->calendars->getAll()) {
-        std::optional<Task> task = appState->tasks->getByUid(uid, calendar.id);
+    for (const Calendar &calendar : m_parts.actions.calendars->getAll()) {
+        std::optional<Task> task = m_parts.actions.tasks->getByUid(uid, calendar.id);
         if (task && !task->deletedAt)
             return task;
     }
@@ -733,7 +742,7 @@ void TasksPane::handleRowDrop(const QString &sourceUid, const QString &targetUid
                             .arg(source->title));
         return;
     }
-    TaskRepository *tasks = appState->tasks;
+    TaskRepository *tasks = m_parts.actions.tasks;
 
     if (zone == TasksPaneRow::Child) {
         if (source->parentTaskUid == target->uid)

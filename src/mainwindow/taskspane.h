@@ -35,6 +35,8 @@ class TasksPane : public QWidget
 public:
     enum Filter { AllTasks = 0, DueToday = 1, DueThisWeek = 2, Overdue = 3 };
 
+    TasksPane(const TaskPaneParts &parts, QWidget *parent = nullptr);
+    // The same over the state hub's parts.
     TasksPane(AppState *state, QWidget *parent = nullptr);
     ~TasksPane() override;
 
@@ -109,7 +111,7 @@ private:
     void armMidnightTimer();
     bool writeTask(const Task &task);
 
-    AppState *appState = nullptr;
+    TaskPaneParts m_parts;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;
     QVBoxLayout *m_list = nullptr;

@@ -1,6 +1,8 @@
 #include "mainwindow/taskspanerow.h"
 
 #include "app/appstate.h"
+#include "app/occurrencesource.h"
+#include "app/synccoordinator.h"
 #include "app/traymanager.h"
 #include "model/tasktree.h"
 #include "storage/taskrepository.h"
@@ -61,14 +63,32 @@ int msecsToAfterMidnight(const QDateTime &now)
     return int(qBound<qint64>(1000, now.msecsTo(midnight) + 1000, qint64(24) * 3600 * 1000 + 1000));
 }
 
-TaskRowContext TaskRowContext::fromState(const AppState *state, const QDate &today)
+TaskPaneParts taskPanePartsOf(AppState *state)
+{
+    TaskPaneParts parts;
+    if (!state)
+        return parts;
+    parts.actions = viewActionContextOf(state);
+    parts.preferences = state->preferences;
+    parts.views = state->views;
+    parts.occurrences = state->occurrences;
+    parts.sync = state->sync;
+    parts.theme = state->theme;
+    parts.hub = state;
+    return parts;
+}
+
+TaskRowContext TaskRowContext::fromParts(const TaskPaneParts &parts, const QDate &today)
 {
     TaskRowContext context;
     context.today = today;
-    context.syncableCalendarIds = state->syncableCalendarIds();
-    context.lastSyncErrored = state->lastSyncErrored;
-    context.lastSyncErrorCalendarId = state->lastSyncErrorCalendarId;
-    context.lastSyncError = state->lastSyncError;
+    if (parts.occurrences)
+        context.syncableCalendarIds = parts.occurrences->syncableCalendarIds();
+    if (parts.sync) {
+        context.lastSyncErrored = parts.sync->lastSyncErrored();
+        context.lastSyncErrorCalendarId = parts.sync->lastSyncErrorCalendarId();
+        context.lastSyncError = parts.sync->lastSyncError();
+    }
     return context;
 }
 
@@ -98,10 +118,10 @@ QLabel *makeChip(const QString &text, const QColor &color, bool filled)
     return chip;
 }
 
-TasksPaneRow::TasksPaneRow(AppState *state, const Task &shownTask, bool showNotes, bool showCategories,
+TasksPaneRow::TasksPaneRow(TaskRepository *tasks, const Task &shownTask, bool showNotes, bool showCategories,
                            const QString &colorText, int depth, const TaskRowContext &context, QWidget *parent)
     : QWidget(parent)
-    , appState(state)
+    , taskStore(tasks)
     , task(shownTask)
     , colorText(colorText)
     , depth(depth)
@@ -292,7 +312,7 @@ void TasksPaneRow::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     const QString id = task.id;
     if (checkBoxHitRect().contains(event->position().toPoint())) {
-        appState->tasks->setCompleted(id, !isTaskCompleted(task));
+        taskStore->setCompleted(id, !isTaskCompleted(task));
         return;
     }
     emit rowSelected(id, QRect(mapToGlobal(QPoint(0, 0)), size()));
@@ -450,7 +470,7 @@ bool TasksPaneRow::isOwnOrAncestorUid(const QString &draggedUid) const
     for (int step = 0; step < maxAncestorSteps && !uid.isEmpty(); ++step) {
         if (uid == draggedUid)
             return true;
-        const std::optional<Task> parent = appState->tasks->getByUid(uid, task.calendarId);
+        const std::optional<Task> parent = taskStore->getByUid(uid, task.calendarId);
         uid = parent ? parent->parentTaskUid : QString();
     }
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/task.h"
+#include "views/viewactioncontext.h"
 
 #include <QColor>
 #include <QDate>
@@ -12,8 +13,38 @@
 #include <QWidget>
 
 class AppState;
+class OccurrenceSource;
+class PreferencesRepository;
 class QLabel;
 class QMimeData;
+class SyncCoordinator;
+class TaskRepository;
+class ThemeManager;
+class ViewRepository;
+
+// What the tasks and reminders panes read and write through. Nothing is owned; every member
+// must outlive the panes given it.
+struct TaskPaneParts
+{
+    // The tasks, calendars and accounts read and written, and the task popovers' context; its
+    // stores must be set.
+    ViewActionContext actions;
+    // The panes' display choices.
+    PreferencesRepository *preferences = nullptr;
+    // The calendar groups.
+    ViewRepository *views = nullptr;
+    // The calendars whose pending changes are marked.
+    OccurrenceSource *occurrences = nullptr;
+    // The last sync failure and its change signal.
+    SyncCoordinator *sync = nullptr;
+    // When set, the filter icon follows its light or dark mode.
+    ThemeManager *theme = nullptr;
+    // The state hub, for the active calendar group and its change signal only (it keeps them).
+    AppState *hub = nullptr;
+};
+
+// The state hub's parts for a pane.
+TaskPaneParts taskPanePartsOf(AppState *state);
 
 // What every row of one reload shares, read once per reload: the day the row texts count from,
 // the calendars whose pending changes are shown, and the last sync failure for the mark's tip.
@@ -25,7 +56,7 @@ struct TaskRowContext
     QString lastSyncErrorCalendarId;
     QString lastSyncError;
 
-    static TaskRowContext fromState(const AppState *state, const QDate &today);
+    static TaskRowContext fromParts(const TaskPaneParts &parts, const QDate &today);
 };
 
 // Milliseconds from `now` to a second past the next local midnight (1 s to a day and a second):
@@ -45,7 +76,8 @@ public:
     enum DropZone { None = 0, Before = 1, Child = 2, After = 3 };
     Q_ENUM(DropZone)
 
-    TasksPaneRow(AppState *state, const Task &task, bool showNotes, bool showCategories, const QString &colorText,
+    // Its check box completes the task through `tasks`, which must outlive the row.
+    TasksPaneRow(TaskRepository *tasks, const Task &task, bool showNotes, bool showCategories, const QString &colorText,
                  int depth, const TaskRowContext &context, QWidget *parent = nullptr);
     ~TasksPaneRow() override;
 
@@ -104,7 +136,7 @@ private:
     bool isOwnOrAncestorUid(const QString &draggedUid) const;
     int markerLeft() const;
 
-    AppState *appState = nullptr;
+    TaskRepository *taskStore = nullptr;
     Task task;
     QString colorText;
     int depth = 0;

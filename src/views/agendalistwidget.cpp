@@ -1,8 +1,10 @@
 #include "views/agendalistwidget.h"
 
 #include "app/appstate.h"
+#include "app/navigation.h"
 #include "app/occurrencesource.h"
 #include "app/undostack.h"
+#include "app/viewsettings.h"
 #include "model/eventdays.h"
 #include "model/filterrules.h"
 #include "model/tasktree.h"
@@ -79,9 +81,27 @@ bool sameTaskRow(const Task &a, const Task &b)
 
 } // namespace
 
+AgendaParts agendaPartsOf(AppState *state)
+{
+    AgendaParts parts;
+    if (!state)
+        return parts;
+    parts.navigation = state->navigation;
+    parts.occurrences = state->occurrences;
+    parts.preferences = state->preferences;
+    parts.actions = viewActionContextOf(state);
+    return parts;
+}
+
 AgendaListWidget::AgendaListWidget(AppState *state, bool showEmptyDays, int days, const QString &settingsKey,
                                    QWidget *parent)
-    : QWidget(parent), m_state(state), m_showEmptyDays(showEmptyDays), m_days(days), m_settingsKey(settingsKey),
+    : AgendaListWidget(agendaPartsOf(state), showEmptyDays, days, settingsKey, parent)
+{
+}
+
+AgendaListWidget::AgendaListWidget(const AgendaParts &parts, bool showEmptyDays, int days,
+                                   const QString &settingsKey, QWidget *parent)
+    : QWidget(parent), m_parts(parts), m_showEmptyDays(showEmptyDays), m_days(days), m_settingsKey(settingsKey),
       m_clock([] { return QDateTime::currentDateTime(); })
 {
     auto *outer = new QVBoxLayout(this);
@@ -121,7 +141,7 @@ AgendaListWidget::AgendaListWidget(AppState *state, bool showEmptyDays, int days
     outer->addWidget(m_stack, 1);
 
     if (!m_settingsKey.isEmpty()) {
-        const QString stored = m_state->preferences->get(m_settingsKey, QString());
+        const QString stored = m_parts.preferences->get(m_settingsKey, QString());
         if (stored == QLatin1String("agenda"))
             m_showEmptyDays = true;
         else if (stored == QLatin1String("list"))
@@ -156,10 +176,10 @@ AgendaListWidget::AgendaListWidget(AppState *state, bool showEmptyDays, int days
         else
             m_stale = true;
     });
-    connect(m_state, &AppState::activeViewChanged, this, &AgendaListWidget::noteChange);
-    connect(m_state, &AppState::currentDateChanged, this, &AgendaListWidget::noteChange);
-    connect(m_state->occurrences, &OccurrenceSource::changed, this, &AgendaListWidget::noteChange);
-    connect(m_state->tasks, &TaskRepository::tasksChanged, this, &AgendaListWidget::noteChange);
+    // The source announces a switch of the active group by its own change signal.
+    connect(m_parts.navigation, &Navigation::currentDateChanged, this, &AgendaListWidget::noteChange);
+    connect(m_parts.occurrences, &OccurrenceSource::changed, this, &AgendaListWidget::noteChange);
+    connect(m_parts.actions.tasks, &TaskRepository::tasksChanged, this, &AgendaListWidget::noteChange);
 
     auto *tick = new QTimer(this);
     tick->setInterval(60000);
@@ -205,7 +225,7 @@ void AgendaListWidget::setShowEmptyDays(bool show)
     m_showEmptyDays = show;
     m_changedSinceLoad = true;
     if (!m_settingsKey.isEmpty())
-        m_state->preferences->set(m_settingsKey, show ? QStringLiteral("agenda") : QStringLiteral("list"));
+        m_parts.preferences->set(m_settingsKey, show ? QStringLiteral("agenda") : QStringLiteral("list"));
     emit showEmptyDaysChanged(show);
     reload();
 }
@@ -304,9 +324,11 @@ void AgendaListWidget::noteBlock(qint64 ms)
 
 QDate AgendaListWidget::rangeStartFor(const QDate &today) const
 {
-    QDate rangeStart = m_state->currentDate.isValid() ? m_state->currentDate : today;
-    if (m_state->viewMode == QLatin1String("week") || m_state->viewMode == QLatin1String("grid")) {
-        const int firstDay = m_state->firstDayOfWeek();
+    const QDate current = m_parts.navigation->currentDate();
+    const QString mode = m_parts.navigation->viewMode();
+    QDate rangeStart = current.isValid() ? current : today;
+    if (mode == QLatin1String("week") || mode == QLatin1String("grid")) {
+        const int firstDay = m_parts.actions.settings->firstDayOfWeek();
         rangeStart = rangeStart.addDays(-((rangeStart.dayOfWeek() - firstDay + 7) % 7));
     }
     return rangeStart;
@@ -322,7 +344,7 @@ void AgendaListWidget::tick()
     const QDateTime now = m_clock();
     const QDate today = now.date();
     if (m_hasContents && !m_changedSinceLoad && today == m_today && rangeStartFor(today) == m_rangeStart
-        && m_state->occurrences->activeCalendarIds() == m_calendarIds && !todayHasEndedBy(now)) {
+        && m_parts.occurrences->activeCalendarIds() == m_calendarIds && !todayHasEndedBy(now)) {
         noteBlock(timer.elapsed());
         return;
     }
@@ -383,7 +405,7 @@ AgendaListWidget::Loaded AgendaListWidget::load(const QDate &rangeStart, int day
     const QDateTime readFrom = from.addDays(-1);
     const QDateTime readTo = from.addDays(days + 1);
 
-    const Occurrences occurrences = m_state->occurrences->load(readFrom, readTo, ids);
+    const Occurrences occurrences = m_parts.occurrences->load(readFrom, readTo, ids);
     loaded.events = occurrences.events;
     const QList<Event> &events = loaded.events;
     const LocalDates localDates(readFrom, readTo);
@@ -410,7 +432,7 @@ AgendaListWidget::Loaded AgendaListWidget::load(const QDate &rangeStart, int day
     // Tasks are read for the whole range even for its first days: one read gives one order of
     // equal tasks, so the first days list them as the whole range does.
     const QDateTime wholeTo = QDateTime(rangeStart, QTime(0, 0)).addDays(m_days + 1);
-    loaded.tasks = m_state->tasks->getInRange(readFrom, std::max(readTo, wholeTo), ids);
+    loaded.tasks = m_parts.actions.tasks->getInRange(readFrom, std::max(readTo, wholeTo), ids);
     const QList<Task> &tasks = loaded.tasks;
     QMap<QDate, QList<int>> tasksByDay;
     for (int i = 0; i < tasks.size(); ++i) {
@@ -454,7 +476,7 @@ void AgendaListWidget::reload()
     m_stale = false;
     m_restPending = false;
     m_rebuildPending = false;
-    const QStringList ids = m_state->occurrences->activeCalendarIds();
+    const QStringList ids = m_parts.occurrences->activeCalendarIds();
     if (ids.isEmpty()) {
         ++m_generation;
         m_sliceTimer->stop();
@@ -638,7 +660,7 @@ QWidget *AgendaListWidget::makeItem(const PlanItem &item)
         return makeHeader(item.date);
     ++m_rowsMade;
     if (item.kind == PlanItem::EventRow) {
-        auto *row = new AgendaEventRow(m_state, m_events, item.index, m_context);
+        auto *row = new AgendaEventRow(m_events, item.index, m_context);
         // Queued: the row's own handler has returned before a popover, menu or form runs, so a
         // reload started meanwhile never deletes a row under its own feet. The handler keeps the
         // load's list (shared) and the index, not the row.
@@ -648,12 +670,12 @@ QWidget *AgendaListWidget::makeItem(const PlanItem &item)
                 },
                 Qt::QueuedConnection);
         connect(row, &AgendaEventRow::rowActivated, this,
-                [this](const QString &eventId) { editEventById(m_state, this, eventId); }, Qt::QueuedConnection);
+                [this](const QString &eventId) { editEventById(*m_parts.actions.events, this, eventId); }, Qt::QueuedConnection);
         connect(row, &AgendaEventRow::rowContextRequested, this, &AgendaListWidget::eventContextMenu,
                 Qt::QueuedConnection);
         return row;
     }
-    auto *row = new AgendaTaskRow(m_state, m_tasks.at(item.index), m_context);
+    auto *row = new AgendaTaskRow(m_parts.actions.tasks, m_tasks.at(item.index), m_context);
     connect(row, &AgendaTaskRow::rowSelected, this, &AgendaListWidget::onTaskSelected, Qt::QueuedConnection);
     connect(row, &AgendaTaskRow::rowActivated, this, &AgendaListWidget::onTaskActivated, Qt::QueuedConnection);
     connect(row, &AgendaTaskRow::rowContextRequested, this, &AgendaListWidget::taskContextMenu, Qt::QueuedConnection);
@@ -691,19 +713,25 @@ QWidget *AgendaListWidget::makeHeader(const QDate &date)
     return header;
 }
 
+void AgendaListWidget::selectEvent(const QString &eventId) const
+{
+    if (m_parts.actions.selectEvent)
+        m_parts.actions.selectEvent(eventId);
+}
+
 void AgendaListWidget::onEventSelected(const Event &event, const QRect &screenRect)
 {
-    m_state->setSelectedEventId(event.id);
-    auto *popover = new EventDetailsPopover(m_state, event, this);
+    selectEvent(event.id);
+    auto *popover = new EventDetailsPopover(m_parts.actions, event, this);
     showPopoverNear(popover, screenRect);
 }
 
 void AgendaListWidget::onTaskSelected(const QString &taskId, const QRect &screenRect)
 {
-    const std::optional<Task> task = liveStoredTask(m_state, taskId);
+    const std::optional<Task> task = liveStoredTask(*m_parts.actions.tasks, taskId);
     if (!task)
         return;
-    auto *popover = new TaskDetailsPopover(m_state, *task, this);
+    auto *popover = new TaskDetailsPopover(m_parts.actions, *task, this);
     if (screenRect.isValid())
         showPopoverNear(popover, screenRect);
     else
@@ -712,16 +740,16 @@ void AgendaListWidget::onTaskSelected(const QString &taskId, const QRect &screen
 
 void AgendaListWidget::onTaskActivated(const QString &taskId)
 {
-    if (formsPort().editTask && liveStoredTask(m_state, taskId))
+    if (formsPort().editTask && liveStoredTask(*m_parts.actions.tasks, taskId))
         formsPort().editTask(taskId);
 }
 
 void AgendaListWidget::eventContextMenu(const QString &eventId, const QPoint &globalPos)
 {
-    const std::optional<Event> stored = liveStoredEvent(m_state, eventId);
+    const std::optional<Event> stored = liveStoredEvent(*m_parts.actions.events, eventId);
     if (!stored)
         return;
-    m_state->setSelectedEventId(eventId);
+    selectEvent(eventId);
     const FormsPort &port = formsPort();
     QMenu menu(this);
     QAction *edit = port.editEvent ? menu.addAction(tr("Edit…")) : nullptr;
@@ -730,7 +758,7 @@ void AgendaListWidget::eventContextMenu(const QString &eventId, const QPoint &gl
     QAction *editRule = nullptr;
     std::optional<FilterRule> rule;
     if (port.editFilterRule) {
-        rule = firstMatchingFilterRule(*stored, m_state->filterRules->getAll());
+        rule = firstMatchingFilterRule(*stored, m_parts.actions.filterRules->getAll());
         if (rule)
             editRule = menu.addAction(tr("Edit filter \"%1\"…").arg(rule->name));
     }
@@ -739,19 +767,20 @@ void AgendaListWidget::eventContextMenu(const QString &eventId, const QPoint &gl
     if (!chosen)
         return;
     if (chosen == edit) {
-        editEventById(m_state, this, eventId);
+        editEventById(*m_parts.actions.events, this, eventId);
     } else if (chosen == remove) {
         const QString text = tr("Delete \"%1\"? You can undo with %2.")
                                  .arg(stored->title, QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText));
         if (askQuestion(this, tr("Delete event?"), text) != QMessageBox::Yes)
             return;
-        if (!m_state->events->remove(eventId)) {
+        EventRepository *events = m_parts.actions.events;
+        if (!events->remove(eventId)) {
             reportFailedWrite(this);
             return;
         }
-        AppState *state = m_state;
         const Event saved = *stored;
-        state->undoStack->push({tr("Deleted \"%1\"").arg(saved.title), [state, saved] { state->events->undoRestore(saved); }});
+        m_parts.actions.undoStack->push(
+            {tr("Deleted \"%1\"").arg(saved.title), [events, saved] { events->undoRestore(saved); }});
     } else if (chosen == editRule && rule) {
         formsPort().editFilterRule(rule->id);
     } else if (chosen == newRule) {
@@ -761,7 +790,7 @@ void AgendaListWidget::eventContextMenu(const QString &eventId, const QPoint &gl
 
 void AgendaListWidget::taskContextMenu(const QString &taskId, const QPoint &globalPos)
 {
-    const std::optional<Task> task = liveStoredTask(m_state, taskId);
+    const std::optional<Task> task = liveStoredTask(*m_parts.actions.tasks, taskId);
     if (!task)
         return;
     QMenu menu(this);
@@ -775,13 +804,13 @@ void AgendaListWidget::taskContextMenu(const QString &taskId, const QPoint &glob
     if (chosen == edit) {
         formsPort().editTask(taskId);
     } else if (chosen == toggle) {
-        if (!m_state->tasks->setCompleted(taskId, !completed))
+        if (!m_parts.actions.tasks->setCompleted(taskId, !completed))
             reportFailedWrite(this);
     } else if (chosen == remove) {
         if (askQuestion(this, tr("Delete task?"), tr("Delete \"%1\"? This cannot be undone.").arg(task->title))
             != QMessageBox::Yes)
             return;
-        if (!m_state->tasks->remove(taskId))
+        if (!m_parts.actions.tasks->remove(taskId))
             reportFailedWrite(this);
     }
 }

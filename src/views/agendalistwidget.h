@@ -3,6 +3,7 @@
 #include "model/event.h"
 #include "model/task.h"
 #include "views/agendarows.h"
+#include "views/viewactioncontext.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -12,11 +13,32 @@
 #include <functional>
 
 class AppState;
+class Navigation;
+class OccurrenceSource;
+class PreferencesRepository;
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
 class QTimer;
 class QVBoxLayout;
+
+// What an agenda reads and writes through, and what the sidebar and the agenda window build
+// their mini month from. Nothing is owned; every member must outlive the widgets given it.
+struct AgendaParts
+{
+    // The shown date and mode the range starts from, and the date's change signal.
+    Navigation *navigation = nullptr;
+    // The occurrences, the active group's calendars and their change signal.
+    OccurrenceSource *occurrences = nullptr;
+    // Keeps an agenda's show-empty-days choice.
+    PreferencesRepository *preferences = nullptr;
+    // The tasks listed and written, deletes with their undo entry, the filter rules of the event
+    // menu, the first day of the week, the popovers and the event selection; its stores must be set.
+    ViewActionContext actions;
+};
+
+// The state hub's parts for an agenda.
+AgendaParts agendaPartsOf(AppState *state);
 
 // The scrolling agenda of the coming days: per day a header, the day's occurrences and then its
 // tasks, for the calendars of the active group after the filter rules. It reloads 120 ms after
@@ -31,6 +53,9 @@ class AgendaListWidget : public QWidget
     Q_OBJECT
 
 public:
+    AgendaListWidget(const AgendaParts &parts, bool showEmptyDays, int days, const QString &settingsKey,
+                     QWidget *parent = nullptr);
+    // The same over the state hub's parts.
     AgendaListWidget(AppState *state, bool showEmptyDays, int days, const QString &settingsKey,
                      QWidget *parent = nullptr);
     ~AgendaListWidget() override;
@@ -123,8 +148,10 @@ private:
     void onEventSelected(const Event &event, const QRect &screenRect);
     void onTaskSelected(const QString &taskId, const QRect &screenRect);
     void onTaskActivated(const QString &taskId);
+    // Makes the event the selected one, when the context keeps a selection.
+    void selectEvent(const QString &eventId) const;
 
-    AppState *m_state;
+    AgendaParts m_parts;
     bool m_showEmptyDays;
     int m_days;
     QString m_settingsKey;

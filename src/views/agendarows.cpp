@@ -1,6 +1,5 @@
 #include "views/agendarows.h"
 
-#include "app/appstate.h"
 #include "model/tasktree.h"
 #include "storage/taskrepository.h"
 #include "theme/theme.h"
@@ -226,14 +225,14 @@ QString agendaColorName(const QString &ownColor, const QString &calendarId, cons
     return color.name();
 }
 
-AgendaEventRow::AgendaEventRow(AppState *state, const Event &event, const AgendaRowContext &context, QWidget *parent)
-    : AgendaEventRow(state, QList<Event>{event}, 0, context, parent)
+AgendaEventRow::AgendaEventRow(const Event &event, const AgendaRowContext &context, QWidget *parent)
+    : AgendaEventRow(QList<Event>{event}, 0, context, parent)
 {
 }
 
-AgendaEventRow::AgendaEventRow(AppState *state, const QList<Event> &events, qsizetype index,
-                               const AgendaRowContext &context, QWidget *parent)
-    : QWidget(parent), m_state(state), m_events(events), m_index(index)
+AgendaEventRow::AgendaEventRow(const QList<Event> &events, qsizetype index, const AgendaRowContext &context,
+                               QWidget *parent)
+    : QWidget(parent), m_events(events), m_index(index)
 {
     const Event &event = m_events.at(m_index);
     setUpRow(this, QStringLiteral("agendaEventRow"));
@@ -406,8 +405,9 @@ void AgendaEventRow::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
 }
 
-AgendaTaskRow::AgendaTaskRow(AppState *state, const Task &task, const AgendaRowContext &context, QWidget *parent)
-    : QWidget(parent), m_state(state), m_task(task)
+AgendaTaskRow::AgendaTaskRow(TaskRepository *tasks, const Task &task, const AgendaRowContext &context,
+                             QWidget *parent)
+    : QWidget(parent), m_tasks(tasks), m_task(task)
 {
     setUpRow(this, QStringLiteral("agendaTaskRow"));
     m_color = rowColorName(task.color, task.calendarId, context);
@@ -468,9 +468,9 @@ void AgendaTaskRow::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     if (checkBoxRect().adjusted(-2, -2, 2, 2).contains(event->position().toPoint())) {
         // The store decides what completing means; the agenda reloads on its change notice.
-        AppState *state = m_state;
+        TaskRepository *tasks = m_tasks;
         QPointer<QWidget> window = this->window();
-        if (!state->tasks->setCompleted(m_task.id, !isTaskCompleted(m_task)))
+        if (!tasks->setCompleted(m_task.id, !isTaskCompleted(m_task)))
             reportFailedWrite(window);
         return;
     }

@@ -8,7 +8,7 @@
 #include <QSet>
 #include <QWidget>
 
-class AppState;
+class TaskRepository;
 
 // What the rows of one agenda load share, read once per load rather than per row.
 struct AgendaRowContext
@@ -46,10 +46,10 @@ class AgendaEventRow : public QWidget
     Q_OBJECT
 
 public:
-    AgendaEventRow(AppState *state, const Event &event, const AgendaRowContext &context, QWidget *parent = nullptr);
+    AgendaEventRow(const Event &event, const AgendaRowContext &context, QWidget *parent = nullptr);
     // The occurrence `events[index]`: the row keeps the list (shared, not copied) rather than a
     // copy of the occurrence, as a busy agenda holds thousands of rows of one load.
-    AgendaEventRow(AppState *state, const QList<Event> &events, qsizetype index, const AgendaRowContext &context,
+    AgendaEventRow(const QList<Event> &events, qsizetype index, const AgendaRowContext &context,
                    QWidget *parent = nullptr);
     ~AgendaEventRow() override;
 
@@ -83,7 +83,6 @@ private:
     int textWidth(int width) const;
     int titleWidth(int width) const;
 
-    AppState *m_state;
     QList<Event> m_events;
     qsizetype m_index = 0;
     QString m_color;
@@ -105,7 +104,8 @@ class AgendaTaskRow : public QWidget
     Q_OBJECT
 
 public:
-    AgendaTaskRow(AppState *state, const Task &task, const AgendaRowContext &context, QWidget *parent = nullptr);
+    // Its check box completes the task through `tasks`, which must outlive the row.
+    AgendaTaskRow(TaskRepository *tasks, const Task &task, const AgendaRowContext &context, QWidget *parent = nullptr);
     ~AgendaTaskRow() override;
 
     const Task &task() const { return m_task; }
@@ -136,7 +136,7 @@ protected:
 private:
     int textWidth(int width) const;
 
-    AppState *m_state;
+    TaskRepository *m_tasks;
     Task m_task;
     QString m_color;
     QString m_title;

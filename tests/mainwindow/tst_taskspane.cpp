@@ -77,7 +77,7 @@ private slots:
         QFETCH(int, height);
         QFETCH(int, y);
         QFETCH(int, zone);
-        TasksPaneRow row(state, makeTask(QStringLiteral("t")), false, false, QString(), 0, context());
+        TasksPaneRow row(state->tasks, makeTask(QStringLiteral("t")), false, false, QString(), 0, context());
         row.setFixedHeight(height);
         row.resize(300, height);
         QCOMPARE(int(row.zoneForY(y)), zone);
@@ -114,7 +114,7 @@ private slots:
         task.title = title;
         task.status = status;
         task.priority = priority;
-        TasksPaneRow row(state, task, true, true, QString(), 0, context());
+        TasksPaneRow row(state->tasks, task, true, true, QString(), 0, context());
         QTEST(row.titleLabel()->text(), "shownTitle");
         QCOMPARE(row.titleLabel()->textFormat(), Qt::PlainText);
         QTEST(row.statusChip() ? row.statusChip()->text() : QString(), "statusChip");
@@ -129,13 +129,13 @@ private slots:
         Task task = makeTask(QStringLiteral("t"));
         task.description = QStringLiteral("   \n ");
         task.categories = {QStringLiteral(" "), QString()};
-        TasksPaneRow blank(state, task, true, true, QString(), 0, context());
+        TasksPaneRow blank(state->tasks, task, true, true, QString(), 0, context());
         QVERIFY(!blank.notesLabel());
         QVERIFY(!blank.categoriesLabel());
 
         task.description = QStringLiteral("  <b>bring</b> cake ");
         task.categories = {QStringLiteral("<i>home</i>")};
-        TasksPaneRow filled(state, task, true, true, QString(), 0, context());
+        TasksPaneRow filled(state->tasks, task, true, true, QString(), 0, context());
         QCOMPARE(filled.notesLabel()->text(), QStringLiteral("<b>bring</b> cake"));
         QCOMPARE(filled.notesLabel()->textFormat(), Qt::PlainText);
         QVERIFY(filled.categoriesLabel()->text().contains(QStringLiteral("&lt;i&gt;home&lt;/i&gt;")));
@@ -175,7 +175,7 @@ private slots:
         task.dueDate = due;
         task.dueIsDateOnly = isDateOnly;
         task.status = status;
-        TasksPaneRow row(state, task, false, false, QString(), 0, context());
+        TasksPaneRow row(state->tasks, task, false, false, QString(), 0, context());
         QTEST(row.dueLabel()->text(), "text");
         QTEST(row.isDueShownOverdue(), "overdue");
         if (row.isDueShownOverdue())
@@ -187,22 +187,64 @@ private slots:
         Task task = makeTask(QStringLiteral("t"));
         task.syncStatus = QStringLiteral("pending");
         TaskRowContext plain = context();
-        TasksPaneRow local(state, task, false, false, QString(), 0, plain);
+        TasksPaneRow local(state->tasks, task, false, false, QString(), 0, plain);
         QVERIFY(!local.pendingMark());
 
         TaskRowContext syncable = context();
         syncable.syncableCalendarIds = {personalCalendarId};
-        TasksPaneRow waiting(state, task, false, false, QString(), 0, syncable);
+        TasksPaneRow waiting(state->tasks, task, false, false, QString(), 0, syncable);
         QCOMPARE(waiting.pendingMark()->toolTip(), QStringLiteral("Waiting to sync"));
 
         syncable.lastSyncErrored = true;
         syncable.lastSyncErrorCalendarId = personalCalendarId;
         syncable.lastSyncError = QStringLiteral("<b>refused</b> https://user:secret@example.test/x?token=abc");
-        TasksPaneRow failed(state, task, false, false, QString(), 0, syncable);
+        TasksPaneRow failed(state->tasks, task, false, false, QString(), 0, syncable);
         const QString tip = failed.pendingMark()->toolTip();
         QVERIFY(!tip.contains(QStringLiteral("secret")));
         QVERIFY(!tip.contains(QStringLiteral("abc")));
         QVERIFY(tip.contains(QStringLiteral("&lt;b&gt;refused")));
+    }
+
+    // A pane given its parts only marks the pending tasks of syncable calendars, and reloads with
+    // the failure's reason once the sync coordinator reports a failed round.
+    void partsPaneFollowsTheSyncFailure()
+    {
+        Account account;
+        account.id = QStringLiteral("server");
+        account.name = QStringLiteral("Server");
+        account.type = QStringLiteral("caldav");
+        account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
+        QVERIFY(state->accounts->insert(account));
+        const Calendar team = makeCalendar(QStringLiteral("cal-server"), QStringLiteral("Team"), 2, account.id);
+        QVERIFY(state->calendars->insert(team));
+        Task task = makeTask(QStringLiteral("t"), team.id);
+        task.syncStatus = QStringLiteral("pending");
+        QSignalSpy noticed(state->tasks, &TaskRepository::tasksChanged);
+        QVERIFY(state->tasks->insert(task));
+        // The store's coalesced notice of the write comes before the pane exists.
+        QTRY_COMPARE(noticed.count(), 1);
+
+        TaskPaneParts parts;
+        parts.actions = viewActionContextOf(state);
+        parts.preferences = state->preferences;
+        parts.views = state->views;
+        parts.occurrences = state->occurrences;
+        parts.sync = state->sync;
+        TasksPane narrow(parts);
+        narrow.setClock([] { return now; });
+        narrow.resize(360, 700);
+        narrow.show();
+        narrow.reload();
+        const auto tip = [&narrow]() -> QString {
+            const QList<TasksPaneRow *> rows = narrow.rows();
+            return rows.size() == 1 && rows.first()->pendingMark() ? rows.first()->pendingMark()->toolTip() : QString();
+        };
+        QCOMPARE(tip(), QStringLiteral("Waiting to sync"));
+
+        state->beginSync();
+        state->setLastSyncError(team.id, QStringLiteral("refused"));
+        state->endSync(true);
+        QTRY_VERIFY(tip().contains(QStringLiteral("refused")));
     }
 
     void checkBoxToggleVersusClick_data()
@@ -220,7 +262,7 @@ private slots:
         QFETCH(QPoint, boxPoint);
         const Task task = makeTask(QStringLiteral("t"));
         QVERIFY(state->tasks->insert(task));
-        TasksPaneRow row(state, task, false, false, colorText, 0, context());
+        TasksPaneRow row(state->tasks, task, false, false, colorText, 0, context());
         row.resize(320, 48);
         QSignalSpy selected(&row, &TasksPaneRow::rowSelected);
 
@@ -265,7 +307,7 @@ private slots:
         c.parentTaskUid = b.uid;
         for (const Task &task : {a, b, c})
             QVERIFY(state->tasks->insert(task));
-        TasksPaneRow row(state, c, false, false, QString(), 2, context());
+        TasksPaneRow row(state->tasks, c, false, false, QString(), 2, context());
         row.resize(300, 40);
         QMimeData mime;
         mime.setData(taskUidMimeType(), dragged.toUtf8());

@@ -1,9 +1,13 @@
 // test-env: TZ=America/New_York
 #include "agendatestdata.h"
+#include "app/navigation.h"
 #include "app/occurrencesource.h"
 #include "app/statefixture.h"
 #include "app/undostack.h"
+#include "storage/calendarrepository.h"
+#include "storage/calendarview.h"
 #include "storage/preferencesrepository.h"
+#include "storage/viewrepository.h"
 #include "support/testmain.h"
 #include "views/agendalistwidget.h"
 #include "views/agendarows.h"
@@ -235,6 +239,56 @@ private slots:
         agenda.finishBuilding();
         QCOMPARE(agenda.rowsMade(), made + 1);
         QCOMPARE(firstRow<AgendaEventRow>(agenda, QStringLiteral("a"))->shownTexts().at(2), QStringLiteral("renamed"));
+    }
+
+    // Given its parts only, a shown agenda reloads by itself when the navigation's date moves and
+    // when the source switches to another calendar group.
+    void partsAgendaFollowsTheDateAndTheGroup()
+    {
+        Calendar work;
+        work.id = QStringLiteral("cal-work");
+        work.name = QStringLiteral("Work");
+        work.accountId = QStringLiteral("personal-local-account");
+        work.url = QStringLiteral("local://calendar/cal-work");
+        work.color = QStringLiteral("#22aa55");
+        work.sortOrder = 2;
+        QVERIFY(state->calendars->insert(work));
+        const QDate tomorrow = today.addDays(1);
+        const Event mine = makeEvent(QStringLiteral("mine"), QDateTime(tomorrow, QTime(9, 0)),
+                                     QDateTime(tomorrow, QTime(10, 0)));
+        Event theirs = makeEvent(QStringLiteral("theirs"), QDateTime(tomorrow, QTime(11, 0)),
+                                 QDateTime(tomorrow, QTime(12, 0)));
+        theirs.calendarId = work.id;
+        QVERIFY(storeEvents(state, {mine, theirs}));
+
+        AgendaParts parts;
+        parts.navigation = state->navigation;
+        parts.occurrences = state->occurrences;
+        parts.preferences = state->preferences;
+        parts.actions = viewActionContextOf(state);
+        QWidget window;
+        auto *agenda = new AgendaListWidget(parts, false, 30, QString(), &window);
+        agenda->setClock([] { return QDateTime(today, QTime(8, 0)); });
+        window.resize(400, 600);
+        agenda->resize(400, 600);
+        window.show();
+        agenda->reload();
+        agenda->finishBuilding();
+        QCOMPARE(listed(*agenda).value(tomorrow), (QStringList{QStringLiteral("mine"), QStringLiteral("theirs")}));
+
+        CalendarView group;
+        group.id = QStringLiteral("group-work");
+        group.name = QStringLiteral("Work only");
+        group.calendarIds = QStringLiteral("[\"cal-work\"]");
+        group.createdAt = QDateTime::currentDateTimeUtc();
+        group.updatedAt = group.createdAt;
+        QVERIFY(state->views->insert(group));
+        state->setActiveViewId(group.id);
+        QTRY_COMPARE(listed(*agenda).value(tomorrow), QStringList{QStringLiteral("theirs")});
+
+        state->setCurrentDate(today.addDays(2));
+        // Nothing is left from the day after tomorrow on.
+        QTRY_COMPARE(agenda->currentPage(), 1);
     }
 
     void tickReloadsOnlyWhenSomethingChanged()
@@ -499,12 +553,12 @@ private slots:
         task.color = QStringLiteral("#00ff00");
         AgendaRowContext context;
         context.calendarColors.insert(personalCalendarId, QStringLiteral("#123456"));
-        AgendaEventRow eventRow(state, event, context);
+        AgendaEventRow eventRow(event, context);
         QCOMPARE(eventRow.colorText(), QStringLiteral("#123456"));
-        AgendaTaskRow taskRow(state, task, context);
+        AgendaTaskRow taskRow(state->tasks, task, context);
         QCOMPARE(taskRow.colorText(), QStringLiteral("#00ff00"));
         context.calendarColors.insert(personalCalendarId, QStringLiteral("javascript:x"));
-        AgendaEventRow fallback(state, event, context);
+        AgendaEventRow fallback(event, context);
         QCOMPARE(fallback.colorText(), QStringLiteral("#4285f4"));
     }
 
