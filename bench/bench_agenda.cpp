@@ -89,9 +89,13 @@ void BM_AgendaReloadToFirstScreen(benchmark::State &bench)
     agenda.show();
     QImage image(380, 900, QImage::Format_ARGB32_Premultiplied);
     settle(agenda);
+    // The first load at construction is the program's first read of the file (its range bounds
+    // included); the start-up benchmark counts it. The counter covers the reloads below.
+    agenda.resetLongestSlice();
     qint64 longestLoopPass = 0;
     for (auto _ : bench) {
-        // Forget cached answers as a change of unknown calendars would.
+        // A notice naming no calendar: the source checks every calendar's write count, keeps
+        // what did not move and answers again; the agenda makes a new plan.
         emit state->events->eventsChanged(QSet<QString>{QString()}, ChangeOrigin::User);
         agenda.setShowEmptyDays(!agenda.showEmptyDays());  // a different plan each round
         paint(&agenda, image);
@@ -111,10 +115,10 @@ void BM_AgendaReloadToFirstScreen(benchmark::State &bench)
 }
 BENCHMARK(BM_AgendaReloadToFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// What the agenda's reads cost after a change of unknown calendars: the source's answer for the
+// What the agenda's reads cost after a notice naming no calendar: the source's answer for the
 // first `days` days of the busy month (with the day of margin on both sides the agenda reads).
-// The part that does not grow with the days is the source's own; the rest is what reading the
-// first days first saves the first screen.
+// The part that does not grow with the days is the source's own check of what changed; the rest
+// is what reading the first days first saves the first screen.
 void BM_SourceColdLoad(benchmark::State &bench)
 {
     AppState *state = fixture().state.get();
@@ -139,6 +143,7 @@ void BM_AgendaSlices(benchmark::State &bench)
     agenda.resize(380, 900);
     agenda.show();
     settle(agenda);
+    agenda.resetLongestSlice();
     qint64 longestLoopPass = 0;
     for (auto _ : bench) {
         agenda.setShowEmptyDays(!agenda.showEmptyDays());

@@ -85,6 +85,7 @@ public:
     int rowsMade() const { return m_rowsMade; }
     // The longest stretch the agenda has held the event loop: a reload or one of its slices.
     qint64 longestSliceMs() const { return m_longestSliceMs; }
+    void resetLongestSlice() { m_longestSliceMs = 0; }
     bool isDisposing() const { return !m_retiredPages.isEmpty(); }
 
 signals:
