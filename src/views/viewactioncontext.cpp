@@ -14,6 +14,7 @@ ViewActionContext viewActionContextOf(AppState *state)
     context.filterRules = state->filterRules;
     context.undoStack = state->undoStack;
     context.settings = state->viewSettings;
-    context.selectEvent = [state](const QString &eventId) { state->setSelectedEventId(eventId); };
+    Selection *selection = state->selection;
+    context.selectEvent = [selection](const QString &eventId) { selection->setSelectedEventId(eventId); };
     return context;
 }

@@ -34,5 +34,5 @@ struct ViewActionContext
     bool hasStores() const { return events && tasks && calendars && accounts && filterRules && undoStack; }
 };
 
-// The state hub's stores, view settings and event selection; an empty context without a hub.
+// The state hub's stores, view settings and selection part; an empty context without a hub.
 ViewActionContext viewActionContextOf(AppState *state);
