@@ -146,6 +146,8 @@ AppState::AppState(QObject *parent)
     , sync(new SyncCoordinator(this))
     , navigation(new Navigation(this))
     , selection(new Selection(this))
+    , activeGroup(new ActiveGroup(this))
+    , activeViewId(activeGroup->m_activeViewId)
     , selectedEventId(selection->m_selectedEventId)
     , currentDate(navigation->m_currentDate)
     , viewMode(navigation->m_viewMode)
@@ -158,6 +160,7 @@ AppState::AppState(QObject *parent)
     connect(navigation, &Navigation::viewModeChanged, this, &AppState::viewModeChanged);
     connect(navigation, &Navigation::weekHorizonChanged, this, &AppState::weekHorizonChanged);
     connect(selection, &Selection::selectedEventChanged, this, &AppState::selectedEventChanged);
+    connect(activeGroup, &ActiveGroup::activeViewChanged, this, &AppState::activeViewChanged);
     syncDebounceTimer = sync->fallbackTimer();
     connect(sync, &SyncCoordinator::syncNowRequested, this, &AppState::syncNowRequested);
     connect(sync, &SyncCoordinator::syncBusyChanged, this, [this](bool busy) {
@@ -192,6 +195,7 @@ bool AppState::initialize()
 
     preferences = new PreferencesRepository(database, this);
     navigation->setPreferences(preferences);
+    activeGroup->setPreferences(preferences);
 
     accounts = new AccountRepository(database, this);
     calendars = new CalendarRepository(database, this);
@@ -219,6 +223,7 @@ bool AppState::initialize()
     // After the view settings, so they hold the new value when the hub's own signals go out.
     connect(preferences, &PreferencesRepository::changed, this, &AppState::onPreferenceChanged);
     occurrences = new OccurrenceSource(events, calendars, accounts, filterRules, views, this);
+    activeGroup->setOccurrenceSource(occurrences);
 
     weather = new Weather::Service(preferences, this);
     conflicts = new Sync::ConflictResolutionService(this);
@@ -439,14 +444,7 @@ void AppState::onPreferenceChanged(const QString &key)
 
 void AppState::setActiveViewId(const QString &viewId)
 {
-    if (viewId == activeViewId)
-        return;
-    activeViewId = viewId;
-    if (preferences)
-        preferences->set(QString::fromLatin1(activeViewKey), viewId);
-    if (occurrences)
-        occurrences->setActiveViewId(viewId);
-    emit activeViewChanged(viewId);
+    activeGroup->setActiveViewId(viewId);
 }
 
 void AppState::setSelectedEventId(const QString &eventId)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/clientconfig.h"
+#include "app/activegroup.h"
 #include "app/navigation.h"
 #include "app/selection.h"
 
@@ -61,8 +62,8 @@ bool isAcceptedServiceEndpoint(const QUrl &url);
 // repositories and the long-lived services (created by `initialize`), and holds the user
 // interface state they share, announcing every change by a signal. Lasting state is written to
 // the preferences at once. It is a facade over focused parts: the stores, `viewSettings`,
-// `occurrences`, `navigation`, `selection` and `sync`; new code takes the narrowest of these
-// instead of the hub. GUI thread only.
+// `occurrences`, `navigation`, `selection`, `activeGroup` and `sync`; new code takes the
+// narrowest of these instead of the hub. GUI thread only.
 class AppState : public QObject
 {
     Q_OBJECT
@@ -133,6 +134,9 @@ public:
     Navigation *navigation = nullptr;
     // The selected event; `selectedEventId` below refers to its state. Exists from construction.
     Selection *selection = nullptr;
+    // The active calendar group; `activeViewId` below refers to its state. Exists from
+    // construction.
+    ActiveGroup *activeGroup = nullptr;
     // Created by their own subsystems once they exist; null until then.
     Weather::Service *weather = nullptr;
     VelAccount::Client *accountClient = nullptr;
@@ -140,7 +144,7 @@ public:
     Velmora::ConfigSyncService *configSync = nullptr;
     Invitations::Service *invitations = nullptr;
 
-    QString activeViewId;
+    QString &activeViewId;
     QString &selectedEventId;
     QDate &currentDate;
     QString &viewMode;

@@ -1,4 +1,6 @@
+#include "app/activegroup.h"
 #include "app/appstate.h"
+#include "app/occurrencesource.h"
 #include "app/selection.h"
 #include "app/statefixture.h"
 #include "cloudsync/calendaridentity.h"
@@ -388,6 +390,36 @@ private slots:
                 QCOMPARE(spy->at(i).at(0).toString(), expected.at(i));
         }
         QVERIFY(state->backStack.isEmpty()); // a selection is no navigation
+    }
+
+    void activeGroupPartAndHubStayOneState()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QSignalSpy hubSpy(state, &AppState::activeViewChanged);
+        QSignalSpy partSpy(state->activeGroup, &ActiveGroup::activeViewChanged);
+
+        // Set through the part, the hub's field follows, the choice is stored and the source
+        // reads the new group; an equal id announces nothing.
+        state->activeGroup->setActiveViewId("group-2");
+        state->activeGroup->setActiveViewId("group-2");
+        QCOMPARE(state->activeViewId, QString("group-2"));
+        QCOMPARE(state->preferences->get("ui/activeViewId", ""), QString("group-2"));
+        QCOMPARE(state->occurrences->activeViewId(), QString("group-2"));
+        // Set through the hub, the part follows.
+        state->setActiveViewId("all-calendars");
+        state->setActiveViewId("all-calendars");
+        QCOMPARE(state->activeGroup->activeViewId(), QString("all-calendars"));
+        QCOMPARE(state->preferences->get("ui/activeViewId", ""), QString("all-calendars"));
+        QCOMPARE(state->occurrences->activeViewId(), QString("all-calendars"));
+
+        const QStringList expected{"group-2", "all-calendars"};
+        for (QSignalSpy *spy : {&hubSpy, &partSpy}) {
+            QCOMPARE(spy->count(), expected.size());
+            for (qsizetype i = 0; i < expected.size(); ++i)
+                QCOMPARE(spy->at(i).at(0).toString(), expected.at(i));
+        }
+        QVERIFY(state->backStack.isEmpty()); // a group switch is no navigation
     }
 
     void historyBackAndForward()

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class OccurrenceSource;
+class PreferencesRepository;
+
+// The active calendar group: the saved view whose calendars the views, panes and tray show.
+// Setting another id writes it to the preferences ("ui/activeViewId"), hands it to the occurrence
+// source and announces it; an equal id does nothing. Without a preferences store or a source that
+// step is skipped. GUI thread only; the store and the source are not owned and must outlive it.
+class ActiveGroup : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ActiveGroup(QObject *parent = nullptr);
+
+    void setPreferences(PreferencesRepository *preferences);
+    void setOccurrenceSource(OccurrenceSource *source);
+
+    QString activeViewId() const { return m_activeViewId; }
+    void setActiveViewId(const QString &viewId);
+
+signals:
+    void activeViewChanged(const QString &viewId);
+
+private:
+    // The state hub's public field of the same name refers to this member.
+    friend class AppState;
+
+    PreferencesRepository *m_preferences = nullptr;
+    OccurrenceSource *m_source = nullptr;
+    QString m_activeViewId;
+};
