@@ -1,5 +1,6 @@
 #include "mainwindow/reminderspane.h"
 
+#include "app/activegroup.h"
 #include "app/appstate.h"
 #include "model/tasktree.h"
 #include "storage/calendarrepository.h"
@@ -144,8 +145,8 @@ RemindersPane::RemindersPane(const TaskPaneParts &parts, QWidget *parent)
     });
     connect(m_parts.actions.tasks, &TaskRepository::tasksChanged, this, &RemindersPane::scheduleReload);
     connect(m_parts.actions.calendars, &CalendarRepository::calendarsChanged, this, &RemindersPane::scheduleReload);
-    if (m_parts.hub)
-        connect(m_parts.hub, &AppState::activeViewChanged, this, &RemindersPane::scheduleReload);
+    if (m_parts.activeGroup)
+        connect(m_parts.activeGroup, &ActiveGroup::activeViewChanged, this, &RemindersPane::scheduleReload);
     connect(m_parts.views, &ViewRepository::viewsChanged, this, &RemindersPane::scheduleReload);
 
     m_midnightTimer = new QTimer(this);
@@ -192,7 +193,7 @@ QList<Task> RemindersPane::collectReminders(bool completedOnly) const
 QList<Task> RemindersPane::collectReminders(bool completedOnly, const QList<Calendar> &calendars) const
 {
     std::optional<QSet<QString>> groupIds;
-    const QString groupId = m_parts.hub ? m_parts.hub->activeViewId : QString();
+    const QString groupId = m_parts.activeGroup ? m_parts.activeGroup->activeViewId() : QString();
     if (const std::optional<CalendarView> group = m_parts.views->getById(groupId)) {
         const QJsonDocument document = QJsonDocument::fromJson(group->calendarIds.toUtf8());
         if (document.isArray() && !document.array().isEmpty()) {

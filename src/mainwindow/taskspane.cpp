@@ -1,5 +1,6 @@
 #include "mainwindow/taskspane.h"
 
+#include "app/activegroup.h"
 #include "app/appstate.h"
 #include "app/synccoordinator.h"
 #include "storage/account.h"
@@ -59,9 +60,9 @@ int filterFromWord(const QString &word)
 // The ids named by a calendar group, or none when the group does not narrow the list.
 std::optional<QSet<QString>> groupCalendarIds(const TaskPaneParts &parts)
 {
-    if (!parts.hub)
+    if (!parts.activeGroup)
         return std::nullopt;
-    const std::optional<CalendarView> group = parts.views->getById(parts.hub->activeViewId);
+    const std::optional<CalendarView> group = parts.views->getById(parts.activeGroup->activeViewId());
     if (!group)
         return std::nullopt;
     const QJsonDocument document = QJsonDocument::fromJson(group->calendarIds.toUtf8());
@@ -244,8 +245,8 @@ TasksPane::TasksPane(const TaskPaneParts &parts, QWidget *parent)
     });
     connect(m_parts.actions.tasks, &TaskRepository::tasksChanged, this, &TasksPane::scheduleReload);
     connect(m_parts.actions.calendars, &CalendarRepository::calendarsChanged, this, &TasksPane::scheduleReload);
-    if (m_parts.hub)
-        connect(m_parts.hub, &AppState::activeViewChanged, this, &TasksPane::scheduleReload);
+    if (m_parts.activeGroup)
+        connect(m_parts.activeGroup, &ActiveGroup::activeViewChanged, this, &TasksPane::scheduleReload);
     connect(m_parts.views, &ViewRepository::viewsChanged, this, &TasksPane::scheduleReload);
     connect(m_parts.sync, &SyncCoordinator::lastSyncErroredChanged, this, &TasksPane::scheduleReload);
 

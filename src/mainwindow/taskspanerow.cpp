@@ -74,7 +74,7 @@ TaskPaneParts taskPanePartsOf(AppState *state)
     parts.occurrences = state->occurrences;
     parts.sync = state->sync;
     parts.theme = state->theme;
-    parts.hub = state;
+    parts.activeGroup = state->activeGroup;
     return parts;
 }
 

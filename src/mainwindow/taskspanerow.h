@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 
+class ActiveGroup;
 class AppState;
 class OccurrenceSource;
 class PreferencesRepository;
@@ -39,8 +40,8 @@ struct TaskPaneParts
     SyncCoordinator *sync = nullptr;
     // When set, the filter icon follows its light or dark mode.
     ThemeManager *theme = nullptr;
-    // The state hub, for the active calendar group and its change signal only (it keeps them).
-    AppState *hub = nullptr;
+    // The active calendar group, whose calendars the panes list, and its change signal.
+    ActiveGroup *activeGroup = nullptr;
 };
 
 // The state hub's parts for a pane.
