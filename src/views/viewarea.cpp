@@ -1,5 +1,6 @@
 #include "views/viewarea.h"
 
+#include "app/activegroup.h"
 #include "app/appstate.h"
 #include "app/navigation.h"
 #include "app/occurrencesource.h"
@@ -62,19 +63,49 @@ QString rangeText(const QDate &first, const QDate &last)
 const QStringList ViewArea::modes = {QStringLiteral("day"),  QStringLiteral("week"),  QStringLiteral("days"),
                                      QStringLiteral("grid"), QStringLiteral("month"), QStringLiteral("year")};
 
+ViewAreaParts viewAreaPartsOf(AppState *state)
+{
+    ViewAreaParts parts;
+    parts.pages = calendarPagePartsOf(state);
+    parts.views = state->views;
+    parts.activeGroup = state->activeGroup;
+    parts.publishHiddenCount = [state](int count) { state->setFilterHiddenCount(count); };
+    return parts;
+}
+
+namespace {
+
+CalendarPage makeDefaultPage(const QString &mode, const CalendarPageParts &parts, ViewArea *area)
+{
+    return makeCalendarPage(mode, parts, area);
+}
+
+} // namespace
+
+ViewArea::ViewArea(const ViewAreaParts &parts, QWidget *parent)
+    : ViewArea(parts, makeDefaultPage, nullptr, parent)
+{
+}
+
+ViewArea::ViewArea(const ViewAreaParts &parts, const PageFactory &makePage, QWidget *parent)
+    : ViewArea(parts, makePage, nullptr, parent)
+{
+}
+
 ViewArea::ViewArea(AppState *state, QWidget *parent)
-    : ViewArea(
-          state,
-          [](const QString &mode, AppState *pageState, ViewArea *area) {
-              return makeCalendarPage(mode, calendarPagePartsOf(pageState), area);
-          },
-          parent)
+    : ViewArea(viewAreaPartsOf(state), makeDefaultPage, state, parent)
 {
 }
 
 ViewArea::ViewArea(AppState *state, const PageFactory &makePage, QWidget *parent)
+    : ViewArea(viewAreaPartsOf(state), makePage, state, parent)
+{
+}
+
+ViewArea::ViewArea(const ViewAreaParts &parts, const PageFactory &makePage, AppState *hub, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_parts(parts)
+    , m_navigation(parts.pages.navigation)
     , m_keyboardModifiers(&QGuiApplication::keyboardModifiers)
     , m_today(&QDate::currentDate)
     , m_runWarning([](QMessageBox &box) { box.exec(); })
@@ -83,10 +114,10 @@ ViewArea::ViewArea(AppState *state, const PageFactory &makePage, QWidget *parent
     buildPages(makePage);
     for (const CalendarPage &page : std::as_const(m_pages)) {
         if (page.setDate)
-            page.setDate(m_state->currentDate);
+            page.setDate(m_navigation->currentDate());
     }
-    applyMode(normalizedViewMode(m_state->viewMode));
-    connectState();
+    applyMode(normalizedViewMode(m_navigation->viewMode()));
+    connectState(hub);
     updateTitle();
     reloadHiddenCount();
 
@@ -189,7 +220,7 @@ void ViewArea::buildHeader()
         action->setCheckable(true);
         action->setData(span);
         spans->addAction(action);
-        connect(action, &QAction::triggered, this, [this, span] { m_state->setWeekHorizon(span); });
+        connect(action, &QAction::triggered, this, [this, span] { m_navigation->setWeekHorizon(span); });
     }
     m_horizonChip->setMenu(spanMenu);
 
@@ -218,7 +249,7 @@ void ViewArea::buildHeader()
 void ViewArea::buildPages(const PageFactory &makePage)
 {
     for (const QString &mode : modes) {
-        CalendarPage page = makePage(mode, m_state, this);
+        CalendarPage page = makePage(mode, m_parts.pages, this);
         if (!page.widget)
             page.widget = new QWidget;
         m_stack->addWidget(page.widget);
@@ -226,27 +257,38 @@ void ViewArea::buildPages(const PageFactory &makePage)
     }
 }
 
-void ViewArea::connectState()
+void ViewArea::connectState(AppState *hub)
 {
-    connect(m_state, &AppState::currentDateChanged, this, &ViewArea::onCurrentDateChanged);
-    connect(m_state, &AppState::viewModeChanged, this, &ViewArea::setView);
-    connect(m_state->navigation, &Navigation::weekHorizonChanged, this, &ViewArea::updateTitle);
+    // Over the hub, the date, mode and group notices are taken from the hub's forwards of them,
+    // so the view area keeps its place among their listeners: ahead of the navigation's direct
+    // listeners, such as the sidebar's agenda and mini month.
+    if (hub) {
+        connect(hub, &AppState::currentDateChanged, this, &ViewArea::onCurrentDateChanged);
+        connect(hub, &AppState::viewModeChanged, this, &ViewArea::setView);
+    } else {
+        connect(m_navigation, &Navigation::currentDateChanged, this, &ViewArea::onCurrentDateChanged);
+        connect(m_navigation, &Navigation::viewModeChanged, this, &ViewArea::setView);
+    }
+    connect(m_navigation, &Navigation::weekHorizonChanged, this, &ViewArea::updateTitle);
 
     connect(m_previousButton, &QToolButton::clicked, this, [this] { navigate(-1); });
-    connect(m_todayButton, &QToolButton::clicked, this, [this] { m_state->setCurrentDate(today()); });
+    connect(m_todayButton, &QToolButton::clicked, this, [this] { m_navigation->setCurrentDate(today()); });
     connect(m_nextButton, &QToolButton::clicked, this, [this] { navigate(1); });
     for (int i = 0; i < modes.size(); ++i) {
         const QString mode = modes.at(i);
         connect(m_viewButtons.at(i), &QToolButton::clicked, this, [this, mode] { setView(mode); });
     }
 
-    if (m_state->views)
-        connect(m_state->views, &ViewRepository::viewsChanged, this, &ViewArea::rebuildGroupMenu);
-    connect(m_state, &AppState::activeViewChanged, this, &ViewArea::rebuildGroupMenu);
+    if (m_parts.views)
+        connect(m_parts.views, &ViewRepository::viewsChanged, this, &ViewArea::rebuildGroupMenu);
+    if (hub)
+        connect(hub, &AppState::activeViewChanged, this, &ViewArea::rebuildGroupMenu);
+    else
+        connect(m_parts.activeGroup, &ActiveGroup::activeViewChanged, this, &ViewArea::rebuildGroupMenu);
     rebuildGroupMenu();
     installShortcuts();
 
-    if (Weather::Service *weather = m_state->weather) {
+    if (Weather::Service *weather = m_parts.pages.weather) {
         m_forecastLabel = [weather](const QDate &date, const QString &unit) {
             if (!weather->isEnabled())
                 return QString();
@@ -260,15 +302,15 @@ void ViewArea::connectState()
     // The source's notice covers events, calendars, accounts, filter rules and the active
     // group, and comes after the shown page has reloaded (the pages connected first), so the
     // hidden count is computed once per change and can reuse the page's load.
-    if (m_state->occurrences)
-        connect(m_state->occurrences, &OccurrenceSource::changed, this, &ViewArea::reloadHiddenCount);
-    connect(m_state->navigation, &Navigation::weekHorizonChanged, this, &ViewArea::reloadHiddenCount);
-    if (m_state->viewSettings) {
-        connect(m_state->viewSettings, &ViewSettings::firstDayOfWeekChanged, this, [this] {
+    if (m_parts.pages.occurrences)
+        connect(m_parts.pages.occurrences, &OccurrenceSource::changed, this, &ViewArea::reloadHiddenCount);
+    connect(m_navigation, &Navigation::weekHorizonChanged, this, &ViewArea::reloadHiddenCount);
+    if (ViewSettings *settings = m_parts.pages.settings) {
+        connect(settings, &ViewSettings::firstDayOfWeekChanged, this, [this] {
             updateTitle();
             reloadHiddenCount();
         });
-        connect(m_state->viewSettings, &ViewSettings::weatherUnitChanged, this, &ViewArea::updateTitle);
+        connect(settings, &ViewSettings::weatherUnitChanged, this, &ViewArea::updateTitle);
     }
 }
 
@@ -300,12 +342,12 @@ void ViewArea::setView(const QString &mode)
         updateTitle();
         reloadHiddenCount();
     }
-    m_state->setViewMode(normalized);
+    m_navigation->setViewMode(normalized);
 }
 
 void ViewArea::navigate(int step)
 {
-    const QDate date = m_state->currentDate;
+    const QDate date = m_navigation->currentDate();
     const bool controlHeld = m_keyboardModifiers().testFlag(Qt::ControlModifier);
     QDate target;
     if (m_mode == u"year")
@@ -315,17 +357,17 @@ void ViewArea::navigate(int step)
     else if (m_mode == u"week")
         target = date.addDays(7 * step);
     else if (m_mode == u"days")
-        target = date.addDays(controlHeld ? step : std::max(m_state->weekHorizon, 1) * step);
+        target = date.addDays(controlHeld ? step : std::max(m_navigation->weekHorizon(), 1) * step);
     else if (m_mode == u"grid")
         target = date.addDays(controlHeld ? 7 * step : step);
     else
         target = date.addDays(step);
-    m_state->setCurrentDate(target);
+    m_navigation->setCurrentDate(target);
 }
 
 void ViewArea::updateTitle()
 {
-    const QDate date = m_state->currentDate;
+    const QDate date = m_navigation->currentDate();
     const QLocale locale;
     m_titleToday = today();
 
@@ -333,8 +375,8 @@ void ViewArea::updateTitle()
         const int index = pageIndex(mode);
         if (m_pages.at(index).startDate)
             return m_pages.at(index).startDate();
-        const Qt::DayOfWeek firstDay = m_state->viewSettings ? m_state->viewSettings->firstDayOfWeek() : Qt::Monday;
-        return hiddenCountSpan(mode, date, m_state->weekHorizon, firstDay).first;
+        const Qt::DayOfWeek firstDay = m_parts.pages.settings ? m_parts.pages.settings->firstDayOfWeek() : Qt::Monday;
+        return hiddenCountSpan(mode, date, m_navigation->weekHorizon(), firstDay).first;
     };
 
     QString title;
@@ -347,7 +389,7 @@ void ViewArea::updateTitle()
         title = rangeText(start, start.addDays(6));
     } else if (m_mode == u"days") {
         const QDate start = shownStart(m_mode);
-        title = rangeText(start, start.addDays(std::max(m_state->weekHorizon - 1, 1)));
+        title = rangeText(start, start.addDays(std::max(m_navigation->weekHorizon() - 1, 1)));
     } else if (m_mode == u"grid") {
         title = rangeText(date, date.addDays(7));
     } else {
@@ -359,9 +401,10 @@ void ViewArea::updateTitle()
     m_titleLabel->setText(title);
 
     if (m_mode == u"days") {
-        m_horizonChip->setText(tr("%1d").arg(m_state->weekHorizon));
+        const int horizon = m_navigation->weekHorizon();
+        m_horizonChip->setText(tr("%1d").arg(horizon));
         for (QAction *action : m_horizonChip->menu()->actions())
-            action->setChecked(action->data().toInt() == m_state->weekHorizon);
+            action->setChecked(action->data().toInt() == horizon);
     }
 }
 
@@ -369,7 +412,7 @@ QString ViewArea::weatherSuffix(const QDate &date) const
 {
     if (!m_forecastLabel)
         return {};
-    const QString unit = m_state->viewSettings ? m_state->viewSettings->weatherUnit() : QStringLiteral("F");
+    const QString unit = m_parts.pages.settings ? m_parts.pages.settings->weatherUnit() : QStringLiteral("F");
     const QString label = m_forecastLabel(date, unit);
     if (label.isEmpty())
         return {};
@@ -378,31 +421,34 @@ QString ViewArea::weatherSuffix(const QDate &date) const
 
 void ViewArea::reloadHiddenCount()
 {
-    OccurrenceSource *source = m_state->occurrences;
+    const std::function<void(int count)> &publish = m_parts.publishHiddenCount;
+    if (!publish)
+        return;
+    OccurrenceSource *source = m_parts.pages.occurrences;
     const QStringList ids = source ? source->activeCalendarIds() : QStringList();
     if (ids.isEmpty()) {
-        m_state->setFilterHiddenCount(0);
+        publish(0);
         return;
     }
-    const Qt::DayOfWeek firstDay = m_state->viewSettings ? m_state->viewSettings->firstDayOfWeek() : Qt::Monday;
-    const DaySpan span = hiddenCountSpan(m_mode, m_state->currentDate, m_state->weekHorizon, firstDay);
+    const Qt::DayOfWeek firstDay = m_parts.pages.settings ? m_parts.pages.settings->firstDayOfWeek() : Qt::Monday;
+    const DaySpan span = hiddenCountSpan(m_mode, m_navigation->currentDate(), m_navigation->weekHorizon(), firstDay);
     const QDateTime from = span.from();
     const QDateTime to = span.to();
 
     const int index = pageIndex(m_mode);
     if (index >= 0 && index == m_stack->currentIndex() && m_pages.at(index).hiddenCount) {
         if (const std::optional<int> count = m_pages.at(index).hiddenCount(from, to)) {
-            m_state->setFilterHiddenCount(*count);
+            publish(*count);
             return;
         }
     }
-    m_state->setFilterHiddenCount(source->load(from, to, ids).hiddenCount);
+    publish(source->load(from, to, ids).hiddenCount);
 }
 
 void ViewArea::rebuildGroupMenu()
 {
-    const QList<CalendarView> groups = m_state->views ? m_state->views->getAll() : QList<CalendarView>();
-    const QString active = m_state->activeViewId;
+    const QList<CalendarView> groups = m_parts.views ? m_parts.views->getAll() : QList<CalendarView>();
+    const QString active = m_parts.activeGroup->activeViewId();
 
     QString label = tr("All Calendars");
     QString color;
@@ -426,14 +472,14 @@ void ViewArea::rebuildGroupMenu()
         if (!group.color.isEmpty())
             action->setIcon(Theme::colorDotIcon(group.color));
         const QString id = group.id;
-        connect(action, &QAction::triggered, this, [this, id] { m_state->setActiveViewId(id); });
+        connect(action, &QAction::triggered, this, [this, id] { m_parts.activeGroup->setActiveViewId(id); });
     }
 
     // The group form lives above the views; without it in the forms port there is nothing to
     // add or edit with.
     const FormsPort &port = formsPort();
     const std::optional<CalendarView> current =
-        m_state->views ? m_state->views->getById(active) : std::optional<CalendarView>();
+        m_parts.views ? m_parts.views->getById(active) : std::optional<CalendarView>();
     QList<QAction *> groupActions;
     if (port.editGroup) {
         QAction *addAction = new QAction(tr("Add Calendar Group…"), menu);
@@ -476,15 +522,15 @@ void ViewArea::confirmDeleteGroup(const QString &id, const QString &name)
         != QMessageBox::Yes)
         return;
 
-    if (!m_state->views || !m_state->views->softDelete(id)) {
+    if (!m_parts.views || !m_parts.views->softDelete(id)) {
         QMessageBox warning(QMessageBox::Warning, tr("Delete Current Group"), tr("Could not delete the group."),
                             QMessageBox::Ok, this);
         warning.setTextFormat(Qt::PlainText);
         m_runWarning(warning);
         return;
     }
-    if (m_state->activeViewId == id)
-        m_state->setActiveViewId(allCalendarsId);
+    if (m_parts.activeGroup->activeViewId() == id)
+        m_parts.activeGroup->setActiveViewId(allCalendarsId);
 }
 
 void ViewArea::onCurrentDateChanged(const QDate &date)
@@ -499,7 +545,7 @@ void ViewArea::onCurrentDateChanged(const QDate &date)
 
 void ViewArea::showDay(const QDate &date)
 {
-    m_state->navigateTo(QStringLiteral("day"), date);
+    m_navigation->navigateTo(QStringLiteral("day"), date);
 }
 
 void ViewArea::checkToday()
@@ -548,13 +594,16 @@ void ViewArea::installShortcuts()
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, action);
     };
-    add(QKeySequence(Qt::Key_T), [this] { m_state->setCurrentDate(today()); });
+    add(QKeySequence(Qt::Key_T), [this] { m_navigation->setCurrentDate(today()); });
     add(QKeySequence(Qt::Key_J), [this] { navigate(1); });
     add(QKeySequence(Qt::Key_K), [this] { navigate(-1); });
-    add(QKeySequence(Qt::Key_H), [this] { m_state->setCurrentDate(m_state->currentDate.addDays(-7)); });
-    add(QKeySequence(Qt::Key_L), [this] { m_state->setCurrentDate(m_state->currentDate.addDays(7)); });
-    add(QKeySequence(Qt::SHIFT | Qt::Key_K), [this] { m_state->setCurrentDate(m_state->currentDate.addMonths(-1)); });
-    add(QKeySequence(Qt::SHIFT | Qt::Key_J), [this] { m_state->setCurrentDate(m_state->currentDate.addMonths(1)); });
+    Navigation *navigation = m_navigation;
+    add(QKeySequence(Qt::Key_H), [navigation] { navigation->setCurrentDate(navigation->currentDate().addDays(-7)); });
+    add(QKeySequence(Qt::Key_L), [navigation] { navigation->setCurrentDate(navigation->currentDate().addDays(7)); });
+    add(QKeySequence(Qt::SHIFT | Qt::Key_K),
+        [navigation] { navigation->setCurrentDate(navigation->currentDate().addMonths(-1)); });
+    add(QKeySequence(Qt::SHIFT | Qt::Key_J),
+        [navigation] { navigation->setCurrentDate(navigation->currentDate().addMonths(1)); });
 
     const QStringList keyModes = {QStringLiteral("day"),  QStringLiteral("days"),  QStringLiteral("week"),
                                   QStringLiteral("grid"), QStringLiteral("month"), QStringLiteral("year")};
@@ -565,7 +614,7 @@ void ViewArea::installShortcuts()
     for (int i = 0; i < horizonSpans.size(); ++i) {
         const int span = horizonSpans.at(i);
         add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key(Qt::Key_1 + i)), [this, span] {
-            m_state->setWeekHorizon(span);
+            m_navigation->setWeekHorizon(span);
             setView(QStringLiteral("days"));
         });
     }

@@ -9,36 +9,58 @@
 
 #include <functional>
 
+class ActiveGroup;
 class AppState;
 class QLabel;
 class QMessageBox;
 class QStackedWidget;
 class QTimer;
 class QToolButton;
+class ViewRepository;
+
+// What the view area is built over. Besides building the pages over them, the view area reads the
+// pages' navigation (required), source, settings and weather service itself; the calendar groups
+// and the active one (required) fill its group menu. `publishHiddenCount` receives the number of
+// occurrences the filter rules hide in the shown range; empty: it is not computed. None of the
+// parts is owned; all must outlive the view area.
+struct ViewAreaParts
+{
+    CalendarPageParts pages;
+    ViewRepository *views = nullptr;
+    ActiveGroup *activeGroup = nullptr;
+    std::function<void(int count)> publishHiddenCount;
+};
+
+// The state hub's parts for the view area; the hidden count goes to the hub.
+ViewAreaParts viewAreaPartsOf(AppState *state);
 
 // The calendar part of the main window: a header with the navigation buttons, the title of the
 // shown period, the calendar-group menu and the view switcher, above one page per view mode.
-// Its buttons, shortcuts and horizontal wheel gestures only change AppState; it follows
-// AppState's signals back, hands the date to the pages and is the one publisher of the filter
-// hidden count of the shown range. GUI thread only; the state must outlive it.
+// Its buttons, shortcuts and horizontal wheel gestures only change the navigation and the active
+// group; it follows their signals back, hands the date to the pages and is the one publisher of
+// the filter hidden count of the shown range. GUI thread only.
 class ViewArea : public QWidget
 {
     Q_OBJECT
 
 public:
     // Builds the page of one mode; called once per mode, in page order, during construction.
-    using PageFactory = std::function<CalendarPage(const QString &mode, AppState *state, ViewArea *area)>;
+    using PageFactory =
+        std::function<CalendarPage(const QString &mode, const CalendarPageParts &parts, ViewArea *area)>;
     // The weather label of a date in a unit ("F" or "C"); empty when there is none.
     using ForecastLabel = std::function<QString(const QDate &date, const QString &unit)>;
 
     // The modes in page order: "day", "week", "days", "grid", "month", "year".
     static const QStringList modes;
 
+    explicit ViewArea(const ViewAreaParts &parts, QWidget *parent = nullptr);
+    ViewArea(const ViewAreaParts &parts, const PageFactory &makePage, QWidget *parent = nullptr);
+    // The same over the state hub's parts.
     explicit ViewArea(AppState *state, QWidget *parent = nullptr);
     ViewArea(AppState *state, const PageFactory &makePage, QWidget *parent = nullptr);
     ~ViewArea() override;
 
-    // Shows the page of a mode ("agenda" and "list" are "week") and records the mode in AppState.
+    // Shows the page of a mode ("agenda" and "list" are "week") and records it in the navigation.
     void setView(const QString &mode);
     // Moves the current date one period forward (+1) or back (−1) in the current mode.
     void navigate(int step);
@@ -64,7 +86,7 @@ public:
     QWidget *page(const QString &mode) const;
     QWidget *currentPage() const;
 
-    // Weather for the day title; by default the state's weather service, when it has one.
+    // Weather for the day title; by default the parts' weather service, when there is one.
     void setForecastLabel(ForecastLabel label);
     // Seams for tests: the keyboard modifiers `navigate` reads, today's date, and the modal run
     // of the warning box.
@@ -76,16 +98,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // `hub`, when given, is whose forwarded date, mode and group notices the view area follows.
+    ViewArea(const ViewAreaParts &parts, const PageFactory &makePage, AppState *hub, QWidget *parent);
     void buildHeader();
     void buildPages(const PageFactory &makePage);
-    void connectState();
+    void connectState(AppState *hub);
     // Shows the mode's page and buttons; true when the mode changed.
     bool applyMode(const QString &mode);
     void installShortcuts();
     int pageIndex(const QString &mode) const;
     QDate today() const;
 
-    AppState *m_state;
+    ViewAreaParts m_parts;
+    Navigation *m_navigation;
     QList<QToolButton *> m_viewButtons;  // in the order of `modes`
     QToolButton *m_previousButton = nullptr;
     QToolButton *m_todayButton = nullptr;

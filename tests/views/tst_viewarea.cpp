@@ -1,4 +1,6 @@
+#include "app/activegroup.h"
 #include "app/appstate.h"
+#include "app/navigation.h"
 #include "app/occurrencesource.h"
 #include "app/statefixture.h"
 #include "model/filterrule.h"
@@ -112,8 +114,8 @@ struct Harness
         state->setCurrentDate(date);
         QStringList *scrolls = &scrollRequests;
         area = std::make_unique<ViewArea>(
-            state, [scrolls](const QString &pageMode, AppState *appState, ViewArea *viewArea) {
-                CalendarPage page = makeCalendarPage(pageMode, appState, viewArea);
+            state, [scrolls](const QString &pageMode, const CalendarPageParts &parts, ViewArea *viewArea) {
+                CalendarPage page = makeCalendarPage(pageMode, parts, viewArea);
                 // The timelines scroll to the working hours when their mode is entered.
                 if (pageMode == u"day" || pageMode == u"week" || pageMode == u"days")
                     page.requestInitialScroll = [scrolls, pageMode] { scrolls->append(pageMode); };
@@ -601,6 +603,63 @@ private slots:
             live = live || group.id == u"rnd";
         QCOMPARE(live, expectedLive);
         QCOMPARE(findAction(groupButton->menu(), QStringLiteral("R&&D <b>x</b>")) != nullptr, expectedLive);
+    }
+
+    // Over its parts alone, the view area follows the navigation and the active group directly,
+    // changes them through its own controls and hands every hidden count to its publisher only.
+    void partsOnly()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("1"));
+        state->setCurrentDate(QDate(2026, 4, 15));
+        QVERIFY(state->views->insert(makeGroup(QStringLiteral("rnd"), QStringLiteral("Research"), QString())));
+        QVERIFY(state->events->insert(makeEvent(QStringLiteral("hide me"), QDate(2026, 4, 15))));
+        QVERIFY(state->filterRules->insert(hideRule(QStringLiteral("hide"))));
+        QSignalSpy changes(state->occurrences, &OccurrenceSource::changed);
+        QVERIFY(changes.wait());
+
+        ViewAreaParts parts = viewAreaPartsOf(state);
+        QList<int> published;
+        parts.publishHiddenCount = [&published](int count) { published.append(count); };
+        ViewArea area(parts);
+        const auto title = [&area] { return area.findChild<QLabel *>(QStringLiteral("titleLabel"))->text(); };
+        QToolButton *groupButton = area.findChild<QToolButton *>(QStringLiteral("groupButton"));
+        QCOMPARE(published, QList<int>{1});
+
+        state->navigation->setCurrentDate(QDate(2026, 4, 22));
+        QCOMPARE(title(), QStringLiteral("Apr 20 – 26, 2026"));
+        QCOMPARE(published.last(), 0);
+        state->navigation->setViewMode(QStringLiteral("month"));
+        QCOMPARE(area.currentPage(), area.page(QStringLiteral("month")));
+        QCOMPARE(published.last(), 1);
+        area.navigate(1);
+        QCOMPARE(state->navigation->currentDate(), QDate(2026, 5, 22));
+
+        state->activeGroup->setActiveViewId(QStringLiteral("rnd"));
+        QCOMPARE(groupButton->text(), QStringLiteral("Research"));
+        findAction(groupButton->menu(), QStringLiteral("All Calendars"))->trigger();
+        QCOMPARE(state->activeGroup->activeViewId(), QStringLiteral("all-calendars"));
+        QCOMPARE(groupButton->text(), QStringLiteral("All Calendars"));
+        QCOMPARE(state->filterHiddenCount, -1);  // nothing went to the hub
+    }
+
+    // Over the hub, the view area has retitled and handed the date to its pages before the
+    // navigation's direct listeners (the sidebar's agenda and mini month) hear of a new date.
+    void hubFormRunsBeforeNavigationListeners()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("1"));
+        state->setCurrentDate(QDate(2026, 4, 6));
+        QString seenTitle;
+        std::unique_ptr<ViewArea> area;
+        QObject listener;
+        QObject::connect(state->navigation, &Navigation::currentDateChanged, &listener,
+                         [&] { seenTitle = area->findChild<QLabel *>(QStringLiteral("titleLabel"))->text(); });
+        area = std::make_unique<ViewArea>(state);
+        state->setCurrentDate(QDate(2026, 4, 13));
+        QCOMPARE(seenTitle, QStringLiteral("Apr 13 – 19, 2026"));
     }
 
     void hiddenCount_data()
