@@ -22,6 +22,12 @@ void ActiveGroup::setOccurrenceSource(OccurrenceSource *source)
     m_source = source;
 }
 
+QString ActiveGroup::savedViewId() const
+{
+    const QString fallback = QStringLiteral("all-calendars");
+    return m_preferences ? m_preferences->get(QString::fromLatin1(activeViewKey), fallback) : fallback;
+}
+
 void ActiveGroup::setActiveViewId(const QString &viewId)
 {
     if (viewId == m_activeViewId)

@@ -21,6 +21,8 @@ public:
     void setOccurrenceSource(OccurrenceSource *source);
 
     QString activeViewId() const { return m_activeViewId; }
+    // The id last written to the preferences ("all-calendars" when none is).
+    QString savedViewId() const;
     void setActiveViewId(const QString &viewId);
 
 signals:

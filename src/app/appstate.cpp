@@ -32,7 +32,6 @@ const QString localAccountId = QStringLiteral("personal-local-account");
 const QString personalCalendarId = QStringLiteral("velmora-personal-default");
 const QString sampleAccountId = QStringLiteral("sample-account");
 
-const char activeViewKey[] = "ui/activeViewId";
 const char hourHeightKey[] = "ui/timelineHourHeight";
 const char weekStartKey[] = "ui/weekStartDay";
 const char workdayStartKey[] = "ui/workdayStart";
@@ -419,7 +418,7 @@ void AppState::migrateVelAccountRenamed()
 
 void AppState::restoreInterfaceState()
 {
-    const QString storedView = preferences->get(QString::fromLatin1(activeViewKey), QStringLiteral("all-calendars"));
+    const QString storedView = activeGroup->savedViewId();
     if (views->getById(storedView)) {
         activeViewId = storedView;
     } else {
