@@ -226,22 +226,25 @@ void settle(Stores &stores)
     loop.exec();
 }
 
+// Arg 0: the span. Arg 1: 1 to load as the year view does, without reminders and attendees.
 void BM_Navigate(benchmark::State &state)
 {
     Fixture &f = fixture();
     const int span = int(state.range(0));
-    f.stores->source->load(rangeOf(span, 0).first, rangeOf(span, 0).second);  // warm
+    const ChildRows childRows = state.range(1) != 0 ? ChildRows::Omitted : ChildRows::Included;
+    const QStringList ids = f.stores->source->activeCalendarIds();
+    f.stores->source->load(rangeOf(span, 0).first, rangeOf(span, 0).second, ids, childRows);  // warm
     int k = 1;
     qsizetype shown = 0;
     for (auto _ : state) {
         const auto [from, to] = rangeOf(span, k);
-        const Occurrences loaded = f.stores->source->load(from, to);
+        const Occurrences loaded = f.stores->source->load(from, to, ids, childRows);
         shown = loaded.events.size();
         benchmark::DoNotOptimize(loaded.events.constData());
         k = k % 24 + 1;
     }
     state.counters["occurrences"] = double(shown);
-    state.SetLabel(spanName(span));
+    state.SetLabel(std::string(spanName(span)) + (childRows == ChildRows::Omitted ? ", as the year view loads it" : ""));
 }
 
 void BM_ReloadAfterEdit(benchmark::State &state)
@@ -267,7 +270,7 @@ void BM_ReloadAfterEdit(benchmark::State &state)
     state.counters["occurrences"] = double(loaded.events.size());
 }
 
-// A year loaded one calendar at a time, as a view that keeps each calendar's part does; after
+// A year loaded one calendar at a time, as the year view does (without reminders and attendees); after
 // one event is edited it loads again only the calendars the notice names.
 void BM_YearPerCalendarReloadAfterEdit(benchmark::State &state)
 {
@@ -275,7 +278,7 @@ void BM_YearPerCalendarReloadAfterEdit(benchmark::State &state)
     const auto [from, to] = rangeOf(Year, 0);
     QHash<QString, Occurrences> parts;
     for (const QString &id : f.data.calendarIds)
-        parts.insert(id, f.stores->source->load(from, to, {id}));
+        parts.insert(id, f.stores->source->load(from, to, {id}, ChildRows::Omitted));
     std::optional<Event> edited;
     for (const Occurrences &part : std::as_const(parts)) {
         for (const Event &event : part.events) {
@@ -305,7 +308,7 @@ void BM_YearPerCalendarReloadAfterEdit(benchmark::State &state)
         settle(*f.stores);
         state.ResumeTiming();
         for (const QString &id : std::as_const(named))
-            parts.insert(id, f.stores->source->load(from, to, {id}));
+            parts.insert(id, f.stores->source->load(from, to, {id}, ChildRows::Omitted));
         shown = 0;
         for (const Occurrences &part : std::as_const(parts))
             shown += part.events.size();
@@ -439,11 +442,13 @@ void BM_ApplyFilterRulesOwnList(benchmark::State &state)
 }
 
 // The floor of a load: the rows the source reads for the range through a bare index range
-// scan (same columns, same child rows), and the starts of the series the range needs.
+// scan (same columns, same child rows; arg 1 set: none, as the year view reads), and the starts
+// of the series the range needs.
 void BM_Floor(benchmark::State &state)
 {
     Fixture &f = fixture();
     const int span = int(state.range(0));
+    const bool withChildRows = state.range(1) == 0;
     const auto [from, to] = rangeOf(span, 1);
     const QList<Event> masters = f.stores->events->getUnbounded(f.data.calendarIds);
     QList<RecurrenceRule> rules;
@@ -480,6 +485,8 @@ void BM_Floor(benchmark::State &state)
                 if (text)
                     texts.emplace_back(text, size_t(sqlite3_column_bytes(scan, c)));
             }
+            if (!withChildRows)
+                continue;
             const auto *id = reinterpret_cast<const char *>(sqlite3_column_text(scan, 0));
             for (sqlite3_stmt *child : {reminders, people}) {
                 sqlite3_bind_text(child, 1, id, -1, SQLITE_TRANSIENT);
@@ -501,7 +508,7 @@ void BM_Floor(benchmark::State &state)
     }
     state.counters["rows"] = double(rows);
     state.counters["series_starts"] = double(starts);
-    state.SetLabel(spanName(span));
+    state.SetLabel(std::string(spanName(span)) + (withChildRows ? "" : ", no child rows"));
 }
 
 // Heap the source holds with a month loaded (its caches and the answer), from a cold start.
@@ -530,16 +537,17 @@ void BM_SourceMonthMemory(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Navigate)->DenseRange(Day, Month)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Navigate)->ArgsProduct({{Day, Week, Month}, {0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReloadAfterEdit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
-BENCHMARK(BM_Navigate)->Arg(Year)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Navigate)->ArgsProduct({{Year}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_YearPerCalendarReloadAfterEdit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_ReloadAfterUnknownNotice)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_ReloadAfterCalendarChange)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_FirstWeekCold)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_ApplyFilterRules)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApplyFilterRulesOwnList)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Floor)->DenseRange(Day, Year)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Floor)->ArgsProduct({{Day, Week, Month, Year}, {0}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Floor)->ArgsProduct({{Year}, {1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SourceMonthMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char **argv)

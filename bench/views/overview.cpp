@@ -172,8 +172,9 @@ void BM_YearReloadAfterEdit(benchmark::State &state)
     state.counters["busy_days"] = double(view->grid()->busyDays().size());
 }
 
-// The source's load of the busiest month's year: 0, the whole group (what a year not loaded
-// before and any change other than an event notice cost); 1, one calendar (what an edit costs).
+// The source's load of the busiest month's year as the year view makes it (no reminders or
+// attendees): 0, the whole group (what a year not loaded before and any change other than an
+// event notice cost); 1, one calendar (what an edit costs).
 void BM_YearSource(benchmark::State &state)
 {
     const int year = busiestMonth().year();
@@ -187,7 +188,7 @@ void BM_YearSource(benchmark::State &state)
         ids = QStringList{group.at(next++ % group.size())};
     qsizetype shown = 0;
     for (auto _ : state) {
-        const Occurrences loaded = source->load(from, to, ids);
+        const Occurrences loaded = source->load(from, to, ids, ChildRows::Omitted);
         shown = loaded.events.size();
         benchmark::DoNotOptimize(loaded.events.constData());
     }

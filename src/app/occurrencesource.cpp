@@ -60,6 +60,18 @@ qint64 latestEndMs(const Event &event, const RecurrenceRule &rule)
     return everMs;
 }
 
+// Drops the reminders and attendees of the records. Occurrences of a kept series share its
+// lists; letting go of them copies nothing.
+void omitChildRows(QList<Event> &events)
+{
+    for (Event &event : events) {
+        if (!event.reminders.isEmpty())
+            event.reminders = QList<Reminder>();
+        if (!event.attendees.isEmpty())
+            event.attendees = QList<Attendee>();
+    }
+}
+
 // True when everything a kept row derives from its series is the same in both rows: the texts of
 // the rule, exception and extra dates, and the start and end with their time representation.
 bool sameSeries(const Event &a, const Event &b)
@@ -131,6 +143,7 @@ struct OccurrenceSource::CacheRange
 {
     qint64 fromMs = 0;
     qint64 toMs = 0;
+    ChildRows childRows = ChildRows::Included;
     quint64 lastUse = 0;
     qsizetype size = 0;  // occurrences held in its slices
     QHash<QString, CacheSlice> slices;
@@ -180,7 +193,7 @@ struct OccurrenceSource::Cache
     std::vector<CacheRange> ranges;
     quint64 useClock = 0;
 
-    CacheRange &rangeFor(qint64 fromMs, qint64 toMs);
+    CacheRange &rangeFor(qint64 fromMs, qint64 toMs, ChildRows childRows);
     void dropSlices(const QSet<QString> &calendarIds);
     void trimRanges(const CacheRange *current);
 };
@@ -197,11 +210,11 @@ constexpr qint64 maxKeptSpanMs = 45 * 24 * 3600 * 1000LL;
 
 } // namespace
 
-OccurrenceSource::CacheRange &OccurrenceSource::Cache::rangeFor(qint64 fromMs, qint64 toMs)
+OccurrenceSource::CacheRange &OccurrenceSource::Cache::rangeFor(qint64 fromMs, qint64 toMs, ChildRows childRows)
 {
     ++useClock;
     for (CacheRange &range : ranges) {
-        if (range.fromMs == fromMs && range.toMs == toMs) {
+        if (range.fromMs == fromMs && range.toMs == toMs && range.childRows == childRows) {
             range.lastUse = useClock;
             return range;
         }
@@ -209,6 +222,7 @@ OccurrenceSource::CacheRange &OccurrenceSource::Cache::rangeFor(qint64 fromMs, q
     CacheRange &range = ranges.emplace_back();
     range.fromMs = fromMs;
     range.toMs = toMs;
+    range.childRows = childRows;
     range.lastUse = useClock;
     return range;
 }
@@ -559,7 +573,8 @@ void OccurrenceSource::fillSlices(CacheRange &range, const QDateTime &from, cons
                                   const QStringList &calendarIds)
 {
     // One read for every calendar missing, then each calendar apart.
-    QList<Event> rows = m_events->getBoundedInRange(from, to, calendarIds, m_cache->rulesReadDescriptions);
+    QList<Event> rows =
+        m_events->getBoundedInRange(from, to, calendarIds, m_cache->rulesReadDescriptions, range.childRows);
     QHash<QString, QList<Event>> rowsOf;
     for (Event &row : rows)
         rowsOf[row.calendarId].append(std::move(row));
@@ -568,6 +583,8 @@ void OccurrenceSource::fillSlices(CacheRange &range, const QDateTime &from, cons
         CacheSlice slice;
         FilteredEvents filtered = applyFilterRules(
             expandCached(rowsOf.take(id), {id}, from, to), m_cache->rules);
+        if (range.childRows == ChildRows::Omitted)
+            omitChildRows(filtered.events);
         slice.events = std::move(filtered.events);
         slice.dimmedIds = std::move(filtered.dimmedIds);
         slice.hiddenCount = filtered.hiddenCount;
@@ -631,7 +648,19 @@ void OccurrenceSource::mergeSlices(const CacheRange &range, const QStringList &c
     }
 }
 
-Occurrences OccurrenceSource::load(const QDateTime &localFrom, const QDateTime &localTo, const QStringList &calendarIds)
+FilteredEvents OccurrenceSource::run(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds,
+                                     ChildRows childRows)
+{
+    QList<Event> rows =
+        m_events->getBoundedInRange(from, to, calendarIds, m_cache->rulesReadDescriptions, childRows);
+    FilteredEvents filtered = applyFilterRules(expandCached(std::move(rows), calendarIds, from, to), m_cache->rules);
+    if (childRows == ChildRows::Omitted)
+        omitChildRows(filtered.events);
+    return filtered;
+}
+
+Occurrences OccurrenceSource::load(const QDateTime &localFrom, const QDateTime &localTo, const QStringList &calendarIds,
+                                   ChildRows childRows)
 {
     ++m_loadCount;
     // The bounds are only ever used as instants. In UTC every use is plain arithmetic; a bound in
@@ -662,7 +691,7 @@ Occurrences OccurrenceSource::load(const QDateTime &localFrom, const QDateTime &
         const qint64 toMs = to.toMSecsSinceEpoch();
         CacheRange *range = nullptr;
         if (toMs - fromMs <= maxKeptSpanMs || ids.size() == 1) {
-            range = &m_cache->rangeFor(fromMs, toMs);
+            range = &m_cache->rangeFor(fromMs, toMs, childRows);
             QStringList missing;
             for (const QString &id : std::as_const(ids)) {
                 if (!range->slices.contains(id))
@@ -674,9 +703,7 @@ Occurrences OccurrenceSource::load(const QDateTime &localFrom, const QDateTime &
         if (range) {
             mergeSlices(*range, ids, result);
         } else {
-            QList<Event> rows = m_events->getBoundedInRange(from, to, ids, m_cache->rulesReadDescriptions);
-            FilteredEvents filtered =
-                applyFilterRules(expandCached(std::move(rows), ids, from, to), m_cache->rules);
+            FilteredEvents filtered = run(from, to, ids, childRows);
             result.events = std::move(filtered.events);
             result.dimmedIds = std::move(filtered.dimmedIds);
             result.hiddenCount = filtered.hiddenCount;

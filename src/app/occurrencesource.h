@@ -3,6 +3,7 @@
 #include "model/event.h"
 #include "model/filterrule.h"
 #include "storage/changeorigin.h"
+#include "storage/childrows.h"
 
 #include <QDateTime>
 #include <QColor>
@@ -23,6 +24,7 @@ class FilterRuleRepository;
 class ViewRepository;
 struct Calendar;
 struct CalendarView;
+struct FilteredEvents;
 
 // What the views paint for one range: the occurrences the filter rules keep, with what is needed
 // to colour and mark them.
@@ -78,7 +80,10 @@ public:
     // Occurrences of the active group's calendars overlapping [from, to).
     Occurrences load(const QDateTime &from, const QDateTime &to);
     // Occurrences of the given calendars overlapping [from, to); no calendars, no occurrences.
-    Occurrences load(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds);
+    // With `ChildRows::Omitted` the records carry no reminders and no attendees, which a view
+    // that only marks busy days does not read; everything else is the same.
+    Occurrences load(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds,
+                     ChildRows childRows = ChildRows::Included);
 
     // Every live calendar's colour text by id.
     QHash<QString, QString> calendarColors();
@@ -116,6 +121,8 @@ private:
     // answer order.
     QList<Event> expandCached(QList<Event> &&rows, const QStringList &calendarIds, const QDateTime &from,
                               const QDateTime &to);
+    // Reads, expands and filters the calendars' occurrences of [from, to) in one run.
+    FilteredEvents run(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds, ChildRows childRows);
     // Works out the slices of the calendars for the range and keeps them in it.
     void fillSlices(CacheRange &range, const QDateTime &from, const QDateTime &to, const QStringList &calendarIds);
     // The range's answer from its slices of the calendars (all present).

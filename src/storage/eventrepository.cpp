@@ -1178,13 +1178,14 @@ QList<Event> EventRepository::getInRange(const QDateTime &from, const QDateTime 
 }
 
 QList<Event> EventRepository::getBoundedInRange(const QDateTime &from, const QDateTime &to,
-                                                const QStringList &calendarIds, bool withDescription)
+                                                const QStringList &calendarIds, bool withDescription,
+                                                ChildRows childRows)
 {
     if (!from.isValid() || !to.isValid())
         return {};
     QList<Event> result =
         boundedRows(from, to, calendarIds, withDescription ? Columns::PaintingWithDescription : Columns::Painting);
-    if (!loadChildRows(m_database->connection(), result))
+    if (childRows == ChildRows::Included && !loadChildRows(m_database->connection(), result))
         return {};
     return result;
 }

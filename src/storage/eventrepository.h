@@ -2,6 +2,7 @@
 
 #include "model/event.h"
 #include "storage/changeorigin.h"
+#include "storage/childrows.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -90,12 +91,12 @@ public:
     QList<Event> getInRange(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds);
     // The part of a range read that the range bounds: live events with an end and no recurrence
     // rule (plain events and stored overrides) that overlap [from, to) as instants, ordered by
-    // start, with reminders and attendees. For painting: no raw iCalendar text, and no
-    // description unless `withDescription` (getById loads the whole record). An index scan over
-    // starts, reaching back by the longest stored duration; events longer than a few days are
-    // looked up apart.
+    // start, with reminders and attendees unless `childRows` leaves them out. For painting: no raw
+    // iCalendar text, and no description unless `withDescription` (getById loads the whole
+    // record). An index scan over starts, reaching back by the longest stored duration; events
+    // longer than a few days are looked up apart.
     QList<Event> getBoundedInRange(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds,
-                                   bool withDescription = false);
+                                   bool withDescription = false, ChildRows childRows = ChildRows::Included);
     // The other part: live recurring masters and events without a readable end of the
     // calendars, whenever they start, with the columns of getBoundedInRange, ordered by start.
     QList<Event> getUnbounded(const QStringList &calendarIds, bool withDescription = false);

@@ -106,7 +106,8 @@ QHash<QString, YearView::CalendarMarks> YearView::marksOf(int year, const QStrin
         marks[id].days.resize(dayCount);
     if (calendarIds.isEmpty() || !m_occurrences)
         return marks;
-    const Occurrences loaded = m_occurrences->load(from, to, calendarIds);
+    // Marks need no reminders or attendees; leaving them out saves about a third of the read.
+    const Occurrences loaded = m_occurrences->load(from, to, calendarIds, ChildRows::Omitted);
 
     // The load is in order (by start, ties by id): a calendar's first occurrence on a day is its mark.
     const LocalDates localDates(from, to);

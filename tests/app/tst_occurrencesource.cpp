@@ -352,6 +352,21 @@ private slots:
                 QVERIFY2(cached.reminderSuppressedIds == fresh.reminderSuppressedIds, where.constData());
                 QVERIFY2(cached.calendarColors == fresh.calendarColors, where.constData());
                 QVERIFY2(cached.syncableCalendarIds == fresh.syncableCalendarIds, where.constData());
+
+                // As the year view loads: the same answer, kept apart, without child rows.
+                if (r % 2 == 0)
+                    continue;
+                const Occurrences marks = state->occurrences->load(
+                    from, to, ids ? *ids : state->occurrences->activeCalendarIds(), ChildRows::Omitted);
+                QList<Event> bare = fresh.events;
+                for (Event &event : bare) {
+                    event.reminders.clear();
+                    event.attendees.clear();
+                }
+                QVERIFY2(paintedFields(marks.events) == paintedFields(bare), where.constData());
+                QVERIFY2(marks.dimmedIds == fresh.dimmedIds, where.constData());
+                QVERIFY2(marks.hiddenCount == fresh.hiddenCount, where.constData());
+                QVERIFY2(marks.reminderSuppressedIds == fresh.reminderSuppressedIds, where.constData());
             }
         };
 
