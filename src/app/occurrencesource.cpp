@@ -547,18 +547,20 @@ QList<Event> OccurrenceSource::expandCached(QList<Event> &&rows, const QStringLi
                 needed.push_back(&row);
         }
     }
-    // Grown once: the range's rows are large records, moved on every growth.
-    rows.reserve(rows.size() + qsizetype(needed.size()));
+    // The kept rows are expanded where they are: the range's rows are large records, and
+    // appending to them would move every one.
+    QList<const Event *> kept;
+    kept.reserve(qsizetype(needed.size()));
     QHash<QString, const Cache::UnboundedRow *> series;
     series.reserve(qsizetype(needed.size()));
     for (const Cache::UnboundedRow *row : needed) {
-        rows.append(row->event);
+        kept.append(&row->event);
         if (!row->event.recurrenceRule.isEmpty())
             series.insert(row->event.id, row);
     }
     // The kept series skip reading their texts again; a row is matched by id and texts.
     return expandRecurrencesInAnswerOrder(
-        std::move(rows), from, to, [&series](const Event &master) -> const ParsedRecurrence * {
+        std::move(rows), kept, from, to, [&series](const Event &master) -> const ParsedRecurrence * {
             const Cache::UnboundedRow *row = series.value(master.id);
             if (!row || row->event.recurrenceRule != master.recurrenceRule
                 || row->event.exceptionDates != master.exceptionDates

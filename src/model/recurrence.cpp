@@ -1357,14 +1357,14 @@ struct Piece
 {
     const Event *source = nullptr;
     const OccurrenceStart *start = nullptr;
-    bool isPlain = false;  // a plain event of the input: it appears once
+    bool isPlain = false;  // a plain event of the owned list: it appears once and may move
 };
 
-// `events` is moved from when `movePlain`: its plain events are moved into the result. With
-// `inAnswerOrder` the result is ordered by start instant, ties by id, then in the order it has
-// without; the records are built once, in their place.
-QList<Event> expandRecurrencesOf(QList<Event> &events, bool movePlain, bool inAnswerOrder, const QDateTime &from,
-                                 const QDateTime &to,
+// `events` is moved from when `movePlain`: its plain events are moved into the result; `more`
+// follows it and is only read. With `inAnswerOrder` the result is ordered by start instant, ties
+// by id, then in the order it has without; the records are built once, in their place.
+QList<Event> expandRecurrencesOf(QList<Event> &events, const QList<const Event *> &more, bool movePlain,
+                                 bool inAnswerOrder, const QDateTime &from, const QDateTime &to,
                                  const std::function<const ParsedRecurrence *(const Event &master)> &parsed)
 {
     QList<const Event *> masters;
@@ -1373,7 +1373,13 @@ QList<Event> expandRecurrencesOf(QList<Event> &events, bool movePlain, bool inAn
     qsizetype plainCount = 0;
     if (movePlain)
         events.detach();  // the pointers taken below stay valid while plain events move out
-    for (const Event &event : std::as_const(events)) {
+    QList<const Event *> all;
+    all.reserve(events.size() + more.size());
+    for (const Event &event : std::as_const(events))
+        all.append(&event);
+    all.append(more);
+    for (const Event *item : std::as_const(all)) {
+        const Event &event = *item;
         if (!event.masterEventUid.isEmpty() && !event.recurrenceId.isEmpty()) {
             // Uids are unique within a calendar only: the same invitation can sit in two.
             const QString key = event.calendarId + u'|' + event.masterEventUid + u'|' + event.recurrenceId;
@@ -1404,9 +1410,11 @@ QList<Event> expandRecurrencesOf(QList<Event> &events, bool movePlain, bool inAn
 
     std::vector<Piece> pieces;
     pieces.reserve(size_t(total + overrideOrder.size()));
-    for (const Event &event : std::as_const(events)) {
+    const qsizetype owned = events.size();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const Event &event = *all.at(i);
         if (event.recurrenceRule.isEmpty() && !(!event.masterEventUid.isEmpty() && !event.recurrenceId.isEmpty()))
-            pieces.push_back({&event, nullptr, true});
+            pieces.push_back({&event, nullptr, i < owned});
     }
     // Only the series that overrides name look their occurrences up. An occurrence's key ends in
     // '|' and its start stamp, which holds no '|': a key can be one only with what comes before
@@ -1487,14 +1495,14 @@ QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from
                                const std::function<const ParsedRecurrence *(const Event &master)> &parsed)
 {
     QList<Event> shared = events;  // not copied: only read
-    return expandRecurrencesOf(shared, false, false, from, to, parsed);
+    return expandRecurrencesOf(shared, {}, false, false, from, to, parsed);
 }
 
 QList<Event> expandRecurrences(QList<Event> &&events, const QDateTime &from, const QDateTime &to,
                                const std::function<const ParsedRecurrence *(const Event &master)> &parsed)
 {
     QList<Event> owned = std::move(events);
-    return expandRecurrencesOf(owned, true, false, from, to, parsed);
+    return expandRecurrencesOf(owned, {}, true, false, from, to, parsed);
 }
 
 QList<Event> expandRecurrencesInAnswerOrder(
@@ -1502,5 +1510,13 @@ QList<Event> expandRecurrencesInAnswerOrder(
     const std::function<const ParsedRecurrence *(const Event &master)> &parsed)
 {
     QList<Event> owned = std::move(events);
-    return expandRecurrencesOf(owned, true, true, from, to, parsed);
+    return expandRecurrencesOf(owned, {}, true, true, from, to, parsed);
+}
+
+QList<Event> expandRecurrencesInAnswerOrder(
+    QList<Event> &&events, const QList<const Event *> &more, const QDateTime &from, const QDateTime &to,
+    const std::function<const ParsedRecurrence *(const Event &master)> &parsed)
+{
+    QList<Event> owned = std::move(events);
+    return expandRecurrencesOf(owned, more, true, true, from, to, parsed);
 }

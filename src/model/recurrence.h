@@ -70,6 +70,11 @@ QList<Event> expandRecurrences(QList<Event> &&events, const QDateTime &from, con
 // Cheaper than ordering their result afterwards: each record is built once, in its place.
 QList<Event> expandRecurrencesInAnswerOrder(QList<Event> &&events, const QDateTime &from, const QDateTime &to,
                                             const std::function<const ParsedRecurrence *(const Event &master)> &parsed);
+// The same over the list's records followed by `more` (read, not owned): as if they were
+// appended to the list, without growing it.
+QList<Event> expandRecurrencesInAnswerOrder(QList<Event> &&events, const QList<const Event *> &more,
+                                            const QDateTime &from, const QDateTime &to,
+                                            const std::function<const ParsedRecurrence *(const Event &master)> &parsed);
 
 // The occurrences of one event that end after `from` and start before `to`, in time order.
 // An event without a rule is its own single occurrence.
