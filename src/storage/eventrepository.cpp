@@ -3,6 +3,7 @@
 #include "model/recurrence.h"
 #include "storage/atomicwrites.h"
 #include "storage/database.h"
+#include "storage/readconnections.h"
 #include "storage/sqlstatements.h"
 #include "storage/statementcache.h"
 #include "storage/storedtime.h"
@@ -13,12 +14,14 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtDebug>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
@@ -28,6 +31,7 @@
 #include <numeric>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -73,6 +77,13 @@ constexpr qsizetype childChunkSize = 500;
 // Stored times may carry any offset from -12:00 to +14:00, or be local time; range bounds are
 // widened by a day for the text comparison and the rows are then clipped by instant.
 constexpr qint64 rangeMarginSeconds = 24 * 3600;
+
+// Ranges longer than this are read in parts on several threads, at most maxRangeParts and no
+// more than the cores; EventRepository::setRangeSplit changes both for tests and benchmarks.
+constexpr int defaultSplitDays = 60;
+constexpr int maxRangeParts = 4;
+std::atomic<int> splitDays{defaultSplitDays};
+std::atomic<int> forcedParts{0};
 
 enum WriteStatement {
     InsertEvent,
@@ -890,6 +901,121 @@ bool loadChildRows(const QSqlDatabase &connection, QList<Event> &events)
     return true;
 }
 
+// Which rows of a read are kept: those that overlap [fromMs, toMs) by instant, or every row.
+struct RowClip
+{
+    qint64 fromMs = std::numeric_limits<qint64>::min();
+    qint64 toMs = std::numeric_limits<qint64>::max();
+
+    bool isClipping() const
+    {
+        return fromMs != std::numeric_limits<qint64>::min() || toMs != std::numeric_limits<qint64>::max();
+    }
+    // A row overlaps when it has a start before toMs and either no readable end or one after fromMs.
+    bool keeps(const QDateTime &start, const QDateTime &end) const
+    {
+        if (!start.isValid() || start.toMSecsSinceEpoch() >= toMs)
+            return false;
+        return !end.isValid() || end.toMSecsSinceEpoch() > fromMs;
+    }
+};
+
+enum class DirectRead { Done, Failed, NeedsQt };
+
+// Appends the rows of `sql` that `clip` keeps to `result`, through a bare handle; NeedsQt for a
+// value only Qt binds. `zones` caches the time zones of the rows' decoding.
+DirectRead readRowsDirect(sqlite3 *handle, const QString &sql, const QVariantList &values, const RowClip &clip,
+                          QHash<QString, QTimeZone> &zones, QList<Event> &result)
+{
+    Statement statement(handle, sql);
+    if (!statement.isValid())
+        return DirectRead::Failed;
+    if (!statement.bind(values))
+        return DirectRead::NeedsQt;
+    const bool clipping = clip.isClipping();
+    RepeatedTexts repeated;
+    int step;
+    while ((step = statement.step()) == SQLITE_ROW) {
+        const StatementRow row{statement.get(), &repeated};
+        if (!clipping) {
+            result.append(eventFromRow(row, zones));
+            continue;
+        }
+        // Rows the range does not keep are dropped before the whole record is decoded.
+        const QDateTime start = row.time(10);
+        const QDateTime end = row.time(11);
+        if (clip.keeps(start, end))
+            result.append(eventFromRow(row, zones, &start, &end));
+    }
+    return step == SQLITE_DONE ? DirectRead::Done : DirectRead::Failed;
+}
+
+// The first column of a one-row query of integers, or nullopt.
+std::optional<qint64> integerOf(sqlite3 *handle, const QString &sql, const QVariantList &values = {})
+{
+    Statement statement(handle, sql);
+    if (!statement.isValid() || !statement.bind(values) || statement.step() != SQLITE_ROW)
+        return std::nullopt;
+    return sqlite3_column_int64(statement.get(), 0);
+}
+
+const QString countStartsSql = QStringLiteral("SELECT COUNT(*) FROM events WHERE start_time >= ? AND start_time < ?");
+
+// One part of a split range scan, on a connection of its own: its rows (the list sized by a
+// count of their index entries when `counted`) with their child rows when asked.
+bool readRangePart(sqlite3 *handle, const QString &sql, const QVariantList &values, const RowClip &clip, bool counted,
+                   bool withChildRows, QHash<QString, QTimeZone> &zones, QList<Event> &rows)
+{
+    if (counted)
+        rows.reserve(integerOf(handle, countStartsSql, {values.at(0), values.at(1)}).value_or(0));
+    if (readRowsDirect(handle, sql, values, clip, zones, rows) != DirectRead::Done)
+        return false;
+    return !withChildRows || rows.isEmpty() || loadChildRowsDirect(handle, rows);
+}
+
+// The texts that split [low, high) (bounds of stored start texts, "yyyy-MM-ddTHH:mm:ss" in UTC)
+// into `parts` consecutive ranges of about equal time, each split on a whole hour: low, the
+// split points, high. Fewer parts when the range is too short; just {low, high} when the bounds
+// are not plain times.
+QStringList splitStartBounds(const QString &low, const QString &high, int parts)
+{
+    const auto utcSeconds = [](const QString &text) -> std::optional<qint64> {
+        const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+        const QTime time = QTime::fromString(text.mid(11), Qt::ISODate);
+        if (text.size() != 19 || !date.isValid() || !time.isValid())
+            return std::nullopt;
+        return QDateTime(date, time, Qt::UTC).toSecsSinceEpoch();
+    };
+    const std::optional<qint64> lowSeconds = utcSeconds(low);
+    const std::optional<qint64> highSeconds = utcSeconds(high);
+    if (!lowSeconds || !highSeconds)
+        return {low, high};
+    const qint64 span = *highSeconds - *lowSeconds;
+    QStringList bounds{low};
+    for (int i = 1; i < parts; ++i) {
+        qint64 seconds = *lowSeconds + span * i / parts;
+        seconds -= seconds % 3600;
+        const QString split = storedTimeBound(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC), 0);
+        if (split > bounds.last() && split < high)
+            bounds.append(split);
+    }
+    bounds.append(high);
+    return bounds;
+}
+
+// The same for the events of the list from `first` on.
+bool loadChildRows(const QSqlDatabase &connection, QList<Event> &events, qsizetype first)
+{
+    if (first == 0)
+        return loadChildRows(connection, events);
+    if (first >= events.size())
+        return true;
+    QList<Event> tail(std::make_move_iterator(events.begin() + first), std::make_move_iterator(events.end()));
+    const bool loaded = loadChildRows(connection, tail);
+    std::move(tail.begin(), tail.end(), events.begin() + first);
+    return loaded;
+}
+
 } // namespace
 
 struct EventRepository::Writes : AtomicWrites<WriteStatements>
@@ -953,6 +1079,12 @@ EventRepository::EventRepository(Database *database, QObject *parent)
 
 EventRepository::~EventRepository() = default;
 
+void EventRepository::setRangeSplit(int minimumDays, int parts)
+{
+    splitDays = parts > 0 ? std::max(minimumDays, 0) : defaultSplitDays;
+    forcedParts = std::max(parts, 0);
+}
+
 QList<Event> EventRepository::events(const QString &sql, const QVariantList &values, bool withChildRows)
 {
     return events(sql, values, withChildRows, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
@@ -961,44 +1093,16 @@ QList<Event> EventRepository::events(const QString &sql, const QVariantList &val
 QList<Event> EventRepository::events(const QString &sql, const QVariantList &values, bool withChildRows, qint64 fromMs,
                                      qint64 toMs, qsizetype expectedRows)
 {
-    // A row overlaps [fromMs, toMs) when it has a start before toMs and either no readable end
-    // or one after fromMs.
-    const bool clipped = fromMs != std::numeric_limits<qint64>::min() || toMs != std::numeric_limits<qint64>::max();
-    const auto overlaps = [fromMs, toMs](const QDateTime &start, const QDateTime &end) {
-        if (!start.isValid() || start.toMSecsSinceEpoch() >= toMs)
-            return false;
-        return !end.isValid() || end.toMSecsSinceEpoch() > fromMs;
-    };
+    const RowClip clip{fromMs, toMs};
     QList<Event> result;
     // Records are large and move on every growth of the list.
     result.reserve(expectedRows);
     sqlite3 *handle = sqliteHandle(m_database->connection());
-    std::optional<Statement> statement;
-    if (handle) {
-        statement.emplace(handle, sql);
-        if (!statement->isValid())
-            return {};
-        if (!statement->bind(values))
-            statement.reset();  // a value only Qt binds: read through Qt
-    }
-    if (statement) {
-        RepeatedTexts repeated;
-        int step;
-        while ((step = statement->step()) == SQLITE_ROW) {
-            const StatementRow row{statement->get(), &repeated};
-            if (!clipped) {
-                result.append(eventFromRow(row, m_zones));
-                continue;
-            }
-            // Rows the range does not keep are dropped before the whole record is decoded.
-            const QDateTime start = row.time(10);
-            const QDateTime end = row.time(11);
-            if (overlaps(start, end))
-                result.append(eventFromRow(row, m_zones, &start, &end));
-        }
-        if (step != SQLITE_DONE)
-            return {};
-    } else {
+    const DirectRead read = handle ? readRowsDirect(handle, sql, values, clip, m_zones, result) : DirectRead::NeedsQt;
+    if (read == DirectRead::Failed)
+        return {};
+    if (read == DirectRead::NeedsQt) {
+        result.clear();
         QSqlQuery query(m_database->connection());
         query.setForwardOnly(true);
         if (!query.prepare(sql))
@@ -1006,9 +1110,10 @@ QList<Event> EventRepository::events(const QString &sql, const QVariantList &val
         bindValues(query, values);
         if (!query.exec())
             return {};
+        const bool clipping = clip.isClipping();
         while (query.next()) {
             Event event = eventFromRow(QueryRow{query}, m_zones);
-            if (!clipped || overlaps(event.startTime, event.endTime.value_or(QDateTime())))
+            if (!clipping || clip.keeps(event.startTime, event.endTime.value_or(QDateTime())))
                 result.append(std::move(event));
         }
         query.finish();
@@ -1160,7 +1265,7 @@ QList<Event> EventRepository::getInRange(const QDateTime &from, const QDateTime 
 {
     if (!from.isValid() || !to.isValid())
         return {};
-    QList<Event> result = boundedRows(from, to, calendarIds, Columns::All);
+    QList<Event> result = boundedRows(from, to, calendarIds, Columns::All, false);
     const qint64 toMs = to.toMSecsSinceEpoch();
     QList<Event> open = unboundedRows(calendarIds, Columns::All);
     open.removeIf([toMs](const Event &event) {
@@ -1183,11 +1288,8 @@ QList<Event> EventRepository::getBoundedInRange(const QDateTime &from, const QDa
 {
     if (!from.isValid() || !to.isValid())
         return {};
-    QList<Event> result =
-        boundedRows(from, to, calendarIds, withDescription ? Columns::PaintingWithDescription : Columns::Painting);
-    if (childRows == ChildRows::Included && !loadChildRows(m_database->connection(), result))
-        return {};
-    return result;
+    return boundedRows(from, to, calendarIds, withDescription ? Columns::PaintingWithDescription : Columns::Painting,
+                       childRows == ChildRows::Included);
 }
 
 QList<Event> EventRepository::getUnbounded(const QStringList &calendarIds, bool withDescription)
@@ -1295,7 +1397,7 @@ void EventRepository::noteWritten(const Event &event)
 }
 
 QList<Event> EventRepository::boundedRows(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds,
-                                          Columns columns)
+                                          Columns columns, bool withChildRows)
 {
     const qint64 fromMs = from.toMSecsSinceEpoch();
     const qint64 toMs = to.toMSecsSinceEpoch();
@@ -1336,10 +1438,14 @@ QList<Event> EventRepository::boundedRows(const QDateTime &from, const QDateTime
             values.append(id);
     }
     sql += QStringLiteral(" ORDER BY start_time");
+    QList<Event> result;
+    const SplitRead split = readSplit(sql, values, fromMs, toMs, mostCalendars, withChildRows, result);
+    if (split == SplitRead::Failed)
+        return {};
     // Over most calendars, the index entries of the scanned starts (counted without reading the
     // rows) bound the rows closely enough to size the list once.
     qsizetype expectedRows = 0;
-    if (mostCalendars) {
+    if (split == SplitRead::NotSplit && mostCalendars) {
         QSqlQuery count(m_database->connection());
         count.setForwardOnly(true);
         if (count.prepare(QStringLiteral("SELECT COUNT(*) FROM events WHERE start_time >= ? AND start_time < ?"))) {
@@ -1349,7 +1455,10 @@ QList<Event> EventRepository::boundedRows(const QDateTime &from, const QDateTime
                 expectedRows = count.value(0).toLongLong();
         }
     }
-    QList<Event> result = events(sql, values, false, fromMs, toMs, expectedRows);
+    if (split == SplitRead::NotSplit) {
+        result = events(sql, values, false, fromMs, toMs, expectedRows);
+    }
+    const qsizetype scanned = result.size();
 
     if (!longIds.isEmpty()) {
         QSet<QString> missing(longIds.cbegin(), longIds.cend());
@@ -1369,6 +1478,10 @@ QList<Event> EventRepository::boundedRows(const QDateTime &from, const QDateTime
         }
     }
 
+    // The parts of a split read brought the child rows of their own events.
+    if (withChildRows && !loadChildRows(m_database->connection(), result, split == SplitRead::Done ? scanned : 0))
+        return {};
+
     std::vector<qint64> starts;
     starts.reserve(size_t(result.size()));
     for (const Event &event : std::as_const(result))
@@ -1386,6 +1499,88 @@ QList<Event> EventRepository::boundedRows(const QDateTime &from, const QDateTime
         result = std::move(sorted);
     }
     return result;
+}
+
+EventRepository::SplitRead EventRepository::readSplit(const QString &sql, const QVariantList &values, qint64 fromMs,
+                                                     qint64 toMs, bool counted, bool withChildRows, QList<Event> &result)
+{
+    const int forced = forcedParts.load();
+    const int parts = forced > 0 ? forced : std::min(maxRangeParts, QThread::idealThreadCount());
+    if (parts < 2 || toMs - fromMs <= qint64(splitDays.load()) * 24 * 3600 * 1000)
+        return SplitRead::NotSplit;
+    // The helpers must see what this connection sees: not while it holds a transaction, whose
+    // own writes or older snapshot they would miss.
+    sqlite3 *handle = sqliteHandle(m_database->connection());
+    if (!handle || sqlite3_txn_state(handle, nullptr) != SQLITE_TXN_NONE)
+        return SplitRead::NotSplit;
+    const QStringList bounds = splitStartBounds(values.at(0).toString(), values.at(1).toString(), parts);
+    const int partCount = int(bounds.size()) - 1;
+    if (partCount < 2)
+        return SplitRead::NotSplit;
+    if (!m_readConnections)
+        m_readConnections = std::make_unique<ReadConnections>(m_database->connection().databaseName());
+    if (!m_readConnections->open(partCount - 1))
+        return SplitRead::NotSplit;
+    qCDebug(lcStorage) << "EventRepository: range read in" << partCount << "parts";
+
+    struct Part
+    {
+        QVariantList values;
+        QList<Event> rows;
+        bool isRead = false;
+    };
+    std::vector<Part> partsRead(static_cast<size_t>(partCount));
+    for (int i = 0; i < partCount; ++i) {
+        Part &part = partsRead[size_t(i)];
+        part.values = values;
+        part.values[0] = bounds.at(i);
+        part.values[1] = bounds.at(i + 1);
+    }
+    const RowClip clip{fromMs, toMs};
+    const QString versionSql = QStringLiteral("PRAGMA data_version");
+    const std::optional<qint64> versionBefore = integerOf(handle, versionSql);
+    // The first part on this thread and connection, each other one on a helper thread with a
+    // connection (and time zones) of its own.
+    std::vector<std::thread> helpers;
+    helpers.reserve(size_t(partCount - 1));
+    for (int i = 1; i < partCount; ++i) {
+        ReadConnections::Connection &connection = m_readConnections->at(i - 1);
+        Part &part = partsRead[size_t(i)];
+        helpers.emplace_back([&sql, &clip, &connection, &part, counted, withChildRows] {
+            part.isRead = readRangePart(connection.handle, sql, part.values, clip, counted, withChildRows,
+                                        connection.zones, part.rows);
+        });
+    }
+    Part &first = partsRead.front();
+    first.isRead = readRangePart(handle, sql, first.values, clip, counted, withChildRows, m_zones, first.rows);
+    for (std::thread &helper : helpers)
+        helper.join();
+    if (!std::all_of(partsRead.cbegin(), partsRead.cend(), [](const Part &part) { return part.isRead; }))
+        return SplitRead::Failed;
+
+    // Each part is a statement of its own, as the scan and its child-row reads are. A write by
+    // another connection between them may have moved a row across a split point: it then shows
+    // in two parts (or in none) until the write's own change notice reloads the range. Without
+    // such a write (the file's data version did not change) every part read the same rows.
+    const std::optional<qint64> versionAfter = integerOf(handle, versionSql);
+    const bool mayRepeat = !versionBefore || !versionAfter || *versionBefore != *versionAfter;
+    QSet<QString> seen;
+    qsizetype total = result.size();
+    for (const Part &part : partsRead)
+        total += part.rows.size();
+    result.reserve(total);
+    for (Part &part : partsRead) {
+        for (Event &event : part.rows) {
+            if (mayRepeat) {
+                // An id is never handed out twice: the later copy is dropped.
+                if (seen.contains(event.id))
+                    continue;
+                seen.insert(event.id);
+            }
+            result.append(std::move(event));
+        }
+    }
+    return SplitRead::Done;
 }
 
 int EventRepository::calendarCount()

@@ -19,6 +19,7 @@
 #include <optional>
 
 class Database;
+class ReadConnections;
 
 // The store of events with their reminder and attendee rows (tables `events`, `reminders`,
 // `attendees`). Reads return whole records; writes keep an event and its child rows together in
@@ -136,6 +137,11 @@ public:
     // connection (a worker thread's) announces; its notices arrive queued.
     void relayChangesOf(const EventRepository *other);
 
+    // For tests and benchmarks: range reads longer than `minimumDays` are split into `parts`
+    // scans on as many threads, whatever the number of cores; `parts` 0 restores the default
+    // (over 60 days, at most four parts and no more than the cores), 1 reads on one thread.
+    static void setRangeSplit(int minimumDays, int parts);
+
     // Runs `writes` (calls of this repository's write operations) as one transaction: when it
     // returns false or any write inside fails, nothing of it is kept. A successful batch is
     // announced once, with `origin`. Batches may nest; the outermost one decides.
@@ -153,7 +159,15 @@ private:
     struct RangeBounds;
     enum class Columns { All, Painting, PaintingWithDescription };
 
-    QList<Event> boundedRows(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds, Columns columns);
+    // With the child rows of its events when `withChildRows`.
+    QList<Event> boundedRows(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds, Columns columns,
+                             bool withChildRows);
+    enum class SplitRead { NotSplit, Done, Failed };
+    // The rows of a range scan (`values` starting with its two start texts) read in consecutive
+    // parts of those texts on several threads and connections, appended to `result` in order;
+    // NotSplit when the range or the connection does not allow it.
+    SplitRead readSplit(const QString &sql, const QVariantList &values, qint64 fromMs, qint64 toMs, bool counted,
+                        bool withChildRows, QList<Event> &result);
     QList<Event> unboundedRows(const QStringList &calendarIds, Columns columns);
     // How many calendars the file holds; very large when it cannot be read.
     int calendarCount();
@@ -176,4 +190,5 @@ private:
     std::unique_ptr<Writes> m_writes;
     QHash<QString, QTimeZone> m_zones;
     std::shared_ptr<RangeBounds> m_bounds;
+    std::unique_ptr<ReadConnections> m_readConnections;  // opened by the first split read
 };
