@@ -5,12 +5,16 @@
 #include "support/testmain.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -58,6 +62,87 @@ QStringList idsOf(const QList<Event> &events)
     for (const Event &event : events)
         ids.append(event.id);
     return ids;
+}
+
+// Every field a range read fills, with the child rows in their order: two reads that describe
+// alike handed out the same records in the same order.
+QStringList describe(const QList<Event> &events)
+{
+    QStringList lines;
+    for (const Event &event : events) {
+        QString line = event.id + u' ' + event.calendarId + u' ' + event.title + u' '
+                       + event.startTime.toString(Qt::ISODateWithMs) + u' ' + event.startTime.timeZoneAbbreviation()
+                       + u' ' + event.endTime.value_or(QDateTime()).toString(Qt::ISODateWithMs) + u' ' + event.timezone
+                       + u' ' + event.description;
+        for (const Reminder &reminder : event.reminders)
+            line += QStringLiteral(" r:%1/%2/%3").arg(reminder.id, reminder.eventId).arg(reminder.minutesBefore);
+        for (const Attendee &attendee : event.attendees)
+            line += QStringLiteral(" a:%1/%2/%3").arg(attendee.name, attendee.email, attendee.eventId);
+        lines.append(line);
+    }
+    return lines;
+}
+
+// Three calendars and, over 2024-03-01 .. 03-11, an event at every whole UTC hour in each of
+// four stored forms (Z, +05:30, -08:00 and local text without a suffix: their text order is not
+// their instant order), each with reminders and attendees whose keys tie; and two long events,
+// one starting before any scan would reach. A split read splits its start texts on whole hours,
+// so each split point falls on rows stored exactly at it.
+bool fillSplitFixture(const QSqlDatabase &connection)
+{
+    const QStringList statements = {
+        QStringLiteral("INSERT INTO accounts (id, name, type) VALUES ('acc-split', 'Local', 'velmora')"),
+        QStringLiteral("INSERT OR IGNORE INTO calendars (id, account_id, url, name) VALUES "
+                       "('cal-a', 'acc-split', 'local://a', 'A'), ('cal-b', 'acc-split', 'local://b', 'B'), "
+                       "('cal-c', 'acc-split', 'local://c', 'C')"),
+        QStringLiteral(
+            "WITH RECURSIVE hour(h) AS (SELECT 0 UNION ALL SELECT h + 1 FROM hour WHERE h < 239), "
+            "form(n, suffix) AS (VALUES (0, 'Z'), (1, '+05:30'), (2, '-08:00'), (3, '')) "
+            "INSERT INTO events (id, calendar_id, uid, title, description, start_time, end_time, timezone, raw_icalendar) "
+            "SELECT 'e' || h || '-' || n, 'cal-' || char(97 + (h + n) % 3), 'u' || h || '-' || n, 'Event ' || h, "
+            "'About ' || n, strftime('%Y-%m-%dT%H:%M:%S', '2024-03-01', '+' || h || ' hours') || suffix, "
+            "strftime('%Y-%m-%dT%H:%M:%S', '2024-03-01', '+' || h || ' hours', '+30 minutes') || suffix, "
+            "CASE n WHEN 1 THEN 'Asia/Kolkata' WHEN 2 THEN 'America/Los_Angeles' ELSE 'UTC' END, '' "
+            "FROM hour CROSS JOIN form"),
+        QStringLiteral("INSERT INTO events (id, calendar_id, uid, title, start_time, end_time, raw_icalendar) VALUES "
+                       "('long-before', 'cal-b', 'long-before', 'Long', '2024-02-01T09:00:00Z', '2024-03-06T09:00:00Z', ''), "
+                       "('long-inside', 'cal-a', 'long-inside', 'Long', '2024-03-04T09:00:00+02:00', "
+                       "'2024-03-20T09:00:00+02:00', '')"),
+        QStringLiteral("INSERT INTO reminders (id, event_id, minutes_before) "
+                       "SELECT 'r15-' || id, id, 15 FROM events UNION ALL SELECT 'r5b-' || id, id, 5 FROM events "
+                       "UNION ALL SELECT 'r5a-' || id, id, 5 FROM events"),
+        QStringLiteral("INSERT INTO attendees (id, event_id, email, name) "
+                       "SELECT 'z-' || id, id, 'z@example.org', 'Zoe' FROM events "
+                       "UNION ALL SELECT 'b-' || id, id, 'b@example.org', 'Adam' FROM events "
+                       "UNION ALL SELECT 'a-' || id, id, 'a@example.org', 'Adam' FROM events"),
+    };
+    for (const QString &statement : statements) {
+        QSqlQuery query(connection);
+        if (!query.exec(statement)) {
+            qWarning() << "fixture:" << query.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Reads the same range once on one thread and once split in `parts`, with the same arguments.
+struct SplitAndSingle
+{
+    QList<Event> single;
+    QList<Event> split;
+};
+
+SplitAndSingle readBoth(EventRepository &events, const QDateTime &from, const QDateTime &to,
+                        const QStringList &calendarIds, ChildRows childRows, int parts)
+{
+    SplitAndSingle read;
+    EventRepository::setRangeSplit(0, 1);
+    read.single = events.getBoundedInRange(from, to, calendarIds, true, childRows);
+    EventRepository::setRangeSplit(0, parts);
+    read.split = events.getBoundedInRange(from, to, calendarIds, true, childRows);
+    EventRepository::setRangeSplit(0, 0);
+    return read;
 }
 
 } // namespace
@@ -264,6 +349,73 @@ private slots:
         QCOMPARE(idsOf(m_events->getInRange(from, to, {})),
                  (QStringList{QStringLiteral("master"), QStringLiteral("open"), QStringLiteral("early"), QStringLiteral("other")}));
         QCOMPARE(idsOf(m_events->getInRange(from, to, {QStringLiteral("cal-b")})), QStringList{QStringLiteral("other")});
+    }
+
+    // A long range read in parts on several connections hands out exactly what one scan does:
+    // the same records in the same order, with the same child rows in theirs.
+    void splitReadEqualsOneScan_data()
+    {
+        QTest::addColumn<int>("parts");
+        QTest::addColumn<QStringList>("calendarIds");
+        QTest::addColumn<bool>("withChildRows");
+
+        const QStringList all;
+        QTest::newRow("two parts, child rows") << 2 << all << true;
+        QTest::newRow("three parts, child rows omitted") << 3 << all << false;
+        QTest::newRow("four parts, child rows") << 4 << all << true;
+        QTest::newRow("four parts, one calendar of three") << 4 << QStringList{QStringLiteral("cal-b")} << true;
+        QTest::newRow("three parts, two calendars of three")
+            << 3 << QStringList{QStringLiteral("cal-a"), QStringLiteral("cal-c")} << false;
+    }
+
+    void splitReadEqualsOneScan()
+    {
+        QFETCH(int, parts);
+        QFETCH(QStringList, calendarIds);
+        QFETCH(bool, withChildRows);
+        QVERIFY(fillSplitFixture(m_database->connection()));
+        const QDateTime from = utc("2024-03-02T00:00:00Z");
+        const QDateTime to = utc("2024-03-10T00:00:00Z");
+
+        QLoggingCategory::setFilterRules(QStringLiteral("velmora.storage.debug=true"));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("range read in %1 parts").arg(parts)));
+        const SplitAndSingle read = readBoth(*m_events, from, to, calendarIds,
+                                             withChildRows ? ChildRows::Included : ChildRows::Omitted, parts);
+        QLoggingCategory::setFilterRules(QString());
+
+        QCOMPARE(describe(read.split), describe(read.single));
+        // The fixture shows what it is meant to: rows in every stored form, long events, and
+        // child rows when asked.
+        const QStringList ids = idsOf(read.single);
+        QVERIFY(ids.size() > 100);
+        for (const QString &form : {QStringLiteral("-0"), QStringLiteral("-1"), QStringLiteral("-2"), QStringLiteral("-3")}) {
+            QVERIFY2(std::any_of(ids.cbegin(), ids.cend(), [&form](const QString &id) { return id.endsWith(form); }),
+                     qPrintable(form));
+        }
+        if (calendarIds.isEmpty())
+            QVERIFY(ids.contains(QStringLiteral("long-before")) && ids.contains(QStringLiteral("long-inside")));
+        QCOMPARE(read.single.first().reminders.isEmpty(), !withChildRows);
+    }
+
+    // When no second connection to the file can be opened (here: the file was moved away while
+    // the repository's connection holds it open), long ranges are read on one thread with the
+    // same answer, and that is logged once.
+    void splitReadFallsBackToOneThread()
+    {
+        QVERIFY(fillSplitFixture(m_database->connection()));
+        const QDateTime from = utc("2024-03-02T00:00:00Z");
+        const QDateTime to = utc("2024-03-10T00:00:00Z");
+        const QString path = m_database->path();
+        QVERIFY(QFile::rename(path, path + QStringLiteral(".moved")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot open a reading connection")));
+        const SplitAndSingle first = readBoth(*m_events, from, to, {}, ChildRows::Included, 3);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("reading connection")));
+        const SplitAndSingle again = readBoth(*m_events, from, to, {}, ChildRows::Included, 3);
+        QVERIFY(QFile::rename(path + QStringLiteral(".moved"), path));
+
+        QVERIFY(first.single.size() > 100);
+        QCOMPARE(describe(first.split), describe(first.single));
+        QCOMPARE(describe(again.split), describe(first.single));
     }
 
     // More events than SQLite's default variable limit (32766): every one keeps its child rows.
