@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <malloc.h>
@@ -326,6 +327,30 @@ void BM_RepositoryRange(benchmark::State &state)
     state.SetLabel(rangeName(int(state.range(0))));
 }
 
+// A year of the rows a range scan bounds, as the occurrence source reads them. Arg 0: 1 reads
+// on one thread, 0 in as many parts as the machine allows (up to four). Arg 1: 1 without
+// reminder and attendee rows.
+void BM_BoundedYear(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const Range range = rangeOf(2);
+    const QStringList calendars = selectedCalendars();
+    const bool oneThread = state.range(0) == 1;
+    const ChildRows childRows = state.range(1) != 0 ? ChildRows::Omitted : ChildRows::Included;
+    EventRepository::setRangeSplit(0, oneThread ? 1 : 0);
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const QList<Event> events = f.repository->getBoundedInRange(range.from, range.to, calendars, false, childRows);
+        found = events.size();
+        benchmark::DoNotOptimize(events.constData());
+    }
+    EventRepository::setRangeSplit(0, 0);
+    state.counters["events"] = double(found);
+    const int threads = oneThread ? 1 : std::min(4, QThread::idealThreadCount());
+    state.SetLabel(std::to_string(threads) + (threads == 1 ? " thread" : " threads")
+                   + (childRows == ChildRows::Omitted ? ", without child rows" : ""));
+}
+
 void BM_BareSqliteRange(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -378,6 +403,7 @@ void BM_BareSqliteBulkWrite(benchmark::State &state)
 
 BENCHMARK(BM_RepositoryRange)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareSqliteRange)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoundedYear)->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RepositoryBulkWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_BareSqliteBulkWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
