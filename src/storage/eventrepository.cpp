@@ -1506,7 +1506,8 @@ EventRepository::SplitRead EventRepository::readSplit(const QString &sql, const 
 {
     const int forced = forcedParts.load();
     const int parts = forced > 0 ? forced : std::min(maxRangeParts, QThread::idealThreadCount());
-    if (parts < 2 || toMs - fromMs <= qint64(splitDays.load()) * 24 * 3600 * 1000)
+    // In seconds: the difference of any two instants fits.
+    if (parts < 2 || toMs / 1000 - fromMs / 1000 <= qint64(splitDays.load()) * 24 * 3600)
         return SplitRead::NotSplit;
     // The helpers must see what this connection sees: not while it holds a transaction, whose
     // own writes or older snapshot they would miss.
