@@ -31,6 +31,7 @@
 #include <numeric>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -1509,6 +1510,10 @@ EventRepository::SplitRead EventRepository::readSplit(const QString &sql, const 
     // In seconds: the difference of any two instants fits.
     if (parts < 2 || toMs / 1000 - fromMs / 1000 <= qint64(splitDays.load()) * 24 * 3600)
         return SplitRead::NotSplit;
+    // Only a scan over most calendars walks the start index, which parts of the starts divide.
+    // Over a few calendars their own index leads, and each part would walk all their rows again.
+    if (!counted)
+        return SplitRead::NotSplit;
     // The helpers must see what this connection sees: not while it holds a transaction, whose
     // own writes or older snapshot they would miss.
     sqlite3 *handle = sqliteHandle(m_database->connection());
@@ -1547,10 +1552,15 @@ EventRepository::SplitRead EventRepository::readSplit(const QString &sql, const 
     for (int i = 1; i < partCount; ++i) {
         ReadConnections::Connection &connection = m_readConnections->at(i - 1);
         Part &part = partsRead[size_t(i)];
-        helpers.emplace_back([&sql, &clip, &connection, &part, counted, withChildRows] {
+        const auto read = [&sql, &clip, &connection, &part, counted, withChildRows] {
             part.isRead = readRangePart(connection.handle, sql, part.values, clip, counted, withChildRows,
                                         connection.zones, part.rows);
-        });
+        };
+        try {
+            helpers.emplace_back(read);
+        } catch (const std::system_error &) {
+            read();  // no thread to be had: the part is read here, on its own connection
+        }
     }
     Part &first = partsRead.front();
     first.isRead = readRangePart(handle, sql, first.values, clip, counted, withChildRows, m_zones, first.rows);

@@ -95,9 +95,9 @@ public:
     // start, with reminders and attendees unless `childRows` leaves them out. For painting: no raw
     // iCalendar text, and no description unless `withDescription` (getById loads the whole
     // record). An index scan over starts, reaching back by the longest stored duration; events
-    // longer than a few days are looked up apart. A range of more than 60 days is scanned in up
-    // to four consecutive parts at once, each but the first on a helper thread with a read-only
-    // connection of its own to the file (kept for the next read).
+    // longer than a few days are looked up apart. A range of more than 60 days over most
+    // calendars is scanned in up to four consecutive parts at once, each but the first on a
+    // helper thread with a read-only connection of its own to the file (kept for the next read).
     QList<Event> getBoundedInRange(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds,
                                    bool withDescription = false, ChildRows childRows = ChildRows::Included);
     // The other part: live recurring masters and events without a readable end of the

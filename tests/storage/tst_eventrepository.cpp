@@ -358,14 +358,16 @@ private slots:
         QTest::addColumn<int>("parts");
         QTest::addColumn<QStringList>("calendarIds");
         QTest::addColumn<bool>("withChildRows");
+        QTest::addColumn<bool>("isSplit");
 
         const QStringList all;
-        QTest::newRow("two parts, child rows") << 2 << all << true;
-        QTest::newRow("three parts, child rows omitted") << 3 << all << false;
-        QTest::newRow("four parts, child rows") << 4 << all << true;
-        QTest::newRow("four parts, one calendar of three") << 4 << QStringList{QStringLiteral("cal-b")} << true;
+        QTest::newRow("two parts, child rows") << 2 << all << true << true;
+        QTest::newRow("three parts, child rows omitted") << 3 << all << false << true;
+        QTest::newRow("four parts, child rows") << 4 << all << true << true;
+        // The calendar's own index leads that scan: it is read in one.
+        QTest::newRow("one calendar of three: one scan") << 4 << QStringList{QStringLiteral("cal-b")} << true << false;
         QTest::newRow("three parts, two calendars of three")
-            << 3 << QStringList{QStringLiteral("cal-a"), QStringLiteral("cal-c")} << false;
+            << 3 << QStringList{QStringLiteral("cal-a"), QStringLiteral("cal-c")} << false << true;
     }
 
     void splitReadEqualsOneScan()
@@ -373,12 +375,14 @@ private slots:
         QFETCH(int, parts);
         QFETCH(QStringList, calendarIds);
         QFETCH(bool, withChildRows);
+        QFETCH(bool, isSplit);
         QVERIFY(fillSplitFixture(m_database->connection()));
         const QDateTime from = utc("2024-03-02T00:00:00Z");
         const QDateTime to = utc("2024-03-10T00:00:00Z");
 
         QLoggingCategory::setFilterRules(QStringLiteral("velmora.storage.debug=true"));
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("range read in %1 parts").arg(parts)));
+        if (isSplit)
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("range read in %1 parts").arg(parts)));
         const SplitAndSingle read = readBoth(*m_events, from, to, calendarIds,
                                              withChildRows ? ChildRows::Included : ChildRows::Omitted, parts);
         QLoggingCategory::setFilterRules(QString());
