@@ -1,9 +1,10 @@
 // calendar-dialogshots: renders Calendar Accounts over a local, a CalDAV and a subscriptions
 // account (a feed and a holiday calendar), the CalDAV connection dialog before and after it
 // lists calendars, the certificate review of a self-signed certificate and the weather dialog
-// before and after a city search, and the account form, subscription, holiday and welcome
-// dialogs as they open, one PNG each. Nothing goes over the network: the calendar
-// list and the search results are handed to the dialogs the way their clients report them.
+// before and after a city search, the account form, subscription, holiday and welcome dialogs,
+// and the recurrence editor (new, loaded and kept read-only) as they open, one PNG each.
+// Nothing goes over the network: the calendar list and the search results are handed to the
+// dialogs the way their clients report them.
 //
 //   calendar-dialogshots [--theme light|dark] --out-dir DIR
 
@@ -20,6 +21,7 @@
 #include "dialogs/weathersettingsdialog.h"
 #include "dialogs/webcalsubscriptiondialog.h"
 #include "dialogs/welcomedialog.h"
+#include "editors/recurrenceeditdialog.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/accountstate.h"
@@ -263,6 +265,15 @@ int main(int argc, char **argv)
     {
         WelcomeDialog welcome(&state);
         save(&welcome, out, QStringLiteral("welcome"));
+    }
+    {
+        RecurrenceEditDialog weekly(QString(), QDate(2026, 12, 16), 1);
+        save(&weekly, out, QStringLiteral("recurrence-weekly"));
+        RecurrenceEditDialog monthly(QStringLiteral("FREQ=MONTHLY;INTERVAL=2;BYDAY=-1FR;UNTIL=20271231"),
+                                     QDate(2026, 12, 16), 1);
+        save(&monthly, out, QStringLiteral("recurrence-monthly"));
+        RecurrenceEditDialog kept(QStringLiteral("FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU"), QDate(2026, 12, 16), 1);
+        save(&kept, out, QStringLiteral("recurrence-kept"));
     }
     return 0;
 }

@@ -1,0 +1,197 @@
+#include "editors/recurrenceeditdialog.h"
+#include "support/testmain.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace {
+
+template <typename T> T *child(RecurrenceEditDialog &dialog, const char *name)
+{
+    T *widget = dialog.findChild<T *>(QLatin1String(name));
+    if (!widget)
+        qFatal("no child %s", name);
+    return widget;
+}
+
+// A touch the user makes without meaning a different rule: the interval goes up and back.
+void touch(RecurrenceEditDialog &dialog)
+{
+    auto *interval = child<QSpinBox>(dialog, "intervalSpin");
+    const int value = interval->value();
+    interval->setValue(value == 999 ? 998 : value + 1);
+    interval->setValue(value);
+}
+
+const QDate kWednesday(2026, 12, 16);
+
+} // namespace
+
+class TestRecurrenceEditDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesRules_data();
+    void writesRules();
+    void keepsWhatItLoads_data();
+    void keepsWhatItLoads();
+    void replaceUnlocksAKeptRule();
+    void weekdayCodes();
+    void unitFollowsFrequencyAndInterval();
+};
+
+void TestRecurrenceEditDialog::writesRules_data()
+{
+    QTest::addColumn<int>("frequency");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<QList<int>>("weekdays");
+    QTest::addColumn<int>("monthDay"); // > 0: "on day of the month"
+    QTest::addColumn<int>("ordinal"); // != 0: "on the nth weekday" with `nthWeekday`
+    QTest::addColumn<int>("nthWeekday");
+    QTest::addColumn<int>("count"); // > 0: "after"
+    QTest::addColumn<QDate>("until"); // valid: "on"
+    QTest::addColumn<QString>("rule");
+
+    const QList<int> keep { -1 };
+    QTest::newRow("defaults") << -1 << 1 << keep << 0 << 0 << 0 << 0 << QDate() << "FREQ=WEEKLY;BYDAY=WE";
+    QTest::newRow("daily every 3, after 5")
+        << 0 << 3 << keep << 0 << 0 << 0 << 5 << QDate() << "FREQ=DAILY;INTERVAL=3;COUNT=5";
+    QTest::newRow("weekly every 2, Mon Thu, after 10") << 1 << 2 << QList<int> { 1, 4 } << 0 << 0 << 0 << 10 << QDate()
+                                                       << "FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH;COUNT=10";
+    QTest::newRow("weekly without days") << 1 << 1 << QList<int> {} << 0 << 0 << 0 << 0 << QDate() << "FREQ=WEEKLY";
+    QTest::newRow("monthly on the 15th") << 2 << 1 << keep << 15 << 0 << 0 << 0 << QDate()
+                                         << "FREQ=MONTHLY;BYMONTHDAY=15";
+    QTest::newRow("monthly last Friday until 31 Dec")
+        << 2 << 1 << keep << 0 << -1 << 5 << 0 << QDate(2026, 12, 31) << "FREQ=MONTHLY;BYDAY=-1FR;UNTIL=20261231";
+    QTest::newRow("yearly") << 3 << 1 << keep << 0 << 0 << 0 << 0 << QDate() << "FREQ=YEARLY";
+}
+
+void TestRecurrenceEditDialog::writesRules()
+{
+    QFETCH(int, frequency);
+    QFETCH(int, interval);
+    QFETCH(QList<int>, weekdays);
+    QFETCH(int, monthDay);
+    QFETCH(int, ordinal);
+    QFETCH(int, nthWeekday);
+    QFETCH(int, count);
+    QFETCH(QDate, until);
+    QFETCH(QString, rule);
+
+    RecurrenceEditDialog dialog(QString(), kWednesday, 7);
+    QVERIFY(!dialog.isReadOnly());
+    if (frequency >= 0)
+        child<QComboBox>(dialog, "frequencyCombo")->setCurrentIndex(frequency);
+    child<QSpinBox>(dialog, "intervalSpin")->setValue(interval);
+    if (weekdays != QList<int> { -1 }) {
+        for (int day = 1; day <= 7; ++day)
+            child<QToolButton>(dialog, QStringLiteral("weekday%1").arg(day).toLatin1().constData())
+                ->setChecked(weekdays.contains(day));
+    }
+    if (monthDay > 0) {
+        child<QRadioButton>(dialog, "monthlyByDay")->click();
+        child<QSpinBox>(dialog, "monthDaySpin")->setValue(monthDay);
+    }
+    if (ordinal != 0) {
+        child<QRadioButton>(dialog, "monthlyByWeekday")->click();
+        auto *ordinals = child<QComboBox>(dialog, "ordinalCombo");
+        ordinals->setCurrentIndex(ordinals->findData(ordinal));
+        child<QComboBox>(dialog, "weekdayCombo")->setCurrentIndex(nthWeekday - 1);
+    }
+    if (count > 0) {
+        child<QRadioButton>(dialog, "endAfter")->click();
+        child<QSpinBox>(dialog, "countSpin")->setValue(count);
+    }
+    if (until.isValid()) {
+        child<QRadioButton>(dialog, "endOn")->click();
+        child<QDateEdit>(dialog, "untilEdit")->setDate(until);
+    }
+    QCOMPARE(dialog.rrule(), rule);
+}
+
+void TestRecurrenceEditDialog::keepsWhatItLoads_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<bool>("editable");
+    // What the controls write once the user touched them; empty for kept rules.
+    QTest::addColumn<QString>("rewritten");
+
+    QTest::newRow("lower-case keys") << "freq=DAILY;interval=2" << true << "FREQ=DAILY;INTERVAL=2";
+    QTest::newRow("lower-case frequency") << "FREQ=daily" << true << "FREQ=DAILY";
+    QTest::newRow("weekly days") << "FREQ=WEEKLY;BYDAY=FR,MO" << true << "FREQ=WEEKLY;BYDAY=MO,FR";
+    QTest::newRow("nth weekday") << "FREQ=MONTHLY;BYDAY=2TU" << true << "FREQ=MONTHLY;BYDAY=2TU";
+    QTest::newRow("last weekday, count") << "FREQ=MONTHLY;BYDAY=-1FR;COUNT=12" << true
+                                         << "FREQ=MONTHLY;BYDAY=-1FR;COUNT=12";
+    QTest::newRow("until as UTC time") << "FREQ=DAILY;UNTIL=20270101T235959Z" << true << "FREQ=DAILY;UNTIL=20270101";
+    QTest::newRow("monthly day") << "FREQ=MONTHLY;BYMONTHDAY=31" << true << "FREQ=MONTHLY;BYMONTHDAY=31";
+
+    QTest::newRow("several monthly weekdays") << "FREQ=MONTHLY;BYDAY=MO,WE" << false << QString();
+    QTest::newRow("yearly last Sunday of March") << "FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU" << false << QString();
+    QTest::newRow("week start") << "FREQ=WEEKLY;WKST=SU;INTERVAL=2;BYDAY=SU,MO" << false << QString();
+    QTest::newRow("set position") << "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=1" << false << QString();
+    QTest::newRow("daily weekdays") << "FREQ=DAILY;BYDAY=MO" << false << QString();
+    QTest::newRow("several month days") << "FREQ=MONTHLY;BYMONTHDAY=1,15" << false << QString();
+    QTest::newRow("last month day") << "FREQ=MONTHLY;BYMONTHDAY=-1" << false << QString();
+    QTest::newRow("fifth Sunday") << "FREQ=MONTHLY;BYDAY=5SU" << false << QString();
+    QTest::newRow("weekly with ordinals") << "FREQ=WEEKLY;BYDAY=1MO,XX,FR" << false << QString();
+    QTest::newRow("huge interval") << "FREQ=DAILY;INTERVAL=5000" << false << QString();
+    QTest::newRow("count zero") << "FREQ=DAILY;COUNT=0;UNTIL=20270101" << false << QString();
+    QTest::newRow("unknown frequency") << "FREQ=HOURLY" << false << QString();
+    QTest::newRow("unknown part") << "FREQ=DAILY;X-NAME=1" << false << QString();
+}
+
+void TestRecurrenceEditDialog::keepsWhatItLoads()
+{
+    QFETCH(QString, rule);
+    QFETCH(bool, editable);
+    QFETCH(QString, rewritten);
+
+    RecurrenceEditDialog dialog(rule, kWednesday, 1);
+    QCOMPARE(dialog.isReadOnly(), !editable);
+    QCOMPARE(dialog.rrule(), rule);
+    QCOMPARE(child<QComboBox>(dialog, "frequencyCombo")->isEnabled(), editable);
+    if (editable) {
+        touch(dialog);
+        QCOMPARE(dialog.rrule(), rewritten);
+    }
+}
+
+void TestRecurrenceEditDialog::replaceUnlocksAKeptRule()
+{
+    RecurrenceEditDialog dialog(QStringLiteral("FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU;COUNT=4"), kWednesday, 1);
+    QVERIFY(dialog.isReadOnly());
+    child<QPushButton>(dialog, "replaceRuleButton")->click();
+    QVERIFY(!dialog.isReadOnly());
+    QVERIFY(child<QComboBox>(dialog, "frequencyCombo")->isEnabled());
+    // The controls keep what they can show; the parts they cannot are gone from the new rule.
+    QCOMPARE(dialog.rrule(), QStringLiteral("FREQ=YEARLY;COUNT=4"));
+}
+
+void TestRecurrenceEditDialog::weekdayCodes()
+{
+    QCOMPARE(RecurrenceEditDialog::weekdayCode(1), QStringLiteral("MO"));
+    QCOMPARE(RecurrenceEditDialog::weekdayCode(7), QStringLiteral("SU"));
+    QCOMPARE(RecurrenceEditDialog::weekdayCode(0), QString());
+    QCOMPARE(RecurrenceEditDialog::weekdayFromCode(QStringLiteral("-1MO")), 1);
+    QCOMPARE(RecurrenceEditDialog::weekdayFromCode(QStringLiteral("2SA")), 6);
+    QCOMPARE(RecurrenceEditDialog::weekdayFromCode(QStringLiteral("mo")), 0);
+}
+
+void TestRecurrenceEditDialog::unitFollowsFrequencyAndInterval()
+{
+    RecurrenceEditDialog fresh(QString(), kWednesday, 1);
+    QCOMPARE(child<QLabel>(fresh, "intervalUnit")->text(), QStringLiteral("week"));
+    RecurrenceEditDialog loaded(QStringLiteral("FREQ=MONTHLY;INTERVAL=3"), kWednesday, 1);
+    QCOMPARE(child<QLabel>(loaded, "intervalUnit")->text(), QStringLiteral("months"));
+    child<QSpinBox>(loaded, "intervalSpin")->setValue(1);
+    QCOMPARE(child<QLabel>(loaded, "intervalUnit")->text(), QStringLiteral("month"));
+}
+
+CALENDAR_TEST_MAIN(TestRecurrenceEditDialog)
+#include "tst_recurrenceeditdialog.moc"
