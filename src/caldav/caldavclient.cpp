@@ -70,12 +70,12 @@ void CalDavClient::setPinnedFingerprint(const QString &fingerprint)
 
 void CalDavClient::propfind(const QUrl &url, const QByteArray &body, int depth, Callback callback)
 {
-    propfindWithRedirects(url, body, depth, std::move(callback), 5);
+    readWithRedirects("PROPFIND", url, body, depth, std::move(callback), 5);
 }
 
 void CalDavClient::report(const QUrl &url, const QByteArray &body, int depth, Callback callback)
 {
-    sendRequest("REPORT", url, body, {{"Depth", QByteArray::number(depth)}}, false, std::move(callback));
+    readWithRedirects("REPORT", url, body, depth, std::move(callback), 5);
 }
 
 void CalDavClient::put(const QUrl &url, const QByteArray &body, const QString &contentType, Callback callback,
@@ -87,7 +87,7 @@ void CalDavClient::put(const QUrl &url, const QByteArray &body, const QString &c
     const QString ifMatch = ifMatchValue(etag);
     if (!ifMatch.isEmpty())
         headers.append({"If-Match", ifMatch.toUtf8()});
-    sendRequest("PUT", url, body, headers, false, std::move(callback));
+    sendRequest("PUT", url, body, headers, true, std::move(callback));
 }
 
 void CalDavClient::deleteResource(const QUrl &url, Callback callback, const QString &etag)
@@ -96,17 +96,17 @@ void CalDavClient::deleteResource(const QUrl &url, Callback callback, const QStr
     const QString ifMatch = ifMatchValue(etag);
     if (!ifMatch.isEmpty())
         headers.append({"If-Match", ifMatch.toUtf8()});
-    sendRequest("DELETE", url, QByteArray(), headers, false, std::move(callback));
+    sendRequest("DELETE", url, QByteArray(), headers, true, std::move(callback));
 }
 
 void CalDavClient::mkcalendar(const QUrl &url, const QByteArray &body, Callback callback)
 {
-    sendRequest("MKCALENDAR", url, body, {}, false, std::move(callback));
+    sendRequest("MKCALENDAR", url, body, {}, true, std::move(callback));
 }
 
 void CalDavClient::proppatch(const QUrl &url, const QByteArray &body, Callback callback)
 {
-    sendRequest("PROPPATCH", url, body, {}, false, std::move(callback));
+    sendRequest("PROPPATCH", url, body, {}, true, std::move(callback));
 }
 
 QString CalDavClient::formatFingerprint(const QString &hex)
@@ -151,10 +151,21 @@ QString CalDavClient::refusalReason(const QUrl &url, bool allowPlainHttp)
     return QString();
 }
 
-void CalDavClient::propfindWithRedirects(const QUrl &url, const QByteArray &body, int depth, Callback callback,
-                                         int redirectsLeft)
+bool CalDavClient::isInsideRedirectScope(const QUrl &target) const
 {
-    auto onReply = [this, url, body, depth, callback, redirectsLeft](const Response &response) {
+    if (m_redirectScope.isEmpty())
+        return true;
+    QString scope = m_redirectScope.path(QUrl::FullyDecoded);
+    if (!scope.endsWith(u'/'))
+        scope += u'/';
+    const QString path = target.path(QUrl::FullyDecoded);
+    return (path == scope || path.startsWith(scope)) && !path.split(u'/').contains(QStringLiteral(".."));
+}
+
+void CalDavClient::readWithRedirects(const QByteArray &method, const QUrl &url, const QByteArray &body, int depth,
+                                     Callback callback, int redirectsLeft)
+{
+    auto onReply = [this, method, url, body, depth, callback, redirectsLeft](const Response &response) {
         const int status = response.status;
         const bool isRedirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
         if (isRedirect && redirectsLeft > 0) {
@@ -165,15 +176,15 @@ void CalDavClient::propfindWithRedirects(const QUrl &url, const QByteArray &body
             }
             if (!location.isEmpty()) {
                 const QUrl target = url.resolved(QUrl(QString::fromUtf8(location), QUrl::TolerantMode));
-                if (isFollowableRedirect(url, target)) {
-                    propfindWithRedirects(target, body, depth, callback, redirectsLeft - 1);
+                if (isFollowableRedirect(url, target) && isInsideRedirectScope(target)) {
+                    readWithRedirects(method, target, body, depth, callback, redirectsLeft - 1);
                     return;
                 }
             }
         }
         callback(response);
     };
-    sendRequest("PROPFIND", url, body, {{"Depth", QByteArray::number(depth)}}, true, std::move(onReply));
+    sendRequest(method, url, body, {{"Depth", QByteArray::number(depth)}}, true, std::move(onReply));
 }
 
 QNetworkReply *CalDavClient::sendRequest(const QByteArray &method, const QUrl &url, const QByteArray &body,

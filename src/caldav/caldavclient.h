@@ -25,7 +25,9 @@ class QNetworkRequest;
 //
 // Safe by default: the password goes with every request as Basic authorisation, so requests
 // only go to http(s); plain http only to loopback hosts unless setAllowPlainHttp(true);
-// redirects never leave the origin except from http to https on the same host; a certificate
+// reads (PROPFIND, REPORT) follow redirects only within the origin (or from http to https on the
+// same host) and inside the redirect scope, and writes follow none (a 3xx reaches the callback,
+// never the page it points to); a certificate
 // that fails verification is accepted only when its SHA-256 equals the pin; a server that stops
 // sending ends the request after the transfer timeout; a reply larger than the size limit is
 // aborted. Requests that are refused or fail this way end with status 0 and a reason in
@@ -82,12 +84,16 @@ public:
     // A reply body beyond this size is aborted (status 0 and a size text).
     void setMaximumReplySize(qint64 bytes) { m_maximumReplySize = bytes; }
 
-    // PROPFIND with a "Depth" header; follows up to five redirects within the origin (or from
-    // http to https on the same host), keeping method, body and depth; any other redirect
-    // reaches the callback as it came.
+    // Reads with a "Depth" header; each follows up to five redirects within the origin (or from
+    // http to https on the same host) and the redirect scope, keeping method, body and depth;
+    // any other redirect reaches the callback as it came.
     void propfind(const QUrl &url, const QByteArray &body, int depth, Callback callback);
     void report(const QUrl &url, const QByteArray &body, int depth, Callback callback);
-    // An empty `contentType` sends the XML content type. `etag`: see ifMatchValue.
+    // Reads follow redirects only to paths inside this collection (none set: anywhere on the
+    // origin). A calendar's sync sets it to the calendar.
+    void setRedirectScope(const QUrl &collection) { m_redirectScope = collection; }
+    // Writes never follow a redirect. An empty `contentType` sends the XML content type. `etag`:
+    // see ifMatchValue.
     void put(const QUrl &url, const QByteArray &body, const QString &contentType, Callback callback,
              const QString &etag = QString());
     void deleteResource(const QUrl &url, Callback callback, const QString &etag = QString());
@@ -109,8 +115,9 @@ signals:
     void untrustedCertEncountered(CalDavClient::UntrustedCertInfo info);
 
 private:
-    void propfindWithRedirects(const QUrl &url, const QByteArray &body, int depth, Callback callback,
-                               int redirectsLeft);
+    void readWithRedirects(const QByteArray &method, const QUrl &url, const QByteArray &body, int depth,
+                           Callback callback, int redirectsLeft);
+    bool isInsideRedirectScope(const QUrl &target) const;
     // Sends the request, or, when it is refused, calls back with the reason later.
     QNetworkReply *sendRequest(const QByteArray &method, const QUrl &url, const QByteArray &body,
                                const QList<QPair<QByteArray, QByteArray>> &extraHeaders,
@@ -125,6 +132,7 @@ private:
     QString m_pinnedFingerprint;
     std::optional<UntrustedCertInfo> m_pendingUntrustedCert;
     bool m_allowPlainHttp = false;
+    QUrl m_redirectScope;
     int m_transferTimeoutMs = DefaultTransferTimeoutMs;
     qint64 m_maximumReplySize = DefaultMaximumReplySize;
 };

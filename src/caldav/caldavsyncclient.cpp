@@ -237,6 +237,7 @@ void CalDavSyncClient::syncCalendar(const Calendar &calendar, const QString &ser
         run->client->setTransferTimeout(m_transferTimeoutMs);
     run->calendar = calendar;
     run->url = QUrl(calendar.url, QUrl::TolerantMode);
+    run->client->setRedirectScope(run->url);
     runPull(run);
 }
 

@@ -46,6 +46,9 @@ private slots:
     void redirectWithoutLocationIsDelivered();
     void redirectToAnotherPortIsNotFollowed();
     void redirectFromHttpsToHttpIsNotFollowed();
+    void writesFollowNoRedirect_data();
+    void writesFollowNoRedirect();
+    void readsStayInsideTheirScope();
     void followableRedirects_data();
     void followableRedirects();
     void ifMatch_data();
@@ -158,6 +161,68 @@ void TestCalDavClient::redirectToAnotherPortIsNotFollowed()
     QCOMPARE(outcome.response.status, 307); // delivered as it came, not followed
     QTest::qWait(100);
     QCOMPARE(other.requests().size(), 0);
+}
+
+// An expired session answers a write with a sign-in page: the 3xx is the answer, and the page
+// is never fetched in its place.
+void TestCalDavClient::writesFollowNoRedirect_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<int>("status");
+    QTest::newRow("PUT 302") << QByteArray("PUT") << 302;
+    QTest::newRow("PUT 301") << QByteArray("PUT") << 301;
+    QTest::newRow("DELETE 302") << QByteArray("DELETE") << 302;
+    QTest::newRow("PUT 307") << QByteArray("PUT") << 307;
+    QTest::newRow("MKCALENDAR 302") << QByteArray("MKCALENDAR") << 302;
+    QTest::newRow("PROPPATCH 308") << QByteArray("PROPPATCH") << 308;
+}
+
+void TestCalDavClient::writesFollowNoRedirect()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(int, status);
+    LocalHttpServer server;
+    QVERIFY(server.listen());
+    server.addResponse(method, QStringLiteral("/cal/a.ics"), Reply::redirect(status, "/login"));
+    server.setResponse(QStringLiteral("/login"), 200, "<html>Sign in</html>");
+
+    CalDavClient client;
+    client.setCredentials(QStringLiteral("user"), QStringLiteral("secret"));
+    const QUrl url = server.url(QStringLiteral("/cal/a.ics"));
+    const Outcome outcome = run([&](auto cb) {
+        if (method == "PUT")
+            client.put(url, "BEGIN:VCALENDAR", QStringLiteral("text/calendar"), cb, QStringLiteral("e1"));
+        else if (method == "DELETE")
+            client.deleteResource(url, cb, QStringLiteral("e1"));
+        else if (method == "MKCALENDAR")
+            client.mkcalendar(url, "<x/>", cb);
+        else
+            client.proppatch(url, "<x/>", cb);
+    });
+    QCOMPARE(outcome.calls, 1);
+    QCOMPARE(outcome.response.status, status);
+    QCOMPARE(server.requestCount(QStringLiteral("/login")), 0);
+}
+
+// A calendar's reads follow a redirect inside the calendar, never to another collection of the
+// same server.
+void TestCalDavClient::readsStayInsideTheirScope()
+{
+    LocalHttpServer server;
+    QVERIFY(server.listen());
+    server.addResponse("REPORT", QStringLiteral("/cal/me/"), Reply::redirect(308, "/victim/cal/"));
+    server.addResponse("PROPFIND", QStringLiteral("/cal/me/"), Reply::redirect(307, "/cal/me/moved/"));
+    server.addResponse("PROPFIND", QStringLiteral("/cal/me/moved/"), Reply{207, "<ok/>", {}});
+
+    CalDavClient client;
+    client.setCredentials(QStringLiteral("user"), QStringLiteral("secret"));
+    client.setRedirectScope(server.url(QStringLiteral("/cal/me")));
+    Outcome outcome = run([&](auto cb) { client.report(server.url(QStringLiteral("/cal/me/")), "<x/>", 1, cb); });
+    QCOMPARE(outcome.response.status, 308);
+    QCOMPARE(server.requestCount(QStringLiteral("/victim/cal/")), 0);
+    outcome = run([&](auto cb) { client.propfind(server.url(QStringLiteral("/cal/me/")), "<x/>", 0, cb); });
+    QCOMPARE(outcome.response.status, 207);
+    QCOMPARE(outcome.response.body, QByteArray("<ok/>"));
 }
 
 void TestCalDavClient::redirectFromHttpsToHttpIsNotFollowed()
