@@ -25,10 +25,11 @@ QString newRowId()
 }
 
 // A text that is iCalendar (not a provider's JSON or nothing) gets the record's new values;
-// anything else stays as it is.
+// anything else stays as it is, and so does the text of a row a CalDAV server holds (the text
+// of the last sync, which its push updates).
 QString updatedText(const QString &raw, const Event &event)
 {
-    if (!raw.contains(QLatin1String("BEGIN:VEVENT"), Qt::CaseInsensitive))
+    if (!event.href.isEmpty() || !raw.contains(QLatin1String("BEGIN:VEVENT"), Qt::CaseInsensitive))
         return raw;
     return updateIcsEvent(raw, event);
 }

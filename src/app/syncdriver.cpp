@@ -18,6 +18,7 @@ namespace {
 constexpr int autoSyncDelayMs = 300;
 constexpr int dueCheckIntervalMs = 60 * 1000;
 constexpr qint64 failureHoldBackSeconds = 60;
+constexpr int noticeTimeoutMs = 10000;
 
 bool isCalDavFamily(const QString &type)
 {
@@ -76,6 +77,13 @@ void SyncDriver::showMessage(const QString &text, int timeoutMs)
     emit statusMessage(text, timeoutMs);
 }
 
+void SyncDriver::showRoutineMessage(const QString &text, int timeoutMs)
+{
+    if (m_noticeShown.isValid() && m_noticeShown.elapsed() < noticeTimeoutMs)
+        return;
+    showMessage(text, timeoutMs);
+}
+
 QString SyncDriver::caldavPassword(const Account &account, bool clearMissingState)
 {
     const std::unique_ptr<VelAccount::TokenStore> store = VelAccount::CredentialManagerTokenStore::make(applicationId());
@@ -112,7 +120,11 @@ void SyncDriver::trackSyncClient(SyncJob *job, Mode mode, bool isCalDav)
             state->beginSync();
     });
     connect(job, &SyncJob::calendarSyncProgress, this, [this](const QString &calendarId, int upserted) {
-        showMessage(tr("Syncing %1: %2 events…").arg(m_calendarNames.value(calendarId)).arg(upserted), 0);
+        showRoutineMessage(tr("Syncing %1: %2 events…").arg(m_calendarNames.value(calendarId)).arg(upserted), 0);
+    });
+    connect(job, &SyncJob::calendarSyncNotice, this, [this](const QString &, const QString &text) {
+        showMessage(text, noticeTimeoutMs);
+        m_noticeShown.start();
     });
     connect(job, &SyncJob::calendarSyncCompleted, this,
             [this, state, calendars, mode, release](const QString &calendarId, int eventCount) {
@@ -121,9 +133,9 @@ void SyncDriver::trackSyncClient(SyncJob *job, Mode mode, bool isCalDav)
             state->endSync(false);
         if (mode == Mode::Full) {
             syncedEventTotal += eventCount;
-            showMessage(tr("Synced %1 events").arg(syncedEventTotal), 4000);
+            showRoutineMessage(tr("Synced %1 events").arg(syncedEventTotal), 4000);
         } else if (eventCount > 0) {
-            showMessage(tr("Synced %1 events").arg(eventCount), 3000);
+            showRoutineMessage(tr("Synced %1 events").arg(eventCount), 3000);
         }
         if (counted)
             calendarEnded(calendarId);
@@ -189,7 +201,7 @@ void SyncDriver::finishRoundIfIdle()
 {
     if (!m_syncing.isEmpty() || m_refreshing > 0 || !m_stickyShown)
         return;
-    showMessage(tr("Synced %1 events").arg(syncedEventTotal), 4000);
+    showRoutineMessage(tr("Synced %1 events").arg(syncedEventTotal), 4000);
 }
 
 void SyncDriver::runSyncNow()

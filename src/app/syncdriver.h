@@ -4,6 +4,7 @@
 #include "storage/changeorigin.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -64,6 +65,8 @@ private:
     void syncOneCalendar(const QString &calendarId);
     void calendarEnded(const QString &calendarId);
     void showMessage(const QString &text, int timeoutMs);
+    // Progress and counts; they do not cover a notice shown in the last seconds.
+    void showRoutineMessage(const QString &text, int timeoutMs);
     void finishRoundIfIdle();
     // The stored CalDAV password of an account, empty when there is none; records or clears
     // the account's "Password missing" state.
@@ -77,4 +80,5 @@ private:
     QHash<SyncJob *, std::shared_ptr<JobCalendars>> m_jobCalendars;
     int m_refreshing = 0;
     bool m_stickyShown = false;
+    QElapsedTimer m_noticeShown;
 };

@@ -33,13 +33,15 @@ public:
     CalDavSyncJob(AppState *state, QObject *parent)
         : SyncJob(parent)
         , m_state(state)
-        , m_client(CalDavSyncStores{state->database, state->events, state->tasks, state->calendars, state->accounts},
+        , m_client(CalDavSyncStores{state->database, state->events, state->tasks, state->calendars, state->accounts,
+                                    state->conflicts},
                    this)
     {
         connect(&m_client, &CalDavSyncClient::calendarSyncStarted, this, &SyncJob::calendarSyncStarted);
         connect(&m_client, &CalDavSyncClient::calendarSyncProgress, this, &SyncJob::calendarSyncProgress);
         connect(&m_client, &CalDavSyncClient::calendarSyncCompleted, this, &SyncJob::calendarSyncCompleted);
         connect(&m_client, &CalDavSyncClient::calendarSyncFailed, this, &SyncJob::calendarSyncFailed);
+        connect(&m_client, &CalDavSyncClient::calendarSyncNotice, this, &SyncJob::calendarSyncNotice);
     }
 
     void refreshCalendars(const Account &account, const Credentials &credentials,

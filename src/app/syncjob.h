@@ -46,6 +46,8 @@ signals:
     void calendarSyncProgress(const QString &calendarId, int upserted);
     void calendarSyncCompleted(const QString &calendarId, int eventCount);
     void calendarSyncFailed(const QString &calendarId, const QString &reason);
+    // Something the user should know about a calendar's sync; follows its end signal.
+    void calendarSyncNotice(const QString &calendarId, const QString &text);
 };
 
 // Makes the job for an account type, or nullptr for a type whose client does not exist here.

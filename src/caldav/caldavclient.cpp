@@ -9,6 +9,8 @@
 #include <QSslConfiguration>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 const char *const UserAgent = "VelmoraCalendar/1.3.7 (Qt)";
@@ -81,6 +83,10 @@ void CalDavClient::report(const QUrl &url, const QByteArray &body, int depth, Ca
 void CalDavClient::put(const QUrl &url, const QByteArray &body, const QString &contentType, Callback callback,
                        const QString &etag)
 {
+    if (!isUsableEtag(etag)) {
+        refuseLater(std::move(callback), tr("The server sent an unusable ETag."));
+        return;
+    }
     QList<QPair<QByteArray, QByteArray>> headers;
     if (!contentType.isEmpty())
         headers.append({"Content-Type", contentType.toUtf8()});
@@ -90,8 +96,21 @@ void CalDavClient::put(const QUrl &url, const QByteArray &body, const QString &c
     sendRequest("PUT", url, body, headers, true, std::move(callback));
 }
 
+void CalDavClient::putNew(const QUrl &url, const QByteArray &body, const QString &contentType, Callback callback)
+{
+    QList<QPair<QByteArray, QByteArray>> headers;
+    if (!contentType.isEmpty())
+        headers.append({"Content-Type", contentType.toUtf8()});
+    headers.append({QByteArray("If-None-Match"), QByteArray("*")});
+    sendRequest("PUT", url, body, headers, true, std::move(callback));
+}
+
 void CalDavClient::deleteResource(const QUrl &url, Callback callback, const QString &etag)
 {
+    if (!isUsableEtag(etag)) {
+        refuseLater(std::move(callback), tr("The server sent an unusable ETag."));
+        return;
+    }
     QList<QPair<QByteArray, QByteArray>> headers;
     const QString ifMatch = ifMatchValue(etag);
     if (!ifMatch.isEmpty())
@@ -193,11 +212,7 @@ QNetworkReply *CalDavClient::sendRequest(const QByteArray &method, const QUrl &u
 {
     const QString refusal = refusalReason(url, m_allowPlainHttp);
     if (!refusal.isEmpty()) {
-        QTimer::singleShot(0, this, [callback = std::move(callback), refusal] {
-            Response response;
-            response.error = refusal;
-            callback(response);
-        });
+        refuseLater(std::move(callback), refusal);
         return nullptr;
     }
 
@@ -220,6 +235,20 @@ QNetworkReply *CalDavClient::sendRequest(const QByteArray &method, const QUrl &u
     QNetworkReply *reply = m_manager->sendCustomRequest(request, method, body);
     connectReply(reply, std::move(callback));
     return reply;
+}
+
+void CalDavClient::refuseLater(Callback callback, const QString &reason)
+{
+    QTimer::singleShot(0, this, [callback = std::move(callback), reason] {
+        Response response;
+        response.error = reason;
+        callback(response);
+    });
+}
+
+bool CalDavClient::isUsableEtag(const QString &etag)
+{
+    return std::none_of(etag.cbegin(), etag.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
 }
 
 QByteArray CalDavClient::authorizationHeader() const

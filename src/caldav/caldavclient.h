@@ -96,6 +96,8 @@ public:
     // see ifMatchValue.
     void put(const QUrl &url, const QByteArray &body, const QString &contentType, Callback callback,
              const QString &etag = QString());
+    // A PUT that creates: "If-None-Match: *", so that it never replaces a resource.
+    void putNew(const QUrl &url, const QByteArray &body, const QString &contentType, Callback callback);
     void deleteResource(const QUrl &url, Callback callback, const QString &etag = QString());
     void mkcalendar(const QUrl &url, const QByteArray &body, Callback callback);
     void proppatch(const QUrl &url, const QByteArray &body, Callback callback);
@@ -105,6 +107,9 @@ public:
     // The If-Match value for a stored ETag: none for an empty one, "*" as it is, a quoted tag as
     // it is, anything else put between double quotes.
     static QString ifMatchValue(const QString &etag);
+    // Whether an ETag may go into a header: no control characters (a CR or LF would start a
+    // header of its own). Writes with any other ETag are refused.
+    static bool isUsableEtag(const QString &etag);
     // Whether PROPFIND may follow a redirect from `from` to `to`: the same scheme, host and port,
     // or http to https on the same host.
     static bool isFollowableRedirect(const QUrl &from, const QUrl &to);
@@ -122,6 +127,8 @@ private:
     QNetworkReply *sendRequest(const QByteArray &method, const QUrl &url, const QByteArray &body,
                                const QList<QPair<QByteArray, QByteArray>> &extraHeaders,
                                bool manualRedirects, Callback callback);
+    // Calls back later with status 0 and `reason`.
+    void refuseLater(Callback callback, const QString &reason);
     QByteArray authorizationHeader() const;
     void connectReply(QNetworkReply *reply, Callback callback);
     void onSslErrors(QNetworkReply *reply, const QList<QSslError> &errors);

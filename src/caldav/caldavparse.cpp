@@ -80,6 +80,17 @@ void finish(QXmlStreamReader &reader, bool *wellFormed)
     *wellFormed = !reader.hasError();
 }
 
+// The decoded path of an object's href, or empty when it names another scheme, host or port.
+QString objectPath(const QUrl &baseUrl, const QString &href)
+{
+    const QUrl url = baseUrl.resolved(QUrl(href, QUrl::TolerantMode));
+    if (url.scheme() != baseUrl.scheme() || url.host().compare(baseUrl.host(), Qt::CaseInsensitive) != 0
+        || url.port() != baseUrl.port()) {
+        return QString();
+    }
+    return url.path(QUrl::FullyDecoded);
+}
+
 QUrl resolvedWithoutUserInfo(const QUrl &baseUrl, const QString &href)
 {
     QUrl url = baseUrl.resolved(QUrl(href, QUrl::TolerantMode));
@@ -342,8 +353,7 @@ SyncCollectionChanges parseSyncCollection(const QByteArray &body, const QUrl &ba
                 --propstatDepth;
             } else if (isElement(reader, DavNs, u"response")) {
                 if (!rawHref.isEmpty()) {
-                    const QString path =
-                        baseUrl.resolved(QUrl(rawHref, QUrl::TolerantMode)).path(QUrl::FullyDecoded);
+                    const QString path = objectPath(baseUrl, rawHref);
                     if (!path.isEmpty() && !path.endsWith(u'/')) {
                         if (responseStatus.contains(QLatin1StringView(" 404"))) {
                             changes.removed.append(path);
@@ -468,7 +478,7 @@ QList<CalendarObject> parseCalendarObjects(const QByteArray &body, const QUrl &b
             }
         } else if (reader.isEndElement() && inResponse && isElement(reader, DavNs, u"response")) {
             if (!rawHref.isEmpty()) {
-                const QString path = baseUrl.resolved(QUrl(rawHref, QUrl::TolerantMode)).path(QUrl::FullyDecoded);
+                const QString path = objectPath(baseUrl, rawHref);
                 if (!path.isEmpty() && !path.endsWith(u'/')) {
                     current.href = path;
                     objects.append(current);

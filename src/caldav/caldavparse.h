@@ -34,7 +34,8 @@ struct DiscoveredCalendar
 // One calendar object resource of a REPORT reply.
 struct CalendarObject
 {
-    QString href;         // decoded path on the server, e.g. "/calendars/user1/work/a b.ics"
+    QString href;         // decoded path on the server, e.g. "/calendars/user1/work/a b.ics"; an
+                          // href on another scheme, host or port is left out of the lists
     QString etag;         // without its surrounding double quotes; a weak tag keeps its "W/"
     QString calendarData; // the resource's iCalendar text, empty when the reply held none
 };

@@ -2,9 +2,11 @@
 
 #include "caldav/caldavclient.h"
 #include "caldav/caldavparse.h"
+#include "caldav/conflictresolutionservice.h"
 #include "caldav/objectlocation.h"
 #include "model/icalreader.h"
 #include "model/icalwriter.h"
+#include "model/syncmerge.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
 #include "storage/database.h"
@@ -63,6 +65,38 @@ bool isMultistatus(const QByteArray &body)
         }
     }
     return rootSeen && !reader.hasError();
+}
+
+// Whether a sync-collection answer refuses the token itself (and only then is the whole
+// collection read again): 410, or 403 or 409 whose DAV error names no other precondition than
+// valid-sync-token.
+bool isRefusedToken(const CalDavClient::Response &response)
+{
+    if (response.status == 410)
+        return true;
+    if (response.status != 403 && response.status != 409)
+        return false;
+    if (response.body.trimmed().isEmpty())
+        return true;
+    QXmlStreamReader reader(response.body);
+    int depth = 0;
+    bool isError = false;
+    QStringList conditions;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            ++depth;
+            if (depth == 1)
+                isError = reader.name() == QLatin1StringView("error");
+            else if (depth == 2)
+                conditions.append(reader.name().toString());
+        } else if (reader.isEndElement()) {
+            --depth;
+        }
+    }
+    if (reader.hasError() || !isError)
+        return false;
+    return conditions.isEmpty() || conditions == QStringList{QStringLiteral("valid-sync-token")};
 }
 
 // A header's value whatever the case the server wrote its name in.
@@ -166,6 +200,76 @@ QByteArray putBody(const QString &text, const QString &title)
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
+// Whether `href` names a resource directly inside the collection, on the collection's origin.
+bool isMemberHref(const QUrl &collection, const QString &href)
+{
+    return !href.isEmpty() && storedObjectLocation(collection, href).isValid();
+}
+
+// Whether the text holds a component other than events (a task resource is no unreadable event).
+bool holdsOtherComponent(const QString &text)
+{
+    return text.contains(QLatin1StringView("BEGIN:VTODO"), Qt::CaseInsensitive)
+        || text.contains(QLatin1StringView("BEGIN:VJOURNAL"), Qt::CaseInsensitive);
+}
+
+// The row that keeps a resource's whole text: its series master, else its first event. The
+// other rows of the resource keep their own VEVENT only, so a series with many changed
+// instances stores its text about twice rather than once per instance.
+QString holderKey(const QList<Event> &parsed)
+{
+    for (const Event &event : parsed) {
+        if (!event.uid.isEmpty() && event.recurrenceId.isEmpty())
+            return seriesKey(event.uid, event.recurrenceId);
+    }
+    for (const Event &event : parsed) {
+        if (!event.uid.isEmpty())
+            return seriesKey(event.uid, event.recurrenceId);
+    }
+    return QString();
+}
+
+// The event of `uid` and `recurrenceId` as `text` holds it.
+std::optional<Event> eventOfText(const QString &text, const QString &uid, const QString &recurrenceId)
+{
+    if (!text.contains(QLatin1StringView("BEGIN:VEVENT"), Qt::CaseInsensitive))
+        return std::nullopt;
+    const QList<Event> parsed = parseIcsEvents(text);
+    for (const Event &event : parsed) {
+        if (event.uid == uid && event.recurrenceId == recurrenceId)
+            return event;
+    }
+    return std::nullopt;
+}
+
+// Whether the user left the row as it was when its push was sent.
+bool sameLocalVersion(const Event &now, const Event &sent)
+{
+    return now.sequence == sent.sequence && now.lastModified == sent.lastModified
+        && now.deletedAt.has_value() == sent.deletedAt.has_value() && now.syncStatus == sent.syncStatus
+        && now.title == sent.title && now.description == sent.description && now.location == sent.location
+        && now.startTime == sent.startTime && now.endTime == sent.endTime && now.isAllDay == sent.isAllDay
+        && now.recurrenceRule == sent.recurrenceRule && now.exceptionDates == sent.exceptionDates
+        && now.recurrenceDates == sent.recurrenceDates && now.status == sent.status
+        && now.rawIcalendar == sent.rawIcalendar;
+}
+
+bool sameLocalVersion(const Task &now, const Task &sent)
+{
+    return now.sequence == sent.sequence && now.lastModified == sent.lastModified
+        && now.deletedAt.has_value() == sent.deletedAt.has_value() && now.syncStatus == sent.syncStatus
+        && now.title == sent.title && now.description == sent.description && now.status == sent.status
+        && now.priority == sent.priority && now.dueDate == sent.dueDate && now.startDate == sent.startDate
+        && now.completedDate == sent.completedDate && now.rawIcalendar == sent.rawIcalendar;
+}
+
+// The text a task goes out as: a task the server holds is its stored text with the record
+// merged in, a new one is written from the record.
+QString taskText(const Task &task)
+{
+    return taskToIcs(task);
+}
+
 // One server resource with the pending rows that go out together in its one request.
 struct PushUnit
 {
@@ -177,6 +281,29 @@ struct PushUnit
     QStringList memberIds;    // every stored row of the resource, pending or not
     bool deletesResource = false;
 };
+
+// The resource's text as last stored: the row that keeps it whole, else the text of a row
+// that was never sent.
+QString resourceText(const PushUnit &unit, const QHash<QString, Event> &rows)
+{
+    QString text;
+    for (const Event &row : rows) {
+        if (row.href != unit.href || row.rawIcalendar.isEmpty())
+            continue;
+        if (row.recurrenceId.isEmpty())
+            return row.rawIcalendar;
+        if (row.rawIcalendar.size() > text.size())
+            text = row.rawIcalendar;
+    }
+    if (!text.isEmpty())
+        return text;
+    for (const Event &pendingRow : unit.rows) {
+        const auto row = rows.constFind(pendingRow.id);
+        if (row != rows.cend() && !row->rawIcalendar.isEmpty() && !row->deletedAt && row->recurrenceId.isEmpty())
+            return row->rawIcalendar;
+    }
+    return text;
+}
 
 } // namespace
 
@@ -196,6 +323,11 @@ struct CalDavSyncClient::Run
     int taskCount = 0;
     QList<PushUnit> pushQueue;
     QList<Task> taskQueue;
+    QStringList failures;         // what was not read or not sent; the sync goes on and ends failed
+    QStringList notices;          // what the user is told when the sync ends
+    int replacedChanges = 0;      // server changes the user's own replaced in a merge
+    bool pullAgain = false;       // a write met a newer copy on the server
+    bool pulledAgain = false;
     bool ended = false;
 };
 
@@ -261,16 +393,40 @@ void CalDavSyncClient::fail(const RunPtr &run, const QString &reason)
         return;
     }
     emit calendarSyncFailed(run->calendar.id, reason);
+    for (const QString &notice : std::as_const(run->notices))
+        emit calendarSyncNotice(run->calendar.id, notice);
 }
 
 void CalDavSyncClient::complete(const RunPtr &run)
 {
     if (run->ended)
         return;
+    if (run->pullAgain && !run->pulledAgain) {
+        // The server's newer copies are read and merged, and the merged rows go out.
+        run->pullAgain = false;
+        run->pulledAgain = true;
+        run->calendar.ctag.clear();
+        runPull(run);
+        return;
+    }
+    if (run->pullAgain) {
+        // Still newer on the server: the next sync reads the collection again.
+        m_stores.calendars->updateSyncState(run->calendar.id, QString(), run->calendar.syncToken, QString());
+    }
+    if (run->replacedChanges == 1)
+        run->notices.append(tr("1 change on the server was replaced by yours"));
+    else if (run->replacedChanges > 1)
+        run->notices.append(tr("%1 changes on the server were replaced by yours").arg(run->replacedChanges));
+    if (!run->failures.isEmpty()) {
+        fail(run, run->failures.join(QLatin1Char(' ')));
+        return;
+    }
     run->ended = true;
     --m_activeSyncs;
     run->client->deleteLater();
     emit calendarSyncCompleted(run->calendar.id, run->eventCount + run->taskCount);
+    for (const QString &notice : std::as_const(run->notices))
+        emit calendarSyncNotice(run->calendar.id, notice);
 }
 
 void CalDavSyncClient::runPull(const RunPtr &run)
@@ -384,6 +540,10 @@ void CalDavSyncClient::runSyncCollection(const RunPtr &run)
             fail(run, tr("Network error: %1").arg(response.error));
             return;
         }
+        if (!isSuccess(response.status) && !isRefusedToken(response)) {
+            fail(run, tr("Server returned HTTP %1").arg(response.status));
+            return;
+        }
         if (!isSuccess(response.status)) {
             // An expired or unknown token: start over from the whole collection.
             qCInfo(lcCalDavSync) << "[CalDav]" << run->calendar.name << "sync token refused with HTTP"
@@ -482,6 +642,7 @@ void CalDavSyncClient::applyEvents(const RunPtr &run)
 
     int processed = 0;
     int upserted = 0;
+    int unreadable = 0;
     // One transaction; a row the store refuses is skipped (the store logs why).
     const bool saved = events->writeBatchSkippingRefused([&] {
     QSet<QString> hrefs;
@@ -489,13 +650,25 @@ void CalDavSyncClient::applyEvents(const RunPtr &run)
     QSet<QString> serverKeys;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const CalDavParse::CalendarObject &object : std::as_const(run->objects)) {
-        if (!object.href.isEmpty())
-            hrefs.insert(object.href);
+        if (!isMemberHref(run->url, object.href)) {
+            qCWarning(lcCalDavSync) << "[CalDav]" << run->calendar.name << "skipped a resource outside the calendar:"
+                                    << object.href;
+            continue;
+        }
+        hrefs.insert(object.href);
         if (object.calendarData.isEmpty())
             continue;
-        if (!object.href.isEmpty())
-            hrefsWithData.insert(object.href);
         const QList<Event> parsed = parseIcsEvents(object.calendarData);
+        if (!std::any_of(parsed.cbegin(), parsed.cend(), [](const Event &event) { return !event.uid.isEmpty(); })) {
+            // A resource that is not read removes nothing: its rows stay as they are.
+            if (!holdsOtherComponent(object.calendarData)) {
+                qCWarning(lcCalDavSync) << "[CalDav]" << run->calendar.name << "could not read" << object.href;
+                ++unreadable;
+            }
+            continue;
+        }
+        hrefsWithData.insert(object.href);
+        const QString holder = holderKey(parsed);
         for (Event event : parsed) {
             if (event.uid.isEmpty())
                 continue;
@@ -504,7 +677,8 @@ void CalDavSyncClient::applyEvents(const RunPtr &run)
             event.calendarId = calendarId;
             event.href = object.href;
             event.etag = object.etag;
-            event.rawIcalendar = object.calendarData;
+            if (key == holder)
+                event.rawIcalendar = object.calendarData;
             event.syncStatus = synced;
             if (!event.created.isValid())
                 event.created = now;
@@ -514,20 +688,9 @@ void CalDavSyncClient::applyEvents(const RunPtr &run)
             const auto found = stored.constFind(key);
             ++processed;
             if (found != stored.cend() && found->syncStatus == pending) {
-                // The local change wins; it takes the server's identity and, when the server's
-                // copy changed, the server's text with the local record merged in.
-                if (found->etag == object.etag && (object.href.isEmpty() || found->href == object.href))
+                if (found->etag == object.etag && found->href == object.href)
                     continue;
-                std::optional<Event> local = events->getById(found->id);
-                if (!local)
-                    continue;
-                local->etag = object.etag;
-                if (!object.href.isEmpty())
-                    local->href = object.href;
-                if (!local->deletedAt)
-                    local->rawIcalendar = object.calendarData;
-                if (!events->update(*local))
-                    qCWarning(lcCalDavSync) << "[CalDav] pending row kept its old ETag, id=" << found->id;
+                mergePendingEvent(run, found->id, event);
                 continue;
             }
             if (found != stored.cend() && found->href == object.href && found->etag == object.etag
@@ -551,21 +714,42 @@ void CalDavSyncClient::applyEvents(const RunPtr &run)
     qCDebug(lcCalDavSync) << "[CalDav]" << run->calendar.name << "parsed=" << processed << "upserted=" << upserted
                           << "from" << run->objects.size() << "resources";
 
+    const auto resourceGone = [&](const EventRepository::SyncRow &row) {
+        return run->incremental ? run->removedHrefs.contains(row.href) : !hrefs.contains(row.href);
+    };
+    // Series edited here whose resource the server deleted: they go out again as new resources.
+    QSet<QString> recreatedUids;
+    for (const EventRepository::SyncRow &row : rows) {
+        if (!row.href.isEmpty() && row.syncStatus == pending && !row.isDeleted && resourceGone(row))
+            recreatedUids.insert(row.uid);
+    }
     int removed = 0;
     for (const EventRepository::SyncRow &row : rows) {
-        if (row.syncStatus != synced || row.isDeleted || row.href.isEmpty())
+        if (row.href.isEmpty() || row.isDeleted)
             continue;
-        const bool resourceGone = run->incremental ? run->removedHrefs.contains(row.href) : !hrefs.contains(row.href);
+        const bool gone = resourceGone(row);
         // A resource that came back whole without this row's instance no longer holds it.
         const bool instanceGone = hrefsWithData.contains(row.href)
             && !serverKeys.contains(seriesKey(row.uid, row.recurrenceId));
-        if ((resourceGone || instanceGone) && events->hardDelete(row.id))
+        if (!gone && !instanceGone)
+            continue;
+        if (gone && recreatedUids.contains(row.uid)) {
+            recreateOnServer(run, row.id, row.syncStatus == pending);
+            continue;
+        }
+        if (row.syncStatus == synced && events->hardDelete(row.id))
             ++removed;
     }
     if (removed > 0)
         qCInfo(lcCalDavSync) << "[CalDav] Pull removed" << removed << "server-deleted event(s) for"
                              << run->calendar.name;
 
+    if (unreadable > 0) {
+        // The collection's state is not taken, so the next sync reads these resources again.
+        run->failures.append(tr("%n event(s) on the server could not be read; they were left as they were.", nullptr,
+                                unreadable));
+        return true;
+    }
     if (run->ctag)
         run->calendar.ctag = *run->ctag;
     run->calendar.syncToken = run->incremental ? run->nextSyncToken : run->serverSyncToken;
@@ -576,8 +760,68 @@ void CalDavSyncClient::applyEvents(const RunPtr &run)
         fail(run, tr("The calendar could not be saved."));
         return;
     }
-    run->eventCount = processed;
+    run->eventCount += processed;
     runPush(run);
+}
+
+void CalDavSyncClient::mergePendingEvent(const RunPtr &run, const QString &id, const Event &server)
+{
+    EventRepository *events = m_stores.events;
+    const std::optional<Event> local = events->getById(id);
+    if (!local)
+        return;
+    const std::optional<Event> base = eventOfText(local->rawIcalendar, server.uid, server.recurrenceId);
+    if (local->deletedAt) {
+        if (!base || eventChangedFrom(*base, server)) {
+            // Deleted here, changed on the server: the server's version comes back.
+            Event restored = server;
+            restored.id = local->id;
+            if (events->update(restored)) {
+                run->notices.append(tr("\"%1\" was changed on the server, so it was not deleted.").arg(server.title));
+            }
+            return;
+        }
+        Event tombstone = *local;
+        tombstone.etag = server.etag;
+        tombstone.href = server.href;
+        tombstone.rawIcalendar = server.rawIcalendar;
+        events->update(tombstone);
+        return;
+    }
+    EventMerge merge{*local, {}};
+    if (base)
+        merge = mergeEventChanges(*base, *local, server);
+    else if (eventChangedFrom(*local, server))
+        merge.replaced.append(QStringLiteral("*"));
+    merge.merged.etag = server.etag;
+    merge.merged.href = server.href;
+    merge.merged.rawIcalendar = server.rawIcalendar;
+    merge.merged.syncStatus = pending;
+    if (!events->update(merge.merged)) {
+        qCWarning(lcCalDavSync) << "[CalDav] pending row kept its old ETag, id=" << id;
+        return;
+    }
+    if (merge.replaced.isEmpty())
+        return;
+    qCInfo(lcCalDavSync) << "[CalDav] server changes replaced by local ones for id=" << id << merge.replaced;
+    ++run->replacedChanges;
+    if (m_stores.conflicts) {
+        Event remote = server;
+        remote.id = local->id;
+        m_stores.conflicts->addConflict(*local, remote);
+    }
+}
+
+void CalDavSyncClient::recreateOnServer(const RunPtr &run, const QString &id, bool edited)
+{
+    std::optional<Event> row = m_stores.events->getById(id);
+    if (!row)
+        return;
+    row->href.clear();
+    row->etag.clear();
+    row->syncStatus = pending;
+    if (m_stores.events->update(*row) && edited)
+        run->notices.append(tr("\"%1\" was deleted on the server; your changes put it back.").arg(row->title));
 }
 
 void CalDavSyncClient::runPush(const RunPtr &run)
@@ -667,28 +911,41 @@ void CalDavSyncClient::pushNext(const RunPtr &run)
         const ObjectLocation location = unit.href.isEmpty() ? newObjectLocation(run->url, unit.uid)
                                                             : storedObjectLocation(run->url, unit.href);
         if (!location.isValid()) {
+            // This resource cannot be written; the calendar's other changes still go out.
             qCWarning(lcCalDavSync) << "[CalDav] No usable address for" << title << ":" << location.error;
-            fail(run, tr("Push error: %1").arg(location.error));
-            return;
+            run->failures.append(tr("\"%1\" was not sent: %2").arg(title, location.error));
+            continue;
+        }
+
+        // Every row of the resource as it is now: a row the user changes while the request is
+        // in flight must stay pending when the answer comes.
+        QHash<QString, Event> sent;
+        for (const QString &id : std::as_const(unit.memberIds)) {
+            if (std::optional<Event> member = events->getById(id))
+                sent.insert(id, *member);
         }
 
         if (unit.deletesResource) {
-            const QStringList members = unit.memberIds;
-            run->client->deleteResource(location.url, [this, run, members, title](const CalDavClient::Response &r) {
+            run->client->deleteResource(location.url, [this, run, sent, title](const CalDavClient::Response &r) {
                 qCDebug(lcCalDavSync) << "[CalDav] Push response for" << title << "→ HTTP" << r.status << "err=" << r.error
                                       << "(delete)";
-                if (!r.error.isEmpty()) {
-                    fail(run, tr("Push error: %1").arg(r.error));
+                if (const WriteOutcome outcome = checkWrite(run, r, title, true); outcome != WriteOutcome::Written) {
+                    if (outcome == WriteOutcome::Conflict)
+                        pushNext(run);
                     return;
                 }
-                if (!isSuccess(r.status) && r.status != 404) {
-                    qCWarning(lcCalDavSync) << "[CalDav] Push HTTP" << r.status << "for" << title << "(delete)";
-                    fail(run, tr("Server returned HTTP %1 pushing \"%2\"").arg(r.status).arg(title));
-                    return;
-                }
-                for (const QString &id : members) {
-                    if (!writeAsSync(m_stores.events, [&] { return m_stores.events->hardDelete(id); }))
-                        qCWarning(lcCalDavSync) << "[CalDav] hardDelete failed for" << title << "id=" << id;
+                for (auto it = sent.cbegin(); it != sent.cend(); ++it) {
+                    const std::optional<Event> row = m_stores.events->getById(it.key());
+                    if (!row)
+                        continue;
+                    if (sameLocalVersion(*row, it.value())) {
+                        writeAsSync(m_stores.events, [&] { return m_stores.events->hardDelete(row->id); });
+                        continue;
+                    }
+                    // Brought back while the delete was in flight: it goes out again as new.
+                    writeAsSync(m_stores.events, [&] {
+                        return m_stores.events->recordPush(row->id, QString(), QString(), row->rawIcalendar, false);
+                    });
                 }
                 pushNext(run);
             }, unit.etag);
@@ -696,23 +953,13 @@ void CalDavSyncClient::pushNext(const RunPtr &run)
         }
 
         // The resource's text as the server last sent it, with every pending row of it merged in.
-        QString text;
-        for (const QString &id : std::as_const(unit.memberIds)) {
-            std::optional<Event> member = events->getById(id);
-            if (member && !member->rawIcalendar.isEmpty() && member->href == unit.href
-                && member->recurrenceId.isEmpty()) {
-                text = member->rawIcalendar;
-                break;
-            }
-        }
+        QString text = resourceText(unit, sent);
         QStringList sentIds;
         for (const Event &pendingRow : std::as_const(unit.rows)) {
-            std::optional<Event> row = events->getById(pendingRow.id);
-            if (!row)
+            const auto row = sent.constFind(pendingRow.id);
+            if (row == sent.cend())
                 continue;
             sentIds.append(row->id);
-            if (text.isEmpty() && !row->rawIcalendar.isEmpty() && !row->deletedAt && row->recurrenceId.isEmpty())
-                text = row->rawIcalendar;
             if (row->deletedAt)
                 text = withoutVEvent(text, row->uid, row->recurrenceId);
             else
@@ -724,49 +971,77 @@ void CalDavSyncClient::pushNext(const RunPtr &run)
         }
         const QString kind = unit.href.isEmpty() ? QStringLiteral("(create)") : QStringLiteral("(update)");
         const QString previousEtag = unit.etag;
-        const QStringList members = unit.memberIds;
         const QString href = location.href;
         const bool isCreate = unit.href.isEmpty();
-        run->client->put(location.url, putBody(text, title), QStringLiteral("text/calendar; charset=utf-8"),
-                         [this, run, members, sentIds, title, kind, previousEtag, href, text,
-                          isCreate](const CalDavClient::Response &r) {
+        auto handle = [this, run, sent, sentIds, title, kind, previousEtag, href, text,
+                       isCreate](const CalDavClient::Response &r) {
             qCDebug(lcCalDavSync) << "[CalDav] Push response for" << title << "→ HTTP" << r.status << "err=" << r.error
                                   << kind;
-            if (!r.error.isEmpty()) {
-                qCWarning(lcCalDavSync) << "[CalDav] Push network error for" << title << ":" << r.error;
-                fail(run, tr("Push error: %1").arg(r.error));
-                return;
-            }
-            if (!isSuccess(r.status)) {
-                qCWarning(lcCalDavSync) << "[CalDav] Push HTTP" << r.status << "for" << title << kind;
-                fail(run, tr("Server returned HTTP %1 pushing \"%2\"").arg(r.status).arg(title));
+            if (const WriteOutcome outcome = checkWrite(run, r, title, false); outcome != WriteOutcome::Written) {
+                if (outcome == WriteOutcome::Conflict)
+                    pushNext(run);
                 return;
             }
             QString etag = etagOf(r);
             if (etag.isEmpty())
                 etag = isCreate ? QString() : previousEtag;
-            QStringList ids = members;
-            for (const QString &id : sentIds) {
-                if (!ids.contains(id))
-                    ids.append(id);
-            }
-            for (const QString &id : std::as_const(ids)) {
-                std::optional<Event> row = m_stores.events->getById(id);
+            const QList<Event> written = parseIcsEvents(text);
+            const QString holder = holderKey(written);
+            QHash<QString, QString> ownTexts;
+            for (const Event &event : written)
+                ownTexts.insert(seriesKey(event.uid, event.recurrenceId), event.rawIcalendar);
+            for (auto it = sent.cbegin(); it != sent.cend(); ++it) {
+                const std::optional<Event> row = m_stores.events->getById(it.key());
                 if (!row)
                     continue;
-                if (row->deletedAt) {
+                const bool unchanged = sameLocalVersion(*row, it.value());
+                if (row->deletedAt && unchanged) {
                     // An instance taken out of the series: the resource no longer holds it.
-                    if (sentIds.contains(id) && !writeAsSync(m_stores.events, [&] { return m_stores.events->hardDelete(id); }))
-                        qCWarning(lcCalDavSync) << "[CalDav] hardDelete failed for" << title << "id=" << id;
+                    if (sentIds.contains(row->id))
+                        writeAsSync(m_stores.events, [&] { return m_stores.events->hardDelete(row->id); });
                     continue;
                 }
-                if (!writeAsSync(m_stores.events, [&] { return m_stores.events->markSynced(id, href, etag, text); }))
-                    qCWarning(lcCalDavSync) << "[CalDav] markSynced failed for" << title << "id=" << id;
+                const QString key = seriesKey(row->uid, row->recurrenceId);
+                const QString rowText = key == holder ? text : ownTexts.value(key, text);
+                if (!writeAsSync(m_stores.events, [&] {
+                        return m_stores.events->recordPush(row->id, href, etag, rowText, unchanged);
+                    })) {
+                    qCWarning(lcCalDavSync) << "[CalDav] recording the push failed for" << title << "id=" << row->id;
+                }
             }
             pushNext(run);
-        }, unit.etag);
+        };
+        if (isCreate) {
+            run->client->putNew(location.url, putBody(text, title), QStringLiteral("text/calendar; charset=utf-8"),
+                                handle);
+        } else {
+            run->client->put(location.url, putBody(text, title), QStringLiteral("text/calendar; charset=utf-8"),
+                             handle, unit.etag);
+        }
         return;
     }
+}
+
+CalDavSyncClient::WriteOutcome CalDavSyncClient::checkWrite(const RunPtr &run, const CalDavClient::Response &r, const QString &title,
+                                  bool isDelete)
+{
+    if (!r.error.isEmpty()) {
+        qCWarning(lcCalDavSync) << "[CalDav] Push network error for" << title << ":" << r.error;
+        fail(run, tr("Push error: %1").arg(r.error));
+        return WriteOutcome::Failed;
+    }
+    if (isSuccess(r.status) || (isDelete && r.status == 404))
+        return WriteOutcome::Written;
+    if (r.status == 412) {
+        // Changed on the server since the last pull: the row stays pending, the pull brings
+        // the server's copy and merges it, and the push goes out again after it.
+        qCInfo(lcCalDavSync) << "[CalDav] Push of" << title << "met a newer copy on the server";
+        run->pullAgain = true;
+        return WriteOutcome::Conflict;
+    }
+    qCWarning(lcCalDavSync) << "[CalDav] Push HTTP" << r.status << "for" << title;
+    fail(run, tr("Server returned HTTP %1 pushing \"%2\"").arg(r.status).arg(title));
+    return WriteOutcome::Failed;
 }
 
 void CalDavSyncClient::runTaskPull(const RunPtr &run)
@@ -798,6 +1073,8 @@ void CalDavSyncClient::runTaskPull(const RunPtr &run)
         bool everyResourceHasData = true;
         const QDateTime now = QDateTime::currentDateTimeUtc();
         for (const CalDavParse::CalendarObject &object : objects) {
+            if (!isMemberHref(run->url, object.href))
+                continue;
             if (object.calendarData.isEmpty()) {
                 everyResourceHasData = false;
                 continue;
@@ -810,6 +1087,7 @@ void CalDavSyncClient::runTaskPull(const RunPtr &run)
                 task.calendarId = run->calendar.id;
                 task.href = object.href;
                 task.etag = object.etag;
+                task.rawIcalendar = object.calendarData;
                 task.syncStatus = synced;
                 if (!task.created.isValid())
                     task.created = now;
@@ -817,12 +1095,9 @@ void CalDavSyncClient::runTaskPull(const RunPtr &run)
                     task.lastModified = task.created;
                 std::optional<Task> stored = tasks->getByUid(task.uid, run->calendar.id);
                 if (stored && stored->syncStatus == pending) {
-                    if (stored->etag == object.etag && (object.href.isEmpty() || stored->href == object.href))
+                    if (stored->etag == object.etag && stored->href == object.href)
                         continue;
-                    stored->etag = object.etag;
-                    if (!object.href.isEmpty())
-                        stored->href = object.href;
-                    tasks->update(*stored);
+                    mergePendingTask(run, *stored, task);
                     continue;
                 }
                 if (stored && stored->href == task.href && stored->etag == task.etag && !task.etag.isEmpty())
@@ -862,9 +1137,37 @@ void CalDavSyncClient::runTaskPull(const RunPtr &run)
             fail(run, tr("The calendar could not be saved."));
             return;
         }
-        run->taskCount = written;
+        run->taskCount += written;
         runTaskPush(run);
     });
+}
+
+void CalDavSyncClient::mergePendingTask(const RunPtr &run, const Task &local, const Task &server)
+{
+    TaskRepository *tasks = m_stores.tasks;
+    if (local.deletedAt) {
+        Task tombstone = local;
+        tombstone.etag = server.etag;
+        tombstone.href = server.href;
+        tombstone.rawIcalendar = server.rawIcalendar;
+        tasks->update(tombstone);
+        return;
+    }
+    const QList<Task> bases = parseIcsTasks(local.rawIcalendar);
+    const auto base = std::find_if(bases.cbegin(), bases.cend(), [&](const Task &task) { return task.uid == local.uid; });
+    TaskMerge merge{local, {}};
+    if (base != bases.cend())
+        merge = mergeTaskChanges(*base, local, server);
+    else
+        merge.replaced.append(QStringLiteral("*"));
+    merge.merged.etag = server.etag;
+    merge.merged.href = server.href;
+    merge.merged.rawIcalendar = server.rawIcalendar;
+    merge.merged.syncStatus = pending;
+    if (!tasks->update(merge.merged) || merge.replaced.isEmpty())
+        return;
+    qCInfo(lcCalDavSync) << "[CalDav] server changes replaced by local ones for task id=" << local.id << merge.replaced;
+    ++run->replacedChanges;
 }
 
 void CalDavSyncClient::runTaskPush(const RunPtr &run)
@@ -882,7 +1185,10 @@ void CalDavSyncClient::pushNextTask(const RunPtr &run)
             complete(run);
             return;
         }
-        const Task task = run->taskQueue.takeFirst();
+        const std::optional<Task> current = m_stores.tasks->getById(run->taskQueue.takeFirst().id);
+        if (!current || current->syncStatus != pending)
+            continue;
+        const Task &task = *current;
         qInfo() << "[CalDav] PUT task" << task.title << "status=" << task.status << "isCreate=" << task.href.isEmpty()
                 << "isDelete=" << task.deletedAt.has_value()
                 << "etag=" << (task.etag.isEmpty() ? QStringLiteral("(empty)") : task.etag);
@@ -891,46 +1197,26 @@ void CalDavSyncClient::pushNextTask(const RunPtr &run)
             writeAsSync(m_stores.tasks, [&] { return m_stores.tasks->hardDelete(task.id); });
             continue;
         }
-        sendTask(run, task, false);
+        sendTask(run, task);
         return;
     }
 }
 
-void CalDavSyncClient::sendTask(const RunPtr &run, const Task &task, bool retried)
+void CalDavSyncClient::sendTask(const RunPtr &run, const Task &task)
 {
     const bool isCreate = task.href.isEmpty();
     const bool isDelete = task.deletedAt.has_value();
     const ObjectLocation location =
         isCreate ? newObjectLocation(run->url, task.uid) : storedObjectLocation(run->url, task.href);
     if (!location.isValid()) {
-        fail(run, tr("Task push error: %1").arg(location.error));
+        run->failures.append(tr("\"%1\" was not sent: %2").arg(task.title, location.error));
+        pushNextTask(run);
         return;
     }
-    const QString etag = retried ? QString() : task.etag;
-    auto handle = [this, run, task, retried, isCreate, isDelete, href = location.href](const CalDavClient::Response &r) {
+    const QString body = isDelete ? QString() : taskText(task);
+    auto handle = [this, run, task, isCreate, isDelete, body, href = location.href](const CalDavClient::Response &r) {
         qInfo() << "[CalDav] PUT task" << task.title << "→ HTTP" << r.status << r.error;
-        if (!r.error.isEmpty()) {
-            fail(run, tr("Task push error: %1").arg(r.error));
-            return;
-        }
-        if (isSuccess(r.status) || (isDelete && r.status == 404)) {
-            if (isDelete) {
-                writeAsSync(m_stores.tasks, [&] { return m_stores.tasks->hardDelete(task.id); });
-            } else {
-                QString etag = etagOf(r);
-                if (etag.isEmpty())
-                    etag = isCreate ? QString() : task.etag;
-                writeAsSync(m_stores.tasks, [&] { return m_stores.tasks->markSynced(task.id, href, etag); });
-            }
-            pushNextTask(run);
-            return;
-        }
-        if (r.status == 412 && !retried && !isCreate) {
-            qInfo() << "[CalDav] Task push 412 for" << task.title << "- retrying without If-Match";
-            sendTask(run, task, true);
-            return;
-        }
-        if (r.status == 403 && !isDelete) {
+        if (r.error.isEmpty() && r.status == 403 && !isDelete) {
             const std::optional<Calendar> current = m_stores.calendars->getById(run->calendar.id);
             if (current && current->allowTasksOverride) {
                 m_stores.calendars->clearAllowTasksOverride(run->calendar.id);
@@ -945,13 +1231,35 @@ void CalDavSyncClient::sendTask(const RunPtr &run, const Task &task, bool retrie
                 return;
             }
         }
-        fail(run, tr("Server returned HTTP %1 pushing task \"%2\"").arg(r.status).arg(task.title));
+        const WriteOutcome outcome = checkWrite(run, r, task.title, isDelete);
+        if (outcome == WriteOutcome::Failed)
+            return;
+        if (outcome == WriteOutcome::Written) {
+            const std::optional<Task> row = m_stores.tasks->getById(task.id);
+            const bool unchanged = row && sameLocalVersion(*row, task);
+            if (row && isDelete && unchanged) {
+                writeAsSync(m_stores.tasks, [&] { return m_stores.tasks->hardDelete(task.id); });
+            } else if (row && isDelete) {
+                // Brought back while the delete was in flight: it goes out again as new.
+                writeAsSync(m_stores.tasks, [&] {
+                    return m_stores.tasks->recordPush(task.id, QString(), QString(), row->rawIcalendar, false);
+                });
+            } else if (row) {
+                QString etag = etagOf(r);
+                if (etag.isEmpty())
+                    etag = isCreate ? QString() : task.etag;
+                writeAsSync(m_stores.tasks,
+                            [&] { return m_stores.tasks->recordPush(task.id, href, etag, body, unchanged); });
+            }
+        }
+        pushNextTask(run);
     };
     if (isDelete)
-        run->client->deleteResource(location.url, handle, etag);
+        run->client->deleteResource(location.url, handle, task.etag);
+    else if (isCreate)
+        run->client->putNew(location.url, body.toUtf8(), QStringLiteral("text/calendar; charset=utf-8"), handle);
     else
-        run->client->put(location.url, taskToIcs(task).toUtf8(), QStringLiteral("text/calendar; charset=utf-8"), handle,
-                         etag);
+        run->client->put(location.url, body.toUtf8(), QStringLiteral("text/calendar; charset=utf-8"), handle, task.etag);
 }
 
 bool CalDavSyncClient::moveRefusedTask(const RunPtr &run, const Task &task)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "caldav/caldavclient.h"
 #include "storage/calendar.h"
 
 #include <QObject>
@@ -13,7 +14,12 @@ class CalendarRepository;
 class Database;
 class EventRepository;
 class TaskRepository;
+struct Event;
 struct Task;
+
+namespace Sync {
+class ConflictResolutionService;
+}
 
 // The stores a two-way CalDAV sync reads and writes; none is owned.
 struct CalDavSyncStores
@@ -23,6 +29,7 @@ struct CalDavSyncStores
     TaskRepository *tasks = nullptr;
     CalendarRepository *calendars = nullptr;
     AccountRepository *accounts = nullptr;  // finds the local task list for tasks a server refuses
+    Sync::ConflictResolutionService *conflicts = nullptr;  // may be null: server versions a merge replaced
 };
 
 // Keeps CalDAV calendars in step with their server, both ways: one syncCalendar call pulls the
@@ -31,10 +38,22 @@ struct CalDavSyncStores
 // also reports calendarSyncFailed, and the sync goes on). Several calendars may sync at once on
 // one client; deleting the client drops every sync in flight without a signal.
 //
-// Nothing local is lost: rows with local changes stay pending until the server confirms them, a
-// reply that cannot be read removes nothing, and what other clients stored in a resource (its
-// time zones, other properties, the series' other instances) goes back unchanged with an edit.
-// GUI thread only.
+// Nothing local is lost: rows with local changes stay pending until the server confirms the
+// version the user still has (an edit made while its push is in flight goes out next time), a
+// reply or resource that cannot be read removes nothing, and what other clients stored in a
+// resource (its time zones, other properties, the series' other instances) goes back unchanged
+// with an edit. Nothing of the server's is lost either: a pending row that meets a newer server
+// copy (in the pull, or as a 412 to its write, after which the calendar is read once more) is
+// merged with it property by property against the text of the last sync, and where both sides
+// changed a property the user's stays and the server's version goes to the conflict store; a
+// row edited here and deleted there is created again, a row deleted here and changed there
+// comes back. A resource that cannot be written (its address is not inside the calendar, a
+// conflict) holds back no other; the sync then ends failed, with the reason.
+//
+// For a resource of several events (a series with changed instances), the master (else the
+// first event) keeps the resource's whole text in `rawIcalendar` and every other row its own
+// VEVENT. A row the server holds keeps the text of the last sync until its push: the push
+// merges the record into it. GUI thread only.
 class CalDavSyncClient : public QObject
 {
     Q_OBJECT
@@ -63,6 +82,9 @@ signals:
     void calendarSyncProgress(const QString &calendarId, int upserted);
     void calendarSyncCompleted(const QString &calendarId, int eventCount);
     void calendarSyncFailed(const QString &calendarId, const QString &reason);
+    // Something the user should know about a sync that ended (a server change replaced, a
+    // deletion not sent); follows the calendar's end signal.
+    void calendarSyncNotice(const QString &calendarId, const QString &text);
 
 private:
     struct Run;
@@ -73,12 +95,18 @@ private:
     void runSyncCollection(const RunPtr &run);
     void fetchChanged(const RunPtr &run, const QStringList &hrefs);
     void applyEvents(const RunPtr &run);
+    void mergePendingEvent(const RunPtr &run, const QString &id, const Event &server);
+    void recreateOnServer(const RunPtr &run, const QString &id, bool edited);
     void runPush(const RunPtr &run);
     void pushNext(const RunPtr &run);
     void runTaskPull(const RunPtr &run);
     void runTaskPush(const RunPtr &run);
     void pushNextTask(const RunPtr &run);
-    void sendTask(const RunPtr &run, const Task &task, bool retried);
+    void sendTask(const RunPtr &run, const Task &task);
+    void mergePendingTask(const RunPtr &run, const Task &local, const Task &server);
+    enum class WriteOutcome { Written, Conflict, Failed };
+    // Ends the sync on a failed write; a 412 is a conflict that holds back nothing else.
+    WriteOutcome checkWrite(const RunPtr &run, const CalDavClient::Response &r, const QString &title, bool isDelete);
     bool moveRefusedTask(const RunPtr &run, const Task &task);
     void fail(const RunPtr &run, const QString &reason);
     void complete(const RunPtr &run);

@@ -1815,6 +1815,24 @@ bool EventRepository::markSynced(const QString &id, const QString &href, const Q
     return marked;
 }
 
+bool EventRepository::recordPush(const QString &id, const QString &href, const QString &etag,
+                                 const QString &rawIcalendar, bool synced)
+{
+    const QString calendarId = calendarIdOf(id);
+    const bool recorded = m_writes->run([&](auto &) {
+        QSqlQuery query(m_database->connection());
+        query.prepare(synced ? QStringLiteral("UPDATE events SET href = ?, etag = ?, raw_icalendar = ?, "
+                                              "sync_status = 'synced' WHERE id = ?")
+                             : QStringLiteral("UPDATE events SET href = ?, etag = ?, raw_icalendar = ?, "
+                                              "sync_status = 'pending' WHERE id = ?"));
+        SqlStatements::bindValues(query, {href, etag, rawIcalendar, id});
+        return query.exec() && query.numRowsAffected() > 0;
+    });
+    if (recorded)
+        announce(calendarId, ChangeOrigin::Sync);
+    return recorded;
+}
+
 bool EventRepository::undoRestore(const Event &saved)
 {
     Event restored = saved;

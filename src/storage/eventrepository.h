@@ -123,6 +123,11 @@ public:
     bool markSynced(const QString &id, const QString &href, const QString &etag);
     // The same, also storing the resource's text as the server now holds it.
     bool markSynced(const QString &id, const QString &href, const QString &etag, const QString &rawIcalendar);
+    // Stores what a push of the row left on the server: its href, ETag and the text the server
+    // now holds. The row turns synced only when `synced`; otherwise it stays pending (the user
+    // changed it while the push was in flight). Announced as a sync's change.
+    bool recordPush(const QString &id, const QString &href, const QString &etag, const QString &rawIcalendar,
+                    bool synced);
     // Brings back a deleted event as a pending change, clearing its tombstone or re-inserting it.
     bool undoRestore(const Event &saved);
     // Announces a change made outside this repository (or while its signals were blocked).

@@ -508,6 +508,25 @@ bool TaskRepository::markSynced(const QString &id, const QString &href, const QS
     return true;
 }
 
+bool TaskRepository::recordPush(const QString &id, const QString &href, const QString &etag,
+                                const QString &rawIcalendar, bool synced)
+{
+    const QString calendarId = calendarIdOf(id);
+    const bool recorded = m_writes->run([&](auto &) {
+        QSqlQuery query(m_database->connection());
+        query.prepare(synced ? QStringLiteral("UPDATE tasks SET href = ?, etag = ?, raw_icalendar = ?, "
+                                              "sync_status = 'synced' WHERE id = ?")
+                             : QStringLiteral("UPDATE tasks SET href = ?, etag = ?, raw_icalendar = ?, "
+                                              "sync_status = 'pending' WHERE id = ?"));
+        SqlStatements::bindValues(query, {href, etag, rawIcalendar, id});
+        return query.exec() && query.numRowsAffected() > 0;
+    });
+    if (!recorded)
+        return false;
+    m_writes->announce(calendarId, ChangeOrigin::Sync);
+    return true;
+}
+
 bool TaskRepository::setCompleted(const QString &id, bool completed)
 {
     const std::optional<Task> stored = getById(id);
@@ -534,7 +553,10 @@ bool TaskRepository::updateLocalChange(Task task)
     task.lastModified = QDateTime::currentDateTimeUtc();
     task.sequence += 1;
     task.syncStatus = QStringLiteral("pending");
-    task.rawIcalendar = taskToIcs(task);
+    // A task the server holds keeps the text of the last sync: its push merges the record into
+    // it, and a newer copy from the server is merged against it.
+    if (task.href.isEmpty())
+        task.rawIcalendar = taskToIcs(task);
     return update(task);
 }
 

@@ -48,14 +48,20 @@ public:
     bool insert(const Task &task);
     bool update(const Task &task);
     // Writes a change the user made to a stored task: last modified now, sequence raised by one,
-    // pending for the next push, and its iCalendar text rebuilt from the record. Every edit of
-    // a task from the panes, the forms and drops onto the views goes through here.
+    // pending for the next push, and, for a task no server holds yet, its iCalendar text rebuilt
+    // from the record (a server's task keeps the text of the last sync, which its push updates).
+    // Every edit of a task from the panes, the forms and drops onto the views goes through here.
     bool updateLocalChange(Task task);
     // Soft delete: marks the row as a pending tombstone; reminder rows stay.
     bool remove(const QString &id);
     // Deletes the row; its reminder rows go with it.
     bool hardDelete(const QString &id);
     bool markSynced(const QString &id, const QString &href, const QString &etag);
+    // Stores what a push of the task left on the server: its href, ETag and the text the server
+    // now holds. The task turns synced only when `synced`; otherwise it stays pending (the user
+    // changed it while the push was in flight).
+    bool recordPush(const QString &id, const QString &href, const QString &etag, const QString &rawIcalendar,
+                    bool synced);
     // Completes or reopens a task. Completing a repeating task moves its due (else start) date
     // to the next occurrence and leaves it open instead.
     bool setCompleted(const QString &id, bool completed);

@@ -11,10 +11,11 @@ namespace {
 
 // The stored text with the new times: an override row's own VEVENT is found by UID and recurrence
 // id (a pulled override may carry the whole series, the master first); any other row's first
-// VEVENT is moved. A text holding no VEVENT (a provider's JSON) stays as it is.
+// VEVENT is moved. A text holding no VEVENT (a provider's JSON) stays as it is, and so does the
+// text of a row a CalDAV server holds (the text of the last sync, which its push updates).
 QString movedEventText(const Event &stored, const Event &updated)
 {
-    if (!stored.rawIcalendar.contains(QLatin1String("BEGIN:VEVENT"), Qt::CaseInsensitive))
+    if (!stored.href.isEmpty() || !stored.rawIcalendar.contains(QLatin1String("BEGIN:VEVENT"), Qt::CaseInsensitive))
         return stored.rawIcalendar;
     if (!stored.recurrenceId.isEmpty())
         return updateIcsEvent(stored.rawIcalendar, updated);

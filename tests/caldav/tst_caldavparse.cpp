@@ -312,15 +312,13 @@ void TestCalDavParse::calendarObjects()
     bool wellFormed = false;
     const QList<CalendarObject> objects = parseCalendarObjects(body, Base, &wellFormed);
     QVERIFY(wellFormed);
-    QCOMPARE(objects.size(), 4);
+    QCOMPARE(objects.size(), 3);  // the object on another host is left out
     QCOMPARE(objects.at(0).href, QStringLiteral("/cal/a b.ics"));
     QCOMPARE(objects.at(0).etag, QStringLiteral("123"));
     QCOMPARE(objects.at(0).calendarData, QStringLiteral("BEGIN:VCALENDAR\r\nEND:VCALENDAR"));
     QCOMPARE(objects.at(1).etag, QStringLiteral("W/\"123\""));
-    QCOMPARE(objects.at(2).href, QStringLiteral("/cal/c.ics"));
-    QCOMPARE(objects.at(2).etag, QStringLiteral("\""));
-    QCOMPARE(objects.at(3).href, QStringLiteral("/cal/nodata.ics"));
-    QVERIFY(objects.at(3).calendarData.isEmpty());
+    QCOMPARE(objects.at(2).href, QStringLiteral("/cal/nodata.ics"));
+    QVERIFY(objects.at(2).calendarData.isEmpty());
 
     const QByteArray cut = body.left(body.indexOf("/cal/weak.ics"));
     QCOMPARE(parseCalendarObjects(cut, Base, &wellFormed).size(), 1);

@@ -3,6 +3,7 @@
 #include "caldav/caldavclient.h"
 #include "caldav/caldavparse.h"
 #include "caldav/caldavsyncclient.h"
+#include "caldav/conflictresolutionservice.h"
 #include "model/icalreader.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
@@ -520,8 +521,9 @@ private slots:
         QVERIFY(outcome.reason.startsWith(QLatin1StringView("Network error:")));
     }
 
-    // Fake: a 412 fails the push; the next pull gives the row the server's ETag and keeps its
-    // content, and the push then goes through with it.
+    // Fake: a 412 holds back nothing: the calendar is read again, the row takes the server's
+    // ETag and keeps its content (no text of the last sync: the user's version stays), and the
+    // push goes through with it in the same sync, always with If-Match.
     void preconditionFailureRecovers()
     {
         LocalHttpServer server;
@@ -534,26 +536,296 @@ private slots:
         QVERIFY(m_events->insert(event));
         server.addResponse("PROPFIND", QStringLiteral("/cal/"), reply(207, ctagReply("c1")));
         server.addResponse("REPORT", QStringLiteral("/cal/"),
+                           reply(207, multistatus(objectResponse("/cal/a.ics", "old", vevent("a", "a")))));
+        server.addResponse("REPORT", QStringLiteral("/cal/"),
                            reply(207, multistatus(objectResponse("/cal/a.ics", "new", vevent("a", "Server title")))));
         server.addResponse("PUT", QStringLiteral("/cal/a.ics"), reply(412, QByteArray()));
         server.addResponse("PUT", QStringLiteral("/cal/a.ics"), reply(204, QByteArray(), {{"ETag", "\"newer\""}}));
 
-        Outcome outcome = sync(calendar);
-        QVERIFY(outcome.failed);
-        std::optional<Event> row = m_events->getById(event.id);
-        QCOMPARE(row->syncStatus, QStringLiteral("pending"));
-        QCOMPARE(row->etag, QStringLiteral("new"));
-        QCOMPARE(row->title, QStringLiteral("Local title"));
-
-        outcome = sync(*m_calendars->getById(calendar.id));
+        const Outcome outcome = sync(calendar);
         QVERIFY2(outcome.completed, qPrintable(outcome.reason));
-        row = m_events->getById(event.id);
+        const std::optional<Event> row = m_events->getById(event.id);
         QCOMPARE(row->syncStatus, QStringLiteral("synced"));
         QCOMPARE(row->etag, QStringLiteral("newer"));
+        QStringList ifMatch;
+        for (const LocalHttpServer::Request &request : server.requests()) {
+            if (request.method == "PUT")
+                ifMatch.append(QString::fromUtf8(request.headers.value("if-match")));
+        }
+        QCOMPARE(ifMatch, QStringList({QStringLiteral("\"old\""), QStringLiteral("\"new\"")}));
+        QVERIFY(server.requests().last().body.contains("SUMMARY:Local title"));
+    }
+
+    // Fake: the user edits or deletes the event while the server holds its PUT; the answer
+    // must not mark the newer version synced, and the next sync sends it.
+    void editDuringSlowPutStaysPending_data()
+    {
+        QTest::addColumn<bool>("deleteIt");
+        QTest::newRow("edit") << false;
+        QTest::newRow("delete") << true;
+    }
+
+    void editDuringSlowPutStaysPending()
+    {
+        QFETCH(bool, deleteIt);
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        const Calendar calendar = addCalendar(QStringLiteral("cal"), server.url(QStringLiteral("/cal/")).toString());
+        Event event = syncedEvent(calendar.id, QStringLiteral("u"), QString());
+        event.syncStatus = QStringLiteral("pending");
+        event.title = QStringLiteral("First");
+        QVERIFY(m_events->insert(event));
+        server.addResponse("PROPFIND", QStringLiteral("/cal/"), reply(207, ctagReply("c1")));
+        server.addResponse("REPORT", QStringLiteral("/cal/"), reply(207, multistatus(QByteArray())));
+        LocalHttpServer::Response slow = reply(201, QByteArray(), {{"ETag", "\"e1\""}});
+        slow.delayMs = 1500;
+        server.addResponse("PUT", QStringLiteral("/cal/u.ics"), slow);
+        server.addResponse("PUT", QStringLiteral("/cal/u.ics"), reply(204, QByteArray(), {{"ETag", "\"e2\""}}));
+        server.addResponse("DELETE", QStringLiteral("/cal/u.ics"), reply(204, QByteArray()));
+
+        QSignalSpy completed(client(), &CalDavSyncClient::calendarSyncCompleted);
+        client()->syncCalendar(calendar, QString(), user, password, QString());
+        QVERIFY(QTest::qWaitFor([&] { return server.requestCount(QStringLiteral("/cal/u.ics")) == 1; }, 10000));
+        if (deleteIt) {
+            QVERIFY(m_events->remove(event.id));
+        } else {
+            Event edited = *m_events->getById(event.id);
+            edited.title = QStringLiteral("Second");
+            edited.lastModified = QDateTime::currentDateTimeUtc().addSecs(1);
+            QVERIFY(m_events->update(edited));
+        }
+        QVERIFY(completed.wait(10000));
+        std::optional<Event> row = m_events->getById(event.id);
+        QCOMPARE(row->syncStatus, QStringLiteral("pending"));
+        QCOMPARE(row->etag, QStringLiteral("e1"));
+        QCOMPARE(row->href, QStringLiteral("/cal/u.ics"));
+
+        QVERIFY(sync(*m_calendars->getById(calendar.id)).completed);
+        const LocalHttpServer::Request last = server.requests().last();
+        QCOMPARE(last.method, deleteIt ? QByteArray("DELETE") : QByteArray("PUT"));
+        QCOMPARE(last.headers.value("if-match"), QByteArray("\"e1\""));
+        if (deleteIt) {
+            QVERIFY(!m_events->getById(event.id));
+        } else {
+            QVERIFY(last.body.contains("SUMMARY:Second"));
+            QCOMPARE(m_events->getById(event.id)->syncStatus, QStringLiteral("synced"));
+        }
+    }
+
+    // Radicale: the server changed title and location, the user moved the event: both arrive.
+    // Where both changed the title, the user's stays, the server's goes to the conflict store
+    // and the user is told.
+    void serverEditsMergeWithLocalOnes_data()
+    {
+        QTest::addColumn<bool>("titleEditedHere");
+        QTest::newRow("different properties") << false;
+        QTest::newRow("same property") << true;
+    }
+
+    void serverEditsMergeWithLocalOnes()
+    {
+        QFETCH(bool, titleEditedHere);
+        if (!startRadicale())
+            return;
+        const QUrl url = m_radicale->collectionUrl(user, QStringLiteral("home"));
+        const Calendar calendar = addCalendar(QStringLiteral("cal-m"), url.toString());
+        const QByteArray original = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:VEVENT\r\nUID:m1\r\n"
+                                    "DTSTAMP:20260101T000000Z\r\nDTSTART:20260301T100000Z\r\nDTEND:20260301T110000Z\r\n"
+                                    "SUMMARY:Planning\r\nLOCATION:Room 1\r\nX-OTHER-CLIENT:keep\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        QVERIFY(putObject(url, QStringLiteral("m1.ics"), original));
+        QVERIFY(sync(calendar).completed);
+
+        QByteArray changed = original;
+        changed.replace("SUMMARY:Planning", "SUMMARY:Planning (moved room)").replace("LOCATION:Room 1", "LOCATION:Room 9");
+        QVERIFY(putObject(url, QStringLiteral("m1.ics"), changed));
+        Event moved = *m_events->getByUid(QStringLiteral("m1"), calendar.id);
+        moved.startTime = moved.startTime.addSecs(3600);
+        moved.endTime = moved.endTime->addSecs(3600);
+        if (titleEditedHere)
+            moved.title = QStringLiteral("Planning, renamed here");
+        moved.syncStatus = QStringLiteral("pending");
+        moved.lastModified = QDateTime::currentDateTimeUtc();
+        QVERIFY(m_events->update(moved));
+
+        Sync::ConflictResolutionService conflicts;
+        m_client.reset();
+        m_client = std::make_unique<CalDavSyncClient>(CalDavSyncStores{m_database->database(), m_events.get(),
+                                                                       m_tasks.get(), m_calendars.get(),
+                                                                       m_accounts.get(), &conflicts});
+        QSignalSpy notices(client(), &CalDavSyncClient::calendarSyncNotice);
+        QVERIFY(sync(*m_calendars->getById(calendar.id)).completed);
+
+        const QList<CalDavParse::CalendarObject> objects = serverObjects(url);
+        QCOMPARE(objects.size(), 1);
+        const QList<Event> onServer = parseIcsEvents(objects.first().calendarData);
+        QCOMPARE(onServer.size(), 1);
+        QCOMPARE(onServer.first().startTime.toUTC(), QDateTime(QDate(2026, 3, 1), QTime(11, 0), Qt::UTC));
+        QCOMPARE(onServer.first().location, QStringLiteral("Room 9"));
+        QVERIFY(objects.first().calendarData.contains(QStringLiteral("X-OTHER-CLIENT:keep")));
+        const std::optional<Event> row = m_events->getById(moved.id);
+        QCOMPARE(row->syncStatus, QStringLiteral("synced"));
+        QCOMPARE(row->location, QStringLiteral("Room 9"));
+        if (titleEditedHere) {
+            QCOMPARE(onServer.first().title, QStringLiteral("Planning, renamed here"));
+            QCOMPARE(conflicts.conflicts().size(), 1);
+            QCOMPARE(conflicts.conflicts().first().remote.title, QStringLiteral("Planning (moved room)"));
+            QCOMPARE(notices.size(), 1);
+            QCOMPARE(notices.first().at(1).toString(), QStringLiteral("1 change on the server was replaced by yours"));
+        } else {
+            QCOMPARE(onServer.first().title, QStringLiteral("Planning (moved room)"));
+            QVERIFY(conflicts.conflicts().isEmpty());
+            QVERIFY(notices.isEmpty());
+        }
+    }
+
+    // Fake: a task's 412 never leads to a write without If-Match; the server's newer copy is
+    // merged (its description and priority kept, the user's completion too).
+    void taskPreconditionFailureMerges()
+    {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        Calendar calendar = addCalendar(QStringLiteral("cal"), server.url(QStringLiteral("/cal/")).toString());
+        calendar.supportedComponents = QStringLiteral("[\"VEVENT\",\"VTODO\"]");
+        QVERIFY(m_calendars->update(calendar));
+        const QByteArray base = vtodo("t", "Report");
+        Task task = syncedTask(calendar.id, QStringLiteral("t"), QStringLiteral("/cal/t.ics"));
+        task.title = QStringLiteral("Report");
+        task.rawIcalendar = QString::fromUtf8(base);
+        QVERIFY(m_tasks->insert(task));
+        QVERIFY(m_tasks->setCompleted(task.id, true));
+        QByteArray newer = base;
+        newer.replace("SUMMARY:Report", "SUMMARY:Report\r\nDESCRIPTION:Numbers from Q3\r\nPRIORITY:2");
+        server.addResponse("PROPFIND", QStringLiteral("/cal/"), reply(207, ctagReply("c1")));
+        server.addResponse("REPORT", QStringLiteral("/cal/"), reply(207, multistatus(QByteArray())));
+        server.addResponse("REPORT", QStringLiteral("/cal/"), reply(207, multistatus(objectResponse("/cal/t.ics", "1", base))));
+        server.addResponse("REPORT", QStringLiteral("/cal/"), reply(207, multistatus(QByteArray())));
+        server.addResponse("REPORT", QStringLiteral("/cal/"), reply(207, multistatus(objectResponse("/cal/t.ics", "2", newer))));
+        server.addResponse("PUT", QStringLiteral("/cal/t.ics"), reply(412, QByteArray()));
+        server.addResponse("PUT", QStringLiteral("/cal/t.ics"), reply(204, QByteArray(), {{"ETag", "\"3\""}}));
+
+        const Outcome outcome = sync(calendar);
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        QList<LocalHttpServer::Request> puts;
+        for (const LocalHttpServer::Request &request : server.requests()) {
+            if (request.method == "PUT")
+                puts.append(request);
+        }
+        QCOMPARE(puts.size(), 2);
+        QCOMPARE(puts.at(0).headers.value("if-match"), QByteArray("\"1\""));
+        QCOMPARE(puts.at(1).headers.value("if-match"), QByteArray("\"2\""));
+        QVERIFY(puts.at(1).body.contains("DESCRIPTION:Numbers from Q3"));
+        QVERIFY(puts.at(1).body.contains("PRIORITY:2"));
+        QVERIFY(puts.at(1).body.contains("STATUS:COMPLETED"));
+        const std::optional<Task> row = m_tasks->getById(task.id);
+        QCOMPARE(row->syncStatus, QStringLiteral("synced"));
+        QCOMPARE(row->priority, 2);
+    }
+
+    // Fake: an edit of an event the server deleted is created again; a delete of an event the
+    // server changed brings the server's version back; the user is told both.
+    void conflictsKeepBothSides()
+    {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        const Calendar calendar = addCalendar(QStringLiteral("cal"), server.url(QStringLiteral("/cal/")).toString());
+        Event edited = syncedEvent(calendar.id, QStringLiteral("gone"), QStringLiteral("/cal/gone.ics"));
+        edited.title = QStringLiteral("Edited here");
+        edited.syncStatus = QStringLiteral("pending");
+        QVERIFY(m_events->insert(edited));
+        Event deleted = syncedEvent(calendar.id, QStringLiteral("kept"), QStringLiteral("/cal/kept.ics"));
+        deleted.rawIcalendar = QString::fromUtf8(vevent("kept", "kept"));
+        QVERIFY(m_events->insert(deleted));
+        QVERIFY(m_events->remove(deleted.id));
+        server.addResponse("PROPFIND", QStringLiteral("/cal/"), reply(207, ctagReply("c2")));
+        server.addResponse("REPORT", QStringLiteral("/cal/"),
+                           reply(207, multistatus(objectResponse("/cal/kept.ics", "2", vevent("kept", "Changed there")))));
+        server.addResponse("PUT", QStringLiteral("/cal/gone.ics"), reply(201, QByteArray(), {{"ETag", "\"n1\""}}));
+
+        QSignalSpy notices(client(), &CalDavSyncClient::calendarSyncNotice);
+        const Outcome outcome = sync(calendar);
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        QCOMPARE(server.requests().size(), 3);  // no DELETE
         const LocalHttpServer::Request put = server.requests().last();
         QCOMPARE(put.method, QByteArray("PUT"));
-        QCOMPARE(put.headers.value("if-match"), QByteArray("\"new\""));
-        QVERIFY(put.body.contains("SUMMARY:Local title"));
+        QCOMPARE(put.headers.value("if-none-match"), QByteArray("*"));
+        QVERIFY(!put.headers.contains("if-match"));
+        QVERIFY(put.body.contains("SUMMARY:Edited here"));
+        QCOMPARE(m_events->getById(edited.id)->syncStatus, QStringLiteral("synced"));
+        const std::optional<Event> restored = m_events->getById(deleted.id);
+        QVERIFY(!restored->deletedAt);
+        QCOMPARE(restored->title, QStringLiteral("Changed there"));
+        QCOMPARE(restored->syncStatus, QStringLiteral("synced"));
+        QCOMPARE(notices.size(), 2);
+    }
+
+    // Fake: a resource whose data cannot be read keeps its rows, and the sync ends failed with
+    // the reason, without taking the collection's new state.
+    void unreadableResourceKeepsItsRows_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("no component") << QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n");
+        QTest::newRow("not iCalendar") << QByteArray("Welcome! Please sign in.");
+        QTest::newRow("event without uid") << QByteArray(vevent("", "x")).replace("UID:\r\n", "");
+    }
+
+    void unreadableResourceKeepsItsRows()
+    {
+        QFETCH(QByteArray, data);
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        const Calendar calendar = addCalendar(QStringLiteral("cal"), server.url(QStringLiteral("/cal/")).toString());
+        QVERIFY(m_events->insert(syncedEvent(calendar.id, QStringLiteral("a"), QStringLiteral("/cal/a.ics"))));
+        server.addResponse("PROPFIND", QStringLiteral("/cal/"), reply(207, ctagReply("c2")));
+        server.addResponse("REPORT", QStringLiteral("/cal/"),
+                           reply(207, multistatus(objectResponse("/cal/a.ics", "2", data)
+                                                  + objectResponse("/cal/b.ics", "1", vevent("b", "B")))));
+
+        const Outcome outcome = sync(calendar);
+        QVERIFY(outcome.failed);
+        QVERIFY2(outcome.reason.contains(QLatin1StringView("could not be read")), qPrintable(outcome.reason));
+        QCOMPARE(m_events->getById(QStringLiteral("row-a"))->title, QStringLiteral("a"));
+        QVERIFY(m_events->getByUid(QStringLiteral("b"), calendar.id));
+        QVERIFY(m_calendars->getById(calendar.id)->ctag.isEmpty());
+    }
+
+    // Fake: a stored row the push cannot send is reported and the calendar's other changes go
+    // out; resources outside the collection are not stored.
+    void foreignHrefsAreNotStored()
+    {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        Calendar calendar = addCalendar(QStringLiteral("cal"), server.url(QStringLiteral("/cal/a/")).toString());
+        calendar.ctag = QStringLiteral("c1");
+        QVERIFY(m_calendars->update(calendar));
+        Event stuck = syncedEvent(calendar.id, QStringLiteral("stuck"), QStringLiteral("/cal/b/stuck.ics"));
+        stuck.syncStatus = QStringLiteral("pending");
+        QVERIFY(m_events->insert(stuck));
+        Event other = syncedEvent(calendar.id, QStringLiteral("other"), QString());
+        other.syncStatus = QStringLiteral("pending");
+        QVERIFY(m_events->insert(other));
+        server.addResponse("PROPFIND", QStringLiteral("/cal/a/"), reply(207, ctagReply("c1")));
+        server.addResponse("PROPFIND", QStringLiteral("/cal/a/"), reply(207, ctagReply("c2")));
+        server.addResponse("REPORT", QStringLiteral("/cal/a/"),
+                           reply(207, multistatus(objectResponse("../b/z.ics", "1", vevent("z", "Z"))
+                                                  + objectResponse("/cal/a/../b/w.ics", "1", vevent("w", "W"))
+                                                  + objectResponse("http://127.0.0.2:1/cal/a/v.ics", "1", vevent("v", "V"))
+                                                  + objectResponse("/cal/a/ok.ics", "1", vevent("ok", "OK")))));
+        server.addResponse("PUT", QStringLiteral("/cal/a/other.ics"), reply(201, QByteArray(), {{"ETag", "\"o1\""}}));
+
+        Outcome outcome = sync(calendar);
+        QVERIFY(outcome.failed);
+        QVERIFY2(outcome.reason.contains(QLatin1StringView("\"stuck\"")), qPrintable(outcome.reason));
+        QCOMPARE(m_events->getById(other.id)->syncStatus, QStringLiteral("synced"));
+        QCOMPARE(m_events->getById(stuck.id)->syncStatus, QStringLiteral("pending"));
+
+        QVERIFY(m_events->hardDelete(stuck.id));
+        outcome = sync(*m_calendars->getById(calendar.id));
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        QStringList uids;
+        for (const Event &event : m_events->getForCalendar(calendar.id))
+            uids.append(event.uid);
+        uids.sort();
+        QCOMPARE(uids, QStringList({QStringLiteral("ok")}));
     }
 
     // Fake: with a stored sync token only what changed is fetched, and only what the server
@@ -612,6 +884,12 @@ private slots:
         QTest::newRow("html change list") << 200 << QByteArray("<html><body>Sign in</body></html>") << 0 << false;
         QTest::newRow("cut-off change list") << 207 << changes.left(120) << 0 << false;
         QTest::newRow("fetch fails") << 207 << changes << 500 << false;
+        QTest::newRow("server error") << 500 << QByteArray() << 0 << false;
+        QTest::newRow("not signed in") << 401 << QByteArray() << 0 << false;
+        QTest::newRow("forbidden, no token error")
+            << 403 << QByteArray("<d:error xmlns:d=\"DAV:\"><d:need-privileges/></d:error>") << 0 << false;
+        QTest::newRow("token refused with its error")
+            << 403 << QByteArray("<d:error xmlns:d=\"DAV:\"><d:valid-sync-token/></d:error>") << 0 << true;
     }
 
     void incrementalPullFallbacks()
