@@ -7,6 +7,10 @@
 // first sync is reported as `longest_block_ms`. For comparison, in the same run, vdirsyncer
 // syncs the same collection to a local folder, first and with nothing new (its discovery is
 // not timed); those two are skipped when vdirsyncer is not installed.
+//
+// A second collection holds one daily series with 2,000 changed instances (about 250 KB): its
+// first sync reports how much the database grew and how much text its rows store, against
+// the resource's size.
 #include "caldav/caldavsyncclient.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
@@ -22,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QProcess>
 #include <QSqlQuery>
@@ -38,9 +43,11 @@
 namespace {
 
 constexpr int eventCount = 5000;
+constexpr int overrideCount = 2000;
 const QString user = QStringLiteral("bench");
 const QString password = QStringLiteral("bench password");
 const QString calendarId = QStringLiteral("home");
+const QString seriesCalendarId = QStringLiteral("series");
 
 bool writeFile(const QString &path, const QByteArray &data)
 {
@@ -77,6 +84,24 @@ QByteArray resourceText(int n)
     return text + "END:VCALENDAR\r\n";
 }
 
+// One daily series with `overrideCount` changed instances, each with its own alarm.
+QByteArray seriesText()
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Bench//CalDAV//EN\r\nBEGIN:VEVENT\r\n"
+                      "UID:series@example.test\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20260105T090000Z\r\n"
+                      "DTEND:20260105T100000Z\r\nRRULE:FREQ=DAILY\r\nSUMMARY:Stand-up\r\nEND:VEVENT\r\n";
+    const QDateTime first(QDate(2026, 1, 5), QTime(9, 0), Qt::UTC);
+    for (int i = 1; i <= overrideCount; ++i) {
+        const QDateTime at = first.addDays(i);
+        text += "BEGIN:VEVENT\r\nUID:series@example.test\r\nDTSTAMP:20260101T000000Z\r\nRECURRENCE-ID:" + stamp(at)
+            + "\r\nDTSTART:" + stamp(at.addSecs(1800)) + "\r\nDTEND:" + stamp(at.addSecs(3600))
+            + "\r\nSUMMARY:Stand-up " + QByteArray::number(i) + "\r\nLOCATION:Room " + QByteArray::number(i % 7)
+            + "\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Reminder\r\nTRIGGER:-PT5M\r\nEND:VALARM\r\n"
+              "END:VEVENT\r\n";
+    }
+    return text + "END:VCALENDAR\r\n";
+}
+
 quint16 freeLoopbackPort()
 {
     QTcpServer probe;
@@ -99,6 +124,12 @@ public:
             if (!writeFile(collection + QStringLiteral("/bench-%1.ics").arg(n), resourceText(n)))
                 return false;
         }
+        const QString series = m_dir.filePath(QStringLiteral("collection-root/") + user + QStringLiteral("/series"));
+        QDir().mkpath(series);
+        writeFile(series + QStringLiteral("/.Radicale.props"),
+                  R"({"tag":"VCALENDAR","D:displayname":"Series","C:supported-calendar-component-set":"VEVENT"})");
+        if (!writeFile(series + QStringLiteral("/series.ics"), seriesText()))
+            return false;
         writeFile(m_dir.filePath(QStringLiteral("users")), (user + u':' + password + u'\n').toUtf8());
         m_port = freeLoopbackPort();
         m_process.start(QStringLiteral("radicale"),
@@ -133,9 +164,9 @@ public:
         m_process.waitForFinished(5000);
     }
 
-    QString collectionUrl() const
+    QString collectionUrl(const QString &name = QStringLiteral("home")) const
     {
-        return QStringLiteral("http://127.0.0.1:%1/%2/home/").arg(m_port).arg(user);
+        return QStringLiteral("http://127.0.0.1:%1/%2/%3/").arg(m_port).arg(user, name);
     }
 
 private:
@@ -200,6 +231,12 @@ struct Fixture
         calendar.createdAt = calendar.updatedAt = QDateTime::currentDateTimeUtc();
         if (!calendars->insert(calendar))
             qFatal("cannot store the calendar");
+        calendar.id = seriesCalendarId;
+        calendar.url = radicale.collectionUrl(QStringLiteral("series"));
+        calendar.name = QStringLiteral("Series");
+        calendar.supportedComponents = QStringLiteral("[\"VEVENT\"]");
+        if (!calendars->insert(calendar))
+            qFatal("cannot store the series calendar");
         client = std::make_unique<CalDavSyncClient>(
             CalDavSyncStores{database.get(), events.get(), tasks.get(), calendars.get(), accounts.get()});
         // Radicale reads a whole listing before it sends a byte of it.
@@ -214,8 +251,16 @@ struct Fixture
         calendars->updateSyncState(calendarId, QString(), QString(), QString());
     }
 
+    // The database file's size once its journal is written back, in bytes.
+    qint64 fileSize()
+    {
+        QSqlQuery query(database->connection());
+        query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        return QFileInfo(folder.filePath(QStringLiteral("bench.db"))).size();
+    }
+
     // One sync of the calendar; the event count it reported.
-    int sync()
+    int sync(const QString &id = calendarId)
     {
         QEventLoop loop;
         int count = -1;
@@ -229,7 +274,7 @@ struct Fixture
                              qWarning() << reason;
                              loop.quit();
                          });
-        client->syncCalendar(*calendars->getById(calendarId), QString(), user, password, QString());
+        client->syncCalendar(*calendars->getById(id), QString(), user, password, QString());
         loop.exec();
         if (count < 0)
             qFatal("sync failed");
@@ -263,6 +308,35 @@ void BM_UnchangedSync(benchmark::State &state)
     f.sync();
     for (auto _ : state)
         f.sync();
+}
+
+// The series with 2,000 changed instances: database growth and stored text against its size.
+void BM_LargeSeriesFirstSync(benchmark::State &state)
+{
+    Fixture &f = *theFixture;
+    double grownKb = 0;
+    double storedKb = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QSqlQuery query(f.database->connection());
+        query.exec(QStringLiteral("DELETE FROM reminders WHERE event_id IN (SELECT id FROM events WHERE calendar_id = 'series')"));
+        query.exec(QStringLiteral("DELETE FROM events WHERE calendar_id = 'series'"));
+        f.calendars->updateSyncState(seriesCalendarId, QString(), QString(), QString());
+        query.exec(QStringLiteral("VACUUM"));
+        const qint64 before = f.fileSize();
+        state.ResumeTiming();
+        f.sync(seriesCalendarId);
+        state.PauseTiming();
+        grownKb = double(f.fileSize() - before) / 1024;
+        query.exec(QStringLiteral("SELECT SUM(LENGTH(CAST(raw_icalendar AS BLOB))) FROM events WHERE calendar_id = 'series'"));
+        storedKb = query.next() ? query.value(0).toDouble() / 1024 : 0;
+        state.ResumeTiming();
+    }
+    const double resourceKb = double(seriesText().size()) / 1024;
+    state.counters["resource_kb"] = resourceKb;
+    state.counters["db_growth_kb"] = grownKb;
+    state.counters["stored_text_kb"] = storedKb;
+    state.counters["db_growth_per_resource"] = grownKb / resourceKb;
 }
 
 // vdirsyncer between the collection and a local folder.
@@ -357,6 +431,7 @@ void BM_VdirsyncerUnchangedSync(benchmark::State &state)
 
 BENCHMARK(BM_FirstSync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_UnchangedSync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_LargeSeriesFirstSync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_VdirsyncerFirstSync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_VdirsyncerUnchangedSync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

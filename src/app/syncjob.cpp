@@ -53,7 +53,13 @@ public:
         const QString accountId = account.id;
         connect(discovery, &CalDavDiscovery::completed, this,
                 [this, transport, discovery, accountId, done](const QList<CalDavParse::DiscoveredCalendar> &found) {
-            const int added = importDiscoveredCalendars(m_state, accountId, found);
+            // A calendar on another host is added only after the user's yes, never here.
+            QList<CalDavParse::DiscoveredCalendar> onAccountHost;
+            for (const CalDavParse::DiscoveredCalendar &calendar : found) {
+                if (calendar.onAccountHost)
+                    onAccountHost.append(calendar);
+            }
+            const int added = importDiscoveredCalendars(m_state, accountId, onAccountHost);
             discovery->deleteLater();
             transport->deleteLater();
             done(added);

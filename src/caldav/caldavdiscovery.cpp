@@ -15,15 +15,7 @@ CalDavDiscovery::CalDavDiscovery(CalDavClient *client, QObject *parent)
 
 bool CalDavDiscovery::isFollowableHref(const QUrl &origin, const QUrl &target)
 {
-    if (!target.isValid() || target.host().isEmpty())
-        return false;
-    if (target.scheme() == u"https")
-        return true;
-    if (target.scheme() != u"http")
-        return false;
-    const int defaultPort = origin.scheme() == u"https" ? 443 : 80;
-    return origin.scheme() == target.scheme() && origin.host().compare(target.host(), Qt::CaseInsensitive) == 0
-        && origin.port(defaultPort) == target.port(defaultPort);
+    return CalDavClient::isFollowableRedirect(origin, target);
 }
 
 void CalDavDiscovery::discover(const QUrl &url)
@@ -155,8 +147,10 @@ void CalDavDiscovery::onCalendarsReply(int status, const QByteArray &body, const
     }
     QList<CalDavParse::DiscoveredCalendar> calendars;
     const QList<CalDavParse::DiscoveredCalendar> listed = CalDavParse::parseCalendars(body, m_originUrl);
-    for (const CalDavParse::DiscoveredCalendar &calendar : listed) {
-        if (isFollowableHref(m_originUrl, QUrl(calendar.href)))
+    for (CalDavParse::DiscoveredCalendar calendar : listed) {
+        const QUrl href(calendar.href);
+        calendar.onAccountHost = isFollowableHref(m_originUrl, href);
+        if (calendar.onAccountHost || (href.scheme() == u"https" && !href.host().isEmpty()))
             calendars.append(calendar);
     }
     if (calendars.isEmpty()) {

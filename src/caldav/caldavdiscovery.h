@@ -32,7 +32,9 @@ public:
     void discover(const QUrl &url);
 
     // Whether discovery may follow `target` (a principal, home set or calendar) named by a
-    // server at `origin`: http(s) only, and another host only over https.
+    // server at `origin`, sending it the password: the same scheme, host and port, or http to
+    // https on the same host. Calendars listed on another host (https only) are reported with
+    // `onAccountHost` false and never asked here; adding them is the user's choice.
     static bool isFollowableHref(const QUrl &origin, const QUrl &target);
 
 signals:

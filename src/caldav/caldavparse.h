@@ -29,6 +29,7 @@ struct DiscoveredCalendar
     QString ctag;
     QString syncToken;
     QStringList components; // "VEVENT", "VTODO", ...; ["VEVENT"] when the server lists none
+    bool onAccountHost = true; // false: on another scheme, host or port than the address typed
 };
 
 // One calendar object resource of a REPORT reply.

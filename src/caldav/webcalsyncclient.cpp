@@ -3,6 +3,7 @@
 #include "model/icalreader.h"
 #include "storage/eventrepository.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
@@ -12,6 +13,7 @@
 #include <QUuid>
 
 #include <memory>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcWebcal, "velmora.caldav.webcal")
 
@@ -44,6 +46,99 @@ bool isWholeCalendar(QStringView text)
     text = text.trimmed();
     return text.startsWith(u"BEGIN:VCALENDAR", Qt::CaseInsensitive)
         && text.endsWith(u"END:VCALENDAR", Qt::CaseInsensitive);
+}
+
+// A property's value on one unfolded line ("NAME;PARAMS:value"), when the line is that property.
+std::optional<QString> propertyValue(const QString &line, QLatin1StringView name)
+{
+    if (!line.startsWith(name, Qt::CaseInsensitive) || line.size() <= name.size())
+        return std::nullopt;
+    const QChar next = line.at(name.size());
+    if (next != u':' && next != u';')
+        return std::nullopt;
+    const qsizetype colon = line.indexOf(u':', name.size());
+    return colon < 0 ? QString() : line.mid(colon + 1);
+}
+
+// The feed with a UID for every top-level VEVENT that has none, made from its contents (its
+// start, its summary and its place among events with the same two), so that it keeps its
+// identity and its row from one refresh to the next.
+QString withDerivedUids(const QString &text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QStringList output;
+    output.reserve(lines.size());
+    QHash<QString, int> seen;
+    qsizetype beginAt = -1;
+    int depth = 0;
+    bool hasUid = false;
+    QString start;
+    QString summary;
+    QString current;  // the unfolded line being read
+    const auto takeProperty = [&](const QString &line) {
+        if (depth != 0)
+            return;
+        if (propertyValue(line, QLatin1StringView("UID")))
+            hasUid = true;
+        else if (const std::optional<QString> value = propertyValue(line, QLatin1StringView("DTSTART")))
+            start = *value;
+        else if (const std::optional<QString> value = propertyValue(line, QLatin1StringView("SUMMARY")))
+            summary = *value;
+    };
+    for (const QString &raw : lines) {
+        const QString line = raw.endsWith(u'\r') ? raw.chopped(1) : raw;
+        const bool continuation = line.startsWith(u' ') || line.startsWith(u'\t');
+        if (beginAt >= 0 && continuation) {
+            current += line.mid(1);
+            output.append(raw);
+            continue;
+        }
+        if (beginAt >= 0 && !current.isEmpty())
+            takeProperty(current);
+        current.clear();
+        if (beginAt < 0) {
+            if (line.compare(QLatin1StringView("BEGIN:VEVENT"), Qt::CaseInsensitive) == 0) {
+                beginAt = output.size();
+                depth = 0;
+                hasUid = false;
+                start.clear();
+                summary.clear();
+            }
+            output.append(raw);
+            continue;
+        }
+        if (line.compare(QLatin1StringView("END:VEVENT"), Qt::CaseInsensitive) == 0 && depth == 0) {
+            if (!hasUid) {
+                const QString contents = start + u'\n' + summary;
+                const int position = seen[contents]++;
+                const QByteArray digest = QCryptographicHash::hash((contents + u'\n' + QString::number(position)).toUtf8(),
+                                                                   QCryptographicHash::Sha256);
+                output.insert(beginAt + 1, QStringLiteral("UID:feed-") + QString::fromLatin1(digest.toHex().left(32))
+                                               + (raw.endsWith(u'\r') ? QStringLiteral("\r") : QString()));
+            }
+            beginAt = -1;
+        } else if (line.startsWith(QLatin1StringView("BEGIN:"), Qt::CaseInsensitive)) {
+            ++depth;
+        } else if (line.startsWith(QLatin1StringView("END:"), Qt::CaseInsensitive)) {
+            --depth;
+        } else {
+            current = line;
+        }
+        output.append(raw);
+    }
+    return output.join(QLatin1Char('\n'));
+}
+
+// A network error text with the address in it shown without its user name and password.
+QString withoutUserInfo(QString text, const QUrl &url)
+{
+    if (url.userInfo().isEmpty())
+        return text;
+    for (const QUrl::ComponentFormattingOption format : {QUrl::PrettyDecoded, QUrl::FullyEncoded, QUrl::FullyDecoded}) {
+        text.replace(url.toString(format), url.toString(QUrl::FormattingOptions(QUrl::RemoveUserInfo) | format));
+        text.replace(url.userInfo(format) + u'@', QString());
+    }
+    return text;
 }
 
 } // namespace
@@ -150,7 +245,8 @@ void SyncClient::handleReply(QNetworkReply *reply, Fetch &fetch)
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
-        emit calendarSyncFailed(calendarId, tr("Subscription fetch failed (%1): %2").arg(QString::number(status), reply->errorString()));
+        emit calendarSyncFailed(calendarId, tr("Subscription fetch failed (%1): %2")
+                                                .arg(QString::number(status), withoutUserInfo(reply->errorString(), reply->url())));
         return;
     }
     if (status < 200 || status > 299) {
@@ -182,7 +278,7 @@ void SyncClient::handleReply(QNetworkReply *reply, Fetch &fetch)
 
 void SyncClient::apply(const QString &calendarId, const QString &icsText)
 {
-    QList<Event> feedEvents = parseIcsEvents(icsText);
+    QList<Event> feedEvents = parseIcsEvents(withDerivedUids(icsText));
 
     QHash<SeriesKey, StoredRow> stored;
     const QList<EventRepository::StoredCopy> rows = m_events->getStoredCopies(calendarId);

@@ -3,6 +3,7 @@
 #include "dialogs/caldavaccess.h"
 #include "dialogs/caldavconnectiondialog.h"
 #include "dialogs/dialogmessages.h"
+#include "views/formsport.h"
 
 #include "account/credentialmanagertokenstore.h"
 #include "app/appstate.h"
@@ -12,15 +13,41 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHostAddress>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
+
+// A typed server address as it is reached: "https://" when no scheme was typed.
+QUrl addressWithScheme(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return QUrl(trimmed.contains(QLatin1StringView("://")) ? trimmed : QStringLiteral("https://") + trimmed,
+                QUrl::TolerantMode);
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    const int defaultPort = a.scheme() == u"http" ? 80 : 443;
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+        && a.port(defaultPort) == b.port(defaultPort);
+}
+
+bool isLoopbackHost(const QString &host)
+{
+    if (host.compare(u"localhost", Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
 
 struct ProviderInfo
 {
@@ -185,12 +212,47 @@ void AccountFormDialog::save()
     Account copy = m_account;
     copy.name = name;
     copy.syncIntervalMinutes = intervalBox->currentData().toInt();
+    QString password = isCalDavFamily ? passwordEdit->text() : QString();
+    bool plainHttpConfirmed = false;
     if (isCalDavFamily) {
-        const QString server = serverEdit->text().trimmed();
-        const QString user = userEdit->text().trimmed();
+        QString server = serverEdit->text().trimmed();
+        QString user = userEdit->text().trimmed();
+        // A user name or password typed into the address goes to its own field: the password
+        // into the credential store, never into the stored address.
+        QUrl address(server, QUrl::TolerantMode);
+        if (!address.userInfo().isEmpty()) {
+            if (!address.userName().isEmpty())
+                user = address.userName(QUrl::FullyDecoded);
+            if (!address.password().isEmpty())
+                password = address.password(QUrl::FullyDecoded);
+            address.setUserInfo(QString());
+            server = address.toString();
+            serverEdit->setText(server);
+            userEdit->setText(user);
+        }
         if (server.isEmpty() || user.isEmpty()) {
             DialogMessages::warning(this, tr("Missing field"), tr("Server URL and username are required."));
             return;
+        }
+        // The yes to plain http was given for one host: another address asks again.
+        const QUrl before = addressWithScheme(m_account.serverUrl);
+        const QUrl after = addressWithScheme(server);
+        if (!sameOrigin(before, after)) {
+            if (after.scheme() == u"http" && !isLoopbackHost(after.host())) {
+                const auto answer = askQuestion(
+                    this, QCoreApplication::translate("CalDavConnectionDialog", "Unencrypted connection"),
+                    QCoreApplication::translate("CalDavConnectionDialog",
+                                                "This server does not use encryption. Your password and calendar data "
+                                                "would travel over the network readable by anyone on the way. Connect "
+                                                "anyway?"));
+                if (answer != QMessageBox::Yes) {
+                    serverEdit->setFocus();
+                    return;
+                }
+                plainHttpConfirmed = true;
+            }
+            if (plainHttpBox)
+                plainHttpBox->setChecked(plainHttpConfirmed);
         }
         copy.serverUrl = server;
         copy.username = user;
@@ -201,12 +263,16 @@ void AccountFormDialog::save()
         return;
     }
     if (isCalDavFamily) {
-        if (!passwordEdit->text().isEmpty()) {
+        if (!password.isEmpty()) {
             if (const auto store = VelAccount::CredentialManagerTokenStore::make(applicationId()))
-                store->save(CalDavAccess::passwordKey(copy.id), passwordEdit->text());
+                store->save(CalDavAccess::passwordKey(copy.id), password);
         }
-        if (plainHttpBox && !plainHttpBox->isChecked())
-            m_state->preferences->remove(CalDavConnectionDialog::plainHttpKey(copy.id));
+        const QString plainKey = CalDavConnectionDialog::plainHttpKey(copy.id);
+        if (plainHttpConfirmed)
+            m_state->preferences->setBool(plainKey, true);
+        else if ((plainHttpBox && !plainHttpBox->isChecked())
+                 || !sameOrigin(addressWithScheme(m_account.serverUrl), addressWithScheme(copy.serverUrl)))
+            m_state->preferences->remove(plainKey);
     }
     accept();
 }

@@ -212,9 +212,13 @@ void CalDavConnectionDialog::onDiscoveryCompleted(const QList<CalDavParse::Disco
     discovered = calendars;
     calendarList->clear();
     for (const CalDavParse::DiscoveredCalendar &calendar : calendars) {
-        auto *item = new QListWidgetItem(calendar.displayName, calendarList);
+        // A calendar on another host is named with its host and left unticked.
+        const QString label = calendar.onAccountHost
+            ? calendar.displayName
+            : tr("%1 (on %2)").arg(calendar.displayName, QUrl(calendar.href).host());
+        auto *item = new QListWidgetItem(label, calendarList);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
+        item->setCheckState(calendar.onAccountHost ? Qt::Checked : Qt::Unchecked);
         item->setToolTip(calendar.href);
     }
     okButton->setEnabled(!calendars.isEmpty());
@@ -261,6 +265,20 @@ void CalDavConnectionDialog::addCalendars()
     if (ticked.isEmpty()) {
         DialogMessages::warning(this, tr("Pick at least one"), tr("Select one or more calendars to add."));
         return;
+    }
+    QStringList otherHosts;
+    for (const CalDavParse::DiscoveredCalendar &calendar : std::as_const(ticked)) {
+        const QString host = QUrl(calendar.href).host();
+        if (!calendar.onAccountHost && !otherHosts.contains(host))
+            otherHosts.append(host);
+    }
+    if (!otherHosts.isEmpty()) {
+        const auto answer = askQuestion(this, tr("Calendars on another server"),
+                                        tr("Some of the chosen calendars are on %1, not on the server you entered. "
+                                           "Your password will be sent there too. Add them?")
+                                            .arg(otherHosts.join(QStringLiteral(", "))));
+        if (answer != QMessageBox::Yes)
+            return;
     }
 
     const QString serverUrl = urlEdit->text().trimmed();

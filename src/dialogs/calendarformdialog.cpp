@@ -6,6 +6,8 @@
 #include "app/appstate.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavparse.h"
+#include "caldav/objectlocation.h"
+#include "cloudsync/calendaridentity.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
 
@@ -327,6 +329,8 @@ void CalendarFormDialog::runCalDavCreate(const QString &name)
             calendar.id = newId();
             calendar.accountId = m_account.id;
             calendar.url = url.toString();
+            // The same key an imported calendar of this address gets, so the cloud sync knows it.
+            calendar.canonicalKey = canonicalCalendarKey(m_account.type, calendar.url).value_or(QString());
             calendar.name = name;
             calendar.color = color;
             calendar.isDefault = m_state->calendars->getAll().isEmpty();
@@ -421,7 +425,8 @@ void CalendarFormDialog::runTaskSupportProbe(const QString &name)
     // server that the user trusted would fail the probe.
     CalDavClient *client = startClient(*account, CalDavAccess::loadPassword(account->id));
     const QString probeName = QStringLiteral("vel-task-probe-") + newId();
-    const QUrl probeUrl = QUrl(m_calendar.url).resolved(QUrl(probeName + QStringLiteral(".ics")));
+    // Inside the collection whether or not its stored address ends in "/".
+    const QUrl probeUrl = newObjectLocation(QUrl(m_calendar.url, QUrl::TolerantMode), probeName).url;
     const QStringList lines = {QStringLiteral("BEGIN:VCALENDAR"),
                                QStringLiteral("VERSION:2.0"),
                                QStringLiteral("PRODID:-//Velmora//probe//EN"),

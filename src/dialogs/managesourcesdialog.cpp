@@ -655,7 +655,13 @@ void ManageSourcesDialog::refreshCalendars(const QString &accountId)
     connect(discovery, &CalDavDiscovery::completed, this,
             [this, finish, id = account->id](const QList<CalDavParse::DiscoveredCalendar> &calendars) {
                 finish();
-                const int added = importDiscoveredCalendars(m_state, id, calendars);
+                // A calendar on another host is added only from the connection dialog, with a yes.
+                QList<CalDavParse::DiscoveredCalendar> onAccountHost;
+                for (const CalDavParse::DiscoveredCalendar &calendar : calendars) {
+                    if (calendar.onAccountHost)
+                        onAccountHost.append(calendar);
+                }
+                const int added = importDiscoveredCalendars(m_state, id, onAccountHost);
                 if (added <= 0) {
                     DialogMessages::information(this, tr("Refresh complete"), tr("No new calendars found."));
                     return;
@@ -732,6 +738,14 @@ void ManageSourcesDialog::deleteCalendarOnServer(const QString &calendarId)
     const auto account = calendar ? m_state->accounts->getById(calendar->accountId) : std::nullopt;
     if (!calendar || !account)
         return;
+    // The password goes only to the account's own host: a calendar elsewhere is removed here only.
+    const QString typed = account->serverUrl.contains(QLatin1StringView("://"))
+        ? account->serverUrl
+        : QStringLiteral("https://") + account->serverUrl;
+    if (!CalDavClient::isFollowableRedirect(QUrl(typed, QUrl::TolerantMode), QUrl(calendar->url, QUrl::TolerantMode))) {
+        deleteCalendarLocally(calendarId);
+        return;
+    }
     CalDavClient *client =
         CalDavAccess::makeClient(m_state, *account, CalDavAccess::loadPassword(account->id), this);
     client->deleteResource(QUrl(calendar->url), [this, client, calendarId, accountId = account->id,

@@ -175,8 +175,9 @@ private slots:
         QCOMPARE(ended.sequence, 5);
         QCOMPARE(ended.syncStatus, QStringLiteral("pending"));
         QCOMPARE(ended.startTime, series.startTime);
-        QVERIFY(ended.rawIcalendar.contains(QStringLiteral("UNTIL=20260304T075959Z")));
-        QVERIFY(ended.rawIcalendar.contains(QStringLiteral("SEQUENCE:5")));
+        // The series is on a server: its text stays the one of the last sync, which the push
+        // brings up to date from the record.
+        QCOMPARE(ended.rawIcalendar, series.rawIcalendar);
 
         const QList<Event> rows = rowsOf(state->events);
         QCOMPARE(rows.size(), 2);
@@ -249,8 +250,7 @@ private slots:
             QCOMPARE(*shifted.endTime, series.endTime->addSecs(expectedEndShift * 60));
         QCOMPARE(shifted.sequence, series.sequence + 1);
         QCOMPARE(shifted.syncStatus, QStringLiteral("pending"));
-        const QString dtstart = QStringLiteral("DTSTART:") + shifted.startTime.toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'");
-        QVERIFY2(shifted.rawIcalendar.contains(dtstart), qPrintable(shifted.rawIcalendar));
+        QCOMPARE(shifted.rawIcalendar, series.rawIcalendar);  // the text of the last sync
         // The occurrence deleted before the change stays deleted after it.
         const QList<QDateTime> starts = occurrenceStarts(rowsOf(state->events), QDate(2026, 3, 2), 3);
         QCOMPARE(starts.size(), 2);

@@ -79,6 +79,7 @@ private slots:
     void unreachableServer();
     void redirectElsewhereIsNamed();
     void hrefsOfOtherHosts();
+    void passwordStaysWithTheAccountHost();
     void followableHrefs_data();
     void followableHrefs();
     void secondRunReplacesTheFirst();
@@ -304,13 +305,41 @@ void TestCalDavDiscovery::hrefsOfOtherHosts()
     QCOMPARE(server.requestedPaths(), (QStringList{"/.well-known/caldav", "/", "/p/", "/home/"}));
 }
 
+// Over https too, a principal or home set on another host is not asked (it would get the
+// password); a calendar listed there is reported as not on the account's host.
+void TestCalDavDiscovery::passwordStaysWithTheAccountHost()
+{
+    LocalHttpServer::trustTestCertificate();
+    LocalHttpServer server;
+    LocalHttpServer other;
+    server.useTls();
+    other.useTls();
+    QVERIFY(server.listen());
+    QVERIFY(other.listen());
+    const QByteArray elsewhere = other.url(QStringLiteral("/")).toEncoded();
+    server.addResponse("PROPFIND", QStringLiteral("/.well-known/caldav"), principalReply(elsewhere + "p/"));
+    server.addResponse("PROPFIND", QStringLiteral("/"), principalReply("/p/"));
+    server.addResponse("PROPFIND", QStringLiteral("/p/"), homeSetReply(elsewhere + "home/"));
+    server.addResponse("PROPFIND", QStringLiteral("/p/"),
+                       calendarsReply(calendarEntry(elsewhere + "home/c/", "Elsewhere") + calendarEntry("/p/ok/", "OK")));
+    Run run;
+    run.discovery.discover(server.url(QStringLiteral("/")));
+    QVERIFY(run.finish());
+    QCOMPARE(other.requests().size(), 0);
+    QCOMPARE(run.calendars().size(), 2);
+    QVERIFY(!run.calendars().at(0).onAccountHost);
+    QVERIFY(run.calendars().at(1).onAccountHost);
+}
+
 void TestCalDavDiscovery::followableHrefs_data()
 {
     QTest::addColumn<QString>("origin");
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("followable");
     QTest::newRow("same origin https") << "https://dav.example.org" << "https://dav.example.org/p/" << true;
-    QTest::newRow("other host https") << "https://dav.example.org" << "https://p01.example.net/p/" << true;
+    QTest::newRow("other host https") << "https://dav.example.org" << "https://p01.example.net/p/" << false;
+    QTest::newRow("other port https") << "https://dav.example.org" << "https://dav.example.org:8443/p/" << false;
+    QTest::newRow("http to https, same host") << "http://dav.example.org" << "https://dav.example.org/p/" << true;
     QTest::newRow("same origin http") << "http://127.0.0.1:5232" << "http://127.0.0.1:5232/p/" << true;
     QTest::newRow("other host http") << "http://127.0.0.1:5232" << "http://evil.example.net/p/" << false;
     QTest::newRow("other port http") << "http://127.0.0.1:5232" << "http://127.0.0.1:80/p/" << false;

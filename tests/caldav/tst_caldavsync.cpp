@@ -303,6 +303,67 @@ private slots:
         QCOMPARE(m_events->getById(master.id)->syncStatus, QStringLiteral("synced"));
     }
 
+    // Fake: a series with many changed instances is stored in about twice its size (the master
+    // keeps the resource, each instance its own VEVENT, which is what a reader of one row needs),
+    // and an edit of one instance goes back with every VEVENT and property of the resource.
+    void largeSeriesIsStoredLinearly()
+    {
+        constexpr int overrides = 300;
+        QByteArray data = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:VTIMEZONE\r\nTZID:Test/Zone\r\n"
+                          "BEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\n"
+                          "END:STANDARD\r\nEND:VTIMEZONE\r\nBEGIN:VEVENT\r\nUID:big\r\nDTSTAMP:20260101T000000Z\r\n"
+                          "DTSTART:20260105T090000Z\r\nDTEND:20260105T100000Z\r\nRRULE:FREQ=DAILY\r\nSUMMARY:Daily\r\n"
+                          "X-SERIES-NOTE:kept\r\nEND:VEVENT\r\n";
+        for (int i = 1; i <= overrides; ++i) {
+            const QByteArray day = QDate(2026, 1, 5).addDays(i).toString(QStringLiteral("yyyyMMdd")).toLatin1();
+            data += "BEGIN:VEVENT\r\nUID:big\r\nDTSTAMP:20260101T000000Z\r\nRECURRENCE-ID:" + day + "T090000Z\r\nDTSTART:"
+                + day + "T110000Z\r\nDTEND:" + day + "T120000Z\r\nSUMMARY:Daily " + QByteArray::number(i)
+                + "\r\nX-INSTANCE-NOTE:" + QByteArray::number(i)
+                + "\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT5M\r\nDESCRIPTION:x\r\nEND:VALARM\r\nEND:VEVENT\r\n";
+        }
+        data += "END:VCALENDAR\r\n";
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        const Calendar calendar = addCalendar(QStringLiteral("cal"), server.url(QStringLiteral("/cal/")).toString());
+        server.addResponse("PROPFIND", QStringLiteral("/cal/"), reply(207, ctagReply("c1")));
+        server.addResponse("REPORT", QStringLiteral("/cal/"), reply(207, multistatus(objectResponse("/cal/big.ics", "1", data))));
+        server.addResponse("PUT", QStringLiteral("/cal/big.ics"), reply(204, QByteArray(), {{"ETag", "\"2\""}}));
+
+        const auto storedSize = [&] {
+            qsizetype size = 0;
+            for (const Event &event : m_events->getForCalendar(calendar.id)) {
+                size += event.rawIcalendar.toUtf8().size();
+                // Each row's text leads with its own event.
+                const QList<Event> own = parseIcsEvents(event.rawIcalendar);
+                if (own.isEmpty() || own.first().recurrenceId != event.recurrenceId)
+                    return qsizetype(-1);
+            }
+            return size;
+        };
+        QVERIFY(sync(calendar).completed);
+        QCOMPARE(m_events->getForCalendar(calendar.id).size(), overrides + 1);
+        qsizetype size = storedSize();
+        QVERIFY2(size > 0 && size <= 3 * data.size(), qPrintable(QString::number(size)));
+
+        Event instance = *m_events->getById(
+            m_events->getByUidAndRecurrenceId(QStringLiteral("big"), calendar.id, QStringLiteral("20260110T090000Z"))->id);
+        instance.title = QStringLiteral("Moved here");
+        instance.syncStatus = QStringLiteral("pending");
+        instance.lastModified = QDateTime::currentDateTimeUtc();
+        QVERIFY(m_events->update(instance));
+        QVERIFY(sync(*m_calendars->getById(calendar.id)).completed);
+        const QByteArray sent = server.requests().last().body;
+        QCOMPARE(sent.count("BEGIN:VEVENT"), overrides + 1);
+        QCOMPARE(sent.count("BEGIN:VALARM"), overrides);
+        QCOMPARE(sent.count("X-INSTANCE-NOTE:"), overrides);
+        QVERIFY(sent.contains("X-SERIES-NOTE:kept"));
+        QVERIFY(sent.contains("TZID:Test/Zone"));
+        QVERIFY(sent.contains("SUMMARY:Moved here"));
+        size = storedSize();
+        QVERIFY2(size > 0 && size <= 3 * data.size(), qPrintable(QString::number(size)));
+        QCOMPARE(m_events->getById(instance.id)->syncStatus, QStringLiteral("synced"));
+    }
+
     // Radicale: rows as a recurring edit writes them (one moved instance; a series ended with
     // a new one after it; a whole series moved) go out as one resource per series with the
     // instance inside, and a full pull afterwards leaves every row as it was.

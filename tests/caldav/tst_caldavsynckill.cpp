@@ -225,7 +225,7 @@ private:
             return row;
         };
         // A new event, an edit and a deletion of server events known from an earlier sync
-        // (their ETags long outdated), and a new series with one moved instance.
+        // (their ETags outdated), and a new series with one moved instance.
         QVERIFY(m_events->insert(event(QStringLiteral("new-1"), QStringLiteral("new-1@test"), QStringLiteral("New here"))));
         Event edited = event(QStringLiteral("edit-1"), QStringLiteral("e1"), QStringLiteral("Edited here"));
         edited.href = QStringLiteral("/alice/home/e1.ics");
@@ -234,6 +234,9 @@ private:
         Event deleted = event(QStringLiteral("delete-2"), QStringLiteral("e2"), QStringLiteral("Server 2"));
         deleted.href = QStringLiteral("/alice/home/e2.ics");
         deleted.etag = QStringLiteral("outdated");
+        // Unchanged on the server since (its text of the last sync is the server's): the
+        // deletion goes out. A server change would bring the event back instead.
+        deleted.rawIcalendar = QString::fromUtf8(vevent("e2", "Server 2"));
         deleted.syncStatus = QStringLiteral("synced");
         QVERIFY(m_events->insert(deleted));
         QVERIFY(m_events->remove(deleted.id));

@@ -303,6 +303,49 @@ private slots:
         QCOMPARE(titlesOf(occurrences).count(QStringLiteral("Standup moved")), 1);
     }
 
+    // A feed whose events carry no UID keeps every one of them, with the same rows across
+    // refreshes; two events alike in start and summary are still two.
+    void eventsWithoutUidKeepTheirRows()
+    {
+        QByteArray events;
+        for (int i = 0; i < 100; ++i) {
+            QByteArray event = vevent(QStringLiteral("x"), QStringLiteral("Match %1").arg(i / 2),
+                                      QStringLiteral("202502%1T180000Z").arg(10 + i / 10));
+            events += event.replace("UID:x\r\n", "");
+        }
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        server.setResponse(QStringLiteral("/x.ics"), 200, calendar(events));
+        const QString url = server.url(QStringLiteral("/x.ics")).toString();
+
+        QVERIFY(sync(url).completed);
+        QStringList ids;
+        for (const Event &event : m_events->getForCalendar(calendarId))
+            ids.append(event.id);
+        QCOMPARE(ids.size(), 100);
+        ids.sort();
+        QCOMPARE(sync(url).eventCount, 100);
+        QStringList again;
+        for (const Event &event : m_events->getForCalendar(calendarId))
+            again.append(event.id);
+        again.sort();
+        QCOMPARE(again, ids);
+    }
+
+    // A failure names the feed without the user name and password typed into its address.
+    void failureTextHidesCredentials()
+    {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        QUrl url = server.url(QStringLiteral("/missing.ics"));
+        url.setUserInfo(QStringLiteral("me:feedtoken123"));
+        const Outcome outcome = sync(url.toString());
+        QVERIFY(!outcome.completed);
+        QVERIFY(!outcome.reason.isEmpty());
+        QVERIFY2(!outcome.reason.contains(QLatin1StringView("feedtoken123")), qPrintable(outcome.reason));
+        QVERIFY2(!outcome.reason.contains(QLatin1StringView("me:")), qPrintable(outcome.reason));
+    }
+
     void refreshMirrorsChangesAndLeavesUnchangedRowsAlone()
     {
         LocalHttpServer server;

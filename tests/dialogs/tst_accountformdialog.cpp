@@ -10,6 +10,7 @@
 #include "storage/accountrepository.h"
 #include "storage/preferencesrepository.h"
 #include "support/testmain.h"
+#include "views/formsport.h"
 #include "../app/statefixture.h"
 
 #include <QCheckBox>
@@ -223,6 +224,44 @@ private slots:
         box->setChecked(false);
         save(dialog);
         QVERIFY(!state->preferences->getBool(key, false));
+    }
+
+    // The yes to plain http belongs to the host it was given for: another address asks again
+    // (no keeps everything as it was). Credentials typed into the address go to their fields.
+    void anotherAddressAsksAgain()
+    {
+        Account account = stored(QStringLiteral("caldav"));
+        account.serverUrl = QStringLiteral("http://192.0.2.1/dav/");
+        QVERIFY(state->accounts->update(account));
+        const QString key = CalDavConnectionDialog::plainHttpKey(account.id);
+        state->preferences->setBool(key, true);
+        QStringList questions;
+        QMessageBox::StandardButton answer = QMessageBox::No;
+        formsPort().question = [&](QWidget *, const QString &title, const QString &, QMessageBox::StandardButtons,
+                                   QMessageBox::StandardButton) {
+            questions << title;
+            return answer;
+        };
+        {
+            AccountFormDialog dialog(state, account, nullptr);
+            edit(dialog, 1)->setText(QStringLiteral("http://192.0.2.2/dav/"));
+            save(dialog);
+            QCOMPARE(questions, QStringList({QStringLiteral("Unencrypted connection")}));
+            QCOMPARE(state->accounts->getById("acc")->serverUrl, account.serverUrl);
+            QVERIFY(state->preferences->getBool(key, false));
+        }
+        {
+            AccountFormDialog dialog(state, account, nullptr);
+            edit(dialog, 1)->setText(QStringLiteral("https://me:s3cret@dav.example.invalid/dav/"));
+            save(dialog);
+            QCOMPARE(questions.size(), 1);  // https needs no yes
+            const Account saved = *state->accounts->getById("acc");
+            QCOMPARE(saved.serverUrl, QStringLiteral("https://dav.example.invalid/dav/"));
+            QCOMPARE(saved.username, QStringLiteral("me"));
+            QCOMPARE(password(), std::optional<QString>(QStringLiteral("s3cret")));
+            QVERIFY(!state->preferences->getBool(key, false));
+        }
+        formsPort().question = {};
     }
 
     void welcomeButtons()

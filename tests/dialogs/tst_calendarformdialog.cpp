@@ -2,6 +2,7 @@
 #include "account/inmemorytokenstore.h"
 #include "app/appstate.h"
 #include "app/paths.h"
+#include "cloudsync/calendaridentity.h"
 #include "dialogs/calendarformdialog.h"
 #include "dialogs/dialogmessages.h"
 #include "dialogs/managesourcesdialog.h"
@@ -366,6 +367,9 @@ private slots:
         Calendar created = calendars.first();
         const QString path = QUrl(created.url).path();
         QVERIFY2(path.startsWith(QStringLiteral("/alice/")) && path.endsWith(u'/') && path.size() > 40, qPrintable(path));
+        // The key an import of the same calendar gives it.
+        QVERIFY(!created.canonicalKey.isEmpty());
+        QCOMPARE(created.canonicalKey, canonicalCalendarKey(QStringLiteral("caldav"), created.url).value_or(QString()));
         QUrl homeSet = serverUrl;
         homeSet.setPath(QStringLiteral("/alice/"));
         QCOMPARE(state->accounts->getById("acc")->calendarHomeSet, homeSet.toString());

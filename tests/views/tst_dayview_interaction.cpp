@@ -218,8 +218,9 @@ private slots:
                  QString::number(hourHeight));
     }
 
-    // A move is written as a pending change with the new times in its text; its undo is a new
-    // pending change over the row as the sync left it.
+    // A move is written as a pending change with the new times (the text stays the one of the
+    // last sync, which the push brings up to date); its undo is a new pending change over the
+    // row as the sync left it.
     void moveAndUndoReachTheServer()
     {
         Event talk = storedEvent(QStringLiteral("talk"), at(9), at(10));
@@ -231,8 +232,7 @@ private slots:
         QCOMPARE(moved.startTime, at(9, 45));
         QCOMPARE(moved.endTime, at(10, 45));
         QCOMPARE(moved.syncStatus, QStringLiteral("pending"));
-        QVERIFY(moved.rawIcalendar.contains(QStringLiteral("DTSTART:20260310T094500Z")));
-        QVERIFY(moved.rawIcalendar.contains(QStringLiteral("DTEND:20260310T104500Z")));
+        QCOMPARE(moved.rawIcalendar, talk.rawIcalendar);
 
         // The push went through meanwhile.
         QVERIFY(state->events->markSynced(talk.id, QStringLiteral("/cal/talk.ics"), QStringLiteral("\"2\"")));
