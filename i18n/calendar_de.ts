@@ -423,6 +423,10 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
             <numerusform>Der Server hat nicht innerhalb von %n Sekunden geantwortet.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The server sent an unusable ETag.</source>
+        <translation>Der Server hat ein unbrauchbares ETag gesendet.</translation>
+    </message>
 </context>
 <context>
     <name>CalDavConnectionDialog</name>
@@ -541,6 +545,18 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
         <source>Could not save the account.</source>
         <translation>Das Konto konnte nicht gespeichert werden.</translation>
     </message>
+    <message>
+        <source>%1 (on %2)</source>
+        <translation>%1 (auf %2)</translation>
+    </message>
+    <message>
+        <source>Calendars on another server</source>
+        <translation>Kalender auf einem anderen Server</translation>
+    </message>
+    <message>
+        <source>Some of the chosen calendars are on %1, not on the server you entered. Your password will be sent there too. Add them?</source>
+        <translation>Einige der gewählten Kalender liegen auf %1, nicht auf dem eingegebenen Server. Ihr Passwort wird auch dorthin gesendet. Hinzufügen?</translation>
+    </message>
 </context>
 <context>
     <name>CalDavDiscovery</name>
@@ -620,10 +636,6 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
         <translation>Netzwerkfehler beim Abrufen der Aufgaben: %1</translation>
     </message>
     <message>
-        <source>Task push error: %1</source>
-        <translation>Fehler beim Senden der Aufgabe: %1</translation>
-    </message>
-    <message>
         <source>&quot;%1&quot; was moved to your local task list: this calendar does not accept tasks. Task support has been turned off for it.</source>
         <translation>„%1“ wurde in Ihre lokale Aufgabenliste verschoben: Dieser Kalender nimmt keine Aufgaben an. Die Aufgabenunterstützung wurde für ihn ausgeschaltet.</translation>
     </message>
@@ -632,12 +644,37 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
         <translation>„%1“ wurde abgelehnt: Dieser Kalender nimmt keine Aufgaben an. Die Aufgabenunterstützung wurde für ihn ausgeschaltet.</translation>
     </message>
     <message>
-        <source>Server returned HTTP %1 pushing task &quot;%2&quot;</source>
-        <translation>Der Server antwortete beim Senden der Aufgabe „%2“ mit HTTP %1</translation>
-    </message>
-    <message>
         <source>The server&apos;s certificate is not the one trusted for this account, so &quot;%1&quot; was not synced. Review the certificate in Calendar Accounts: choose &quot;Refresh calendars&quot; in the account&apos;s menu.</source>
         <translation>Das Zertifikat des Servers ist nicht das für dieses Konto vertrauenswürdige, daher wurde „%1“ nicht synchronisiert. Prüfen Sie das Zertifikat unter Kalenderkonten: Wählen Sie „Kalender aktualisieren“ im Menü des Kontos.</translation>
+    </message>
+    <message>
+        <source>1 change on the server was replaced by yours</source>
+        <translation>1 Änderung auf dem Server wurde durch Ihre ersetzt</translation>
+    </message>
+    <message>
+        <source>%1 changes on the server were replaced by yours</source>
+        <translation>%1 Änderungen auf dem Server wurden durch Ihre ersetzt</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n event(s) on the server could not be read; they were left as they were.</source>
+        <translation>
+            <numerusform>de</numerusform>
+            <numerusform>es</numerusform>
+            <numerusform>fr</numerusform>
+            <numerusform>ja</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed on the server, so it was not deleted.</source>
+        <translation>„%1“ wurde auf dem Server geändert und daher nicht gelöscht.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was deleted on the server; your changes put it back.</source>
+        <translation>„%1“ wurde auf dem Server gelöscht; Ihre Änderungen haben es wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not sent: %2</source>
+        <translation>„%1“ wurde nicht gesendet: %2</translation>
     </message>
 </context>
 <context>

@@ -423,6 +423,10 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
             <numerusform>El servidor no respondió en %n segundos.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The server sent an unusable ETag.</source>
+        <translation>El servidor envió un ETag inservible.</translation>
+    </message>
 </context>
 <context>
     <name>CalDavConnectionDialog</name>
@@ -541,6 +545,18 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <source>Could not save the account.</source>
         <translation>No se pudo guardar la cuenta.</translation>
     </message>
+    <message>
+        <source>%1 (on %2)</source>
+        <translation>%1 (en %2)</translation>
+    </message>
+    <message>
+        <source>Calendars on another server</source>
+        <translation>Calendarios en otro servidor</translation>
+    </message>
+    <message>
+        <source>Some of the chosen calendars are on %1, not on the server you entered. Your password will be sent there too. Add them?</source>
+        <translation>Algunos de los calendarios elegidos están en %1, no en el servidor que introdujo. Su contraseña también se enviará allí. ¿Añadirlos?</translation>
+    </message>
 </context>
 <context>
     <name>CalDavDiscovery</name>
@@ -620,10 +636,6 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <translation>Error de red al recibir las tareas: %1</translation>
     </message>
     <message>
-        <source>Task push error: %1</source>
-        <translation>Error al enviar la tarea: %1</translation>
-    </message>
-    <message>
         <source>&quot;%1&quot; was moved to your local task list: this calendar does not accept tasks. Task support has been turned off for it.</source>
         <translation>«%1» se movió a su lista de tareas local: este calendario no acepta tareas. Se ha desactivado el uso de tareas en él.</translation>
     </message>
@@ -632,12 +644,37 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <translation>«%1» fue rechazada: este calendario no acepta tareas. Se ha desactivado el uso de tareas en él.</translation>
     </message>
     <message>
-        <source>Server returned HTTP %1 pushing task &quot;%2&quot;</source>
-        <translation>El servidor devolvió HTTP %1 al enviar la tarea «%2»</translation>
-    </message>
-    <message>
         <source>The server&apos;s certificate is not the one trusted for this account, so &quot;%1&quot; was not synced. Review the certificate in Calendar Accounts: choose &quot;Refresh calendars&quot; in the account&apos;s menu.</source>
         <translation>El certificado del servidor no es el de confianza para esta cuenta, así que «%1» no se sincronizó. Revise el certificado en Cuentas de calendario: elija «Actualizar calendarios» en el menú de la cuenta.</translation>
+    </message>
+    <message>
+        <source>1 change on the server was replaced by yours</source>
+        <translation>1 cambio en el servidor fue sustituido por el suyo</translation>
+    </message>
+    <message>
+        <source>%1 changes on the server were replaced by yours</source>
+        <translation>%1 cambios en el servidor fueron sustituidos por los suyos</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n event(s) on the server could not be read; they were left as they were.</source>
+        <translation>
+            <numerusform>de</numerusform>
+            <numerusform>es</numerusform>
+            <numerusform>fr</numerusform>
+            <numerusform>ja</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed on the server, so it was not deleted.</source>
+        <translation>«%1» se cambió en el servidor, así que no se eliminó.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was deleted on the server; your changes put it back.</source>
+        <translation>«%1» se eliminó en el servidor; sus cambios lo restauraron.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not sent: %2</source>
+        <translation>«%1» no se envió: %2</translation>
     </message>
 </context>
 <context>

@@ -423,6 +423,10 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
             <numerusform>Le serveur n’a pas répondu en %n secondes.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The server sent an unusable ETag.</source>
+        <translation>Le serveur a envoyé un ETag inutilisable.</translation>
+    </message>
 </context>
 <context>
     <name>CalDavConnectionDialog</name>
@@ -541,6 +545,18 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
         <source>Could not save the account.</source>
         <translation>Impossible d’enregistrer le compte.</translation>
     </message>
+    <message>
+        <source>%1 (on %2)</source>
+        <translation>%1 (sur %2)</translation>
+    </message>
+    <message>
+        <source>Calendars on another server</source>
+        <translation>Calendriers sur un autre serveur</translation>
+    </message>
+    <message>
+        <source>Some of the chosen calendars are on %1, not on the server you entered. Your password will be sent there too. Add them?</source>
+        <translation>Certains des calendriers choisis se trouvent sur %1 et non sur le serveur saisi. Votre mot de passe y sera aussi envoyé. Les ajouter ?</translation>
+    </message>
 </context>
 <context>
     <name>CalDavDiscovery</name>
@@ -620,10 +636,6 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
         <translation>Erreur réseau lors de la récupération des tâches : %1</translation>
     </message>
     <message>
-        <source>Task push error: %1</source>
-        <translation>Erreur d&apos;envoi de la tâche : %1</translation>
-    </message>
-    <message>
         <source>&quot;%1&quot; was moved to your local task list: this calendar does not accept tasks. Task support has been turned off for it.</source>
         <translation>« %1 » a été déplacée dans votre liste de tâches locale : ce calendrier n&apos;accepte pas les tâches. La prise en charge des tâches y a été désactivée.</translation>
     </message>
@@ -632,12 +644,37 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
         <translation>« %1 » a été refusée : ce calendrier n&apos;accepte pas les tâches. La prise en charge des tâches y a été désactivée.</translation>
     </message>
     <message>
-        <source>Server returned HTTP %1 pushing task &quot;%2&quot;</source>
-        <translation>Le serveur a répondu HTTP %1 à l&apos;envoi de la tâche « %2 »</translation>
-    </message>
-    <message>
         <source>The server&apos;s certificate is not the one trusted for this account, so &quot;%1&quot; was not synced. Review the certificate in Calendar Accounts: choose &quot;Refresh calendars&quot; in the account&apos;s menu.</source>
         <translation>Le certificat du serveur n&apos;est pas celui approuvé pour ce compte, « %1 » n&apos;a donc pas été synchronisé. Vérifiez le certificat dans Comptes de calendrier : choisissez « Actualiser les calendriers » dans le menu du compte.</translation>
+    </message>
+    <message>
+        <source>1 change on the server was replaced by yours</source>
+        <translation>1 modification sur le serveur a été remplacée par la vôtre</translation>
+    </message>
+    <message>
+        <source>%1 changes on the server were replaced by yours</source>
+        <translation>%1 modifications sur le serveur ont été remplacées par les vôtres</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n event(s) on the server could not be read; they were left as they were.</source>
+        <translation>
+            <numerusform>de</numerusform>
+            <numerusform>es</numerusform>
+            <numerusform>fr</numerusform>
+            <numerusform>ja</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed on the server, so it was not deleted.</source>
+        <translation>« %1 » a été modifié sur le serveur ; il n’a donc pas été supprimé.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was deleted on the server; your changes put it back.</source>
+        <translation>« %1 » a été supprimé sur le serveur ; vos modifications l’ont rétabli.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not sent: %2</source>
+        <translation>« %1 » n’a pas été envoyé : %2</translation>
     </message>
 </context>
 <context>

@@ -420,6 +420,10 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
             <numerusform>サーバーが %n 秒以内に応答しませんでした。</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The server sent an unusable ETag.</source>
+        <translation>サーバーが使用できない ETag を送信しました。</translation>
+    </message>
 </context>
 <context>
     <name>CalDavConnectionDialog</name>
@@ -537,6 +541,18 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <source>Could not save the account.</source>
         <translation>アカウントを保存できませんでした。</translation>
     </message>
+    <message>
+        <source>%1 (on %2)</source>
+        <translation>%1（%2 上）</translation>
+    </message>
+    <message>
+        <source>Calendars on another server</source>
+        <translation>別のサーバーにあるカレンダー</translation>
+    </message>
+    <message>
+        <source>Some of the chosen calendars are on %1, not on the server you entered. Your password will be sent there too. Add them?</source>
+        <translation>選択したカレンダーの一部は、入力したサーバーではなく %1 にあります。パスワードはそちらにも送信されます。追加しますか？</translation>
+    </message>
 </context>
 <context>
     <name>CalDavDiscovery</name>
@@ -616,10 +632,6 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <translation>タスクの取得中のネットワークエラー: %1</translation>
     </message>
     <message>
-        <source>Task push error: %1</source>
-        <translation>タスクの送信エラー: %1</translation>
-    </message>
-    <message>
         <source>&quot;%1&quot; was moved to your local task list: this calendar does not accept tasks. Task support has been turned off for it.</source>
         <translation>「%1」をローカルのタスク一覧に移動しました。このカレンダーはタスクを受け付けません。このカレンダーのタスク対応をオフにしました。</translation>
     </message>
@@ -628,12 +640,37 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <translation>「%1」は拒否されました。このカレンダーはタスクを受け付けません。このカレンダーのタスク対応をオフにしました。</translation>
     </message>
     <message>
-        <source>Server returned HTTP %1 pushing task &quot;%2&quot;</source>
-        <translation>タスク「%2」の送信中にサーバーが HTTP %1 を返しました</translation>
-    </message>
-    <message>
         <source>The server&apos;s certificate is not the one trusted for this account, so &quot;%1&quot; was not synced. Review the certificate in Calendar Accounts: choose &quot;Refresh calendars&quot; in the account&apos;s menu.</source>
         <translation>サーバーの証明書がこのアカウントで信頼されたものと異なるため、「%1」を同期しませんでした。カレンダーアカウントで証明書を確認してください: アカウントのメニューで「カレンダーを更新」を選びます。</translation>
+    </message>
+    <message>
+        <source>1 change on the server was replaced by yours</source>
+        <translation>サーバー上の変更 1 件があなたの変更で置き換えられました</translation>
+    </message>
+    <message>
+        <source>%1 changes on the server were replaced by yours</source>
+        <translation>サーバー上の変更 %1 件があなたの変更で置き換えられました</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n event(s) on the server could not be read; they were left as they were.</source>
+        <translation>
+            <numerusform>de</numerusform>
+            <numerusform>es</numerusform>
+            <numerusform>fr</numerusform>
+            <numerusform>ja</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed on the server, so it was not deleted.</source>
+        <translation>「%1」はサーバー上で変更されたため、削除されませんでした。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was deleted on the server; your changes put it back.</source>
+        <translation>「%1」はサーバー上で削除されていましたが、あなたの変更で元に戻されました。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not sent: %2</source>
+        <translation>「%1」は送信されませんでした: %2</translation>
     </message>
 </context>
 <context>
