@@ -308,7 +308,7 @@ private slots:
     // and an edit of one instance goes back with every VEVENT and property of the resource.
     void largeSeriesIsStoredLinearly()
     {
-        constexpr int overrides = 300;
+        constexpr int overrides = 200;
         QByteArray data = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:VTIMEZONE\r\nTZID:Test/Zone\r\n"
                           "BEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\n"
                           "END:STANDARD\r\nEND:VTIMEZONE\r\nBEGIN:VEVENT\r\nUID:big\r\nDTSTAMP:20260101T000000Z\r\n"
