@@ -49,6 +49,7 @@ private slots:
     void writesFollowNoRedirect_data();
     void writesFollowNoRedirect();
     void readsStayInsideTheirScope();
+    void etagWithLineBreakIsRefused();
     void followableRedirects_data();
     void followableRedirects();
     void ifMatch_data();
@@ -223,6 +224,24 @@ void TestCalDavClient::readsStayInsideTheirScope()
     outcome = run([&](auto cb) { client.propfind(server.url(QStringLiteral("/cal/me/")), "<x/>", 0, cb); });
     QCOMPARE(outcome.response.status, 207);
     QCOMPARE(outcome.response.body, QByteArray("<ok/>"));
+}
+
+// An ETag from a server reply that holds a line break would start a header of its own: the
+// write is refused and nothing is sent.
+void TestCalDavClient::etagWithLineBreakIsRefused()
+{
+    LocalHttpServer server;
+    QVERIFY(server.listen());
+    CalDavClient client;
+    const QUrl url = server.url(QStringLiteral("/cal/a.ics"));
+    for (const QString &etag : {QStringLiteral("e1\r\nX-Injected: 1"), QStringLiteral("e1\nX-Injected: 1")}) {
+        Outcome outcome = run([&](auto cb) { client.put(url, "x", QStringLiteral("text/calendar"), cb, etag); });
+        QCOMPARE(outcome.response.status, 0);
+        QVERIFY(!outcome.response.error.isEmpty());
+        outcome = run([&](auto cb) { client.deleteResource(url, cb, etag); });
+        QCOMPARE(outcome.response.status, 0);
+    }
+    QCOMPARE(server.requests().size(), 0);
 }
 
 void TestCalDavClient::redirectFromHttpsToHttpIsNotFollowed()
