@@ -1,0 +1,523 @@
+#include "microsoft/eventmapping.h"
+
+#include "model/descriptioncleanup.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QTimeZone>
+#include <QUuid>
+
+namespace Microsoft {
+
+namespace {
+
+const QHash<QString, QString> &dayNamesByCode()
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("SU"), QStringLiteral("sunday")},   {QStringLiteral("MO"), QStringLiteral("monday")},
+        {QStringLiteral("TU"), QStringLiteral("tuesday")},  {QStringLiteral("WE"), QStringLiteral("wednesday")},
+        {QStringLiteral("TH"), QStringLiteral("thursday")}, {QStringLiteral("FR"), QStringLiteral("friday")},
+        {QStringLiteral("SA"), QStringLiteral("saturday")},
+    };
+    return names;
+}
+
+const QHash<QString, QString> &dayCodesByName()
+{
+    static const QHash<QString, QString> codes = [] {
+        QHash<QString, QString> table;
+        const QHash<QString, QString> &names = dayNamesByCode();
+        for (auto it = names.constBegin(); it != names.constEnd(); ++it)
+            table.insert(it.value(), it.key());
+        return table;
+    }();
+    return codes;
+}
+
+// Graph's week index of a relative pattern and the BYDAY / BYSETPOS ordinal it stands for.
+int ordinalOfIndex(const QString &index)
+{
+    static const QHash<QString, int> ordinals = {
+        {QStringLiteral("first"), 1}, {QStringLiteral("second"), 2}, {QStringLiteral("third"), 3},
+        {QStringLiteral("fourth"), 4}, {QStringLiteral("last"), -1},
+    };
+    return ordinals.value(index.isEmpty() ? QStringLiteral("first") : index, 0);
+}
+
+QString indexOfOrdinal(int ordinal)
+{
+    switch (ordinal) {
+    case 1: return QStringLiteral("first");
+    case 2: return QStringLiteral("second");
+    case 3: return QStringLiteral("third");
+    case 4: return QStringLiteral("fourth");
+    case -1: return QStringLiteral("last");
+    default: return {};
+    }
+}
+
+int wholeNumber(const QJsonValue &value, int fallback)
+{
+    if (!value.isDouble())
+        return fallback;
+    const double number = value.toDouble();
+    if (number != double(qint64(number)) || number < -2147483648.0 || number > 2147483647.0)
+        return fallback;
+    return int(number);
+}
+
+bool isUtcZoneName(const QString &zone)
+{
+    return zone.compare(QLatin1String("UTC"), Qt::CaseInsensitive) == 0 || zone == u"tzone://Microsoft/Utc";
+}
+
+// The zone a Graph zone name stands for: a Windows name or an IANA id; invalid when unknown.
+QTimeZone zoneOfName(const QString &zone)
+{
+    if (zone.isEmpty())
+        return {};
+    const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(zone.toUtf8());
+    if (!iana.isEmpty())
+        return QTimeZone(iana);
+    const QByteArray id = zone.toUtf8();
+    return QTimeZone::isTimeZoneIdAvailable(id) ? QTimeZone(id) : QTimeZone();
+}
+
+EventTime dateTimeTimeZoneFromJson(const QJsonObject &json, bool allDay)
+{
+    EventTime time;
+    time.timeZone = json.value(QLatin1String("timeZone")).toString();
+    QString text = json.value(QLatin1String("dateTime")).toString();
+    if (text.isEmpty())
+        return time;
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    if (dot > 0 && dot + 4 < text.size())
+        text = text.left(dot + 4);
+    if (allDay) {
+        time.dateTime = ProviderJson::dateAtUtcMidnight(text.left(10));
+        time.dateOnly = time.dateTime.isValid();
+        return time;
+    }
+    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        parsed = QDateTime::fromString(text, Qt::ISODate);
+    if (parsed.isValid() && parsed.timeSpec() == Qt::LocalTime) {
+        // A wall-clock time without offset belongs to the zone named beside it.
+        if (isUtcZoneName(time.timeZone)) {
+            parsed = QDateTime(parsed.date(), parsed.time(), Qt::UTC);
+        } else if (const QTimeZone zone = zoneOfName(time.timeZone); zone.isValid()) {
+            parsed = QDateTime(parsed.date(), parsed.time(), zone);
+        }
+    }
+    time.dateTime = parsed;
+    return time;
+}
+
+QJsonObject dateTimeTimeZoneToJson(const QDateTime &time, bool allDay)
+{
+    const QString text = allDay ? QStringLiteral("%1T00:00:00").arg(time.date().toString(Qt::ISODate))
+                                : time.toUTC().toString(Qt::ISODateWithMs);
+    return QJsonObject{{QStringLiteral("dateTime"), text}, {QStringLiteral("timeZone"), QStringLiteral("UTC")}};
+}
+
+QStringList dayCodes(const QJsonArray &days)
+{
+    QStringList codes;
+    for (const QJsonValue &day : days) {
+        const QString code = dayCodesByName().value(day.toString().toLower());
+        if (!code.isEmpty())
+            codes.append(code);
+    }
+    return codes;
+}
+
+// BYDAY (and BYSETPOS) of a relative pattern: one day with its ordinal, several with BYSETPOS.
+QStringList relativeDayParts(const QJsonObject &pattern)
+{
+    const QStringList codes = dayCodes(pattern.value(QLatin1String("daysOfWeek")).toArray());
+    const int ordinal = ordinalOfIndex(pattern.value(QLatin1String("index")).toString());
+    if (codes.isEmpty() || ordinal == 0)
+        return {};
+    if (codes.size() == 1)
+        return {QStringLiteral("BYDAY=%1%2").arg(ordinal).arg(codes.first())};
+    return {QStringLiteral("BYDAY=") + codes.join(QLatin1Char(',')), QStringLiteral("BYSETPOS=%1").arg(ordinal)};
+}
+
+QString recurrenceToRrule(const QJsonObject &recurrence)
+{
+    const QJsonObject pattern = recurrence.value(QLatin1String("pattern")).toObject();
+    const QJsonObject range = recurrence.value(QLatin1String("range")).toObject();
+    if (pattern.isEmpty())
+        return {};
+    const QString type = pattern.value(QLatin1String("type")).toString();
+    const int interval = wholeNumber(pattern.value(QLatin1String("interval")), 1);
+    const int month = wholeNumber(pattern.value(QLatin1String("month")), 0);
+    const int dayOfMonth = wholeNumber(pattern.value(QLatin1String("dayOfMonth")), 0);
+
+    QStringList parts;
+    if (type == u"daily") {
+        parts << QStringLiteral("FREQ=DAILY");
+    } else if (type == u"weekly") {
+        parts << QStringLiteral("FREQ=WEEKLY");
+        const QStringList codes = dayCodes(pattern.value(QLatin1String("daysOfWeek")).toArray());
+        if (!codes.isEmpty())
+            parts << QStringLiteral("BYDAY=") + codes.join(QLatin1Char(','));
+    } else if (type == u"absoluteMonthly") {
+        parts << QStringLiteral("FREQ=MONTHLY");
+        if (dayOfMonth >= 1)
+            parts << QStringLiteral("BYMONTHDAY=%1").arg(dayOfMonth);
+    } else if (type == u"relativeMonthly") {
+        parts << QStringLiteral("FREQ=MONTHLY") << relativeDayParts(pattern);
+    } else if (type == u"absoluteYearly") {
+        parts << QStringLiteral("FREQ=YEARLY");
+        if (month >= 1 && month <= 12)
+            parts << QStringLiteral("BYMONTH=%1").arg(month);
+        if (dayOfMonth >= 1)
+            parts << QStringLiteral("BYMONTHDAY=%1").arg(dayOfMonth);
+    } else if (type == u"relativeYearly") {
+        parts << QStringLiteral("FREQ=YEARLY");
+        if (month >= 1 && month <= 12)
+            parts << QStringLiteral("BYMONTH=%1").arg(month);
+        parts << relativeDayParts(pattern);
+    } else {
+        return {};
+    }
+    if (interval > 1)
+        parts << QStringLiteral("INTERVAL=%1").arg(interval);
+
+    const QString rangeType = range.value(QLatin1String("type")).toString();
+    if (rangeType == u"endDate") {
+        const QString endDate = range.value(QLatin1String("endDate")).toString();
+        if (!endDate.isEmpty())
+            parts << QStringLiteral("UNTIL=") + QString(endDate).remove(QLatin1Char('-'));
+    } else if (rangeType == u"numbered") {
+        const int count = wholeNumber(range.value(QLatin1String("numberOfOccurrences")), 0);
+        if (count > 0)
+            parts << QStringLiteral("COUNT=%1").arg(count);
+    }
+    const QString weekStart = dayCodesByName().value(pattern.value(QLatin1String("firstDayOfWeek")).toString().toLower());
+    if (!weekStart.isEmpty())
+        parts << QStringLiteral("WKST=") + weekStart;
+    return parts.join(QLatin1Char(';'));
+}
+
+struct WeekdayItem
+{
+    int ordinal = 0; // 0 = every such day
+    QString code;
+};
+
+// The items of a BYDAY value; nothing when one of them is not a weekday with an optional ordinal.
+std::optional<QList<WeekdayItem>> weekdayItems(const QString &byDay)
+{
+    QList<WeekdayItem> items;
+    for (const QString &piece : byDay.split(QLatin1Char(','))) {
+        const QString upper = piece.trimmed().toUpper();
+        if (upper.size() < 2)
+            return std::nullopt;
+        const QString code = upper.right(2);
+        const QString number = upper.left(upper.size() - 2);
+        if (!dayNamesByCode().contains(code))
+            return std::nullopt;
+        WeekdayItem item{0, code};
+        if (!number.isEmpty()) {
+            bool ok = false;
+            item.ordinal = number.toInt(&ok);
+            if (!ok || item.ordinal == 0)
+                return std::nullopt;
+        }
+        items.append(item);
+    }
+    return items;
+}
+
+// "index" and "daysOfWeek" of a relative pattern from BYDAY and BYSETPOS; false when the rule
+// names days Graph cannot express that way.
+bool relativeDays(const QHash<QString, QString> &rule, QJsonObject &pattern)
+{
+    const std::optional<QList<WeekdayItem>> items = weekdayItems(rule.value(QStringLiteral("BYDAY")));
+    if (!items || items->isEmpty())
+        return false;
+    int ordinal = 0;
+    QJsonArray days;
+    if (items->size() == 1 && items->first().ordinal != 0 && !rule.contains(QStringLiteral("BYSETPOS"))) {
+        ordinal = items->first().ordinal;
+        days.append(dayNamesByCode().value(items->first().code));
+    } else {
+        bool ok = false;
+        ordinal = rule.value(QStringLiteral("BYSETPOS")).toInt(&ok);
+        if (!ok)
+            return false;
+        for (const WeekdayItem &item : *items) {
+            if (item.ordinal != 0)
+                return false;
+            days.append(dayNamesByCode().value(item.code));
+        }
+    }
+    const QString index = indexOfOrdinal(ordinal);
+    if (index.isEmpty())
+        return false;
+    pattern.insert(QLatin1String("index"), index);
+    pattern.insert(QLatin1String("daysOfWeek"), days);
+    return true;
+}
+
+QJsonObject rruleToRecurrence(const QString &rrule, const QDateTime &start)
+{
+    QHash<QString, QString> rule;
+    for (const QString &part : rrule.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype equals = part.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            continue;
+        rule.insert(part.left(equals).toUpper(), part.mid(equals + 1));
+    }
+
+    QJsonObject pattern;
+    pattern.insert(QLatin1String("interval"), rule.value(QStringLiteral("INTERVAL"), QStringLiteral("1")).toInt());
+    const QString freq = rule.value(QStringLiteral("FREQ"));
+    const bool hasByDay = rule.contains(QStringLiteral("BYDAY"));
+    bool monthOk = false;
+    const int byMonth = rule.value(QStringLiteral("BYMONTH")).toInt(&monthOk);
+    const int month = monthOk && byMonth >= 1 && byMonth <= 12 ? byMonth : start.date().month();
+    if (freq == u"DAILY") {
+        pattern.insert(QLatin1String("type"), QStringLiteral("daily"));
+    } else if (freq == u"WEEKLY") {
+        pattern.insert(QLatin1String("type"), QStringLiteral("weekly"));
+        const QString byDay = rule.value(QStringLiteral("BYDAY"));
+        if (!byDay.isEmpty()) {
+            QJsonArray days;
+            for (const QString &piece : byDay.split(QLatin1Char(','))) {
+                const QString name = dayNamesByCode().value(piece.toUpper());
+                if (!name.isEmpty())
+                    days.append(name);
+            }
+            if (!days.isEmpty())
+                pattern.insert(QLatin1String("daysOfWeek"), days);
+        }
+    } else if (freq == u"MONTHLY") {
+        if (hasByDay) {
+            if (!relativeDays(rule, pattern))
+                return {};
+            pattern.insert(QLatin1String("type"), QStringLiteral("relativeMonthly"));
+        } else {
+            pattern.insert(QLatin1String("type"), QStringLiteral("absoluteMonthly"));
+            pattern.insert(QLatin1String("dayOfMonth"),
+                           rule.contains(QStringLiteral("BYMONTHDAY")) ? rule.value(QStringLiteral("BYMONTHDAY")).toInt()
+                                                                       : start.date().day());
+        }
+    } else if (freq == u"YEARLY") {
+        pattern.insert(QLatin1String("month"), month);
+        if (hasByDay) {
+            if (!relativeDays(rule, pattern))
+                return {};
+            pattern.insert(QLatin1String("type"), QStringLiteral("relativeYearly"));
+        } else {
+            bool dayOk = false;
+            const int byMonthDay = rule.value(QStringLiteral("BYMONTHDAY")).toInt(&dayOk);
+            pattern.insert(QLatin1String("type"), QStringLiteral("absoluteYearly"));
+            pattern.insert(QLatin1String("dayOfMonth"), dayOk && byMonthDay >= 1 ? byMonthDay : start.date().day());
+        }
+    } else {
+        return {};
+    }
+    const QString weekStart = dayNamesByCode().value(rule.value(QStringLiteral("WKST")).toUpper());
+    if (!weekStart.isEmpty())
+        pattern.insert(QLatin1String("firstDayOfWeek"), weekStart);
+
+    QJsonObject range;
+    range.insert(QLatin1String("startDate"), start.date().toString(Qt::ISODate));
+    if (rule.contains(QStringLiteral("UNTIL"))) {
+        const QString until = rule.value(QStringLiteral("UNTIL"));
+        if (until.size() >= 8) {
+            range.insert(QLatin1String("type"), QStringLiteral("endDate"));
+            range.insert(QLatin1String("endDate"), until.left(4) + QLatin1Char('-') + until.mid(4, 2) + QLatin1Char('-')
+                                                       + until.mid(6, 2));
+        }
+    } else if (rule.contains(QStringLiteral("COUNT"))) {
+        range.insert(QLatin1String("type"), QStringLiteral("numbered"));
+        range.insert(QLatin1String("numberOfOccurrences"), rule.value(QStringLiteral("COUNT")).toInt());
+    } else {
+        range.insert(QLatin1String("type"), QStringLiteral("noEnd"));
+    }
+    return QJsonObject{{QStringLiteral("pattern"), pattern}, {QStringLiteral("range"), range}};
+}
+
+Attendee attendeeFromJson(const QJsonObject &json, const QString &ownEmail, const QString &ownResponse)
+{
+    const QJsonObject address = json.value(QLatin1String("emailAddress")).toObject();
+    Attendee attendee;
+    attendee.email = address.value(QLatin1String("address")).toString();
+    attendee.name = address.value(QLatin1String("name")).toString();
+    attendee.type.clear();
+    attendee.rsvp = true;
+    attendee.role = json.value(QLatin1String("type")).toString().toLower() == u"optional" ? QStringLiteral("optional")
+                                                                                         : QStringLiteral("required");
+    const bool isOwn = !ownEmail.isEmpty() && attendee.email.compare(ownEmail, Qt::CaseInsensitive) == 0;
+    const QString response = isOwn && !ownResponse.isEmpty()
+        ? ownResponse
+        : json.value(QLatin1String("status")).toObject().value(QLatin1String("response")).toString().toLower();
+    if (response == u"accepted" || response == u"organizer")
+        attendee.status = QStringLiteral("accepted");
+    else if (response == u"declined")
+        attendee.status = QStringLiteral("declined");
+    else if (response == u"tentativelyaccepted")
+        attendee.status = QStringLiteral("tentative");
+    else
+        attendee.status = QStringLiteral("needs-action");
+    return attendee;
+}
+
+QDateTime writtenEnd(const Event &event)
+{
+    QDateTime end = event.endTime.value_or(event.isAllDay ? event.startTime.addDays(1) : event.startTime.addSecs(3600));
+    if (event.isAllDay && end.date() <= event.startTime.date())
+        end = QDateTime(event.startTime.date().addDays(1), QTime(0, 0), Qt::UTC);
+    return end;
+}
+
+// The original start of an occurrence, read as the series' own start is read.
+QDateTime originalStart(const QJsonObject &json, bool allDay)
+{
+    const QJsonObject asStart{{QStringLiteral("dateTime"), json.value(QLatin1String("originalStart")).toString()},
+                              {QStringLiteral("timeZone"), QStringLiteral("UTC")}};
+    return dateTimeTimeZoneFromJson(asStart, allDay).dateTime;
+}
+
+} // namespace
+
+Event eventFromJson(const QJsonObject &json, const QString &calendarId, const QString &ownEmail)
+{
+    QString ownResponse =
+        json.value(QLatin1String("responseStatus")).toObject().value(QLatin1String("response")).toString().toLower();
+    if (ownResponse == u"none" || ownResponse == u"notresponded")
+        ownResponse.clear();
+
+    Event event;
+    event.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    event.calendarId = calendarId;
+    const QString id = json.value(QLatin1String("id")).toString();
+    event.providerEventId = id;
+    event.uid = id;
+    event.etag = json.value(QLatin1String("changeKey")).toString();
+    event.title = json.value(QLatin1String("subject")).toString();
+    if (event.title.isEmpty())
+        event.title = QStringLiteral("Untitled Event");
+    event.description = json.value(QLatin1String("body")).toObject().value(QLatin1String("content")).toString();
+    event.location = json.value(QLatin1String("location")).toObject().value(QLatin1String("displayName")).toString();
+    event.eventUrl = json.value(QLatin1String("webLink")).toString();
+    event.conferenceUrl = json.value(QLatin1String("onlineMeeting")).toObject().value(QLatin1String("joinUrl")).toString();
+    event.isAllDay = json.value(QLatin1String("isAllDay")).toBool();
+
+    const EventTime start = dateTimeTimeZoneFromJson(json.value(QLatin1String("start")).toObject(), event.isAllDay);
+    event.startTime = start.dateTime;
+    event.timezone = start.timeZone.isEmpty() ? QStringLiteral("UTC") : start.timeZone;
+    const EventTime end = dateTimeTimeZoneFromJson(json.value(QLatin1String("end")).toObject(), event.isAllDay);
+    if (end.dateTime.isValid())
+        event.endTime = end.dateTime;
+
+    const QJsonObject recurrence = json.value(QLatin1String("recurrence")).toObject();
+    if (!recurrence.isEmpty())
+        event.recurrenceRule = recurrenceToRrule(recurrence);
+
+    const QString masterId = json.value(QLatin1String("seriesMasterId")).toString();
+    if (!masterId.isEmpty()) {
+        const QDateTime original = originalStart(json, event.isAllDay);
+        if (original.isValid()) {
+            event.uid = masterId;
+            event.masterEventUid = masterId;
+            event.recurrenceId = ProviderJson::occurrenceKey(original);
+        }
+    }
+
+    const QString showAs = json.value(QLatin1String("showAs")).toString();
+    event.status = showAs == u"free" || showAs == u"tentative" ? QStringLiteral("tentative") : QStringLiteral("confirmed");
+    const QJsonObject organizer =
+        json.value(QLatin1String("organizer")).toObject().value(QLatin1String("emailAddress")).toObject();
+    event.organizerEmail = organizer.value(QLatin1String("address")).toString();
+    event.organizerName = organizer.value(QLatin1String("name")).toString();
+    for (const QJsonValue &value : json.value(QLatin1String("attendees")).toArray()) {
+        const QJsonObject item = value.toObject();
+        if (item.value(QLatin1String("emailAddress")).toObject().value(QLatin1String("address")).toString().isEmpty())
+            continue;
+        event.attendees.append(attendeeFromJson(item, ownEmail, ownResponse));
+    }
+    if (json.value(QLatin1String("isReminderOn")).toBool()) {
+        const int minutes = wholeNumber(json.value(QLatin1String("reminderMinutesBeforeStart")), -1);
+        if (minutes >= 0) {
+            Reminder reminder;
+            reminder.minutesBefore = minutes;
+            event.reminders.append(reminder);
+        }
+    }
+    event.lastModified = ProviderJson::timestamp(json.value(QLatin1String("lastModifiedDateTime")).toString());
+    event.created = event.lastModified;
+    event.rawIcalendar = ProviderJson::compactJson(json);
+    event.syncStatus = QStringLiteral("synced");
+    return event;
+}
+
+QJsonObject eventToJson(const Event &event)
+{
+    QJsonObject json;
+    json.insert(QLatin1String("subject"), event.title);
+    json.insert(QLatin1String("isAllDay"), event.isAllDay);
+    QString showAs = QStringLiteral("busy");
+    if (event.status == u"tentative")
+        showAs = QStringLiteral("tentative");
+    else if (event.status == u"cancelled")
+        showAs = QStringLiteral("free");
+    json.insert(QLatin1String("showAs"), showAs);
+    if (!event.description.isEmpty()) {
+        const QString contentType = looksLikeHtml(event.description) ? QStringLiteral("html") : QStringLiteral("text");
+        json.insert(QLatin1String("body"), QJsonObject{{QStringLiteral("contentType"), contentType},
+                                                       {QStringLiteral("content"), event.description}});
+    }
+    if (!event.location.isEmpty())
+        json.insert(QLatin1String("location"), QJsonObject{{QStringLiteral("displayName"), event.location}});
+    json.insert(QLatin1String("start"), dateTimeTimeZoneToJson(event.startTime, event.isAllDay));
+    json.insert(QLatin1String("end"), dateTimeTimeZoneToJson(writtenEnd(event), event.isAllDay));
+    if (!event.recurrenceRule.isEmpty()) {
+        const QJsonObject recurrence = rruleToRecurrence(event.recurrenceRule, event.startTime);
+        if (!recurrence.isEmpty())
+            json.insert(QLatin1String("recurrence"), recurrence);
+    }
+    json.insert(QLatin1String("isReminderOn"), !event.reminders.isEmpty());
+    if (!event.reminders.isEmpty())
+        json.insert(QLatin1String("reminderMinutesBeforeStart"), event.reminders.first().minutesBefore);
+    return json;
+}
+
+QJsonObject eventPatchJson(const Event &event)
+{
+    const QJsonObject wanted = eventToJson(event);
+    const QJsonObject resource = ProviderJson::storedResource(event.rawIcalendar);
+    if (resource.isEmpty())
+        return wanted;
+    const QJsonObject stored = eventToJson(eventFromJson(resource, event.calendarId, QString()));
+    const auto emptyValue = [&event](const QString &key) -> QJsonValue {
+        if (key == u"body")
+            return QJsonObject{{QStringLiteral("contentType"), QStringLiteral("text")}, {QStringLiteral("content"), QString()}};
+        if (key == u"location")
+            return QJsonObject{{QStringLiteral("displayName"), QString()}};
+        // A rule Graph cannot express is left as the server has it rather than removed.
+        if (key == u"recurrence")
+            return event.recurrenceRule.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QJsonValue::Undefined);
+        return QJsonValue(QJsonValue::Undefined);
+    };
+    return ProviderJson::changedKeys(wanted, stored,
+                                     {QStringLiteral("start"), QStringLiteral("end"), QStringLiteral("isAllDay")},
+                                     emptyValue);
+}
+
+std::optional<CancelledOccurrence> cancelledOccurrenceFromJson(const QJsonObject &json)
+{
+    if (!json.value(QLatin1String("isCancelled")).toBool())
+        return std::nullopt;
+    const QString masterId = json.value(QLatin1String("seriesMasterId")).toString();
+    const QDateTime original = originalStart(json, json.value(QLatin1String("isAllDay")).toBool());
+    if (masterId.isEmpty() || !original.isValid())
+        return std::nullopt;
+    return CancelledOccurrence{masterId, ProviderJson::occurrenceKey(original)};
+}
+
+} // namespace Microsoft

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "google/providerjson.h"
+#include "model/event.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+// The mapping between Microsoft Graph event resources (version 1.0) and `Event` records,
+// including Graph's recurrence patterns and RRULE text in both directions. Nothing is reported
+// or rejected: a missing key or a value of another JSON type reads as the empty text, 0, false
+// or an invalid time. Pure functions, safe on any thread.
+namespace Microsoft {
+
+// One event resource to a new record of the local calendar `calendarId`; `ownEmail` is the
+// user's address, whose attendee entry takes the event's own response. An occurrence of a series
+// (one with "seriesMasterId") becomes an override row keyed by the master's id and the
+// occurrence's original start; the record keeps the resource as compact JSON in `rawIcalendar`.
+Event eventFromJson(const QJsonObject &json, const QString &calendarId, const QString &ownEmail);
+
+// The whole body with which the event is created through Graph.
+QJsonObject eventToJson(const Event &event);
+
+// The body of an update: the keys whose mapped value differs from the mapping of the resource
+// stored in `rawIcalendar` (start, end and "isAllDay" go together; a key the record no longer
+// has goes out empty). Empty when nothing changed; the whole body when no resource is stored.
+QJsonObject eventPatchJson(const Event &event);
+
+// The master and original start of an occurrence that Graph reports as cancelled; nothing for
+// any other resource.
+std::optional<CancelledOccurrence> cancelledOccurrenceFromJson(const QJsonObject &json);
+
+} // namespace Microsoft
