@@ -23,7 +23,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QHostAddress>
 #include <QTimer>
 
 namespace {
@@ -100,22 +99,6 @@ Qt::DayOfWeek defaultFirstDayOfWeek()
 Qt::DayOfWeek defaultFirstDayOfWeek(QLocale::Territory territory)
 {
     return sundayFirstTerritories().contains(territory) ? Qt::Sunday : Qt::Monday;
-}
-
-bool isAcceptedServiceEndpoint(const QUrl &url)
-{
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == u"https")
-        return true;
-    if (scheme != u"http")
-        return false;
-    const QString host = url.host();
-    if (host.compare(u"localhost", Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
 }
 
 ClientConfig clientConfigFromEnvironment()

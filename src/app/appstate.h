@@ -4,6 +4,7 @@
 #include "app/activegroup.h"
 #include "app/navigation.h"
 #include "app/selection.h"
+#include "model/serviceendpoint.h"
 
 #include <QDate>
 #include <QList>
@@ -55,8 +56,6 @@ Qt::DayOfWeek defaultFirstDayOfWeek(QLocale::Territory territory);
 ClientConfig clientConfigFromEnvironment();
 // The sync API base: SYNC_API_URL under the same rule, else the built-in one.
 QUrl syncApiBaseUrlFromEnvironment();
-// True for https URLs with a host, and for http URLs whose host is a loopback address.
-bool isAcceptedServiceEndpoint(const QUrl &url);
 
 // The hub every window, pane, view, dialog and service is given: it owns the database, the
 // repositories and the long-lived services (created by `initialize`), and holds the user
