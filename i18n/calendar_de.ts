@@ -1116,6 +1116,65 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
 </context>
 <context>
+    <name>Google::CalendarClient</name>
+    <message>
+        <source>No Google access token available.</source>
+        <translation>Kein Google-Zugriffstoken verfügbar.</translation>
+    </message>
+    <message>
+        <source>Google rejected calendarList.list (HTTP %1): %2</source>
+        <translation>Google hat calendarList.list abgelehnt (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Google rejected events.list (HTTP %1): %2</source>
+        <translation>Google hat events.list abgelehnt (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Google&apos;s event listing did not come to an end; it was stopped.</source>
+        <translation>Die Terminliste von Google endete nicht; sie wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>No Google access token.</source>
+        <translation>Kein Google-Zugriffstoken.</translation>
+    </message>
+    <message>
+        <source>Google rejected events.insert: %1</source>
+        <translation>Google hat events.insert abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>Google rejected events.update: %1</source>
+        <translation>Google hat events.update abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>Google rejected events.delete: %1</source>
+        <translation>Google hat events.delete abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t read the event back from Google.</source>
+        <translation>Der Termin konnte nicht von Google zurückgelesen werden.</translation>
+    </message>
+    <message>
+        <source>This event has no guest list to respond to.</source>
+        <translation>Dieser Termin hat keine Gästeliste, auf die geantwortet werden kann.</translation>
+    </message>
+    <message>
+        <source>You aren&apos;t on this event&apos;s guest list.</source>
+        <translation>Sie stehen nicht auf der Gästeliste dieses Termins.</translation>
+    </message>
+    <message>
+        <source>Google refused the response (HTTP %1).</source>
+        <translation>Google hat die Antwort abgelehnt (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>Google could not read the event (HTTP %1): %2</source>
+        <translation>Google konnte den Termin nicht lesen (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Google has no occurrence of this series at that time.</source>
+        <translation>Google hat zu diesem Zeitpunkt kein Vorkommen dieser Serie.</translation>
+    </message>
+</context>
+<context>
     <name>HolidayPickerDialog</name>
     <message>
         <source>Holiday Calendars</source>
@@ -2204,6 +2263,20 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     <message>
         <source>Delete &quot;%1&quot;? This cannot be undone.</source>
         <translation>„%1“ löschen? Dies kann nicht rückgängig gemacht werden.</translation>
+    </message>
+</context>
+<context>
+    <name>RestTransport</name>
+    <message numerus="yes">
+        <source>The server did not answer within %n seconds.</source>
+        <translation>
+            <numerusform>Der Server hat nicht innerhalb von %n Sekunde geantwortet.</numerusform>
+            <numerusform>Der Server hat nicht innerhalb von %n Sekunden geantwortet.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply was larger than %1 MB; it was not read.</source>
+        <translation>Die Antwort des Servers war größer als %1 MB; sie wurde nicht gelesen.</translation>
     </message>
 </context>
 <context>

@@ -1098,6 +1098,65 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
 </context>
 <context>
+    <name>Google::CalendarClient</name>
+    <message>
+        <source>No Google access token available.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Google rejected calendarList.list (HTTP %1): %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Google rejected events.list (HTTP %1): %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Google&apos;s event listing did not come to an end; it was stopped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Google access token.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Google rejected events.insert: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Google rejected events.update: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Google rejected events.delete: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t read the event back from Google.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This event has no guest list to respond to.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You aren&apos;t on this event&apos;s guest list.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Google refused the response (HTTP %1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Google could not read the event (HTTP %1): %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Google has no occurrence of this series at that time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HolidayPickerDialog</name>
     <message>
         <source>Holiday Calendars</source>
@@ -2183,6 +2242,20 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
     <message>
         <source>Delete &quot;%1&quot;? This cannot be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RestTransport</name>
+    <message numerus="yes">
+        <source>The server did not answer within %n seconds.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply was larger than %1 MB; it was not read.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1116,6 +1116,65 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
 </context>
 <context>
+    <name>Google::CalendarClient</name>
+    <message>
+        <source>No Google access token available.</source>
+        <translation>No hay ningún token de acceso de Google disponible.</translation>
+    </message>
+    <message>
+        <source>Google rejected calendarList.list (HTTP %1): %2</source>
+        <translation>Google rechazó calendarList.list (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Google rejected events.list (HTTP %1): %2</source>
+        <translation>Google rechazó events.list (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Google&apos;s event listing did not come to an end; it was stopped.</source>
+        <translation>La lista de eventos de Google no terminaba; se detuvo.</translation>
+    </message>
+    <message>
+        <source>No Google access token.</source>
+        <translation>No hay token de acceso de Google.</translation>
+    </message>
+    <message>
+        <source>Google rejected events.insert: %1</source>
+        <translation>Google rechazó events.insert: %1</translation>
+    </message>
+    <message>
+        <source>Google rejected events.update: %1</source>
+        <translation>Google rechazó events.update: %1</translation>
+    </message>
+    <message>
+        <source>Google rejected events.delete: %1</source>
+        <translation>Google rechazó events.delete: %1</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t read the event back from Google.</source>
+        <translation>No se pudo volver a leer el evento desde Google.</translation>
+    </message>
+    <message>
+        <source>This event has no guest list to respond to.</source>
+        <translation>Este evento no tiene lista de invitados a la que responder.</translation>
+    </message>
+    <message>
+        <source>You aren&apos;t on this event&apos;s guest list.</source>
+        <translation>No estás en la lista de invitados de este evento.</translation>
+    </message>
+    <message>
+        <source>Google refused the response (HTTP %1).</source>
+        <translation>Google rechazó la respuesta (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>Google could not read the event (HTTP %1): %2</source>
+        <translation>Google no pudo leer el evento (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Google has no occurrence of this series at that time.</source>
+        <translation>Google no tiene ninguna repetición de esta serie en ese momento.</translation>
+    </message>
+</context>
+<context>
     <name>HolidayPickerDialog</name>
     <message>
         <source>Holiday Calendars</source>
@@ -2204,6 +2263,20 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     <message>
         <source>Delete &quot;%1&quot;? This cannot be undone.</source>
         <translation>¿Eliminar «%1»? No se puede deshacer.</translation>
+    </message>
+</context>
+<context>
+    <name>RestTransport</name>
+    <message numerus="yes">
+        <source>The server did not answer within %n seconds.</source>
+        <translation>
+            <numerusform>El servidor no respondió en %n segundo.</numerusform>
+            <numerusform>El servidor no respondió en %n segundos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply was larger than %1 MB; it was not read.</source>
+        <translation>La respuesta del servidor superaba los %1 MB; no se leyó.</translation>
     </message>
 </context>
 <context>

@@ -1116,6 +1116,65 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
 </context>
 <context>
+    <name>Google::CalendarClient</name>
+    <message>
+        <source>No Google access token available.</source>
+        <translation>Aucun jeton d’accès Google disponible.</translation>
+    </message>
+    <message>
+        <source>Google rejected calendarList.list (HTTP %1): %2</source>
+        <translation>Google a refusé calendarList.list (HTTP %1) : %2</translation>
+    </message>
+    <message>
+        <source>Google rejected events.list (HTTP %1): %2</source>
+        <translation>Google a refusé events.list (HTTP %1) : %2</translation>
+    </message>
+    <message>
+        <source>Google&apos;s event listing did not come to an end; it was stopped.</source>
+        <translation>La liste d’événements de Google ne se terminait pas ; elle a été arrêtée.</translation>
+    </message>
+    <message>
+        <source>No Google access token.</source>
+        <translation>Aucun jeton d’accès Google.</translation>
+    </message>
+    <message>
+        <source>Google rejected events.insert: %1</source>
+        <translation>Google a refusé events.insert : %1</translation>
+    </message>
+    <message>
+        <source>Google rejected events.update: %1</source>
+        <translation>Google a refusé events.update : %1</translation>
+    </message>
+    <message>
+        <source>Google rejected events.delete: %1</source>
+        <translation>Google a refusé events.delete : %1</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t read the event back from Google.</source>
+        <translation>Impossible de relire l’événement depuis Google.</translation>
+    </message>
+    <message>
+        <source>This event has no guest list to respond to.</source>
+        <translation>Cet événement n’a pas de liste d’invités à laquelle répondre.</translation>
+    </message>
+    <message>
+        <source>You aren&apos;t on this event&apos;s guest list.</source>
+        <translation>Vous ne figurez pas sur la liste des invités de cet événement.</translation>
+    </message>
+    <message>
+        <source>Google refused the response (HTTP %1).</source>
+        <translation>Google a refusé la réponse (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>Google could not read the event (HTTP %1): %2</source>
+        <translation>Google n’a pas pu lire l’événement (HTTP %1) : %2</translation>
+    </message>
+    <message>
+        <source>Google has no occurrence of this series at that time.</source>
+        <translation>Google n’a aucune occurrence de cette série à ce moment-là.</translation>
+    </message>
+</context>
+<context>
     <name>HolidayPickerDialog</name>
     <message>
         <source>Holiday Calendars</source>
@@ -2204,6 +2263,20 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     <message>
         <source>Delete &quot;%1&quot;? This cannot be undone.</source>
         <translation>Supprimer « %1 » ? Cette action est irréversible.</translation>
+    </message>
+</context>
+<context>
+    <name>RestTransport</name>
+    <message numerus="yes">
+        <source>The server did not answer within %n seconds.</source>
+        <translation>
+            <numerusform>Le serveur n’a pas répondu dans un délai de %n seconde.</numerusform>
+            <numerusform>Le serveur n’a pas répondu dans un délai de %n secondes.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply was larger than %1 MB; it was not read.</source>
+        <translation>La réponse du serveur dépassait %1 Mo ; elle n’a pas été lue.</translation>
     </message>
 </context>
 <context>

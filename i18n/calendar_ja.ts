@@ -1112,6 +1112,65 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
 </context>
 <context>
+    <name>Google::CalendarClient</name>
+    <message>
+        <source>No Google access token available.</source>
+        <translation>Google のアクセストークンがありません。</translation>
+    </message>
+    <message>
+        <source>Google rejected calendarList.list (HTTP %1): %2</source>
+        <translation>Google が calendarList.list を拒否しました (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Google rejected events.list (HTTP %1): %2</source>
+        <translation>Google が events.list を拒否しました (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Google&apos;s event listing did not come to an end; it was stopped.</source>
+        <translation>Google の予定一覧が終わらなかったため、中止しました。</translation>
+    </message>
+    <message>
+        <source>No Google access token.</source>
+        <translation>Google のアクセストークンがありません。</translation>
+    </message>
+    <message>
+        <source>Google rejected events.insert: %1</source>
+        <translation>Google が events.insert を拒否しました: %1</translation>
+    </message>
+    <message>
+        <source>Google rejected events.update: %1</source>
+        <translation>Google が events.update を拒否しました: %1</translation>
+    </message>
+    <message>
+        <source>Google rejected events.delete: %1</source>
+        <translation>Google が events.delete を拒否しました: %1</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t read the event back from Google.</source>
+        <translation>Google から予定を読み直せませんでした。</translation>
+    </message>
+    <message>
+        <source>This event has no guest list to respond to.</source>
+        <translation>この予定には返信する招待客リストがありません。</translation>
+    </message>
+    <message>
+        <source>You aren&apos;t on this event&apos;s guest list.</source>
+        <translation>この予定の招待客リストにあなたは含まれていません。</translation>
+    </message>
+    <message>
+        <source>Google refused the response (HTTP %1).</source>
+        <translation>Google が返信を拒否しました (HTTP %1)。</translation>
+    </message>
+    <message>
+        <source>Google could not read the event (HTTP %1): %2</source>
+        <translation>Google は予定を読み取れませんでした (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Google has no occurrence of this series at that time.</source>
+        <translation>Google にはその時刻にこの繰り返しの回がありません。</translation>
+    </message>
+</context>
+<context>
     <name>HolidayPickerDialog</name>
     <message>
         <source>Holiday Calendars</source>
@@ -2184,6 +2243,19 @@ The calendar still exists on the server. It has been disabled and will not sync.
     <message>
         <source>Delete &quot;%1&quot;? This cannot be undone.</source>
         <translation>「%1」を削除しますか?元に戻せません。</translation>
+    </message>
+</context>
+<context>
+    <name>RestTransport</name>
+    <message numerus="yes">
+        <source>The server did not answer within %n seconds.</source>
+        <translation>
+            <numerusform>サーバーが %n 秒以内に応答しませんでした。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply was larger than %1 MB; it was not read.</source>
+        <translation>サーバーの応答が %1 MB を超えたため、読み込みませんでした。</translation>
     </message>
 </context>
 <context>
