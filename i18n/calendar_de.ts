@@ -1659,6 +1659,61 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     </message>
 </context>
 <context>
+    <name>Microsoft::CalendarClient</name>
+    <message>
+        <source>No Microsoft access token available.</source>
+        <translation>Kein Microsoft-Zugriffstoken verfügbar.</translation>
+    </message>
+    <message>
+        <source>Microsoft rejected /me/calendars (HTTP %1): %2</source>
+        <translation>Microsoft hat /me/calendars abgelehnt (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Microsoft rejected events list (HTTP %1): %2</source>
+        <translation>Microsoft hat die Terminliste abgelehnt (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Microsoft sent a page link to another server; the listing was stopped.</source>
+        <translation>Microsoft hat einen Seitenlink zu einem anderen Server gesendet; die Liste wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Microsoft&apos;s event listing did not come to an end; it was stopped.</source>
+        <translation>Die Terminliste von Microsoft endete nicht; sie wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Microsoft rejected the occurrences of a series (HTTP %1): %2</source>
+        <translation>Microsoft hat die Vorkommen einer Serie abgelehnt (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>No Microsoft access token.</source>
+        <translation>Kein Microsoft-Zugriffstoken.</translation>
+    </message>
+    <message>
+        <source>Microsoft rejected events.insert: %1</source>
+        <translation>Microsoft hat events.insert abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>Microsoft rejected events.update: %1</source>
+        <translation>Microsoft hat events.update abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>Microsoft rejected events.delete: %1</source>
+        <translation>Microsoft hat events.delete abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>Microsoft refused the response (HTTP %1).</source>
+        <translation>Microsoft hat die Antwort abgelehnt (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>Microsoft could not read the event (HTTP %1): %2</source>
+        <translation>Microsoft konnte den Termin nicht lesen (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Microsoft has no occurrence of this series at that time.</source>
+        <translation>Microsoft hat zu diesem Zeitpunkt kein Vorkommen dieser Serie.</translation>
+    </message>
+</context>
+<context>
     <name>MonthGridWidget</name>
     <message numerus="yes">
         <source>+%n more</source>

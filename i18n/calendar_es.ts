@@ -1659,6 +1659,61 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     </message>
 </context>
 <context>
+    <name>Microsoft::CalendarClient</name>
+    <message>
+        <source>No Microsoft access token available.</source>
+        <translation>No hay ningún token de acceso de Microsoft disponible.</translation>
+    </message>
+    <message>
+        <source>Microsoft rejected /me/calendars (HTTP %1): %2</source>
+        <translation>Microsoft rechazó /me/calendars (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Microsoft rejected events list (HTTP %1): %2</source>
+        <translation>Microsoft rechazó la lista de eventos (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Microsoft sent a page link to another server; the listing was stopped.</source>
+        <translation>Microsoft envió un enlace de página a otro servidor; se detuvo la lista.</translation>
+    </message>
+    <message>
+        <source>Microsoft&apos;s event listing did not come to an end; it was stopped.</source>
+        <translation>La lista de eventos de Microsoft no terminaba; se detuvo.</translation>
+    </message>
+    <message>
+        <source>Microsoft rejected the occurrences of a series (HTTP %1): %2</source>
+        <translation>Microsoft rechazó las repeticiones de una serie (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>No Microsoft access token.</source>
+        <translation>No hay token de acceso de Microsoft.</translation>
+    </message>
+    <message>
+        <source>Microsoft rejected events.insert: %1</source>
+        <translation>Microsoft rechazó events.insert: %1</translation>
+    </message>
+    <message>
+        <source>Microsoft rejected events.update: %1</source>
+        <translation>Microsoft rechazó events.update: %1</translation>
+    </message>
+    <message>
+        <source>Microsoft rejected events.delete: %1</source>
+        <translation>Microsoft rechazó events.delete: %1</translation>
+    </message>
+    <message>
+        <source>Microsoft refused the response (HTTP %1).</source>
+        <translation>Microsoft rechazó la respuesta (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>Microsoft could not read the event (HTTP %1): %2</source>
+        <translation>Microsoft no pudo leer el evento (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Microsoft has no occurrence of this series at that time.</source>
+        <translation>Microsoft no tiene ninguna repetición de esta serie en ese momento.</translation>
+    </message>
+</context>
+<context>
     <name>MonthGridWidget</name>
     <message numerus="yes">
         <source>+%n more</source>

@@ -1659,6 +1659,61 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     </message>
 </context>
 <context>
+    <name>Microsoft::CalendarClient</name>
+    <message>
+        <source>No Microsoft access token available.</source>
+        <translation>Aucun jeton d’accès Microsoft disponible.</translation>
+    </message>
+    <message>
+        <source>Microsoft rejected /me/calendars (HTTP %1): %2</source>
+        <translation>Microsoft a refusé /me/calendars (HTTP %1) : %2</translation>
+    </message>
+    <message>
+        <source>Microsoft rejected events list (HTTP %1): %2</source>
+        <translation>Microsoft a refusé la liste d’événements (HTTP %1) : %2</translation>
+    </message>
+    <message>
+        <source>Microsoft sent a page link to another server; the listing was stopped.</source>
+        <translation>Microsoft a envoyé un lien de page vers un autre serveur ; la liste a été arrêtée.</translation>
+    </message>
+    <message>
+        <source>Microsoft&apos;s event listing did not come to an end; it was stopped.</source>
+        <translation>La liste d’événements de Microsoft ne se terminait pas ; elle a été arrêtée.</translation>
+    </message>
+    <message>
+        <source>Microsoft rejected the occurrences of a series (HTTP %1): %2</source>
+        <translation>Microsoft a refusé les occurrences d’une série (HTTP %1) : %2</translation>
+    </message>
+    <message>
+        <source>No Microsoft access token.</source>
+        <translation>Aucun jeton d’accès Microsoft.</translation>
+    </message>
+    <message>
+        <source>Microsoft rejected events.insert: %1</source>
+        <translation>Microsoft a refusé events.insert : %1</translation>
+    </message>
+    <message>
+        <source>Microsoft rejected events.update: %1</source>
+        <translation>Microsoft a refusé events.update : %1</translation>
+    </message>
+    <message>
+        <source>Microsoft rejected events.delete: %1</source>
+        <translation>Microsoft a refusé events.delete : %1</translation>
+    </message>
+    <message>
+        <source>Microsoft refused the response (HTTP %1).</source>
+        <translation>Microsoft a refusé la réponse (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>Microsoft could not read the event (HTTP %1): %2</source>
+        <translation>Microsoft n’a pas pu lire l’événement (HTTP %1) : %2</translation>
+    </message>
+    <message>
+        <source>Microsoft has no occurrence of this series at that time.</source>
+        <translation>Microsoft n’a aucune occurrence de cette série à ce moment-là.</translation>
+    </message>
+</context>
+<context>
     <name>MonthGridWidget</name>
     <message numerus="yes">
         <source>+%n more</source>

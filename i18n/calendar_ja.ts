@@ -1644,6 +1644,61 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
 </context>
 <context>
+    <name>Microsoft::CalendarClient</name>
+    <message>
+        <source>No Microsoft access token available.</source>
+        <translation>Microsoft のアクセストークンがありません。</translation>
+    </message>
+    <message>
+        <source>Microsoft rejected /me/calendars (HTTP %1): %2</source>
+        <translation>Microsoft が /me/calendars を拒否しました (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Microsoft rejected events list (HTTP %1): %2</source>
+        <translation>Microsoft が予定一覧を拒否しました (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Microsoft sent a page link to another server; the listing was stopped.</source>
+        <translation>Microsoft が別のサーバーへのページリンクを送ってきたため、一覧を中止しました。</translation>
+    </message>
+    <message>
+        <source>Microsoft&apos;s event listing did not come to an end; it was stopped.</source>
+        <translation>Microsoft の予定一覧が終わらなかったため、中止しました。</translation>
+    </message>
+    <message>
+        <source>Microsoft rejected the occurrences of a series (HTTP %1): %2</source>
+        <translation>Microsoft が繰り返しの各回を拒否しました (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>No Microsoft access token.</source>
+        <translation>Microsoft のアクセストークンがありません。</translation>
+    </message>
+    <message>
+        <source>Microsoft rejected events.insert: %1</source>
+        <translation>Microsoft が events.insert を拒否しました: %1</translation>
+    </message>
+    <message>
+        <source>Microsoft rejected events.update: %1</source>
+        <translation>Microsoft が events.update を拒否しました: %1</translation>
+    </message>
+    <message>
+        <source>Microsoft rejected events.delete: %1</source>
+        <translation>Microsoft が events.delete を拒否しました: %1</translation>
+    </message>
+    <message>
+        <source>Microsoft refused the response (HTTP %1).</source>
+        <translation>Microsoft が返信を拒否しました (HTTP %1)。</translation>
+    </message>
+    <message>
+        <source>Microsoft could not read the event (HTTP %1): %2</source>
+        <translation>Microsoft は予定を読み取れませんでした (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Microsoft has no occurrence of this series at that time.</source>
+        <translation>Microsoft にはその時刻にこの繰り返しの回がありません。</translation>
+    </message>
+</context>
+<context>
     <name>MonthGridWidget</name>
     <message numerus="yes">
         <source>+%n more</source>

@@ -2,6 +2,9 @@
 #include "model/recurrence.h"
 #include "support/testmain.h"
 
+#include "google/eventmapping.h"
+
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -349,6 +352,33 @@ private slots:
         for (const Event &occurrence : shown)
             starts.append(occurrence.startTime.toUTC());
         QCOMPARE(starts, (QList<QDateTime>{utc(2024, 6, 12, 8)}));
+    }
+
+    // The fuzz corpus (seeds and findings) goes through what the fuzz target runs.
+    void fuzzCorpusReplays()
+    {
+        const QDir dir(qEnvironmentVariable("CALENDAR_SOURCE_DIR") + QStringLiteral("/fuzz/corpus-providers"));
+        const QStringList files = dir.entryList(QDir::Files);
+        QVERIFY(!files.isEmpty());
+        for (const QString &name : files) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            const QJsonObject resource = QJsonDocument::fromJson(bytes).object();
+            Event google = Google::eventFromJson(resource, QStringLiteral("cal"));
+            Google::eventPatchJson(google);
+            Google::cancelledOccurrenceFromJson(resource);
+            Event graph = Microsoft::eventFromJson(resource, QStringLiteral("cal"), QStringLiteral("me@example.org"));
+            Microsoft::eventPatchJson(graph);
+            Microsoft::cancelledOccurrenceFromJson(resource);
+
+            const QJsonValue written = recurrenceWritten(QString::fromUtf8(bytes), utc(2026, 3, 10, 9));
+            if (written.isObject()) {
+                const QJsonObject carrying{{"id", "x"}, {"recurrence", written}};
+                const QString rule = Microsoft::eventFromJson(carrying, QString(), QString()).recurrenceRule;
+                QVERIFY2(recurrenceWritten(rule, utc(2026, 3, 10, 9)) == written, qPrintable(name));
+            }
+        }
     }
 };
 

@@ -1,0 +1,518 @@
+#include "microsoft/calendarclient.h"
+
+#include "google/resttransport.h"
+#include "model/serviceendpoint.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QSet>
+#include <QTimer>
+#include <QUrlQuery>
+
+Q_LOGGING_CATEGORY(lcMicrosoft, "velmora.microsoft")
+
+namespace Microsoft {
+
+namespace {
+
+const char publishedGraphBase[] = "https://graph.microsoft.com/v1.0";
+const char defaultColor[] = "#0078D4";
+// outlook.timezone="UTC": every time of an event read comes in UTC.
+const char preferUtc[] = "outlook.timezone=\"UTC\"";
+
+const QHash<QString, QString> &namedColors()
+{
+    static const QHash<QString, QString> colors = {
+        {QStringLiteral("lightBlue"), QStringLiteral("#5BA3E0")},   {QStringLiteral("lightGreen"), QStringLiteral("#7FBA00")},
+        {QStringLiteral("lightOrange"), QStringLiteral("#FFA500")}, {QStringLiteral("lightGray"), QStringLiteral("#999999")},
+        {QStringLiteral("lightYellow"), QStringLiteral("#FFC107")}, {QStringLiteral("lightTeal"), QStringLiteral("#1FAA8E")},
+        {QStringLiteral("lightPink"), QStringLiteral("#E81123")},   {QStringLiteral("lightBrown"), QStringLiteral("#8E562E")},
+        {QStringLiteral("lightRed"), QStringLiteral("#D13438")},    {QStringLiteral("maxColor"), QStringLiteral("#4285F4")},
+        {QStringLiteral("auto"), QStringLiteral("#0078D4")},
+    };
+    return colors;
+}
+
+DiscoveredCalendar discoveredCalendarFromJson(const QJsonObject &json)
+{
+    DiscoveredCalendar calendar;
+    calendar.id = json.value(QLatin1String("id")).toString();
+    calendar.name = json.value(QLatin1String("name")).toString();
+    const QString named = namedColors().value(json.value(QLatin1String("color")).toString(),
+                                              QString::fromLatin1(defaultColor));
+    const QString hexColor = json.value(QLatin1String("hexColor")).toString();
+    calendar.color = hexColor.isEmpty() ? named : RestTransport::calendarColor(hexColor, named);
+    calendar.canEdit = json.value(QLatin1String("canEdit")).toBool();
+    calendar.isDefaultCalendar = json.value(QLatin1String("isDefaultCalendar")).toBool();
+    return calendar;
+}
+
+QString utcText(const QDateTime &time)
+{
+    return time.toUTC().toString(Qt::ISODateWithMs);
+}
+
+QString deltaTokenOf(const QString &deltaLink)
+{
+    const QList<QPair<QString, QString>> items = QUrlQuery(QUrl(deltaLink)).queryItems(QUrl::FullyDecoded);
+    for (const auto &[name, value] : items) {
+        if (name == u"$deltatoken")
+            return value;
+    }
+    return {};
+}
+
+int defaultPort(const QUrl &url)
+{
+    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+}
+
+} // namespace
+
+// One listing: its items, the series whose occurrences still have to be read, and the links
+// it has followed, carried from request to request.
+struct CalendarClient::Listing
+{
+    QString calendarId;
+    QDateTime windowStart;
+    QDateTime windowEnd;
+    QList<QJsonObject> items;
+    QStringList seriesIds;
+    qsizetype nextSeries = 0;
+    QSet<QString> followedLinks;
+    QString deltaToken;
+};
+
+QUrl graphBaseFromEnvironment()
+{
+    const QString value = QString::fromUtf8(qgetenv("MICROSOFT_GRAPH_URL"));
+    if (!value.isEmpty()) {
+        const QUrl url(value, QUrl::StrictMode);
+        if (isAcceptedServiceEndpoint(url))
+            return url;
+        qCWarning(lcMicrosoft).noquote() << "[Microsoft] ignoring MICROSOFT_GRAPH_URL - only https, or http to a "
+                                            "loopback host, is accepted; using the published endpoint";
+    }
+    return QUrl(QString::fromLatin1(publishedGraphBase));
+}
+
+CalendarClient::CalendarClient(const QUrl &graphBase, QObject *parent)
+    : QObject(parent), m_network(new QNetworkAccessManager(this)), m_graphBase(graphBase)
+{
+}
+
+CalendarClient::~CalendarClient() = default;
+
+QString CalendarClient::graphUrl(const QString &path) const
+{
+    QString base = m_graphBase.toString(QUrl::FullyEncoded | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return base + path;
+}
+
+QString CalendarClient::eventsUrl(const QString &calendarId, const QString &eventId) const
+{
+    QString path = QLatin1String("/me/calendars/") + QString::fromLatin1(RestTransport::pathSegment(calendarId))
+        + QLatin1String("/events");
+    if (!eventId.isEmpty())
+        path += QLatin1Char('/') + QString::fromLatin1(RestTransport::pathSegment(eventId));
+    return graphUrl(path);
+}
+
+bool CalendarClient::isOnGraphHost(const QUrl &url) const
+{
+    return url.isValid() && url.scheme().compare(m_graphBase.scheme(), Qt::CaseInsensitive) == 0
+        && url.host().compare(m_graphBase.host(), Qt::CaseInsensitive) == 0 && defaultPort(url) == defaultPort(m_graphBase);
+}
+
+void CalendarClient::listCalendars()
+{
+    if (accessToken.isEmpty()) {
+        emit requestFailed(tr("No Microsoft access token available."));
+        return;
+    }
+    RestTransport::Request request{
+        RestTransport::authorizedRequest(QUrl(graphUrl(QStringLiteral("/me/calendars"))), accessToken), "GET", {}};
+    request.request.setRawHeader("Accept", "application/json");
+    RestTransport::send(m_network, request, transferTimeout, this, [this](const RestTransport::Reply &reply) {
+        if (!reply.abortReason.isEmpty()) {
+            emit requestFailed(reply.abortReason);
+            return;
+        }
+        if (!RestTransport::isSuccess(reply.status)) {
+            emit requestFailed(tr("Microsoft rejected /me/calendars (HTTP %1): %2")
+                                   .arg(reply.status)
+                                   .arg(RestTransport::quotedBody(reply.body)));
+            return;
+        }
+        const QJsonArray values = RestTransport::jsonObject(reply.body).value(QLatin1String("value")).toArray();
+        QList<DiscoveredCalendar> calendars;
+        calendars.reserve(values.size());
+        for (const QJsonValue &value : values)
+            calendars.append(discoveredCalendarFromJson(value.toObject()));
+        emit calendarsListed(calendars);
+    });
+}
+
+void CalendarClient::listEvents(const QString &calendarId, const QString &deltaToken, const QDateTime &windowStart,
+                                const QDateTime &windowEnd)
+{
+    auto listing = std::make_shared<Listing>();
+    listing->calendarId = calendarId;
+    listing->windowStart = windowStart.isValid() ? windowStart : QDateTime::currentDateTimeUtc().addYears(-1);
+    listing->windowEnd = windowEnd.isValid() ? windowEnd : listing->windowStart.addYears(5);
+
+    QString url;
+    if (deltaToken.isEmpty()) {
+        QList<QPair<QString, QString>> query{{QStringLiteral("$top"), QStringLiteral("100")},
+                                             {QStringLiteral("$orderby"), QStringLiteral("start/dateTime")}};
+        if (windowStart.isValid()) {
+            const QDateTime end = windowEnd.isValid() ? windowEnd : windowStart.addYears(5);
+            // Series masters go whatever their first start: their occurrences are read afterwards.
+            query.append({QStringLiteral("$filter"),
+                          QStringLiteral("(start/dateTime ge '%1' and end/dateTime le '%2') or type eq 'seriesMaster'")
+                              .arg(utcText(windowStart), utcText(end))});
+        }
+        url = eventsUrl(calendarId) + QLatin1Char('?') + RestTransport::queryText(query);
+    } else {
+        url = eventsUrl(calendarId) + QLatin1String("/delta?")
+            + RestTransport::queryText({{QStringLiteral("$deltatoken"), deltaToken}});
+    }
+    fetchEventsPage(calendarId, url, listing, !deltaToken.isEmpty());
+}
+
+void CalendarClient::fetchEventsPage(const QString &calendarId, const QString &url,
+                                     const std::shared_ptr<Listing> &listing, bool isDelta)
+{
+    if (accessToken.isEmpty()) {
+        emit requestFailed(tr("No Microsoft access token available."));
+        return;
+    }
+    RestTransport::Request request{RestTransport::authorizedRequest(QUrl(url, QUrl::TolerantMode), accessToken), "GET", {}};
+    request.request.setRawHeader("Accept", "application/json");
+    request.request.setRawHeader("Prefer", preferUtc);
+    RestTransport::send(m_network, request, transferTimeout, this,
+                        [this, calendarId, listing, isDelta](const RestTransport::Reply &reply) {
+        if (!reply.abortReason.isEmpty()) {
+            emit requestFailed(reply.abortReason);
+            return;
+        }
+        if (reply.status == 410) {
+            emit deltaTokenExpired(calendarId);
+            return;
+        }
+        if (!RestTransport::isSuccess(reply.status)) {
+            emit requestFailed(tr("Microsoft rejected events list (HTTP %1): %2")
+                                   .arg(reply.status)
+                                   .arg(RestTransport::quotedBody(reply.body)));
+            return;
+        }
+        const QJsonObject page = RestTransport::jsonObject(reply.body);
+        const QJsonArray values = page.value(QLatin1String("value")).toArray();
+        listing->items.reserve(listing->items.size() + values.size());
+        for (const QJsonValue &value : values) {
+            const QJsonObject item = value.toObject();
+            const QString id = item.value(QLatin1String("id")).toString();
+            if (item.value(QLatin1String("type")).toString() == u"seriesMaster" && !id.isEmpty()
+                && !item.contains(QLatin1String("@removed")))
+                listing->seriesIds.append(id);
+            listing->items.append(item);
+        }
+        const QString nextLink = page.value(QLatin1String("@odata.nextLink")).toString();
+        if (!nextLink.isEmpty()) {
+            if (!isOnGraphHost(QUrl(nextLink, QUrl::TolerantMode))) {
+                emit requestFailed(tr("Microsoft sent a page link to another server; the listing was stopped."));
+                return;
+            }
+            if (listing->followedLinks.contains(nextLink)) {
+                emit requestFailed(tr("Microsoft's event listing did not come to an end; it was stopped."));
+                return;
+            }
+            listing->followedLinks.insert(nextLink);
+            fetchEventsPage(calendarId, nextLink, listing, isDelta);
+            return;
+        }
+        const QString deltaLink = page.value(QLatin1String("@odata.deltaLink")).toString();
+        if (!deltaLink.isEmpty()) {
+            listing->deltaToken = deltaTokenOf(deltaLink);
+            readNextSeries(listing);
+        } else if (isDelta) {
+            readNextSeries(listing);
+        } else {
+            requestDeltaLink(listing);
+        }
+    });
+}
+
+void CalendarClient::requestDeltaLink(const std::shared_ptr<Listing> &listing)
+{
+    const QString url = eventsUrl(listing->calendarId) + QLatin1String("/delta?$top=1");
+    RestTransport::Request request{RestTransport::authorizedRequest(QUrl(url, QUrl::TolerantMode), accessToken), "GET", {}};
+    request.request.setRawHeader("Prefer", preferUtc);
+    RestTransport::send(m_network, request, transferTimeout, this, [this, listing](const RestTransport::Reply &reply) {
+        // Whatever the answer, the listing itself is complete; only the token may be missing.
+        const QString deltaLink =
+            RestTransport::jsonObject(reply.body).value(QLatin1String("@odata.deltaLink")).toString();
+        if (RestTransport::isSuccess(reply.status) && !deltaLink.isEmpty())
+            listing->deltaToken = deltaTokenOf(deltaLink);
+        readNextSeries(listing);
+    });
+}
+
+void CalendarClient::readNextSeries(const std::shared_ptr<Listing> &listing)
+{
+    if (listing->nextSeries >= listing->seriesIds.size()) {
+        finishListing(listing);
+        return;
+    }
+    QUrl url(eventsUrl(listing->calendarId, listing->seriesIds.at(listing->nextSeries)) + QLatin1String("/instances"),
+             QUrl::TolerantMode);
+    url.setQuery(RestTransport::queryText({{QStringLiteral("startDateTime"), utcText(listing->windowStart)},
+                                           {QStringLiteral("endDateTime"), utcText(listing->windowEnd)}}),
+                 QUrl::TolerantMode);
+    readInstancesPage(listing, url);
+}
+
+void CalendarClient::readInstancesPage(const std::shared_ptr<Listing> &listing, const QUrl &url)
+{
+    if (accessToken.isEmpty()) {
+        emit requestFailed(tr("No Microsoft access token available."));
+        return;
+    }
+    RestTransport::Request request{RestTransport::authorizedRequest(url, accessToken), "GET", {}};
+    request.request.setRawHeader("Accept", "application/json");
+    request.request.setRawHeader("Prefer", preferUtc);
+    RestTransport::send(m_network, request, transferTimeout, this, [this, listing](const RestTransport::Reply &reply) {
+        if (!reply.abortReason.isEmpty()) {
+            emit requestFailed(reply.abortReason);
+            return;
+        }
+        if (!RestTransport::isSuccess(reply.status)) {
+            emit requestFailed(tr("Microsoft rejected the occurrences of a series (HTTP %1): %2")
+                                   .arg(reply.status)
+                                   .arg(RestTransport::quotedBody(reply.body)));
+            return;
+        }
+        const QJsonObject page = RestTransport::jsonObject(reply.body);
+        for (const QJsonValue &value : page.value(QLatin1String("value")).toArray()) {
+            const QJsonObject instance = value.toObject();
+            // Plain occurrences follow from the series' pattern; only the changed ones are kept.
+            if (instance.value(QLatin1String("type")).toString() == u"exception"
+                || instance.value(QLatin1String("isCancelled")).toBool())
+                listing->items.append(instance);
+        }
+        const QString nextLink = page.value(QLatin1String("@odata.nextLink")).toString();
+        if (!nextLink.isEmpty()) {
+            const QUrl next(nextLink, QUrl::TolerantMode);
+            if (!isOnGraphHost(next)) {
+                emit requestFailed(tr("Microsoft sent a page link to another server; the listing was stopped."));
+                return;
+            }
+            if (listing->followedLinks.contains(nextLink)) {
+                emit requestFailed(tr("Microsoft's event listing did not come to an end; it was stopped."));
+                return;
+            }
+            listing->followedLinks.insert(nextLink);
+            readInstancesPage(listing, next);
+            return;
+        }
+        ++listing->nextSeries;
+        readNextSeries(listing);
+    });
+}
+
+void CalendarClient::finishListing(const std::shared_ptr<Listing> &listing)
+{
+    EventListPage page;
+    page.items = std::move(listing->items);
+    page.deltaToken = listing->deltaToken;
+    emit eventsListed(listing->calendarId, page);
+}
+
+void CalendarClient::insertEvent(const QString &localId, const QString &calendarId, const QJsonObject &body)
+{
+    if (accessToken.isEmpty()) {
+        emit eventWriteFailed(localId, tr("No Microsoft access token."), 0);
+        return;
+    }
+    QJsonObject withTransaction = body;
+    if (!withTransaction.contains(QLatin1String("transactionId")))
+        withTransaction.insert(QLatin1String("transactionId"), localId);
+    RestTransport::Request request{RestTransport::authorizedRequest(QUrl(eventsUrl(calendarId), QUrl::TolerantMode), accessToken),
+                                   "POST", QJsonDocument(withTransaction).toJson(QJsonDocument::Compact)};
+    request.request.setRawHeader("Accept", "application/json");
+    request.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    RestTransport::send(m_network, request, transferTimeout, this, [this, localId](const RestTransport::Reply &reply) {
+        if (!reply.abortReason.isEmpty()) {
+            emit eventWriteFailed(localId, reply.abortReason, 0);
+            return;
+        }
+        if (!RestTransport::isSuccess(reply.status)) {
+            emit eventWriteFailed(localId, tr("Microsoft rejected events.insert: %1").arg(RestTransport::quotedBody(reply.body)),
+                                  reply.status);
+            return;
+        }
+        const QJsonObject event = RestTransport::jsonObject(reply.body);
+        emit eventWritten(localId, event.value(QLatin1String("id")).toString(),
+                          event.value(QLatin1String("changeKey")).toString());
+    });
+}
+
+void CalendarClient::updateEvent(const QString &localId, const QString &calendarId, const QString &eventId,
+                                 const QJsonObject &body, const QString &changeKey)
+{
+    if (accessToken.isEmpty()) {
+        emit eventWriteFailed(localId, tr("No Microsoft access token."), 0);
+        return;
+    }
+    if (body.isEmpty()) {
+        QTimer::singleShot(0, this, [this, localId, eventId, changeKey] { emit eventWritten(localId, eventId, changeKey); });
+        return;
+    }
+    RestTransport::Request request{
+        RestTransport::authorizedRequest(QUrl(eventsUrl(calendarId, eventId), QUrl::TolerantMode), accessToken), "PATCH",
+        QJsonDocument(body).toJson(QJsonDocument::Compact)};
+    request.request.setRawHeader("Accept", "application/json");
+    request.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    if (!changeKey.isEmpty())
+        request.request.setRawHeader("If-Match", changeKey.toUtf8());
+    RestTransport::send(m_network, request, transferTimeout, this, [this, localId](const RestTransport::Reply &reply) {
+        if (!reply.abortReason.isEmpty()) {
+            emit eventWriteFailed(localId, reply.abortReason, 0);
+            return;
+        }
+        if (!RestTransport::isSuccess(reply.status)) {
+            emit eventWriteFailed(localId, tr("Microsoft rejected events.update: %1").arg(RestTransport::quotedBody(reply.body)),
+                                  reply.status);
+            return;
+        }
+        const QJsonObject event = RestTransport::jsonObject(reply.body);
+        emit eventWritten(localId, event.value(QLatin1String("id")).toString(),
+                          event.value(QLatin1String("changeKey")).toString());
+    });
+}
+
+void CalendarClient::deleteEvent(const QString &localId, const QString &calendarId, const QString &eventId,
+                                 const QString &changeKey)
+{
+    if (accessToken.isEmpty()) {
+        emit eventWriteFailed(localId, tr("No Microsoft access token."), 0);
+        return;
+    }
+    RestTransport::Request request{
+        RestTransport::authorizedRequest(QUrl(eventsUrl(calendarId, eventId), QUrl::TolerantMode), accessToken), "DELETE", {}};
+    if (!changeKey.isEmpty())
+        request.request.setRawHeader("If-Match", changeKey.toUtf8());
+    RestTransport::send(m_network, request, transferTimeout, this, [this, localId](const RestTransport::Reply &reply) {
+        if (!reply.abortReason.isEmpty()) {
+            emit eventWriteFailed(localId, reply.abortReason, 0);
+            return;
+        }
+        if (RestTransport::isSuccess(reply.status) || reply.status == 404 || reply.status == 410) {
+            emit eventDeleted(localId);
+            return;
+        }
+        emit eventWriteFailed(localId, tr("Microsoft rejected events.delete: %1").arg(RestTransport::quotedBody(reply.body)),
+                              reply.status);
+    });
+}
+
+void CalendarClient::respondToEvent(const QString &localId, const QString &calendarId, const QString &eventId,
+                                    const QString &action)
+{
+    if (accessToken.isEmpty()) {
+        emit eventWriteFailed(localId, tr("No Microsoft access token."), 0);
+        return;
+    }
+    RestTransport::Request request{
+        RestTransport::authorizedRequest(QUrl(eventsUrl(calendarId, eventId) + QLatin1Char('/') + action, QUrl::TolerantMode),
+                                         accessToken),
+        "POST", QByteArray(R"({"sendResponse":true})")};
+    request.request.setRawHeader("Accept", "application/json");
+    request.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    RestTransport::send(m_network, request, transferTimeout, this, [this, localId](const RestTransport::Reply &reply) {
+        if (!reply.abortReason.isEmpty()) {
+            emit eventWriteFailed(localId, reply.abortReason, 0);
+            return;
+        }
+        if (!RestTransport::isSuccess(reply.status)) {
+            emit eventWriteFailed(localId, tr("Microsoft refused the response (HTTP %1).").arg(reply.status), reply.status);
+            return;
+        }
+        emit eventWritten(localId, QString(), QString());
+    });
+}
+
+void CalendarClient::getEvent(const QString &localId, const QString &calendarId, const QString &eventId)
+{
+    if (accessToken.isEmpty()) {
+        emit eventFetchFailed(localId, tr("No Microsoft access token."), 0);
+        return;
+    }
+    RestTransport::Request request{
+        RestTransport::authorizedRequest(QUrl(eventsUrl(calendarId, eventId), QUrl::TolerantMode), accessToken), "GET", {}};
+    request.request.setRawHeader("Accept", "application/json");
+    request.request.setRawHeader("Prefer", preferUtc);
+    RestTransport::send(m_network, request, transferTimeout, this, [this, localId](const RestTransport::Reply &reply) {
+        if (!reply.abortReason.isEmpty()) {
+            emit eventFetchFailed(localId, reply.abortReason, 0);
+            return;
+        }
+        if (!RestTransport::isSuccess(reply.status)) {
+            emit eventFetchFailed(localId,
+                                  tr("Microsoft could not read the event (HTTP %1): %2")
+                                      .arg(reply.status)
+                                      .arg(RestTransport::quotedBody(reply.body)),
+                                  reply.status);
+            return;
+        }
+        emit eventFetched(localId, RestTransport::jsonObject(reply.body));
+    });
+}
+
+void CalendarClient::findInstance(const QString &localId, const QString &calendarId, const QString &masterEventId,
+                                  const QDateTime &originalStart)
+{
+    if (accessToken.isEmpty()) {
+        emit eventFetchFailed(localId, tr("No Microsoft access token."), 0);
+        return;
+    }
+    QUrl url(eventsUrl(calendarId, masterEventId) + QLatin1String("/instances"), QUrl::TolerantMode);
+    url.setQuery(RestTransport::queryText({{QStringLiteral("startDateTime"), utcText(originalStart)},
+                                           {QStringLiteral("endDateTime"), utcText(originalStart.addDays(1))}}),
+                 QUrl::TolerantMode);
+    RestTransport::Request request{RestTransport::authorizedRequest(url, accessToken), "GET", {}};
+    request.request.setRawHeader("Accept", "application/json");
+    request.request.setRawHeader("Prefer", preferUtc);
+    RestTransport::send(m_network, request, transferTimeout, this,
+                        [this, localId, originalStart](const RestTransport::Reply &reply) {
+        if (!reply.abortReason.isEmpty()) {
+            emit eventFetchFailed(localId, reply.abortReason, 0);
+            return;
+        }
+        if (!RestTransport::isSuccess(reply.status)) {
+            emit eventFetchFailed(localId,
+                                  tr("Microsoft could not read the event (HTTP %1): %2")
+                                      .arg(reply.status)
+                                      .arg(RestTransport::quotedBody(reply.body)),
+                                  reply.status);
+            return;
+        }
+        for (const QJsonValue &value : RestTransport::jsonObject(reply.body).value(QLatin1String("value")).toArray()) {
+            const QJsonObject instance = value.toObject();
+            const QDateTime original =
+                QDateTime::fromString(instance.value(QLatin1String("originalStart")).toString(), Qt::ISODateWithMs);
+            if (original.isValid() && original == originalStart) {
+                emit eventFetched(localId, instance);
+                return;
+            }
+        }
+        emit eventFetchFailed(localId, tr("Microsoft has no occurrence of this series at that time."), 404);
+    });
+}
+
+} // namespace Microsoft
