@@ -272,13 +272,24 @@ QJsonObject rruleToRecurrence(const QString &rrule, const QDateTime &start)
         rule.insert(part.left(equals).toUpper(), part.mid(equals + 1));
     }
 
+    // Graph refuses an interval below 1; the expansion reads such a rule as every period too.
     QJsonObject pattern;
-    pattern.insert(QLatin1String("interval"), rule.value(QStringLiteral("INTERVAL"), QStringLiteral("1")).toInt());
+    pattern.insert(QLatin1String("interval"), qMax(1, rule.value(QStringLiteral("INTERVAL"), QStringLiteral("1")).toInt()));
     const QString freq = rule.value(QStringLiteral("FREQ"));
     const bool hasByDay = rule.contains(QStringLiteral("BYDAY"));
-    bool monthOk = false;
-    const int byMonth = rule.value(QStringLiteral("BYMONTH")).toInt(&monthOk);
-    const int month = monthOk && byMonth >= 1 && byMonth <= 12 ? byMonth : start.date().month();
+    // A month or day of the month goes only as one plain value; a list or a day counted from
+    // the end cannot be expressed.
+    const auto singleNumber = [&rule](const QString &key, int maximum, int fallback) {
+        if (!rule.contains(key))
+            return fallback;
+        bool ok = false;
+        const int number = rule.value(key).toInt(&ok);
+        return ok && number >= 1 && number <= maximum ? number : 0;
+    };
+    const int month = singleNumber(QStringLiteral("BYMONTH"), 12, start.date().month());
+    const int dayOfMonth = singleNumber(QStringLiteral("BYMONTHDAY"), 31, start.date().day());
+    if (month == 0 || dayOfMonth == 0)
+        return {};
     if (freq == u"DAILY") {
         pattern.insert(QLatin1String("type"), QStringLiteral("daily"));
     } else if (freq == u"WEEKLY") {
@@ -301,9 +312,7 @@ QJsonObject rruleToRecurrence(const QString &rrule, const QDateTime &start)
             pattern.insert(QLatin1String("type"), QStringLiteral("relativeMonthly"));
         } else {
             pattern.insert(QLatin1String("type"), QStringLiteral("absoluteMonthly"));
-            pattern.insert(QLatin1String("dayOfMonth"),
-                           rule.contains(QStringLiteral("BYMONTHDAY")) ? rule.value(QStringLiteral("BYMONTHDAY")).toInt()
-                                                                       : start.date().day());
+            pattern.insert(QLatin1String("dayOfMonth"), dayOfMonth);
         }
     } else if (freq == u"YEARLY") {
         pattern.insert(QLatin1String("month"), month);
@@ -312,10 +321,8 @@ QJsonObject rruleToRecurrence(const QString &rrule, const QDateTime &start)
                 return {};
             pattern.insert(QLatin1String("type"), QStringLiteral("relativeYearly"));
         } else {
-            bool dayOk = false;
-            const int byMonthDay = rule.value(QStringLiteral("BYMONTHDAY")).toInt(&dayOk);
             pattern.insert(QLatin1String("type"), QStringLiteral("absoluteYearly"));
-            pattern.insert(QLatin1String("dayOfMonth"), dayOk && byMonthDay >= 1 ? byMonthDay : start.date().day());
+            pattern.insert(QLatin1String("dayOfMonth"), dayOfMonth);
         }
     } else {
         return {};
@@ -326,16 +333,17 @@ QJsonObject rruleToRecurrence(const QString &rrule, const QDateTime &start)
 
     QJsonObject range;
     range.insert(QLatin1String("startDate"), start.date().toString(Qt::ISODate));
-    if (rule.contains(QStringLiteral("UNTIL"))) {
-        const QString until = rule.value(QStringLiteral("UNTIL"));
-        if (until.size() >= 8) {
-            range.insert(QLatin1String("type"), QStringLiteral("endDate"));
-            range.insert(QLatin1String("endDate"), until.left(4) + QLatin1Char('-') + until.mid(4, 2) + QLatin1Char('-')
-                                                       + until.mid(6, 2));
-        }
-    } else if (rule.contains(QStringLiteral("COUNT"))) {
+    // An end Graph cannot take (an UNTIL too short to hold a date, a COUNT below 1) is read as
+    // no end, as the expansion reads it; Graph refuses a range without a type.
+    const QString until = rule.value(QStringLiteral("UNTIL"));
+    const int count = rule.value(QStringLiteral("COUNT")).toInt();
+    if (until.size() >= 8) {
+        range.insert(QLatin1String("type"), QStringLiteral("endDate"));
+        range.insert(QLatin1String("endDate"), until.left(4) + QLatin1Char('-') + until.mid(4, 2) + QLatin1Char('-')
+                                                   + until.mid(6, 2));
+    } else if (!rule.contains(QStringLiteral("UNTIL")) && count >= 1) {
         range.insert(QLatin1String("type"), QStringLiteral("numbered"));
-        range.insert(QLatin1String("numberOfOccurrences"), rule.value(QStringLiteral("COUNT")).toInt());
+        range.insert(QLatin1String("numberOfOccurrences"), count);
     } else {
         range.insert(QLatin1String("type"), QStringLiteral("noEnd"));
     }

@@ -250,13 +250,15 @@ private slots:
         QTest::newRow("ordinal in a weekly rule") << "FREQ=WEEKLY;BYDAY=MO,1TU" << QByteArray(R"({"pattern":
             {"type": "weekly", "interval": 1, "daysOfWeek": ["monday"]},
             "range": {"type": "noEnd", "startDate": "2024-03-15"}})");
-        QTest::newRow("start's day") << "FREQ=YEARLY;COUNT=x" << QByteArray(R"({"pattern":
+        QTest::newRow("start's day, count not a number") << "FREQ=YEARLY;COUNT=x;INTERVAL=0" << QByteArray(R"({"pattern":
             {"type": "absoluteYearly", "interval": 1, "month": 3, "dayOfMonth": 15},
-            "range": {"type": "numbered", "numberOfOccurrences": 0, "startDate": "2024-03-15"}})");
+            "range": {"type": "noEnd", "startDate": "2024-03-15"}})");
+        QTest::newRow("last day of the month") << "FREQ=MONTHLY;BYMONTHDAY=-1" << QByteArray("null");
+        QTest::newRow("two months") << "FREQ=YEARLY;BYMONTH=1,7" << QByteArray("null");
         QTest::newRow("until with a time") << "FREQ=DAILY;UNTIL=20241231T235959Z" << QByteArray(R"({"pattern":
             {"type": "daily", "interval": 1}, "range": {"type": "endDate", "endDate": "2024-12-31", "startDate": "2024-03-15"}})");
-        QTest::newRow("short until") << "FREQ=DAILY;UNTIL=2024" << QByteArray(R"({"pattern":
-            {"type": "daily", "interval": 1}, "range": {"startDate": "2024-03-15"}})");
+        QTest::newRow("short until") << "FREQ=DAILY;UNTIL=2024;COUNT=3" << QByteArray(R"({"pattern":
+            {"type": "daily", "interval": 1}, "range": {"type": "noEnd", "startDate": "2024-03-15"}})");
     }
 
     void writesRules()
