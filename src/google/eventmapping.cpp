@@ -127,16 +127,6 @@ Attendee attendeeFromJson(const QJsonObject &json)
     return attendee;
 }
 
-int wholeNumber(const QJsonValue &value, int fallback)
-{
-    if (!value.isDouble())
-        return fallback;
-    const double number = value.toDouble();
-    if (number != double(qint64(number)) || number < -2147483648.0 || number > 2147483647.0)
-        return fallback;
-    return int(number);
-}
-
 QList<Reminder> remindersFromJson(const QJsonObject &json)
 {
     QList<Reminder> reminders;
@@ -144,7 +134,7 @@ QList<Reminder> remindersFromJson(const QJsonObject &json)
         json.value(QLatin1String("reminders")).toObject().value(QLatin1String("overrides")).toArray();
     for (const QJsonValue &value : overrides) {
         const QJsonObject item = value.toObject();
-        const int minutes = wholeNumber(item.value(QLatin1String("minutes")), -1);
+        const int minutes = ProviderJson::wholeNumber(item.value(QLatin1String("minutes")), -1);
         if (minutes < 0)
             continue;
         Reminder reminder;
@@ -154,14 +144,6 @@ QList<Reminder> remindersFromJson(const QJsonObject &json)
         reminders.append(reminder);
     }
     return reminders;
-}
-
-QDateTime writtenEnd(const Event &event)
-{
-    QDateTime end = event.endTime.value_or(event.isAllDay ? event.startTime.addDays(1) : event.startTime.addSecs(3600));
-    if (event.isAllDay && end.date() <= event.startTime.date())
-        end = QDateTime(event.startTime.date().addDays(1), QTime(0, 0), Qt::UTC);
-    return end;
 }
 
 QJsonValue emptyGoogleValue(const QString &key)
@@ -225,7 +207,7 @@ Event eventFromJson(const QJsonObject &json, const QString &calendarId)
             continue;
         event.attendees.append(attendeeFromJson(item));
     }
-    event.sequence = wholeNumber(json.value(QLatin1String("sequence")), 0);
+    event.sequence = ProviderJson::wholeNumber(json.value(QLatin1String("sequence")), 0);
     event.lastModified = ProviderJson::timestamp(json.value(QLatin1String("updated")).toString());
     event.created = event.lastModified;
     event.reminders = remindersFromJson(json);
@@ -243,7 +225,7 @@ QJsonObject eventToJson(const Event &event)
     if (!event.location.isEmpty())
         json.insert(QLatin1String("location"), event.location);
     json.insert(QLatin1String("start"), eventTimeToJson(event.startTime, event.isAllDay));
-    json.insert(QLatin1String("end"), eventTimeToJson(writtenEnd(event), event.isAllDay));
+    json.insert(QLatin1String("end"), eventTimeToJson(ProviderJson::writtenEnd(event), event.isAllDay));
     if (!event.recurrenceRule.isEmpty()) {
         QJsonArray recurrence{QStringLiteral("RRULE:") + event.recurrenceRule};
         for (const QString &line : dateListLines(event))

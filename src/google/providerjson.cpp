@@ -23,6 +23,24 @@ QDateTime dateAtUtcMidnight(const QString &isoDate)
     return date.isValid() ? QDateTime(date, QTime(0, 0), Qt::UTC) : QDateTime();
 }
 
+int wholeNumber(const QJsonValue &value, int fallback)
+{
+    if (!value.isDouble())
+        return fallback;
+    const double number = value.toDouble();
+    if (number != double(qint64(number)) || number < -2147483648.0 || number > 2147483647.0)
+        return fallback;
+    return int(number);
+}
+
+QDateTime writtenEnd(const Event &event)
+{
+    QDateTime end = event.endTime.value_or(event.isAllDay ? event.startTime.addDays(1) : event.startTime.addSecs(3600));
+    if (event.isAllDay && end.date() <= event.startTime.date())
+        end = QDateTime(event.startTime.date().addDays(1), QTime(0, 0), Qt::UTC);
+    return end;
+}
+
 QString occurrenceKey(const QDateTime &start)
 {
     if (!start.isValid())

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "model/event.h"
+
 #include <functional>
 
 // Pieces shared by the Google and Graph event mappings: one start or end read from provider
@@ -37,6 +39,13 @@ QDateTime timestamp(const QString &text);
 
 // 00:00 UTC of an ISO date ("yyyy-MM-dd"); invalid for anything else.
 QDateTime dateAtUtcMidnight(const QString &isoDate);
+
+// A JSON number that is a whole int; `fallback` for anything else.
+int wholeNumber(const QJsonValue &value, int fallback);
+
+// The end an event is written with: its own, else one day (all-day) or one hour after the
+// start; an all-day end on or before the start's day becomes the next day (ends are exclusive).
+QDateTime writtenEnd(const Event &event);
 
 // The key the expansion gives the occurrence starting at `start`: UTC "yyyyMMddTHHmmssZ".
 QString occurrenceKey(const QDateTime &start);

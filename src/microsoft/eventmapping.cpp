@@ -56,16 +56,6 @@ QString indexOfOrdinal(int ordinal)
     }
 }
 
-int wholeNumber(const QJsonValue &value, int fallback)
-{
-    if (!value.isDouble())
-        return fallback;
-    const double number = value.toDouble();
-    if (number != double(qint64(number)) || number < -2147483648.0 || number > 2147483647.0)
-        return fallback;
-    return int(number);
-}
-
 bool isUtcZoneName(const QString &zone)
 {
     return zone.compare(QLatin1String("UTC"), Qt::CaseInsensitive) == 0 || zone == u"tzone://Microsoft/Utc";
@@ -150,9 +140,9 @@ QString recurrenceToRrule(const QJsonObject &recurrence)
     if (pattern.isEmpty())
         return {};
     const QString type = pattern.value(QLatin1String("type")).toString();
-    const int interval = wholeNumber(pattern.value(QLatin1String("interval")), 1);
-    const int month = wholeNumber(pattern.value(QLatin1String("month")), 0);
-    const int dayOfMonth = wholeNumber(pattern.value(QLatin1String("dayOfMonth")), 0);
+    const int interval = ProviderJson::wholeNumber(pattern.value(QLatin1String("interval")), 1);
+    const int month = ProviderJson::wholeNumber(pattern.value(QLatin1String("month")), 0);
+    const int dayOfMonth = ProviderJson::wholeNumber(pattern.value(QLatin1String("dayOfMonth")), 0);
 
     QStringList parts;
     if (type == u"daily") {
@@ -191,7 +181,7 @@ QString recurrenceToRrule(const QJsonObject &recurrence)
         if (!endDate.isEmpty())
             parts << QStringLiteral("UNTIL=") + QString(endDate).remove(QLatin1Char('-'));
     } else if (rangeType == u"numbered") {
-        const int count = wholeNumber(range.value(QLatin1String("numberOfOccurrences")), 0);
+        const int count = ProviderJson::wholeNumber(range.value(QLatin1String("numberOfOccurrences")), 0);
         if (count > 0)
             parts << QStringLiteral("COUNT=%1").arg(count);
     }
@@ -375,14 +365,6 @@ Attendee attendeeFromJson(const QJsonObject &json, const QString &ownEmail, cons
     return attendee;
 }
 
-QDateTime writtenEnd(const Event &event)
-{
-    QDateTime end = event.endTime.value_or(event.isAllDay ? event.startTime.addDays(1) : event.startTime.addSecs(3600));
-    if (event.isAllDay && end.date() <= event.startTime.date())
-        end = QDateTime(event.startTime.date().addDays(1), QTime(0, 0), Qt::UTC);
-    return end;
-}
-
 // The original start of an occurrence, read as the series' own start is read.
 QDateTime originalStart(const QJsonObject &json, bool allDay)
 {
@@ -450,7 +432,7 @@ Event eventFromJson(const QJsonObject &json, const QString &calendarId, const QS
         event.attendees.append(attendeeFromJson(item, ownEmail, ownResponse));
     }
     if (json.value(QLatin1String("isReminderOn")).toBool()) {
-        const int minutes = wholeNumber(json.value(QLatin1String("reminderMinutesBeforeStart")), -1);
+        const int minutes = ProviderJson::wholeNumber(json.value(QLatin1String("reminderMinutesBeforeStart")), -1);
         if (minutes >= 0) {
             Reminder reminder;
             reminder.minutesBefore = minutes;
@@ -483,7 +465,7 @@ QJsonObject eventToJson(const Event &event)
     if (!event.location.isEmpty())
         json.insert(QLatin1String("location"), QJsonObject{{QStringLiteral("displayName"), event.location}});
     json.insert(QLatin1String("start"), dateTimeTimeZoneToJson(event.startTime, event.isAllDay));
-    json.insert(QLatin1String("end"), dateTimeTimeZoneToJson(writtenEnd(event), event.isAllDay));
+    json.insert(QLatin1String("end"), dateTimeTimeZoneToJson(ProviderJson::writtenEnd(event), event.isAllDay));
     if (!event.recurrenceRule.isEmpty()) {
         const QJsonObject recurrence = rruleToRecurrence(event.recurrenceRule, event.startTime);
         if (!recurrence.isEmpty())
