@@ -325,8 +325,10 @@ void TasksPaneRow::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     event->accept();
+    // A copy: the slot may open a dialog whose event loop reloads the pane and deletes this row.
+    const QString id = task.id;
     if (!checkBoxHitRect().contains(event->position().toPoint()))
-        emit rowActivated(task.id);
+        emit rowActivated(id);
 }
 
 void TasksPaneRow::mouseMoveEvent(QMouseEvent *event)
@@ -459,7 +461,9 @@ void TasksPaneRow::paintEvent(QPaintEvent *)
 void TasksPaneRow::contextMenuEvent(QContextMenuEvent *event)
 {
     event->accept();
-    emit rowContextRequested(task.id, event->globalPos());
+    // A copy: the menu runs an event loop, and a reload during it deletes this row and its task.
+    const QString id = task.id;
+    emit rowContextRequested(id, event->globalPos());
 }
 
 bool TasksPaneRow::isOwnOrAncestorUid(const QString &draggedUid) const
