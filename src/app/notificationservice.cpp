@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/clockformat.h"
 #include "app/occurrencesource.h"
+#include "model/displaytext.h"
 #include "model/filterrules.h"
 #include "model/recurrence.h"
 #include "storage/database.h"
@@ -403,7 +404,9 @@ void NotificationService::onMessageClicked()
 
 void NotificationService::showMessage(const QString &title, const QString &text)
 {
-    emit reminderFired(title, text);
+    const QString shownTitle = displayLine(title);
+    const QString shownText = displayText(text);
+    emit reminderFired(shownTitle, shownText);
     if (trayIcon && trayIcon->isVisible())
-        trayIcon->showMessage(title, text, QSystemTrayIcon::Information, messageDurationMs);
+        trayIcon->showMessage(shownTitle, shownText, QSystemTrayIcon::Information, messageDurationMs);
 }

@@ -6,6 +6,7 @@
 #include "app/synccoordinator.h"
 #include "app/traypopover.h"
 #include "app/upcomingagenda.h"
+#include "model/displaytext.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -216,7 +217,7 @@ QString TrayManager::tooltipFor(bool failed, const QString &failureReason, Occur
     if (!next)
         return tr("Velmora Calendar — No upcoming events");
 
-    const QString title = next->title.isEmpty() ? tr("Untitled") : next->title;
+    const QString title = next->title.isEmpty() ? tr("Untitled") : displayLine(next->title);
     const QDate today = QDate::currentDate();
     const QLocale locale;
     if (next->isAllDay) {

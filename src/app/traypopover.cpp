@@ -6,6 +6,8 @@
 #include "app/quickadd.h"
 #include "app/upcomingagenda.h"
 #include "app/viewsettings.h"
+#include "model/displaytext.h"
+#include "model/eventdays.h"
 #include "model/nlparser.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
@@ -28,6 +30,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int dayRole = Qt::UserRole + 1;
@@ -35,10 +39,11 @@ constexpr int headerRole = Qt::UserRole + 2;
 constexpr int idRole = Qt::UserRole + 3;
 const QString fallbackColor = QStringLiteral("#4285F4");
 
-// The day an event belongs to: all-day events by their stored date, timed ones in local time.
-QDate eventDay(const Event &event)
+// The day the list shows an event under: the first day it covers, or today for one that began
+// earlier and still runs.
+QDate listedDay(const Event &event, const QDate &today)
 {
-    return event.isAllDay ? event.startTime.date() : event.startTime.toLocalTime().date();
+    return std::max(eventFirstDay(event), today);
 }
 
 // The seeded "All Calendars" group is shown in the UI language; names the user gave stay as written.
@@ -267,12 +272,12 @@ void WinTrayPopover::reload()
     if (!events.isEmpty()) {
         nextEvent = events.first();
         dotLabel->setPixmap(dotPixmap(14, QRectF(0, 0, 14, 14), QColor(colorOf(*nextEvent))));
-        titleLabel->setText(nextEvent->title.isEmpty() ? tr("Untitled") : nextEvent->title);
+        titleLabel->setText(nextEvent->title.isEmpty() ? tr("Untitled") : displayLine(nextEvent->title));
         if (nextEvent->location.isEmpty()) {
             locationLabel->clear();
             locationLabel->hide();
         } else {
-            locationLabel->setText(nextEvent->location);
+            locationLabel->setText(displayLine(nextEvent->location));
             locationLabel->show();
         }
     } else {
@@ -287,16 +292,16 @@ void WinTrayPopover::reload()
     QList<Event> todays;
     QList<Event> tomorrows;
     for (const Event &event : events)
-        (eventDay(event) <= today ? todays : tomorrows).append(event);
+        (listedDay(event, today) == today ? todays : tomorrows).append(event);
 
     addSectionHeader(tr("Today"));
     for (const Event &event : std::as_const(todays))
-        addEventItem(event, colorOf(event));
+        addEventItem(event, colorOf(event), today);
     if (todays.isEmpty())
         addPlaceholder(tr("  No more events today"));
     addSectionHeader(tr("Tomorrow"));
     for (const Event &event : std::as_const(tomorrows))
-        addEventItem(event, colorOf(event));
+        addEventItem(event, colorOf(event), today.addDays(1));
     if (tomorrows.isEmpty())
         addPlaceholder(tr("  Nothing scheduled"));
 
@@ -321,14 +326,14 @@ void WinTrayPopover::addPlaceholder(const QString &text)
     item->setForeground(Theme::textMuted());
 }
 
-void WinTrayPopover::addEventItem(const Event &event, const QString &color)
+void WinTrayPopover::addEventItem(const Event &event, const QString &color, const QDate &day)
 {
     const QString when = event.isAllDay ? tr("All-day")
                                         : event.startTime.toLocalTime().toString(clockPattern());
-    auto *item = new QListWidgetItem(QStringLiteral("%1  %2").arg(when, event.title), eventList);
+    auto *item = new QListWidgetItem(QStringLiteral("%1  %2").arg(when, displayLine(event.title)), eventList);
     item->setIcon(QIcon(dotPixmap(12, QRectF(1, 1, 10, 10), QColor(color))));
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    item->setData(dayRole, eventDay(event));
+    item->setData(dayRole, day);
     item->setData(idRole, event.id);
 }
 
@@ -352,7 +357,7 @@ void WinTrayPopover::refreshNextEventCard()
     if (!nextEvent)
         return;
     // An event that began on an earlier day and is still running counts as today's.
-    const bool isToday = eventDay(*nextEvent) <= now.date();
+    const bool isToday = eventFirstDay(*nextEvent) <= now.date();
     QString text;
     if (nextEvent->isAllDay) {
         text = isToday ? tr("Today, all day") : tr("Tomorrow, all day");

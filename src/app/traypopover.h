@@ -61,7 +61,7 @@ private slots:
 private:
     void addSectionHeader(const QString &text);
     void addPlaceholder(const QString &text);
-    void addEventItem(const Event &event, const QString &color);
+    void addEventItem(const Event &event, const QString &color, const QDate &day);
     // The user's clock format.
     QString clockPattern() const;
 

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/occurrencesource.h"
+#include "model/eventdays.h"
 
 #include <algorithm>
 
@@ -22,8 +23,8 @@ QList<Event> upcomingEvents(OccurrenceSource &occurrences, const QDateTime &now)
     QList<Event> result;
     for (const Event &event : occurrences.load(from, to).events) {
         if (event.isAllDay) {
-            const QDate startDate = event.startTime.date();
-            if (startDate == today || startDate == tomorrow)
+            const EventDays days = eventDays(event);
+            if (days.first <= tomorrow && days.last >= today)
                 result.append(event);
         } else if (event.endTime.value_or(event.startTime) > now) {
             result.append(event);

@@ -17,8 +17,8 @@ class OccurrenceSource;
 // none when the active id names no group.
 QStringList activeViewCalendarIds(const AppState *state);
 // Today's and tomorrow's occurrences of the active group's calendars, after the filter rules,
-// that still lie ahead of `now` (all-day ones of today and tomorrow; the others until their
-// end), ordered by start.
+// that still lie ahead of `now` (all-day ones covering today or tomorrow, also when they began
+// earlier; the others until their end), ordered by start.
 QList<Event> upcomingEvents(OccurrenceSource &occurrences, const QDateTime &now);
 // The first of `upcomingEvents`, if any.
 std::optional<Event> nextUpcomingEvent(OccurrenceSource &occurrences, const QDateTime &now);

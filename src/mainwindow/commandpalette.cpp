@@ -6,6 +6,7 @@
 #include "app/viewsettings.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/windowactions.h"
+#include "model/displaytext.h"
 #include "model/eventdays.h"
 #include "storage/calendarview.h"
 #include "storage/database.h"
@@ -265,7 +266,7 @@ void CommandPalette::listEvents(const QList<Event> &events)
 QString CommandPalette::eventItemText(const Event &event) const
 {
     const QLocale locale;
-    const QString title = event.title.isEmpty() ? tr("(Untitled)") : event.title;
+    const QString title = event.title.isEmpty() ? tr("(Untitled)") : displayLine(event.title);
     const QString day = locale.toString(eventFirstDay(event), QStringLiteral("ddd MMM d"));
     const QString when = event.isAllDay
         ? tr("all-day")

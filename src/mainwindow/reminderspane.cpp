@@ -2,6 +2,7 @@
 
 #include "app/activegroup.h"
 #include "app/appstate.h"
+#include "model/displaytext.h"
 #include "model/tasktree.h"
 #include "storage/calendarrepository.h"
 #include "storage/taskrepository.h"
@@ -406,7 +407,7 @@ void RemindersPane::showReminderMenu(const QString &taskId, const QPoint &global
         m_parts.actions.tasks->setCompleted(taskId, !isTaskCompleted(*current));
     } else if (chosen == remove) {
         const auto answer = askQuestion(this, tr("Delete reminder?"),
-                                        tr("Delete \"%1\"? This cannot be undone.").arg(current->title));
+                                        tr("Delete \"%1\"? This cannot be undone.").arg(displayLine(current->title)));
         if (answer == QMessageBox::Yes)
             m_parts.actions.tasks->remove(taskId);
     }

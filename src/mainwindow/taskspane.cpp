@@ -4,6 +4,7 @@
 #include "app/appstate.h"
 #include "app/synccoordinator.h"
 #include "storage/account.h"
+#include "model/displaytext.h"
 #include "model/tasktree.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
@@ -710,7 +711,7 @@ void TasksPane::showTaskMenu(const QString &taskId, const QPoint &globalPos)
         writeTask(*current);
     } else if (chosen == remove) {
         const auto answer = askQuestion(this, tr("Delete task?"),
-                                        tr("Delete \"%1\"? This cannot be undone.").arg(current->title));
+                                        tr("Delete \"%1\"? This cannot be undone.").arg(displayLine(current->title)));
         if (answer == QMessageBox::Yes)
             m_parts.actions.tasks->remove(taskId);
     }
@@ -740,7 +741,7 @@ void TasksPane::handleRowDrop(const QString &sourceUid, const QString &targetUid
         showInformation(this, tr("Can't move task"),
                         tr("Subtasks must belong to the same calendar as their parent. Move \"%1\" to the same "
                            "calendar first.")
-                            .arg(source->title));
+                            .arg(displayLine(source->title)));
         return;
     }
     TaskRepository *tasks = m_parts.actions.tasks;

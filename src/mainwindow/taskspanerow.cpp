@@ -4,6 +4,7 @@
 #include "app/occurrencesource.h"
 #include "app/synccoordinator.h"
 #include "app/traymanager.h"
+#include "model/displaytext.h"
 #include "model/tasktree.h"
 #include "storage/taskrepository.h"
 #include "theme/theme.h"
@@ -149,7 +150,7 @@ TasksPaneRow::TasksPaneRow(TaskRepository *tasks, const Task &shownTask, bool sh
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
 
-    m_title = new QLabel(task.title.isEmpty() ? tr("(Untitled)") : task.title);
+    m_title = new QLabel(task.title.isEmpty() ? tr("(Untitled)") : displayLine(task.title));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
     m_title->setMinimumWidth(40);
@@ -221,7 +222,7 @@ TasksPaneRow::TasksPaneRow(TaskRepository *tasks, const Task &shownTask, bool sh
     }
 
     if (notesShown) {
-        m_notes = mutedLabel(notes);
+        m_notes = mutedLabel(displayText(notes));
         m_notes->setWordWrap(true);
         setSmallerFont(m_notes, 1, 8);
         m_notes->setTextInteractionFlags(Qt::TextSelectableByMouse);

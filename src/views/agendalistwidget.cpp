@@ -5,6 +5,7 @@
 #include "app/occurrencesource.h"
 #include "app/undostack.h"
 #include "app/viewsettings.h"
+#include "model/displaytext.h"
 #include "model/eventdays.h"
 #include "model/filterrules.h"
 #include "model/tasktree.h"
@@ -13,6 +14,7 @@
 #include "storage/preferencesrepository.h"
 #include "storage/taskrepository.h"
 #include "theme/theme.h"
+#include "views/eventactions.h"
 #include "views/eventdetailspopover.h"
 #include "views/formsport.h"
 #include "views/localdates.h"
@@ -721,9 +723,9 @@ void AgendaListWidget::selectEvent(const QString &eventId) const
 
 void AgendaListWidget::onEventSelected(const Event &event, const QRect &screenRect)
 {
-    selectEvent(event.id);
-    auto *popover = new EventDetailsPopover(m_parts.actions, event, this);
-    showPopoverNear(popover, screenRect);
+    // The row holds the occurrence as listed (read without its description): the popover shows
+    // the stored event at this occurrence's time, as the grids do.
+    showEventPopoverFor(m_parts.actions, this, event.id, event.startTime, screenRect);
 }
 
 void AgendaListWidget::onTaskSelected(const QString &taskId, const QRect &screenRect)
@@ -770,7 +772,7 @@ void AgendaListWidget::eventContextMenu(const QString &eventId, const QPoint &gl
         editEventById(*m_parts.actions.events, this, eventId);
     } else if (chosen == remove) {
         const QString text = tr("Delete \"%1\"? You can undo with %2.")
-                                 .arg(stored->title, QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText));
+                                 .arg(displayLine(stored->title), QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText));
         if (askQuestion(this, tr("Delete event?"), text) != QMessageBox::Yes)
             return;
         EventRepository *events = m_parts.actions.events;
@@ -780,7 +782,7 @@ void AgendaListWidget::eventContextMenu(const QString &eventId, const QPoint &gl
         }
         const Event saved = *stored;
         m_parts.actions.undoStack->push(
-            {tr("Deleted \"%1\"").arg(saved.title), [events, saved] { events->undoRestore(saved); }});
+            {tr("Deleted \"%1\"").arg(displayLine(saved.title)), [events, saved] { events->undoRestore(saved); }});
     } else if (chosen == editRule && rule) {
         formsPort().editFilterRule(rule->id);
     } else if (chosen == newRule) {
@@ -807,7 +809,7 @@ void AgendaListWidget::taskContextMenu(const QString &taskId, const QPoint &glob
         if (!m_parts.actions.tasks->setCompleted(taskId, !completed))
             reportFailedWrite(this);
     } else if (chosen == remove) {
-        if (askQuestion(this, tr("Delete task?"), tr("Delete \"%1\"? This cannot be undone.").arg(task->title))
+        if (askQuestion(this, tr("Delete task?"), tr("Delete \"%1\"? This cannot be undone.").arg(displayLine(task->title)))
             != QMessageBox::Yes)
             return;
         if (!m_parts.actions.tasks->remove(taskId))

@@ -1,5 +1,6 @@
 #include "views/agendarows.h"
 
+#include "model/displaytext.h"
 #include "model/tasktree.h"
 #include "storage/taskrepository.h"
 #include "theme/theme.h"
@@ -244,9 +245,9 @@ AgendaEventRow::AgendaEventRow(const QList<Event> &events, qsizetype index, cons
         if (event.endTime)
             m_endText = timeText(*event.endTime, context);
     }
-    m_title = event.title.isEmpty() ? tr("(Untitled)") : event.title;
+    m_title = event.title.isEmpty() ? tr("(Untitled)") : displayLine(event.title);
     if (!event.location.isEmpty())
-        m_location = QStringLiteral("📍  %1").arg(event.location);
+        m_location = QStringLiteral("📍  %1").arg(displayLine(event.location));
     m_pending = event.syncStatus == QLatin1String("pending") && context.syncableCalendarIds.contains(event.calendarId);
     m_hasReminders = !event.reminders.isEmpty();
     // The texts are painted, not labels: assistive tools read them from here.
@@ -411,7 +412,7 @@ AgendaTaskRow::AgendaTaskRow(TaskRepository *tasks, const Task &task, const Agen
 {
     setUpRow(this, QStringLiteral("agendaTaskRow"));
     m_color = rowColorName(task.color, task.calendarId, context);
-    m_title = task.title.isEmpty() ? tr("(Untitled)") : task.title;
+    m_title = task.title.isEmpty() ? tr("(Untitled)") : displayLine(task.title);
     m_completed = isTaskCompleted(task);
     m_overdue = isTaskOverdue(task);
     setAccessibleName(m_title);

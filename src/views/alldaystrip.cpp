@@ -1,6 +1,7 @@
 #include "views/alldaystrip.h"
 
 #include "app/occurrencesource.h"
+#include "model/displaytext.h"
 #include "model/eventdays.h"
 #include "views/timelinegeometry.h"
 
@@ -169,7 +170,7 @@ void AllDayStrip::ensureLayout() const
         if (bar.dimmed)
             text.setAlpha(140);
         bar.textColor = text;
-        bar.title = barMetrics.elidedText(occurrence.title, Qt::ElideRight, std::max(0, bar.rect.width() - 12));
+        bar.title = barMetrics.elidedText(displayLine(occurrence.title), Qt::ElideRight, std::max(0, bar.rect.width() - 12));
         m_bars.append(bar);
     }
 

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/undostack.h"
+#include "model/displaytext.h"
 #include "model/filterrules.h"
 #include "storage/eventrepository.h"
 #include "storage/filterrulerepository.h"
@@ -73,7 +74,7 @@ void showEventContextMenuFor(const ViewActionContext context, QWidget *view, con
         const QString undoKey = QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText);
         const QMessageBox::StandardButton answer =
             askQuestion(view, EventActions::tr("Delete event?"),
-                        EventActions::tr("Delete \"%1\"? You can undo with %2.").arg(stored->title, undoKey));
+                        EventActions::tr("Delete \"%1\"? You can undo with %2.").arg(displayLine(stored->title), undoKey));
         if (answer != QMessageBox::Yes)
             return;
         EventRepository *events = context.events;
@@ -82,7 +83,7 @@ void showEventContextMenuFor(const ViewActionContext context, QWidget *view, con
             return;
         }
         const Event saved = *stored;
-        context.undoStack->push(UndoStack::Entry{EventActions::tr("Deleted \"%1\"").arg(saved.title),
+        context.undoStack->push(UndoStack::Entry{EventActions::tr("Deleted \"%1\"").arg(displayLine(saved.title)),
                                                  [events, saved] { events->undoRestore(saved); }});
     } else if (chosen == editRule) {
         port.editFilterRule(rule->id);

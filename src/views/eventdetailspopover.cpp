@@ -5,6 +5,7 @@
 #include "app/undostack.h"
 #include "app/viewsettings.h"
 #include "model/descriptioncleanup.h"
+#include "model/displaytext.h"
 #include "model/eventdays.h"
 #include "model/htmlsanitizer.h"
 #include "model/icalwriter.h"
@@ -362,7 +363,7 @@ QString iconLineHtml(QChar glyph, const QString &text)
 
 QString eventDescriptionHtml(const Event &event, const QString &linkColor)
 {
-    const QString text = cleanEventDescription(event.description, event.conferenceUrl);
+    const QString text = cleanEventDescription(displayText(event.description), event.conferenceUrl);
     if (looksLikeHtml(text))
         return linkifyText(sanitizeHtml(text), linkColor);
     QString html = linkifyText(text.toHtmlEscaped(), linkColor);
@@ -540,7 +541,7 @@ void EventDetailsPopover::buildUi()
 void EventDetailsPopover::populate()
 {
     const QString accent = Theme::accent().name();
-    m_title->setText(m_event.title.isEmpty() ? tr("(Untitled)") : m_event.title);
+    m_title->setText(m_event.title.isEmpty() ? tr("(Untitled)") : displayLine(m_event.title));
     m_time->setText(eventTimeText(*m_context.settings, m_event));
     m_calendar->setText(calendarLineHtml(*m_context.calendars, *m_context.accounts, m_event.color, m_event.calendarId));
 
@@ -551,7 +552,7 @@ void EventDetailsPopover::populate()
     if (!m_event.relatedToUid.isEmpty()) {
         if (const std::optional<Task> task = m_context.tasks->getByUid(m_event.relatedToUid)) {
             m_linkedTaskId = task->id;
-            const QString title = task->title.isEmpty() ? tr("(Untitled task)") : task->title;
+            const QString title = task->title.isEmpty() ? tr("(Untitled task)") : displayLine(task->title);
             m_linkedTask->setText(
                 QStringLiteral("<a href=\"open-linked-task\" style=\"color:%1; text-decoration:none;\"><span "
                                "style=\"font-family:'%2'; font-size:14px;\">%3</span>&nbsp;&nbsp;%4 %5</a>")
@@ -568,7 +569,7 @@ void EventDetailsPopover::populate()
         m_reminders->show();
     }
     if (!m_event.location.isEmpty()) {
-        m_location->setText(QStringLiteral("📍  %1").arg(m_event.location));
+        m_location->setText(QStringLiteral("📍  %1").arg(displayLine(m_event.location)));
         m_location->show();
     }
     if (!m_event.description.isEmpty()) {
@@ -581,7 +582,7 @@ void EventDetailsPopover::populate()
             person = QStringLiteral("%1 <%2>").arg(m_event.organizerName, m_event.organizerEmail);
         else
             person = m_event.organizerName.isEmpty() ? m_event.organizerEmail : m_event.organizerName;
-        m_organizer->setText(tr("Organizer: %1").arg(person));
+        m_organizer->setText(tr("Organizer: %1").arg(displayLine(person)));
         m_organizer->show();
     }
 }
@@ -669,7 +670,7 @@ void EventDetailsPopover::onDelete()
         context.selectEvent(QString());
     const Event saved = *stored;
     EventRepository *events = context.events;
-    context.undoStack->push({tr("Deleted \"%1\"").arg(saved.title), [events, saved] { events->undoRestore(saved); }});
+    context.undoStack->push({tr("Deleted \"%1\"").arg(displayLine(saved.title)), [events, saved] { events->undoRestore(saved); }});
 }
 
 bool EventDetailsPopover::eventFilter(QObject *watched, QEvent *event)

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/undostack.h"
+#include "model/displaytext.h"
 #include "model/icalwriter.h"
 #include "storage/eventrepository.h"
 #include "views/eventdetailspopover.h"
@@ -68,7 +69,7 @@ void commitEventMove(const ViewActionContext &context, QWidget *parent, const QS
     if (stored->endTime)
         newEnd = newStart.addSecs(stored->startTime.secsTo(*stored->endTime));
     writeEventTimes(context, parent, *stored, instanceStart, newStart, newEnd,
-                    EventTimeChange::tr("Moved \"%1\"").arg(stored->title));
+                    EventTimeChange::tr("Moved \"%1\"").arg(displayLine(stored->title)));
 }
 
 void commitEventMove(AppState *state, QWidget *parent, const QString &eventId, const QDateTime &instanceStart,
@@ -88,7 +89,7 @@ void commitEventResize(const ViewActionContext &context, QWidget *parent, const 
     const QDateTime newEnd = resizedOccurrenceEnd(*stored, instanceStart, minuteDelta);
     const QDateTime start = stored->recurrenceRule.isEmpty() ? stored->startTime : instanceStart;
     writeEventTimes(context, parent, *stored, instanceStart, start, newEnd,
-                    EventTimeChange::tr("Resized \"%1\"").arg(stored->title));
+                    EventTimeChange::tr("Resized \"%1\"").arg(displayLine(stored->title)));
 }
 
 void commitEventResize(AppState *state, QWidget *parent, const QString &eventId, const QDateTime &instanceStart,

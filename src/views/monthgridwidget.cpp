@@ -1,6 +1,7 @@
 #include "views/monthgridwidget.h"
 
 #include "app/occurrencesource.h"
+#include "model/displaytext.h"
 #include "views/localdates.h"
 #include "views/taskdrop.h"
 #include "views/taskdragmime.h"
@@ -245,9 +246,9 @@ void MonthGridWidget::ensureLayout() const
             line.color = validColor(eventColor(event, m_calendarColors));
             if (line.isDimmed)
                 line.color.setAlpha(110);
-            QString text = event.title;
+            QString text = displayLine(event.title);
             if (!event.isAllDay)
-                text = m_localTimes.timeOf(event.startTime).toString(m_timeFormat) + QLatin1Char(' ') + event.title;
+                text = m_localTimes.timeOf(event.startTime).toString(m_timeFormat) + QLatin1Char(' ') + text;
             const int textWidth = std::max(line.box.right() - (line.box.left() + 14), 0);
             line.text = smallMetrics.elidedText(text, Qt::ElideRight, textWidth);
             m_hitRects.append(TimelineHitRect{event.id, line.box, event.startTime});
@@ -347,9 +348,14 @@ void MonthGridWidget::paintEvent(QPaintEvent *)
         if (cell.moreCount > 0) {
             painter.setPen(textColor);
             painter.drawText(cell.moreRect, Qt::AlignLeft | Qt::AlignVCenter,
-                             tr("+%n more", nullptr, cell.moreCount));
+                             moreText(cell.moreCount));
         }
     }
+}
+
+QString MonthGridWidget::moreText(int count)
+{
+    return tr("+%n more", nullptr, count);
 }
 
 int MonthGridWidget::hitIndexAt(const QPoint &point) const

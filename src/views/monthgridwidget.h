@@ -78,6 +78,8 @@ public:
     // week. The grid spans 42 days from it.
     QDate gridStart() const;
     static QDate gridStartFor(const QDate &anyDateOfMonth, Qt::DayOfWeek firstDayOfWeek);
+    // The line under a cell's events that stands for `count` more, in the UI language.
+    static QString moreText(int count);
     // The day a drop at `point` lands on, an invalid date over the weekday header.
     QDate dropDateAt(const QPoint &point) const;
 

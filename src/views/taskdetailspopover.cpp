@@ -1,6 +1,7 @@
 #include "views/taskdetailspopover.h"
 
 #include "app/appstate.h"
+#include "model/displaytext.h"
 #include "model/tasktree.h"
 #include "storage/eventrepository.h"
 #include "storage/taskrepository.h"
@@ -161,7 +162,7 @@ void TaskDetailsPopover::populate()
 {
     const bool completed = isTaskCompleted(m_task);
     const QString accent = Theme::accent().name();
-    m_title->setText(m_task.title.isEmpty() ? tr("(Untitled task)") : m_task.title);
+    m_title->setText(m_task.title.isEmpty() ? tr("(Untitled task)") : displayLine(m_task.title));
     if (completed) {
         QFont font = m_title->font();
         font.setStrikeOut(true);
@@ -212,7 +213,7 @@ void TaskDetailsPopover::populate()
         m_categories->show();
     }
     if (!m_task.description.isEmpty()) {
-        m_notes->setText(m_task.description);
+        m_notes->setText(displayText(m_task.description));
         m_notes->show();
     }
 
@@ -223,7 +224,7 @@ void TaskDetailsPopover::populate()
         for (const Event &event : linked)
             anchors.append(QStringLiteral("<a href=\"open-event:%1\" style=\"color:%2; text-decoration:none;\">%3</a>")
                                .arg(event.id.toHtmlEscaped(), accent,
-                                    (event.title.isEmpty() ? tr("(Untitled event)") : event.title).toHtmlEscaped()));
+                                    (event.title.isEmpty() ? tr("(Untitled event)") : displayLine(event.title)).toHtmlEscaped()));
         const QString word = linked.size() == 1 ? tr("Linked event:") : tr("Linked events:");
         m_linkedEvents->setText(
             QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration:none;\"><span style=\"font-family:'%3'; "
@@ -274,7 +275,7 @@ void TaskDetailsPopover::onToggle()
 
 void TaskDetailsPopover::onDelete()
 {
-    const QString name = m_task.title.isEmpty() ? tr("Task") : m_task.title;
+    const QString name = m_task.title.isEmpty() ? tr("Task") : displayLine(m_task.title);
     TaskRepository *tasks = m_context.tasks;
     const QString taskId = m_task.id;
     QPointer<QWidget> window = this->window();

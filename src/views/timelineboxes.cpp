@@ -1,6 +1,7 @@
 #include "views/timelineboxes.h"
 
 #include "app/occurrencesource.h"
+#include "model/displaytext.h"
 #include "model/overlaplayout.h"
 #include "theme/theme.h"
 #include "views/localdates.h"
@@ -453,7 +454,7 @@ QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const QL
 
         const int titleWidth = std::max(0, textRect.width() - reserved);
         box.titleRect = QRect(textRect.left(), textRect.top(), titleWidth, titleHeight);
-        const TimelineTextCache::Text &title = texts.title(original.title, titleWidth, titleHeight);
+        const TimelineTextCache::Text &title = texts.title(displayLine(original.title), titleWidth, titleHeight);
         box.title = title.text;
         box.titleStatic = title.prepared;
         box.titleAt = box.titleRect.topLeft() + title.offset;

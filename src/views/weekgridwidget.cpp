@@ -1,6 +1,7 @@
 #include "views/weekgridwidget.h"
 
 #include "app/occurrencesource.h"
+#include "model/displaytext.h"
 #include "theme/theme.h"
 #include "views/monthgridwidget.h"
 
@@ -64,14 +65,14 @@ QDate WeekGridWidget::today() const
 QString WeekGridWidget::itemText(const Event &event)
 {
     if (event.isAllDay)
-        return QStringLiteral("\u2022 ") + event.title;
+        return QStringLiteral("\u2022 ") + displayLine(event.title);
     const QTime start = event.startTime.toLocalTime().time();
     const int hour12 = start.hour() % 12 == 0 ? 12 : start.hour() % 12;
     return QStringLiteral("%1:%2%3  %4")
         .arg(hour12)
         .arg(start.minute(), 2, 10, QLatin1Char('0'))
         .arg(start.hour() < 12 ? QLatin1Char('a') : QLatin1Char('p'))
-        .arg(event.title);
+        .arg(displayLine(event.title));
 }
 
 QColor WeekGridWidget::pillTextColor(const QColor &fill, bool dimmed)
@@ -152,6 +153,11 @@ QList<WeekGridPill> WeekGridWidget::pills(int card) const
 {
     ensureLayout();
     return card >= 0 && card < m_cards.size() ? m_cards.at(card).pills : QList<WeekGridPill>();
+}
+
+QString WeekGridWidget::moreText(int count)
+{
+    return QCoreApplication::translate("QObject", "+%n more", nullptr, count);
 }
 
 int WeekGridWidget::moreCount(int card) const
@@ -277,7 +283,7 @@ void WeekGridWidget::paintEvent(QPaintEvent *)
         if (card.moreCount > 0) {
             painter.setPen(Theme::textMuted());
             painter.drawText(card.moreRect, Qt::AlignLeft | Qt::AlignVCenter,
-                             QCoreApplication::translate("QObject", "+%n more", nullptr, card.moreCount));
+                             moreText(card.moreCount));
         }
     }
 }

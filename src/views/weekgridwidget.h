@@ -63,6 +63,8 @@ public:
     static QColor pillTextColor(const QColor &fill, bool dimmed);
     // Columns for a width: 8 from 1760 px, 4 from 880, 2 from 440, else 1.
     static int columnsForWidth(int width);
+    // The line under a card's pills that stands for `count` more, in the UI language.
+    static QString moreText(int count);
 
     // The layout of the current size and data.
     int columnCount() const;

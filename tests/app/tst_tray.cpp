@@ -3,6 +3,7 @@
 #include "app/statefixture.h"
 #include "app/traymanager.h"
 #include "app/traypopover.h"
+#include "model/displaytext.h"
 #include "storage/database.h"
 #include "storage/eventrepository.h"
 #include "support/testmain.h"
@@ -209,6 +210,51 @@ private slots:
         QCOMPARE(focus.first().at(0).toString(), QString("e1"));
         QCOMPARE(focus.first().at(1).toDate(), start.date());
         QVERIFY(!popover.isVisible());
+    }
+
+    // An all-day event that began yesterday and runs today is one of today's, and opens on today.
+    void popoverListsAllDayEventThatBeganYesterday()
+    {
+        const QDate today = QDate::currentDate();
+        Event trip;
+        trip.id = "trip";
+        trip.uid = "trip";
+        trip.calendarId = "velmora-personal-default";
+        trip.title = "Trip";
+        trip.isAllDay = true;
+        trip.startTime = QDateTime(today.addDays(-1), QTime(0, 0));
+        trip.endTime = QDateTime(today.addDays(1), QTime(0, 0));
+        QVERIFY(state->events->insert(trip));
+
+        WinTrayPopover popover(state);
+        popover.showAt(QPoint(400, 400));
+        QCOMPARE(listTexts(popover), (QStringList{"Today", "All-day  Trip", "Tomorrow", "  Nothing scheduled"}));
+        QSignalSpy focus(&popover, &WinTrayPopover::requestFocusOnEvent);
+        QListWidget *list = popover.findChild<QListWidget *>();
+        emit list->itemClicked(list->item(1));
+        QCOMPARE(focus.size(), 1);
+        QCOMPARE(focus.first().at(1).toDate(), today);
+    }
+
+    // The next-event card and the list show a bounded prefix of a title or location of any length.
+    void popoverCutsLongTexts()
+    {
+        Event event = addEvent("long", QString(1'000'000, 't'), QDateTime::currentDateTime().addSecs(2 * 3600));
+        event.location = QString(1'000'000, 'l');
+        QVERIFY(state->events->update(event));
+        WinTrayPopover popover(state);
+        popover.showAt(QPoint(400, 400));
+        const QString shownTitle = QString(displayLineLimit, 't') + QChar(0x2026);
+        QVERIFY(listTexts(popover).join("|").contains("  " + shownTitle + "|"));
+        for (const QString &text : listTexts(popover))
+            QVERIFY(text.size() < displayLineLimit + 20);
+        QStringList labels;
+        for (const QLabel *label : popover.findChildren<QLabel *>()) {
+            QVERIFY(label->text().size() < displayLineLimit + 20);
+            labels.append(label->text());
+        }
+        QVERIFY(labels.contains(shownTitle));
+        QVERIFY(labels.contains(QString(displayLineLimit, 'l') + QChar(0x2026)));
     }
 
     void quickAddPreviewsAndSaves()

@@ -80,12 +80,15 @@ private slots:
                                                 QDateTime(today.addDays(1), QTime(10, 0)))));
         QVERIFY(state->events->insert(makeEvent("day-after", QDateTime(today.addDays(2), QTime(9, 0)),
                                                 QDateTime(today.addDays(2), QTime(10, 0)))));
+        // All-day events that began earlier count while they cover today or tomorrow.
         QVERIFY(state->events->insert(makeAllDay("all-day-yesterday", today.addDays(-1), 3)));
+        QVERIFY(state->events->insert(makeAllDay("all-day-ended-yesterday", today.addDays(-2), 2)));
         QVERIFY(state->events->insert(makeAllDay("all-day-tomorrow", today.addDays(1), 1)));
 
         const QList<Event> upcoming = upcomingEvents(*state->occurrences, QDateTime::currentDateTime());
-        QCOMPARE(ids(upcoming), (QStringList{"running", "ahead-no-end", "all-day-tomorrow", "tomorrow"}));
-        QCOMPARE(nextUpcomingEvent(*state->occurrences, QDateTime::currentDateTime())->id, QString("running"));
+        QCOMPARE(ids(upcoming),
+                 (QStringList{"all-day-yesterday", "running", "ahead-no-end", "all-day-tomorrow", "tomorrow"}));
+        QCOMPARE(nextUpcomingEvent(*state->occurrences, QDateTime::currentDateTime())->id, QString("all-day-yesterday"));
     }
 
     void filterRulesHideButDimmedStay()

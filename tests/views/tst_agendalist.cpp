@@ -545,6 +545,36 @@ private slots:
         closeTaskPopover();
     }
 
+    // The popover shows the stored event at the clicked occurrence, description included.
+    void popoverShowsTheStoredEvent()
+    {
+        Event series = makeEvent(QStringLiteral("daily"), QDateTime(today.addDays(-3), QTime(9, 0)),
+                                 QDateTime(today.addDays(-3), QTime(10, 0)));
+        series.recurrenceRule = QStringLiteral("FREQ=DAILY;COUNT=10");
+        series.description = QStringLiteral("Bring the slides");
+        QVERIFY(storeEvents(state, {series}));
+
+        QWidget window;
+        auto *agenda = new AgendaListWidget(state, false, 30, QString(), &window);
+        agenda->setClock([] { return QDateTime(today, QTime(8, 0)); });
+        window.resize(500, 800);
+        agenda->resize(500, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        agenda->reload();
+        agenda->finishBuilding();
+        AgendaEventRow *row = firstRow<AgendaEventRow>(*agenda, QStringLiteral("daily"));
+        QVERIFY(row);
+        QCOMPARE(row->event().startTime.date(), today);
+        QTest::mouseClick(row, Qt::LeftButton);
+        QTRY_VERIFY(window.findChild<EventDetailsPopover *>());
+        const EventDetailsPopover *popover = window.findChild<EventDetailsPopover *>();
+        QVERIFY(!popover->descriptionLabel()->isHidden());
+        QVERIFY(popover->descriptionLabel()->text().contains(QStringLiteral("Bring the slides")));
+        QVERIFY(popover->timeLabel()->text().contains(QLocale().toString(today, QStringLiteral("MMMM d, yyyy"))));
+        closeEventPopover();
+    }
+
     void colourTextsAreChecked()
     {
         Event event = makeEvent(QStringLiteral("e"), QDateTime(today.addDays(1), QTime(9, 0)), std::nullopt);

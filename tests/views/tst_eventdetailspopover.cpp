@@ -2,10 +2,13 @@
 #include "app/statefixture.h"
 #include "app/undostack.h"
 #include "app/viewsettings.h"
+#include "model/displaytext.h"
 #include "storage/preferencesrepository.h"
 #include "support/testmain.h"
+#include "views/agendarows.h"
 #include "views/eventactions.h"
 #include "views/eventdetailspopover.h"
+#include "views/weekgridwidget.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -448,6 +451,35 @@ private slots:
         auto *inside = new QWidget(&window);
         reportFailedWrite(inside);
         QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Couldn't save the change — see log."));
+    }
+
+    // A title, location or description of any length is cut where it is laid out (the popover,
+    // the agenda row, the week grid's pill); the event itself keeps every character.
+    void longTextsAreCutWhereShown()
+    {
+        const qsizetype length = 1'000'000;
+        Event event = makeEvent(QStringLiteral("long"), QDateTime(day, QTime(9, 0)), QDateTime(day, QTime(10, 0)));
+        event.title = QString(length, QLatin1Char('t'));
+        event.location = QString(length, QLatin1Char('l'));
+        event.description = QStringLiteral("Agenda\n") + QString(length, QLatin1Char('d'));
+        const QString shownTitle = QString(displayLineLimit, QLatin1Char('t')) + QChar(0x2026);
+        const QString shownLocation = QString(displayLineLimit, QLatin1Char('l')) + QChar(0x2026);
+
+        auto *popover = new EventDetailsPopover(state, event, host.get());
+        QCOMPARE(popover->titleLabel()->text(), shownTitle);
+        QVERIFY(popover->locationLabel()->text().endsWith(shownLocation));
+        QVERIFY(popover->locationLabel()->text().size() < displayLineLimit + 10);
+        const QString description = popover->descriptionLabel()->text();
+        QVERIFY(description.contains(QStringLiteral("Agenda")));
+        QVERIFY(description.contains(QString(displayLineLimit, QLatin1Char('d')) + QChar(0x2026)));
+        QVERIFY(description.size() < displayLineLimit + 1000);
+
+        const AgendaEventRow row(event, AgendaRowContext());
+        QVERIFY(row.shownTexts().contains(shownTitle));
+        for (const QString &text : row.shownTexts())
+            QVERIFY(text.size() < displayLineLimit + 10);
+        QCOMPARE(WeekGridWidget::itemText(event).size(), QStringLiteral("9:00a  ").size() + shownTitle.size());
+        QCOMPARE(event.title.size(), length);
     }
 
 private:
