@@ -1718,7 +1718,7 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     <message numerus="yes">
         <source>+%n more</source>
         <translation>
-            <numerusform>+%n weitere</numerusform>
+            <numerusform>+%n weiterer</numerusform>
             <numerusform>+%n weitere</numerusform>
         </translation>
     </message>
@@ -1945,7 +1945,7 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     <message numerus="yes">
         <source>+%n more</source>
         <translation>
-            <numerusform>+%n weitere</numerusform>
+            <numerusform>+%n weiterer</numerusform>
             <numerusform>+%n weitere</numerusform>
         </translation>
     </message>

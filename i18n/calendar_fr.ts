@@ -1718,8 +1718,8 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     <message numerus="yes">
         <source>+%n more</source>
         <translation>
-            <numerusform>+%n de plus</numerusform>
-            <numerusform>+%n de plus</numerusform>
+            <numerusform>+%n autre</numerusform>
+            <numerusform>+%n autres</numerusform>
         </translation>
     </message>
 </context>
@@ -1945,8 +1945,8 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     <message numerus="yes">
         <source>+%n more</source>
         <translation>
-            <numerusform>+%n de plus</numerusform>
-            <numerusform>+%n de plus</numerusform>
+            <numerusform>+%n autre</numerusform>
+            <numerusform>+%n autres</numerusform>
         </translation>
     </message>
     <message>

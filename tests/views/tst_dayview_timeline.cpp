@@ -104,6 +104,33 @@ private slots:
         QCOMPARE(box.title, QStringLiteral("short"));
     }
 
+    // Markup in a title is text: "<b>Tea</b>" paints its ten characters, not one bold word.
+    void titleMarkupIsPaintedAsText()
+    {
+        const auto inkWidth = [](const QString &title) {
+            Timeline timeline;
+            timeline.show({at(title, QTime(9, 0), QTime(11, 0))});
+            QImage image(timeline.widget.size(), QImage::Format_ARGB32_Premultiplied);
+            timeline.widget.render(&image);
+            const TimelineBox &box = timeline.widget.boxes().at(0);
+            const QRgb fill = image.pixel(box.rect.right() - 8, box.rect.bottom() - 8);
+            int left = image.width();
+            int right = -1;
+            for (int y = box.titleRect.top(); y <= box.titleRect.bottom(); ++y) {
+                for (int x = box.titleRect.left(); x <= box.titleRect.right(); ++x) {
+                    if (image.pixel(x, y) != fill) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+            }
+            return right - left;
+        };
+        const int plain = inkWidth(QStringLiteral("Tea"));
+        QVERIFY(plain > 0);
+        QVERIFY2(inkWidth(QStringLiteral("<b>Tea</b>")) > 2 * plain, "the markup was read as formatting");
+    }
+
     void overnightEventIsClippedAndNamesItsDays()
     {
         Timeline timeline;

@@ -3,9 +3,12 @@
 #include "views/formsport.h"
 #include "views/monthgridwidget.h"
 #include "views/monthview.h"
+#include "views/weekgridwidget.h"
 
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QUrl>
 
 namespace {
@@ -153,6 +156,31 @@ private slots:
         QCOMPARE(cell->lines.at(1).text, QStringLiteral("15:05 <b>Review</b>"));
         grid.setTimeFormat(QStringLiteral("h:mm AP"));
         QCOMPARE(cellOf(grid, day)->lines.at(1).text, QStringLiteral("3:05 PM <b>Review</b>"));
+    }
+
+    // The month and week grids count what they leave out in the language's plural forms.
+    void moreTextsInAPluralLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("de one") << "de" << 1 << "+1 weiterer";
+        QTest::newRow("de three") << "de" << 3 << "+3 weitere";
+        QTest::newRow("fr one") << "fr" << 1 << "+1 autre";
+        QTest::newRow("fr three") << "fr" << 3 << "+3 autres";
+    }
+
+    void moreTextsInAPluralLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/calendar_%1.qm").arg(language)));
+        QCoreApplication::installTranslator(&translator);
+        const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        QCOMPARE(MonthGridWidget::moreText(count), text);
+        QCOMPARE(WeekGridWidget::moreText(count), text);
     }
 
     void oddRecords()
