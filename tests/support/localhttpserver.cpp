@@ -240,8 +240,12 @@ void LocalHttpServer::readRequest(QTcpSocket *socket)
 
     Response response = m_responses.value(request.path, Response{404, QByteArray("not found"), {}});
     const auto scripted = m_scripted.find(qMakePair(request.method, request.path));
-    if (scripted != m_scripted.end() && !scripted->isEmpty())
+    if (scripted != m_scripted.end() && !scripted->isEmpty()) {
         response = scripted->size() > 1 ? scripted->takeFirst() : scripted->first();
+    } else if (m_handler) {
+        if (const std::optional<Response> handled = m_handler(request))
+            response = *handled;
+    }
 
     if (response.neverAnswer) {
         emit requestReceived(request.path);

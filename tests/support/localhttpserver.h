@@ -9,6 +9,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+#include <optional>
+
 class QTcpServer;
 class QTcpSocket;
 
@@ -70,6 +73,10 @@ public:
     void setResponse(const QString &path, int status, const QByteArray &body,
                      const QList<QPair<QByteArray, QByteArray>> &headers = {});
     void clearResponses();
+    // A handler that answers requests scripted replies leave (no value: fall through to the
+    // canned responses). Lets a test server keep state between requests.
+    using RequestHandler = std::function<std::optional<Response>(const Request &request)>;
+    void setRequestHandler(RequestHandler handler) { m_handler = std::move(handler); }
     // Queues a scripted reply for `method` (e.g. "PROPFIND") and `path`.
     void addResponse(const QByteArray &method, const QString &path, const Response &response);
 
@@ -88,6 +95,7 @@ private:
     bool m_tls = false;
     void sendResponse(QTcpSocket *socket, const Request &request, const Response &response);
 
+    RequestHandler m_handler;
     QHash<QString, Response> m_responses;
     QHash<QPair<QByteArray, QString>, QList<Response>> m_scripted;
     QList<Request> m_requests;

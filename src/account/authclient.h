@@ -1,0 +1,93 @@
+#pragma once
+
+#include "account/accountrecords.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QUrl;
+
+namespace VelAccount {
+
+class ApiClient;
+class TokenManager;
+class WebAuthHandler;
+
+// The sign-in state: `Unknown` until the start-up decision.
+enum class AuthState {
+    Unknown = 0,
+    SignedOut = 1,
+    SignedIn = 3,
+};
+
+// Owns the user's sign-in to the maker's account service: the start-up decision from the
+// stored tokens, the sign-in through the system browser and a loopback listener, the token
+// refresh request, sign-out, and the user's own record, password and sessions. GUI thread only.
+class AuthClient : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(VelAccount::AuthState state READ state NOTIFY stateChanged)
+    Q_PROPERTY(bool isAuthenticated READ isAuthenticated NOTIFY stateChanged)
+
+public:
+    static constexpr int defaultLoginTimeout = 10 * 60 * 1000;
+
+    // Installs the refresh request in the token manager; emits nothing.
+    AuthClient(const QString &authBaseUrl, const QString &realmSlug, const QString &clientId, ApiClient *authApi,
+               TokenManager *tokenManager, QObject *parent);
+
+    AuthState state() const { return m_state; }
+    bool isAuthenticated() const { return m_state == AuthState::SignedIn; }
+    // The last user record fetched; empty after sign-out.
+    User currentUser() const { return m_currentUser; }
+
+    // Decides the state from the stored tokens; may change it before returning.
+    void initialize();
+    // Opens the sign-in page in the browser with a fresh loopback listener (an earlier one is
+    // closed). The outcome arrives as `loginSucceeded` or `loginFailed`.
+    void login();
+    // Takes the tokens of a sign-in redirect (fragment first, then query).
+    void handleCallback(const QUrl &url);
+    // How long a sign-in waits for the browser (tests shorten it).
+    void setLoginTimeout(int milliseconds) { m_loginTimeout = milliseconds; }
+
+    // Refreshes the token pair (joining a refresh under way); a rejection signs out. The
+    // callback gets whether the refresh succeeded.
+    void refreshToken(std::function<void(bool)> callback);
+    // Signs out at once; the service is told in the background.
+    void logout();
+    void fetchCurrentUser(std::function<void(User)> callback);
+    // An empty record (empty id) tells that the name was not stored.
+    void updateProfile(const QString &displayName, std::function<void(User)> callback);
+    void changePassword(const QString &currentPassword, const QString &newPassword, std::function<void(bool)> callback);
+    void listSessions(std::function<void(QList<Session>)> callback);
+    void revokeSession(const QString &sessionId);
+
+signals:
+    void stateChanged(VelAccount::AuthState state);
+    void loginSucceeded();
+    void loginFailed(const QString &error);
+    void logoutCompleted();
+
+private:
+    void setupRefreshCallback();
+    void setState(AuthState state);
+    void signOutLocally();
+    void tellServiceOfLogout(const QString &accessToken, const QString &refreshToken);
+
+    QString m_authBaseUrl;
+    QString m_realmSlug;
+    QString m_clientId;
+    ApiClient *m_authApi = nullptr;
+    TokenManager *m_tokenManager = nullptr;
+    AuthState m_state = AuthState::Unknown;
+    User m_currentUser;
+    QPointer<WebAuthHandler> m_webAuth; // the open sign-in, if any
+    int m_loginTimeout = defaultLoginTimeout;
+};
+
+} // namespace VelAccount

@@ -1,0 +1,162 @@
+#include "account/webauthhandler.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace VelAccount {
+
+namespace {
+
+constexpr qsizetype maximumRequestHead = 8 * 1024;
+constexpr int requestHeadTimeoutMs = 5000;
+const char bufferProperty[] = "velmoraRequestHead";
+const char answeredProperty[] = "velmoraAnswered";
+
+QByteArray page(const QString &title, const QString &text)
+{
+    return "<html><head><meta charset='utf-8'></head>"
+           "<body style='font-family: sans-serif; text-align: center; padding: 40px;'><h2>"
+        + title.toHtmlEscaped().toUtf8() + "</h2><p>" + text.toHtmlEscaped().toUtf8() + "</p></body></html>";
+}
+
+void answer(QTcpSocket *socket, const QByteArray &statusLine, const QByteArray &html)
+{
+    socket->write("HTTP/1.1 " + statusLine + "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
+                  + QByteArray::number(html.size()) + "\r\nConnection: close\r\n\r\n" + html);
+    socket->flush();
+    socket->disconnectFromHost();
+}
+
+} // namespace
+
+CallbackTokens callbackTokens(const QUrl &url)
+{
+    const QUrlQuery fragment(url.fragment(QUrl::FullyEncoded));
+    CallbackTokens tokens{fragment.queryItemValue(QStringLiteral("access_token"), QUrl::FullyDecoded),
+                          fragment.queryItemValue(QStringLiteral("refresh_token"), QUrl::FullyDecoded)};
+    if (tokens.accessToken.isEmpty()) {
+        const QUrlQuery query(url);
+        tokens = {query.queryItemValue(QStringLiteral("access_token"), QUrl::FullyDecoded),
+                  query.queryItemValue(QStringLiteral("refresh_token"), QUrl::FullyDecoded)};
+    }
+    return tokens;
+}
+
+WebAuthHandler::WebAuthHandler(QObject *parent)
+    : QObject(parent)
+    , m_server(new QTcpServer(this))
+    , m_server6(new QTcpServer(this))
+{
+    connect(m_server, &QTcpServer::newConnection, this, [this] { acceptConnections(m_server); });
+    connect(m_server6, &QTcpServer::newConnection, this, [this] { acceptConnections(m_server6); });
+}
+
+WebAuthHandler::~WebAuthHandler()
+{
+    stop();
+}
+
+void WebAuthHandler::setExpectedState(const QString &state)
+{
+    m_expectedState = state;
+}
+
+QString WebAuthHandler::start()
+{
+    if (!m_server->isListening()) {
+        if (!m_server->listen(QHostAddress::LocalHost, preferredPort) && !m_server->listen(QHostAddress::LocalHost, 0))
+            return {};
+        m_port = m_server->serverPort();
+        // Browsers may resolve localhost to ::1 first; without IPv6 the IPv4 listener serves.
+        m_server6->listen(QHostAddress::LocalHostIPv6, m_port);
+    }
+    return redirectUri();
+}
+
+QString WebAuthHandler::redirectUri() const
+{
+    return QStringLiteral("http://localhost:%1/callback").arg(m_port);
+}
+
+bool WebAuthHandler::isListening() const
+{
+    return m_server->isListening();
+}
+
+void WebAuthHandler::stop()
+{
+    m_server->close();
+    m_server6->close();
+}
+
+void WebAuthHandler::acceptConnections(QTcpServer *server)
+{
+    while (QTcpSocket *socket = server->nextPendingConnection()) {
+        socket->setParent(this);
+        socket->setReadBufferSize(maximumRequestHead + 1);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequest(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QTimer::singleShot(requestHeadTimeoutMs, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
+        if (socket->bytesAvailable() > 0)
+            readRequest(socket);
+    }
+}
+
+void WebAuthHandler::readRequest(QTcpSocket *socket)
+{
+    if (socket->property(answeredProperty).toBool()) {
+        socket->readAll(); // later data on an answered connection is ignored
+        return;
+    }
+    QByteArray head = socket->property(bufferProperty).toByteArray();
+    head += socket->read(maximumRequestHead + 1 - head.size());
+    const qsizetype end = head.indexOf("\r\n\r\n");
+    if (end < 0 && head.size() <= maximumRequestHead) {
+        socket->setProperty(bufferProperty, head);
+        return;
+    }
+    socket->setProperty(answeredProperty, true);
+    socket->setProperty(bufferProperty, QVariant());
+    if (end < 0) {
+        answer(socket, "431 Request Header Fields Too Large", {});
+        return;
+    }
+    handleRequest(socket, head.left(end));
+}
+
+void WebAuthHandler::handleRequest(QTcpSocket *socket, const QByteArray &head)
+{
+    const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
+    const QByteArray target = requestLine.value(1);
+    const QUrl url(QStringLiteral("http://localhost:%1").arg(m_port) + QString::fromLatin1(target),
+                   QUrl::TolerantMode);
+    if (requestLine.size() != 3 || requestLine.at(0) != "GET" || !target.startsWith('/') || !url.isValid()
+        || url.path() != u"/callback" || !isListening()) {
+        answer(socket, "404 Not Found", page(tr("Not found"), tr("This address is not part of the sign-in.")));
+        return;
+    }
+    const QUrlQuery query(url);
+    if (query.hasQueryItem(QStringLiteral("state"))
+        && query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) != m_expectedState) {
+        answer(socket, "400 Bad Request",
+               page(tr("Sign-in not accepted"), tr("This sign-in was not started by the application.")));
+        return;
+    }
+
+    stop();
+    if (callbackTokens(url).isComplete()) {
+        answer(socket, "200 OK",
+               page(tr("Authentication complete!"), tr("You can close this tab and return to the application.")));
+    } else {
+        answer(socket, "200 OK", page(tr("Sign-in failed"), tr("No tokens were received. Please try again.")));
+    }
+    emit callbackReceived(url);
+}
+
+} // namespace VelAccount
