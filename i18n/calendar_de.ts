@@ -2741,6 +2741,56 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     </message>
 </context>
 <context>
+    <name>VelAccount::AuthClient</name>
+    <message>
+        <source>Failed to start local auth server</source>
+        <translation>Der lokale Anmeldeserver konnte nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>Sign-in timed out.</source>
+        <translation>Zeitüberschreitung bei der Anmeldung.</translation>
+    </message>
+    <message>
+        <source>No tokens received</source>
+        <translation>Keine Token erhalten</translation>
+    </message>
+</context>
+<context>
+    <name>VelAccount::WebAuthHandler</name>
+    <message>
+        <source>Not found</source>
+        <translation>Nicht gefunden</translation>
+    </message>
+    <message>
+        <source>This address is not part of the sign-in.</source>
+        <translation>Diese Adresse gehört nicht zur Anmeldung.</translation>
+    </message>
+    <message>
+        <source>Sign-in not accepted</source>
+        <translation>Anmeldung nicht angenommen</translation>
+    </message>
+    <message>
+        <source>This sign-in was not started by the application.</source>
+        <translation>Diese Anmeldung wurde nicht von der Anwendung gestartet.</translation>
+    </message>
+    <message>
+        <source>Authentication complete!</source>
+        <translation>Anmeldung abgeschlossen!</translation>
+    </message>
+    <message>
+        <source>You can close this tab and return to the application.</source>
+        <translation>Sie können diesen Tab schließen und zur Anwendung zurückkehren.</translation>
+    </message>
+    <message>
+        <source>Sign-in failed</source>
+        <translation>Anmeldung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>No tokens were received. Please try again.</source>
+        <translation>Es wurden keine Token empfangen. Bitte versuchen Sie es erneut.</translation>
+    </message>
+</context>
+<context>
     <name>VelUpdate::UpdateDialog</name>
     <message>
         <source>Update available</source>

@@ -2741,6 +2741,56 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     </message>
 </context>
 <context>
+    <name>VelAccount::AuthClient</name>
+    <message>
+        <source>Failed to start local auth server</source>
+        <translation>No se pudo iniciar el servidor local de autenticación</translation>
+    </message>
+    <message>
+        <source>Sign-in timed out.</source>
+        <translation>Se agotó el tiempo de inicio de sesión.</translation>
+    </message>
+    <message>
+        <source>No tokens received</source>
+        <translation>No se recibieron tokens</translation>
+    </message>
+</context>
+<context>
+    <name>VelAccount::WebAuthHandler</name>
+    <message>
+        <source>Not found</source>
+        <translation>No encontrado</translation>
+    </message>
+    <message>
+        <source>This address is not part of the sign-in.</source>
+        <translation>Esta dirección no forma parte del inicio de sesión.</translation>
+    </message>
+    <message>
+        <source>Sign-in not accepted</source>
+        <translation>Inicio de sesión no aceptado</translation>
+    </message>
+    <message>
+        <source>This sign-in was not started by the application.</source>
+        <translation>Este inicio de sesión no lo inició la aplicación.</translation>
+    </message>
+    <message>
+        <source>Authentication complete!</source>
+        <translation>¡Autenticación completada!</translation>
+    </message>
+    <message>
+        <source>You can close this tab and return to the application.</source>
+        <translation>Puede cerrar esta pestaña y volver a la aplicación.</translation>
+    </message>
+    <message>
+        <source>Sign-in failed</source>
+        <translation>Error al iniciar sesión</translation>
+    </message>
+    <message>
+        <source>No tokens were received. Please try again.</source>
+        <translation>No se recibieron tokens. Inténtelo de nuevo.</translation>
+    </message>
+</context>
+<context>
     <name>VelUpdate::UpdateDialog</name>
     <message>
         <source>Update available</source>

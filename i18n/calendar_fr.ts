@@ -2741,6 +2741,56 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     </message>
 </context>
 <context>
+    <name>VelAccount::AuthClient</name>
+    <message>
+        <source>Failed to start local auth server</source>
+        <translation>Impossible de démarrer le serveur d’authentification local</translation>
+    </message>
+    <message>
+        <source>Sign-in timed out.</source>
+        <translation>Le délai de connexion est dépassé.</translation>
+    </message>
+    <message>
+        <source>No tokens received</source>
+        <translation>Aucun jeton reçu</translation>
+    </message>
+</context>
+<context>
+    <name>VelAccount::WebAuthHandler</name>
+    <message>
+        <source>Not found</source>
+        <translation>Introuvable</translation>
+    </message>
+    <message>
+        <source>This address is not part of the sign-in.</source>
+        <translation>Cette adresse ne fait pas partie de la connexion.</translation>
+    </message>
+    <message>
+        <source>Sign-in not accepted</source>
+        <translation>Connexion refusée</translation>
+    </message>
+    <message>
+        <source>This sign-in was not started by the application.</source>
+        <translation>Cette connexion n’a pas été lancée par l’application.</translation>
+    </message>
+    <message>
+        <source>Authentication complete!</source>
+        <translation>Authentification terminée !</translation>
+    </message>
+    <message>
+        <source>You can close this tab and return to the application.</source>
+        <translation>Vous pouvez fermer cet onglet et revenir à l’application.</translation>
+    </message>
+    <message>
+        <source>Sign-in failed</source>
+        <translation>Échec de la connexion</translation>
+    </message>
+    <message>
+        <source>No tokens were received. Please try again.</source>
+        <translation>Aucun jeton n’a été reçu. Veuillez réessayer.</translation>
+    </message>
+</context>
+<context>
     <name>VelUpdate::UpdateDialog</name>
     <message>
         <source>Update available</source>

@@ -2718,6 +2718,56 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
 </context>
 <context>
+    <name>VelAccount::AuthClient</name>
+    <message>
+        <source>Failed to start local auth server</source>
+        <translation>ローカル認証サーバーを起動できませんでした</translation>
+    </message>
+    <message>
+        <source>Sign-in timed out.</source>
+        <translation>サインインがタイムアウトしました。</translation>
+    </message>
+    <message>
+        <source>No tokens received</source>
+        <translation>トークンを受信できませんでした</translation>
+    </message>
+</context>
+<context>
+    <name>VelAccount::WebAuthHandler</name>
+    <message>
+        <source>Not found</source>
+        <translation>見つかりません</translation>
+    </message>
+    <message>
+        <source>This address is not part of the sign-in.</source>
+        <translation>このアドレスはサインインの一部ではありません。</translation>
+    </message>
+    <message>
+        <source>Sign-in not accepted</source>
+        <translation>サインインは受け付けられませんでした</translation>
+    </message>
+    <message>
+        <source>This sign-in was not started by the application.</source>
+        <translation>このサインインはアプリケーションから開始されたものではありません。</translation>
+    </message>
+    <message>
+        <source>Authentication complete!</source>
+        <translation>認証が完了しました！</translation>
+    </message>
+    <message>
+        <source>You can close this tab and return to the application.</source>
+        <translation>このタブを閉じてアプリケーションに戻ってください。</translation>
+    </message>
+    <message>
+        <source>Sign-in failed</source>
+        <translation>サインインに失敗しました</translation>
+    </message>
+    <message>
+        <source>No tokens were received. Please try again.</source>
+        <translation>トークンを受信できませんでした。もう一度お試しください。</translation>
+    </message>
+</context>
+<context>
     <name>VelUpdate::UpdateDialog</name>
     <message>
         <source>Update available</source>

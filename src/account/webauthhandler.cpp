@@ -132,7 +132,8 @@ void WebAuthHandler::readRequest(QTcpSocket *socket)
 
 void WebAuthHandler::handleRequest(QTcpSocket *socket, const QByteArray &head)
 {
-    const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
+    const qsizetype lineEnd = head.indexOf("\r\n");
+    const QList<QByteArray> requestLine = (lineEnd < 0 ? head : head.left(lineEnd)).split(' ');
     const QByteArray target = requestLine.value(1);
     const QUrl url(QStringLiteral("http://localhost:%1").arg(m_port) + QString::fromLatin1(target),
                    QUrl::TolerantMode);
