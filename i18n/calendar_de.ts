@@ -658,10 +658,8 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message numerus="yes">
         <source>%n event(s) on the server could not be read; they were left as they were.</source>
         <translation>
-            <numerusform>de</numerusform>
-            <numerusform>es</numerusform>
-            <numerusform>fr</numerusform>
-            <numerusform>ja</numerusform>
+            <numerusform>%n Termin auf dem Server konnte nicht gelesen werden; er blieb unverändert.</numerusform>
+            <numerusform>%n Termine auf dem Server konnten nicht gelesen werden; sie blieben unverändert.</numerusform>
         </translation>
     </message>
     <message>
@@ -2389,8 +2387,8 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     <message numerus="yes">
         <source>Discovered %n new calendar(s).</source>
         <translation>
-            <numerusform>de</numerusform>
-            <numerusform>es</numerusform>
+            <numerusform>%n neuer Kalender gefunden.</numerusform>
+            <numerusform>%n neue Kalender gefunden.</numerusform>
         </translation>
     </message>
     <message>
@@ -2408,8 +2406,8 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     <message numerus="yes">
         <source>Cleared %n calendar sync token(s), running full sync…</source>
         <translation>
-            <numerusform>de</numerusform>
-            <numerusform>es</numerusform>
+            <numerusform>%n Synchronisierungsmarke gelöscht, vollständige Synchronisierung läuft…</numerusform>
+            <numerusform>%n Synchronisierungsmarken gelöscht, vollständige Synchronisierung läuft…</numerusform>
         </translation>
     </message>
 </context>

@@ -658,10 +658,8 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message numerus="yes">
         <source>%n event(s) on the server could not be read; they were left as they were.</source>
         <translation>
-            <numerusform>de</numerusform>
-            <numerusform>es</numerusform>
-            <numerusform>fr</numerusform>
-            <numerusform>ja</numerusform>
+            <numerusform>No se pudo leer %n evento del servidor; se dejó como estaba.</numerusform>
+            <numerusform>No se pudieron leer %n eventos del servidor; se dejaron como estaban.</numerusform>
         </translation>
     </message>
     <message>
@@ -2389,8 +2387,8 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     <message numerus="yes">
         <source>Discovered %n new calendar(s).</source>
         <translation>
-            <numerusform>de</numerusform>
-            <numerusform>es</numerusform>
+            <numerusform>Se encontró %n calendario nuevo.</numerusform>
+            <numerusform>Se encontraron %n calendarios nuevos.</numerusform>
         </translation>
     </message>
     <message>
@@ -2408,8 +2406,8 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     <message numerus="yes">
         <source>Cleared %n calendar sync token(s), running full sync…</source>
         <translation>
-            <numerusform>de</numerusform>
-            <numerusform>es</numerusform>
+            <numerusform>Se borró %n token de sincronización, sincronizando todo…</numerusform>
+            <numerusform>Se borraron %n tokens de sincronización, sincronizando todo…</numerusform>
         </translation>
     </message>
 </context>

@@ -658,10 +658,8 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message numerus="yes">
         <source>%n event(s) on the server could not be read; they were left as they were.</source>
         <translation>
-            <numerusform>de</numerusform>
-            <numerusform>es</numerusform>
-            <numerusform>fr</numerusform>
-            <numerusform>ja</numerusform>
+            <numerusform>%n événement du serveur n’a pas pu être lu ; il a été laissé tel quel.</numerusform>
+            <numerusform>%n événements du serveur n’ont pas pu être lus ; ils ont été laissés tels quels.</numerusform>
         </translation>
     </message>
     <message>
@@ -2389,8 +2387,8 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     <message numerus="yes">
         <source>Discovered %n new calendar(s).</source>
         <translation>
-            <numerusform>de</numerusform>
-            <numerusform>es</numerusform>
+            <numerusform>%n nouveau calendrier trouvé.</numerusform>
+            <numerusform>%n nouveaux calendriers trouvés.</numerusform>
         </translation>
     </message>
     <message>
@@ -2408,8 +2406,8 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     <message numerus="yes">
         <source>Cleared %n calendar sync token(s), running full sync…</source>
         <translation>
-            <numerusform>de</numerusform>
-            <numerusform>es</numerusform>
+            <numerusform>%n jeton de synchronisation effacé, synchronisation complète en cours…</numerusform>
+            <numerusform>%n jetons de synchronisation effacés, synchronisation complète en cours…</numerusform>
         </translation>
     </message>
 </context>

@@ -654,10 +654,7 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message numerus="yes">
         <source>%n event(s) on the server could not be read; they were left as they were.</source>
         <translation>
-            <numerusform>de</numerusform>
-            <numerusform>es</numerusform>
-            <numerusform>fr</numerusform>
-            <numerusform>ja</numerusform>
+            <numerusform>サーバー上の %n 件の予定を読み取れなかったため、そのままにしました。</numerusform>
         </translation>
     </message>
     <message>
@@ -2368,7 +2365,7 @@ The calendar still exists on the server. It has been disabled and will not sync.
     <message numerus="yes">
         <source>Discovered %n new calendar(s).</source>
         <translation>
-            <numerusform>de</numerusform>
+            <numerusform>新しいカレンダーが %n 件見つかりました。</numerusform>
         </translation>
     </message>
     <message>
@@ -2386,7 +2383,7 @@ The calendar still exists on the server. It has been disabled and will not sync.
     <message numerus="yes">
         <source>Cleared %n calendar sync token(s), running full sync…</source>
         <translation>
-            <numerusform>de</numerusform>
+            <numerusform>%n 件の同期トークンを消去しました。完全同期を実行中…</numerusform>
         </translation>
     </message>
 </context>
