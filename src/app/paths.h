@@ -6,7 +6,7 @@
 // function reads the environment afresh (CALENDAR_DATA_DIR, CALENDAR_INSTANCE); nothing is cached.
 
 // The data folder: CALENDAR_DATA_DIR unchanged when it is non-empty, else the generic data location
-// followed by "/Velmora/Calendar". Makes sure the folder exists and is private to the user (0700,
+// followed by "/Velmora/Calendar" ("/Velmora/Calendar-dev" for the development instance). Makes sure the folder exists and is private to the user (0700,
 // also when it existed with wider rights); a failure to create it surfaces
 // later, when the database cannot be opened.
 QString dataDirectory();

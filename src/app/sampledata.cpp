@@ -8,6 +8,7 @@
 #include "storage/database.h"
 #include "storage/eventrepository.h"
 #include "storage/taskrepository.h"
+#include "storage/userdata.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -210,9 +211,18 @@ QString sampleTaskIcs(const Task &task)
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
+bool holdsUserData(AppState *state)
+{
+    return !state->database
+        || holdsUserData(*state->database, {QStringLiteral("personal-local-account"), sampleAccountId},
+                         QStringLiteral("sample-"));
+}
+
 int loadSampleData(AppState *state)
 {
     if (!state || !state->accounts || !state->calendars || !state->events || !state->tasks)
+        return 0;
+    if (holdsUserData(state))
         return 0;
     if (!ensureSampleAccount(state))
         return 0;

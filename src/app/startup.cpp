@@ -71,8 +71,12 @@ void loadSampleDataOnFirstDevStart(AppState *state)
     const QString guard = QStringLiteral("dev/sampleDataLoaded");
     if (!isDevInstance() || !state->preferences || state->preferences->getBool(guard, false))
         return;
-    const int inserted = loadSampleData(state);
-    qInfo() << "[AppState] Loaded" << inserted << "sample rows on the first start of the dev instance";
+    if (holdsUserData(state)) {
+        qInfo() << "[AppState] The database holds user data: no sample data is loaded into it";
+    } else {
+        const int inserted = loadSampleData(state);
+        qInfo() << "[AppState] Loaded" << inserted << "sample rows on the first start of the dev instance";
+    }
     state->preferences->setBool(guard, true);
 }
 

@@ -18,7 +18,8 @@ bool initializeStateOrReport(AppState *state);
 // Merges duplicate CalDAV account rows once per database (guard "sync/accountsDedupedV3").
 void mergeDuplicateAccountsOnce(AppState *state);
 // On the development instance (CALENDAR_INSTANCE "dev"), loads the sample data on the first start
-// of a data folder (guard "dev/sampleDataLoaded"); later starts leave the sample rows as they are.
+// of a data folder (guard "dev/sampleDataLoaded") unless the database holds user data; later
+// starts leave the sample rows as they are.
 void loadSampleDataOnFirstDevStart(AppState *state);
 // False when "ui/startMinimized" is set or the arguments hold "--background".
 bool shouldShowMainWindow(AppState *state, const QStringList &arguments);

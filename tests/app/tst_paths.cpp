@@ -125,6 +125,8 @@ void TestPaths::instanceNameSuffixesTheIdentifierOnly_data()
     QTest::newRow("utf-8") << QString("büro").toUtf8() << "app.velmora.calendar.büro" << false;
 }
 
+// The development instance, which loads sample data, has a default data folder of its own; a
+// configured folder is used by every instance as it stands.
 void TestPaths::instanceNameSuffixesTheIdentifierOnly()
 {
     QFETCH(QByteArray, instance);
@@ -132,7 +134,9 @@ void TestPaths::instanceNameSuffixesTheIdentifierOnly()
     QFETCH(bool, developer);
 
     EnvironmentGuard guard("CALENDAR_INSTANCE");
-    const QString folderBefore = dataDirectory();
+    EnvironmentGuard dataDir("CALENDAR_DATA_DIR");
+    qunsetenv("CALENDAR_DATA_DIR");
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Velmora/";
     if (instance.isNull())
         qunsetenv("CALENDAR_INSTANCE");
     else
@@ -140,7 +144,10 @@ void TestPaths::instanceNameSuffixesTheIdentifierOnly()
 
     QCOMPARE(applicationId(), identifier);
     QCOMPARE(isDevInstance(), developer);
-    QCOMPARE(dataDirectory(), folderBefore);
+    QCOMPARE(dataDirectory(), base + (developer ? "Calendar-dev" : "Calendar"));
+    QTemporaryDir configured;
+    qputenv("CALENDAR_DATA_DIR", configured.path().toUtf8());
+    QCOMPARE(dataDirectory(), configured.path());
 }
 
 CALENDAR_TEST_MAIN(TestPaths)

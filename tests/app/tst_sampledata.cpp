@@ -41,14 +41,6 @@ private slots:
 
     void loadsAndClearsWithTheirCounts()
     {
-        Event mine;
-        mine.id = "my-event";
-        mine.uid = "my-event";
-        mine.calendarId = "velmora-personal-default";
-        mine.title = "Mine";
-        mine.startTime = QDateTime::currentDateTimeUtc();
-        QVERIFY(state->events->insert(mine));
-
         QCOMPARE(loadSampleData(state), 30);
         QCOMPARE(count("SELECT COUNT(*) FROM events WHERE id LIKE 'sample-event-%'"), 18);
         QCOMPARE(count("SELECT COUNT(*) FROM tasks WHERE id LIKE 'sample-task-%'"), 8);
@@ -57,12 +49,65 @@ private slots:
         QVERIFY(account);
         QVERIFY(account->excludeFromSync);
         QCOMPARE(account->type, QString("velmora"));
-
         QCOMPARE(loadSampleData(state), 0);
         QCOMPARE(clearSampleData(state), 31);
-        QVERIFY(state->events->getById("my-event"));
         QCOMPARE(count("SELECT COUNT(*) FROM calendars WHERE id LIKE 'sample-cal-%'"), 0);
         QCOMPARE(loadSampleData(state), 30);
+
+        Event mine;
+        mine.id = "my-event";
+        mine.uid = "my-event";
+        mine.calendarId = "velmora-personal-default";
+        mine.title = "Mine";
+        mine.startTime = QDateTime::currentDateTimeUtc();
+        QVERIFY(state->events->insert(mine));
+        QCOMPARE(clearSampleData(state), 31);
+        QVERIFY(state->events->getById("my-event"));
+    }
+
+    // Sample rows never join a calendar that holds anything of the user's, not even a deletion
+    // waiting to be sent.
+    void refusesADatabaseWithUserData_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("event") << "event";
+        QTest::newRow("deleted event") << "deleted event";
+        QTest::newRow("task") << "task";
+        QTest::newRow("account") << "account";
+    }
+
+    void refusesADatabaseWithUserData()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(!holdsUserData(state));
+        if (kind.endsWith("event")) {
+            Event mine;
+            mine.id = "my-event";
+            mine.uid = "my-event";
+            mine.calendarId = "velmora-personal-default";
+            mine.startTime = QDateTime::currentDateTimeUtc();
+            QVERIFY(state->events->insert(mine));
+            if (kind == "deleted event")
+                QVERIFY(state->events->remove(mine.id));
+        } else if (kind == "task") {
+            Task mine;
+            mine.id = "my-task";
+            mine.uid = mine.id;
+            mine.calendarId = "velmora-personal-default";
+            mine.title = "Mine";
+            QVERIFY(state->tasks->insert(mine));
+        } else {
+            Account server;
+            server.id = "server";
+            server.name = "Server";
+            server.type = "caldav";
+            QVERIFY(state->accounts->insert(server));
+        }
+        QVERIFY(holdsUserData(state));
+        QCOMPARE(loadSampleData(state), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM accounts WHERE id = 'sample-account'"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM events WHERE id LIKE 'sample-%'"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM calendars WHERE id LIKE 'sample-%'"), 0);
     }
 
     void rowsAreDatedFromTheDayOfLoading()

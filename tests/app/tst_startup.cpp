@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -131,6 +132,52 @@ private slots:
         QSqlQuery none(other->database->connection());
         QVERIFY(none.exec("SELECT count(*) FROM events WHERE id LIKE 'sample-event-%'") && none.next());
         QCOMPARE(none.value(0).toInt(), 0);
+    }
+
+    // The development instance keeps its sample data in a folder of its own: a user who starts it
+    // between two normal starts finds no sample row in the calendar.
+    void devInstanceNeverWritesTheUsersCalendar()
+    {
+        if (programPath().isEmpty())
+            QSKIP("the program is not built next to the tests");
+        QTemporaryDir root;
+        for (const char *folder : {"config", "xdg-data", "runtime"})
+            QDir(root.path()).mkpath(folder);
+        QFile::setPermissions(root.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString userFile = root.path() + "/xdg-data/Velmora/Calendar/calendar.db";
+        const QString devFile = root.path() + "/xdg-data/Velmora/Calendar-dev/calendar.db";
+        const auto sampleRows = [](const QString &file) {
+            int rows = -1;
+            {
+                QSqlDatabase side = QSqlDatabase::addDatabase("QSQLITE", "side");
+                side.setDatabaseName(file);
+                QSqlQuery query(side);
+                if (side.open() && query.exec("SELECT (SELECT count(*) FROM events WHERE id LIKE 'sample-%')"
+                                              " + (SELECT count(*) FROM accounts WHERE id = 'sample-account')")
+                    && query.next())
+                    rows = query.value(0).toInt();
+            }
+            QSqlDatabase::removeDatabase("side");
+            return rows;
+        };
+        const auto start = [&](bool dev, const std::function<bool()> &ready) {
+            QProcessEnvironment env = programEnvironment(root);
+            env.remove("CALENDAR_DATA_DIR");
+            if (dev)
+                env.insert("CALENDAR_INSTANCE", "dev");
+            QProcess program;
+            program.setProcessEnvironment(env);
+            program.start(programPath(), {"--background"});
+            if (!program.waitForStarted(10000))
+                return false;
+            const bool wasReady = QTest::qWaitFor(ready, 60000);
+            program.terminate();
+            return program.waitForFinished(20000) && wasReady && ready();
+        };
+        QVERIFY(start(false, [&] { return sampleRows(userFile) == 0; }));
+        QVERIFY(start(true, [&] { return sampleRows(devFile) > 0; }));
+        QVERIFY(start(false, [&] { return QFile::exists(userFile); }));
+        QCOMPARE(sampleRows(userFile), 0);
     }
 
     void startsHiddenWhenAsked()
