@@ -120,6 +120,7 @@ int Application::run()
                                                 const QDateTime &newStart, const std::optional<QDateTime> &newEnd) {
         changeRecurringTimesAskingScope(events, parent, master, instanceStart, newStart, newEnd);
     };
+    formsPort().askDeleteScope = askRecurringDeleteScope;
     registerIcsFileAssociation();
     if (shouldShowMainWindow(appState, arguments()))
         mainWindow->show();
@@ -189,6 +190,7 @@ int Application::run()
     formsPort().showTaskDetails = nullptr;
     formsPort().importIcs = nullptr;
     formsPort().changeRecurringTimes = nullptr;
+    formsPort().askDeleteScope = nullptr;
     delete mainWindow;
     mainWindow = nullptr;
     return code;

@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QUuid>
 
+#include <functional>
+
 namespace {
 
 const QString utcPattern = QStringLiteral("yyyyMMdd'T'HHmmss'Z'");
@@ -145,7 +147,143 @@ bool shiftSeries(EventRepository *repository, const Event &master, const QDateTi
     return repository->update(shifted);
 }
 
+// The live override rows of the master's series, by recurrence id.
+QList<Event> liveOverridesOf(EventRepository *repository, const Event &master)
+{
+    QList<Event> overrides;
+    for (const EventRepository::SyncRow &row : repository->getSyncRows(master.calendarId)) {
+        if (row.uid != master.uid || row.recurrenceId.isEmpty() || row.isDeleted)
+            continue;
+        if (std::optional<Event> stored = repository->getById(row.id))
+            overrides.append(*stored);
+    }
+    return overrides;
+}
+
+// `exceptionDates` (a JSON list) with the occurrence added in the series' own form: a date for
+// an all-day series, a UTC time otherwise.
+QString withExceptionDate(const QString &exceptionDates, const Event &master, const QDateTime &occurrenceStart)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(exceptionDates.toUtf8());
+    QJsonArray dates = document.isArray() ? document.array() : QJsonArray();
+    const QString added = master.isAllDay ? occurrenceStart.date().toString(datePattern) : utcStamp(occurrenceStart);
+    if (!dates.contains(added))
+        dates.append(added);
+    return QString::fromUtf8(QJsonDocument(dates).toJson(QJsonDocument::Compact));
+}
+
+Event changedMaster(const Event &master)
+{
+    Event changed = master;
+    changed.lastModified = QDateTime::currentDateTimeUtc();
+    changed.syncStatus = QStringLiteral("pending");
+    changed.sequence = master.sequence + 1;
+    return changed;
+}
+
 } // namespace
+
+QDateTime occurrenceStartOf(const Event &override)
+{
+    const QString id = override.recurrenceId;
+    if (id.isEmpty())
+        return QDateTime();
+    QDateTime at;
+    if (shiftedDate(id, 0, &at).isEmpty())
+        return QDateTime();
+    return at;
+}
+
+std::optional<Event> seriesMasterOf(EventRepository *repository, const Event &row)
+{
+    if (row.recurrenceId.isEmpty())
+        return row;
+    std::optional<Event> master = repository->getByUidAndRecurrenceId(row.uid, row.calendarId, QString());
+    if (!master || master->deletedAt)
+        return std::nullopt;
+    return repository->getById(master->id);
+}
+
+std::optional<QList<Event>> applyRecurringDelete(EventRepository *repository, const Event &master,
+                                                 const QDateTime &occurrenceStart, RecurringEditScope scope)
+{
+    if (!repository)
+        return std::nullopt;
+    const QList<Event> overrides = liveOverridesOf(repository, master);
+    if (scope == RecurringEditScope::ThisAndFollowing && occurrenceStart <= master.startTime)
+        scope = RecurringEditScope::AllEvents;
+
+    QList<Event> saved{master};
+    std::function<bool()> writes;
+    Event changed = changedMaster(master);
+    switch (scope) {
+    case RecurringEditScope::ThisEvent: {
+        changed.exceptionDates = withExceptionDate(master.exceptionDates, master, occurrenceStart);
+        QStringList gone;
+        for (const Event &row : overrides) {
+            const QDateTime at = occurrenceStartOf(row);
+            if (master.isAllDay ? at.date() == occurrenceStart.date() : at == occurrenceStart) {
+                saved.append(row);
+                gone.append(row.id);
+            }
+        }
+        changed.rawIcalendar = updatedText(master.rawIcalendar, changed);
+        writes = [repository, changed, gone] {
+            if (!repository->update(changed))
+                return false;
+            for (const QString &id : gone) {
+                if (!repository->remove(id))
+                    return false;
+            }
+            return true;
+        };
+        break;
+    }
+    case RecurringEditScope::ThisAndFollowing: {
+        changed.recurrenceRule = setRuleUntil(master.recurrenceRule, occurrenceStart.addSecs(-1));
+        changed.rawIcalendar = updatedText(master.rawIcalendar, changed);
+        QStringList gone;
+        for (const Event &row : overrides) {
+            const QDateTime at = occurrenceStartOf(row);
+            if (at.isValid() && at >= occurrenceStart) {
+                saved.append(row);
+                gone.append(row.id);
+            }
+        }
+        writes = [repository, changed, gone] {
+            if (!repository->update(changed))
+                return false;
+            for (const QString &id : gone) {
+                if (!repository->remove(id))
+                    return false;
+            }
+            return true;
+        };
+        break;
+    }
+    case RecurringEditScope::AllEvents: {
+        saved += overrides;
+        QStringList gone{master.id};
+        for (const Event &row : overrides)
+            gone.append(row.id);
+        writes = [repository, gone] {
+            for (const QString &id : gone) {
+                if (!repository->remove(id))
+                    return false;
+            }
+            return true;
+        };
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    if (!repository->writeBatch(writes)) {
+        qCWarning(lcApp) << "deleting occurrences of" << master.id << "in scope" << int(scope) << "was not written";
+        return std::nullopt;
+    }
+    return saved;
+}
 
 QString setRuleUntil(const QString &rule, const QDateTime &until)
 {

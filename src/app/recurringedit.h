@@ -3,6 +3,7 @@
 #include "model/event.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -14,6 +15,8 @@ class EventRepository;
 
 // The answers, as stored by the scope question.
 enum class RecurringEditScope : int { Cancel = 0, ThisEvent = 1, ThisAndFollowing = 2, AllEvents = 3 };
+// What the scope question is asked for.
+enum class RecurringEditKind { Change, Delete };
 
 // Applies one change to the series of `master` (not modified) and returns whether it was
 // written. `occurrenceStart` is the occurrence's start before the change; `newEnd` is absent for
@@ -27,6 +30,27 @@ enum class RecurringEditScope : int { Cancel = 0, ThisEvent = 1, ThisAndFollowin
 // Changed masters get their iCalendar text brought up to date, sequence + 1 and "pending".
 bool applyRecurringEdit(EventRepository *repository, const Event &master, const QDateTime &occurrenceStart,
                         const QDateTime &newStart, std::optional<QDateTime> newEnd, int scope);
+
+// Deletes occurrences of the series of `master` (as stored, not modified) for the answer to
+// "which occurrences?", in one batch; `occurrenceStart` is the occurrence's place in the series
+// (an override's recurrence id, not its moved time). Returns the rows as they were before, the
+// master and every override the deletion touched, for undo; nothing when no write was made
+// (a null repository, Cancel, an unknown scope, a failed write).
+// - ThisEvent: the occurrence joins the master's exception dates; its override row goes too.
+// - ThisAndFollowing: the rule ends one second before the occurrence, overrides from it on go;
+//   from the first occurrence on, the whole series goes.
+// - AllEvents: the master and all its overrides go.
+// Changed masters get their iCalendar text brought up to date, sequence + 1 and "pending";
+// deleted rows become pending tombstones.
+std::optional<QList<Event>> applyRecurringDelete(EventRepository *repository, const Event &master,
+                                                 const QDateTime &occurrenceStart, RecurringEditScope scope);
+
+// The stored master of the series an override row belongs to; the row itself when it is a
+// master or a single event; nothing when the series has no master.
+std::optional<Event> seriesMasterOf(EventRepository *repository, const Event &row);
+
+// The place of an override row in its series (its recurrence id as a time); invalid for others.
+QDateTime occurrenceStartOf(const Event &override);
 
 // `rule` without COUNT and with every UNTIL (or, when it has none, one appended) set to `until`
 // in UTC ("yyyyMMddTHHmmssZ"). Other parts keep their place and letter case; empty parts go.

@@ -5,20 +5,22 @@
 #include "views/eventdetailspopover.h"
 
 #include <QDialogButtonBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-RecurringEditScopeDialog::RecurringEditScopeDialog(const QString &eventTitle, QWidget *parent)
+RecurringEditScopeDialog::RecurringEditScopeDialog(const QString &eventTitle, RecurringEditKind kind, QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(tr("Edit Recurring Event"));
+    const bool deleting = kind == RecurringEditKind::Delete;
+    setWindowTitle(deleting ? tr("Delete Recurring Event") : tr("Edit Recurring Event"));
     setModal(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
 
-    auto *heading = new QLabel(tr("Edit \"%1\"").arg(eventTitle), this);
+    auto *heading = new QLabel(deleting ? tr("Delete \"%1\"").arg(eventTitle) : tr("Edit \"%1\"").arg(eventTitle), this);
     heading->setObjectName(QStringLiteral("recurringEditHeading"));
     heading->setTextFormat(Qt::PlainText);
     heading->setWordWrap(true);
@@ -28,7 +30,10 @@ RecurringEditScopeDialog::RecurringEditScopeDialog(const QString &eventTitle, QW
     heading->setFont(headingFont);
     layout->addWidget(heading);
 
-    auto *explanation = new QLabel(tr("This event repeats. Apply your changes to:"), this);
+    const QString undoKey = QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText);
+    auto *explanation = new QLabel(deleting ? tr("This event repeats. Delete (you can undo with %1):").arg(undoKey)
+                                            : tr("This event repeats. Apply your changes to:"),
+                                   this);
     explanation->setWordWrap(true);
     explanation->setProperty("muted", true);
     layout->addWidget(explanation);
@@ -41,13 +46,17 @@ RecurringEditScopeDialog::RecurringEditScopeDialog(const QString &eventTitle, QW
         RecurringEditScope value;
         const char *name;
     } choices[] = {
-        {tr("This event only"), tr("Only this occurrence is changed; the rest of the series stays as it was."),
+        {tr("This event only"),
+         deleting ? tr("Only this occurrence is deleted; the rest of the series stays.")
+                  : tr("Only this occurrence is changed; the rest of the series stays as it was."),
          RecurringEditScope::ThisEvent, "scopeThisEvent"},
         {tr("This and following events"),
-         tr("This occurrence and every later one inherit the change. Past occurrences keep their original times."),
+         deleting ? tr("This occurrence and every later one are deleted; earlier ones stay.")
+                  : tr("This occurrence and every later one inherit the change. Past occurrences keep their original times."),
          RecurringEditScope::ThisAndFollowing, "scopeThisAndFollowing"},
         {tr("All events in the series"),
-         tr("The master event shifts; every occurrence — past and future — moves with it."),
+         deleting ? tr("The whole series is deleted, past and future occurrences alike.")
+                  : tr("The master event shifts; every occurrence — past and future — moves with it."),
          RecurringEditScope::AllEvents, "scopeAllEvents"},
     };
     for (const auto &choice : choices) {
@@ -74,13 +83,21 @@ RecurringEditScopeDialog::RecurringEditScopeDialog(const QString &eventTitle, QW
     resize(400, sizeHint().height());
 }
 
+RecurringEditScope askRecurringDeleteScope(QWidget *parent, const QString &eventTitle)
+{
+    RecurringEditScopeDialog dialog(eventTitle, RecurringEditKind::Delete, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return RecurringEditScope::Cancel;
+    return RecurringEditScope(dialog.scope);
+}
+
 void changeRecurringTimesAskingScope(EventRepository *repository, QWidget *parent, const Event &master,
                                      const QDateTime &instanceStart, const QDateTime &newStart,
                                      const std::optional<QDateTime> &newEnd)
 {
     int scope = 0;
     {
-        RecurringEditScopeDialog dialog(master.title, parent);
+        RecurringEditScopeDialog dialog(master.title, RecurringEditKind::Change, parent);
         if (dialog.exec() != QDialog::Accepted)
             return;
         scope = dialog.scope;

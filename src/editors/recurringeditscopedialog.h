@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/recurringedit.h"
 #include "model/event.h"
 
 #include <QDateTime>
@@ -9,16 +10,16 @@
 
 class EventRepository;
 
-// The question which occurrences of a series a dragged change covers: this one, this and the
-// following ones, or all of them. `scope` holds the answer (a RecurringEditScope value) once
-// `exec()` returns: 1..3 after Accepted, 0 after Cancel, Escape or closing.
+// The question which occurrences of a series a dragged change or a deletion covers: this one,
+// this and the following ones, or all of them. `scope` holds the answer (a RecurringEditScope
+// value) once `exec()` returns: 1..3 after Accepted, 0 after Cancel, Escape or closing.
 class RecurringEditScopeDialog : public QDialog
 {
     Q_OBJECT
 
 public:
     // The title is shown as plain text.
-    explicit RecurringEditScopeDialog(const QString &eventTitle, QWidget *parent = nullptr);
+    RecurringEditScopeDialog(const QString &eventTitle, RecurringEditKind kind, QWidget *parent = nullptr);
 
     int scope = 0;
 };
@@ -26,6 +27,9 @@ public:
 // Asks the scope question with `parent` as parent and writes the answer through
 // applyRecurringEdit. A write that fails shows "Couldn't save the change — see log." in the
 // status bar of the parent's main window; a cancelled question writes nothing.
+// Asks which occurrences of the series titled `eventTitle` to delete; Cancel when cancelled.
+RecurringEditScope askRecurringDeleteScope(QWidget *parent, const QString &eventTitle);
+
 void changeRecurringTimesAskingScope(EventRepository *repository, QWidget *parent, const Event &master,
                                      const QDateTime &instanceStart, const QDateTime &newStart,
                                      const std::optional<QDateTime> &newEnd);

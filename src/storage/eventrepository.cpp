@@ -1853,6 +1853,35 @@ bool EventRepository::undoRestore(const Event &saved)
     });
 }
 
+bool EventRepository::undoRestore(const QList<Event> &saved)
+{
+    return writeBatch([&] {
+        for (const Event &row : saved) {
+            Event restored = row;
+            restored.deletedAt.reset();
+            restored.syncStatus = QStringLiteral("pending");
+            restored.lastModified = QDateTime::currentDateTimeUtc();
+            if (const std::optional<Event> current = getById(row.id)) {
+                restored.href = current->href;
+                restored.etag = current->etag;
+                restored.providerEventId = current->providerEventId;
+                restored.rawIcalendar = current->rawIcalendar;
+                restored.sequence = std::max(current->sequence, row.sequence) + 1;
+                if (!update(restored))
+                    return false;
+                continue;
+            }
+            restored.providerEventId.clear();
+            restored.etag.clear();
+            restored.href.clear();
+            if (!insert(restored))
+                return false;
+        }
+        qCInfo(lcStorage) << "[Undo] restored" << saved.size() << "rows";
+        return true;
+    });
+}
+
 bool EventRepository::writeBatchSkippingRefused(const std::function<bool()> &writes, ChangeOrigin origin)
 {
     return m_writes->runBatch(writes, origin, true);

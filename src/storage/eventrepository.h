@@ -130,6 +130,11 @@ public:
                     bool synced);
     // Brings back a deleted event as a pending change, clearing its tombstone or re-inserting it.
     bool undoRestore(const Event &saved);
+    // Brings back rows as they were before a change (a series' master with its overrides), all
+    // in one batch or none, each as a pending change. A row still stored keeps what the server
+    // knows of it (href, ETag, provider id and the text last synced) and gets the higher sequence;
+    // a row gone since is inserted anew without them.
+    bool undoRestore(const QList<Event> &saved);
     // Announces a change made outside this repository (or while its signals were blocked).
     void notifyChanged(const QString &calendarId, ChangeOrigin origin = ChangeOrigin::User);
     // Announces rows that the repository of another connection to the same file wrote with its

@@ -673,7 +673,10 @@ QWidget *AgendaListWidget::makeItem(const PlanItem &item)
                 Qt::QueuedConnection);
         connect(row, &AgendaEventRow::rowActivated, this,
                 [this](const QString &eventId) { editEventById(*m_parts.actions.events, this, eventId); }, Qt::QueuedConnection);
-        connect(row, &AgendaEventRow::rowContextRequested, this, &AgendaListWidget::eventContextMenu,
+        connect(row, &AgendaEventRow::rowContextRequested, this,
+                [this, events = m_events, index = item.index](const QString &, const QPoint &globalPos) {
+                    eventContextMenu(events.at(index).id, events.at(index).startTime, globalPos);
+                },
                 Qt::QueuedConnection);
         return row;
     }
@@ -746,7 +749,8 @@ void AgendaListWidget::onTaskActivated(const QString &taskId)
         formsPort().editTask(taskId);
 }
 
-void AgendaListWidget::eventContextMenu(const QString &eventId, const QPoint &globalPos)
+void AgendaListWidget::eventContextMenu(const QString &eventId, const QDateTime &occurrenceStart,
+                                        const QPoint &globalPos)
 {
     const std::optional<Event> stored = liveStoredEvent(*m_parts.actions.events, eventId);
     if (!stored)
@@ -771,18 +775,7 @@ void AgendaListWidget::eventContextMenu(const QString &eventId, const QPoint &gl
     if (chosen == edit) {
         editEventById(*m_parts.actions.events, this, eventId);
     } else if (chosen == remove) {
-        const QString text = tr("Delete \"%1\"? You can undo with %2.")
-                                 .arg(displayLine(stored->title), QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText));
-        if (askQuestion(this, tr("Delete event?"), text) != QMessageBox::Yes)
-            return;
-        EventRepository *events = m_parts.actions.events;
-        if (!events->remove(eventId)) {
-            reportFailedWrite(this);
-            return;
-        }
-        const Event saved = *stored;
-        m_parts.actions.undoStack->push(
-            {tr("Deleted \"%1\"").arg(displayLine(saved.title)), [events, saved] { events->undoRestore(saved); }});
+        deleteEventAsking(m_parts.actions, this, eventId, occurrenceStart);
     } else if (chosen == editRule && rule) {
         formsPort().editFilterRule(rule->id);
     } else if (chosen == newRule) {

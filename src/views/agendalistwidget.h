@@ -144,7 +144,7 @@ private:
     void noteBlock(qint64 ms);
     QWidget *makeItem(const PlanItem &item);
     QWidget *makeHeader(const QDate &date);
-    void eventContextMenu(const QString &eventId, const QPoint &globalPos);
+    void eventContextMenu(const QString &eventId, const QDateTime &occurrenceStart, const QPoint &globalPos);
     void taskContextMenu(const QString &taskId, const QPoint &globalPos);
     void onEventSelected(const Event &event, const QRect &screenRect);
     void onTaskSelected(const QString &taskId, const QRect &screenRect);

@@ -159,6 +159,7 @@ void AllDayStrip::ensureLayout() const
         const Event &occurrence = m_occurrences.at(segment.occurrenceIndex);
         AllDayStripBar bar;
         bar.eventId = segment.eventId;
+        bar.occurrenceStart = occurrence.startTime;
         bar.lane = segment.lane;
         bar.rect = QRect(m_gutterWidth + segment.startColumn * columnWidth + 2, segment.lane * laneHeight + 4,
                          (segment.endColumn - segment.startColumn + 1) * columnWidth - 4, barHeight);
@@ -324,8 +325,7 @@ void AllDayStrip::contextMenuEvent(QContextMenuEvent *event)
 {
     const int index = barAt(event->pos());
     if (index >= 0) {
-        const QString eventId = m_bars.at(index).eventId;
-        emit eventContextRequested(eventId, event->globalPos());
+        emit eventContextRequested(m_bars.at(index).eventId, m_bars.at(index).occurrenceStart, event->globalPos());
         event->accept();
         return;
     }

@@ -25,6 +25,7 @@ struct AllDayStripSegment
 struct AllDayStripBar
 {
     QString eventId;
+    QDateTime occurrenceStart;
     QRect rect;
     int lane = 0;
     QColor color;       // body colour at full opacity
@@ -74,7 +75,7 @@ public:
 signals:
     void eventSelected(const QString &eventId, const QRect &screenRect);
     void eventActivated(const QString &eventId);
-    void eventContextRequested(const QString &eventId, const QPoint &globalPos);
+    void eventContextRequested(const QString &eventId, const QDateTime &occurrenceStart, const QPoint &globalPos);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;

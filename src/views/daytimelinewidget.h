@@ -84,7 +84,7 @@ signals:
     void eventSelected(const QString &eventId, const QDateTime &occurrenceStart, const QRect &screenRect);
     void eventFocused(const QString &eventId);
     void eventActivated(const QString &eventId);
-    void eventContextRequested(const QString &eventId, const QPoint &globalPos);
+    void eventContextRequested(const QString &eventId, const QDateTime &occurrenceStart, const QPoint &globalPos);
     void emptySlotActivated(const QTime &time);
     void eventMoveRequested(const QString &eventId, const QDateTime &instanceStart, int minuteOffset);
     void eventResizeRequested(const QString &eventId, const QDateTime &instanceStart, int minuteDelta);

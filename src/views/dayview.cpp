@@ -220,9 +220,9 @@ void DayView::showEventPopover(const QString &eventId, const QDateTime &occurren
     showEventPopoverFor(m_actions, this, eventId, occurrenceStart, screenRect);
 }
 
-void DayView::showEventContextMenu(const QString &eventId, const QPoint &globalPos)
+void DayView::showEventContextMenu(const QString &eventId, const QDateTime &occurrenceStart, const QPoint &globalPos)
 {
-    showEventContextMenuFor(m_actions, this, eventId, globalPos);
+    showEventContextMenuFor(m_actions, this, eventId, occurrenceStart, globalPos);
 }
 
 void DayView::commitMove(const QString &eventId, const QDateTime &instanceStart, int minuteOffset)

@@ -54,7 +54,7 @@ public:
     // only clears the selection); the context menu edits, deletes or makes filters; a drag writes
     // the occurrence's new start or end (a series asks which occurrences change first).
     void showEventPopover(const QString &eventId, const QDateTime &occurrenceStart, const QRect &screenRect);
-    void showEventContextMenu(const QString &eventId, const QPoint &globalPos);
+    void showEventContextMenu(const QString &eventId, const QDateTime &occurrenceStart, const QPoint &globalPos);
     void commitMove(const QString &eventId, const QDateTime &instanceStart, int minuteOffset);
     void commitResize(const QString &eventId, const QDateTime &instanceStart, int minuteDelta);
     // Opens the new-event form at `time` on the shown date for an hour; nothing without a calendar.

@@ -1,6 +1,7 @@
 #include "views/eventactions.h"
 
 #include "app/appstate.h"
+#include "app/recurringedit.h"
 #include "app/undostack.h"
 #include "model/displaytext.h"
 #include "model/filterrules.h"
@@ -42,7 +43,7 @@ void showEventPopoverFor(AppState *state, QWidget *view, const QString &eventId,
 }
 
 void showEventContextMenuFor(const ViewActionContext context, QWidget *view, const QString &eventId,
-                             const QPoint &globalPos)
+                             const QDateTime &occurrenceStart, const QPoint &globalPos)
 {
     const std::optional<Event> stored = liveStoredEvent(*context.events, eventId);
     if (!stored)
@@ -71,20 +72,7 @@ void showEventContextMenuFor(const ViewActionContext context, QWidget *view, con
     if (chosen == edit) {
         port.editEvent(eventId);
     } else if (chosen == remove) {
-        const QString undoKey = QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText);
-        const QMessageBox::StandardButton answer =
-            askQuestion(view, EventActions::tr("Delete event?"),
-                        EventActions::tr("Delete \"%1\"? You can undo with %2.").arg(displayLine(stored->title), undoKey));
-        if (answer != QMessageBox::Yes)
-            return;
-        EventRepository *events = context.events;
-        if (!events->remove(eventId)) {
-            reportFailedWrite(view);
-            return;
-        }
-        const Event saved = *stored;
-        context.undoStack->push(UndoStack::Entry{EventActions::tr("Deleted \"%1\"").arg(displayLine(saved.title)),
-                                                 [events, saved] { events->undoRestore(saved); }});
+        deleteEventAsking(context, view, eventId, occurrenceStart);
     } else if (chosen == editRule) {
         port.editFilterRule(rule->id);
     } else if (chosen == createRule) {
@@ -92,7 +80,52 @@ void showEventContextMenuFor(const ViewActionContext context, QWidget *view, con
     }
 }
 
-void showEventContextMenuFor(AppState *state, QWidget *view, const QString &eventId, const QPoint &globalPos)
+void showEventContextMenuFor(AppState *state, QWidget *view, const QString &eventId,
+                             const QDateTime &occurrenceStart, const QPoint &globalPos)
 {
-    showEventContextMenuFor(viewActionContextOf(state), view, eventId, globalPos);
+    showEventContextMenuFor(viewActionContextOf(state), view, eventId, occurrenceStart, globalPos);
+}
+
+bool deleteEventAsking(const ViewActionContext &context, QWidget *parent, const QString &eventId,
+                       const QDateTime &occurrenceStart)
+{
+    const std::optional<Event> stored = liveStoredEvent(*context.events, eventId);
+    if (!stored)
+        return false;
+    EventRepository *events = context.events;
+    const QString name = stored->title.isEmpty() ? EventActions::tr("Event") : displayLine(stored->title);
+    const bool isOverride = !stored->recurrenceId.isEmpty();
+    const bool isSeries = isOverride || !stored->recurrenceRule.isEmpty();
+    std::optional<Event> master = isSeries ? seriesMasterOf(events, *stored) : std::nullopt;
+    QList<Event> saved;
+    if (master) {
+        const auto &ask = formsPort().askDeleteScope;
+        if (!ask)
+            return false;
+        const QDateTime at = isOverride ? occurrenceStartOf(*stored)
+                                        : (occurrenceStart.isValid() ? occurrenceStart : stored->startTime);
+        const RecurringEditScope scope = ask(parent, name);
+        if (scope == RecurringEditScope::Cancel)
+            return false;
+        const std::optional<QList<Event>> before = applyRecurringDelete(events, *master, at, scope);
+        if (!before) {
+            reportFailedWrite(parent);
+            return false;
+        }
+        saved = *before;
+    } else {
+        const QString undoKey = QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText);
+        if (askQuestion(parent, EventActions::tr("Delete event?"),
+                        EventActions::tr("Delete \"%1\"? You can undo with %2.").arg(name, undoKey))
+            != QMessageBox::Yes)
+            return false;
+        if (!events->remove(eventId)) {
+            reportFailedWrite(parent);
+            return false;
+        }
+        saved = {*stored};
+    }
+    context.undoStack->push(UndoStack::Entry{EventActions::tr("Deleted \"%1\"").arg(displayLine(stored->title)),
+                                             [events, saved] { events->undoRestore(saved); }});
+    return true;
 }

@@ -29,9 +29,18 @@ void showEventPopoverFor(ViewActionContext context, QWidget *view, const QString
 void showEventPopoverFor(AppState *state, QWidget *view, const QString &eventId, const QDateTime &occurrenceStart,
                          const QRect &screenRect);
 
-// The event's context menu at `globalPos`: "Edit…", "Delete" (asked first; a whole series goes;
-// undone by restoring the row), then "Edit filter "%1"…" when an enabled rule matches and "Create
-// Filter from Event…". Entries whose form is not there are left out. Nothing for a row that is gone.
+// The event's context menu at `globalPos`: "Edit…", "Delete" (deleteEventAsking; a series' master
+// at `occurrenceStart`), then "Edit filter "%1"…" when an enabled rule matches and "Create Filter
+// from Event…". Entries whose form is not there are left out. Nothing for a row that is gone.
 void showEventContextMenuFor(ViewActionContext context, QWidget *view, const QString &eventId,
-                             const QPoint &globalPos);
-void showEventContextMenuFor(AppState *state, QWidget *view, const QString &eventId, const QPoint &globalPos);
+                             const QDateTime &occurrenceStart, const QPoint &globalPos);
+void showEventContextMenuFor(AppState *state, QWidget *view, const QString &eventId,
+                             const QDateTime &occurrenceStart, const QPoint &globalPos);
+
+// Deletes the event the user pointed at, once asked: a single event after "Delete event?"; one
+// occurrence of a series (a master at `occurrenceStart`, or an override row) after the port's
+// scope question, deleting that occurrence, it and the following ones, or the series. One undo
+// entry brings back all that the deletion touched. Nothing for a row that is gone, and nothing for
+// a series when the port has no scope question; true when something was deleted.
+bool deleteEventAsking(const ViewActionContext &context, QWidget *parent, const QString &eventId,
+                       const QDateTime &occurrenceStart);

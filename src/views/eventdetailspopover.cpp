@@ -15,6 +15,7 @@
 #include "storage/eventrepository.h"
 #include "storage/taskrepository.h"
 #include "theme/theme.h"
+#include "views/eventactions.h"
 #include "views/formsport.h"
 
 #include <QApplication>
@@ -498,7 +499,7 @@ void EventDetailsPopover::buildUi()
     m_recurrence = makeLabel(content, true, Qt::RichText);
     m_reminders = makeLabel(content, true, Qt::RichText);
     m_calendar = makeLabel(content, false, Qt::RichText);
-    m_location = makeLabel(content, false, Qt::PlainText);
+    m_location = makeLabel(content, false, Qt::RichText);
     m_location->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *description = new DescriptionLabel(content);
     description->setHintSource(this, scroll, popoverMaximumHeight);
@@ -569,7 +570,7 @@ void EventDetailsPopover::populate()
         m_reminders->show();
     }
     if (!m_event.location.isEmpty()) {
-        m_location->setText(QStringLiteral("📍  %1").arg(displayLine(m_event.location)));
+        m_location->setText(iconLineHtml(QChar(placeGlyph), displayLine(m_event.location)));
         m_location->show();
     }
     if (!m_event.description.isEmpty()) {
@@ -650,27 +651,13 @@ void EventDetailsPopover::onDuplicate()
 
 void EventDetailsPopover::onDelete()
 {
-    const QString name = m_event.title.isEmpty() ? tr("Event") : m_event.title;
-    const std::optional<Event> stored = liveStoredEvent(*m_context.events, m_event.id);
     // The popover is gone once closed: what follows works on a copy of its context.
     const ViewActionContext context = m_context;
+    const Event shown = m_event;
     QPointer<QWidget> window = this->window();
     close();
-    if (!stored)
-        return;
-    const QString text = tr("Delete \"%1\"? You can undo with %2.")
-                             .arg(name, QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText));
-    if (askQuestion(nullptr, tr("Delete event?"), text) != QMessageBox::Yes)
-        return;
-    if (!context.events->remove(stored->id)) {
-        reportFailedWrite(window);
-        return;
-    }
-    if (context.selectEvent)
+    if (deleteEventAsking(context, window, shown.id, shown.startTime) && context.selectEvent)
         context.selectEvent(QString());
-    const Event saved = *stored;
-    EventRepository *events = context.events;
-    context.undoStack->push({tr("Deleted \"%1\"").arg(displayLine(saved.title)), [events, saved] { events->undoRestore(saved); }});
 }
 
 bool EventDetailsPopover::eventFilter(QObject *watched, QEvent *event)

@@ -79,6 +79,10 @@ void closeEventPopover();
 QString eventTimeText(const ViewSettings &settings, const Event &event);
 // An icon-font glyph, two spaces and the HTML-escaped text.
 QString iconLineHtml(QChar glyph, const QString &text);
+// Icon-font glyphs that lead a line: a place, a due time, a start.
+inline constexpr char16_t placeGlyph = 0xE55F;
+inline constexpr char16_t dueGlyph = 0xE8B5;
+inline constexpr char16_t startGlyph = 0xE037;
 // The rich description of an event: cleaned, sanitised when it is HTML (else escaped with its
 // line breaks kept), with its web addresses linked in the given colour.
 QString eventDescriptionHtml(const Event &event, const QString &linkColor);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/recurringedit.h"
 #include "model/event.h"
 
 #include <QDate>
@@ -47,6 +48,9 @@ struct FormsPort
     std::function<void(QWidget *parent, const Event &master, const QDateTime &instanceStart,
                        const QDateTime &newStart, const std::optional<QDateTime> &newEnd)>
         changeRecurringTimes;
+    // Which occurrences of the series titled `eventTitle` a deletion covers (this one, this and
+    // following, all); Cancel when the question was cancelled. Empty: series are not deleted.
+    std::function<RecurringEditScope(QWidget *parent, const QString &eventTitle)> askDeleteScope;
 
     // A question box; the default runs QMessageBox modally. The text is shown as plain text.
     std::function<QMessageBox::StandardButton(QWidget *parent, const QString &title, const QString &text,

@@ -404,7 +404,7 @@ void MonthGridWidget::contextMenuEvent(QContextMenuEvent *event)
         QWidget::contextMenuEvent(event);
         return;
     }
-    emit eventContextRequested(m_hitRects.at(hit).eventId, event->globalPos());
+    emit eventContextRequested(m_hitRects.at(hit).eventId, m_hitRects.at(hit).occurrenceStart, event->globalPos());
     event->accept();
 }
 

@@ -91,7 +91,7 @@ public:
 signals:
     void eventSelected(const QString &eventId, const QDateTime &occurrenceStart, const QRect &screenRect);
     void eventActivated(const QString &eventId);
-    void eventContextRequested(const QString &eventId, const QPoint &globalPos);
+    void eventContextRequested(const QString &eventId, const QDateTime &occurrenceStart, const QPoint &globalPos);
     // A task dropped on a day: the day at 12:00 local time, all day.
     void taskDropped(const QString &taskId, const QDateTime &start, bool allDay, const QPoint &globalPos);
     // Local .ics files dropped on the grid, in drop order.

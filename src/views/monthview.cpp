@@ -70,8 +70,8 @@ MonthView::MonthView(OccurrenceSource *occurrences, ViewSettings *settings, cons
                     showEventPopoverFor(m_actions, this, eventId, occurrenceStart, screenRect);
                 });
         connect(m_grid, &MonthGridWidget::eventContextRequested, this,
-                [this](const QString &eventId, const QPoint &globalPos) {
-                    showEventContextMenuFor(m_actions, this, eventId, globalPos);
+                [this](const QString &eventId, const QDateTime &occurrenceStart, const QPoint &globalPos) {
+                    showEventContextMenuFor(m_actions, this, eventId, occurrenceStart, globalPos);
                 });
         connect(m_grid, &MonthGridWidget::taskDropped, this,
                 [this](const QString &taskId, const QDateTime &dropTime, bool allDay, const QPoint &globalPos) {

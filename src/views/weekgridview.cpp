@@ -62,8 +62,8 @@ WeekGridView::WeekGridView(Navigation *navigation, OccurrenceSource *occurrences
                     showEventPopoverFor(m_actions, this, eventId, occurrenceStart, screenRect);
                 });
         connect(m_grid, &WeekGridWidget::eventContextRequested, this,
-                [this](const QString &eventId, const QPoint &globalPos) {
-                    showEventContextMenuFor(m_actions, this, eventId, globalPos);
+                [this](const QString &eventId, const QDateTime &occurrenceStart, const QPoint &globalPos) {
+                    showEventContextMenuFor(m_actions, this, eventId, occurrenceStart, globalPos);
                 });
     }
     reload();

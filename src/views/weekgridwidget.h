@@ -78,7 +78,7 @@ public:
 signals:
     void eventSelected(const QString &eventId, const QDateTime &occurrenceStart, const QRect &screenRect);
     void eventActivated(const QString &eventId);
-    void eventContextRequested(const QString &eventId, const QPoint &globalPos);
+    void eventContextRequested(const QString &eventId, const QDateTime &occurrenceStart, const QPoint &globalPos);
     void dayActivated(const QDate &date);
 
 protected:

@@ -433,7 +433,8 @@ void WeekTimelineWidget::contextMenuEvent(QContextMenuEvent *event)
         QWidget::contextMenuEvent(event);
         return;
     }
-    emit eventContextRequested(m_hitRects.at(index).eventId, event->globalPos());
+    // The box's own occurrence start, not the start of the part this day shows.
+    emit eventContextRequested(m_hitRects.at(index).eventId, m_boxes.at(index).start, event->globalPos());
     event->accept();
 }
 

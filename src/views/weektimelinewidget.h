@@ -89,7 +89,7 @@ signals:
     void eventSelected(const QString &eventId, const QDateTime &occurrenceStart, const QRect &screenRect);
     void eventFocused(const QString &eventId);
     void eventActivated(const QString &eventId);
-    void eventContextRequested(const QString &eventId, const QPoint &globalPos);
+    void eventContextRequested(const QString &eventId, const QDateTime &occurrenceStart, const QPoint &globalPos);
     void emptySlotActivated(const QDate &date, const QTime &time);
     void eventMoveRequested(const QString &eventId, const QDateTime &instanceStart, int dayDelta, int minuteOffset);
     void eventResizeRequested(const QString &eventId, const QDateTime &instanceStart, int minuteDelta);

@@ -282,9 +282,9 @@ void WeekView::createEventAt(const QDate &date, const QTime &time)
     newEvent(start, start.addSecs(3600), false);
 }
 
-void WeekView::showEventContextMenu(const QString &eventId, const QPoint &globalPos)
+void WeekView::showEventContextMenu(const QString &eventId, const QDateTime &occurrenceStart, const QPoint &globalPos)
 {
-    showEventContextMenuFor(m_actions, this, eventId, globalPos);
+    showEventContextMenuFor(m_actions, this, eventId, occurrenceStart, globalPos);
 }
 
 void WeekView::showEventPopover(const QString &eventId, const QDateTime &occurrenceStart, const QRect &screenRect)

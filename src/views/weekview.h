@@ -76,7 +76,7 @@ public:
     void commitResize(const QString &eventId, const QDateTime &instanceStart, int minuteDelta);
     // Opens the new-event form at `time` on `date` for an hour; nothing without a calendar.
     void createEventAt(const QDate &date, const QTime &time);
-    void showEventContextMenu(const QString &eventId, const QPoint &globalPos);
+    void showEventContextMenu(const QString &eventId, const QDateTime &occurrenceStart, const QPoint &globalPos);
     // Selects the event (an empty id clears the selection) and opens its popover.
     void showEventPopover(const QString &eventId, const QDateTime &occurrenceStart, const QRect &screenRect);
 

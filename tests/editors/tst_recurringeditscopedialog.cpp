@@ -73,7 +73,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, result);
         QFETCH(int, scope);
-        RecurringEditScopeDialog dialog(QStringLiteral("<b>Standup</b>"));
+        RecurringEditScopeDialog dialog(QStringLiteral("<b>Standup</b>"), RecurringEditKind::Change);
         // The title is outside text: shown as it is, never as markup.
         auto *heading = dialog.findChild<QLabel *>(QStringLiteral("recurringEditHeading"));
         QCOMPARE(heading->textFormat(), Qt::PlainText);

@@ -64,6 +64,8 @@ struct PortRecorder
     QStringList shownEvents;
     QStringList questions;  // "title|text|default"
     QMessageBox::StandardButton answer = QMessageBox::Yes;
+    QStringList scopeQuestions;  // the titles the recurring scope was asked for
+    RecurringEditScope scopeAnswer = RecurringEditScope::AllEvents;
     std::function<QAction *(QMenu *, const QPoint &)> menu;
 
     void install()
@@ -82,6 +84,10 @@ struct PortRecorder
             return answer;
         };
         port.execMenu = [this](QMenu *m, const QPoint &pos) { return menu ? menu(m, pos) : nullptr; };
+        port.askDeleteScope = [this](QWidget *, const QString &title) {
+            scopeQuestions.append(title);
+            return scopeAnswer;
+        };
     }
 };
 

@@ -494,9 +494,8 @@ private slots:
         AgendaEventRow *row = firstRow<AgendaEventRow>(*agenda, QStringLiteral("daily"));
         QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), row->mapToGlobal(QPoint(5, 5)));
         QCoreApplication::sendEvent(row, &request);
-        QVERIFY(port.questions.isEmpty());  // queued: nothing runs inside the row's handler
-        QTRY_COMPARE(port.questions.size(), 1);
-        QVERIFY(port.questions.first().startsWith(QLatin1String("Delete event?|Delete \"daily\"?")));
+        QVERIFY(port.scopeQuestions.isEmpty());  // queued: nothing runs inside the row's handler
+        QTRY_COMPARE(port.scopeQuestions, QStringList{QStringLiteral("changed")});
         QVERIFY(!liveStoredEvent(state, QStringLiteral("daily")));
         state->undoStack->undo();
         QVERIFY(liveStoredEvent(state, QStringLiteral("daily")));

@@ -276,8 +276,9 @@ private slots:
         auto *popover = new EventDetailsPopover(state, event, host.get());
         QCOMPARE(popover->titleLabel()->textFormat(), Qt::PlainText);
         QCOMPARE(popover->titleLabel()->text(), QStringLiteral("<b>bold</b>"));
-        QCOMPARE(popover->locationLabel()->textFormat(), Qt::PlainText);
-        QCOMPARE(popover->locationLabel()->text(), QStringLiteral("📍  <i>Room</i>"));
+        QCOMPARE(popover->locationLabel()->textFormat(), Qt::RichText);
+        QCOMPARE(popover->locationLabel()->text(), iconLineHtml(QChar(placeGlyph), QStringLiteral("<i>Room</i>")));
+        QVERIFY(popover->locationLabel()->text().contains(QLatin1String("&lt;i&gt;Room&lt;/i&gt;")));
         QCOMPARE(popover->organizerLabel()->textFormat(), Qt::PlainText);
         QCOMPARE(popover->organizerLabel()->text(), QStringLiteral("Organizer: <u>Ann</u> <ann@example.com>"));
         const QString description = popover->descriptionLabel()->text();
@@ -289,8 +290,23 @@ private slots:
         popover->close();
     }
 
-    void deleteRemovesTheSeriesAndUndoBringsItBack()
+    // One occurrence of a series asks which occurrences go and deletes only what was chosen;
+    // a single event asks "Delete event?".
+    void deleteAsksWhichOccurrencesGo()
     {
+        Event single = makeEvent(QStringLiteral("once"), QDateTime(day, QTime(12, 0), Qt::UTC),
+                                 QDateTime(day, QTime(13, 0), Qt::UTC));
+        QVERIFY(storeEvents(state, {single}));
+        port.answer = QMessageBox::No;
+        auto *popover = new EventDetailsPopover(state, single, host.get());
+        showPopoverCentered(popover);
+        popover->deleteButton()->click();
+        QCOMPARE(port.questions.size(), 1);
+        QCOMPARE(port.questions.first(), QStringLiteral("Delete event?|Delete \"once\"? You can undo with %1.|No")
+                                             .arg(QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText)));
+        QVERIFY(liveStoredEvent(state, QStringLiteral("once")));
+        port.questions.clear();
+
         Event series = makeEvent(QStringLiteral("weekly"), QDateTime(day, QTime(9, 0), Qt::UTC),
                                  QDateTime(day, QTime(10, 0), Qt::UTC));
         series.recurrenceRule = QStringLiteral("FREQ=WEEKLY;COUNT=5");
@@ -299,16 +315,25 @@ private slots:
         occurrence.startTime = series.startTime.addDays(14);
         occurrence.endTime = series.endTime->addDays(14);
 
-        port.answer = QMessageBox::No;
-        auto *popover = new EventDetailsPopover(state, occurrence, host.get());
-        showPopoverCentered(popover);
+        port.scopeAnswer = RecurringEditScope::Cancel;
+        popover = new EventDetailsPopover(state, occurrence, host.get());
         popover->deleteButton()->click();
-        QCOMPARE(port.questions.size(), 1);
-        QCOMPARE(port.questions.first(), QStringLiteral("Delete event?|Delete \"weekly\"? You can undo with %1.|No")
-                                             .arg(QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText)));
-        QVERIFY(state->events->getById(QStringLiteral("weekly")));
+        QCOMPARE(port.scopeQuestions, QStringList{QStringLiteral("weekly")});
+        QVERIFY(port.questions.isEmpty());
+        QCOMPARE(state->events->getById(QStringLiteral("weekly"))->exceptionDates, QString());
+        QVERIFY(!state->undoStack->canUndo());
 
-        port.answer = QMessageBox::Yes;
+        port.scopeAnswer = RecurringEditScope::ThisEvent;
+        popover = new EventDetailsPopover(state, occurrence, host.get());
+        popover->deleteButton()->click();
+        std::optional<Event> left = liveStoredEvent(state, QStringLiteral("weekly"));
+        QVERIFY(left);
+        QCOMPARE(left->exceptionDates, QStringLiteral("[\"%1\"]").arg(occurrence.startTime.toString("yyyyMMdd'T'HHmmss'Z'")));
+        QCOMPARE(left->syncStatus, QStringLiteral("pending"));
+        state->undoStack->undo();
+        QCOMPARE(state->events->getById(QStringLiteral("weekly"))->exceptionDates, QString());
+
+        port.scopeAnswer = RecurringEditScope::AllEvents;
         popover = new EventDetailsPopover(state, occurrence, host.get());
         popover->deleteButton()->click();
         QVERIFY(!liveStoredEvent(state, QStringLiteral("weekly")));
@@ -318,6 +343,7 @@ private slots:
         QVERIFY(back);
         QCOMPARE(back->startTime, series.startTime);
         QCOMPARE(back->recurrenceRule, series.recurrenceRule);
+        QVERIFY(port.questions.isEmpty());
 
         // A row that is gone: nothing is asked, nothing pushed.
         QVERIFY(state->events->remove(QStringLiteral("weekly")));

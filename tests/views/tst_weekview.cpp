@@ -277,14 +277,14 @@ private slots:
             question = title + QLatin1Char('|') + text;
             return defaultButton == QMessageBox::No ? QMessageBox::Yes : QMessageBox::No;
         };
-        QVERIFY(writeAndWait(state, [&] { view.showEventContextMenu(QStringLiteral("gone"), QPoint()); }));
+        QVERIFY(writeAndWait(state, [&] { view.showEventContextMenu(QStringLiteral("gone"), QDateTime(), QPoint()); }));
         QCOMPARE(entries, QStringList{QStringLiteral("Delete")});
         QVERIFY(question.startsWith(QStringLiteral("Delete event?|Delete \"gone\"? You can undo with ")));
         QCOMPARE(state->selectedEventId, QStringLiteral("gone"));
         QVERIFY(state->events->getById(QStringLiteral("gone"))->deletedAt);
         // A deleted event offers no menu and takes no move.
         entries.clear();
-        view.showEventContextMenu(QStringLiteral("gone"), QPoint());
+        view.showEventContextMenu(QStringLiteral("gone"), QDateTime(), QPoint());
         QVERIFY(entries.isEmpty());
         view.commitMove(QStringLiteral("gone"), utc(monday, 9), 1, 0);
         QVERIFY(state->events->getById(QStringLiteral("gone"))->deletedAt);
@@ -301,7 +301,7 @@ private slots:
                 entries.append(action->isSeparator() ? QStringLiteral("-") : action->text());
             return nullptr;
         };
-        view.showEventContextMenu(QStringLiteral("gone"), QPoint());
+        view.showEventContextMenu(QStringLiteral("gone"), QDateTime(), QPoint());
         QCOMPARE(entries, (QStringList{QStringLiteral("Edit…"), QStringLiteral("Delete"), QStringLiteral("-"),
                                        QStringLiteral("Create Filter from Event…")}));
     }

@@ -166,7 +166,7 @@ void interact(const QString &what, DayView *view, AppState *state, bool *grabScr
     } else if (what == u"scope") {
         *grabScreen = true;
         const std::optional<Event> stored = state->events->getById(box->eventId);
-        auto *dialog = new RecurringEditScopeDialog(stored ? stored->title : QString(), view);
+        auto *dialog = new RecurringEditScopeDialog(stored ? stored->title : QString(), RecurringEditKind::Change, view);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->show();
     } else if (what == u"menu") {
@@ -176,7 +176,8 @@ void interact(const QString &what, DayView *view, AppState *state, bool *grabScr
         formsPort().editFilterRule = [](const QString &) {};
         const QPoint global = timeline->mapToGlobal(centre);
         const QString id = box->eventId;
-        QTimer::singleShot(0, view, [view, state, id, global] { showEventContextMenuFor(state, view, id, global); });
+        const QDateTime at = box->start;
+        QTimer::singleShot(0, view, [view, state, id, at, global] { showEventContextMenuFor(state, view, id, at, global); });
     } else if (what == u"taskmenu") {
         *grabScreen = true;
         formsPort().newEventFrom = [](const Event &) {};
