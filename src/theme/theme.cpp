@@ -128,6 +128,27 @@ QColor accentMuted()
     return custom;
 }
 
+QColor textOnAccent()
+{
+    const QColor background = accent();
+    const QColor white(Qt::white);
+    const QColor black(Qt::black);
+    return contrastRatio(white, background) >= contrastRatio(black, background) ? white : black;
+}
+
+double contrastRatio(const QColor &first, const QColor &second)
+{
+    const auto luminance = [](const QColor &color) {
+        const auto linear = [](double channel) {
+            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+    };
+    const double a = luminance(first) + 0.05;
+    const double b = luminance(second) + 0.05;
+    return std::max(a, b) / std::min(a, b);
+}
+
 QString accentOverride()
 {
     return currentAccentOverride;
@@ -207,6 +228,7 @@ QString stylesheet()
         {QStringLiteral("textDisabled"), cssColor(textDisabled())},
         {QStringLiteral("accent"), cssColor(accent())},
         {QStringLiteral("accentMuted"), cssColor(accentMuted())},
+        {QStringLiteral("textOnAccent"), cssColor(textOnAccent())},
         {QStringLiteral("danger"), cssColor(danger())},
         {QStringLiteral("radiusSm"), px(radiusSm)},
         {QStringLiteral("radiusMd"), px(radiusMd)},

@@ -38,6 +38,11 @@ QColor textDisabled();
 QColor accent();
 // The accent with the mode's muted alpha (38 light, 50 dark).
 QColor accentMuted();
+// Text drawn on the accent: white or black, whichever contrasts more with it (at least 4.58:1
+// for any accent).
+QColor textOnAccent();
+// The contrast ratio of two opaque colours by their relative luminance, from 1 to 21.
+double contrastRatio(const QColor &first, const QColor &second);
 QColor danger();
 
 // The override exactly as stored, also when it is not a valid colour.

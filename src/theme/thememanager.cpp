@@ -147,7 +147,7 @@ QPalette ThemeManager::buildPalette()
     setAll(QPalette::ButtonText, Theme::textPrimary());
     setAll(QPalette::BrightText, Theme::danger());
     setAll(QPalette::Highlight, Theme::accent());
-    setAll(QPalette::HighlightedText, QColor(Qt::white));
+    setAll(QPalette::HighlightedText, Theme::textOnAccent());
     setAll(QPalette::Mid, Theme::border());
     setAll(QPalette::Light, Theme::surface());
     setAll(QPalette::Dark, Theme::borderStrong());

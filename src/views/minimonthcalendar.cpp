@@ -324,7 +324,7 @@ void MiniMonthCalendar::paintEvent(QPaintEvent *)
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(Theme::accent());
                 painter.drawEllipse(circle);
-                numberColour = Qt::white;
+                numberColour = Theme::textOnAccent();
             } else if (day == hovered) {
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(Theme::accentMuted());

@@ -262,7 +262,7 @@ void YearGridWidget::paintBackground(QPainter &painter, const QDate &currentDay)
                 painter.drawEllipse(QRectF(cell.rect.center().x() + 0.5 - diameter / 2.0,
                                            cell.rect.center().y() + 0.5 - diameter / 2.0, diameter, diameter));
             }
-            numberColour = Qt::white;
+            numberColour = Theme::textOnAccent();
         }
         painter.setPen(numberColour);
         painter.setBrush(Qt::NoBrush);

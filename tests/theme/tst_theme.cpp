@@ -6,11 +6,14 @@
 #include <QDateTimeEdit>
 #include <QCalendarWidget>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStyleOption>
 #include <QTest>
+
+#include <cmath>
 
 class TestTheme : public QObject
 {
@@ -35,6 +38,10 @@ private slots:
     void indicatorsMeasureEighteenPixels();
     void disabledIndicatorsUseDisabledColours();
     void comboBoxArrowIsAnImageOfTheMode();
+    void standardIconsAreOneSet_data();
+    void standardIconsAreOneSet();
+    void textOnTheAccentIsReadable_data();
+    void textOnTheAccentIsReadable();
 };
 
 void TestTheme::init()
@@ -195,6 +202,100 @@ void TestTheme::comboBoxArrowIsAnImageOfTheMode()
         QVERIFY2(!arrow.isNull(), qPrintable(rule.captured(1)));
         QCOMPARE(QColor(arrow.pixel(arrow.width() / 2, arrow.height() / 3)).rgb(), Theme::textMuted().rgb());
     }
+}
+
+void TestTheme::standardIconsAreOneSet_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("role");  // the theme colour the glyph is drawn in
+    for (int mode : {0, 1}) {
+        const char *name = mode == 1 ? "dark " : "light ";
+        QTest::newRow(qPrintable(QString(name) + "question")) << mode << int(QStyle::SP_MessageBoxQuestion) << "accent";
+        QTest::newRow(qPrintable(QString(name) + "critical")) << mode << int(QStyle::SP_MessageBoxCritical) << "danger";
+        QTest::newRow(qPrintable(QString(name) + "back")) << mode << int(QStyle::SP_FileDialogBack) << "text";
+        QTest::newRow(qPrintable(QString(name) + "parent")) << mode << int(QStyle::SP_FileDialogToParent) << "text";
+        QTest::newRow(qPrintable(QString(name) + "new folder")) << mode << int(QStyle::SP_FileDialogNewFolder) << "text";
+        QTest::newRow(qPrintable(QString(name) + "list")) << mode << int(QStyle::SP_FileDialogListView) << "text";
+        QTest::newRow(qPrintable(QString(name) + "details")) << mode << int(QStyle::SP_FileDialogDetailedView) << "text";
+    }
+}
+
+// Message boxes and the file dialog draw the icon font's glyphs in the theme's colours, large
+// enough to read; dialog buttons carry no icons at all.
+void TestTheme::standardIconsAreOneSet()
+{
+    QFETCH(int, mode);
+    QFETCH(int, icon);
+    QFETCH(QString, role);
+    static const int iconFont = QFontDatabase::addApplicationFont(":/fonts/MaterialIcons-Regular.otf");
+    QVERIFY(iconFont >= 0);
+    Theme::setIconFontFamily(QFontDatabase::applicationFontFamilies(iconFont).value(0));
+    Theme::setMode(mode);
+    CalendarProxyStyle style;
+    QCOMPARE(style.styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons), 0);
+    const QImage image = style.standardIcon(QStyle::StandardPixmap(icon)).pixmap(QSize(32, 32)).toImage();
+    QVERIFY(!image.isNull());
+    const QColor expected = role == "accent" ? Theme::accent() : role == "danger" ? Theme::danger() : Theme::textPrimary();
+    QRect drawn;
+    int inColour = 0;
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() < 200)
+                continue;
+            ++opaque;
+            drawn |= QRect(x, y, 1, 1);
+            if (qAbs(pixel.red() - expected.red()) + qAbs(pixel.green() - expected.green())
+                    + qAbs(pixel.blue() - expected.blue()) < 30)
+                ++inColour;
+        }
+    }
+    QVERIFY2(drawn.width() >= image.width() / 2 && drawn.height() >= image.height() / 2,
+             qPrintable(QStringLiteral("%1x%2 of %3").arg(drawn.width()).arg(drawn.height()).arg(image.width())));
+    QVERIFY2(inColour * 10 >= opaque * 9, qPrintable(QStringLiteral("%1 of %2").arg(inColour).arg(opaque)));
+}
+
+void TestTheme::textOnTheAccentIsReadable_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("accent");
+    for (int mode : {0, 1}) {
+        const QString name = mode == 1 ? QStringLiteral("dark ") : QStringLiteral("light ");
+        for (const char *accent : {"", "#FFD600", "#767676", "#1E88E5", "#000080", "#E53935"})
+            QTest::newRow(qPrintable(name + (*accent ? accent : "stock"))) << mode << QString::fromLatin1(accent);
+    }
+}
+
+// The primary button's text reaches 4.5:1 on the accent, whatever accent the user picked.
+void TestTheme::textOnTheAccentIsReadable()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, accent);
+    Theme::setMode(mode);
+    Theme::setAccentOverride(accent);
+    const QRegularExpressionMatch rule =
+        QRegularExpression(R"(QPushButton:default \{\s*background: (#[0-9a-f]{6});\s*color: (#[0-9a-f]{6});)")
+            .match(Theme::stylesheet());
+    QVERIFY(rule.hasMatch());
+    const auto luminance = [](const QString &text) {
+        const QColor color = QColor::fromString(text);
+        double sum = 0;
+        const double weights[] = {0.2126, 0.7152, 0.0722};
+        const double channels[] = {color.redF(), color.greenF(), color.blueF()};
+        for (int i = 0; i < 3; ++i) {
+            const double c = channels[i];
+            sum += weights[i] * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+        return sum + 0.05;
+    };
+    const double background = luminance(rule.captured(1));
+    const double text = luminance(rule.captured(2));
+    const double ratio = std::max(background, text) / std::min(background, text);
+    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3").arg(rule.captured(2), rule.captured(1)).arg(ratio)));
+    QCOMPARE(Theme::textOnAccent().name(), rule.captured(2));
+    Theme::setAccentOverride(QString());
 }
 
 void TestTheme::stylesheetCarriesTheScaledSizes()
