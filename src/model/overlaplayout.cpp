@@ -10,10 +10,30 @@ QDateTime endOf(const Event &event)
     return event.endTime ? *event.endTime : event.startTime;
 }
 
-void closeCluster(QList<ColumnPlacement> &placed, qsizetype clusterStart, int largestColumn)
+// Whether two spans share time; one without length takes up its instant.
+bool overlap(const ColumnInterval &a, const ColumnInterval &b)
 {
-    for (qsizetype i = clusterStart; i < placed.size(); ++i)
-        placed[i].columnCount = largestColumn + 1;
+    return a.start < std::max(b.end, b.start + 1) && b.start < std::max(a.end, a.start + 1);
+}
+
+// Gives the cluster's entries their column count and lets each reach right over the sub-columns
+// that nothing overlapping it uses.
+void closeCluster(QList<ColumnPlacement> &placed, const QList<ColumnInterval> &sorted, qsizetype clusterStart,
+                  int largestColumn)
+{
+    const int count = largestColumn + 1;
+    for (qsizetype i = clusterStart; i < placed.size(); ++i) {
+        ColumnPlacement &placement = placed[i];
+        placement.columnCount = count;
+        // The leftmost sub-column right of this one that an overlapping entry uses.
+        int blocked = count;
+        for (qsizetype j = clusterStart; j < placed.size(); ++j) {
+            const int column = placed.at(j).column;
+            if (j != i && column > placement.column && column < blocked && overlap(sorted.at(i), sorted.at(j)))
+                blocked = column;
+        }
+        placement.columnSpan = blocked - placement.column;
+    }
 }
 
 } // namespace
@@ -38,7 +58,7 @@ QList<ColumnPlacement> layoutIntervalColumns(const QList<ColumnInterval> &sorted
             }
         }
         if (running == 0 && !placed.isEmpty()) {
-            closeCluster(placed, clusterStart, largestColumn);
+            closeCluster(placed, sorted, clusterStart, largestColumn);
             clusterStart = placed.size();
             largestColumn = 0;
             columnEnds.clear();
@@ -51,10 +71,10 @@ QList<ColumnPlacement> layoutIntervalColumns(const QList<ColumnInterval> &sorted
             *freeSlot = interval.end;
         ++running;
         largestColumn = std::max(largestColumn, column);
-        placed.append(ColumnPlacement{column, 1});
+        placed.append(ColumnPlacement{column, 1, 1});
     }
     if (!placed.isEmpty())
-        closeCluster(placed, clusterStart, largestColumn);
+        closeCluster(placed, sorted, clusterStart, largestColumn);
     return placed;
 }
 
@@ -75,6 +95,7 @@ QList<LaidOutEvent> layoutEventColumns(QList<Event> events)
     QList<LaidOutEvent> placed;
     placed.reserve(events.size());
     for (qsizetype i = 0; i < events.size(); ++i)
-        placed.append(LaidOutEvent{std::move(events[i]), placement.at(i).column, placement.at(i).columnCount});
+        placed.append(LaidOutEvent{std::move(events[i]), placement.at(i).column, placement.at(i).columnCount,
+                                   placement.at(i).columnSpan});
     return placed;
 }

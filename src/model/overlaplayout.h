@@ -4,13 +4,15 @@
 
 #include <QList>
 
-// One timed event placed in a day column: drawn in sub-column `column` of `columnCount` equal
-// parts. Every event of an overlap cluster has the same `columnCount`.
+// One timed event placed in a day column: drawn from sub-column `column` over `columnSpan` of
+// `columnCount` equal parts. Every event of an overlap cluster has the same `columnCount`; the
+// span reaches right over the sub-columns that no event overlapping it in time uses.
 struct LaidOutEvent
 {
     Event event;
     int column = 0;
     int columnCount = 1;
+    int columnSpan = 1;
 };
 
 // Places the timed events of one day column side by side where they overlap. The result holds
@@ -28,6 +30,7 @@ struct ColumnPlacement
 {
     int column = 0;
     int columnCount = 1;
+    int columnSpan = 1;
 };
 
 // The same placement for spans already sorted by start, then end: one entry per span, in order.

@@ -422,7 +422,9 @@ QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const QL
 
         TimelineBox box;
         box.eventId = original.id;
-        box.rect = QRect(input.left + placement.at(i).column * (columnWidth + 2), top, columnWidth, bottom - top);
+        const int span = std::max(1, placement.at(i).columnSpan);
+        box.rect = QRect(input.left + placement.at(i).column * (columnWidth + 2), top,
+                         span * columnWidth + (span - 1) * 2, bottom - top);
         box.occurrenceStart = part.start;
         box.start = original.startTime;
         if (part.end)

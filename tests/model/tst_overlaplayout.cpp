@@ -18,12 +18,17 @@ Event timed(const QString &id, const QString &span)
     return event;
 }
 
-// "id:column/count" for each placed event, in output order.
+// "id:column/count" for each placed event, in output order, with "+span" when it reaches over
+// more than its own sub-column.
 QStringList describe(const QList<LaidOutEvent> &placed)
 {
     QStringList list;
-    for (const LaidOutEvent &item : placed)
-        list.append(QStringLiteral("%1:%2/%3").arg(item.event.id).arg(item.column).arg(item.columnCount));
+    for (const LaidOutEvent &item : placed) {
+        QString entry = QStringLiteral("%1:%2/%3").arg(item.event.id).arg(item.column).arg(item.columnCount);
+        if (item.columnSpan != 1)
+            entry += QStringLiteral("+%1").arg(item.columnSpan);
+        list.append(entry);
+    }
     return list;
 }
 
@@ -64,6 +69,16 @@ void TestOverlapLayout::layout_data()
     QTest::newRow("two clusters")
         << QStringList({"a=08:00-09:00", "b=08:30-09:30", "c=13:00-14:00", "d=13:00-14:00", "e=13:30-14:30"})
         << QStringList({"a:0/2", "b:1/2", "c:0/3", "d:1/3", "e:2/3"});
+    // A long event keeps the day one cluster: what overlaps only it takes the free columns.
+    QTest::newRow("busy hour in a long day")
+        << QStringList({"day=00:00-23:59", "b=09:00-10:00", "c=09:00-10:00", "d=09:00-10:00", "e=12:00-13:00"})
+        << QStringList({"day:0/4", "b:1/4", "c:2/4", "d:3/4", "e:1/4+3"});
+    QTest::newRow("span stops at a used column")
+        << QStringList({"p=08:00-09:00", "q=08:00-09:00", "r=08:00-12:00", "s=10:00-11:00"})
+        << QStringList({"p:0/3", "q:1/3", "r:2/3", "s:0/3+2"});
+    QTest::newRow("an instant blocks the column it stands in")
+        << QStringList({"a=09:00-12:00", "b=10:00-10:30", "y=10:45-11:30", "x=11:00"})
+        << QStringList({"a:0/3", "b:1/3+2", "y:1/3", "x:2/3"});
 }
 
 void TestOverlapLayout::layout()

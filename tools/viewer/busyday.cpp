@@ -65,6 +65,7 @@ void addBusyDay(AppState *state, const QDate &date)
     auto on = [&date](int dayOffset) { return QDateTime(date.addDays(dayOffset), QTime(0, 0), Qt::UTC); };
 
     const QList<Entry> entries = {
+        {"offsite", workCalendar, "Team offsite (33 hours)", at(-1, 20, 0), at(1, 5, 0)},
         {"gym", personalCalendar, "Early gym", at(0, 7, 0), at(0, 8, 0)},
         {"planning", workCalendar, "Sprint planning", at(0, 9, 0), at(0, 10, 30), false, true},
         {"coffee", personalCalendar, "Coffee with Sam", at(0, 9, 30), at(0, 10, 0)},
