@@ -223,19 +223,30 @@ void ViewArea::buildHeader()
         connect(action, &QAction::triggered, this, [this, span] { m_navigation->setWeekHorizon(span); });
     }
     m_horizonChip->setMenu(spanMenu);
+    // The chip shows only in the Days mode and its text follows the span; it keeps the room of its
+    // widest text in every mode, so the switcher's buttons never move under the pointer.
+    QSizePolicy chipPolicy = m_horizonChip->sizePolicy();
+    chipPolicy.setRetainSizeWhenHidden(true);
+    m_horizonChip->setSizePolicy(chipPolicy);
+    int chipWidth = 0;
+    for (const int span : horizonSpans) {
+        m_horizonChip->setText(tr("%1d").arg(span));
+        chipWidth = std::max(chipWidth, m_horizonChip->sizeHint().width());
+    }
+    m_horizonChip->setFixedWidth(chipWidth);
 
     auto *modeRow = new QHBoxLayout;
     modeRow->setContentsMargins(0, 0, 0, 0);
     modeRow->setSpacing(8);
     modeRow->addStretch(1);
-    // Day, Days, the span chip, Week, Grid, Month, Year.
+    // Day, Days, Week, Grid, Month, Year, then the span chip of the Days mode.
     modeRow->addWidget(m_viewButtons.at(0));
     modeRow->addWidget(m_viewButtons.at(2));
-    modeRow->addWidget(m_horizonChip);
     modeRow->addWidget(m_viewButtons.at(1));
     modeRow->addWidget(m_viewButtons.at(3));
     modeRow->addWidget(m_viewButtons.at(4));
     modeRow->addWidget(m_viewButtons.at(5));
+    modeRow->addWidget(m_horizonChip);
     modeRow->addStretch(1);
 
     headerLayout->addLayout(navigationRow);

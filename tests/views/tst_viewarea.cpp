@@ -383,6 +383,34 @@ private slots:
         QCOMPARE(harness.title(), QStringLiteral("Apr 6 – 15, 2026"));
     }
 
+    // Choosing a mode or a span moves none of the switcher's buttons: a click aimed at one
+    // lands on it in every mode.
+    void switcherButtonsKeepTheirPlaces()
+    {
+        Harness harness(QStringLiteral("week"));
+        harness.area->show();
+        QVERIFY(QTest::qWaitForWindowExposed(harness.area.get()));
+        const QStringList names = {"dayButton", "daysButton", "weekButton", "gridButton", "monthButton", "yearButton"};
+        const auto places = [&] {
+            QApplication::processEvents();
+            QList<QRect> rects;
+            for (const QString &name : names) {
+                const QToolButton *button = harness.button(name);
+                rects.append(QRect(button->mapTo(harness.area.get(), QPoint(0, 0)), button->size()));
+            }
+            return rects;
+        };
+        const QList<QRect> first = places();
+        for (const char *mode : {"days", "day", "grid", "month", "year", "week", "days"}) {
+            harness.state->setViewMode(mode);
+            QCOMPARE(places(), first);
+        }
+        for (const int span : {3, 14, 7}) {
+            harness.state->setWeekHorizon(span);
+            QCOMPARE(places(), first);
+        }
+    }
+
     void initialScroll()
     {
         {
