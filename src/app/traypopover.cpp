@@ -174,13 +174,12 @@ WinTrayPopover::WinTrayPopover(AppState *appState, QWidget *parent)
     openButton->setDefault(true);
     auto *syncButton = new QPushButton(tr("Sync Now"), this);
     settingsButton = new QToolButton(this);
-    settingsButton->setText(QStringLiteral("⚙"));
+    settingsButton->setIcon(Theme::glyphIcon(0xE8B8, 18, Theme::textPrimary()));
+    settingsButton->setIconSize(QSize(18, 18));
     settingsButton->setToolTip(tr("Preferences"));
+    settingsButton->setAccessibleName(tr("Preferences"));
     settingsButton->setAutoRaise(true);
     settingsButton->setCursor(Qt::PointingHandCursor);
-    QFont gearFont = settingsButton->font();
-    gearFont.setPointSize(gearFont.pointSize() + 2);
-    settingsButton->setFont(gearFont);
     buttonRow->addWidget(openButton);
     buttonRow->addWidget(syncButton);
     buttonRow->addStretch();

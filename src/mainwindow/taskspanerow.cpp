@@ -8,6 +8,7 @@
 #include "model/tasktree.h"
 #include "storage/taskrepository.h"
 #include "theme/theme.h"
+#include "views/eventdetailspopover.h"
 #include "views/taskdetailspopover.h"
 #include "views/taskdragmime.h"
 #include "views/taskrowtexts.h"
@@ -191,13 +192,15 @@ TasksPaneRow::TasksPaneRow(TaskRepository *tasks, const Task &shownTask, bool sh
         meta->setContentsMargins(0, 0, 0, 0);
         meta->setSpacing(8);
         if (task.startDate) {
-            m_start = mutedLabel(QStringLiteral("▶  ")
-                                 + relativeDateText(*task.startDate, task.startIsDateOnly, context.today));
+            m_start = mutedLabel(iconLineHtml(QChar(startGlyph),
+                                              relativeDateText(*task.startDate, task.startIsDateOnly, context.today)));
+            m_start->setTextFormat(Qt::RichText);
             setSmallerFont(m_start, 1, 8);
             meta->addWidget(m_start);
         }
         if (task.dueDate) {
-            m_due = mutedLabel(QStringLiteral("🕒  ") + relativeDateText(*task.dueDate, task.dueIsDateOnly, context.today));
+            m_due = mutedLabel(iconLineHtml(QChar(dueGlyph), relativeDateText(*task.dueDate, task.dueIsDateOnly, context.today)));
+            m_due->setTextFormat(Qt::RichText);
             setSmallerFont(m_due, 1, 8);
             if (!completed && !cancelled && taskValueDate(*task.dueDate, task.dueIsDateOnly) < context.today) {
                 m_dueOverdue = true;

@@ -247,7 +247,7 @@ AgendaEventRow::AgendaEventRow(const QList<Event> &events, qsizetype index, cons
     }
     m_title = event.title.isEmpty() ? tr("(Untitled)") : displayLine(event.title);
     if (!event.location.isEmpty())
-        m_location = QStringLiteral("📍  %1").arg(displayLine(event.location));
+        m_location = displayLine(event.location);
     m_pending = event.syncStatus == QLatin1String("pending") && context.syncableCalendarIds.contains(event.calendarId);
     m_hasReminders = !event.reminders.isEmpty();
     // The texts are painted, not labels: assistive tools read them from here.
@@ -274,6 +274,11 @@ int AgendaEventRow::textWidth(int width) const
     return std::max(width - left - gap - chevronWidth - marginX, minimumTextWidth);
 }
 
+int AgendaEventRow::locationWidth(int width) const
+{
+    return std::max(textWidth(width) - glyphWidth - glyphGap, minimumTextWidth);
+}
+
 int AgendaEventRow::titleWidth(int width) const
 {
     const int markers = (m_pending ? 1 : 0) + (m_hasReminders ? 1 : 0);
@@ -287,7 +292,7 @@ int AgendaEventRow::heightForWidth(int width) const
     if (m_pending || m_hasReminders)
         text = std::max(text, fonts.glyphHeight);
     if (!m_location.isEmpty())
-        text += lineGap + m_locationHeight.at(m_location, fonts.small, textWidth(width));
+        text += lineGap + std::max(m_locationHeight.at(m_location, fonts.small, locationWidth(width)), fonts.glyphHeight);
     const int times = m_events.at(m_index).isAllDay ? fonts.timeHeight : 2 * fonts.timeHeight + 1;
     return std::max({text, times, fonts.chevronHeight}) + 2 * marginY;
 }
@@ -393,9 +398,13 @@ void AgendaEventRow::paintEvent(QPaintEvent *)
     }
     if (!m_location.isEmpty()) {
         const int titleHeight = std::max(title.height(), m_pending || m_hasReminders ? fonts.glyphHeight : 0);
+        const int top = content.top() + titleHeight + lineGap;
         painter.setPen(Theme::textMuted());
-        const WrappedText location(m_location, fonts.small, textWidth(width));
-        location.draw(painter, QPoint(textX, content.top() + titleHeight + lineGap));
+        painter.setFont(fonts.glyph);
+        painter.drawText(QRect(textX, top, glyphWidth, fonts.glyphHeight), Qt::AlignLeft | Qt::AlignTop,
+                         QString(QChar(placeGlyph)));
+        const WrappedText location(m_location, fonts.small, locationWidth(width));
+        location.draw(painter, QPoint(textX + glyphWidth + glyphGap, top));
     }
     paintChevron(painter, fonts, rect());
 }

@@ -82,6 +82,8 @@ protected:
 private:
     int textWidth(int width) const;
     int titleWidth(int width) const;
+    // The location's width beside its pin.
+    int locationWidth(int width) const;
 
     QList<Event> m_events;
     qsizetype m_index = 0;

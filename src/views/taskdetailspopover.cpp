@@ -123,8 +123,8 @@ void TaskDetailsPopover::buildUi()
     titleFont.setPointSize(Theme::fontLg());
     titleFont.setWeight(QFont::Bold);
     m_title->setFont(titleFont);
-    m_start = makeLabel(this, true, Qt::PlainText);
-    m_due = makeLabel(this, true, Qt::PlainText);
+    m_start = makeLabel(this, true, Qt::RichText);
+    m_due = makeLabel(this, true, Qt::RichText);
     m_calendar = makeLabel(this, false, Qt::RichText);
     m_priority = makeLabel(this, false, Qt::RichText, false);
     m_categories = makeLabel(this, false, Qt::RichText);
@@ -169,11 +169,12 @@ void TaskDetailsPopover::populate()
         m_title->setFont(font);
     }
     if (m_task.startDate) {
-        m_start->setText(tr("▶  Starts %1").arg(taskDateText(*m_task.startDate, m_task.startIsDateOnly)));
+        m_start->setText(iconLineHtml(QChar(startGlyph),
+                                      tr("Starts %1").arg(taskDateText(*m_task.startDate, m_task.startIsDateOnly))));
         m_start->show();
     }
     if (m_task.dueDate) {
-        m_due->setText(QStringLiteral("🕒  %1").arg(taskDateText(*m_task.dueDate, m_task.dueIsDateOnly)));
+        m_due->setText(iconLineHtml(QChar(dueGlyph), taskDateText(*m_task.dueDate, m_task.dueIsDateOnly)));
         m_due->show();
         if (isTaskOverdue(m_task)) {
             m_overdue = true;

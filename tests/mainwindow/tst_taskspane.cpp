@@ -7,6 +7,7 @@
 #include "storage/preferencesrepository.h"
 #include "storage/viewrepository.h"
 #include "support/testmain.h"
+#include "views/eventdetailspopover.h"
 #include "taskspanetestdata.h"
 #include "theme/theme.h"
 #include "views/taskdragmime.h"
@@ -149,21 +150,21 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("overdue");
-        QTest::newRow("date-only today") << dateOnly(today) << true << "needs-action" << "🕒  Today" << false;
+        QTest::newRow("date-only today") << dateOnly(today) << true << "needs-action" << "Today" << false;
         QTest::newRow("date-only yesterday") << dateOnly(today.addDays(-1)) << true << "needs-action"
-                                             << "🕒  Yesterday" << true;
+                                             << "Yesterday" << true;
         QTest::newRow("timed, late yesterday local") << QDateTime(today, QTime(3, 0), Qt::UTC) << false
-                                                     << "needs-action" << "🕒  Yesterday" << true;
+                                                     << "needs-action" << "Yesterday" << true;
         QTest::newRow("timed, earlier today") << QDateTime(today, QTime(7, 0)) << false << "needs-action"
-                                              << "🕒  Today" << false;
+                                              << "Today" << false;
         QTest::newRow("date-only tomorrow") << dateOnly(today.addDays(1)) << true << "needs-action"
-                                            << "🕒  Tomorrow" << false;
-        QTest::newRow("far date") << dateOnly(QDate(2026, 5, 2)) << true << "needs-action" << "🕒  May 2, 2026"
+                                            << "Tomorrow" << false;
+        QTest::newRow("far date") << dateOnly(QDate(2026, 5, 2)) << true << "needs-action" << "May 2, 2026"
                                   << false;
         QTest::newRow("completed is never overdue") << dateOnly(today.addDays(-3)) << true << "completed"
-                                                    << "🕒  Mar 7, 2026" << false;
+                                                    << "Mar 7, 2026" << false;
         QTest::newRow("cancelled is never overdue") << dateOnly(today.addDays(-3)) << true << "cancelled"
-                                                    << "🕒  Mar 7, 2026" << false;
+                                                    << "Mar 7, 2026" << false;
     }
 
     void dueLine()
@@ -176,7 +177,9 @@ private slots:
         task.dueIsDateOnly = isDateOnly;
         task.status = status;
         TasksPaneRow row(state->tasks, task, false, false, QString(), 0, context());
-        QTEST(row.dueLabel()->text(), "text");
+        // The clock is the icon font's glyph: no emoji that the machine may have no font for.
+        QFETCH(QString, text);
+        QCOMPARE(row.dueLabel()->text(), iconLineHtml(QChar(dueGlyph), text));
         QTEST(row.isDueShownOverdue(), "overdue");
         if (row.isDueShownOverdue())
             QCOMPARE(row.dueLabel()->palette().color(QPalette::WindowText), Theme::danger());
@@ -708,10 +711,10 @@ private slots:
         task.dueDate = dateOnly(today.addDays(1));
         QVERIFY(state->tasks->insert(task));
         QTRY_COMPARE(pane->plannedRowCount(), 1);
-        QCOMPARE(pane->rows().first()->dueLabel()->text(), QStringLiteral("🕒  Tomorrow"));
+        QCOMPARE(pane->rows().first()->dueLabel()->text(), iconLineHtml(QChar(dueGlyph), QStringLiteral("Tomorrow")));
         clock = QDateTime(today.addDays(1), QTime(0, 0, 5));
         pane->reload();
-        QCOMPARE(pane->rows().first()->dueLabel()->text(), QStringLiteral("🕒  Today"));
+        QCOMPARE(pane->rows().first()->dueLabel()->text(), iconLineHtml(QChar(dueGlyph), QStringLiteral("Today")));
     }
 
     // A long list is built as it is scrolled: the first screen at once, the rest on the way down.

@@ -22,6 +22,7 @@
 #include "dialogs/webcalsubscriptiondialog.h"
 #include "dialogs/welcomedialog.h"
 #include "editors/recurrenceeditdialog.h"
+#include "editors/recurringeditscopedialog.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/accountstate.h"
@@ -35,7 +36,9 @@
 #include <QCommandLineParser>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSslCertificate>
@@ -274,6 +277,25 @@ int main(int argc, char **argv)
         save(&monthly, out, QStringLiteral("recurrence-monthly"));
         RecurrenceEditDialog kept(QStringLiteral("FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU"), QDate(2026, 12, 16), 1);
         save(&kept, out, QStringLiteral("recurrence-kept"));
+    }
+    {
+        RecurringEditScopeDialog scope(QStringLiteral("Team standup"), RecurringEditKind::Delete);
+        save(&scope, out, QStringLiteral("delete-scope"));
+    }
+    {
+        QMessageBox question(QMessageBox::Question, QStringLiteral("Delete event?"),
+                             QStringLiteral("Delete \"Lunch\"? You can undo with Ctrl+Z."),
+                             QMessageBox::Yes | QMessageBox::No);
+        save(&question, out, QStringLiteral("question"));
+        QMessageBox warning(QMessageBox::Warning, QStringLiteral("Missing password"),
+                            QStringLiteral("No saved password for this account."), QMessageBox::Ok | QMessageBox::Cancel);
+        save(&warning, out, QStringLiteral("warning"));
+    }
+    {
+        QFileDialog files(nullptr, QStringLiteral("Import"), QDir::tempPath());
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        files.resize(700, 440);
+        save(&files, out, QStringLiteral("file-dialog"));
     }
     return 0;
 }
