@@ -40,8 +40,8 @@ WelcomeDialog::WelcomeDialog(AppState *state, QWidget *parent)
 
     auto *body = new QLabel(tr("We've set up a Personal calendar so you can start adding events right away. Everything "
                                "you create stays on this device unless you choose to sync it.\n\nWhen you're ready, "
-                               "open Calendar Accounts to connect Google, Microsoft, or any CalDAV server (Synology, "
-                               "Nextcloud, Radicale, iCloud), or add another local calendar."),
+                               "open Calendar Accounts to connect a CalDAV server (such as Nextcloud, Radicale or iCloud), "
+                               "subscribe to a calendar feed or public holidays, or add another local calendar."),
                             this);
     body->setWordWrap(true);
     body->setAlignment(Qt::AlignLeft | Qt::AlignTop);

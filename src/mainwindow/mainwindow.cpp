@@ -200,6 +200,10 @@ void MainWindow::buildMenuBar()
         developerMenu->addSeparator();
         developerMenu->addAction(a->testNotification);
         connect(a->loadSampleData, &QAction::triggered, this, [this] {
+            if (holdsUserData(appState)) {
+                showStatusMessage(tr("Sample data is loaded only into a calendar that holds nothing of yours."), 6000);
+                return;
+            }
             const int n = loadSampleData(appState);
             showStatusMessage(tr("Loaded %n sample row(s).", nullptr, n), 4000);
         });
@@ -852,8 +856,9 @@ void MainWindow::showAbout()
                        QStringLiteral("<h3>%1</h3><p>%2</p><p>%3</p><p>%4</p>")
                            .arg(tr("Velmora Calendar").toHtmlEscaped(),
                                 tr("Version %1").arg(calendarVersion()).toHtmlEscaped(),
-                                tr("A CalDAV-first calendar with client-side filters and Views, the killer feature "
-                                   "competitors don't have.")
+                                tr("A desktop calendar for your events, tasks and reminders. It keeps them on "
+                                   "this computer and syncs them with CalDAV servers, calendar feeds and public "
+                                   "holidays.")
                                     .toHtmlEscaped(),
                                 tr("Built with Qt %2.").arg(QString::fromLatin1(qVersion())).toHtmlEscaped()));
 }

@@ -1,9 +1,11 @@
 #include "mainwindowfixture.h"
+#include "support/modalscript.h"
 #include "support/testmain.h"
 
 #include "app/calendarlabel.h"
 #include "app/singleinstance.h"
 #include "app/undostack.h"
+#include "dialogs/welcomedialog.h"
 #include "storage/database.h"
 #include "mainwindow/windowactions.h"
 #include "storage/account.h"
@@ -19,6 +21,9 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QMessageBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -101,6 +106,39 @@ private slots:
         QFETCH(QRect, available);
         QFETCH(QSize, expected);
         QCOMPARE(MainWindow::boundedSize(size, available), expected);
+    }
+
+    // The welcome and About texts name only what the program offers: no account kind it cannot
+    // add yet, no filter or group set-up, no comparison with other programs.
+    void textsNameOnlyWhatExists()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        QString about;
+        ModalScript script;
+        script.then([&about] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return false;
+            about = box->text();
+            box->close();
+            return true;
+        });
+        script.start();
+        window->actions()->about->trigger();
+        QVERIFY(about.contains(QLatin1String("calendar")));
+
+        QString welcome;
+        WelcomeDialog dialog(fixture.state, window);
+        for (const QLabel *label : dialog.findChildren<QLabel *>())
+            welcome += label->text() + QLatin1Char('\n');
+        QVERIFY(welcome.contains(QLatin1String("CalDAV")));
+
+        static const QRegularExpression unbuilt(QStringLiteral("Google|Microsoft|filter|\\bViews?\\b|group|"
+                                                               "competitor|killer"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        QVERIFY2(!unbuilt.match(about).hasMatch(), qPrintable(about));
+        QVERIFY2(!unbuilt.match(welcome).hasMatch(), qPrintable(welcome));
     }
 
     void restoredGeometryIsBoundedToo()
