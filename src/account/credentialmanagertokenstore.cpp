@@ -26,6 +26,13 @@ CredentialManagerTokenStore::Factory &factoryOverride()
 
 #ifndef Q_OS_WIN
 
+// Set once the user dismissed the unlock prompt; cleared by a successful save.
+bool &unlockDeclined()
+{
+    static bool declined = false;
+    return declined;
+}
+
 // Items carry the service id and the key as attributes; the label is the credential target so
 // that a keyring browser shows the same name as on Windows.
 const SecretSchema *secretSchema()
@@ -90,6 +97,11 @@ CredentialManagerTokenStore::CredentialManagerTokenStore(const QString &serviceI
 
 #ifdef Q_OS_WIN
 
+TokenStore::Lookup CredentialManagerTokenStore::lookup(const QString &key)
+{
+    return TokenStore::lookup(key);
+}
+
 std::optional<QString> CredentialManagerTokenStore::load(const QString &key)
 {
     const std::wstring target = credentialTarget(serviceId, key).toStdWString();
@@ -126,20 +138,62 @@ bool CredentialManagerTokenStore::remove(const QString &key)
 
 #else
 
+TokenStore::Lookup CredentialManagerTokenStore::lookup(const QString &key)
+{
+    GError *error = nullptr;
+    SecretService *service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+    g_clear_error(&error);
+    if (!service)
+        return {};
+    const SecretAttributes attributes(serviceId, key);
+    GList *items = secret_service_search_sync(service, secretSchema(), attributes.table(), SECRET_SEARCH_ALL,
+                                              nullptr, &error);
+    g_clear_error(&error);
+    SecretItem *open = nullptr;
+    SecretItem *locked = nullptr;
+    for (GList *entry = items; entry; entry = entry->next) {
+        auto *item = static_cast<SecretItem *>(entry->data);
+        if (!secret_item_get_locked(item))
+            open = open ? open : item;
+        else
+            locked = locked ? locked : item;
+    }
+    if (!open && locked && !unlockDeclined()) {
+        // The service's own prompt asks the user for the keyring's password.
+        GList *asked = g_list_append(nullptr, locked);
+        GList *unlocked = nullptr;
+        secret_service_unlock_sync(service, asked, nullptr, &unlocked, &error);
+        g_clear_error(&error);
+        if (unlocked)
+            open = locked;
+        else
+            unlockDeclined() = true;
+        g_list_free_full(unlocked, g_object_unref);
+        g_list_free(asked);
+    }
+    Lookup result;
+    if (open && secret_item_load_secret_sync(open, nullptr, &error)) {
+        if (SecretValue *secret = secret_item_get_secret(open)) {
+            gsize length = 0;
+            const gchar *bytes = secret_value_get(secret, &length);
+            result = Lookup{Found::Value, QString::fromUtf8(bytes, qsizetype(length))};
+            secret_value_unref(secret);
+        }
+    } else if (!open && locked) {
+        result.found = Found::Locked;
+    }
+    g_clear_error(&error);
+    g_list_free_full(items, g_object_unref);
+    g_object_unref(service);
+    return result;
+}
+
 std::optional<QString> CredentialManagerTokenStore::load(const QString &key)
 {
-    const SecretAttributes attributes(serviceId, key);
-    GError *error = nullptr;
-    SecretValue *secret = secret_password_lookupv_binary_sync(secretSchema(), attributes.table(), nullptr, &error);
-    if (error)
-        g_error_free(error);
-    if (!secret)
+    const Lookup found = lookup(key);
+    if (found.found != Found::Value)
         return std::nullopt;
-    gsize length = 0;
-    const gchar *bytes = secret_value_get(secret, &length);
-    const QString value = QString::fromUtf8(bytes, qsizetype(length));
-    secret_value_unref(secret);
-    return value;
+    return found.value;
 }
 
 bool CredentialManagerTokenStore::save(const QString &key, const QString &value)
@@ -157,6 +211,8 @@ bool CredentialManagerTokenStore::save(const QString &key, const QString &value)
         g_error_free(error);
         return false;
     }
+    if (stored)
+        unlockDeclined() = false;  // the user opened the store to save: ask again when it locks
     return stored;
 }
 

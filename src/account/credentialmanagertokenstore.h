@@ -10,7 +10,9 @@ namespace VelAccount {
 // The token store of the running system: Windows Credential Manager generic credentials named
 // by `credentialTarget`; on Linux the desktop's Secret Service, entries scoped by service id
 // and key. There is no plain-file fallback: without a reachable credential store `save`
-// returns false and `load` finds nothing.
+// returns false and `load` finds nothing. An entry in a locked Secret Service collection is
+// read after the service's own unlock prompt; once that prompt was dismissed, the process asks
+// no more (the entry is reported locked) until a value is saved again.
 class CredentialManagerTokenStore : public TokenStore
 {
 public:
@@ -25,6 +27,7 @@ public:
 
     explicit CredentialManagerTokenStore(const QString &serviceId);
 
+    Lookup lookup(const QString &key) override;
     std::optional<QString> load(const QString &key) override;
     bool save(const QString &key, const QString &value) override;
     bool remove(const QString &key) override;

@@ -4,6 +4,12 @@ namespace VelAccount {
 
 TokenStore::~TokenStore() = default;
 
+TokenStore::Lookup TokenStore::lookup(const QString &key)
+{
+    const std::optional<QString> value = load(key);
+    return value ? Lookup{Found::Value, *value} : Lookup{};
+}
+
 void TokenStore::clear()
 {
     remove(QString(accessTokenKey));

@@ -17,8 +17,20 @@ inline constexpr QLatin1String refreshTokenKey("velmora_refresh_token");
 class TokenStore
 {
 public:
+    // What a look-up found: the value, no entry, or an entry in a store that is locked (and
+    // stayed locked when asked to open).
+    enum class Found { Value, Nothing, Locked };
+    struct Lookup
+    {
+        Found found = Found::Nothing;
+        QString value;
+    };
+
     virtual ~TokenStore();
 
+    // The entry, or why there is none to read. The default reads through load(), which knows no
+    // locked store.
+    virtual Lookup lookup(const QString &key);
     // The stored value (possibly empty), or no value when the key has no entry or the store
     // cannot be read.
     virtual std::optional<QString> load(const QString &key) = 0;

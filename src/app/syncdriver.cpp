@@ -133,7 +133,7 @@ void SyncDriver::trackSyncClient(SyncJob *job, Mode mode, bool isCalDav)
             state->endSync(false);
         if (mode == Mode::Full) {
             syncedEventTotal += eventCount;
-            showRoutineMessage(tr("Synced %1 events").arg(syncedEventTotal), 4000);
+            showRoundEnd();
         } else if (eventCount > 0) {
             showRoutineMessage(tr("Synced %1 events").arg(eventCount), 3000);
         }
@@ -201,12 +201,31 @@ void SyncDriver::finishRoundIfIdle()
 {
     if (!m_syncing.isEmpty() || m_refreshing > 0 || !m_stickyShown)
         return;
-    showRoutineMessage(tr("Synced %1 events").arg(syncedEventTotal), 4000);
+    showRoundEnd();
+}
+
+void SyncDriver::showRoundEnd()
+{
+    // Accounts left out for a missing password are always said, even over a notice still shown.
+    if (m_skippedForPassword > 0)
+        showMessage(roundText(), 8000);
+    else
+        showRoutineMessage(roundText(), 4000);
+}
+
+QString SyncDriver::roundText() const
+{
+    const QString synced = tr("Synced %1 events").arg(syncedEventTotal);
+    if (m_skippedForPassword == 0)
+        return synced;
+    return synced + QStringLiteral(" · ")
+        + tr("%n account(s) could not sync: password needed", nullptr, m_skippedForPassword);
 }
 
 void SyncDriver::runSyncNow()
 {
     syncedEventTotal = 0;
+    m_skippedForPassword = 0;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QList<Account> accounts = m_state->accounts->getAll();
     for (Account account : accounts) {
@@ -227,6 +246,7 @@ void SyncDriver::runSyncNow()
             if (password.isEmpty()) {
                 qInfo() << "[Sync] Skipping account" << account.name << "— no password in keyring for"
                         << applicationId();
+                ++m_skippedForPassword;
                 continue;
             }
             SyncJob *job = m_factory(account.type, this);
@@ -265,6 +285,11 @@ void SyncDriver::runSyncNow()
     if (started > 0) {
         showMessage(tr("Syncing %1 account(s)…").arg(started), 0);
         finishRoundIfIdle();
+        return;
+    }
+    // A round that sent nothing because it had no password is not "caught up".
+    if (m_skippedForPassword > 0) {
+        showMessage(tr("%n account(s) could not sync: password needed", nullptr, m_skippedForPassword), 8000);
         return;
     }
     const bool anyRemote = std::any_of(accounts.cbegin(), accounts.cend(), [](const Account &account) {

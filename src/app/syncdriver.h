@@ -68,6 +68,9 @@ private:
     // Progress and counts; they do not cover a notice shown in the last seconds.
     void showRoutineMessage(const QString &text, int timeoutMs);
     void finishRoundIfIdle();
+    // "Synced %1 events" for the round so far, saying which accounts it had to skip.
+    void showRoundEnd();
+    QString roundText() const;
     // The stored CalDAV password of an account, empty when there is none; records or clears
     // the account's "Password missing" state.
     QString caldavPassword(const Account &account, bool clearMissingState);
@@ -79,6 +82,8 @@ private:
     QHash<QString, QString> m_calendarNames;
     QHash<SyncJob *, std::shared_ptr<JobCalendars>> m_jobCalendars;
     int m_refreshing = 0;
+    // Accounts the running Sync Now round skipped for want of a password.
+    int m_skippedForPassword = 0;
     bool m_stickyShown = false;
     QElapsedTimer m_noticeShown;
 };

@@ -8,7 +8,9 @@
 #include "account/credentialmanagertokenstore.h"
 #include "app/appstate.h"
 #include "app/paths.h"
+#include "app/synccoordinator.h"
 #include "storage/accountrepository.h"
+#include "storage/accountstate.h"
 #include "storage/preferencesrepository.h"
 
 #include <QCheckBox>
@@ -263,9 +265,16 @@ void AccountFormDialog::save()
         return;
     }
     if (isCalDavFamily) {
-        if (!password.isEmpty()) {
-            if (const auto store = VelAccount::CredentialManagerTokenStore::make(applicationId()))
-                store->save(CalDavAccess::passwordKey(copy.id), password);
+        const auto store = password.isEmpty()
+            ? nullptr
+            : VelAccount::CredentialManagerTokenStore::make(applicationId());
+        if (store && store->save(CalDavAccess::passwordKey(copy.id), password)
+            && copy.lastSyncError == QLatin1String(AccountState::passwordMissing)) {
+            // The account was waiting for this password: its state clears and it syncs at once.
+            copy.lastSyncError.clear();
+            copy.updatedAt = QDateTime::currentDateTimeUtc();
+            m_state->accounts->update(copy);
+            m_state->sync->requestSync();
         }
         const QString plainKey = CalDavConnectionDialog::plainHttpKey(copy.id);
         if (plainHttpConfirmed)

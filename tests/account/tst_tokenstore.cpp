@@ -198,6 +198,31 @@ private slots:
         QCOMPARE(child.exitCode(), 0);
         QVERIFY2(output.contains("Totals:") && !output.contains("FAIL!"), output.constData());
     }
+
+    // Last of the Secret Service run, as it leaves the keyring locked: an entry of a locked
+    // collection is reported locked, not missing, once the unlock prompt (which cannot show
+    // here) was asked for; it is still there.
+    void lockedKeyringIsNotAMissingEntry()
+    {
+        if (!inSecretServiceChild())
+            QSKIP("runs in the Secret Service child (secretServiceBackend)");
+        CredentialManagerTokenStore store("app.test");
+        QVERIFY(store.save("k", "v"));
+        QCOMPARE(store.lookup("k").found, TokenStore::Found::Value);
+        QProcess lock;
+        lock.start("dbus-send", {"--session", "--print-reply", "--dest=org.freedesktop.secrets",
+                                 "/org/freedesktop/secrets", "org.freedesktop.Secret.Service.Lock",
+                                 "array:objpath:/org/freedesktop/secrets/collection/login"});
+        QVERIFY(lock.waitForFinished(10000));
+        QCOMPARE(lock.exitCode(), 0);
+
+        const TokenStore::Lookup locked = store.lookup("k");
+        QCOMPARE(locked.found, TokenStore::Found::Locked);
+        QVERIFY(locked.value.isEmpty());
+        QCOMPARE(store.lookup("k").found, TokenStore::Found::Locked);  // asked once; not again
+        QCOMPARE(store.load("k"), std::nullopt);
+        QCOMPARE(store.lookup("absent").found, TokenStore::Found::Nothing);
+    }
 };
 
 CALENDAR_TEST_MAIN(TokenStoreTest)

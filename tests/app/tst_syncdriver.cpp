@@ -93,6 +93,8 @@ private slots:
         QVERIFY(m_jobs.isEmpty());
         QCOMPARE(m_state->accounts->getById(QStringLiteral("c"))->lastSyncError, QString::fromLatin1(AccountState::passwordMissing));
         QVERIFY(!lastMessage().startsWith(QLatin1StringView("Syncing")));
+        // A round that sent nothing for want of a password says so; it is not "caught up".
+        QVERIFY2(lastMessage().contains(QLatin1StringView("could not sync: password needed")), qPrintable(lastMessage()));
 
         setPassword(QStringLiteral("c"), QStringLiteral("secret"));
         m_driver->runSyncNow();
@@ -109,6 +111,15 @@ private slots:
         QCOMPARE(m_driver->syncedEventTotal, 7);
         QCOMPARE(lastMessage(), QStringLiteral("Synced 7 events"));
         QTRY_VERIFY(m_jobs.first().isNull());
+
+        // One account synced and one skipped: the round's end names the skipped one.
+        addAccount(QStringLiteral("d"), QStringLiteral("caldav"));
+        addCalendar(QStringLiteral("d-cal"), QStringLiteral("d"));
+        m_driver->runSyncNow();
+        QCOMPARE(m_jobs.size(), 2);
+        job(1)->complete(QStringLiteral("c-cal"), 2);
+        QVERIFY2(lastMessage().startsWith(QLatin1StringView("Synced 2 events")), qPrintable(lastMessage()));
+        QVERIFY2(lastMessage().contains(QLatin1StringView("could not sync: password needed")), qPrintable(lastMessage()));
     }
 
     // Two Sync Now requests and an automatic push at once run each calendar once; the request

@@ -2,12 +2,14 @@
 #include "account/inmemorytokenstore.h"
 #include "app/appstate.h"
 #include "app/paths.h"
+#include "app/synccoordinator.h"
 #include "dialogs/accountformdialog.h"
 #include "dialogs/caldavconnectiondialog.h"
 #include "dialogs/dialogmessages.h"
 #include "dialogs/welcomedialog.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
+#include "storage/accountstate.h"
 #include "storage/preferencesrepository.h"
 #include "support/testmain.h"
 #include "views/formsport.h"
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -184,6 +187,29 @@ private slots:
         edit(again, 3)->setText(" spaced secret ");
         save(again);
         QCOMPARE(password(), std::optional<QString>(" spaced secret "));
+    }
+
+    // An account that waited for its password leaves that state once it is typed, and syncs at
+    // once; an unchanged password asks for nothing.
+    void newPasswordEndsTheWait()
+    {
+        Account waiting = stored(QStringLiteral("caldav"));
+        waiting.lastSyncError = QString::fromLatin1(AccountState::passwordMissing);
+        QVERIFY(state->accounts->update(waiting));
+        QSignalSpy syncs(state->sync, &SyncCoordinator::syncNowRequested);
+        {
+            AccountFormDialog unchanged(state, waiting, nullptr);
+            save(unchanged);
+        }
+        QCOMPARE(syncs.size(), 0);
+        QCOMPARE(state->accounts->getById("acc")->lastSyncError, waiting.lastSyncError);
+
+        AccountFormDialog dialog(state, *state->accounts->getById("acc"), nullptr);
+        edit(dialog, 3)->setText("typed again");
+        save(dialog);
+        QCOMPARE(password(), std::optional<QString>("typed again"));
+        QVERIFY(state->accounts->getById("acc")->lastSyncError.isEmpty());
+        QCOMPARE(syncs.size(), 1);
     }
 
     void refusesMissingFields_data()
