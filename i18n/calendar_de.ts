@@ -204,18 +204,6 @@
         <translation>Filter aus Termin erstellen…</translation>
     </message>
     <message>
-        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
-        <translation>„%1“ löschen? Mit %2 können Sie es rückgängig machen.</translation>
-    </message>
-    <message>
-        <source>Delete event?</source>
-        <translation>Termin löschen?</translation>
-    </message>
-    <message>
-        <source>Deleted &quot;%1&quot;</source>
-        <translation>„%1“ gelöscht</translation>
-    </message>
-    <message>
         <source>Mark Incomplete</source>
         <translation>Als unerledigt markieren</translation>
     </message>
@@ -1038,6 +1026,10 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
         <source>Deleted &quot;%1&quot;</source>
         <translation>„%1“ gelöscht</translation>
     </message>
+    <message>
+        <source>Event</source>
+        <translation>Termin</translation>
+    </message>
 </context>
 <context>
     <name>EventDetailsPopover</name>
@@ -1088,18 +1080,6 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>Event</source>
         <translation>Termin</translation>
-    </message>
-    <message>
-        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
-        <translation>„%1“ löschen? Mit %2 können Sie es rückgängig machen.</translation>
-    </message>
-    <message>
-        <source>Delete event?</source>
-        <translation>Termin löschen?</translation>
-    </message>
-    <message>
-        <source>Deleted &quot;%1&quot;</source>
-        <translation>„%1“ gelöscht</translation>
     </message>
 </context>
 <context>
@@ -1475,10 +1455,6 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
         <translation>Version %1</translation>
     </message>
     <message>
-        <source>A CalDAV-first calendar with client-side filters and Views, the killer feature competitors don&apos;t have.</source>
-        <translation>Ein CalDAV-zentrierter Kalender mit clientseitigen Filtern und Ansichten – die Stärke, die der Konkurrenz fehlt.</translation>
-    </message>
-    <message>
         <source>Built with Qt %2.</source>
         <translation>Erstellt mit Qt %2.</translation>
     </message>
@@ -1489,6 +1465,14 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>&amp;Tools</source>
         <translation>E&amp;xtras</translation>
+    </message>
+    <message>
+        <source>Sample data is loaded only into a calendar that holds nothing of yours.</source>
+        <translation>Beispieldaten werden nur in einen Kalender geladen, der noch nichts von Ihnen enthält.</translation>
+    </message>
+    <message>
+        <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
+        <translation>Ein Desktop-Kalender für Ihre Termine, Aufgaben und Erinnerungen. Er speichert sie auf diesem Computer und synchronisiert sie mit CalDAV-Servern, Kalender-Feeds und Feiertagen.</translation>
     </message>
 </context>
 <context>
@@ -2223,6 +2207,30 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
         <source>The master event shifts; every occurrence — past and future — moves with it.</source>
         <translation>Der Haupttermin verschiebt sich; jedes Vorkommen – vergangen und künftig – wird mit verschoben.</translation>
     </message>
+    <message>
+        <source>Delete Recurring Event</source>
+        <translation>Wiederkehrenden Termin löschen</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;</source>
+        <translation>„%1“ löschen</translation>
+    </message>
+    <message>
+        <source>This event repeats. Delete (you can undo with %1):</source>
+        <translation>Dieser Termin wiederholt sich. Löschen (rückgängig mit %1):</translation>
+    </message>
+    <message>
+        <source>Only this occurrence is deleted; the rest of the series stays.</source>
+        <translation>Nur dieses Vorkommen wird gelöscht; der Rest der Serie bleibt.</translation>
+    </message>
+    <message>
+        <source>This occurrence and every later one are deleted; earlier ones stay.</source>
+        <translation>Dieses und alle späteren Vorkommen werden gelöscht; frühere bleiben.</translation>
+    </message>
+    <message>
+        <source>The whole series is deleted, past and future occurrences alike.</source>
+        <translation>Die ganze Serie wird gelöscht, vergangene wie künftige Vorkommen.</translation>
+    </message>
 </context>
 <context>
     <name>RemindersPane</name>
@@ -2410,6 +2418,13 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
             <numerusform>%n Synchronisierungsmarken gelöscht, vollständige Synchronisierung läuft…</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n account(s) could not sync: password needed</source>
+        <translation>
+            <numerusform>%n Konto konnte nicht synchronisieren: Passwort benötigt</numerusform>
+            <numerusform>%n Konten konnten nicht synchronisieren: Passwort benötigt</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TaskDetailsPopover</name>
@@ -2440,10 +2455,6 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     <message>
         <source>(Untitled task)</source>
         <translation>(Aufgabe ohne Titel)</translation>
-    </message>
-    <message>
-        <source>▶  Starts %1</source>
-        <translation>▶  Beginnt %1</translation>
     </message>
     <message>
         <source>High</source>
@@ -2492,6 +2503,10 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     <message>
         <source>Delete &quot;%1&quot;? This cannot be undone.</source>
         <translation>„%1“ löschen? Dies kann nicht rückgängig gemacht werden.</translation>
+    </message>
+    <message>
+        <source>Starts %1</source>
+        <translation>Beginnt %1</translation>
     </message>
 </context>
 <context>
@@ -3152,20 +3167,20 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
         <translation>Willkommen bei Velmora Calendar</translation>
     </message>
     <message>
-        <source>We&apos;ve set up a Personal calendar so you can start adding events right away. Everything you create stays on this device unless you choose to sync it.
-
-When you&apos;re ready, open Calendar Accounts to connect Google, Microsoft, or any CalDAV server (Synology, Nextcloud, Radicale, iCloud), or add another local calendar.</source>
-        <translation>Wir haben einen Kalender „Personal“ eingerichtet, damit du sofort Termine anlegen kannst. Alles, was du erstellst, bleibt auf diesem Gerät, sofern du es nicht synchronisierst.
-
-Wenn du so weit bist, öffne die Kalenderkonten, um Google, Microsoft oder einen CalDAV-Server (Synology, Nextcloud, Radicale, iCloud) zu verbinden oder einen weiteren lokalen Kalender hinzuzufügen.</translation>
-    </message>
-    <message>
         <source>Get Started</source>
         <translation>Loslegen</translation>
     </message>
     <message>
         <source>Add Account…</source>
         <translation>Konto hinzufügen…</translation>
+    </message>
+    <message>
+        <source>We&apos;ve set up a Personal calendar so you can start adding events right away. Everything you create stays on this device unless you choose to sync it.
+
+When you&apos;re ready, open Calendar Accounts to connect a CalDAV server (such as Nextcloud, Radicale or iCloud), subscribe to a calendar feed or public holidays, or add another local calendar.</source>
+        <translation>Wir haben einen persönlichen Kalender eingerichtet, damit Sie sofort Termine eintragen können. Alles, was Sie anlegen, bleibt auf diesem Gerät, solange Sie es nicht synchronisieren.
+
+Wenn Sie so weit sind, öffnen Sie „Kalenderkonten“, um einen CalDAV-Server (etwa Nextcloud, Radicale oder iCloud) zu verbinden, einen Kalender-Feed oder Feiertage zu abonnieren oder einen weiteren lokalen Kalender hinzuzufügen.</translation>
     </message>
 </context>
 <context>

@@ -204,18 +204,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete event?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Deleted &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Mark Incomplete</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1022,6 +1010,10 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
         <source>Deleted &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Event</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>EventDetailsPopover</name>
@@ -1071,18 +1063,6 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
     <message>
         <source>Event</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete event?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Deleted &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1459,10 +1439,6 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>A CalDAV-first calendar with client-side filters and Views, the killer feature competitors don&apos;t have.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Built with Qt %2.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1472,6 +1448,14 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
     <message>
         <source>&amp;Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sample data is loaded only into a calendar that holds nothing of yours.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2205,6 +2189,30 @@ The calendar still exists on the server. It has been disabled and will not sync.
         <source>The master event shifts; every occurrence — past and future — moves with it.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Delete Recurring Event</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This event repeats. Delete (you can undo with %1):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only this occurrence is deleted; the rest of the series stays.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This occurrence and every later one are deleted; earlier ones stay.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The whole series is deleted, past and future occurrences alike.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RemindersPane</name>
@@ -2392,6 +2400,13 @@ The calendar still exists on the server. It has been disabled and will not sync.
             <numerusform></numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n account(s) could not sync: password needed</source>
+        <translation>
+            <numerusform>%n account could not sync: password needed</numerusform>
+            <numerusform>%n accounts could not sync: password needed</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TaskDetailsPopover</name>
@@ -2421,10 +2436,6 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
     <message>
         <source>(Untitled task)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>▶  Starts %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2473,6 +2484,10 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
     <message>
         <source>Delete &quot;%1&quot;? This cannot be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starts %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3134,17 +3149,17 @@ The calendar still exists on the server. It has been disabled and will not sync.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>We&apos;ve set up a Personal calendar so you can start adding events right away. Everything you create stays on this device unless you choose to sync it.
-
-When you&apos;re ready, open Calendar Accounts to connect Google, Microsoft, or any CalDAV server (Synology, Nextcloud, Radicale, iCloud), or add another local calendar.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Get Started</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Add Account…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>We&apos;ve set up a Personal calendar so you can start adding events right away. Everything you create stays on this device unless you choose to sync it.
+
+When you&apos;re ready, open Calendar Accounts to connect a CalDAV server (such as Nextcloud, Radicale or iCloud), subscribe to a calendar feed or public holidays, or add another local calendar.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -204,18 +204,6 @@
         <translation>Crear filtro a partir del evento…</translation>
     </message>
     <message>
-        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
-        <translation>¿Eliminar «%1»? Puede deshacerlo con %2.</translation>
-    </message>
-    <message>
-        <source>Delete event?</source>
-        <translation>¿Eliminar evento?</translation>
-    </message>
-    <message>
-        <source>Deleted &quot;%1&quot;</source>
-        <translation>Se eliminó «%1»</translation>
-    </message>
-    <message>
         <source>Mark Incomplete</source>
         <translation>Marcar como pendiente</translation>
     </message>
@@ -1038,6 +1026,10 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <source>Deleted &quot;%1&quot;</source>
         <translation>Se eliminó «%1»</translation>
     </message>
+    <message>
+        <source>Event</source>
+        <translation>Evento</translation>
+    </message>
 </context>
 <context>
     <name>EventDetailsPopover</name>
@@ -1088,18 +1080,6 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>Event</source>
         <translation>Evento</translation>
-    </message>
-    <message>
-        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
-        <translation>¿Eliminar «%1»? Puede deshacerlo con %2.</translation>
-    </message>
-    <message>
-        <source>Delete event?</source>
-        <translation>¿Eliminar evento?</translation>
-    </message>
-    <message>
-        <source>Deleted &quot;%1&quot;</source>
-        <translation>Se eliminó «%1»</translation>
     </message>
 </context>
 <context>
@@ -1475,10 +1455,6 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <translation>Versión %1</translation>
     </message>
     <message>
-        <source>A CalDAV-first calendar with client-side filters and Views, the killer feature competitors don&apos;t have.</source>
-        <translation>Un calendario centrado en CalDAV con filtros y vistas en el cliente, la función estrella que la competencia no tiene.</translation>
-    </message>
-    <message>
         <source>Built with Qt %2.</source>
         <translation>Creado con Qt %2.</translation>
     </message>
@@ -1489,6 +1465,14 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>&amp;Tools</source>
         <translation>&amp;Herramientas</translation>
+    </message>
+    <message>
+        <source>Sample data is loaded only into a calendar that holds nothing of yours.</source>
+        <translation>Los datos de ejemplo solo se cargan en un calendario que no contiene nada tuyo.</translation>
+    </message>
+    <message>
+        <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
+        <translation>Un calendario de escritorio para tus eventos, tareas y recordatorios. Los guarda en este equipo y los sincroniza con servidores CalDAV, suscripciones de calendario y días festivos.</translation>
     </message>
 </context>
 <context>
@@ -2223,6 +2207,30 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
         <source>The master event shifts; every occurrence — past and future — moves with it.</source>
         <translation>El evento principal se desplaza; todas las repeticiones, pasadas y futuras, se mueven con él.</translation>
     </message>
+    <message>
+        <source>Delete Recurring Event</source>
+        <translation>Eliminar evento periódico</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;</source>
+        <translation>Eliminar «%1»</translation>
+    </message>
+    <message>
+        <source>This event repeats. Delete (you can undo with %1):</source>
+        <translation>Este evento se repite. Eliminar (puedes deshacerlo con %1):</translation>
+    </message>
+    <message>
+        <source>Only this occurrence is deleted; the rest of the series stays.</source>
+        <translation>Solo se elimina esta repetición; el resto de la serie se mantiene.</translation>
+    </message>
+    <message>
+        <source>This occurrence and every later one are deleted; earlier ones stay.</source>
+        <translation>Se eliminan esta repetición y todas las posteriores; las anteriores se mantienen.</translation>
+    </message>
+    <message>
+        <source>The whole series is deleted, past and future occurrences alike.</source>
+        <translation>Se elimina toda la serie, tanto las repeticiones pasadas como las futuras.</translation>
+    </message>
 </context>
 <context>
     <name>RemindersPane</name>
@@ -2410,6 +2418,13 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
             <numerusform>Se borraron %n tokens de sincronización, sincronizando todo…</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n account(s) could not sync: password needed</source>
+        <translation>
+            <numerusform>%n cuenta no se pudo sincronizar: falta la contraseña</numerusform>
+            <numerusform>%n cuentas no se pudieron sincronizar: falta la contraseña</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TaskDetailsPopover</name>
@@ -2440,10 +2455,6 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     <message>
         <source>(Untitled task)</source>
         <translation>(Tarea sin título)</translation>
-    </message>
-    <message>
-        <source>▶  Starts %1</source>
-        <translation>▶  Empieza %1</translation>
     </message>
     <message>
         <source>High</source>
@@ -2492,6 +2503,10 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     <message>
         <source>Delete &quot;%1&quot;? This cannot be undone.</source>
         <translation>¿Eliminar «%1»? No se puede deshacer.</translation>
+    </message>
+    <message>
+        <source>Starts %1</source>
+        <translation>Empieza %1</translation>
     </message>
 </context>
 <context>
@@ -3152,20 +3167,20 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
         <translation>Te damos la bienvenida a Velmora Calendar</translation>
     </message>
     <message>
-        <source>We&apos;ve set up a Personal calendar so you can start adding events right away. Everything you create stays on this device unless you choose to sync it.
-
-When you&apos;re ready, open Calendar Accounts to connect Google, Microsoft, or any CalDAV server (Synology, Nextcloud, Radicale, iCloud), or add another local calendar.</source>
-        <translation>Hemos creado un calendario Personal para que puedas añadir eventos desde ya. Todo lo que crees se queda en este dispositivo, salvo que decidas sincronizarlo.
-
-Cuando quieras, abre Cuentas de calendario para conectar Google, Microsoft o cualquier servidor CalDAV (Synology, Nextcloud, Radicale, iCloud), o añade otro calendario local.</translation>
-    </message>
-    <message>
         <source>Get Started</source>
         <translation>Empezar</translation>
     </message>
     <message>
         <source>Add Account…</source>
         <translation>Añadir cuenta…</translation>
+    </message>
+    <message>
+        <source>We&apos;ve set up a Personal calendar so you can start adding events right away. Everything you create stays on this device unless you choose to sync it.
+
+When you&apos;re ready, open Calendar Accounts to connect a CalDAV server (such as Nextcloud, Radicale or iCloud), subscribe to a calendar feed or public holidays, or add another local calendar.</source>
+        <translation>Hemos creado un calendario personal para que puedas empezar a añadir eventos ya mismo. Todo lo que crees se queda en este dispositivo a menos que decidas sincronizarlo.
+
+Cuando quieras, abre Cuentas de calendario para conectar un servidor CalDAV (como Nextcloud, Radicale o iCloud), suscribirte a un calendario o a los días festivos, o añadir otro calendario local.</translation>
     </message>
 </context>
 <context>

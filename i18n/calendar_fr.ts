@@ -204,18 +204,6 @@
         <translation>Créer un filtre à partir de l&apos;événement…</translation>
     </message>
     <message>
-        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
-        <translation>Supprimer « %1 » ? Vous pouvez annuler avec %2.</translation>
-    </message>
-    <message>
-        <source>Delete event?</source>
-        <translation>Supprimer l&apos;événement ?</translation>
-    </message>
-    <message>
-        <source>Deleted &quot;%1&quot;</source>
-        <translation>« %1 » supprimé</translation>
-    </message>
-    <message>
         <source>Mark Incomplete</source>
         <translation>Marquer comme non terminée</translation>
     </message>
@@ -1038,6 +1026,10 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
         <source>Deleted &quot;%1&quot;</source>
         <translation>« %1 » supprimé</translation>
     </message>
+    <message>
+        <source>Event</source>
+        <translation>Événement</translation>
+    </message>
 </context>
 <context>
     <name>EventDetailsPopover</name>
@@ -1088,18 +1080,6 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>Event</source>
         <translation>Événement</translation>
-    </message>
-    <message>
-        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
-        <translation>Supprimer « %1 » ? Vous pouvez annuler avec %2.</translation>
-    </message>
-    <message>
-        <source>Delete event?</source>
-        <translation>Supprimer l&apos;événement ?</translation>
-    </message>
-    <message>
-        <source>Deleted &quot;%1&quot;</source>
-        <translation>« %1 » supprimé</translation>
     </message>
 </context>
 <context>
@@ -1475,10 +1455,6 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
         <translation>Version %1</translation>
     </message>
     <message>
-        <source>A CalDAV-first calendar with client-side filters and Views, the killer feature competitors don&apos;t have.</source>
-        <translation>Un calendrier centré sur CalDAV avec filtres et vues côté client, l&apos;atout que la concurrence n&apos;a pas.</translation>
-    </message>
-    <message>
         <source>Built with Qt %2.</source>
         <translation>Conçu avec Qt %2.</translation>
     </message>
@@ -1489,6 +1465,14 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>&amp;Tools</source>
         <translation>&amp;Outils</translation>
+    </message>
+    <message>
+        <source>Sample data is loaded only into a calendar that holds nothing of yours.</source>
+        <translation>Les données d’exemple ne sont chargées que dans un calendrier qui ne contient rien de vous.</translation>
+    </message>
+    <message>
+        <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
+        <translation>Un calendrier de bureau pour vos événements, tâches et rappels. Il les conserve sur cet ordinateur et les synchronise avec des serveurs CalDAV, des flux de calendrier et les jours fériés.</translation>
     </message>
 </context>
 <context>
@@ -2223,6 +2207,30 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
         <source>The master event shifts; every occurrence — past and future — moves with it.</source>
         <translation>L’événement principal est décalé ; toutes les occurrences, passées et futures, suivent.</translation>
     </message>
+    <message>
+        <source>Delete Recurring Event</source>
+        <translation>Supprimer l’événement récurrent</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;</source>
+        <translation>Supprimer « %1 »</translation>
+    </message>
+    <message>
+        <source>This event repeats. Delete (you can undo with %1):</source>
+        <translation>Cet événement se répète. Supprimer (annulable avec %1) :</translation>
+    </message>
+    <message>
+        <source>Only this occurrence is deleted; the rest of the series stays.</source>
+        <translation>Seule cette occurrence est supprimée ; le reste de la série demeure.</translation>
+    </message>
+    <message>
+        <source>This occurrence and every later one are deleted; earlier ones stay.</source>
+        <translation>Cette occurrence et toutes les suivantes sont supprimées ; les précédentes demeurent.</translation>
+    </message>
+    <message>
+        <source>The whole series is deleted, past and future occurrences alike.</source>
+        <translation>Toute la série est supprimée, occurrences passées comme futures.</translation>
+    </message>
 </context>
 <context>
     <name>RemindersPane</name>
@@ -2410,6 +2418,13 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
             <numerusform>%n jetons de synchronisation effacés, synchronisation complète en cours…</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n account(s) could not sync: password needed</source>
+        <translation>
+            <numerusform>%n compte n’a pas pu se synchroniser : mot de passe requis</numerusform>
+            <numerusform>%n comptes n’ont pas pu se synchroniser : mot de passe requis</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TaskDetailsPopover</name>
@@ -2440,10 +2455,6 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     <message>
         <source>(Untitled task)</source>
         <translation>(Tâche sans titre)</translation>
-    </message>
-    <message>
-        <source>▶  Starts %1</source>
-        <translation>▶  Commence %1</translation>
     </message>
     <message>
         <source>High</source>
@@ -2492,6 +2503,10 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     <message>
         <source>Delete &quot;%1&quot;? This cannot be undone.</source>
         <translation>Supprimer « %1 » ? Cette action est irréversible.</translation>
+    </message>
+    <message>
+        <source>Starts %1</source>
+        <translation>Commence %1</translation>
     </message>
 </context>
 <context>
@@ -3152,20 +3167,20 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
         <translation>Bienvenue dans Velmora Calendar</translation>
     </message>
     <message>
-        <source>We&apos;ve set up a Personal calendar so you can start adding events right away. Everything you create stays on this device unless you choose to sync it.
-
-When you&apos;re ready, open Calendar Accounts to connect Google, Microsoft, or any CalDAV server (Synology, Nextcloud, Radicale, iCloud), or add another local calendar.</source>
-        <translation>Nous avons créé un calendrier Personnel pour que vous puissiez ajouter des événements tout de suite. Tout ce que vous créez reste sur cet appareil, sauf si vous choisissez de le synchroniser.
-
-Quand vous serez prêt, ouvrez Comptes de calendrier pour connecter Google, Microsoft ou tout serveur CalDAV (Synology, Nextcloud, Radicale, iCloud), ou ajoutez un autre calendrier local.</translation>
-    </message>
-    <message>
         <source>Get Started</source>
         <translation>Commencer</translation>
     </message>
     <message>
         <source>Add Account…</source>
         <translation>Ajouter un compte…</translation>
+    </message>
+    <message>
+        <source>We&apos;ve set up a Personal calendar so you can start adding events right away. Everything you create stays on this device unless you choose to sync it.
+
+When you&apos;re ready, open Calendar Accounts to connect a CalDAV server (such as Nextcloud, Radicale or iCloud), subscribe to a calendar feed or public holidays, or add another local calendar.</source>
+        <translation>Nous avons créé un calendrier personnel pour que vous puissiez ajouter des événements tout de suite. Tout ce que vous créez reste sur cet appareil, sauf si vous choisissez de le synchroniser.
+
+Quand vous le souhaitez, ouvrez Comptes de calendrier pour connecter un serveur CalDAV (comme Nextcloud, Radicale ou iCloud), vous abonner à un flux de calendrier ou aux jours fériés, ou ajouter un autre calendrier local.</translation>
     </message>
 </context>
 <context>

@@ -203,18 +203,6 @@
         <translation>予定からフィルターを作成…</translation>
     </message>
     <message>
-        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
-        <translation>「%1」を削除しますか？%2 で元に戻せます。</translation>
-    </message>
-    <message>
-        <source>Delete event?</source>
-        <translation>予定を削除しますか？</translation>
-    </message>
-    <message>
-        <source>Deleted &quot;%1&quot;</source>
-        <translation>「%1」を削除しました</translation>
-    </message>
-    <message>
         <source>Mark Incomplete</source>
         <translation>未完了にする</translation>
     </message>
@@ -1033,6 +1021,10 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <source>Deleted &quot;%1&quot;</source>
         <translation>「%1」を削除</translation>
     </message>
+    <message>
+        <source>Event</source>
+        <translation>予定</translation>
+    </message>
 </context>
 <context>
     <name>EventDetailsPopover</name>
@@ -1083,18 +1075,6 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>Event</source>
         <translation>予定</translation>
-    </message>
-    <message>
-        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
-        <translation>「%1」を削除しますか？%2 で元に戻せます。</translation>
-    </message>
-    <message>
-        <source>Delete event?</source>
-        <translation>予定を削除しますか？</translation>
-    </message>
-    <message>
-        <source>Deleted &quot;%1&quot;</source>
-        <translation>「%1」を削除しました</translation>
     </message>
 </context>
 <context>
@@ -1461,10 +1441,6 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <translation>バージョン %1</translation>
     </message>
     <message>
-        <source>A CalDAV-first calendar with client-side filters and Views, the killer feature competitors don&apos;t have.</source>
-        <translation>クライアント側のフィルターとビューを備えた CalDAV 中心のカレンダー。他にはない強みです。</translation>
-    </message>
-    <message>
         <source>Built with Qt %2.</source>
         <translation>Qt %2 で構築。</translation>
     </message>
@@ -1475,6 +1451,14 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>&amp;Tools</source>
         <translation>ツール(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Sample data is loaded only into a calendar that holds nothing of yours.</source>
+        <translation>サンプルデータは、あなたのデータが何もないカレンダーにだけ読み込まれます。</translation>
+    </message>
+    <message>
+        <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
+        <translation>予定・タスク・リマインダーのためのデスクトップカレンダーです。このコンピューターに保存し、CalDAV サーバー、カレンダーフィード、祝日と同期します。</translation>
     </message>
 </context>
 <context>
@@ -2203,6 +2187,30 @@ The calendar still exists on the server. It has been disabled and will not sync.
         <source>The master event shifts; every occurrence — past and future — moves with it.</source>
         <translation>元の予定がずれ、過去も未来もすべての回が一緒に移動します。</translation>
     </message>
+    <message>
+        <source>Delete Recurring Event</source>
+        <translation>繰り返しの予定を削除</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;</source>
+        <translation>「%1」を削除</translation>
+    </message>
+    <message>
+        <source>This event repeats. Delete (you can undo with %1):</source>
+        <translation>この予定は繰り返します。削除する範囲（%1 で元に戻せます）:</translation>
+    </message>
+    <message>
+        <source>Only this occurrence is deleted; the rest of the series stays.</source>
+        <translation>この回だけを削除します。シリーズの残りはそのままです。</translation>
+    </message>
+    <message>
+        <source>This occurrence and every later one are deleted; earlier ones stay.</source>
+        <translation>この回とそれ以降をすべて削除します。それより前の回は残ります。</translation>
+    </message>
+    <message>
+        <source>The whole series is deleted, past and future occurrences alike.</source>
+        <translation>過去・未来を問わず、シリーズ全体を削除します。</translation>
+    </message>
 </context>
 <context>
     <name>RemindersPane</name>
@@ -2386,6 +2394,12 @@ The calendar still exists on the server. It has been disabled and will not sync.
             <numerusform>%n 件の同期トークンを消去しました。完全同期を実行中…</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n account(s) could not sync: password needed</source>
+        <translation>
+            <numerusform>%n 件のアカウントを同期できませんでした: パスワードが必要です</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TaskDetailsPopover</name>
@@ -2416,10 +2430,6 @@ The calendar still exists on the server. It has been disabled and will not sync.
     <message>
         <source>(Untitled task)</source>
         <translation>(無題のタスク)</translation>
-    </message>
-    <message>
-        <source>▶  Starts %1</source>
-        <translation>▶  開始 %1</translation>
     </message>
     <message>
         <source>High</source>
@@ -2468,6 +2478,10 @@ The calendar still exists on the server. It has been disabled and will not sync.
     <message>
         <source>Delete &quot;%1&quot;? This cannot be undone.</source>
         <translation>「%1」を削除しますか？元に戻すことはできません。</translation>
+    </message>
+    <message>
+        <source>Starts %1</source>
+        <translation>開始 %1</translation>
     </message>
 </context>
 <context>
@@ -3126,20 +3140,20 @@ The calendar still exists on the server. It has been disabled and will not sync.
         <translation>Velmora Calendar へようこそ</translation>
     </message>
     <message>
-        <source>We&apos;ve set up a Personal calendar so you can start adding events right away. Everything you create stays on this device unless you choose to sync it.
-
-When you&apos;re ready, open Calendar Accounts to connect Google, Microsoft, or any CalDAV server (Synology, Nextcloud, Radicale, iCloud), or add another local calendar.</source>
-        <translation>すぐに予定を追加できるよう、Personal カレンダーを用意しました。作成した内容は、同期を選ばない限りこの端末に保存されます。
-
-準備ができたら、カレンダーアカウントを開いて Google、Microsoft、または任意の CalDAV サーバー (Synology、Nextcloud、Radicale、iCloud) に接続するか、ローカルカレンダーを追加してください。</translation>
-    </message>
-    <message>
         <source>Get Started</source>
         <translation>始める</translation>
     </message>
     <message>
         <source>Add Account…</source>
         <translation>アカウントを追加…</translation>
+    </message>
+    <message>
+        <source>We&apos;ve set up a Personal calendar so you can start adding events right away. Everything you create stays on this device unless you choose to sync it.
+
+When you&apos;re ready, open Calendar Accounts to connect a CalDAV server (such as Nextcloud, Radicale or iCloud), subscribe to a calendar feed or public holidays, or add another local calendar.</source>
+        <translation>すぐに予定を追加できるよう、個人用カレンダーを用意しました。作成したものは、同期を選ばない限りこのデバイスにだけ保存されます。
+
+準備ができたら「カレンダーアカウント」を開き、CalDAV サーバー（Nextcloud、Radicale、iCloud など）に接続したり、カレンダーフィードや祝日を購読したり、ローカルカレンダーを追加したりできます。</translation>
     </message>
 </context>
 <context>
