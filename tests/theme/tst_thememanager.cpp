@@ -83,7 +83,8 @@ void TestThemeManager::applyInstallsStylePaletteAndSheet()
     QCOMPARE(palette.color(QPalette::Active, QPalette::Window).name(), QString("#14161b"));
     QCOMPARE(palette.color(QPalette::Inactive, QPalette::Base).name(), QString("#1b1e24"));
     QCOMPARE(palette.color(QPalette::Active, QPalette::Highlight).name(), QString("#6ba1f7"));
-    QCOMPARE(palette.color(QPalette::Active, QPalette::HighlightedText).name(), QString("#ffffff"));
+    // White on the dark accent is 2.6:1; the text on it is picked by contrast.
+    QCOMPARE(palette.color(QPalette::Active, QPalette::HighlightedText).name(), QString("#000000"));
     QCOMPARE(palette.color(QPalette::Active, QPalette::ToolTipBase).name(), QString("#e7e9ee"));
     QCOMPARE(palette.color(QPalette::Disabled, QPalette::Text).name(), QString("#5c626d"));
     QCOMPARE(palette.color(QPalette::Active, QPalette::Text).name(), QString("#e7e9ee"));
