@@ -69,8 +69,9 @@ private:
     void showRoutineMessage(const QString &text, int timeoutMs);
     void finishRoundIfIdle();
     // "Synced %1 events" for the round so far, saying which accounts it had to skip.
-    void showRoundEnd();
     QString roundText() const;
+    // Shows roundText(); accounts skipped for a missing password are shown even over a notice.
+    void showRoundEnd();
     // The stored CalDAV password of an account, empty when there is none; records or clears
     // the account's "Password missing" state.
     QString caldavPassword(const Account &account, bool clearMissingState);
