@@ -493,8 +493,8 @@ private slots:
 
         auto *popover = new EventDetailsPopover(state, event, host.get());
         QCOMPARE(popover->titleLabel()->text(), shownTitle);
-        QVERIFY(popover->locationLabel()->text().endsWith(shownLocation));
-        QVERIFY(popover->locationLabel()->text().size() < displayLineLimit + 10);
+        // The place mark and the cut location, nothing more.
+        QCOMPARE(popover->locationLabel()->text(), iconLineHtml(QChar(placeGlyph), shownLocation));
         const QString description = popover->descriptionLabel()->text();
         QVERIFY(description.contains(QStringLiteral("Agenda")));
         QVERIFY(description.contains(QString(displayLineLimit, QLatin1Char('d')) + QChar(0x2026)));
