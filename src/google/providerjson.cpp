@@ -5,6 +5,8 @@
 #include <QJsonParseError>
 #include <QSet>
 
+#include <cmath>
+
 namespace ProviderJson {
 
 QDateTime timestamp(const QString &text)
@@ -27,8 +29,9 @@ int wholeNumber(const QJsonValue &value, int fallback)
 {
     if (!value.isDouble())
         return fallback;
+    // The range first: converting a double outside it to an integer is undefined.
     const double number = value.toDouble();
-    if (number != double(qint64(number)) || number < -2147483648.0 || number > 2147483647.0)
+    if (!(number >= -2147483648.0 && number <= 2147483647.0) || number != std::trunc(number))
         return fallback;
     return int(number);
 }

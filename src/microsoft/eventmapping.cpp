@@ -1,6 +1,7 @@
 #include "microsoft/eventmapping.h"
 
 #include "model/descriptioncleanup.h"
+#include "model/ruleuntil.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -177,9 +178,9 @@ QString recurrenceToRrule(const QJsonObject &recurrence)
 
     const QString rangeType = range.value(QLatin1String("type")).toString();
     if (rangeType == u"endDate") {
-        const QString endDate = range.value(QLatin1String("endDate")).toString();
-        if (!endDate.isEmpty())
-            parts << QStringLiteral("UNTIL=") + QString(endDate).remove(QLatin1Char('-'));
+        const QDate endDate = QDate::fromString(range.value(QLatin1String("endDate")).toString(), Qt::ISODate);
+        if (endDate.isValid())
+            parts << QStringLiteral("UNTIL=") + endDate.toString(QStringLiteral("yyyyMMdd"));
     } else if (rangeType == u"numbered") {
         const int count = ProviderJson::wholeNumber(range.value(QLatin1String("numberOfOccurrences")), 0);
         if (count > 0)
@@ -323,14 +324,14 @@ QJsonObject rruleToRecurrence(const QString &rrule, const QDateTime &start)
 
     QJsonObject range;
     range.insert(QLatin1String("startDate"), start.date().toString(Qt::ISODate));
-    // An end Graph cannot take (an UNTIL too short to hold a date, a COUNT below 1) is read as
-    // no end, as the expansion reads it; Graph refuses a range without a type.
+    // An end Graph cannot take (an UNTIL that is not a date or date-time, a COUNT below 1) is
+    // read as no end, as the expansion reads it; Graph refuses a range without a type.
     const QString until = rule.value(QStringLiteral("UNTIL"));
+    const QDate untilDate = untilDay(until, start.timeZone());
     const int count = rule.value(QStringLiteral("COUNT")).toInt();
-    if (until.size() >= 8) {
+    if (untilDate.isValid()) {
         range.insert(QLatin1String("type"), QStringLiteral("endDate"));
-        range.insert(QLatin1String("endDate"), until.left(4) + QLatin1Char('-') + until.mid(4, 2) + QLatin1Char('-')
-                                                   + until.mid(6, 2));
+        range.insert(QLatin1String("endDate"), untilDate.toString(Qt::ISODate));
     } else if (!rule.contains(QStringLiteral("UNTIL")) && count >= 1) {
         range.insert(QLatin1String("type"), QStringLiteral("numbered"));
         range.insert(QLatin1String("numberOfOccurrences"), count);

@@ -227,6 +227,8 @@ private slots:
             "range": {"type": "endDate", "endDate": "2024-12-31"}})") << "FREQ=DAILY;UNTIL=20241231";
         QTest::newRow("ten times") << QByteArray(R"({"pattern": {"type": "daily"},
             "range": {"type": "numbered", "numberOfOccurrences": 10}})") << "FREQ=DAILY;COUNT=10";
+        QTest::newRow("end date not a date") << QByteArray(R"({"pattern": {"type": "daily"},
+            "range": {"type": "endDate", "endDate": "2024-13-45"}})") << "FREQ=DAILY";
         QTest::newRow("zero times") << QByteArray(R"({"pattern": {"type": "daily"},
             "range": {"type": "numbered", "numberOfOccurrences": 0}})") << "FREQ=DAILY";
         QTest::newRow("unknown type") << QByteArray(R"({"pattern": {"type": "hourly"}, "range": {}})") << "";
@@ -258,6 +260,8 @@ private slots:
         QTest::newRow("until with a time") << "FREQ=DAILY;UNTIL=20241231T235959Z" << QByteArray(R"({"pattern":
             {"type": "daily", "interval": 1}, "range": {"type": "endDate", "endDate": "2024-12-31", "startDate": "2024-03-15"}})");
         QTest::newRow("short until") << "FREQ=DAILY;UNTIL=2024;COUNT=3" << QByteArray(R"({"pattern":
+            {"type": "daily", "interval": 1}, "range": {"type": "noEnd", "startDate": "2024-03-15"}})");
+        QTest::newRow("until not a date") << "FREQ=DAILY;UNTIL=-1  OUx" << QByteArray(R"({"pattern":
             {"type": "daily", "interval": 1}, "range": {"type": "noEnd", "startDate": "2024-03-15"}})");
     }
 
