@@ -371,6 +371,15 @@ private slots:
         QCOMPARE(outcome.etag, QStringLiteral("e2"));
         QCOMPARE(m_server->requests().size(), 1);
         QCOMPARE(m_server->requests().first().body, QByteArray(R"({"summary":"Planning 2"})"));
+
+        // Google's copy after the patch: the keys sent replace its own, the rest stays.
+        QJsonObject kept = stored;
+        const QJsonObject patch = QJsonDocument::fromJson(m_server->requests().first().body).object();
+        for (auto it = patch.constBegin(); it != patch.constEnd(); ++it)
+            kept.insert(it.key(), it.value());
+        for (const char *key : {"description", "hangoutLink", "attendees", "recurrence", "start", "end"})
+            QCOMPARE(kept.value(key), stored.value(key));
+        QCOMPARE(kept.value("summary").toString(), QStringLiteral("Planning 2"));
     }
 
     void deleteOfAnEventAlreadyGone_data()
