@@ -1083,6 +1083,189 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
 </context>
 <context>
+    <name>EventFormDialog</name>
+    <message>
+        <source>Edit Event</source>
+        <translation>Termin bearbeiten</translation>
+    </message>
+    <message>
+        <source>New Event</source>
+        <translation>Neuer Termin</translation>
+    </message>
+    <message>
+        <source>Edit event</source>
+        <translation>Termin bearbeiten</translation>
+    </message>
+    <message>
+        <source>New event</source>
+        <translation>Neuer Termin</translation>
+    </message>
+    <message>
+        <source>From template…</source>
+        <translation>Aus Vorlage…</translation>
+    </message>
+    <message>
+        <source>Update the details below and save to apply.</source>
+        <translation>Ändern Sie die Angaben unten und speichern Sie, um sie zu übernehmen.</translation>
+    </message>
+    <message>
+        <source>Fill in the basics. Start time and calendar are required.</source>
+        <translation>Füllen Sie das Wichtigste aus. Beginn und Kalender sind erforderlich.</translation>
+    </message>
+    <message>
+        <source>Lunch with Maren, sprint planning…</source>
+        <translation>Mittagessen mit Maren, Sprintplanung…</translation>
+    </message>
+    <message>
+        <source>&amp;Title</source>
+        <translation>&amp;Titel</translation>
+    </message>
+    <message>
+        <source>&amp;Calendar</source>
+        <translation>&amp;Kalender</translation>
+    </message>
+    <message>
+        <source>Use calendar color</source>
+        <translation>Kalenderfarbe verwenden</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>&amp;Starts</source>
+        <translation>&amp;Beginn</translation>
+    </message>
+    <message>
+        <source>&amp;Ends</source>
+        <translation>&amp;Ende</translation>
+    </message>
+    <message>
+        <source>All day</source>
+        <translation>Ganztägig</translation>
+    </message>
+    <message>
+        <source>&amp;Repeats</source>
+        <translation>&amp;Wiederholung</translation>
+    </message>
+    <message>
+        <source>+ Add reminder</source>
+        <translation>+ Erinnerung hinzufügen</translation>
+    </message>
+    <message>
+        <source>Re&amp;minders</source>
+        <translation>Erin&amp;nerungen</translation>
+    </message>
+    <message>
+        <source>Address, room, or video link</source>
+        <translation>Adresse, Raum oder Videolink</translation>
+    </message>
+    <message>
+        <source>&amp;Location</source>
+        <translation>&amp;Ort</translation>
+    </message>
+    <message>
+        <source>Notes, agenda, links…</source>
+        <translation>Notizen, Tagesordnung, Links…</translation>
+    </message>
+    <message>
+        <source>&amp;Notes</source>
+        <translation>&amp;Notizen</translation>
+    </message>
+    <message>
+        <source>+ Add attendee</source>
+        <translation>+ Teilnehmer hinzufügen</translation>
+    </message>
+    <message>
+        <source>Attendees</source>
+        <translation>Teilnehmer</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>Änderungen speichern</translation>
+    </message>
+    <message>
+        <source>Create event</source>
+        <translation>Termin erstellen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Inheriting calendar color (%1). Click to override.</source>
+        <translation>Kalenderfarbe (%1). Zum Überschreiben klicken.</translation>
+    </message>
+    <message>
+        <source>Custom color (%1). Click to change.</source>
+        <translation>Eigene Farbe (%1). Zum Ändern klicken.</translation>
+    </message>
+    <message>
+        <source>Event color</source>
+        <translation>Terminfarbe</translation>
+    </message>
+    <message>
+        <source>Does not repeat</source>
+        <translation>Keine Wiederholung</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>name@example.com</source>
+        <translation>name@example.com</translation>
+    </message>
+    <message>
+        <source>No templates</source>
+        <translation>Keine Vorlagen</translation>
+    </message>
+    <message>
+        <source>You haven&apos;t created any event templates yet. Open Tools → Manage Templates to create one.</source>
+        <translation>Sie haben noch keine Terminvorlagen erstellt. Öffnen Sie Extras → Vorlagen verwalten, um eine zu erstellen.</translation>
+    </message>
+    <message>
+        <source>Title required</source>
+        <translation>Titel erforderlich</translation>
+    </message>
+    <message>
+        <source>Please enter a title for the event.</source>
+        <translation>Bitte geben Sie einen Titel für den Termin ein.</translation>
+    </message>
+    <message>
+        <source>No calendars</source>
+        <translation>Keine Kalender</translation>
+    </message>
+    <message>
+        <source>Create a calendar first.</source>
+        <translation>Erstellen Sie zuerst einen Kalender.</translation>
+    </message>
+    <message>
+        <source>End before start</source>
+        <translation>Ende vor Beginn</translation>
+    </message>
+    <message>
+        <source>The end time is earlier than the start time.</source>
+        <translation>Das Ende liegt vor dem Beginn.</translation>
+    </message>
+    <message>
+        <source>Edited &quot;%1&quot;</source>
+        <translation>„%1“ bearbeitet</translation>
+    </message>
+    <message>
+        <source>Created &quot;%1&quot;</source>
+        <translation>„%1“ erstellt</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Datenbankfehler</translation>
+    </message>
+    <message>
+        <source>Could not save the event.</source>
+        <translation>Der Termin konnte nicht gespeichert werden.</translation>
+    </message>
+</context>
+<context>
     <name>EventTimeChange</name>
     <message>
         <source>Moved &quot;%1&quot;</source>
@@ -1997,6 +2180,74 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     <message>
         <source>Delete</source>
         <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>5 minutes before</source>
+        <translation>5 Minuten vorher</translation>
+    </message>
+    <message>
+        <source>10 minutes before</source>
+        <translation>10 Minuten vorher</translation>
+    </message>
+    <message>
+        <source>15 minutes before</source>
+        <translation>15 Minuten vorher</translation>
+    </message>
+    <message>
+        <source>30 minutes before</source>
+        <translation>30 Minuten vorher</translation>
+    </message>
+    <message>
+        <source>1 hour before</source>
+        <translation>1 Stunde vorher</translation>
+    </message>
+    <message>
+        <source>2 hours before</source>
+        <translation>2 Stunden vorher</translation>
+    </message>
+    <message>
+        <source>1 day before</source>
+        <translation>1 Tag vorher</translation>
+    </message>
+    <message>
+        <source>2 days before</source>
+        <translation>2 Tage vorher</translation>
+    </message>
+    <message>
+        <source>1 week before</source>
+        <translation>1 Woche vorher</translation>
+    </message>
+    <message>
+        <source>%1 minutes before</source>
+        <translation>%1 Minuten vorher</translation>
+    </message>
+    <message>
+        <source>%1 hours before</source>
+        <translation>%1 Stunden vorher</translation>
+    </message>
+    <message>
+        <source>%1 days before</source>
+        <translation>%1 Tage vorher</translation>
+    </message>
+    <message>
+        <source>Going</source>
+        <translation>Nimmt teil</translation>
+    </message>
+    <message>
+        <source>Declined</source>
+        <translation>Abgelehnt</translation>
+    </message>
+    <message>
+        <source>Maybe</source>
+        <translation>Vielleicht</translation>
+    </message>
+    <message>
+        <source>Delegated</source>
+        <translation>Delegiert</translation>
+    </message>
+    <message>
+        <source>No response</source>
+        <translation>Keine Antwort</translation>
     </message>
 </context>
 <context>

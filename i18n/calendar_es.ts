@@ -1083,6 +1083,189 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
 </context>
 <context>
+    <name>EventFormDialog</name>
+    <message>
+        <source>Edit Event</source>
+        <translation>Editar evento</translation>
+    </message>
+    <message>
+        <source>New Event</source>
+        <translation>Nuevo evento</translation>
+    </message>
+    <message>
+        <source>Edit event</source>
+        <translation>Editar evento</translation>
+    </message>
+    <message>
+        <source>New event</source>
+        <translation>Nuevo evento</translation>
+    </message>
+    <message>
+        <source>From template…</source>
+        <translation>Desde plantilla…</translation>
+    </message>
+    <message>
+        <source>Update the details below and save to apply.</source>
+        <translation>Cambia los detalles y guarda para aplicarlos.</translation>
+    </message>
+    <message>
+        <source>Fill in the basics. Start time and calendar are required.</source>
+        <translation>Rellena lo básico. La hora de inicio y el calendario son obligatorios.</translation>
+    </message>
+    <message>
+        <source>Lunch with Maren, sprint planning…</source>
+        <translation>Comida con Maren, planificación del sprint…</translation>
+    </message>
+    <message>
+        <source>&amp;Title</source>
+        <translation>&amp;Título</translation>
+    </message>
+    <message>
+        <source>&amp;Calendar</source>
+        <translation>&amp;Calendario</translation>
+    </message>
+    <message>
+        <source>Use calendar color</source>
+        <translation>Usar el color del calendario</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>&amp;Starts</source>
+        <translation>&amp;Empieza</translation>
+    </message>
+    <message>
+        <source>&amp;Ends</source>
+        <translation>&amp;Termina</translation>
+    </message>
+    <message>
+        <source>All day</source>
+        <translation>Todo el día</translation>
+    </message>
+    <message>
+        <source>&amp;Repeats</source>
+        <translation>&amp;Repetición</translation>
+    </message>
+    <message>
+        <source>+ Add reminder</source>
+        <translation>+ Añadir recordatorio</translation>
+    </message>
+    <message>
+        <source>Re&amp;minders</source>
+        <translation>Rec&amp;ordatorios</translation>
+    </message>
+    <message>
+        <source>Address, room, or video link</source>
+        <translation>Dirección, sala o enlace de vídeo</translation>
+    </message>
+    <message>
+        <source>&amp;Location</source>
+        <translation>&amp;Ubicación</translation>
+    </message>
+    <message>
+        <source>Notes, agenda, links…</source>
+        <translation>Notas, orden del día, enlaces…</translation>
+    </message>
+    <message>
+        <source>&amp;Notes</source>
+        <translation>&amp;Notas</translation>
+    </message>
+    <message>
+        <source>+ Add attendee</source>
+        <translation>+ Añadir asistente</translation>
+    </message>
+    <message>
+        <source>Attendees</source>
+        <translation>Asistentes</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>Guardar cambios</translation>
+    </message>
+    <message>
+        <source>Create event</source>
+        <translation>Crear evento</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Inheriting calendar color (%1). Click to override.</source>
+        <translation>Color del calendario (%1). Haz clic para cambiarlo.</translation>
+    </message>
+    <message>
+        <source>Custom color (%1). Click to change.</source>
+        <translation>Color propio (%1). Haz clic para cambiarlo.</translation>
+    </message>
+    <message>
+        <source>Event color</source>
+        <translation>Color del evento</translation>
+    </message>
+    <message>
+        <source>Does not repeat</source>
+        <translation>No se repite</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>name@example.com</source>
+        <translation>nombre@example.com</translation>
+    </message>
+    <message>
+        <source>No templates</source>
+        <translation>No hay plantillas</translation>
+    </message>
+    <message>
+        <source>You haven&apos;t created any event templates yet. Open Tools → Manage Templates to create one.</source>
+        <translation>Aún no has creado ninguna plantilla de evento. Abre Herramientas → Gestionar plantillas para crear una.</translation>
+    </message>
+    <message>
+        <source>Title required</source>
+        <translation>Falta el título</translation>
+    </message>
+    <message>
+        <source>Please enter a title for the event.</source>
+        <translation>Escribe un título para el evento.</translation>
+    </message>
+    <message>
+        <source>No calendars</source>
+        <translation>No hay calendarios</translation>
+    </message>
+    <message>
+        <source>Create a calendar first.</source>
+        <translation>Crea primero un calendario.</translation>
+    </message>
+    <message>
+        <source>End before start</source>
+        <translation>Fin antes del inicio</translation>
+    </message>
+    <message>
+        <source>The end time is earlier than the start time.</source>
+        <translation>La hora de fin es anterior a la de inicio.</translation>
+    </message>
+    <message>
+        <source>Edited &quot;%1&quot;</source>
+        <translation>Editado «%1»</translation>
+    </message>
+    <message>
+        <source>Created &quot;%1&quot;</source>
+        <translation>Creado «%1»</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Error de la base de datos</translation>
+    </message>
+    <message>
+        <source>Could not save the event.</source>
+        <translation>No se pudo guardar el evento.</translation>
+    </message>
+</context>
+<context>
     <name>EventTimeChange</name>
     <message>
         <source>Moved &quot;%1&quot;</source>
@@ -1997,6 +2180,74 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     <message>
         <source>Delete</source>
         <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>5 minutes before</source>
+        <translation>5 minutos antes</translation>
+    </message>
+    <message>
+        <source>10 minutes before</source>
+        <translation>10 minutos antes</translation>
+    </message>
+    <message>
+        <source>15 minutes before</source>
+        <translation>15 minutos antes</translation>
+    </message>
+    <message>
+        <source>30 minutes before</source>
+        <translation>30 minutos antes</translation>
+    </message>
+    <message>
+        <source>1 hour before</source>
+        <translation>1 hora antes</translation>
+    </message>
+    <message>
+        <source>2 hours before</source>
+        <translation>2 horas antes</translation>
+    </message>
+    <message>
+        <source>1 day before</source>
+        <translation>1 día antes</translation>
+    </message>
+    <message>
+        <source>2 days before</source>
+        <translation>2 días antes</translation>
+    </message>
+    <message>
+        <source>1 week before</source>
+        <translation>1 semana antes</translation>
+    </message>
+    <message>
+        <source>%1 minutes before</source>
+        <translation>%1 minutos antes</translation>
+    </message>
+    <message>
+        <source>%1 hours before</source>
+        <translation>%1 horas antes</translation>
+    </message>
+    <message>
+        <source>%1 days before</source>
+        <translation>%1 días antes</translation>
+    </message>
+    <message>
+        <source>Going</source>
+        <translation>Asistirá</translation>
+    </message>
+    <message>
+        <source>Declined</source>
+        <translation>Rechazado</translation>
+    </message>
+    <message>
+        <source>Maybe</source>
+        <translation>Quizás</translation>
+    </message>
+    <message>
+        <source>Delegated</source>
+        <translation>Delegado</translation>
+    </message>
+    <message>
+        <source>No response</source>
+        <translation>Sin respuesta</translation>
     </message>
 </context>
 <context>

@@ -1083,6 +1083,189 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
 </context>
 <context>
+    <name>EventFormDialog</name>
+    <message>
+        <source>Edit Event</source>
+        <translation>Modifier l’événement</translation>
+    </message>
+    <message>
+        <source>New Event</source>
+        <translation>Nouvel événement</translation>
+    </message>
+    <message>
+        <source>Edit event</source>
+        <translation>Modifier l’événement</translation>
+    </message>
+    <message>
+        <source>New event</source>
+        <translation>Nouvel événement</translation>
+    </message>
+    <message>
+        <source>From template…</source>
+        <translation>À partir d’un modèle…</translation>
+    </message>
+    <message>
+        <source>Update the details below and save to apply.</source>
+        <translation>Modifiez les détails ci-dessous et enregistrez pour les appliquer.</translation>
+    </message>
+    <message>
+        <source>Fill in the basics. Start time and calendar are required.</source>
+        <translation>Renseignez l’essentiel. L’heure de début et le calendrier sont obligatoires.</translation>
+    </message>
+    <message>
+        <source>Lunch with Maren, sprint planning…</source>
+        <translation>Déjeuner avec Maren, planification du sprint…</translation>
+    </message>
+    <message>
+        <source>&amp;Title</source>
+        <translation>&amp;Titre</translation>
+    </message>
+    <message>
+        <source>&amp;Calendar</source>
+        <translation>&amp;Calendrier</translation>
+    </message>
+    <message>
+        <source>Use calendar color</source>
+        <translation>Utiliser la couleur du calendrier</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>&amp;Starts</source>
+        <translation>&amp;Début</translation>
+    </message>
+    <message>
+        <source>&amp;Ends</source>
+        <translation>&amp;Fin</translation>
+    </message>
+    <message>
+        <source>All day</source>
+        <translation>Toute la journée</translation>
+    </message>
+    <message>
+        <source>&amp;Repeats</source>
+        <translation>&amp;Répétition</translation>
+    </message>
+    <message>
+        <source>+ Add reminder</source>
+        <translation>+ Ajouter un rappel</translation>
+    </message>
+    <message>
+        <source>Re&amp;minders</source>
+        <translation>Ra&amp;ppels</translation>
+    </message>
+    <message>
+        <source>Address, room, or video link</source>
+        <translation>Adresse, salle ou lien vidéo</translation>
+    </message>
+    <message>
+        <source>&amp;Location</source>
+        <translation>&amp;Lieu</translation>
+    </message>
+    <message>
+        <source>Notes, agenda, links…</source>
+        <translation>Notes, ordre du jour, liens…</translation>
+    </message>
+    <message>
+        <source>&amp;Notes</source>
+        <translation>&amp;Notes</translation>
+    </message>
+    <message>
+        <source>+ Add attendee</source>
+        <translation>+ Ajouter un participant</translation>
+    </message>
+    <message>
+        <source>Attendees</source>
+        <translation>Participants</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>Enregistrer les modifications</translation>
+    </message>
+    <message>
+        <source>Create event</source>
+        <translation>Créer l’événement</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Inheriting calendar color (%1). Click to override.</source>
+        <translation>Couleur du calendrier (%1). Cliquez pour la remplacer.</translation>
+    </message>
+    <message>
+        <source>Custom color (%1). Click to change.</source>
+        <translation>Couleur personnalisée (%1). Cliquez pour la modifier.</translation>
+    </message>
+    <message>
+        <source>Event color</source>
+        <translation>Couleur de l’événement</translation>
+    </message>
+    <message>
+        <source>Does not repeat</source>
+        <translation>Ne se répète pas</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>name@example.com</source>
+        <translation>nom@example.com</translation>
+    </message>
+    <message>
+        <source>No templates</source>
+        <translation>Aucun modèle</translation>
+    </message>
+    <message>
+        <source>You haven&apos;t created any event templates yet. Open Tools → Manage Templates to create one.</source>
+        <translation>Vous n’avez encore créé aucun modèle d’événement. Ouvrez Outils → Gérer les modèles pour en créer un.</translation>
+    </message>
+    <message>
+        <source>Title required</source>
+        <translation>Titre requis</translation>
+    </message>
+    <message>
+        <source>Please enter a title for the event.</source>
+        <translation>Veuillez saisir un titre pour l’événement.</translation>
+    </message>
+    <message>
+        <source>No calendars</source>
+        <translation>Aucun calendrier</translation>
+    </message>
+    <message>
+        <source>Create a calendar first.</source>
+        <translation>Créez d’abord un calendrier.</translation>
+    </message>
+    <message>
+        <source>End before start</source>
+        <translation>Fin avant le début</translation>
+    </message>
+    <message>
+        <source>The end time is earlier than the start time.</source>
+        <translation>L’heure de fin est antérieure à l’heure de début.</translation>
+    </message>
+    <message>
+        <source>Edited &quot;%1&quot;</source>
+        <translation>« %1 » modifié</translation>
+    </message>
+    <message>
+        <source>Created &quot;%1&quot;</source>
+        <translation>« %1 » créé</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Erreur de base de données</translation>
+    </message>
+    <message>
+        <source>Could not save the event.</source>
+        <translation>Impossible d’enregistrer l’événement.</translation>
+    </message>
+</context>
+<context>
     <name>EventTimeChange</name>
     <message>
         <source>Moved &quot;%1&quot;</source>
@@ -1997,6 +2180,74 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     <message>
         <source>Delete</source>
         <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>5 minutes before</source>
+        <translation>5 minutes avant</translation>
+    </message>
+    <message>
+        <source>10 minutes before</source>
+        <translation>10 minutes avant</translation>
+    </message>
+    <message>
+        <source>15 minutes before</source>
+        <translation>15 minutes avant</translation>
+    </message>
+    <message>
+        <source>30 minutes before</source>
+        <translation>30 minutes avant</translation>
+    </message>
+    <message>
+        <source>1 hour before</source>
+        <translation>1 heure avant</translation>
+    </message>
+    <message>
+        <source>2 hours before</source>
+        <translation>2 heures avant</translation>
+    </message>
+    <message>
+        <source>1 day before</source>
+        <translation>1 jour avant</translation>
+    </message>
+    <message>
+        <source>2 days before</source>
+        <translation>2 jours avant</translation>
+    </message>
+    <message>
+        <source>1 week before</source>
+        <translation>1 semaine avant</translation>
+    </message>
+    <message>
+        <source>%1 minutes before</source>
+        <translation>%1 minutes avant</translation>
+    </message>
+    <message>
+        <source>%1 hours before</source>
+        <translation>%1 heures avant</translation>
+    </message>
+    <message>
+        <source>%1 days before</source>
+        <translation>%1 jours avant</translation>
+    </message>
+    <message>
+        <source>Going</source>
+        <translation>Participe</translation>
+    </message>
+    <message>
+        <source>Declined</source>
+        <translation>Refusé</translation>
+    </message>
+    <message>
+        <source>Maybe</source>
+        <translation>Peut-être</translation>
+    </message>
+    <message>
+        <source>Delegated</source>
+        <translation>Délégué</translation>
+    </message>
+    <message>
+        <source>No response</source>
+        <translation>Pas de réponse</translation>
     </message>
 </context>
 <context>

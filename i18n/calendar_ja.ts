@@ -1078,6 +1078,189 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
 </context>
 <context>
+    <name>EventFormDialog</name>
+    <message>
+        <source>Edit Event</source>
+        <translation>予定を編集</translation>
+    </message>
+    <message>
+        <source>New Event</source>
+        <translation>新しい予定</translation>
+    </message>
+    <message>
+        <source>Edit event</source>
+        <translation>予定を編集</translation>
+    </message>
+    <message>
+        <source>New event</source>
+        <translation>新しい予定</translation>
+    </message>
+    <message>
+        <source>From template…</source>
+        <translation>テンプレートから…</translation>
+    </message>
+    <message>
+        <source>Update the details below and save to apply.</source>
+        <translation>下の内容を変更し、保存して反映します。</translation>
+    </message>
+    <message>
+        <source>Fill in the basics. Start time and calendar are required.</source>
+        <translation>基本項目を入力してください。開始時刻とカレンダーは必須です。</translation>
+    </message>
+    <message>
+        <source>Lunch with Maren, sprint planning…</source>
+        <translation>マーレンとランチ、スプリント計画…</translation>
+    </message>
+    <message>
+        <source>&amp;Title</source>
+        <translation>タイトル(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Calendar</source>
+        <translation>カレンダー(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Use calendar color</source>
+        <translation>カレンダーの色を使う</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>色</translation>
+    </message>
+    <message>
+        <source>&amp;Starts</source>
+        <translation>開始(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Ends</source>
+        <translation>終了(&amp;E)</translation>
+    </message>
+    <message>
+        <source>All day</source>
+        <translation>終日</translation>
+    </message>
+    <message>
+        <source>&amp;Repeats</source>
+        <translation>繰り返し(&amp;R)</translation>
+    </message>
+    <message>
+        <source>+ Add reminder</source>
+        <translation>+ リマインダーを追加</translation>
+    </message>
+    <message>
+        <source>Re&amp;minders</source>
+        <translation>リマインダー(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Address, room, or video link</source>
+        <translation>住所、会議室、またはビデオリンク</translation>
+    </message>
+    <message>
+        <source>&amp;Location</source>
+        <translation>場所(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Notes, agenda, links…</source>
+        <translation>メモ、議題、リンク…</translation>
+    </message>
+    <message>
+        <source>&amp;Notes</source>
+        <translation>メモ(&amp;N)</translation>
+    </message>
+    <message>
+        <source>+ Add attendee</source>
+        <translation>+ 参加者を追加</translation>
+    </message>
+    <message>
+        <source>Attendees</source>
+        <translation>参加者</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>変更を保存</translation>
+    </message>
+    <message>
+        <source>Create event</source>
+        <translation>予定を作成</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Inheriting calendar color (%1). Click to override.</source>
+        <translation>カレンダーの色 (%1)。クリックして変更します。</translation>
+    </message>
+    <message>
+        <source>Custom color (%1). Click to change.</source>
+        <translation>独自の色 (%1)。クリックして変更します。</translation>
+    </message>
+    <message>
+        <source>Event color</source>
+        <translation>予定の色</translation>
+    </message>
+    <message>
+        <source>Does not repeat</source>
+        <translation>繰り返さない</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>name@example.com</source>
+        <translation>name@example.com</translation>
+    </message>
+    <message>
+        <source>No templates</source>
+        <translation>テンプレートがありません</translation>
+    </message>
+    <message>
+        <source>You haven&apos;t created any event templates yet. Open Tools → Manage Templates to create one.</source>
+        <translation>予定のテンプレートはまだありません。ツール → テンプレートの管理 で作成できます。</translation>
+    </message>
+    <message>
+        <source>Title required</source>
+        <translation>タイトルが必要です</translation>
+    </message>
+    <message>
+        <source>Please enter a title for the event.</source>
+        <translation>予定のタイトルを入力してください。</translation>
+    </message>
+    <message>
+        <source>No calendars</source>
+        <translation>カレンダーがありません</translation>
+    </message>
+    <message>
+        <source>Create a calendar first.</source>
+        <translation>先にカレンダーを作成してください。</translation>
+    </message>
+    <message>
+        <source>End before start</source>
+        <translation>終了が開始より前です</translation>
+    </message>
+    <message>
+        <source>The end time is earlier than the start time.</source>
+        <translation>終了時刻が開始時刻より前です。</translation>
+    </message>
+    <message>
+        <source>Edited &quot;%1&quot;</source>
+        <translation>「%1」を編集</translation>
+    </message>
+    <message>
+        <source>Created &quot;%1&quot;</source>
+        <translation>「%1」を作成</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>データベースエラー</translation>
+    </message>
+    <message>
+        <source>Could not save the event.</source>
+        <translation>予定を保存できませんでした。</translation>
+    </message>
+</context>
+<context>
     <name>EventTimeChange</name>
     <message>
         <source>Moved &quot;%1&quot;</source>
@@ -1977,6 +2160,74 @@ The calendar still exists on the server. It has been disabled and will not sync.
     <message>
         <source>Delete</source>
         <translation>削除</translation>
+    </message>
+    <message>
+        <source>5 minutes before</source>
+        <translation>5分前</translation>
+    </message>
+    <message>
+        <source>10 minutes before</source>
+        <translation>10分前</translation>
+    </message>
+    <message>
+        <source>15 minutes before</source>
+        <translation>15分前</translation>
+    </message>
+    <message>
+        <source>30 minutes before</source>
+        <translation>30分前</translation>
+    </message>
+    <message>
+        <source>1 hour before</source>
+        <translation>1時間前</translation>
+    </message>
+    <message>
+        <source>2 hours before</source>
+        <translation>2時間前</translation>
+    </message>
+    <message>
+        <source>1 day before</source>
+        <translation>1日前</translation>
+    </message>
+    <message>
+        <source>2 days before</source>
+        <translation>2日前</translation>
+    </message>
+    <message>
+        <source>1 week before</source>
+        <translation>1週間前</translation>
+    </message>
+    <message>
+        <source>%1 minutes before</source>
+        <translation>%1分前</translation>
+    </message>
+    <message>
+        <source>%1 hours before</source>
+        <translation>%1時間前</translation>
+    </message>
+    <message>
+        <source>%1 days before</source>
+        <translation>%1日前</translation>
+    </message>
+    <message>
+        <source>Going</source>
+        <translation>参加</translation>
+    </message>
+    <message>
+        <source>Declined</source>
+        <translation>欠席</translation>
+    </message>
+    <message>
+        <source>Maybe</source>
+        <translation>未定</translation>
+    </message>
+    <message>
+        <source>Delegated</source>
+        <translation>委任</translation>
+    </message>
+    <message>
+        <source>No response</source>
+        <translation>未回答</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,762 @@
+#include "editors/eventformdialog.h"
+
+#include "app/calendarlabel.h"
+#include "app/defaultcalendar.h"
+#include "editors/recurrenceeditdialog.h"
+#include "model/displaytext.h"
+#include "model/eventdays.h"
+#include "model/recurrencetext.h"
+#include "model/ruleuntil.h"
+#include "storage/account.h"
+#include "storage/accountrepository.h"
+#include "storage/calendar.h"
+#include "storage/calendarrepository.h"
+#include "storage/eventtemplate.h"
+#include "storage/preferencesrepository.h"
+#include "storage/templaterepository.h"
+#include "theme/theme.h"
+#include "views/datetimepicker.h"
+#include "views/eventdetailspopover.h"
+#include "views/formsport.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QCursor>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimeZone>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+struct ReminderPreset
+{
+    int minutes;
+    const char *label;
+};
+
+const ReminderPreset kReminderPresets[] = {
+    {0, QT_TRANSLATE_NOOP("QObject", "At time of event")},
+    {5, QT_TRANSLATE_NOOP("QObject", "5 minutes before")},
+    {10, QT_TRANSLATE_NOOP("QObject", "10 minutes before")},
+    {15, QT_TRANSLATE_NOOP("QObject", "15 minutes before")},
+    {30, QT_TRANSLATE_NOOP("QObject", "30 minutes before")},
+    {60, QT_TRANSLATE_NOOP("QObject", "1 hour before")},
+    {120, QT_TRANSLATE_NOOP("QObject", "2 hours before")},
+    {1440, QT_TRANSLATE_NOOP("QObject", "1 day before")},
+    {2880, QT_TRANSLATE_NOOP("QObject", "2 days before")},
+    {10080, QT_TRANSLATE_NOOP("QObject", "1 week before")},
+};
+
+const QString kFallbackColor = QStringLiteral("#4285F4");
+
+// The colour as a style sheet may take it: the name of a colour QColor reads, else the fallback.
+QString safeColorName(const QString &text)
+{
+    const QColor color = QColor::fromString(text);
+    return color.isValid() ? color.name() : kFallbackColor;
+}
+
+QToolButton *makeRemoveButton(QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setText(QStringLiteral("\u00D7"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAutoRaise(true);
+    button->setFixedSize(24, 24);
+    QFont font = button->font();
+    font.setPointSizeF(font.pointSizeF() + 4);
+    button->setFont(font);
+    return button;
+}
+
+// Takes every row widget but `keep` out of `layout` and deletes it through the event loop.
+void dropRows(QVBoxLayout *layout, QWidget *keep)
+{
+    for (int i = layout->count() - 1; i >= 0; --i) {
+        QWidget *row = layout->itemAt(i)->widget();
+        if (!row || row == keep)
+            continue;
+        layout->removeWidget(row);
+        row->hide();
+        row->deleteLater();
+    }
+}
+
+QString addLinkStyle()
+{
+    return QStringLiteral("QPushButton { color: %1; text-align: left; padding: 4px 0; }").arg(Theme::accent().name());
+}
+
+} // namespace
+
+QString reminderPresetLabel(int minutesBefore)
+{
+    if (minutesBefore < 60)
+        return QObject::tr("%1 minutes before").arg(minutesBefore);
+    if (minutesBefore < 120)
+        return QObject::tr("1 hour before");
+    if (minutesBefore < 1440)
+        return QObject::tr("%1 hours before").arg(minutesBefore / 60);
+    if (minutesBefore < 2880)
+        return QObject::tr("1 day before");
+    return QObject::tr("%1 days before").arg(minutesBefore / 1440);
+}
+
+QString rsvpStatusLabel(const QString &status)
+{
+    if (status == QLatin1String("accepted"))
+        return QObject::tr("Going");
+    if (status == QLatin1String("declined"))
+        return QObject::tr("Declined");
+    if (status == QLatin1String("tentative"))
+        return QObject::tr("Maybe");
+    if (status == QLatin1String("delegated"))
+        return QObject::tr("Delegated");
+    return QObject::tr("No response");
+}
+
+QDateTime EventFormDialog::defaultStart(const QDateTime &now)
+{
+    const QDateTime minute(now.date(), QTime(now.time().hour(), now.time().minute()), now.timeSpec());
+    const int past = minute.time().minute() % 30;
+    return past == 0 ? minute : minute.addSecs(qint64(30 - past) * 60);
+}
+
+EventFormDialog::EventFormDialog(const EventFormParts &parts, const std::optional<Event> &event, QWidget *parent)
+    : QDialog(parent)
+    , parts(parts)
+    , editedEvent(event)
+{
+    closeEventPopover();
+    setWindowTitle(isEditMode() ? tr("Edit Event") : tr("New Event"));
+    setModal(true);
+    buildUi();
+    populateCalendars();
+    if (editedEvent)
+        loadEvent(*editedEvent);
+
+    // The height the whole form asks for, within the screen; the fields scroll beyond that.
+    auto *scroll = findChild<QScrollArea *>(QStringLiteral("formScroll"));
+    int height = sizeHint().height();
+    if (scroll && scroll->widget())
+        height += scroll->widget()->sizeHint().height() - scroll->sizeHint().height() + 2;
+    if (const QScreen *screen = this->screen())
+        height = std::min(height, screen->availableGeometry().height() * 9 / 10);
+    resize(560, height);
+}
+
+EventFormDialog::~EventFormDialog() = default;
+
+QDateTime EventFormDialog::currentTime() const
+{
+    return parts.now ? parts.now() : QDateTime::currentDateTime();
+}
+
+bool EventFormDialog::isOccurrenceRow() const
+{
+    return editedEvent && !editedEvent->masterEventUid.isEmpty() && !editedEvent->recurrenceId.isEmpty();
+}
+
+void EventFormDialog::message(QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    if (parts.showMessage) {
+        parts.showMessage(this, icon, title, text);
+        return;
+    }
+    QMessageBox box(icon, title, text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void EventFormDialog::buildUi()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    auto *heading = new QLabel(isEditMode() ? tr("Edit event") : tr("New event"), this);
+    QFont headingFont = heading->font();
+    headingFont.setWeight(QFont::Bold);
+    headingFont.setPointSize(Theme::fontXl());
+    heading->setFont(headingFont);
+    header->addWidget(heading);
+    header->addStretch();
+    if (!isEditMode()) {
+        auto *templateButton = new QPushButton(tr("From template…"), this);
+        templateButton->setObjectName(QStringLiteral("templateButton"));
+        templateButton->setFlat(true);
+        templateButton->setAutoDefault(false);
+        templateButton->setCursor(Qt::PointingHandCursor);
+        templateButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(Theme::accent().name()));
+        connect(templateButton, &QPushButton::clicked, this, &EventFormDialog::showTemplateMenu);
+        header->addWidget(templateButton);
+    }
+    layout->addLayout(header);
+
+    auto *subtitle = new QLabel(isEditMode() ? tr("Update the details below and save to apply.")
+                                             : tr("Fill in the basics. Start time and calendar are required."),
+                                this);
+    subtitle->setWordWrap(true);
+    subtitle->setProperty("muted", true);
+    layout->addWidget(subtitle);
+    layout->addSpacing(8);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *fields = new QWidget(scroll);
+    fields->setAutoFillBackground(false);
+    auto *form = new QFormLayout(fields);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setHorizontalSpacing(12);
+    form->setVerticalSpacing(12);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+
+    titleEdit = new QLineEdit(fields);
+    titleEdit->setObjectName(QStringLiteral("titleEdit"));
+    titleEdit->setPlaceholderText(tr("Lunch with Maren, sprint planning…"));
+    form->addRow(tr("&Title"), titleEdit);
+
+    calendarCombo = new QComboBox(fields);
+    calendarCombo->setObjectName(QStringLiteral("calendarCombo"));
+    form->addRow(tr("&Calendar"), calendarCombo);
+
+    auto *colorRow = new QHBoxLayout;
+    colorRow->setSpacing(8);
+    colorButton = new QToolButton(fields);
+    colorButton->setObjectName(QStringLiteral("colorButton"));
+    colorButton->setFixedSize(28, 28);
+    colorButton->setCursor(Qt::PointingHandCursor);
+    connect(colorButton, &QToolButton::clicked, this, &EventFormDialog::pickColor);
+    colorRow->addWidget(colorButton);
+    useCalendarColorButton = new QPushButton(tr("Use calendar color"), fields);
+    useCalendarColorButton->setObjectName(QStringLiteral("useCalendarColorButton"));
+    useCalendarColorButton->setFlat(true);
+    useCalendarColorButton->setAutoDefault(false);
+    useCalendarColorButton->setCursor(Qt::PointingHandCursor);
+    useCalendarColorButton->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::accent().name()));
+    connect(useCalendarColorButton, &QPushButton::clicked, this, &EventFormDialog::useCalendarColor);
+    colorRow->addWidget(useCalendarColorButton);
+    colorRow->addStretch();
+    form->addRow(tr("Color"), colorRow);
+
+    const QDateTime start = defaultStart(currentTime());
+    startPicker = new DateTimePicker(parts.firstDayOfWeek, fields);
+    startPicker->setObjectName(QStringLiteral("startPicker"));
+    startPicker->setDateTime(start);
+    form->addRow(tr("&Starts"), startPicker);
+    endPicker = new DateTimePicker(parts.firstDayOfWeek, fields);
+    endPicker->setObjectName(QStringLiteral("endPicker"));
+    endPicker->setDateTime(start.addSecs(3600));
+    endPicker->setReference(startPicker);
+    form->addRow(tr("&Ends"), endPicker);
+
+    allDayCheck = new QCheckBox(tr("All day"), fields);
+    allDayCheck->setObjectName(QStringLiteral("allDayCheck"));
+    connect(allDayCheck, &QCheckBox::toggled, this, [this](bool allDay) {
+        startPicker->setAllDay(allDay);
+        endPicker->setAllDay(allDay);
+    });
+    form->addRow(QString(), allDayCheck);
+
+    repeatButton = new QPushButton(fields);
+    repeatButton->setObjectName(QStringLiteral("repeatButton"));
+    repeatButton->setAutoDefault(false);
+    repeatButton->setCursor(Qt::PointingHandCursor);
+    connect(repeatButton, &QPushButton::clicked, this, &EventFormDialog::editRecurrence);
+    form->addRow(tr("&Repeats"), repeatButton);
+    refreshRepeatButton();
+
+    remindersBox = new QWidget(fields);
+    remindersLayout = new QVBoxLayout(remindersBox);
+    remindersLayout->setContentsMargins(0, 0, 0, 0);
+    remindersLayout->setSpacing(8);
+    addReminderButton = new QPushButton(tr("+ Add reminder"), remindersBox);
+    addReminderButton->setObjectName(QStringLiteral("addReminderButton"));
+    addReminderButton->setFlat(true);
+    addReminderButton->setAutoDefault(false);
+    addReminderButton->setCursor(Qt::PointingHandCursor);
+    addReminderButton->setStyleSheet(addLinkStyle());
+    connect(addReminderButton, &QPushButton::clicked, this, [this] { addReminderRow(15); });
+    remindersLayout->addWidget(addReminderButton);
+    form->addRow(tr("Re&minders"), remindersBox);
+
+    locationEdit = new QLineEdit(fields);
+    locationEdit->setObjectName(QStringLiteral("locationEdit"));
+    locationEdit->setPlaceholderText(tr("Address, room, or video link"));
+    form->addRow(tr("&Location"), locationEdit);
+
+    notesEdit = new QPlainTextEdit(fields);
+    notesEdit->setObjectName(QStringLiteral("notesEdit"));
+    notesEdit->setPlaceholderText(tr("Notes, agenda, links…"));
+    notesEdit->setMinimumHeight(110);
+    notesEdit->setMaximumHeight(160);
+    form->addRow(tr("&Notes"), notesEdit);
+
+    attendeesBox = new QWidget(fields);
+    attendeesLayout = new QVBoxLayout(attendeesBox);
+    attendeesLayout->setContentsMargins(0, 0, 0, 0);
+    attendeesLayout->setSpacing(4);
+    addAttendeeButton = new QPushButton(tr("+ Add attendee"), attendeesBox);
+    addAttendeeButton->setObjectName(QStringLiteral("addAttendeeButton"));
+    addAttendeeButton->setFlat(true);
+    addAttendeeButton->setAutoDefault(false);
+    addAttendeeButton->setCursor(Qt::PointingHandCursor);
+    addAttendeeButton->setStyleSheet(addLinkStyle());
+    connect(addAttendeeButton, &QPushButton::clicked, this, &EventFormDialog::addAttendee);
+    attendeesLayout->addWidget(addAttendeeButton);
+    form->addRow(tr("Attendees"), attendeesBox);
+
+    scroll->setWidget(fields);
+    layout->addWidget(scroll, 1);
+
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::border().name()));
+    layout->addWidget(line);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(isEditMode() ? tr("Save changes") : tr("Create event"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &EventFormDialog::save);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    refreshColorButton();
+    titleEdit->setFocus();
+}
+
+void EventFormDialog::populateCalendars()
+{
+    QHash<QString, QString> accountNames;
+    if (parts.accounts) {
+        for (const Account &account : parts.accounts->getAll())
+            accountNames.insert(account.id, account.name);
+    }
+    struct Item
+    {
+        QString label;
+        Calendar calendar;
+    };
+    QList<Item> items;
+    if (parts.calendars) {
+        for (const Calendar &calendar : parts.calendars->getAll()) {
+            if (calendar.isVisible && !calendar.isReadOnly)
+                items.append({calendarDisplayLabel(accountNames, calendar), calendar});
+        }
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item &a, const Item &b) { return QString::localeAwareCompare(a.label, b.label) < 0; });
+    for (const Item &item : std::as_const(items))
+        calendarCombo->addItem(Theme::colorDotIcon(item.calendar.color), displayLine(item.label), item.calendar.id);
+
+    const QString preferred = parts.preferences ? defaultCalendarId(parts.preferences, false) : QString();
+    int selected = preferred.isEmpty() ? -1 : calendarCombo->findData(preferred);
+    if (selected < 0) {
+        const auto flagged = std::find_if(items.cbegin(), items.cend(), [](const Item &item) { return item.calendar.isDefault; });
+        selected = flagged == items.cend() ? 0 : calendarCombo->findData(flagged->calendar.id);
+    }
+    if (calendarCombo->count() > 0)
+        calendarCombo->setCurrentIndex(selected);
+    connect(calendarCombo, &QComboBox::currentIndexChanged, this, &EventFormDialog::refreshColorButton);
+    refreshColorButton();
+}
+
+QString EventFormDialog::selectedCalendarColor() const
+{
+    if (calendarCombo->currentIndex() < 0 || !parts.calendars)
+        return kFallbackColor;
+    const std::optional<Calendar> calendar = parts.calendars->getById(calendarCombo->currentData().toString());
+    if (!calendar || calendar->color.isEmpty())
+        return kFallbackColor;
+    return calendar->color;
+}
+
+void EventFormDialog::refreshColorButton()
+{
+    const bool inheriting = customColor.isEmpty();
+    const QString shown = safeColorName(inheriting ? selectedCalendarColor() : customColor);
+    colorButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 14px; }")
+                                   .arg(shown, Theme::border().name()));
+    colorButton->setToolTip(inheriting ? tr("Inheriting calendar color (%1). Click to override.").arg(shown)
+                                       : tr("Custom color (%1). Click to change.").arg(shown));
+    useCalendarColorButton->setVisible(!inheriting);
+}
+
+void EventFormDialog::pickColor()
+{
+    QColor initial;
+    if (!customColor.isEmpty())
+        initial = QColor::fromString(customColor);
+    else if (calendarCombo->currentIndex() >= 0)
+        initial = QColor::fromString(selectedCalendarColor());
+    if (!initial.isValid())
+        initial = Theme::accent();
+    const QColor chosen = parts.chooseColor ? parts.chooseColor(initial, this, tr("Event color"))
+                                            : QColorDialog::getColor(initial, this, tr("Event color"));
+    if (!chosen.isValid())
+        return;
+    customColor = chosen.name();
+    colorTouched = true;
+    refreshColorButton();
+}
+
+void EventFormDialog::useCalendarColor()
+{
+    customColor.clear();
+    colorTouched = true;
+    refreshColorButton();
+}
+
+void EventFormDialog::editRecurrence()
+{
+    RecurrenceEditDialog editor(recurrenceRule, startPicker->date(), parts.firstDayOfWeek, this);
+    if (editor.exec() != QDialog::Accepted)
+        return;
+    recurrenceRule = editor.rrule();
+    refreshRepeatButton();
+}
+
+void EventFormDialog::refreshRepeatButton()
+{
+    repeatButton->setText(recurrenceRule.isEmpty() ? tr("Does not repeat")
+                                                   : displayLine(describeRecurrence(recurrenceRule)));
+}
+
+void EventFormDialog::addReminderRow(int minutesBefore)
+{
+    auto *row = new QWidget(remindersBox);
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(8);
+    auto *combo = new QComboBox(row);
+    combo->setObjectName(QStringLiteral("reminderCombo"));
+    for (const ReminderPreset &preset : kReminderPresets)
+        combo->addItem(QObject::tr(preset.label), preset.minutes);
+    if (combo->findData(minutesBefore) < 0)
+        combo->addItem(reminderPresetLabel(minutesBefore), minutesBefore);
+    combo->setCurrentIndex(combo->findData(minutesBefore));
+    rowLayout->addWidget(combo, 1);
+    QToolButton *remove = makeRemoveButton(row);
+    connect(remove, &QToolButton::clicked, this, [this, row] {
+        remindersLayout->removeWidget(row);
+        row->hide();
+        row->deleteLater();
+    });
+    rowLayout->addWidget(remove);
+    remindersLayout->insertWidget(remindersLayout->indexOf(addReminderButton), row);
+}
+
+void EventFormDialog::clearReminderRows()
+{
+    dropRows(remindersLayout, addReminderButton);
+}
+
+QList<int> EventFormDialog::reminderMinutes() const
+{
+    QList<int> minutes;
+    for (int i = 0; i < remindersLayout->count(); ++i) {
+        QWidget *row = remindersLayout->itemAt(i)->widget();
+        if (!row || row == addReminderButton)
+            continue;
+        if (const auto *combo = row->findChild<QComboBox *>())
+            minutes.append(combo->currentData().toInt());
+    }
+    return minutes;
+}
+
+void EventFormDialog::addAttendee()
+{
+    Attendee attendee;
+    attendee.role = QStringLiteral("required");
+    attendee.status = QStringLiteral("needs-action");
+    attendee.rsvp = true;
+    attendees.append(attendee);
+    rebuildAttendeeRows();
+}
+
+void EventFormDialog::rebuildAttendeeRows()
+{
+    dropRows(attendeesLayout, addAttendeeButton);
+    const QString mutedStyle = QStringLiteral("color: %1;").arg(Theme::textMuted().name());
+    for (qsizetype i = 0; i < attendees.size(); ++i) {
+        const Attendee &attendee = attendees.at(i);
+        auto *row = new QWidget(attendeesBox);
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(8);
+
+        auto *name = new QLineEdit(attendee.name, row);
+        name->setObjectName(QStringLiteral("attendeeName"));
+        name->setPlaceholderText(tr("Name"));
+        name->setFixedWidth(160);
+        connect(name, &QLineEdit::textEdited, this, [this, i](const QString &text) {
+            if (i < attendees.size())
+                attendees[i].name = text;
+        });
+        rowLayout->addWidget(name);
+
+        auto *email = new QLineEdit(attendee.email, row);
+        email->setObjectName(QStringLiteral("attendeeEmail"));
+        email->setPlaceholderText(tr("name@example.com"));
+        connect(email, &QLineEdit::textEdited, this, [this, i](const QString &text) {
+            if (i < attendees.size())
+                attendees[i].email = text.trimmed();
+        });
+        rowLayout->addWidget(email, 1);
+
+        auto *answer = new QLabel(rsvpStatusLabel(attendee.status), row);
+        answer->setObjectName(QStringLiteral("attendeeStatus"));
+        answer->setTextFormat(Qt::PlainText);
+        answer->setStyleSheet(mutedStyle);
+        rowLayout->addWidget(answer);
+
+        QToolButton *remove = makeRemoveButton(row);
+        connect(remove, &QToolButton::clicked, this, [this, i] {
+            if (i < attendees.size())
+                attendees.removeAt(i);
+            rebuildAttendeeRows();
+        });
+        rowLayout->addWidget(remove);
+        attendeesLayout->insertWidget(attendeesLayout->indexOf(addAttendeeButton), row);
+    }
+    attendeesBox->show();
+}
+
+void EventFormDialog::showTemplateMenu()
+{
+    if (!parts.templates)
+        return;
+    const QList<EventTemplate> templates = parts.templates->getAll();
+    if (templates.isEmpty()) {
+        message(QMessageBox::Information, tr("No templates"),
+                tr("You haven't created any event templates yet. Open Tools → Manage Templates to create one."));
+        return;
+    }
+    QMenu menu(this);
+    for (const EventTemplate &eventTemplate : templates) {
+        QAction *action = menu.addAction(displayLine(eventTemplate.name).replace(u'&', QStringLiteral("&&")));
+        if (!eventTemplate.color.isEmpty())
+            action->setIcon(Theme::colorDotIcon(eventTemplate.color));
+        action->setData(eventTemplate.id);
+    }
+    const auto *button = qobject_cast<QPushButton *>(sender());
+    const QPoint at = button ? button->mapToGlobal(button->rect().bottomLeft()) : QCursor::pos();
+    const QAction *chosen = execMenu(&menu, at);
+    if (!chosen)
+        return;
+    if (const std::optional<EventTemplate> current = parts.templates->getById(chosen->data().toString()))
+        applyTemplate(*current);
+}
+
+void EventFormDialog::applyTemplate(const EventTemplate &eventTemplate)
+{
+    if (!eventTemplate.title.isEmpty())
+        titleEdit->setText(eventTemplate.title);
+    if (!eventTemplate.location.isEmpty())
+        locationEdit->setText(eventTemplate.location);
+    if (!eventTemplate.description.isEmpty())
+        notesEdit->setPlainText(eventTemplate.description);
+    if (!eventTemplate.color.isEmpty()) {
+        customColor = eventTemplate.color;
+        colorTouched = true;
+        refreshColorButton();
+    }
+    if (!eventTemplate.calendarId.isEmpty()) {
+        const int index = calendarCombo->findData(eventTemplate.calendarId);
+        if (index >= 0 && calendarCombo->isEnabled())
+            calendarCombo->setCurrentIndex(index);
+    }
+    if (eventTemplate.isAllDay != allDayCheck->isChecked())
+        allDayCheck->setChecked(eventTemplate.isAllDay);
+    if (eventTemplate.durationMinutes > 0 && !eventTemplate.isAllDay)
+        endPicker->setDateTime(startPicker->dateTime().addSecs(qint64(eventTemplate.durationMinutes) * 60));
+    if (!eventTemplate.recurrenceRule.isEmpty()) {
+        recurrenceRule = eventTemplate.recurrenceRule;
+        refreshRepeatButton();
+    }
+    clearReminderRows();
+    for (int minutes : eventTemplate.reminders)
+        addReminderRow(minutes);
+}
+
+void EventFormDialog::setTimes(const QDateTime &start, const std::optional<QDateTime> &end)
+{
+    // Set without change notices: the end lets go of the start meanwhile, then takes its new
+    // lower bound from it (never before the start).
+    endPicker->setReference(nullptr);
+    startPicker->setDateTime(start);
+    if (end)
+        endPicker->setDateTime(*end);
+    endPicker->setReference(startPicker);
+}
+
+void EventFormDialog::setStart(const QDateTime &start, int durationMinutes)
+{
+    if (!start.isValid())
+        return;
+    const QDateTime local = start.toLocalTime();
+    setTimes(local, local.addSecs(qint64(durationMinutes) * 60));
+}
+
+void EventFormDialog::loadEvent(const Event &event)
+{
+    titleEdit->setText(event.title);
+
+    const int index = calendarCombo->findData(event.calendarId);
+    if (index >= 0) {
+        calendarCombo->setCurrentIndex(index);
+    } else if (isOccurrenceRow() && parts.calendars) {
+        // A changed occurrence stays in its series' calendar, offered or not.
+        if (const std::optional<Calendar> own = parts.calendars->getById(event.calendarId)) {
+            QHash<QString, QString> accountNames;
+            if (parts.accounts) {
+                if (const std::optional<Account> account = parts.accounts->getById(own->accountId))
+                    accountNames.insert(account->id, account->name);
+            }
+            calendarCombo->addItem(Theme::colorDotIcon(own->color), displayLine(calendarDisplayLabel(accountNames, *own)),
+                                   own->id);
+            calendarCombo->setCurrentIndex(calendarCombo->count() - 1);
+        }
+    }
+    if (isOccurrenceRow())
+        calendarCombo->setEnabled(false);
+
+    customColor = event.color;
+    refreshColorButton();
+
+    allDayCheck->setChecked(event.isAllDay);
+    if (event.isAllDay) {
+        // The stored dates as every view reads them, whatever the zone they were stored in.
+        const EventDays days = eventDays(event);
+        const std::optional<QDateTime> end = event.endTime ? std::optional<QDateTime>(QDateTime(days.last, QTime(0, 0)))
+                                                           : std::nullopt;
+        setTimes(QDateTime(days.first, QTime(0, 0)), end);
+    } else {
+        // Without an end the default end stays, unless the start is later: then the end is the
+        // start (the end never comes before it).
+        const QDateTime start = event.startTime.toLocalTime();
+        QDateTime end = event.endTime && event.endTime->isValid() ? event.endTime->toLocalTime()
+                                                                   : defaultStart(currentTime()).addSecs(3600);
+        setTimes(start, std::max(start, end));
+    }
+
+    recurrenceRule = event.recurrenceRule;
+    refreshRepeatButton();
+    for (const Reminder &reminder : event.reminders)
+        addReminderRow(reminder.minutesBefore);
+    locationEdit->setText(event.location);
+    notesEdit->setPlainText(event.description);
+    attendees = event.attendees;
+    rebuildAttendeeRows();
+}
+
+void EventFormDialog::applyForm(Event &event) const
+{
+    if (!isOccurrenceRow())
+        event.calendarId = calendarCombo->currentData().toString();
+    event.title = titleEdit->text().trimmed();
+    event.description = notesEdit->toPlainText();
+    event.location = locationEdit->text().trimmed();
+    if (colorTouched || !isEditMode())
+        event.color = customColor;
+
+    const bool allDay = allDayCheck->isChecked();
+    if (allDay) {
+        // Stored on the picked dates: in the spec an all-day row was stored in (an import's UTC
+        // midnight stays UTC), else local midnight; the end is the day after the last day.
+        const Qt::TimeSpec spec = event.isAllDay && event.startTime.timeSpec() == Qt::UTC ? Qt::UTC : Qt::LocalTime;
+        event.startTime = QDateTime(startPicker->date(), QTime(0, 0), spec);
+        event.endTime = QDateTime(endPicker->date().addDays(1), QTime(0, 0), spec);
+    } else {
+        event.startTime = startPicker->dateTime().toUTC();
+        event.endTime = endPicker->dateTime().toUTC();
+    }
+    event.isAllDay = allDay;
+    event.recurrenceRule = recurrenceRule.isEmpty()
+        ? QString()
+        : ruleWithUntilMatchingStart(recurrenceRule, allDay, QTimeZone::systemTimeZone());
+
+    // A reminder the form keeps keeps its row: its id and whether it was acknowledged.
+    QList<Reminder> earlier = event.reminders;
+    QList<Reminder> reminders;
+    for (int minutes : reminderMinutes()) {
+        const auto kept = std::find_if(earlier.begin(), earlier.end(),
+                                       [minutes](const Reminder &reminder) { return reminder.minutesBefore == minutes; });
+        if (kept != earlier.end()) {
+            reminders.append(*kept);
+            earlier.erase(kept);
+            continue;
+        }
+        Reminder reminder;
+        reminder.minutesBefore = minutes;
+        reminders.append(reminder);
+    }
+    event.reminders = reminders;
+
+    event.attendees.clear();
+    for (const Attendee &attendee : attendees) {
+        if (!attendee.email.trimmed().isEmpty())
+            event.attendees.append(attendee);
+    }
+    if (event.timezone.isEmpty())
+        event.timezone = QStringLiteral("UTC");
+}
+
+void EventFormDialog::save()
+{
+    const QString title = titleEdit->text().trimmed();
+    if (title.isEmpty()) {
+        message(QMessageBox::Warning, tr("Title required"), tr("Please enter a title for the event."));
+        titleEdit->setFocus();
+        return;
+    }
+    if (calendarCombo->count() == 0) {
+        message(QMessageBox::Warning, tr("No calendars"), tr("Create a calendar first."));
+        return;
+    }
+    if (endPicker->dateTime() < startPicker->dateTime()) {
+        message(QMessageBox::Warning, tr("End before start"), tr("The end time is earlier than the start time."));
+        endPicker->setFocus();
+        return;
+    }
+
+    QString written;
+    if (editedEvent && !editedEvent->id.isEmpty()) {
+        if (parts.saveEvent)
+            written = parts.saveEvent(editedEvent->id, [this](Event &event) { applyForm(event); },
+                                      tr("Edited \"%1\"").arg(displayLine(title)));
+    } else {
+        Event draft = editedEvent.value_or(Event());
+        applyForm(draft);
+        if (parts.addEvent)
+            written = parts.addEvent(draft, tr("Created \"%1\"").arg(displayLine(title)));
+    }
+    if (written.isEmpty()) {
+        message(QMessageBox::Critical, tr("Database Error"), tr("Could not save the event."));
+        return;
+    }
+    const QString calendarId = calendarCombo->currentData().toString();
+    if (!calendarId.isEmpty() && parts.preferences)
+        parts.preferences->set(lastUsedCalendarKey(false), calendarId);
+    accept();
+}

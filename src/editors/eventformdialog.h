@@ -1,0 +1,130 @@
+#pragma once
+
+#include "model/attendee.h"
+#include "model/event.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QDialog>
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AccountRepository;
+class CalendarRepository;
+class DateTimePicker;
+class PreferencesRepository;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+class TemplateRepository;
+struct EventTemplate;
+
+// What the event form reads, writes through and asks with. The stores are not owned and must
+// outlive the form. The writer entries store what the form hands them and return the id of the
+// row written, empty when nothing was stored (nothing changed then); both add one undo entry.
+struct EventFormParts
+{
+    CalendarRepository *calendars = nullptr;
+    AccountRepository *accounts = nullptr;
+    TemplateRepository *templates = nullptr;
+    PreferencesRepository *preferences = nullptr;
+    // Qt day (1 Monday .. 7 Sunday) the pickers and the recurrence editor start weeks on.
+    int firstDayOfWeek = 1;
+    // Stores a new event made from `draft`.
+    std::function<QString(const Event &draft, const QString &undoSummary)> addEvent;
+    // Writes an edit of a stored event: `edit` is applied to the row as stored at that moment.
+    std::function<QString(const QString &eventId, const std::function<void(Event &)> &edit,
+                          const QString &undoSummary)>
+        saveEvent;
+    // The current local time; empty: the system clock.
+    std::function<QDateTime()> now;
+    // A message box with an OK button, text shown as plain text; empty: a modal QMessageBox.
+    std::function<void(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text)>
+        showMessage;
+    // The colour dialog; an invalid colour means cancelled. Empty: QColorDialog.
+    std::function<QColor(const QColor &initial, QWidget *parent, const QString &title)> chooseColor;
+};
+
+// The modal form that creates an event (no `event`) or edits one (`event` given; an event without
+// id is a draft that its save creates). Nothing is written before OK; OK checks the input and
+// stores the event through the parts' writer as one undo step. GUI thread only.
+class EventFormDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    EventFormDialog(const EventFormParts &parts, const std::optional<Event> &event, QWidget *parent = nullptr);
+    ~EventFormDialog() override;
+
+    // Sets the start and an end `durationMinutes` later; an invalid start changes nothing.
+    void setStart(const QDateTime &start, int durationMinutes);
+
+    // The start a new event gets at `now` (local): seconds dropped, then on to the next full or
+    // half hour unless already on one.
+    static QDateTime defaultStart(const QDateTime &now);
+
+private:
+    void buildUi();
+    void populateCalendars();
+    void refreshColorButton();
+    void pickColor();
+    void useCalendarColor();
+    void editRecurrence();
+    void refreshRepeatButton();
+    void addReminderRow(int minutesBefore);
+    void clearReminderRows();
+    void addAttendee();
+    void rebuildAttendeeRows();
+    void showTemplateMenu();
+    void applyTemplate(const EventTemplate &eventTemplate);
+    void loadEvent(const Event &event);
+    void setTimes(const QDateTime &start, const std::optional<QDateTime> &end);
+    void save();
+
+    bool isEditMode() const { return editedEvent.has_value(); }
+    bool isOccurrenceRow() const;
+    QDateTime currentTime() const;
+    QString selectedCalendarColor() const;
+    QList<int> reminderMinutes() const;
+    void message(QMessageBox::Icon icon, const QString &title, const QString &text);
+    // Copies what the form shows into `event` (a new draft or the row as stored at save time).
+    void applyForm(Event &event) const;
+
+    EventFormParts parts;
+    std::optional<Event> editedEvent;
+    QLineEdit *titleEdit = nullptr;
+    QComboBox *calendarCombo = nullptr;
+    DateTimePicker *startPicker = nullptr;
+    DateTimePicker *endPicker = nullptr;
+    QCheckBox *allDayCheck = nullptr;
+    QToolButton *colorButton = nullptr;
+    QPushButton *useCalendarColorButton = nullptr;
+    QString customColor;
+    bool colorTouched = false;
+    QPushButton *repeatButton = nullptr;
+    QString recurrenceRule;
+    QWidget *remindersBox = nullptr;
+    QVBoxLayout *remindersLayout = nullptr;
+    QPushButton *addReminderButton = nullptr;
+    QWidget *attendeesBox = nullptr;
+    QVBoxLayout *attendeesLayout = nullptr;
+    QPushButton *addAttendeeButton = nullptr;
+    QList<Attendee> attendees;
+    QLineEdit *locationEdit = nullptr;
+    QPlainTextEdit *notesEdit = nullptr;
+};
+
+// The label of a reminder offset that is not one of the form's presets: "%1 minutes before",
+// "1 hour before", "%1 hours before", "1 day before" or "%1 days before" (whole hours and days,
+// rounded down).
+QString reminderPresetLabel(int minutesBefore);
+// An attendee's answer in words ("Going", "Declined", "Maybe", "Delegated", else "No response").
+QString rsvpStatusLabel(const QString &status);
