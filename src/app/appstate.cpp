@@ -2,6 +2,9 @@
 
 #include "app/applogging.h"
 #include "app/paths.h"
+#include "app/serviceuserguard.h"
+#include "account/apiclient.h"
+#include "account/client.h"
 #include "app/occurrencesource.h"
 #include "app/synccoordinator.h"
 #include "app/undostack.h"
@@ -217,9 +220,20 @@ bool AppState::initialize()
     // before its initialize().
     m_clientConfig = clientConfigFromEnvironment();
     m_syncApiBaseUrl = syncApiBaseUrlFromEnvironment();
+    accountClient = new VelAccount::Client(m_clientConfig, this);
+    accountClient->syncApi()->setBaseUrl(m_syncApiBaseUrl);
+    serviceUser = new ServiceUserGuard({preferences, calendars, accountClient->authClient()}, this);
+    connect(serviceUser, &ServiceUserGuard::userConfirmed, this, &AppState::onServiceUserConfirmed);
+    // Until the signed-in user is known, each full sync asks again who it is.
+    connect(sync, &SyncCoordinator::syncNowRequested, this, [this] {
+        if (accountClient->isAuthenticated() && !serviceUser->isUserConfirmed())
+            serviceUser->check();
+    });
+    connect(accountClient, &VelAccount::Client::authStateChanged, this,
+            [this](VelAccount::AuthState state) { onAuthStateChanged(int(state)); });
+    accountClient->initialize();
 
-    // Without the account-service client nobody is signed in.
-    const bool isAuthenticated = false;
+    const bool isAuthenticated = accountClient->isAuthenticated();
     qCInfo(lcApp).noquote() << QStringLiteral("[AppState] post-initialize isAuthenticated=%1")
                              .arg(isAuthenticated ? QStringLiteral("true") : QStringLiteral("false"));
     if (!isAuthenticated)
@@ -238,9 +252,13 @@ bool AppState::initialize()
 void AppState::onAuthStateChanged(int state)
 {
     qCInfo(lcApp).noquote() << "[AppState] authStateChanged →" << state;
-    if (state == 3)
+    if (state == 3) {
         onAuthenticated();
+        return;
+    }
     // Any other state stops the settings-bucket auto-sync once that service exists.
+    if (serviceUser)
+        serviceUser->reset();
 }
 
 void AppState::onAuthenticated()
@@ -249,6 +267,13 @@ void AppState::onAuthenticated()
     // With the cloud-sync services in place this starts the settings-bucket auto-sync and one
     // settings sync, pulls the service's calendar list, and only after that pull seeds and
     // reconciles duplicate calendars before asking for a full sync.
+    // Nothing syncs until the signed-in user is known to own this device's service data.
+    if (serviceUser)
+        serviceUser->check();
+}
+
+void AppState::onServiceUserConfirmed()
+{
     ensureLocalAccountAndCalendar();
     sync->requestSync();
 }

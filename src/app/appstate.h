@@ -32,6 +32,7 @@ class SyncCoordinator;
 namespace Weather {
 class Service;
 }
+class ServiceUserGuard;
 namespace VelAccount {
 class Client;
 }
@@ -139,6 +140,8 @@ public:
     // Created by their own subsystems once they exist; null until then.
     Weather::Service *weather = nullptr;
     VelAccount::Client *accountClient = nullptr;
+    // Whose service data this device holds; created with the account-service client.
+    ServiceUserGuard *serviceUser = nullptr;
     Sync::ConflictResolutionService *conflicts = nullptr;
     Velmora::ConfigSyncService *configSync = nullptr;
     Invitations::Service *invitations = nullptr;
@@ -178,6 +181,7 @@ signals:
 private:
     void onPreferenceChanged(const QString &key);
     void onAuthStateChanged(int state);
+    void onServiceUserConfirmed();
     void mirrorSync();
     void excludeSampleDataFromSync();
     void migrateVelSyncEnabledDefault();
