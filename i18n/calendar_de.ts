@@ -1822,6 +1822,18 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
             <numerusform>„%1“ und seine %n Kalender entfernen? Termine dieses Kontos werden von diesem Gerät gelöscht. Daten auf dem Server (falls vorhanden) bleiben unverändert.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Velmora…</source>
+        <translation>Velmora…</translation>
+    </message>
+    <message>
+        <source>Velmora account ready</source>
+        <translation>Velmora-Konto bereit</translation>
+    </message>
+    <message>
+        <source>You&apos;re signed in to Velmora. Existing local calendars can be upgraded from each calendar&apos;s row.</source>
+        <translation>Du bist bei Velmora angemeldet. Vorhandene lokale Kalender lassen sich in der Zeile des jeweiligen Kalenders umstellen.</translation>
+    </message>
 </context>
 <context>
     <name>Microsoft::CalendarClient</name>
@@ -2620,6 +2632,64 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     <message>
         <source>Sun</source>
         <translation>So</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceAccountControls</name>
+    <message>
+        <source>Signed in to Velmora</source>
+        <translation>Bei Velmora angemeldet</translation>
+    </message>
+    <message>
+        <source>Velmora sign-in failed: %1</source>
+        <translation>Anmeldung bei Velmora fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>Signed out of Velmora</source>
+        <translation>Von Velmora abgemeldet</translation>
+    </message>
+    <message>
+        <source>Signed in to Velmora as %1</source>
+        <translation>Bei Velmora angemeldet als %1</translation>
+    </message>
+    <message>
+        <source>Manage your account</source>
+        <translation>Dein Konto verwalten</translation>
+    </message>
+    <message>
+        <source>Sign in or sign up</source>
+        <translation>Anmelden oder registrieren</translation>
+    </message>
+    <message>
+        <source>The earlier Velmora calendars could not be removed; nothing was synced.</source>
+        <translation>Die bisherigen Velmora-Kalender konnten nicht entfernt werden; es wurde nichts synchronisiert.</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceUserQuestion</name>
+    <message>
+        <source>another account</source>
+        <translation>ein anderes Konto</translation>
+    </message>
+    <message>
+        <source>You signed in to Velmora as %1, but the Velmora calendars on this computer belong to %2.</source>
+        <translation>Du hast dich bei Velmora als %1 angemeldet, aber die Velmora-Kalender auf diesem Computer gehören zu %2.</translation>
+    </message>
+    <message>
+        <source>Continue as %1 removes the Velmora calendars of %2 and the events of your Personal calendar from this computer, then syncs the calendars of %1. Sign out keeps everything as it is.</source>
+        <translation>„Weiter als %1“ entfernt die Velmora-Kalender von %2 und die Termine deines persönlichen Kalenders von diesem Computer und synchronisiert dann die Kalender von %1. „Abmelden“ lässt alles, wie es ist.</translation>
+    </message>
+    <message>
+        <source>Another Velmora Account</source>
+        <translation>Anderes Velmora-Konto</translation>
+    </message>
+    <message>
+        <source>Continue as %1</source>
+        <translation>Weiter als %1</translation>
+    </message>
+    <message>
+        <source>Sign out</source>
+        <translation>Abmelden</translation>
     </message>
 </context>
 <context>
@@ -3674,6 +3744,14 @@ Wenn Sie so weit sind, öffnen Sie „Kalenderkonten“, um einen CalDAV-Server 
     <message>
         <source>&amp;Weather…</source>
         <translation>&amp;Wetter…</translation>
+    </message>
+    <message>
+        <source>Velmora &amp;Account…</source>
+        <translation>Velmora-&amp;Konto…</translation>
+    </message>
+    <message>
+        <source>Sign &amp;Out</source>
+        <translation>&amp;Abmelden</translation>
     </message>
 </context>
 </TS>

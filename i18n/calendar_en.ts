@@ -1804,6 +1804,18 @@ The calendar still exists on the server. It has been disabled and will not sync.
             <numerusform></numerusform>
         </translation>
     </message>
+    <message>
+        <source>Velmora…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velmora account ready</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You&apos;re signed in to Velmora. Existing local calendars can be upgraded from each calendar&apos;s row.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Microsoft::CalendarClient</name>
@@ -2601,6 +2613,64 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
     <message>
         <source>Sun</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ServiceAccountControls</name>
+    <message>
+        <source>Signed in to Velmora</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velmora sign-in failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Signed out of Velmora</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Signed in to Velmora as %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manage your account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign in or sign up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The earlier Velmora calendars could not be removed; nothing was synced.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ServiceUserQuestion</name>
+    <message>
+        <source>another account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You signed in to Velmora as %1, but the Velmora calendars on this computer belong to %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continue as %1 removes the Velmora calendars of %2 and the events of your Personal calendar from this computer, then syncs the calendars of %1. Sign out keeps everything as it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another Velmora Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continue as %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign out</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3653,6 +3723,14 @@ When you&apos;re ready, open Calendar Accounts to connect a CalDAV server (such 
     </message>
     <message>
         <source>&amp;Weather…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velmora &amp;Account…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign &amp;Out</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

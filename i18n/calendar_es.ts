@@ -1822,6 +1822,18 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
             <numerusform>¿Quitar «%1» y sus %n calendarios? Los eventos de esta cuenta se borrarán de este dispositivo. Los datos del servidor (si los hay) no se tocan.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Velmora…</source>
+        <translation>Velmora…</translation>
+    </message>
+    <message>
+        <source>Velmora account ready</source>
+        <translation>Cuenta de Velmora lista</translation>
+    </message>
+    <message>
+        <source>You&apos;re signed in to Velmora. Existing local calendars can be upgraded from each calendar&apos;s row.</source>
+        <translation>Has iniciado sesión en Velmora. Los calendarios locales existentes se pueden actualizar desde la fila de cada calendario.</translation>
+    </message>
 </context>
 <context>
     <name>Microsoft::CalendarClient</name>
@@ -2620,6 +2632,64 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     <message>
         <source>Sun</source>
         <translation>dom</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceAccountControls</name>
+    <message>
+        <source>Signed in to Velmora</source>
+        <translation>Sesión iniciada en Velmora</translation>
+    </message>
+    <message>
+        <source>Velmora sign-in failed: %1</source>
+        <translation>No se pudo iniciar sesión en Velmora: %1</translation>
+    </message>
+    <message>
+        <source>Signed out of Velmora</source>
+        <translation>Sesión de Velmora cerrada</translation>
+    </message>
+    <message>
+        <source>Signed in to Velmora as %1</source>
+        <translation>Sesión iniciada en Velmora como %1</translation>
+    </message>
+    <message>
+        <source>Manage your account</source>
+        <translation>Gestiona tu cuenta</translation>
+    </message>
+    <message>
+        <source>Sign in or sign up</source>
+        <translation>Inicia sesión o regístrate</translation>
+    </message>
+    <message>
+        <source>The earlier Velmora calendars could not be removed; nothing was synced.</source>
+        <translation>No se pudieron quitar los calendarios de Velmora anteriores; no se sincronizó nada.</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceUserQuestion</name>
+    <message>
+        <source>another account</source>
+        <translation>otra cuenta</translation>
+    </message>
+    <message>
+        <source>You signed in to Velmora as %1, but the Velmora calendars on this computer belong to %2.</source>
+        <translation>Has iniciado sesión en Velmora como %1, pero los calendarios de Velmora de este ordenador pertenecen a %2.</translation>
+    </message>
+    <message>
+        <source>Continue as %1 removes the Velmora calendars of %2 and the events of your Personal calendar from this computer, then syncs the calendars of %1. Sign out keeps everything as it is.</source>
+        <translation>Continuar como %1 quita de este ordenador los calendarios de Velmora de %2 y los eventos de tu calendario Personal, y después sincroniza los calendarios de %1. Cerrar sesión lo deja todo como está.</translation>
+    </message>
+    <message>
+        <source>Another Velmora Account</source>
+        <translation>Otra cuenta de Velmora</translation>
+    </message>
+    <message>
+        <source>Continue as %1</source>
+        <translation>Continuar como %1</translation>
+    </message>
+    <message>
+        <source>Sign out</source>
+        <translation>Cerrar sesión</translation>
     </message>
 </context>
 <context>
@@ -3674,6 +3744,14 @@ Cuando quieras, abre Cuentas de calendario para conectar un servidor CalDAV (com
     <message>
         <source>&amp;Weather…</source>
         <translation>&amp;Tiempo…</translation>
+    </message>
+    <message>
+        <source>Velmora &amp;Account…</source>
+        <translation>&amp;Cuenta de Velmora…</translation>
+    </message>
+    <message>
+        <source>Sign &amp;Out</source>
+        <translation>Ce&amp;rrar sesión</translation>
     </message>
 </context>
 </TS>

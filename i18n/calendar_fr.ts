@@ -1822,6 +1822,18 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
             <numerusform>Supprimer « %1 » et ses %n calendriers ? Les événements de ce compte seront supprimés de cet appareil. Les données du serveur (le cas échéant) ne sont pas modifiées.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Velmora…</source>
+        <translation>Velmora…</translation>
+    </message>
+    <message>
+        <source>Velmora account ready</source>
+        <translation>Compte Velmora prêt</translation>
+    </message>
+    <message>
+        <source>You&apos;re signed in to Velmora. Existing local calendars can be upgraded from each calendar&apos;s row.</source>
+        <translation>Vous êtes connecté à Velmora. Les calendriers locaux existants peuvent être convertis depuis la ligne de chaque calendrier.</translation>
+    </message>
 </context>
 <context>
     <name>Microsoft::CalendarClient</name>
@@ -2620,6 +2632,64 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     <message>
         <source>Sun</source>
         <translation>dim.</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceAccountControls</name>
+    <message>
+        <source>Signed in to Velmora</source>
+        <translation>Connecté à Velmora</translation>
+    </message>
+    <message>
+        <source>Velmora sign-in failed: %1</source>
+        <translation>Échec de la connexion à Velmora : %1</translation>
+    </message>
+    <message>
+        <source>Signed out of Velmora</source>
+        <translation>Déconnecté de Velmora</translation>
+    </message>
+    <message>
+        <source>Signed in to Velmora as %1</source>
+        <translation>Connecté à Velmora en tant que %1</translation>
+    </message>
+    <message>
+        <source>Manage your account</source>
+        <translation>Gérer votre compte</translation>
+    </message>
+    <message>
+        <source>Sign in or sign up</source>
+        <translation>Se connecter ou s’inscrire</translation>
+    </message>
+    <message>
+        <source>The earlier Velmora calendars could not be removed; nothing was synced.</source>
+        <translation>Les calendriers Velmora précédents n’ont pas pu être supprimés ; rien n’a été synchronisé.</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceUserQuestion</name>
+    <message>
+        <source>another account</source>
+        <translation>un autre compte</translation>
+    </message>
+    <message>
+        <source>You signed in to Velmora as %1, but the Velmora calendars on this computer belong to %2.</source>
+        <translation>Vous êtes connecté à Velmora en tant que %1, mais les calendriers Velmora de cet ordinateur appartiennent à %2.</translation>
+    </message>
+    <message>
+        <source>Continue as %1 removes the Velmora calendars of %2 and the events of your Personal calendar from this computer, then syncs the calendars of %1. Sign out keeps everything as it is.</source>
+        <translation>Continuer en tant que %1 supprime de cet ordinateur les calendriers Velmora de %2 et les événements de votre calendrier Personnel, puis synchronise les calendriers de %1. Se déconnecter laisse tout en l’état.</translation>
+    </message>
+    <message>
+        <source>Another Velmora Account</source>
+        <translation>Autre compte Velmora</translation>
+    </message>
+    <message>
+        <source>Continue as %1</source>
+        <translation>Continuer en tant que %1</translation>
+    </message>
+    <message>
+        <source>Sign out</source>
+        <translation>Se déconnecter</translation>
     </message>
 </context>
 <context>
@@ -3674,6 +3744,14 @@ Quand vous le souhaitez, ouvrez Comptes de calendrier pour connecter un serveur 
     <message>
         <source>&amp;Weather…</source>
         <translation>&amp;Météo…</translation>
+    </message>
+    <message>
+        <source>Velmora &amp;Account…</source>
+        <translation>&amp;Compte Velmora…</translation>
+    </message>
+    <message>
+        <source>Sign &amp;Out</source>
+        <translation>Se &amp;déconnecter</translation>
     </message>
 </context>
 </TS>

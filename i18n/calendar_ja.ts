@@ -1806,6 +1806,18 @@ The calendar still exists on the server. It has been disabled and will not sync.
             <numerusform>「%1」とその %n 件のカレンダーを削除しますか? このアカウントの予定はこの端末から削除されます。サーバーのデータ (ある場合) は変更されません。</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Velmora…</source>
+        <translation>Velmora…</translation>
+    </message>
+    <message>
+        <source>Velmora account ready</source>
+        <translation>Velmora アカウントの準備ができました</translation>
+    </message>
+    <message>
+        <source>You&apos;re signed in to Velmora. Existing local calendars can be upgraded from each calendar&apos;s row.</source>
+        <translation>Velmora にサインインしています。既存のローカルカレンダーは、各カレンダーの行からアップグレードできます。</translation>
+    </message>
 </context>
 <context>
     <name>Microsoft::CalendarClient</name>
@@ -2598,6 +2610,64 @@ The calendar still exists on the server. It has been disabled and will not sync.
     <message>
         <source>Sun</source>
         <translation>日</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceAccountControls</name>
+    <message>
+        <source>Signed in to Velmora</source>
+        <translation>Velmora にサインインしました</translation>
+    </message>
+    <message>
+        <source>Velmora sign-in failed: %1</source>
+        <translation>Velmora へのサインインに失敗しました: %1</translation>
+    </message>
+    <message>
+        <source>Signed out of Velmora</source>
+        <translation>Velmora からサインアウトしました</translation>
+    </message>
+    <message>
+        <source>Signed in to Velmora as %1</source>
+        <translation>%1 として Velmora にサインインしました</translation>
+    </message>
+    <message>
+        <source>Manage your account</source>
+        <translation>アカウントを管理</translation>
+    </message>
+    <message>
+        <source>Sign in or sign up</source>
+        <translation>サインインまたは登録</translation>
+    </message>
+    <message>
+        <source>The earlier Velmora calendars could not be removed; nothing was synced.</source>
+        <translation>以前の Velmora カレンダーを削除できませんでした。何も同期されていません。</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceUserQuestion</name>
+    <message>
+        <source>another account</source>
+        <translation>別のアカウント</translation>
+    </message>
+    <message>
+        <source>You signed in to Velmora as %1, but the Velmora calendars on this computer belong to %2.</source>
+        <translation>%1 として Velmora にサインインしましたが、このコンピューターの Velmora カレンダーは %2 のものです。</translation>
+    </message>
+    <message>
+        <source>Continue as %1 removes the Velmora calendars of %2 and the events of your Personal calendar from this computer, then syncs the calendars of %1. Sign out keeps everything as it is.</source>
+        <translation>%1 として続行すると、%2 の Velmora カレンダーと個人用カレンダーの予定がこのコンピューターから削除され、その後 %1 のカレンダーが同期されます。サインアウトすると、すべてそのまま残ります。</translation>
+    </message>
+    <message>
+        <source>Another Velmora Account</source>
+        <translation>別の Velmora アカウント</translation>
+    </message>
+    <message>
+        <source>Continue as %1</source>
+        <translation>%1 として続行</translation>
+    </message>
+    <message>
+        <source>Sign out</source>
+        <translation>サインアウト</translation>
     </message>
 </context>
 <context>
@@ -3647,6 +3717,14 @@ When you&apos;re ready, open Calendar Accounts to connect a CalDAV server (such 
     <message>
         <source>&amp;Weather…</source>
         <translation>天気(&amp;W)…</translation>
+    </message>
+    <message>
+        <source>Velmora &amp;Account…</source>
+        <translation>Velmora アカウント(&amp;A)…</translation>
+    </message>
+    <message>
+        <source>Sign &amp;Out</source>
+        <translation>サインアウト(&amp;O)</translation>
     </message>
 </context>
 </TS>

@@ -65,17 +65,18 @@ void ServiceUserGuard::confirm(const QString &userId, const QString &email)
     emit userConfirmed();
 }
 
-void ServiceUserGuard::continueAsNewUser()
+bool ServiceUserGuard::continueAsNewUser()
 {
     if (m_pendingUserId.isEmpty() || !m_parts.auth->isAuthenticated())
-        return;
+        return false;
     if (!removeEarlierUsersCalendars()) {
         // Nothing of the new user's syncs into what could not be removed; the next sign-in asks again.
         qCWarning(lcApp).noquote() << "[AppState] could not remove the earlier user's service calendars";
-        return;
+        return false;
     }
     m_parts.preferences->remove(settingsCursorKey);
     confirm(m_pendingUserId, m_pendingEmail);
+    return true;
 }
 
 void ServiceUserGuard::keepEarlierUser()

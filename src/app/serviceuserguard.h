@@ -37,9 +37,9 @@ public:
     void reset();
 
     // The answers to `otherUserSignedIn`: continue as the new user (the earlier user's service
-    // calendars and the settings cursor go, the Personal calendar is emptied and local again),
-    // or sign out and keep everything.
-    void continueAsNewUser();
+    // calendars and the settings cursor go, the Personal calendar is emptied and local again;
+    // false when they could not be removed, and nothing syncs), or sign out and keep everything.
+    bool continueAsNewUser();
     void keepEarlierUser();
 
 signals:

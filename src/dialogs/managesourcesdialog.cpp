@@ -8,6 +8,7 @@
 #include "dialogs/holidaypickerdialog.h"
 #include "dialogs/webcalsubscriptiondialog.h"
 
+#include "account/client.h"
 #include "account/credentialmanagertokenstore.h"
 #include "app/appstate.h"
 #include "app/caldavimport.h"
@@ -485,6 +486,19 @@ ManageSourcesDialog::ManageSourcesDialog(AppState *state, std::function<void()> 
     addEntry(tr("Local Calendar…"), [this] {
         CalendarFormDialog form(m_state, this);
         form.exec();
+    });
+    addEntry(tr("Velmora…"), [this] {
+        // The browser sign-in; the rows change when the sign-in's sync writes its calendars.
+        VelAccount::Client *client = m_state->accountClient;
+        if (!client)
+            return;
+        if (!client->isAuthenticated()) {
+            client->authClient()->login();
+            return;
+        }
+        DialogMessages::information(this, tr("Velmora account ready"),
+                                    tr("You're signed in to Velmora. Existing local calendars can be upgraded "
+                                       "from each calendar's row."));
     });
     addEntry(tr("CalDAV Server…"), [this] {
         CalDavConnectionDialog connection(m_state, this);

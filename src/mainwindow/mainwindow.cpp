@@ -17,6 +17,7 @@
 #include "mainwindow/detachedtaskswindow.h"
 #include "mainwindow/reminderspane.h"
 #include "mainwindow/taskspane.h"
+#include "mainwindow/serviceaccountcontrols.h"
 #include "mainwindow/windowactions.h"
 #include "model/eventdays.h"
 #include "model/version.h"
@@ -112,6 +113,10 @@ MainWindow::MainWindow(AppState *state, QWidget *parent)
             [this](const QString &summary) { showStatusMessage(tr("Undid: %1").arg(summary), 4000); });
 
     buildStatusBar();
+    new ServiceAccountControls({appState->accountClient, appState->serviceUser, windowActions->velmoraAccount,
+                                windowActions->signOut, this,
+                                [this](const QString &text, int timeoutMs) { showStatusMessage(text, timeoutMs); }},
+                               this);
 
     if (appState->theme) {
         connect(appState->theme, &ThemeManager::modeChanged, this, &MainWindow::redrawThemeIcons);
@@ -154,8 +159,10 @@ void MainWindow::buildMenuBar()
             importIcsFromCommand(path);
     });
     fileMenu->addAction(a->importIcs);
-    if (!fileMenu->isEmpty())
-        fileMenu->addSeparator();
+    fileMenu->addSeparator();
+    fileMenu->addAction(a->velmoraAccount);
+    fileMenu->addAction(a->signOut);
+    fileMenu->addSeparator();
     connect(a->quit, &QAction::triggered, this, &MainWindow::quitApplication);
     fileMenu->addAction(a->quit);
 

@@ -14,6 +14,8 @@ WindowActions::WindowActions(QObject *parent)
     forceFullSync = make();
     forceFullSync->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+R")));
     importIcs = make();
+    velmoraAccount = make();
+    signOut = make();
     quit = make();
     quit->setShortcut(QKeySequence::Quit);
     quit->setMenuRole(QAction::QuitRole);
@@ -88,6 +90,8 @@ void WindowActions::retranslate()
     forceFullSync->setText(tr("Force F&ull Sync…"));
     forceFullSync->setStatusTip(tr("Re-pull every event from every account, ignoring sync tokens"));
     importIcs->setText(tr("&Import ICS File…"));
+    velmoraAccount->setText(tr("Velmora &Account…"));
+    signOut->setText(tr("Sign &Out"));
     quit->setText(tr("&Quit"));
     preferences->setText(tr("&Preferences…"));
     toggleSidebar->setText(tr("Toggle &Sidebar"));

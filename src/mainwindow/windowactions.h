@@ -23,6 +23,8 @@ public:
     QAction *syncNow = nullptr;
     QAction *forceFullSync = nullptr;
     QAction *importIcs = nullptr;
+    QAction *velmoraAccount = nullptr;
+    QAction *signOut = nullptr;
     QAction *quit = nullptr;
     // Edit
     QAction *preferences = nullptr;

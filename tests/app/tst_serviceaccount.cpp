@@ -14,34 +14,11 @@
 
 #include <QDesktopServices>
 #include <QSignalSpy>
-#include <QTcpSocket>
 #include <QUrlQuery>
 
 using namespace VelAccount;
 
 namespace {
-
-// Stands in for the system browser: plays the sign-in page's redirect to the listener.
-class Browser : public QObject
-{
-    Q_OBJECT
-public:
-    FakeAccountService *service = nullptr;
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &page)
-    {
-        opened.append(page);
-        const QUrl redirect = service->signInRedirect(page);
-        auto *socket = new QTcpSocket(this);
-        connect(socket, &QTcpSocket::connected, socket, [socket, redirect] {
-            socket->write("GET " + redirect.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority)
-                          + " HTTP/1.1\r\nHost: localhost\r\n\r\n");
-        });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        socket->connectToHost(QHostAddress::LocalHost, redirect.port());
-    }
-};
 
 Event makeEvent(const QString &id, const QString &calendarId)
 {
@@ -64,7 +41,7 @@ class ServiceAccountTest : public QObject
 private:
     std::shared_ptr<InMemoryTokenStore::Vault> m_vault;
     std::unique_ptr<FakeAccountService> m_service;
-    Browser m_browser;
+    SignInBrowser m_browser;
 
     bool signIn(AppState *state)
     {

@@ -2,7 +2,9 @@
 
 #include "account/clientconfig.h"
 
+#include <QHostAddress>
 #include <QJsonDocument>
+#include <QTcpSocket>
 #include <QUrlQuery>
 
 namespace {
@@ -314,4 +316,23 @@ std::optional<LocalHttpServer::Response> FakeAccountService::handleAccountApi(co
         return Response{204, {}, {}};
     }
     return jsonResponse(404, {{"error", "not found"}});
+}
+
+void SignInBrowser::open(const QUrl &page)
+{
+    opened.append(page);
+    QUrl redirect = service->signInRedirect(page);
+    if (dropTokens) {
+        QUrlQuery query(redirect);
+        query.removeAllQueryItems("access_token");
+        query.removeAllQueryItems("refresh_token");
+        redirect.setQuery(query);
+    }
+    auto *socket = new QTcpSocket(this);
+    connect(socket, &QTcpSocket::connected, socket, [socket, redirect] {
+        socket->write("GET " + redirect.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority)
+                      + " HTTP/1.1\r\nHost: localhost\r\n\r\n");
+    });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    socket->connectToHost(QHostAddress::LocalHost, redirect.port());
 }

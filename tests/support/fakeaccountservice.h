@@ -103,5 +103,21 @@ private:
     QHash<QPair<QByteArray, QString>, QList<LocalHttpServer::Response>> m_next;
 };
 
+// Stands in for the system browser (`QDesktopServices::setUrlHandler("http", browser, "open")`):
+// records each page it is asked to open and plays the service's sign-in redirect to the
+// listener in one write; with `dropTokens` the redirect carries only the state.
+class SignInBrowser : public QObject
+{
+    Q_OBJECT
+
+public:
+    FakeAccountService *service = nullptr;
+    QList<QUrl> opened;
+    bool dropTokens = false;
+
+public slots:
+    void open(const QUrl &page);
+};
+
 // A JSON answer of the fake.
 LocalHttpServer::Response jsonResponse(int status, const QJsonObject &body);

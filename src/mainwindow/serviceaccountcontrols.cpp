@@ -1,0 +1,104 @@
+#include "mainwindow/serviceaccountcontrols.h"
+
+#include "account/authclient.h"
+#include "account/client.h"
+#include "app/serviceuserguard.h"
+#include "dialogs/serviceuserquestion.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+constexpr int shortMessageMs = 3000;
+constexpr int longMessageMs = 10000;
+
+} // namespace
+
+ServiceAccountControls::ServiceAccountControls(const Parts &parts, QObject *parent)
+    : QObject(parent)
+    , m_parts(parts)
+{
+    connect(m_parts.accountAction, &QAction::triggered, this, &ServiceAccountControls::openAccount);
+    if (VelAccount::Client *client = m_parts.client) {
+        VelAccount::AuthClient *auth = client->authClient();
+        connect(m_parts.signOutAction, &QAction::triggered, auth, &VelAccount::AuthClient::logout);
+        connect(auth, &VelAccount::AuthClient::stateChanged, this, &ServiceAccountControls::refreshActions);
+        connect(auth, &VelAccount::AuthClient::loginSucceeded, this, [this] {
+            m_signedInHere = true;
+            m_parts.showStatus(tr("Signed in to Velmora"), shortMessageMs);
+            refreshActions();
+        });
+        connect(auth, &VelAccount::AuthClient::loginFailed, this, [this](const QString &reason) {
+            m_parts.showStatus(tr("Velmora sign-in failed: %1").arg(reason), longMessageMs);
+        });
+        connect(auth, &VelAccount::AuthClient::logoutCompleted, this, [this] {
+            m_signedInHere = false;
+            m_parts.showStatus(tr("Signed out of Velmora"), shortMessageMs);
+            refreshActions();
+        });
+        if (ServiceUserGuard *guard = m_parts.serviceUser) {
+            connect(guard, &ServiceUserGuard::userConfirmed, this, &ServiceAccountControls::onUserConfirmed);
+            // Queued: the question runs its own loop, which must not run inside the reply's handler.
+            connect(guard, &ServiceUserGuard::otherUserSignedIn, this, &ServiceAccountControls::askAboutOtherUser,
+                    Qt::QueuedConnection);
+        }
+        if (client->isAuthenticated())
+            auth->refreshToken({});
+    }
+    refreshActions();
+}
+
+void ServiceAccountControls::openAccount()
+{
+    VelAccount::Client *client = m_parts.client;
+    if (!client)
+        return;
+    if (!client->isAuthenticated()) {
+        client->authClient()->login();
+        return;
+    }
+    const QString email = client->authClient()->currentUser().email;
+    m_parts.showStatus(email.isEmpty() ? tr("Signed in to Velmora") : tr("Signed in to Velmora as %1").arg(email),
+                       longMessageMs);
+}
+
+void ServiceAccountControls::refreshActions()
+{
+    const bool signedIn = m_parts.client && m_parts.client->isAuthenticated();
+    m_parts.signOutAction->setVisible(signedIn);
+    m_parts.accountAction->setStatusTip(signedIn ? tr("Manage your account") : tr("Sign in or sign up"));
+}
+
+void ServiceAccountControls::onUserConfirmed()
+{
+    // The address that signed in, so that an account planted by someone else is seen at once.
+    if (!m_signedInHere)
+        return;
+    m_signedInHere = false;
+    const QString email = m_parts.client->authClient()->currentUser().email;
+    if (!email.isEmpty())
+        m_parts.showStatus(tr("Signed in to Velmora as %1").arg(email), longMessageMs);
+}
+
+void ServiceAccountControls::askAboutOtherUser(const QString &earlierEmail, const QString &newEmail)
+{
+    if (m_asking)
+        return;
+    m_asking = true;
+    QPointer<ServiceAccountControls> self(this);
+    const ServiceUserChoice choice = ServiceUserQuestion::ask(m_parts.window, earlierEmail, newEmail);
+    if (!self)
+        return;
+    m_asking = false;
+    ServiceUserGuard *guard = m_parts.serviceUser;
+    if (!m_parts.client->isAuthenticated())
+        return; // signed out meanwhile: nothing to answer
+    if (choice == ServiceUserChoice::SignOut) {
+        guard->keepEarlierUser();
+        return;
+    }
+    if (!guard->continueAsNewUser())
+        m_parts.showStatus(tr("The earlier Velmora calendars could not be removed; nothing was synced."), longMessageMs);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QWidget;
+class ServiceUserGuard;
+namespace VelAccount {
+class Client;
+}
+
+// The window's side of the Velmora sign-in. "Velmora Account…" starts the browser sign-in while
+// signed out; "Sign Out" is visible only while signed in and signs out. The status bar tells of
+// a sign-in (then of the e-mail address that signed in), a failed sign-in and a sign-out, and
+// when another user signs in the question about the earlier user's calendars is asked over the
+// window. Without a client the account action does nothing and Sign Out stays hidden.
+// GUI thread only.
+class ServiceAccountControls : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Parts
+    {
+        VelAccount::Client *client = nullptr; // null: no account service
+        ServiceUserGuard *serviceUser = nullptr;
+        QAction *accountAction = nullptr;
+        QAction *signOutAction = nullptr;
+        QWidget *window = nullptr; // the question's parent
+        std::function<void(const QString &text, int timeoutMs)> showStatus;
+    };
+
+    // Connects the actions and the sign-in signals; while signed in, refreshes the tokens once.
+    ServiceAccountControls(const Parts &parts, QObject *parent);
+
+    // The account action: the browser sign-in while signed out, else the signed-in address in
+    // the status bar.
+    void openAccount();
+    // Sign Out's visibility and the account action's status tip, from the sign-in state.
+    void refreshActions();
+
+private:
+    void onUserConfirmed();
+    void askAboutOtherUser(const QString &earlierEmail, const QString &newEmail);
+
+    Parts m_parts;
+    bool m_signedInHere = false; // a sign-in of this session, whose address is still to be told
+    bool m_asking = false;
+};
