@@ -1,47 +1,26 @@
 #include "account/apiclient.h"
 #include "account/client.h"
-#include "account/credentialmanagertokenstore.h"
-#include "account/inmemorytokenstore.h"
 #include "app/appstate.h"
 #include "app/serviceuserguard.h"
 #include "app/statefixture.h"
+#include "serviceaccountfixture.h"
 #include "app/synccoordinator.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "storage/preferencesrepository.h"
-#include "support/fakeaccountservice.h"
 #include "support/testmain.h"
 
-#include <QDesktopServices>
 #include <QSignalSpy>
 #include <QUrlQuery>
 
 using namespace VelAccount;
-
-namespace {
-
-Event makeEvent(const QString &id, const QString &calendarId)
-{
-    Event event;
-    event.id = id;
-    event.uid = id;
-    event.calendarId = calendarId;
-    event.title = id;
-    event.startTime = QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC);
-    event.endTime = event.startTime.addSecs(3600);
-    return event;
-}
-
-} // namespace
 
 class ServiceAccountTest : public QObject
 {
     Q_OBJECT
 
 private:
-    std::shared_ptr<InMemoryTokenStore::Vault> m_vault;
-    std::unique_ptr<FakeAccountService> m_service;
-    SignInBrowser m_browser;
+    ServiceAccountFixture m_account;
 
     bool signIn(AppState *state)
     {
@@ -50,42 +29,19 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        CredentialManagerTokenStore::setFactoryForTesting([this](const QString &serviceId) {
-            return std::make_unique<InMemoryTokenStore>(serviceId, m_vault);
-        });
-        QDesktopServices::setUrlHandler("http", &m_browser, "open");
-    }
-
-    void cleanupTestCase()
-    {
-        QDesktopServices::unsetUrlHandler("http");
-        CredentialManagerTokenStore::setFactoryForTesting({});
-    }
-
-    void init()
-    {
-        m_vault = std::make_shared<InMemoryTokenStore::Vault>();
-        m_service = std::make_unique<FakeAccountService>();
-        QVERIFY(m_service->listen());
-        m_service->addUser({"u1", "ann@example.org", "Ann"});
-        m_service->addUser({"u2", "bob@example.org", "Bob"});
-        m_browser.service = m_service.get();
-        qputenv("AUTH_API_URL", m_service->authBaseUrl().toUtf8());
-        qputenv("ACCOUNT_API_URL", m_service->accountApiUrl().toUtf8());
-        qputenv("SYNC_API_URL", m_service->syncApiUrl().toEncoded());
-        qputenv("AUTH_CLIENT_ID", FakeAccountService::clientId);
-    }
+    void initTestCase() { m_account.install(); }
+    void cleanupTestCase() { m_account.uninstall(); }
+    void init() { QVERIFY(m_account.reset()); }
 
     void signInLastsUntilSignOut()
     {
         StateFixture fixture;
         AppState *state = fixture.open();
         QVERIFY(!state->accountClient->isAuthenticated());
-        QCOMPARE(state->accountClient->syncApi()->baseUrl(), m_service->syncApiUrl());
+        QCOMPARE(state->accountClient->syncApi()->baseUrl(), m_account.service->syncApiUrl());
         QVERIFY(signIn(state));
-        QCOMPARE(QUrlQuery(m_browser.opened.last()).queryItemValue("client_id"), QString(FakeAccountService::clientId));
+        QCOMPARE(QUrlQuery(m_account.browser.opened.last()).queryItemValue("client_id"),
+                 QString(FakeAccountService::clientId));
         QTRY_VERIFY(state->serviceUser->isUserConfirmed());
         QCOMPARE(state->preferences->get("account/lastUserId", QString()), QString("u1"));
 
@@ -95,10 +51,8 @@ private slots:
 
         state->accountClient->authClient()->logout();
         QVERIFY(!state->accountClient->isAuthenticated());
-        QTRY_COMPARE(m_service->requestsTo("/api/v1/realms/velmora/auth/logout").size(), 1);
-        for (const QString &target : m_vault->keys())
-            QVERIFY2(!target.contains("velmora_access_token") && !target.contains("velmora_refresh_token"),
-                     qPrintable(target));
+        QTRY_COMPARE(m_account.service->requestsTo("/api/v1/realms/velmora/auth/logout").size(), 1);
+        QVERIFY(!m_account.hasTokenEntries());
         state = fixture.reopen();
         QVERIFY(!state->accountClient->isAuthenticated());
     }
@@ -119,23 +73,11 @@ private slots:
         QVERIFY(signIn(state));
         QTRY_VERIFY(state->serviceUser->isUserConfirmed());
 
-        // The first user's data on this device: the Personal calendar on the service with an
-        // event, a service calendar, and a local CalDAV-free calendar of another account.
-        Calendar personal = *state->calendars->getById("velmora-personal-default");
-        personal.url = "velmora://velmora-personal-default";
-        personal.syncToken = "cursor-1";
-        QVERIFY(state->calendars->update(personal));
-        QVERIFY(state->events->insert(makeEvent("unsent", personal.id)));
-        Calendar work = personal;
-        work.id = "work";
-        work.url = "velmora://work";
-        work.isDefault = false;
-        QVERIFY(state->calendars->insert(work));
-        QVERIFY(state->events->insert(makeEvent("meeting", "work")));
+        QVERIFY(ServiceAccountFixture::addServiceCalendars(state));
         state->preferences->set("config/sync/since", "12345");
         state->accountClient->authClient()->logout();
 
-        m_service->setSignInUser("u2");
+        m_account.service->setSignInUser("u2");
         QSignalSpy question(state->serviceUser, &ServiceUserGuard::otherUserSignedIn);
         QSignalSpy syncs(state->sync, &SyncCoordinator::syncNowRequested);
         QVERIFY(signIn(state));
