@@ -267,7 +267,7 @@ bool sameLocalVersion(const Task &now, const Task &sent)
 // merged in, a new one is written from the record.
 QString taskText(const Task &task)
 {
-    return taskToIcs(task);
+    return task.href.isEmpty() ? taskToIcs(task) : updateIcsTask(task.rawIcalendar, task);
 }
 
 // One server resource with the pending rows that go out together in its one request.

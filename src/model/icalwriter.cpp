@@ -1025,6 +1025,356 @@ QString updateIcsEvent(const QString &raw, const Event &event)
     return output;
 }
 
+namespace {
+
+// The properties of a task that the record holds, grouped as they are compared.
+enum class TaskGroup { None, Summary, Description, Status, Priority, Percent, Start, Due, Completed, RRule,
+                       Categories, Parent, Sequence, RepeatMode, ItemType, SortOrder, Created, LastModified,
+                       DtStamp, Count };
+
+TaskGroup taskGroupOf(const LineView &view)
+{
+    struct Entry
+    {
+        const char *name;
+        TaskGroup group;
+    };
+    static const Entry entries[] = {
+        { "SUMMARY", TaskGroup::Summary },
+        { "DESCRIPTION", TaskGroup::Description },
+        { "STATUS", TaskGroup::Status },
+        { "PRIORITY", TaskGroup::Priority },
+        { "PERCENT-COMPLETE", TaskGroup::Percent },
+        { "DTSTART", TaskGroup::Start },
+        { "DUE", TaskGroup::Due },
+        { "COMPLETED", TaskGroup::Completed },
+        { "RRULE", TaskGroup::RRule },
+        { "CATEGORIES", TaskGroup::Categories },
+        { "SEQUENCE", TaskGroup::Sequence },
+        { "X-VELMORA-REPEAT-MODE", TaskGroup::RepeatMode },
+        { "X-VELMORA-ITEM-TYPE", TaskGroup::ItemType },
+        { "X-VELMORA-SORT-ORDER", TaskGroup::SortOrder },
+        { "CREATED", TaskGroup::Created },
+        { "LAST-MODIFIED", TaskGroup::LastModified },
+        { "DTSTAMP", TaskGroup::DtStamp },
+    };
+    for (const Entry &entry : entries) {
+        if (view.name.compare(QLatin1StringView(entry.name), Qt::CaseInsensitive) == 0)
+            return entry.group;
+    }
+    if (view.isName(u"RELATED-TO")) {
+        bool found = false;
+        const QStringView type = view.param(u"RELTYPE", &found);
+        if (!found || unquoted(type).compare(QLatin1StringView("PARENT"), Qt::CaseInsensitive) == 0)
+            return TaskGroup::Parent;
+    }
+    return TaskGroup::None;
+}
+
+QString propertyLine(QStringView name, const QString &params, const QString &value)
+{
+    return name.toString() + params + QLatin1Char(':') + value + Crlf;
+}
+
+// The lines of one task property written from the record. `original` is the stored line being
+// replaced (empty for a property the text lacked): its unknown parameters stay, and a time
+// written with a zone the program knows keeps that zone.
+class TaskLines
+{
+public:
+    explicit TaskLines(const Task &task) : m_task(task) { }
+
+    QString lines(TaskGroup group, const QString &original)
+    {
+        const Task &t = m_task;
+        switch (group) {
+        case TaskGroup::Summary:
+            return propertyLine(u"SUMMARY", otherParams(original, {}), escapeIcsText(t.title));
+        case TaskGroup::Description:
+            return t.description.isEmpty()
+                ? QString()
+                : propertyLine(u"DESCRIPTION", otherParams(original, {}), escapeIcsText(t.description));
+        case TaskGroup::Status:
+            return propertyLine(u"STATUS", {},
+                                t.status.isEmpty() ? QStringLiteral("NEEDS-ACTION") : lineSafe(t.status.toUpper()));
+        case TaskGroup::Priority:
+            return t.priority > 0 ? propertyLine(u"PRIORITY", {}, QString::number(t.priority)) : QString();
+        case TaskGroup::Percent:
+            return t.percentComplete > 0 ? propertyLine(u"PERCENT-COMPLETE", {}, QString::number(t.percentComplete))
+                                         : QString();
+        case TaskGroup::Start:
+            return time(u"DTSTART", t.startDate, t.startIsDateOnly, original);
+        case TaskGroup::Due:
+            return time(u"DUE", t.dueDate, t.dueIsDateOnly, original);
+        case TaskGroup::Completed:
+            return t.completedDate && t.completedDate->isValid()
+                ? propertyLine(u"COMPLETED", {}, formatUtc(*t.completedDate))
+                : QString();
+        case TaskGroup::RRule:
+            return t.recurrenceRule.isEmpty() ? QString() : propertyLine(u"RRULE", {}, lineSafe(t.recurrenceRule));
+        case TaskGroup::Categories: {
+            if (t.categories.isEmpty())
+                return {};
+            QStringList escaped;
+            for (const QString &category : t.categories)
+                escaped.append(escapeIcsText(category));
+            return propertyLine(u"CATEGORIES", otherParams(original, {}), escaped.join(QLatin1Char(',')));
+        }
+        case TaskGroup::Parent:
+            // The stored line's RELTYPE (or its absence, which means the parent) stays.
+            if (t.parentTaskUid.isEmpty())
+                return {};
+            return propertyLine(u"RELATED-TO", original.isEmpty() ? QStringLiteral(";RELTYPE=PARENT") : otherParams(original, {}),
+                                lineSafe(t.parentTaskUid));
+        case TaskGroup::Sequence:
+            return t.sequence > 0 ? propertyLine(u"SEQUENCE", {}, QString::number(t.sequence)) : QString();
+        case TaskGroup::RepeatMode:
+            return t.repeatMode == QLatin1StringView("fromCompletionDate")
+                ? propertyLine(u"X-VELMORA-REPEAT-MODE", {}, t.repeatMode)
+                : QString();
+        case TaskGroup::ItemType:
+            return t.itemType == QLatin1StringView("reminder") ? propertyLine(u"X-VELMORA-ITEM-TYPE", {}, t.itemType)
+                                                                 : QString();
+        case TaskGroup::SortOrder:
+            return t.sortOrder > 0 ? propertyLine(u"X-VELMORA-SORT-ORDER", {}, QString::number(t.sortOrder)) : QString();
+        case TaskGroup::Created:
+            return t.created.isValid() ? propertyLine(u"CREATED", {}, formatUtc(t.created)) : QString();
+        case TaskGroup::LastModified:
+            return t.lastModified.isValid() ? propertyLine(u"LAST-MODIFIED", {}, formatUtc(t.lastModified)) : QString();
+        case TaskGroup::DtStamp:
+            return propertyLine(u"DTSTAMP", {}, nowUtc());
+        case TaskGroup::None:
+        case TaskGroup::Count:
+            break;
+        }
+        return {};
+    }
+
+    // A VALARM as a new task's text has it: relative to the due time, else the start.
+    QString alarm(const Reminder &reminder) const
+    {
+        const bool hasDue = m_task.dueDate && m_task.dueDate->isValid();
+        const QString action = tokenWord(reminder.action);
+        const QString trigger = reminder.minutesBefore == 0
+            ? QStringLiteral("PT0S")
+            : (reminder.minutesBefore > 0 ? QStringLiteral("-PT%1M").arg(reminder.minutesBefore)
+                                          : QStringLiteral("PT%1M").arg(-qint64(reminder.minutesBefore)));
+        return QStringLiteral("BEGIN:VALARM\r\nACTION:") + (action.isEmpty() ? QStringLiteral("DISPLAY") : action)
+            + QStringLiteral("\r\nDESCRIPTION:") + escapeIcsText(m_task.title) + QStringLiteral("\r\nTRIGGER;RELATED=")
+            + (hasDue ? QStringLiteral("END:") : QStringLiteral("START:")) + trigger + QStringLiteral("\r\nEND:VALARM\r\n");
+    }
+
+private:
+    QString time(QStringView name, const std::optional<QDateTime> &value, bool dateOnly, const QString &original)
+    {
+        if (!value || !value->isValid())
+            return {};
+        const QString extra = otherParams(original, { u"VALUE", u"TZID" });
+        if (dateOnly)
+            return propertyLine(name, extra + QStringLiteral(";VALUE=DATE"), formatDate(value->date()));
+        LineView view;
+        splitContentLine(original, view);
+        bool found = false;
+        const QStringView tzid = view.param(u"TZID", &found);
+        if (found) {
+            if (const QTimeZone *zone = m_zones.find(tzid)) {
+                return propertyLine(name, extra + QStringLiteral(";TZID=") + tzid.toString(),
+                                    formatWallTime(value->toTimeZone(*zone)));
+            }
+        }
+        return propertyLine(name, extra, formatUtc(*value));
+    }
+
+    const Task &m_task;
+    ZoneCache m_zones;
+};
+
+struct VTodoBlock
+{
+    qsizetype begin = -1; // index of BEGIN:VTODO
+    qsizetype end = -1;   // index of END:VTODO
+};
+
+// The first VTODO of the text with the task's UID.
+VTodoBlock vtodoOf(const QList<StoredLine> &lines, const QString &uid)
+{
+    qsizetype open = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (isComponentLine(lines[i].text, QLatin1StringView("BEGIN"), QLatin1StringView("VTODO"))) {
+            open = i;
+        } else if (open >= 0 && isComponentLine(lines[i].text, QLatin1StringView("END"), QLatin1StringView("VTODO"))) {
+            QString text = QStringLiteral("BEGIN:VTODO\r\n");
+            for (qsizetype j = open + 1; j < i; ++j)
+                text += lines[j].text + Crlf;
+            text += QStringLiteral("END:VTODO\r\n");
+            const QList<Task> tasks = parseIcsTasks(text);
+            if (!tasks.isEmpty() && tasks.first().uid == uid)
+                return { open, i };
+            open = -1;
+        }
+    }
+    return {};
+}
+
+// Relative alarm of a stored VALARM block of `task` as the reader sees it: minutes (or -1) and
+// action.
+std::pair<int, QString> taskAlarmOf(const QList<StoredLine> &lines, qsizetype begin, qsizetype end, const Task &task)
+{
+    QString text = QStringLiteral("BEGIN:VTODO\r\nUID:x\r\n");
+    if (task.startDate && task.startDate->isValid())
+        text += QStringLiteral("DTSTART:") + formatUtc(*task.startDate) + Crlf;
+    if (task.dueDate && task.dueDate->isValid())
+        text += QStringLiteral("DUE:") + formatUtc(*task.dueDate) + Crlf;
+    for (qsizetype i = begin; i <= end; ++i)
+        text += lines[i].text + Crlf;
+    text += QStringLiteral("END:VTODO\r\n");
+    const QList<Task> tasks = parseIcsTasks(text);
+    if (tasks.isEmpty() || tasks.first().reminders.isEmpty())
+        return { -1, QString() };
+    const Reminder &reminder = tasks.first().reminders.first();
+    return { reminder.minutesBefore, reminder.action };
+}
+
+} // namespace
+
+QString updateIcsTask(const QString &raw, const Task &task)
+{
+    const QList<StoredLine> lines = storedLines(raw);
+    const VTodoBlock target = vtodoOf(lines, task.uid);
+    if (target.begin < 0)
+        return taskToIcs(task);
+    QString blockText;
+    for (qsizetype i = target.begin; i <= target.end; ++i)
+        blockText += lines[i].text + Crlf;
+    const Task old = parseIcsTasks(blockText).first();
+
+    const auto sameDate = [](const std::optional<QDateTime> &a, bool aDateOnly, const std::optional<QDateTime> &b,
+                             bool bDateOnly) {
+        const bool aSet = a && a->isValid();
+        const bool bSet = b && b->isValid();
+        if (aSet != bSet)
+            return false;
+        return !aSet || (*a == *b && aDateOnly == bDateOnly);
+    };
+    std::array<bool, size_t(TaskGroup::Count)> changedFlags {};
+    auto changed = [&](TaskGroup group) -> bool & { return changedFlags[size_t(group)]; };
+    changed(TaskGroup::Summary) = old.title != task.title;
+    changed(TaskGroup::Description) = old.description != task.description;
+    changed(TaskGroup::Status) = old.status != (task.status.isEmpty() ? QStringLiteral("needs-action") : task.status.toLower());
+    changed(TaskGroup::Priority) = old.priority != task.priority;
+    changed(TaskGroup::Percent) = old.percentComplete != task.percentComplete;
+    changed(TaskGroup::Start) = !sameDate(old.startDate, old.startIsDateOnly, task.startDate, task.startIsDateOnly);
+    changed(TaskGroup::Due) = !sameDate(old.dueDate, old.dueIsDateOnly, task.dueDate, task.dueIsDateOnly);
+    changed(TaskGroup::Completed) = !sameDate(old.completedDate, false, task.completedDate, false);
+    changed(TaskGroup::RRule) = old.recurrenceRule != task.recurrenceRule;
+    changed(TaskGroup::Categories) = old.categories != task.categories;
+    changed(TaskGroup::Parent) = old.parentTaskUid != task.parentTaskUid;
+    changed(TaskGroup::Sequence) = old.sequence != task.sequence;
+    changed(TaskGroup::RepeatMode) = old.repeatMode != task.repeatMode;
+    changed(TaskGroup::ItemType) = old.itemType != task.itemType;
+    changed(TaskGroup::SortOrder) = old.sortOrder != task.sortOrder;
+    changed(TaskGroup::Created) = !sameTime(old.created, task.created);
+    changed(TaskGroup::LastModified) = !sameTime(old.lastModified, task.lastModified);
+
+    TaskLines writer(task);
+    bool modified = false;
+    std::array<bool, size_t(TaskGroup::Count)> written {};
+    QList<Reminder> pendingReminders = task.reminders;
+    // A new task's text holds alarms only when it has a due time or a start to relate them to.
+    if (!(task.dueDate && task.dueDate->isValid()) && !(task.startDate && task.startDate->isValid()))
+        pendingReminders.clear();
+    QStringList body;
+    QString components;
+    qsizetype dtstampAt = -1;
+    for (qsizetype i = target.begin + 1; i < target.end; ++i) {
+        const StoredLine &line = lines[i];
+        LineView view;
+        splitContentLine(line.text, view);
+        if (view.isName(u"BEGIN")) {
+            qsizetype depth = 0;
+            qsizetype j = i;
+            for (; j < target.end; ++j) {
+                LineView inner;
+                splitContentLine(lines[j].text, inner);
+                if (inner.isName(u"BEGIN"))
+                    ++depth;
+                else if (inner.isName(u"END") && --depth == 0)
+                    break;
+            }
+            const qsizetype last = std::min(j, target.end - 1);
+            bool keep = true;
+            if (view.value.compare(QLatin1StringView("VALARM"), Qt::CaseInsensitive) == 0) {
+                const auto [minutes, action] = taskAlarmOf(lines, i, last, old);
+                if (minutes >= 0) {
+                    const auto match = std::find_if(pendingReminders.begin(), pendingReminders.end(), [&](const Reminder &r) {
+                        const QString wanted = r.action.isEmpty() ? QStringLiteral("display") : r.action.toLower();
+                        return r.minutesBefore == minutes && wanted == action;
+                    });
+                    if (match != pendingReminders.end())
+                        pendingReminders.erase(match);
+                    else
+                        keep = false;
+                }
+            }
+            if (keep) {
+                for (qsizetype k = i; k <= last; ++k)
+                    components += physical(raw, lines[k]);
+            } else {
+                modified = true;
+            }
+            i = last;
+            continue;
+        }
+        const TaskGroup group = taskGroupOf(view);
+        if (group == TaskGroup::DtStamp) {
+            dtstampAt = body.size();
+            body += physical(raw, line);
+            continue;
+        }
+        if (group == TaskGroup::None || !changed(group)) {
+            body += physical(raw, line);
+            continue;
+        }
+        modified = true;
+        if (!written[size_t(group)]) {
+            written[size_t(group)] = true;
+            body += writer.lines(group, line.text);
+        }
+    }
+
+    QString added;
+    for (size_t g = size_t(TaskGroup::Summary); g < size_t(TaskGroup::DtStamp); ++g) {
+        if (changedFlags[g] && !written[g])
+            added += writer.lines(TaskGroup(g), QString());
+    }
+    QString newAlarms;
+    for (const Reminder &reminder : std::as_const(pendingReminders))
+        newAlarms += writer.alarm(reminder);
+    modified = modified || !added.isEmpty() || !newAlarms.isEmpty();
+    if (!modified)
+        return raw;
+
+    // The stamp says when this copy was written.
+    const QString stamp = writer.lines(TaskGroup::DtStamp, QString());
+    if (dtstampAt >= 0)
+        body[dtstampAt] = stamp;
+    else
+        added.prepend(stamp);
+
+    QString output;
+    for (qsizetype i = 0; i < writtenLineCount(raw, lines); ++i) {
+        if (i == target.begin) {
+            output += physical(raw, lines[i]);
+            output += body.join(QString()) + added + components + newAlarms;
+            output += physical(raw, lines[target.end]);
+            i = target.end;
+            continue;
+        }
+        output += physical(raw, lines[i]);
+    }
+    return output;
+}
+
 QString rewriteIcsEventTimes(const QString &text, const QDateTime &start, const QDateTime &end)
 {
     if (text.isEmpty() || !start.isValid())

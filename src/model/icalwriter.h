@@ -29,6 +29,14 @@ QString eventToIcs(const Event &event);
 // event's series.
 QString updateIcsEvent(const QString &raw, const Event &event);
 
+// `raw` with the task's VTODO (the first with its UID) brought up to date from the record, as
+// updateIcsEvent does for events: only properties whose value the record changes are rewritten
+// (keeping their unknown parameters, and the zone of a zoned DTSTART or DUE); COMMENT, X- and
+// unknown properties, relations other than the parent, a parent relation written without
+// RELTYPE, other components and alarms the record still holds stay as they were. Returns `raw`
+// unchanged when nothing differs, and `taskToIcs(task)` when `raw` holds no VTODO of the task.
+QString updateIcsTask(const QString &raw, const Task &task);
+
 // Moves the first VEVENT of `text` to `start`..`end` (pass the start again for an event
 // without end), keeping every other line. A start or end given with a known TZID keeps its
 // zone; a date value stays a date while the new times are both midnight; the event's own

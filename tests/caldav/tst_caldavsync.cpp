@@ -739,6 +739,54 @@ private slots:
         }
     }
 
+    // Radicale: completing and renaming a task another client stored changes only those
+    // properties on the server: its comment, X- properties, relations, zoned dates and alarms stay.
+    void taskPushKeepsTheServerText()
+    {
+        if (!startRadicale())
+            return;
+        const QUrl url = m_radicale->collectionUrl(user, QStringLiteral("home"));
+        Calendar calendar = addCalendar(QStringLiteral("cal-t"), url.toString());
+        calendar.supportedComponents = QStringLiteral("[\"VEVENT\",\"VTODO\"]");
+        QVERIFY(m_calendars->update(calendar));
+        const QByteArray stored =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other Client//EN\r\n"
+            "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nBEGIN:STANDARD\r\nDTSTART:19701025T030000\r\n"
+            "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\n"
+            "BEGIN:DAYLIGHT\r\nDTSTART:19700329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\n"
+            "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
+            "BEGIN:VTODO\r\nUID:kept-task\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Report\r\n"
+            "COMMENT:Checked by Ann\r\nX-OTHER-CLIENT-FLAG:starred\r\nRELATED-TO:parent-1\r\n"
+            "DUE;TZID=Europe/Berlin:20260305T170000\r\nSTATUS:NEEDS-ACTION\r\n"
+            "BEGIN:VALARM\r\nX-WR-ALARMUID:alarm-1\r\nACTION:DISPLAY\r\nDESCRIPTION:Report\r\n"
+            "TRIGGER;RELATED=END:-PT30M\r\nEND:VALARM\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+        QVERIFY(putObject(url, QStringLiteral("kept-task.ics"), stored));
+        QVERIFY(sync(calendar).completed);
+        std::optional<Task> task = m_tasks->getByUid(QStringLiteral("kept-task"), calendar.id);
+        QVERIFY(task);
+        QVERIFY(m_tasks->setCompleted(task->id, true));
+        task = m_tasks->getById(task->id);
+        task->title = QStringLiteral("Report, final");
+        QVERIFY(m_tasks->updateLocalChange(*task));
+
+        const Outcome outcome = sync(*m_calendars->getById(calendar.id));
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        QCOMPARE(m_tasks->getById(task->id)->syncStatus, QStringLiteral("synced"));
+        const QList<CalDavParse::CalendarObject> objects = serverObjects(url, QStringLiteral("VTODO"));
+        QCOMPARE(objects.size(), 1);
+        const QString text = objects.first().calendarData;
+        const QStringList lines = unfoldIcsLines(text);
+        for (const char *line : {"COMMENT:Checked by Ann", "X-OTHER-CLIENT-FLAG:starred", "RELATED-TO:parent-1",
+                                 "DUE;TZID=Europe/Berlin:20260305T170000", "X-WR-ALARMUID:alarm-1",
+                                 "SUMMARY:Report\\, final", "STATUS:COMPLETED"})
+            QVERIFY2(lines.contains(QLatin1StringView(line)), qPrintable(QStringLiteral("lost: %1\n%2").arg(QLatin1StringView(line), text)));
+        QVERIFY(!text.contains(QStringLiteral("RELTYPE=PARENT")));
+        const Task onServer = parseIcsTasks(text).value(0);
+        QCOMPARE(onServer.title, QStringLiteral("Report, final"));
+        QCOMPARE(onServer.status, QStringLiteral("completed"));
+        QCOMPARE(onServer.reminders.size(), 1);
+    }
+
     // Fake: a task's 412 never leads to a write without If-Match; the server's newer copy is
     // merged (its description and priority kept, the user's completion too).
     void taskPreconditionFailureMerges()
@@ -1283,13 +1331,13 @@ private:
         return outcome;
     }
 
-    QList<CalDavParse::CalendarObject> serverObjects(const QUrl &url)
+    QList<CalDavParse::CalendarObject> serverObjects(const QUrl &url, const QString &component = QStringLiteral("VEVENT"))
     {
         CalDavClient transport;
         transport.setCredentials(user, password);
         QList<CalDavParse::CalendarObject> objects;
         bool done = false;
-        transport.report(url, CalDavParse::calendarQueryBody({}, {}, QStringLiteral("VEVENT")), 1,
+        transport.report(url, CalDavParse::calendarQueryBody({}, {}, component), 1,
                          [&](const CalDavClient::Response &response) {
             objects = CalDavParse::parseCalendarObjects(response.body, url);
             done = true;

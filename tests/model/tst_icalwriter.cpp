@@ -207,6 +207,7 @@ private slots:
     void updateWithoutStoredText();
     void updateEachFieldAloneAndTogether_data();
     void updateEachFieldAloneAndTogether();
+    void updateTaskKeepsWhatTheRecordDoesNotHold();
 
     void rewriteTimes_data();
     void rewriteTimes();
@@ -713,6 +714,88 @@ void TestIcalWriter::updateEachFieldAloneAndTogether()
     QCOMPARE(back.description, event.description);
     QCOMPARE(back.startTime, event.startTime);
     QCOMPARE(back.endTime, event.endTime);
+}
+
+void TestIcalWriter::updateTaskKeepsWhatTheRecordDoesNotHold()
+{
+    // A VTODO as another client stored it: a comment, its own X- properties, a parent relation
+    // without RELTYPE, a sibling relation, zoned dates and two alarms.
+    const QString stored = crlf(QStringLiteral(
+        "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Other Client//EN\nBEGIN:VTODO\nUID:task-srv\n"
+        "DTSTAMP:20240101T000000Z\nSUMMARY;LANGUAGE=de:Bericht\nCOMMENT:Checked by Ann\n"
+        "X-OTHER-CLIENT-FLAG:starred\nRELATED-TO:parent-1\nRELATED-TO;RELTYPE=SIBLING:sibling-1\n"
+        "DTSTART;TZID=Europe/Berlin:20240301T090000\nDUE;TZID=Europe/Berlin:20240305T170000\n"
+        "STATUS:NEEDS-ACTION\nCATEGORIES:Work\n"
+        "BEGIN:VALARM\nX-WR-ALARMUID:alarm-1\nACTION:DISPLAY\nTRIGGER;RELATED=END:-PT30M\nEND:VALARM\n"
+        "BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER;RELATED=END:-PT5M\nEND:VALARM\n"
+        "END:VTODO\nEND:VCALENDAR\n"));
+    const Task task = parseIcsTasks(stored).value(0);
+    QCOMPARE(task.parentTaskUid, QStringLiteral("parent-1"));
+    QCOMPARE(task.reminders.size(), 2);
+    QCOMPARE(updateIcsTask(stored, task), stored);
+
+    // Completed and renamed: only those properties change.
+    Task done = task;
+    done.title = QStringLiteral("Report, final");
+    done.status = QStringLiteral("completed");
+    done.completedDate = utc(2024, 3, 4, 12);
+    done.percentComplete = 100;
+    done.sequence = 1;
+    const QString updated = updateIcsTask(stored, done);
+    const QStringList lines = unfoldIcsLines(updated);
+    const QStringList kept = {
+        "PRODID:-//Other Client//EN",
+        "COMMENT:Checked by Ann",
+        "X-OTHER-CLIENT-FLAG:starred",
+        "RELATED-TO:parent-1",
+        "RELATED-TO;RELTYPE=SIBLING:sibling-1",
+        "DTSTART;TZID=Europe/Berlin:20240301T090000",
+        "DUE;TZID=Europe/Berlin:20240305T170000",
+        "CATEGORIES:Work",
+        "X-WR-ALARMUID:alarm-1",
+        "TRIGGER;RELATED=END:-PT5M",
+    };
+    for (const QString &line : kept)
+        QVERIFY2(lines.contains(line), qPrintable(QStringLiteral("lost: ") + line + QStringLiteral("\n") + updated));
+    QVERIFY(lines.contains(QStringLiteral("SUMMARY;LANGUAGE=de:Report\\, final")));
+    QVERIFY(lines.contains(QStringLiteral("STATUS:COMPLETED")));
+    QVERIFY(lines.contains(QStringLiteral("COMPLETED:20240304T120000Z")));
+    QVERIFY(lines.contains(QStringLiteral("PERCENT-COMPLETE:100")));
+    QVERIFY(lines.contains(QStringLiteral("SEQUENCE:1")));
+    QVERIFY(!updated.contains(QStringLiteral("RELTYPE=PARENT")));
+    QCOMPARE(updated.count(QStringLiteral("DTSTAMP:")), 1);
+    QVERIFY(!lines.contains(QStringLiteral("DTSTAMP:20240101T000000Z")));
+    QCOMPARE(updated.count(QStringLiteral("BEGIN:VALARM")), 2);
+    QVERIFY(updated.endsWith(QStringLiteral("END:VCALENDAR\r\n")));
+    QVERIFY(!updated.contains(QStringLiteral("\r\n\r\n")));
+    Task expected = done;
+    expected.rawIcalendar.clear();
+    Task reread = parseIcsTasks(updated).value(0);
+    reread.rawIcalendar.clear();
+    QVERIFY2(taskDifferences(expected, reread).isEmpty(), qPrintable(taskDifferences(expected, reread)));
+
+    // A moved due time keeps its zone, a new parent its form, a dropped reminder only its alarm.
+    Task moved = reread;
+    moved.dueDate = moved.dueDate->addDays(1);
+    moved.parentTaskUid = QStringLiteral("parent-2");
+    moved.reminders.removeIf([](const Reminder &r) { return r.minutesBefore == 30; });
+    const QString second = updateIcsTask(updated, moved);
+    const QStringList secondLines = unfoldIcsLines(second);
+    QVERIFY2(secondLines.contains(QStringLiteral("DUE;TZID=Europe/Berlin:20240306T170000")), qPrintable(second));
+    QVERIFY(secondLines.contains(QStringLiteral("DTSTART;TZID=Europe/Berlin:20240301T090000")));
+    QVERIFY(secondLines.contains(QStringLiteral("RELATED-TO:parent-2")));
+    QVERIFY(secondLines.contains(QStringLiteral("RELATED-TO;RELTYPE=SIBLING:sibling-1")));
+    QVERIFY(!second.contains(QStringLiteral("alarm-1")));
+    QVERIFY(secondLines.contains(QStringLiteral("TRIGGER;RELATED=END:-PT5M")));
+    QVERIFY(secondLines.contains(QStringLiteral("COMMENT:Checked by Ann")));
+    QCOMPARE(reminderText(parseIcsTasks(second).value(0).reminders), reminderText(moved.reminders));
+
+    // Text without this task's VTODO: the task is written anew.
+    Task other = task;
+    other.uid = QStringLiteral("someone-else");
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    QCOMPARE(maskStamp(updateIcsTask(stored, other), before), maskStamp(taskToIcs(other), before));
+    QCOMPARE(maskStamp(updateIcsTask(QString(), other), before), maskStamp(taskToIcs(other), before));
 }
 
 void TestIcalWriter::rewriteTimes_data()
