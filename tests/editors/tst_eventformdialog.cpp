@@ -1,5 +1,10 @@
 // test-env: TZ=America/Los_Angeles
+#include "app/undostack.h"
 #include "editors/eventformdialog.h"
+#include "editors/eventformwrites.h"
+#include "model/eventdays.h"
+#include "model/icalreader.h"
+#include "storage/eventrepository.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/calendar.h"
@@ -14,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -83,6 +89,35 @@ QStringList comboTexts(const QComboBox *combo)
     return texts;
 }
 
+
+// A resource as a server keeps it: the fields the form shows and what it does not.
+const QString kStoredText = QStringLiteral(
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Server//EN\r\n"
+    "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nBEGIN:STANDARD\r\nDTSTART:19701025T030000\r\n"
+    "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\n"
+    "BEGIN:DAYLIGHT\r\nDTSTART:19700329T020000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
+    "BEGIN:VEVENT\r\nUID:server-1\r\nDTSTAMP:20260101T000000Z\r\nSEQUENCE:3\r\n"
+    "DTSTART;TZID=Europe/Berlin:20260302T090000\r\nDTEND;TZID=Europe/Berlin:20260302T100000\r\n"
+    "SUMMARY:Standup\r\nDESCRIPTION:Daily\r\nRRULE:FREQ=DAILY\r\nEXDATE;TZID=Europe/Berlin:20260304T090000\r\n"
+    "X-SERVER-COLOUR:teal\r\nATTENDEE;CN=Ana;PARTSTAT=ACCEPTED:mailto:ana@example.com\r\n"
+    "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT10M\r\nDESCRIPTION:Reminder\r\nEND:VALARM\r\n"
+    "END:VEVENT\r\nEND:VCALENDAR\r\n");
+
+void pressOk(QDialog &dialog)
+{
+    dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+}
+
+// Makes every insert into the events of `calendarId` fail, as a full disk or a constraint would.
+bool refuseInsertsInto(TempDatabase &database, const QString &calendarId)
+{
+    return database.exec(QStringLiteral("CREATE TRIGGER refuse_inserts BEFORE INSERT ON events WHEN NEW.calendar_id = '%1' "
+                                        "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                             .arg(calendarId));
+}
+
+
 } // namespace
 
 class TestEventFormDialog : public QObject
@@ -105,6 +140,14 @@ private slots:
     void attendeeRows();
     void templates();
     void occurrenceStaysInItsSeries();
+    void validation();
+    void newEventIsStoredWhole();
+    void editKeepsWhatTheFormDoesNotShow();
+    void editStartsFromTheStoredRow();
+    void keptRemindersKeepTheirState();
+    void storesTimesAndRules_data();
+    void storesTimesAndRules();
+    void moveIsAllOrNothing();
 
 private:
     EventFormParts parts();
@@ -115,6 +158,8 @@ private:
     std::unique_ptr<AccountRepository> accounts;
     std::unique_ptr<TemplateRepository> templateStore;
     std::unique_ptr<PreferencesRepository> preferences;
+    std::unique_ptr<EventRepository> events;
+    std::unique_ptr<UndoStack> undo;
     QDateTime now;
     QList<Message> messages;
     QColor colorAnswer;
@@ -129,6 +174,8 @@ void TestEventFormDialog::init()
     accounts = std::make_unique<AccountRepository>(database->database());
     templateStore = std::make_unique<TemplateRepository>(database->database());
     preferences = std::make_unique<PreferencesRepository>(database->database());
+    events = std::make_unique<EventRepository>(database->database());
+    undo = std::make_unique<UndoStack>();
     // Start from an empty calendar list and an account without a name.
     QVERIFY(database->exec(QStringLiteral("DELETE FROM calendars")));
     Account local;
@@ -152,6 +199,8 @@ void TestEventFormDialog::init()
 void TestEventFormDialog::cleanup()
 {
     formsPort().execMenu = nullptr;
+    undo.reset();
+    events.reset();
     preferences.reset();
     templateStore.reset();
     accounts.reset();
@@ -172,6 +221,12 @@ EventFormParts TestEventFormDialog::parts()
         messages.append({icon, title, text});
     };
     parts.chooseColor = [this](const QColor &, QWidget *, const QString &) { return colorAnswer; };
+    parts.addEvent = [this](const Event &draft, const QString &summary) {
+        return addEventFromForm(events.get(), undo.get(), draft, summary);
+    };
+    parts.saveEvent = [this](const QString &id, const std::function<void(Event &)> &edit, const QString &summary) {
+        return saveEventFromForm(events.get(), undo.get(), id, edit, summary);
+    };
     return parts;
 }
 
@@ -491,6 +546,323 @@ void TestEventFormDialog::occurrenceStaysInItsSeries()
     auto *combo = child<QComboBox>(*dialog, "calendarCombo");
     QCOMPARE(combo->currentData().toString(), feed.id);
     QVERIFY(!combo->isEnabled());
+}
+
+void TestEventFormDialog::validation()
+{
+    {
+        auto dialog = form();
+        child<QLineEdit>(*dialog, "titleEdit")->setText(QStringLiteral("Lunch"));
+        pressOk(*dialog);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().title, QStringLiteral("No calendars"));
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+    }
+    QVERIFY(calendars->insert(makeCalendar(QStringLiteral("c"), QStringLiteral("local"), QStringLiteral("Home"))));
+    messages.clear();
+    auto dialog = form();
+    child<QLineEdit>(*dialog, "titleEdit")->setText(QStringLiteral("   "));
+    pressOk(*dialog);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().icon, QMessageBox::Warning);
+    QCOMPARE(messages.first().title, QStringLiteral("Title required"));
+    QCOMPARE(messages.first().text, QStringLiteral("Please enter a title for the event."));
+    QCOMPARE(dialog->focusWidget(), child<QLineEdit>(*dialog, "titleEdit"));
+    QVERIFY(events->getForCalendar(QStringLiteral("c")).isEmpty());
+    QVERIFY(!undo->canUndo());
+}
+
+void TestEventFormDialog::newEventIsStoredWhole()
+{
+    QVERIFY(calendars->insert(makeCalendar(QStringLiteral("c"), QStringLiteral("local"), QStringLiteral("Home"))));
+    auto dialog = form();
+    dialog->setStart(QDateTime(QDate(2026, 3, 12), QTime(14, 0)), 45);
+    child<QLineEdit>(*dialog, "titleEdit")->setText(QStringLiteral("  Planning  "));
+    child<QLineEdit>(*dialog, "locationEdit")->setText(QStringLiteral("Room 7"));
+    child<QPlainTextEdit>(*dialog, "notesEdit")->setPlainText(QStringLiteral("  Agenda\nBudget"));
+    child<QPushButton>(*dialog, "addReminderButton")->click();
+    child<QPushButton>(*dialog, "addReminderButton")->click();
+    child<QPushButton>(*dialog, "addAttendeeButton")->click();
+    child<QPushButton>(*dialog, "addAttendeeButton")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<QLineEdit *> emails = dialog->findChildren<QLineEdit *>(QStringLiteral("attendeeEmail"));
+    const QList<QLineEdit *> names = dialog->findChildren<QLineEdit *>(QStringLiteral("attendeeName"));
+    QCOMPARE(emails.size(), 2);
+    QTest::keyClicks(emails.at(0), QStringLiteral("  bo@example.com "));
+    QTest::keyClicks(names.at(0), QStringLiteral(" Bo "));
+    QTest::keyClicks(names.at(1), QStringLiteral("No address"));
+    colorAnswer = QColor(QStringLiteral("#8E24AA"));
+    child<QToolButton>(*dialog, "colorButton")->click();
+    pressOk(*dialog);
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+
+    const QList<Event> stored = events->getForCalendar(QStringLiteral("c"));
+    QCOMPARE(stored.size(), 1);
+    const Event &event = stored.first();
+    QCOMPARE(event.title, QStringLiteral("Planning"));
+    QCOMPARE(event.description, QStringLiteral("  Agenda\nBudget"));
+    QCOMPARE(event.uid, event.id);
+    QCOMPARE(event.syncStatus, QStringLiteral("pending"));
+    QCOMPARE(event.color, QStringLiteral("#8e24aa"));
+    QCOMPARE(event.startTime, QDateTime(QDate(2026, 3, 12), QTime(14, 0)).toUTC());
+    QCOMPARE(*event.endTime, QDateTime(QDate(2026, 3, 12), QTime(14, 45)).toUTC());
+    QCOMPARE(event.reminders.size(), 2);
+    QCOMPARE(event.reminders.at(1).minutesBefore, 15);
+    QCOMPARE(event.attendees.size(), 1);
+    QCOMPARE(event.attendees.first().email, QStringLiteral("bo@example.com"));
+    QCOMPARE(event.attendees.first().name, QStringLiteral(" Bo "));
+    QCOMPARE(event.attendees.first().status, QStringLiteral("needs-action"));
+    QVERIFY(event.attendees.first().rsvp);
+    for (const char *line : {"SUMMARY:Planning", "LOCATION:Room 7", "DESCRIPTION:  Agenda\\nBudget", "BEGIN:VALARM",
+                             "mailto:bo@example.com"})
+        QVERIFY2(event.rawIcalendar.contains(QLatin1String(line)), line);
+    QCOMPARE(preferences->get(QStringLiteral("ui/lastUsedEventCalendarId")).value_or(QString()), QStringLiteral("c"));
+
+    // One undo step takes it away again.
+    QVERIFY(undo->canUndo());
+    undo->undo();
+    QVERIFY(events->getForCalendar(QStringLiteral("c")).isEmpty());
+    QVERIFY(!undo->canUndo());
+}
+
+void TestEventFormDialog::editKeepsWhatTheFormDoesNotShow()
+{
+    QVERIFY(calendars->insert(makeCalendar(QStringLiteral("c"), QStringLiteral("local"), QStringLiteral("Home"))));
+    Event server = parseIcsEvents(kStoredText).constFirst();
+    server.id = QStringLiteral("server-row");
+    server.calendarId = QStringLiteral("c");
+    server.rawIcalendar = kStoredText;
+    server.color = QStringLiteral("not a colour");
+    server.sequence = 3;
+    QVERIFY(events->insert(server));
+
+    auto dialog = form(events->getById(server.id));
+    child<QLineEdit>(*dialog, "titleEdit")->setText(QStringLiteral("Standup, renamed"));
+    pressOk(*dialog);
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    const Event stored = *events->getById(server.id);
+    QCOMPARE(stored.title, QStringLiteral("Standup, renamed"));
+    QCOMPARE(stored.sequence, 4);
+    QCOMPARE(stored.syncStatus, QStringLiteral("pending"));
+    QCOMPARE(stored.color, QStringLiteral("not a colour"));
+    QCOMPARE(stored.exceptionDates, server.exceptionDates);
+    const QString &text = stored.rawIcalendar;
+    for (const char *line : {"SUMMARY:Standup\\, renamed", "BEGIN:VTIMEZONE", "TZID:Europe/Berlin", "X-SERVER-COLOUR:teal",
+                             "EXDATE;TZID=Europe/Berlin:20260304T090000", "mailto:ana@example.com", "TRIGGER:-PT10M",
+                             "RRULE:FREQ=DAILY", "DESCRIPTION:Daily"})
+        QVERIFY2(text.contains(QLatin1String(line)), line);
+    QCOMPARE(text.count(QStringLiteral("DTSTAMP")), 1);
+
+    // The undo entry brings the earlier title back.
+    undo->undo();
+    QCOMPARE(events->getById(server.id)->title, QStringLiteral("Standup"));
+
+    // A provider's copy stays as it came: its push compares the record with it.
+    Event google = server;
+    google.id = QStringLiteral("google-row");
+    google.uid = QStringLiteral("abc123google");
+    google.rawIcalendar = QStringLiteral("{\"id\":\"abc123google\",\"summary\":\"Standup\",\"x\":1}");
+    QVERIFY(events->insert(google));
+    auto googleForm = form(events->getById(google.id));
+    child<QLineEdit>(*googleForm, "titleEdit")->setText(QStringLiteral("Standup, renamed"));
+    pressOk(*googleForm);
+    QCOMPARE(events->getById(google.id)->title, QStringLiteral("Standup, renamed"));
+    QCOMPARE(events->getById(google.id)->rawIcalendar, google.rawIcalendar);
+}
+
+void TestEventFormDialog::editStartsFromTheStoredRow()
+{
+    QVERIFY(calendars->insert(makeCalendar(QStringLiteral("c"), QStringLiteral("local"), QStringLiteral("Home"))));
+    Event event;
+    event.id = QStringLiteral("e");
+    event.uid = QStringLiteral("e-uid");
+    event.calendarId = QStringLiteral("c");
+    event.title = QStringLiteral("Standup");
+    event.href = QStringLiteral("/cal/e.ics");
+    event.etag = QStringLiteral("one");
+    event.startTime = QDateTime(QDate(2026, 3, 12), QTime(17, 0), Qt::UTC);
+    event.endTime = event.startTime.addSecs(1800);
+    event.recurrenceRule = QStringLiteral("FREQ=DAILY");
+    QVERIFY(events->insert(event));
+
+    auto dialog = form(events->getById(event.id));
+    // A sync runs while the form is open: a new ETag and an exception date.
+    Event synced = *events->getById(event.id);
+    synced.exceptionDates = QStringLiteral("[\"20260314T170000Z\"]");
+    QVERIFY(events->update(synced));
+    QVERIFY(events->markSynced(event.id, event.href, QStringLiteral("two")));
+    child<QLineEdit>(*dialog, "titleEdit")->setText(QStringLiteral("Standup, renamed"));
+    pressOk(*dialog);
+    const Event stored = *events->getById(event.id);
+    QCOMPARE(stored.title, QStringLiteral("Standup, renamed"));
+    QCOMPARE(stored.exceptionDates, synced.exceptionDates);
+    QCOMPARE(stored.etag, QStringLiteral("two"));
+    QCOMPARE(stored.href, event.href);
+
+    // Deleted while the form was open: the edit is stored as a new event.
+    auto again = form(events->getById(event.id));
+    QVERIFY(events->remove(event.id));
+    child<QLineEdit>(*again, "titleEdit")->setText(QStringLiteral("Kept anyway"));
+    pressOk(*again);
+    QCOMPARE(again->result(), int(QDialog::Accepted));
+    const QList<Event> live = events->getForCalendar(QStringLiteral("c"));
+    QCOMPARE(live.size(), 1);
+    QCOMPARE(live.first().title, QStringLiteral("Kept anyway"));
+    QVERIFY(live.first().id != event.id);
+}
+
+void TestEventFormDialog::keptRemindersKeepTheirState()
+{
+    QVERIFY(calendars->insert(makeCalendar(QStringLiteral("c"), QStringLiteral("local"), QStringLiteral("Home"))));
+    // An event that began five minutes ago; its ten-minute reminder fired and was seen.
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-5 * 60);
+    Event event;
+    event.id = QStringLiteral("e");
+    event.uid = event.id;
+    event.calendarId = QStringLiteral("c");
+    event.title = QStringLiteral("Standup");
+    event.startTime = QDateTime(start.date(), QTime(start.time().hour(), start.time().minute()), Qt::UTC);
+    event.endTime = event.startTime.addSecs(1800);
+    Reminder fired;
+    fired.id = QStringLiteral("fired");
+    fired.minutesBefore = 10;
+    fired.acknowledged = true;
+    event.reminders = {fired};
+    QVERIFY(events->insert(event));
+    QVERIFY(events->getById(event.id)->reminders.first().acknowledged);
+
+    auto dialog = form(events->getById(event.id));
+    child<QLineEdit>(*dialog, "titleEdit")->setText(QStringLiteral("Standup, renamed"));
+    child<QPushButton>(*dialog, "addReminderButton")->click();
+    pressOk(*dialog);
+    const QList<Reminder> reminders = events->getById(event.id)->reminders;
+    QCOMPARE(reminders.size(), 2);
+    const auto kept = std::find_if(reminders.cbegin(), reminders.cend(),
+                                   [](const Reminder &reminder) { return reminder.minutesBefore == 10; });
+    QVERIFY(kept != reminders.cend());
+    QCOMPARE(kept->id, QStringLiteral("fired"));
+    QVERIFY(kept->acknowledged);
+}
+
+void TestEventFormDialog::storesTimesAndRules_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<bool>("allDay");
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QString>("stored");
+    const QByteArray la("America/Los_Angeles");
+    const QByteArray auckland("Pacific/Auckland");
+    QTest::newRow("timed, LA") << la << false << "FREQ=DAILY;UNTIL=20261231" << "FREQ=DAILY;UNTIL=20270101T075959Z";
+    QTest::newRow("timed, Auckland") << auckland << false << "FREQ=DAILY;UNTIL=20261231"
+                                     << "FREQ=DAILY;UNTIL=20261231T105959Z";
+    QTest::newRow("all-day, LA") << la << true << "FREQ=DAILY;UNTIL=20270101T075959Z" << "FREQ=DAILY;UNTIL=20261231";
+    QTest::newRow("all-day, Auckland") << auckland << true << "FREQ=DAILY;UNTIL=20261231T105959Z"
+                                       << "FREQ=DAILY;UNTIL=20261231";
+    for (const char *kept : {"FREQ=MONTHLY;BYDAY=MO,WE", "FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU",
+                             "FREQ=WEEKLY;WKST=SU;INTERVAL=2;BYDAY=SU,MO"})
+        QTest::newRow(kept) << auckland << true << kept << kept;
+}
+
+void TestEventFormDialog::storesTimesAndRules()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(bool, allDay);
+    QFETCH(QString, rule);
+    QFETCH(QString, stored);
+    const SystemZone inZone(zone);
+    QVERIFY(calendars->insert(makeCalendar(QStringLiteral("c"), QStringLiteral("local"), QStringLiteral("Home"))));
+    Event event;
+    event.id = QStringLiteral("e");
+    event.uid = event.id;
+    event.calendarId = QStringLiteral("c");
+    event.title = QStringLiteral("Series");
+    event.isAllDay = allDay;
+    // An all-day series from an import: 00:00 UTC on 10 March.
+    event.startTime = allDay ? QDateTime(QDate(2026, 3, 10), QTime(0, 0), Qt::UTC)
+                             : QDateTime(QDate(2026, 3, 10), QTime(9, 0)).toUTC();
+    event.endTime = allDay ? event.startTime.addDays(1) : event.startTime.addSecs(3600);
+    event.recurrenceRule = rule;
+    QVERIFY(events->insert(event));
+
+    auto dialog = form(events->getById(event.id));
+    QCOMPARE(child<DateTimePicker>(*dialog, "startPicker")->date(), QDate(2026, 3, 10));
+    pressOk(*dialog);
+    const Event saved = *events->getById(event.id);
+    QCOMPARE(saved.recurrenceRule, stored);
+    QCOMPARE(eventDays(saved).first, QDate(2026, 3, 10));
+    QCOMPARE(eventDays(saved).last, QDate(2026, 3, 10));
+
+    // A new all-day event entered for 10 March is stored on 10 March.
+    auto fresh = form();
+    child<QLineEdit>(*fresh, "titleEdit")->setText(QStringLiteral("Holiday"));
+    child<QCheckBox>(*fresh, "allDayCheck")->setChecked(true);
+    fresh->setStart(QDateTime(QDate(2026, 3, 10), QTime(0, 0)), 0);
+    pressOk(*fresh);
+    const QList<Event> all = events->getForCalendar(QStringLiteral("c"));
+    const auto holiday = std::find_if(all.cbegin(), all.cend(), [](const Event &e) { return e.title == QLatin1String("Holiday"); });
+    QVERIFY(holiday != all.cend());
+    QCOMPARE(eventDays(*holiday).first, QDate(2026, 3, 10));
+    QCOMPARE(eventDays(*holiday).last, QDate(2026, 3, 10));
+}
+
+void TestEventFormDialog::moveIsAllOrNothing()
+{
+    QVERIFY(calendars->insert(makeCalendar(QStringLiteral("home"), QStringLiteral("local"), QStringLiteral("Home"))));
+    QVERIFY(calendars->insert(makeCalendar(QStringLiteral("work"), QStringLiteral("local"), QStringLiteral("Work"))));
+    QVERIFY(calendars->insert(makeCalendar(QStringLiteral("broken"), QStringLiteral("local"), QStringLiteral("Broken"))));
+    Event master;
+    master.id = QStringLiteral("master");
+    master.uid = QStringLiteral("series");
+    master.calendarId = QStringLiteral("home");
+    master.title = QStringLiteral("Standup");
+    master.startTime = QDateTime(QDate(2026, 3, 2), QTime(17, 0), Qt::UTC);
+    master.endTime = master.startTime.addSecs(1800);
+    master.recurrenceRule = QStringLiteral("FREQ=DAILY");
+    master.href = QStringLiteral("/home/series.ics");
+    master.etag = QStringLiteral("e1");
+    QVERIFY(events->insert(master));
+    QVERIFY(events->markSynced(master.id, master.href, master.etag));
+    Event moved = master;
+    moved.id = QStringLiteral("override");
+    moved.recurrenceRule.clear();
+    moved.masterEventUid = master.uid;
+    moved.recurrenceId = QStringLiteral("20260303T170000Z");
+    moved.startTime = QDateTime(QDate(2026, 3, 3), QTime(18, 0), Qt::UTC);
+    moved.endTime = moved.startTime.addSecs(1800);
+    QVERIFY(events->insert(moved));
+    QVERIFY(refuseInsertsInto(*database, QStringLiteral("broken")));
+
+    auto dialog = form(events->getById(master.id));
+    auto *calendar = child<QComboBox>(*dialog, "calendarCombo");
+    calendar->setCurrentIndex(calendar->findData(QStringLiteral("broken")));
+    pressOk(*dialog);
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().icon, QMessageBox::Critical);
+    QCOMPARE(messages.first().title, QStringLiteral("Database Error"));
+    const Event untouched = *events->getById(master.id);
+    QVERIFY(!untouched.deletedAt);
+    QCOMPARE(untouched.syncStatus, QStringLiteral("synced"));
+    QVERIFY(!events->getById(moved.id)->deletedAt);
+    QVERIFY(!preferences->get(QStringLiteral("ui/lastUsedEventCalendarId")));
+
+    // The same move to a calendar that takes it: the series and its override go along.
+    calendar->setCurrentIndex(calendar->findData(QStringLiteral("work")));
+    pressOk(*dialog);
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QVERIFY(events->getById(master.id)->deletedAt);
+    QVERIFY(events->getById(moved.id)->deletedAt);
+    const QList<Event> work = events->getForCalendar(QStringLiteral("work"));
+    QCOMPARE(work.size(), 2);
+    for (const Event &row : work) {
+        QVERIFY(row.href.isEmpty());
+        QCOMPARE(row.sequence, 0);
+    }
+    QCOMPARE(work.at(1).masterEventUid, work.at(0).uid);
+
+    // An override row of the series cannot leave it.
+    auto overrideForm = form(events->getById(work.at(1).id));
+    QVERIFY(!child<QComboBox>(*overrideForm, "calendarCombo")->isEnabled());
 }
 
 CALENDAR_TEST_MAIN(TestEventFormDialog)
