@@ -98,6 +98,19 @@ int Application::run()
     mergeDuplicateAccountsOnce(appState);
     loadSampleDataOnFirstDevStart(appState);
 
+    // The form entries are filled before the window is built: its menus offer what they find.
+    formsPort().editEvent = [this](const QString &eventId) {
+        if (mainWindow)
+            mainWindow->editEvent(eventId);
+    };
+    formsPort().newEvent = [this](const QDateTime &start, const QDateTime &end, bool allDay) {
+        if (mainWindow)
+            mainWindow->openNewEventAt(start, end, allDay);
+    };
+    formsPort().newEventFrom = [this](const Event &draft) {
+        if (mainWindow)
+            mainWindow->openEventDraft(draft);
+    };
     mainWindow = new MainWindow(appState);
     mainWindow->setAttribute(Qt::WA_DeleteOnClose, false);
     QPointer<MainWindow> window(mainWindow);
@@ -186,6 +199,9 @@ int Application::run()
 
     const int code = exec();
     // The main window has no parent; it goes before the state it shows.
+    formsPort().editEvent = nullptr;
+    formsPort().newEvent = nullptr;
+    formsPort().newEventFrom = nullptr;
     formsPort().showEventDetails = nullptr;
     formsPort().showTaskDetails = nullptr;
     formsPort().importIcs = nullptr;

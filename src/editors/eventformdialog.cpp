@@ -618,6 +618,11 @@ void EventFormDialog::setStart(const QDateTime &start, int durationMinutes)
     setTimes(local, local.addSecs(qint64(durationMinutes) * 60));
 }
 
+void EventFormDialog::setAllDay(bool allDay)
+{
+    allDayCheck->setChecked(allDay);
+}
+
 void EventFormDialog::loadEvent(const Event &event)
 {
     titleEdit->setText(event.title);

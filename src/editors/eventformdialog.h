@@ -66,6 +66,8 @@ public:
 
     // Sets the start and an end `durationMinutes` later; an invalid start changes nothing.
     void setStart(const QDateTime &start, int durationMinutes);
+    // Switches the form to all-day (or back), as the "All day" box does.
+    void setAllDay(bool allDay);
 
     // The start a new event gets at `now` (local): seconds dropped, then on to the next full or
     // half hour unless already on one.

@@ -10,6 +10,8 @@
 #include "dialogs/managesourcesdialog.h"
 #include "dialogs/weathersettingsdialog.h"
 #include "dialogs/welcomedialog.h"
+#include "editors/eventformdialog.h"
+#include "editors/eventformwrites.h"
 #include "mainwindow/commandpalette.h"
 #include "mainwindow/sidebar.h"
 #include "mainwindow/detachedagendawindow.h"
@@ -644,10 +646,66 @@ void MainWindow::showToday()
     appState->setCurrentDate(QDate::currentDate());
 }
 
+namespace {
+
+EventFormParts eventFormParts(AppState *state)
+{
+    EventFormParts parts;
+    parts.calendars = state->calendars;
+    parts.accounts = state->accounts;
+    parts.templates = state->templates;
+    parts.preferences = state->preferences;
+    parts.firstDayOfWeek = int(state->firstDayOfWeek());
+    EventRepository *events = state->events;
+    UndoStack *undoStack = state->undoStack;
+    parts.addEvent = [events, undoStack](const Event &draft, const QString &undoSummary) {
+        return addEventFromForm(events, undoStack, draft, undoSummary);
+    };
+    parts.saveEvent = [events, undoStack](const QString &eventId, const std::function<void(Event &)> &edit,
+                                          const QString &undoSummary) {
+        return saveEventFromForm(events, undoStack, eventId, edit, undoSummary);
+    };
+    return parts;
+}
+
+} // namespace
+
 void MainWindow::openNewEventDialog()
 {
-    // The event form is not part of the program yet: the command only brings the window up.
     focusWindow();
+    // Without any calendar there is nowhere to store an event: Calendar Accounts comes first.
+    if (appState->calendars->getAll().isEmpty()) {
+        openCalendarAccounts();
+        if (appState->calendars->getAll().isEmpty())
+            return;
+    }
+    EventFormDialog form(eventFormParts(appState), std::nullopt, this);
+    form.exec();
+}
+
+void MainWindow::openNewEventAt(const QDateTime &start, const QDateTime &end, bool allDay)
+{
+    EventFormDialog form(eventFormParts(appState), std::nullopt, this);
+    form.setAllDay(allDay);
+    form.setStart(start, int(std::max<qint64>(0, start.secsTo(end) / 60)));
+    form.exec();
+}
+
+void MainWindow::editEvent(const QString &eventId)
+{
+    const std::optional<Event> stored = appState->events->getById(eventId);
+    if (!stored || stored->deletedAt)
+        return;
+    EventFormDialog form(eventFormParts(appState), stored, this);
+    form.exec();
+}
+
+void MainWindow::openEventDraft(const Event &draft)
+{
+    Event unsaved = draft;
+    unsaved.id.clear();
+    EventFormDialog form(eventFormParts(appState), unsaved, this);
+    form.exec();
 }
 
 void MainWindow::quickAddFromCommand(const QString &text)

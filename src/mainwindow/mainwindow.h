@@ -81,6 +81,11 @@ public:
     void openPreferences();
     // The Calendar Accounts dialog, modal.
     void openCalendarAccounts();
+    // The event form, modal: on the stored event `eventId` (nothing when it is gone), on a draft
+    // that its save creates, or new over the given times.
+    void editEvent(const QString &eventId);
+    void openEventDraft(const Event &draft);
+    void openNewEventAt(const QDateTime &start, const QDateTime &end, bool allDay);
     // The welcome of a first start ("ui/firstLaunchSeen" unset), once; its "Add Account…" opens
     // Calendar Accounts. The application runs it once the window is up.
     void showFirstLaunchIfNeeded();
