@@ -664,6 +664,13 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
 </context>
 <context>
+    <name>CalendarCheckList</name>
+    <message>
+        <source>%1 (hidden)</source>
+        <translation>%1 (oculto)</translation>
+    </message>
+</context>
+<context>
     <name>CalendarFormDialog</name>
     <message>
         <source>Add Calendar</source>
@@ -1274,6 +1281,257 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>Resized &quot;%1&quot;</source>
         <translation>Se cambió la duración de «%1»</translation>
+    </message>
+</context>
+<context>
+    <name>FilterFormDialog</name>
+    <message>
+        <source>Pattern Match</source>
+        <translation>Coincidencia de texto</translation>
+    </message>
+    <message>
+        <source>Time-Based</source>
+        <translation>Por hora</translation>
+    </message>
+    <message>
+        <source>Specific Event</source>
+        <translation>Evento concreto</translation>
+    </message>
+    <message>
+        <source>All-Day Events</source>
+        <translation>Eventos de todo el día</translation>
+    </message>
+    <message>
+        <source>Filter events matching text patterns</source>
+        <translation>Filtra los eventos que contienen ciertos textos</translation>
+    </message>
+    <message>
+        <source>Filter events at specific times</source>
+        <translation>Filtra los eventos a ciertas horas</translation>
+    </message>
+    <message>
+        <source>Filter a specific recurring event</source>
+        <translation>Filtra un evento periódico concreto</translation>
+    </message>
+    <message>
+        <source>Filter all-day events</source>
+        <translation>Filtra los eventos de todo el día</translation>
+    </message>
+    <message>
+        <source>Mon</source>
+        <translation>lun</translation>
+    </message>
+    <message>
+        <source>Tue</source>
+        <translation>mar</translation>
+    </message>
+    <message>
+        <source>Wed</source>
+        <translation>mié</translation>
+    </message>
+    <message>
+        <source>Thu</source>
+        <translation>jue</translation>
+    </message>
+    <message>
+        <source>Fri</source>
+        <translation>vie</translation>
+    </message>
+    <message>
+        <source>Sat</source>
+        <translation>sáb</translation>
+    </message>
+    <message>
+        <source>Sun</source>
+        <translation>dom</translation>
+    </message>
+    <message>
+        <source>Edit Filter</source>
+        <translation>Editar filtro</translation>
+    </message>
+    <message>
+        <source>Add Filter</source>
+        <translation>Añadir filtro</translation>
+    </message>
+    <message>
+        <source>Edit filter</source>
+        <translation>Editar filtro</translation>
+    </message>
+    <message>
+        <source>New filter</source>
+        <translation>Nuevo filtro</translation>
+    </message>
+    <message>
+        <source>Filters hide or dim events that match — they don&apos;t delete anything, and you can toggle the whole set off from the filters pill in the status bar.</source>
+        <translation>Los filtros ocultan o atenúan los eventos que coinciden; no borran nada, y puedes desactivarlos todos desde el indicador de filtros de la barra de estado.</translation>
+    </message>
+    <message>
+        <source>Hide standups, Dim birthdays…</source>
+        <translation>Ocultar reuniones diarias, atenuar cumpleaños…</translation>
+    </message>
+    <message>
+        <source>&amp;Name</source>
+        <translation>&amp;Nombre</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>This filter was made elsewhere; its conditions are kept as they are.</source>
+        <translation>Este filtro se creó en otro lugar; sus condiciones se conservan tal como están.</translation>
+    </message>
+    <message>
+        <source>Hide completely</source>
+        <translation>Ocultar por completo</translation>
+    </message>
+    <message>
+        <source>Dim (still visible, faded)</source>
+        <translation>Atenuar (visible, pero desvaído)</translation>
+    </message>
+    <message>
+        <source>&amp;Action</source>
+        <translation>&amp;Acción</translation>
+    </message>
+    <message>
+        <source>Suppress reminders for matched events</source>
+        <translation>Silenciar los recordatorios de los eventos que coinciden</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Activado</translation>
+    </message>
+    <message>
+        <source>Apply to calendars</source>
+        <translation>Aplicar a los calendarios</translation>
+    </message>
+    <message>
+        <source>Leave empty to apply to every calendar.</source>
+        <translation>Déjalo vacío para aplicarlo a todos los calendarios.</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>Guardar cambios</translation>
+    </message>
+    <message>
+        <source>Create filter</source>
+        <translation>Crear filtro</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Title contains</source>
+        <translation>El título contiene</translation>
+    </message>
+    <message>
+        <source>e.g. standup, lunch, 1:1 — comma separated</source>
+        <translation>p. ej. reunión diaria, comida, 1:1 — separados por comas</translation>
+    </message>
+    <message>
+        <source>Case sensitive</source>
+        <translation>Distinguir mayúsculas y minúsculas</translation>
+    </message>
+    <message>
+        <source>Exact start time</source>
+        <translation>Hora de inicio exacta</translation>
+    </message>
+    <message>
+        <source>Time range</source>
+        <translation>Franja horaria</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>a</translation>
+    </message>
+    <message>
+        <source>Days of week (empty = every day)</source>
+        <translation>Días de la semana (vacío = todos los días)</translation>
+    </message>
+    <message>
+        <source>Recurring events only</source>
+        <translation>Solo eventos periódicos</translation>
+    </message>
+    <message>
+        <source>Filtering this specific event:</source>
+        <translation>Se filtra este evento concreto:</translation>
+    </message>
+    <message>
+        <source>(Right-click an event and choose &quot;Create Filter from Event&quot; to create a specific-event filter.)</source>
+        <translation>(Haz clic con el botón derecho en un evento y elige «Crear filtro a partir del evento» para crear un filtro de evento concreto.)</translation>
+    </message>
+    <message>
+        <source>Matches every all-day event in the selected calendars.</source>
+        <translation>Coincide con todos los eventos de todo el día de los calendarios elegidos.</translation>
+    </message>
+    <message>
+        <source>Only recurring all-day events</source>
+        <translation>Solo eventos periódicos de todo el día</translation>
+    </message>
+    <message>
+        <source>(Untitled event)</source>
+        <translation>(Evento sin título)</translation>
+    </message>
+    <message>
+        <source>(Event no longer exists)</source>
+        <translation>(El evento ya no existe)</translation>
+    </message>
+    <message>
+        <source>No events in the next 30 days to preview against.</source>
+        <translation>No hay eventos en los próximos 30 días para la vista previa.</translation>
+    </message>
+    <message>
+        <source>hide</source>
+        <translation>ocultaría</translation>
+    </message>
+    <message>
+        <source>dim</source>
+        <translation>atenuaría</translation>
+    </message>
+    <message>
+        <source>(Untitled)</source>
+        <translation>(Sin título)</translation>
+    </message>
+    <message>
+        <source>Would %1 %2 of %3 events in the next 30 days.</source>
+        <translation>Se %1 %2 de %3 eventos en los próximos 30 días.</translation>
+    </message>
+    <message>
+        <source>e.g. %1</source>
+        <translation>p. ej. %1</translation>
+    </message>
+    <message>
+        <source>Name required</source>
+        <translation>Nombre obligatorio</translation>
+    </message>
+    <message>
+        <source>Please enter a name for the filter.</source>
+        <translation>Escribe un nombre para el filtro.</translation>
+    </message>
+    <message>
+        <source>No patterns</source>
+        <translation>Sin textos</translation>
+    </message>
+    <message>
+        <source>Add at least one phrase to &quot;Title contains&quot;.</source>
+        <translation>Añade al menos un texto en «El título contiene».</translation>
+    </message>
+    <message>
+        <source>No event selected</source>
+        <translation>Ningún evento seleccionado</translation>
+    </message>
+    <message>
+        <source>Specific-event filters need to be created from an event&apos;s right-click menu — that&apos;s how the rule learns which event to match.</source>
+        <translation>Los filtros de evento concreto se crean desde el menú contextual de un evento; así sabe la regla qué evento debe coincidir.</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Error de base de datos</translation>
+    </message>
+    <message>
+        <source>Could not save the filter.</source>
+        <translation>No se pudo guardar el filtro.</translation>
     </message>
 </context>
 <context>

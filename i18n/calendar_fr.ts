@@ -664,6 +664,13 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
 </context>
 <context>
+    <name>CalendarCheckList</name>
+    <message>
+        <source>%1 (hidden)</source>
+        <translation>%1 (masqué)</translation>
+    </message>
+</context>
+<context>
     <name>CalendarFormDialog</name>
     <message>
         <source>Add Calendar</source>
@@ -1274,6 +1281,257 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>Resized &quot;%1&quot;</source>
         <translation>Durée de « %1 » modifiée</translation>
+    </message>
+</context>
+<context>
+    <name>FilterFormDialog</name>
+    <message>
+        <source>Pattern Match</source>
+        <translation>Motif de texte</translation>
+    </message>
+    <message>
+        <source>Time-Based</source>
+        <translation>Par horaire</translation>
+    </message>
+    <message>
+        <source>Specific Event</source>
+        <translation>Événement précis</translation>
+    </message>
+    <message>
+        <source>All-Day Events</source>
+        <translation>Événements sur la journée</translation>
+    </message>
+    <message>
+        <source>Filter events matching text patterns</source>
+        <translation>Filtre les événements contenant certains textes</translation>
+    </message>
+    <message>
+        <source>Filter events at specific times</source>
+        <translation>Filtre les événements à certaines heures</translation>
+    </message>
+    <message>
+        <source>Filter a specific recurring event</source>
+        <translation>Filtre un événement récurrent précis</translation>
+    </message>
+    <message>
+        <source>Filter all-day events</source>
+        <translation>Filtre les événements sur la journée</translation>
+    </message>
+    <message>
+        <source>Mon</source>
+        <translation>lun</translation>
+    </message>
+    <message>
+        <source>Tue</source>
+        <translation>mar</translation>
+    </message>
+    <message>
+        <source>Wed</source>
+        <translation>mer</translation>
+    </message>
+    <message>
+        <source>Thu</source>
+        <translation>jeu</translation>
+    </message>
+    <message>
+        <source>Fri</source>
+        <translation>ven</translation>
+    </message>
+    <message>
+        <source>Sat</source>
+        <translation>sam</translation>
+    </message>
+    <message>
+        <source>Sun</source>
+        <translation>dim</translation>
+    </message>
+    <message>
+        <source>Edit Filter</source>
+        <translation>Modifier le filtre</translation>
+    </message>
+    <message>
+        <source>Add Filter</source>
+        <translation>Ajouter un filtre</translation>
+    </message>
+    <message>
+        <source>Edit filter</source>
+        <translation>Modifier le filtre</translation>
+    </message>
+    <message>
+        <source>New filter</source>
+        <translation>Nouveau filtre</translation>
+    </message>
+    <message>
+        <source>Filters hide or dim events that match — they don&apos;t delete anything, and you can toggle the whole set off from the filters pill in the status bar.</source>
+        <translation>Les filtres masquent ou estompent les événements correspondants — ils ne suppriment rien, et vous pouvez tous les désactiver depuis l’indicateur des filtres dans la barre d’état.</translation>
+    </message>
+    <message>
+        <source>Hide standups, Dim birthdays…</source>
+        <translation>Masquer les points quotidiens, estomper les anniversaires…</translation>
+    </message>
+    <message>
+        <source>&amp;Name</source>
+        <translation>&amp;Nom</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>This filter was made elsewhere; its conditions are kept as they are.</source>
+        <translation>Ce filtre a été créé ailleurs ; ses conditions sont conservées telles quelles.</translation>
+    </message>
+    <message>
+        <source>Hide completely</source>
+        <translation>Masquer complètement</translation>
+    </message>
+    <message>
+        <source>Dim (still visible, faded)</source>
+        <translation>Estomper (visible, mais pâli)</translation>
+    </message>
+    <message>
+        <source>&amp;Action</source>
+        <translation>&amp;Action</translation>
+    </message>
+    <message>
+        <source>Suppress reminders for matched events</source>
+        <translation>Supprimer les rappels des événements correspondants</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Apply to calendars</source>
+        <translation>Appliquer aux calendriers</translation>
+    </message>
+    <message>
+        <source>Leave empty to apply to every calendar.</source>
+        <translation>Laissez vide pour l’appliquer à tous les calendriers.</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Create filter</source>
+        <translation>Créer le filtre</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Title contains</source>
+        <translation>Le titre contient</translation>
+    </message>
+    <message>
+        <source>e.g. standup, lunch, 1:1 — comma separated</source>
+        <translation>p. ex. point quotidien, déjeuner, 1:1 — séparés par des virgules</translation>
+    </message>
+    <message>
+        <source>Case sensitive</source>
+        <translation>Respecter la casse</translation>
+    </message>
+    <message>
+        <source>Exact start time</source>
+        <translation>Heure de début exacte</translation>
+    </message>
+    <message>
+        <source>Time range</source>
+        <translation>Plage horaire</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>à</translation>
+    </message>
+    <message>
+        <source>Days of week (empty = every day)</source>
+        <translation>Jours de la semaine (vide = tous les jours)</translation>
+    </message>
+    <message>
+        <source>Recurring events only</source>
+        <translation>Événements récurrents uniquement</translation>
+    </message>
+    <message>
+        <source>Filtering this specific event:</source>
+        <translation>Cet événement précis est filtré :</translation>
+    </message>
+    <message>
+        <source>(Right-click an event and choose &quot;Create Filter from Event&quot; to create a specific-event filter.)</source>
+        <translation>(Faites un clic droit sur un événement et choisissez « Créer un filtre à partir de l’événement » pour créer un filtre d’événement précis.)</translation>
+    </message>
+    <message>
+        <source>Matches every all-day event in the selected calendars.</source>
+        <translation>Correspond à tous les événements sur la journée des calendriers choisis.</translation>
+    </message>
+    <message>
+        <source>Only recurring all-day events</source>
+        <translation>Uniquement les événements récurrents sur la journée</translation>
+    </message>
+    <message>
+        <source>(Untitled event)</source>
+        <translation>(Événement sans titre)</translation>
+    </message>
+    <message>
+        <source>(Event no longer exists)</source>
+        <translation>(L’événement n’existe plus)</translation>
+    </message>
+    <message>
+        <source>No events in the next 30 days to preview against.</source>
+        <translation>Aucun événement dans les 30 prochains jours pour l’aperçu.</translation>
+    </message>
+    <message>
+        <source>hide</source>
+        <translation>masquerait</translation>
+    </message>
+    <message>
+        <source>dim</source>
+        <translation>estomperait</translation>
+    </message>
+    <message>
+        <source>(Untitled)</source>
+        <translation>(Sans titre)</translation>
+    </message>
+    <message>
+        <source>Would %1 %2 of %3 events in the next 30 days.</source>
+        <translation>Le filtre %1 %2 des %3 événements des 30 prochains jours.</translation>
+    </message>
+    <message>
+        <source>e.g. %1</source>
+        <translation>p. ex. %1</translation>
+    </message>
+    <message>
+        <source>Name required</source>
+        <translation>Nom requis</translation>
+    </message>
+    <message>
+        <source>Please enter a name for the filter.</source>
+        <translation>Saisissez un nom pour le filtre.</translation>
+    </message>
+    <message>
+        <source>No patterns</source>
+        <translation>Aucun motif</translation>
+    </message>
+    <message>
+        <source>Add at least one phrase to &quot;Title contains&quot;.</source>
+        <translation>Ajoutez au moins une expression dans « Le titre contient ».</translation>
+    </message>
+    <message>
+        <source>No event selected</source>
+        <translation>Aucun événement sélectionné</translation>
+    </message>
+    <message>
+        <source>Specific-event filters need to be created from an event&apos;s right-click menu — that&apos;s how the rule learns which event to match.</source>
+        <translation>Les filtres d’événement précis se créent depuis le menu contextuel d’un événement — c’est ainsi que la règle sait quel événement viser.</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Erreur de base de données</translation>
+    </message>
+    <message>
+        <source>Could not save the filter.</source>
+        <translation>Impossible d’enregistrer le filtre.</translation>
     </message>
 </context>
 <context>

@@ -659,6 +659,13 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
 </context>
 <context>
+    <name>CalendarCheckList</name>
+    <message>
+        <source>%1 (hidden)</source>
+        <translation>%1（非表示）</translation>
+    </message>
+</context>
+<context>
     <name>CalendarFormDialog</name>
     <message>
         <source>Add Calendar</source>
@@ -1269,6 +1276,257 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>Resized &quot;%1&quot;</source>
         <translation>「%1」の長さを変更</translation>
+    </message>
+</context>
+<context>
+    <name>FilterFormDialog</name>
+    <message>
+        <source>Pattern Match</source>
+        <translation>テキスト一致</translation>
+    </message>
+    <message>
+        <source>Time-Based</source>
+        <translation>時刻指定</translation>
+    </message>
+    <message>
+        <source>Specific Event</source>
+        <translation>特定の予定</translation>
+    </message>
+    <message>
+        <source>All-Day Events</source>
+        <translation>終日の予定</translation>
+    </message>
+    <message>
+        <source>Filter events matching text patterns</source>
+        <translation>指定した文字を含む予定を絞り込みます</translation>
+    </message>
+    <message>
+        <source>Filter events at specific times</source>
+        <translation>特定の時刻の予定を絞り込みます</translation>
+    </message>
+    <message>
+        <source>Filter a specific recurring event</source>
+        <translation>特定の繰り返し予定を絞り込みます</translation>
+    </message>
+    <message>
+        <source>Filter all-day events</source>
+        <translation>終日の予定を絞り込みます</translation>
+    </message>
+    <message>
+        <source>Mon</source>
+        <translation>月</translation>
+    </message>
+    <message>
+        <source>Tue</source>
+        <translation>火</translation>
+    </message>
+    <message>
+        <source>Wed</source>
+        <translation>水</translation>
+    </message>
+    <message>
+        <source>Thu</source>
+        <translation>木</translation>
+    </message>
+    <message>
+        <source>Fri</source>
+        <translation>金</translation>
+    </message>
+    <message>
+        <source>Sat</source>
+        <translation>土</translation>
+    </message>
+    <message>
+        <source>Sun</source>
+        <translation>日</translation>
+    </message>
+    <message>
+        <source>Edit Filter</source>
+        <translation>フィルターを編集</translation>
+    </message>
+    <message>
+        <source>Add Filter</source>
+        <translation>フィルターを追加</translation>
+    </message>
+    <message>
+        <source>Edit filter</source>
+        <translation>フィルターを編集</translation>
+    </message>
+    <message>
+        <source>New filter</source>
+        <translation>新しいフィルター</translation>
+    </message>
+    <message>
+        <source>Filters hide or dim events that match — they don&apos;t delete anything, and you can toggle the whole set off from the filters pill in the status bar.</source>
+        <translation>フィルターは一致する予定を非表示または薄く表示します。何も削除されません。ステータスバーのフィルター表示からまとめてオフにできます。</translation>
+    </message>
+    <message>
+        <source>Hide standups, Dim birthdays…</source>
+        <translation>朝会を非表示、誕生日を薄く…</translation>
+    </message>
+    <message>
+        <source>&amp;Name</source>
+        <translation>名前(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>This filter was made elsewhere; its conditions are kept as they are.</source>
+        <translation>このフィルターは別の場所で作成されました。条件はそのまま保持されます。</translation>
+    </message>
+    <message>
+        <source>Hide completely</source>
+        <translation>完全に非表示</translation>
+    </message>
+    <message>
+        <source>Dim (still visible, faded)</source>
+        <translation>薄く表示（見えるが淡く）</translation>
+    </message>
+    <message>
+        <source>&amp;Action</source>
+        <translation>動作(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Suppress reminders for matched events</source>
+        <translation>一致した予定の通知を止める</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>有効</translation>
+    </message>
+    <message>
+        <source>Apply to calendars</source>
+        <translation>適用するカレンダー</translation>
+    </message>
+    <message>
+        <source>Leave empty to apply to every calendar.</source>
+        <translation>空のままにすると、すべてのカレンダーに適用されます。</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>変更を保存</translation>
+    </message>
+    <message>
+        <source>Create filter</source>
+        <translation>フィルターを作成</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Title contains</source>
+        <translation>タイトルに含む</translation>
+    </message>
+    <message>
+        <source>e.g. standup, lunch, 1:1 — comma separated</source>
+        <translation>例: 朝会, ランチ, 1:1 — カンマ区切り</translation>
+    </message>
+    <message>
+        <source>Case sensitive</source>
+        <translation>大文字と小文字を区別</translation>
+    </message>
+    <message>
+        <source>Exact start time</source>
+        <translation>開始時刻が一致</translation>
+    </message>
+    <message>
+        <source>Time range</source>
+        <translation>時間帯</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>〜</translation>
+    </message>
+    <message>
+        <source>Days of week (empty = every day)</source>
+        <translation>曜日（空 = 毎日）</translation>
+    </message>
+    <message>
+        <source>Recurring events only</source>
+        <translation>繰り返し予定のみ</translation>
+    </message>
+    <message>
+        <source>Filtering this specific event:</source>
+        <translation>この予定を絞り込みます:</translation>
+    </message>
+    <message>
+        <source>(Right-click an event and choose &quot;Create Filter from Event&quot; to create a specific-event filter.)</source>
+        <translation>（予定を右クリックして「予定からフィルターを作成」を選ぶと、特定の予定のフィルターを作成できます。）</translation>
+    </message>
+    <message>
+        <source>Matches every all-day event in the selected calendars.</source>
+        <translation>選んだカレンダーのすべての終日の予定に一致します。</translation>
+    </message>
+    <message>
+        <source>Only recurring all-day events</source>
+        <translation>繰り返しの終日予定のみ</translation>
+    </message>
+    <message>
+        <source>(Untitled event)</source>
+        <translation>（無題の予定）</translation>
+    </message>
+    <message>
+        <source>(Event no longer exists)</source>
+        <translation>（予定はもう存在しません）</translation>
+    </message>
+    <message>
+        <source>No events in the next 30 days to preview against.</source>
+        <translation>今後 30 日間にプレビューできる予定はありません。</translation>
+    </message>
+    <message>
+        <source>hide</source>
+        <translation>非表示に</translation>
+    </message>
+    <message>
+        <source>dim</source>
+        <translation>薄く表示</translation>
+    </message>
+    <message>
+        <source>(Untitled)</source>
+        <translation>（無題）</translation>
+    </message>
+    <message>
+        <source>Would %1 %2 of %3 events in the next 30 days.</source>
+        <translation>今後 30 日間の %3 件中 %2 件を%1します。</translation>
+    </message>
+    <message>
+        <source>e.g. %1</source>
+        <translation>例: %1</translation>
+    </message>
+    <message>
+        <source>Name required</source>
+        <translation>名前が必要です</translation>
+    </message>
+    <message>
+        <source>Please enter a name for the filter.</source>
+        <translation>フィルターの名前を入力してください。</translation>
+    </message>
+    <message>
+        <source>No patterns</source>
+        <translation>パターンがありません</translation>
+    </message>
+    <message>
+        <source>Add at least one phrase to &quot;Title contains&quot;.</source>
+        <translation>「タイトルに含む」に少なくとも 1 つの語句を追加してください。</translation>
+    </message>
+    <message>
+        <source>No event selected</source>
+        <translation>予定が選ばれていません</translation>
+    </message>
+    <message>
+        <source>Specific-event filters need to be created from an event&apos;s right-click menu — that&apos;s how the rule learns which event to match.</source>
+        <translation>特定の予定のフィルターは、予定の右クリックメニューから作成してください。そうすることで、どの予定に一致させるかがわかります。</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>データベースエラー</translation>
+    </message>
+    <message>
+        <source>Could not save the filter.</source>
+        <translation>フィルターを保存できませんでした。</translation>
     </message>
 </context>
 <context>
