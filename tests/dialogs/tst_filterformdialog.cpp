@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimeEdit>
 #include <QToolButton>
 
@@ -474,7 +475,9 @@ private slots:
     void previewReadsOnlyOnNotices()
     {
         fx->addCalendar(QStringLiteral("c1"), QStringLiteral("Team"));
+        QSignalSpy notices(fx->events.get(), &EventRepository::eventsChanged);
         fx->addEvent(QStringLiteral("e1"), QStringLiteral("c1"), QStringLiteral("Standup"), fx->now.addSecs(3600));
+        QVERIFY(notices.wait());
         FilterFormDialog dialog(fx->filterParts(), std::nullopt);
         QCOMPARE(fx->previewReads, 1);
         auto *label = child<QLabel>(dialog, "filterPreview");
