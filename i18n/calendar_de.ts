@@ -1915,6 +1915,77 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
         <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
         <translation>Ein Desktop-Kalender für Ihre Termine, Aufgaben und Erinnerungen. Er speichert sie auf diesem Computer und synchronisiert sie mit CalDAV-Servern, Kalender-Feeds und Feiertagen.</translation>
     </message>
+    <message>
+        <source>Add Filter…</source>
+        <translation>Filter hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Manage Filters…</source>
+        <translation>Filter verwalten…</translation>
+    </message>
+</context>
+<context>
+    <name>ManageFiltersDialog</name>
+    <message>
+        <source>Pattern</source>
+        <translation>Muster</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Specific</source>
+        <translation>Bestimmt</translation>
+    </message>
+    <message>
+        <source>All-day</source>
+        <translation>Ganztägig</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Ausblenden</translation>
+    </message>
+    <message>
+        <source>Dim</source>
+        <translation>Abschwächen</translation>
+    </message>
+    <message>
+        <source>Manage Filters</source>
+        <translation>Filter verwalten</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Toggle the checkbox to enable / disable a filter. Drag a row to change priority (top of the list applies first). Use Edit to change conditions or Delete to remove it.</source>
+        <translation>Mit dem Kästchen schalten Sie einen Filter ein oder aus. Ziehen Sie eine Zeile, um die Priorität zu ändern (der oberste Filter gilt zuerst). Mit „Bearbeiten“ ändern Sie die Bedingungen, mit „Löschen“ entfernen Sie ihn.</translation>
+    </message>
+    <message>
+        <source>Add filter…</source>
+        <translation>Filter hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Bearbeiten…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>(no filters yet)</source>
+        <translation>(noch keine Filter)</translation>
+    </message>
+    <message>
+        <source>Delete filter?</source>
+        <translation>Filter löschen?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can recreate it later.</source>
+        <translation>„%1“ löschen? Sie können ihn später neu anlegen.</translation>
+    </message>
 </context>
 <context>
     <name>ManageSourcesDialog</name>
@@ -2091,6 +2162,53 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     <message>
         <source>You&apos;re signed in to Velmora. Existing local calendars can be upgraded from each calendar&apos;s row.</source>
         <translation>Du bist bei Velmora angemeldet. Vorhandene lokale Kalender lassen sich in der Zeile des jeweiligen Kalenders umstellen.</translation>
+    </message>
+</context>
+<context>
+    <name>ManageViewsDialog</name>
+    <message>
+        <source>Manage Calendar Groups</source>
+        <translation>Kalendergruppen verwalten</translation>
+    </message>
+    <message>
+        <source>Calendar Groups</source>
+        <translation>Kalendergruppen</translation>
+    </message>
+    <message>
+        <source>Drag a row to change the order groups appear in the picker. Use Edit to change which calendars a group includes, or Delete to remove a group.</source>
+        <translation>Ziehen Sie eine Zeile, um die Reihenfolge der Gruppen in der Auswahl zu ändern. Mit „Bearbeiten“ legen Sie fest, welche Kalender eine Gruppe enthält, mit „Löschen“ entfernen Sie eine Gruppe.</translation>
+    </message>
+    <message>
+        <source>Add group…</source>
+        <translation>Gruppe hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Bearbeiten…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>(no groups yet)</source>
+        <translation>(noch keine Gruppen)</translation>
+    </message>
+    <message>
+        <source>Built-in group</source>
+        <translation>Eingebaute Gruppe</translation>
+    </message>
+    <message>
+        <source>&quot;All Calendars&quot; is the fallback group. It can be renamed but not deleted.</source>
+        <translation>„Alle Kalender“ ist die Ausweichgruppe. Sie kann umbenannt, aber nicht gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>Delete group?</source>
+        <translation>Gruppe löschen?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can recreate it later.</source>
+        <translation>„%1“ löschen? Sie können sie später neu anlegen.</translation>
     </message>
 </context>
 <context>
@@ -3536,6 +3654,73 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     </message>
 </context>
 <context>
+    <name>ViewFormDialog</name>
+    <message>
+        <source>Edit Calendar Group</source>
+        <translation>Kalendergruppe bearbeiten</translation>
+    </message>
+    <message>
+        <source>Add Calendar Group</source>
+        <translation>Kalendergruppe hinzufügen</translation>
+    </message>
+    <message>
+        <source>Calendar Groups are saved sets of calendars you switch between. Pick which calendars belong to this group, leave the list empty to include every visible calendar.</source>
+        <translation>Kalendergruppen sind gespeicherte Zusammenstellungen von Kalendern, zwischen denen Sie wechseln. Wählen Sie die Kalender dieser Gruppe; lassen Sie die Liste leer, um alle sichtbaren Kalender einzuschließen.</translation>
+    </message>
+    <message>
+        <source>e.g. Work, Personal, Travel</source>
+        <translation>z. B. Arbeit, Privat, Reisen</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <source>&amp;Accent:</source>
+        <translation>&amp;Akzentfarbe:</translation>
+    </message>
+    <message>
+        <source>Calendars:</source>
+        <translation>Kalender:</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Create Group</source>
+        <translation>Gruppe anlegen</translation>
+    </message>
+    <message>
+        <source>“All Calendars” always covers every visible calendar — its membership can&apos;t be edited. Toggle individual calendars from their own menus instead.</source>
+        <translation>„Alle Kalender“ umfasst immer alle sichtbaren Kalender – die Zugehörigkeit lässt sich nicht bearbeiten. Blenden Sie einzelne Kalender stattdessen über deren eigenes Menü ein oder aus.</translation>
+    </message>
+    <message>
+        <source>Name required</source>
+        <translation>Name erforderlich</translation>
+    </message>
+    <message>
+        <source>Please enter a name for the group.</source>
+        <translation>Bitte geben Sie einen Namen für die Gruppe ein.</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Datenbankfehler</translation>
+    </message>
+    <message>
+        <source>Could not save the group.</source>
+        <translation>Die Gruppe konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Pick a group accent color</source>
+        <translation>Akzentfarbe der Gruppe wählen</translation>
+    </message>
+    <message>
+        <source>(no accent)</source>
+        <translation>(keine Akzentfarbe)</translation>
+    </message>
+</context>
+<context>
     <name>Weather::GeocodingClient</name>
     <message>
         <source>Geocoding returned HTTP %1</source>
@@ -4010,6 +4195,22 @@ Wenn Sie so weit sind, öffnen Sie „Kalenderkonten“, um einen CalDAV-Server 
     <message>
         <source>Sign &amp;Out</source>
         <translation>&amp;Abmelden</translation>
+    </message>
+    <message>
+        <source>Add &amp;Filter…</source>
+        <translation>&amp;Filter hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Add Calendar &amp;Group…</source>
+        <translation>Kalender&amp;gruppe hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Manage Calendar Gr&amp;oups…</source>
+        <translation>Kalendergrupp&amp;en verwalten…</translation>
+    </message>
+    <message>
+        <source>Manage Filters…</source>
+        <translation>Filter verwalten…</translation>
     </message>
 </context>
 </TS>

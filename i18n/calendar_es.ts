@@ -1915,6 +1915,77 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
         <translation>Un calendario de escritorio para tus eventos, tareas y recordatorios. Los guarda en este equipo y los sincroniza con servidores CalDAV, suscripciones de calendario y días festivos.</translation>
     </message>
+    <message>
+        <source>Add Filter…</source>
+        <translation>Añadir filtro…</translation>
+    </message>
+    <message>
+        <source>Manage Filters…</source>
+        <translation>Gestionar filtros…</translation>
+    </message>
+</context>
+<context>
+    <name>ManageFiltersDialog</name>
+    <message>
+        <source>Pattern</source>
+        <translation>Texto</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Hora</translation>
+    </message>
+    <message>
+        <source>Specific</source>
+        <translation>Concreto</translation>
+    </message>
+    <message>
+        <source>All-day</source>
+        <translation>Todo el día</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Ocultar</translation>
+    </message>
+    <message>
+        <source>Dim</source>
+        <translation>Atenuar</translation>
+    </message>
+    <message>
+        <source>Manage Filters</source>
+        <translation>Gestionar filtros</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>Filtros</translation>
+    </message>
+    <message>
+        <source>Toggle the checkbox to enable / disable a filter. Drag a row to change priority (top of the list applies first). Use Edit to change conditions or Delete to remove it.</source>
+        <translation>Marca o desmarca la casilla para activar o desactivar un filtro. Arrastra una fila para cambiar la prioridad (el primero de la lista se aplica antes). Usa Editar para cambiar las condiciones o Eliminar para quitarlo.</translation>
+    </message>
+    <message>
+        <source>Add filter…</source>
+        <translation>Añadir filtro…</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Editar…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>(no filters yet)</source>
+        <translation>(aún no hay filtros)</translation>
+    </message>
+    <message>
+        <source>Delete filter?</source>
+        <translation>¿Eliminar el filtro?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can recreate it later.</source>
+        <translation>¿Eliminar «%1»? Puedes volver a crearlo más tarde.</translation>
+    </message>
 </context>
 <context>
     <name>ManageSourcesDialog</name>
@@ -2091,6 +2162,53 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     <message>
         <source>You&apos;re signed in to Velmora. Existing local calendars can be upgraded from each calendar&apos;s row.</source>
         <translation>Has iniciado sesión en Velmora. Los calendarios locales existentes se pueden actualizar desde la fila de cada calendario.</translation>
+    </message>
+</context>
+<context>
+    <name>ManageViewsDialog</name>
+    <message>
+        <source>Manage Calendar Groups</source>
+        <translation>Gestionar grupos de calendarios</translation>
+    </message>
+    <message>
+        <source>Calendar Groups</source>
+        <translation>Grupos de calendarios</translation>
+    </message>
+    <message>
+        <source>Drag a row to change the order groups appear in the picker. Use Edit to change which calendars a group includes, or Delete to remove a group.</source>
+        <translation>Arrastra una fila para cambiar el orden en que aparecen los grupos en el selector. Usa Editar para cambiar los calendarios de un grupo o Eliminar para quitarlo.</translation>
+    </message>
+    <message>
+        <source>Add group…</source>
+        <translation>Añadir grupo…</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Editar…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>(no groups yet)</source>
+        <translation>(aún no hay grupos)</translation>
+    </message>
+    <message>
+        <source>Built-in group</source>
+        <translation>Grupo integrado</translation>
+    </message>
+    <message>
+        <source>&quot;All Calendars&quot; is the fallback group. It can be renamed but not deleted.</source>
+        <translation>«Todos los calendarios» es el grupo de reserva. Se puede renombrar, pero no eliminar.</translation>
+    </message>
+    <message>
+        <source>Delete group?</source>
+        <translation>¿Eliminar el grupo?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can recreate it later.</source>
+        <translation>¿Eliminar «%1»? Puedes volver a crearlo más tarde.</translation>
     </message>
 </context>
 <context>
@@ -3536,6 +3654,73 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     </message>
 </context>
 <context>
+    <name>ViewFormDialog</name>
+    <message>
+        <source>Edit Calendar Group</source>
+        <translation>Editar grupo de calendarios</translation>
+    </message>
+    <message>
+        <source>Add Calendar Group</source>
+        <translation>Añadir grupo de calendarios</translation>
+    </message>
+    <message>
+        <source>Calendar Groups are saved sets of calendars you switch between. Pick which calendars belong to this group, leave the list empty to include every visible calendar.</source>
+        <translation>Los grupos de calendarios son conjuntos guardados de calendarios entre los que puedes cambiar. Elige qué calendarios pertenecen a este grupo; deja la lista vacía para incluir todos los calendarios visibles.</translation>
+    </message>
+    <message>
+        <source>e.g. Work, Personal, Travel</source>
+        <translation>p. ej. Trabajo, Personal, Viajes</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>&amp;Nombre:</translation>
+    </message>
+    <message>
+        <source>&amp;Accent:</source>
+        <translation>&amp;Color de acento:</translation>
+    </message>
+    <message>
+        <source>Calendars:</source>
+        <translation>Calendarios:</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Create Group</source>
+        <translation>Crear grupo</translation>
+    </message>
+    <message>
+        <source>“All Calendars” always covers every visible calendar — its membership can&apos;t be edited. Toggle individual calendars from their own menus instead.</source>
+        <translation>«Todos los calendarios» siempre incluye todos los calendarios visibles; sus miembros no se pueden editar. Muestra u oculta cada calendario desde su propio menú.</translation>
+    </message>
+    <message>
+        <source>Name required</source>
+        <translation>Nombre obligatorio</translation>
+    </message>
+    <message>
+        <source>Please enter a name for the group.</source>
+        <translation>Escribe un nombre para el grupo.</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Error de base de datos</translation>
+    </message>
+    <message>
+        <source>Could not save the group.</source>
+        <translation>No se pudo guardar el grupo.</translation>
+    </message>
+    <message>
+        <source>Pick a group accent color</source>
+        <translation>Elige un color de acento para el grupo</translation>
+    </message>
+    <message>
+        <source>(no accent)</source>
+        <translation>(sin acento)</translation>
+    </message>
+</context>
+<context>
     <name>Weather::GeocodingClient</name>
     <message>
         <source>Geocoding returned HTTP %1</source>
@@ -4010,6 +4195,22 @@ Cuando quieras, abre Cuentas de calendario para conectar un servidor CalDAV (com
     <message>
         <source>Sign &amp;Out</source>
         <translation>Ce&amp;rrar sesión</translation>
+    </message>
+    <message>
+        <source>Add &amp;Filter…</source>
+        <translation>Añadir &amp;filtro…</translation>
+    </message>
+    <message>
+        <source>Add Calendar &amp;Group…</source>
+        <translation>Añadir &amp;grupo de calendarios…</translation>
+    </message>
+    <message>
+        <source>Manage Calendar Gr&amp;oups…</source>
+        <translation>Gestionar gr&amp;upos de calendarios…</translation>
+    </message>
+    <message>
+        <source>Manage Filters…</source>
+        <translation>Gestionar filtros…</translation>
     </message>
 </context>
 </TS>

@@ -1915,6 +1915,77 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
         <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
         <translation>Un calendrier de bureau pour vos événements, tâches et rappels. Il les conserve sur cet ordinateur et les synchronise avec des serveurs CalDAV, des flux de calendrier et les jours fériés.</translation>
     </message>
+    <message>
+        <source>Add Filter…</source>
+        <translation>Ajouter un filtre…</translation>
+    </message>
+    <message>
+        <source>Manage Filters…</source>
+        <translation>Gérer les filtres…</translation>
+    </message>
+</context>
+<context>
+    <name>ManageFiltersDialog</name>
+    <message>
+        <source>Pattern</source>
+        <translation>Motif</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Heure</translation>
+    </message>
+    <message>
+        <source>Specific</source>
+        <translation>Précis</translation>
+    </message>
+    <message>
+        <source>All-day</source>
+        <translation>Journée</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Masquer</translation>
+    </message>
+    <message>
+        <source>Dim</source>
+        <translation>Estomper</translation>
+    </message>
+    <message>
+        <source>Manage Filters</source>
+        <translation>Gérer les filtres</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>Filtres</translation>
+    </message>
+    <message>
+        <source>Toggle the checkbox to enable / disable a filter. Drag a row to change priority (top of the list applies first). Use Edit to change conditions or Delete to remove it.</source>
+        <translation>Cochez ou décochez la case pour activer ou désactiver un filtre. Faites glisser une ligne pour changer la priorité (le haut de la liste s’applique en premier). Modifier change les conditions, Supprimer retire le filtre.</translation>
+    </message>
+    <message>
+        <source>Add filter…</source>
+        <translation>Ajouter un filtre…</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Modifier…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>(no filters yet)</source>
+        <translation>(aucun filtre pour l’instant)</translation>
+    </message>
+    <message>
+        <source>Delete filter?</source>
+        <translation>Supprimer le filtre ?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can recreate it later.</source>
+        <translation>Supprimer « %1 » ? Vous pourrez le recréer plus tard.</translation>
+    </message>
 </context>
 <context>
     <name>ManageSourcesDialog</name>
@@ -2091,6 +2162,53 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     <message>
         <source>You&apos;re signed in to Velmora. Existing local calendars can be upgraded from each calendar&apos;s row.</source>
         <translation>Vous êtes connecté à Velmora. Les calendriers locaux existants peuvent être convertis depuis la ligne de chaque calendrier.</translation>
+    </message>
+</context>
+<context>
+    <name>ManageViewsDialog</name>
+    <message>
+        <source>Manage Calendar Groups</source>
+        <translation>Gérer les groupes de calendriers</translation>
+    </message>
+    <message>
+        <source>Calendar Groups</source>
+        <translation>Groupes de calendriers</translation>
+    </message>
+    <message>
+        <source>Drag a row to change the order groups appear in the picker. Use Edit to change which calendars a group includes, or Delete to remove a group.</source>
+        <translation>Faites glisser une ligne pour changer l’ordre des groupes dans le sélecteur. Modifier change les calendriers d’un groupe, Supprimer retire un groupe.</translation>
+    </message>
+    <message>
+        <source>Add group…</source>
+        <translation>Ajouter un groupe…</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Modifier…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>(no groups yet)</source>
+        <translation>(aucun groupe pour l’instant)</translation>
+    </message>
+    <message>
+        <source>Built-in group</source>
+        <translation>Groupe intégré</translation>
+    </message>
+    <message>
+        <source>&quot;All Calendars&quot; is the fallback group. It can be renamed but not deleted.</source>
+        <translation>« Tous les calendriers » est le groupe de secours. Il peut être renommé, mais pas supprimé.</translation>
+    </message>
+    <message>
+        <source>Delete group?</source>
+        <translation>Supprimer le groupe ?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can recreate it later.</source>
+        <translation>Supprimer « %1 » ? Vous pourrez le recréer plus tard.</translation>
     </message>
 </context>
 <context>
@@ -3536,6 +3654,73 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     </message>
 </context>
 <context>
+    <name>ViewFormDialog</name>
+    <message>
+        <source>Edit Calendar Group</source>
+        <translation>Modifier le groupe de calendriers</translation>
+    </message>
+    <message>
+        <source>Add Calendar Group</source>
+        <translation>Ajouter un groupe de calendriers</translation>
+    </message>
+    <message>
+        <source>Calendar Groups are saved sets of calendars you switch between. Pick which calendars belong to this group, leave the list empty to include every visible calendar.</source>
+        <translation>Les groupes de calendriers sont des ensembles enregistrés de calendriers entre lesquels vous basculez. Choisissez les calendriers de ce groupe ; laissez la liste vide pour inclure tous les calendriers visibles.</translation>
+    </message>
+    <message>
+        <source>e.g. Work, Personal, Travel</source>
+        <translation>p. ex. Travail, Personnel, Voyages</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>&amp;Nom :</translation>
+    </message>
+    <message>
+        <source>&amp;Accent:</source>
+        <translation>&amp;Couleur d’accent :</translation>
+    </message>
+    <message>
+        <source>Calendars:</source>
+        <translation>Calendriers :</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Create Group</source>
+        <translation>Créer le groupe</translation>
+    </message>
+    <message>
+        <source>“All Calendars” always covers every visible calendar — its membership can&apos;t be edited. Toggle individual calendars from their own menus instead.</source>
+        <translation>« Tous les calendriers » couvre toujours tous les calendriers visibles — ses membres ne peuvent pas être modifiés. Affichez ou masquez chaque calendrier depuis son propre menu.</translation>
+    </message>
+    <message>
+        <source>Name required</source>
+        <translation>Nom requis</translation>
+    </message>
+    <message>
+        <source>Please enter a name for the group.</source>
+        <translation>Saisissez un nom pour le groupe.</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Erreur de base de données</translation>
+    </message>
+    <message>
+        <source>Could not save the group.</source>
+        <translation>Impossible d’enregistrer le groupe.</translation>
+    </message>
+    <message>
+        <source>Pick a group accent color</source>
+        <translation>Choisir la couleur d’accent du groupe</translation>
+    </message>
+    <message>
+        <source>(no accent)</source>
+        <translation>(aucune couleur)</translation>
+    </message>
+</context>
+<context>
     <name>Weather::GeocodingClient</name>
     <message>
         <source>Geocoding returned HTTP %1</source>
@@ -4010,6 +4195,22 @@ Quand vous le souhaitez, ouvrez Comptes de calendrier pour connecter un serveur 
     <message>
         <source>Sign &amp;Out</source>
         <translation>Se &amp;déconnecter</translation>
+    </message>
+    <message>
+        <source>Add &amp;Filter…</source>
+        <translation>Ajouter un &amp;filtre…</translation>
+    </message>
+    <message>
+        <source>Add Calendar &amp;Group…</source>
+        <translation>Ajouter un &amp;groupe de calendriers…</translation>
+    </message>
+    <message>
+        <source>Manage Calendar Gr&amp;oups…</source>
+        <translation>Gérer les gr&amp;oupes de calendriers…</translation>
+    </message>
+    <message>
+        <source>Manage Filters…</source>
+        <translation>Gérer les filtres…</translation>
     </message>
 </context>
 </TS>

@@ -1901,6 +1901,77 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
         <translation>予定・タスク・リマインダーのためのデスクトップカレンダーです。このコンピューターに保存し、CalDAV サーバー、カレンダーフィード、祝日と同期します。</translation>
     </message>
+    <message>
+        <source>Add Filter…</source>
+        <translation>フィルターを追加…</translation>
+    </message>
+    <message>
+        <source>Manage Filters…</source>
+        <translation>フィルターを管理…</translation>
+    </message>
+</context>
+<context>
+    <name>ManageFiltersDialog</name>
+    <message>
+        <source>Pattern</source>
+        <translation>テキスト</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>時刻</translation>
+    </message>
+    <message>
+        <source>Specific</source>
+        <translation>特定</translation>
+    </message>
+    <message>
+        <source>All-day</source>
+        <translation>終日</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>非表示</translation>
+    </message>
+    <message>
+        <source>Dim</source>
+        <translation>薄く表示</translation>
+    </message>
+    <message>
+        <source>Manage Filters</source>
+        <translation>フィルターの管理</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>フィルター</translation>
+    </message>
+    <message>
+        <source>Toggle the checkbox to enable / disable a filter. Drag a row to change priority (top of the list applies first). Use Edit to change conditions or Delete to remove it.</source>
+        <translation>チェックボックスでフィルターのオン／オフを切り替えます。行をドラッグすると優先順位が変わります（上にあるものが先に適用されます）。条件を変えるには「編集」、削除するには「削除」を使います。</translation>
+    </message>
+    <message>
+        <source>Add filter…</source>
+        <translation>フィルターを追加…</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>編集…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>(no filters yet)</source>
+        <translation>（まだフィルターはありません）</translation>
+    </message>
+    <message>
+        <source>Delete filter?</source>
+        <translation>フィルターを削除しますか?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can recreate it later.</source>
+        <translation>「%1」を削除しますか? あとで作り直せます。</translation>
+    </message>
 </context>
 <context>
     <name>ManageSourcesDialog</name>
@@ -2075,6 +2146,53 @@ The calendar still exists on the server. It has been disabled and will not sync.
     <message>
         <source>You&apos;re signed in to Velmora. Existing local calendars can be upgraded from each calendar&apos;s row.</source>
         <translation>Velmora にサインインしています。既存のローカルカレンダーは、各カレンダーの行からアップグレードできます。</translation>
+    </message>
+</context>
+<context>
+    <name>ManageViewsDialog</name>
+    <message>
+        <source>Manage Calendar Groups</source>
+        <translation>カレンダーグループの管理</translation>
+    </message>
+    <message>
+        <source>Calendar Groups</source>
+        <translation>カレンダーグループ</translation>
+    </message>
+    <message>
+        <source>Drag a row to change the order groups appear in the picker. Use Edit to change which calendars a group includes, or Delete to remove a group.</source>
+        <translation>行をドラッグすると、選択メニューでのグループの順番が変わります。グループに含めるカレンダーを変えるには「編集」、グループを削除するには「削除」を使います。</translation>
+    </message>
+    <message>
+        <source>Add group…</source>
+        <translation>グループを追加…</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>編集…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>(no groups yet)</source>
+        <translation>（まだグループはありません）</translation>
+    </message>
+    <message>
+        <source>Built-in group</source>
+        <translation>組み込みのグループ</translation>
+    </message>
+    <message>
+        <source>&quot;All Calendars&quot; is the fallback group. It can be renamed but not deleted.</source>
+        <translation>「すべてのカレンダー」は既定のグループです。名前は変えられますが、削除はできません。</translation>
+    </message>
+    <message>
+        <source>Delete group?</source>
+        <translation>グループを削除しますか?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can recreate it later.</source>
+        <translation>「%1」を削除しますか? あとで作り直せます。</translation>
     </message>
 </context>
 <context>
@@ -3510,6 +3628,73 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
 </context>
 <context>
+    <name>ViewFormDialog</name>
+    <message>
+        <source>Edit Calendar Group</source>
+        <translation>カレンダーグループを編集</translation>
+    </message>
+    <message>
+        <source>Add Calendar Group</source>
+        <translation>カレンダーグループを追加</translation>
+    </message>
+    <message>
+        <source>Calendar Groups are saved sets of calendars you switch between. Pick which calendars belong to this group, leave the list empty to include every visible calendar.</source>
+        <translation>カレンダーグループは、切り替えて使うカレンダーの組み合わせです。このグループに含めるカレンダーを選んでください。空のままにすると、表示中のすべてのカレンダーが含まれます。</translation>
+    </message>
+    <message>
+        <source>e.g. Work, Personal, Travel</source>
+        <translation>例: 仕事, 個人, 旅行</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>名前(&amp;N):</translation>
+    </message>
+    <message>
+        <source>&amp;Accent:</source>
+        <translation>アクセント(&amp;A):</translation>
+    </message>
+    <message>
+        <source>Calendars:</source>
+        <translation>カレンダー:</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Create Group</source>
+        <translation>グループを作成</translation>
+    </message>
+    <message>
+        <source>“All Calendars” always covers every visible calendar — its membership can&apos;t be edited. Toggle individual calendars from their own menus instead.</source>
+        <translation>「すべてのカレンダー」は常に表示中のすべてのカレンダーを含みます。メンバーは編集できません。各カレンダーの表示はそれぞれのメニューから切り替えてください。</translation>
+    </message>
+    <message>
+        <source>Name required</source>
+        <translation>名前が必要です</translation>
+    </message>
+    <message>
+        <source>Please enter a name for the group.</source>
+        <translation>グループの名前を入力してください。</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>データベースエラー</translation>
+    </message>
+    <message>
+        <source>Could not save the group.</source>
+        <translation>グループを保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>Pick a group accent color</source>
+        <translation>グループのアクセントカラーを選択</translation>
+    </message>
+    <message>
+        <source>(no accent)</source>
+        <translation>（アクセントなし）</translation>
+    </message>
+</context>
+<context>
     <name>Weather::GeocodingClient</name>
     <message>
         <source>Geocoding returned HTTP %1</source>
@@ -3983,6 +4168,22 @@ When you&apos;re ready, open Calendar Accounts to connect a CalDAV server (such 
     <message>
         <source>Sign &amp;Out</source>
         <translation>サインアウト(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Add &amp;Filter…</source>
+        <translation>フィルターを追加(&amp;F)…</translation>
+    </message>
+    <message>
+        <source>Add Calendar &amp;Group…</source>
+        <translation>カレンダーグループを追加(&amp;G)…</translation>
+    </message>
+    <message>
+        <source>Manage Calendar Gr&amp;oups…</source>
+        <translation>カレンダーグループを管理(&amp;O)…</translation>
+    </message>
+    <message>
+        <source>Manage Filters…</source>
+        <translation>フィルターを管理…</translation>
     </message>
 </context>
 </TS>
