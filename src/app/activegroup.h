@@ -36,9 +36,9 @@ private:
     // The state hub's public field of the same name refers to this member.
     friend class AppState;
 
-    PreferencesRepository *m_preferences = nullptr;
     void onGroupsChanged();
 
+    PreferencesRepository *m_preferences = nullptr;
     OccurrenceSource *m_source = nullptr;
     ViewRepository *m_views = nullptr;
     QString m_activeViewId;
