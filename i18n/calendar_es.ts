@@ -664,6 +664,13 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
 </context>
 <context>
+    <name>CalendarCheckList</name>
+    <message>
+        <source>%1 (hidden)</source>
+        <translation>%1 (oculto)</translation>
+    </message>
+</context>
+<context>
     <name>CalendarFormDialog</name>
     <message>
         <source>Add Calendar</source>
@@ -1277,6 +1284,257 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
 </context>
 <context>
+    <name>FilterFormDialog</name>
+    <message>
+        <source>Pattern Match</source>
+        <translation>Coincidencia de texto</translation>
+    </message>
+    <message>
+        <source>Time-Based</source>
+        <translation>Por hora</translation>
+    </message>
+    <message>
+        <source>Specific Event</source>
+        <translation>Evento concreto</translation>
+    </message>
+    <message>
+        <source>All-Day Events</source>
+        <translation>Eventos de todo el día</translation>
+    </message>
+    <message>
+        <source>Filter events matching text patterns</source>
+        <translation>Filtra los eventos que contienen ciertos textos</translation>
+    </message>
+    <message>
+        <source>Filter events at specific times</source>
+        <translation>Filtra los eventos a ciertas horas</translation>
+    </message>
+    <message>
+        <source>Filter a specific recurring event</source>
+        <translation>Filtra un evento periódico concreto</translation>
+    </message>
+    <message>
+        <source>Filter all-day events</source>
+        <translation>Filtra los eventos de todo el día</translation>
+    </message>
+    <message>
+        <source>Mon</source>
+        <translation>lun</translation>
+    </message>
+    <message>
+        <source>Tue</source>
+        <translation>mar</translation>
+    </message>
+    <message>
+        <source>Wed</source>
+        <translation>mié</translation>
+    </message>
+    <message>
+        <source>Thu</source>
+        <translation>jue</translation>
+    </message>
+    <message>
+        <source>Fri</source>
+        <translation>vie</translation>
+    </message>
+    <message>
+        <source>Sat</source>
+        <translation>sáb</translation>
+    </message>
+    <message>
+        <source>Sun</source>
+        <translation>dom</translation>
+    </message>
+    <message>
+        <source>Edit Filter</source>
+        <translation>Editar filtro</translation>
+    </message>
+    <message>
+        <source>Add Filter</source>
+        <translation>Añadir filtro</translation>
+    </message>
+    <message>
+        <source>Edit filter</source>
+        <translation>Editar filtro</translation>
+    </message>
+    <message>
+        <source>New filter</source>
+        <translation>Nuevo filtro</translation>
+    </message>
+    <message>
+        <source>Filters hide or dim events that match — they don&apos;t delete anything, and you can toggle the whole set off from the filters pill in the status bar.</source>
+        <translation>Los filtros ocultan o atenúan los eventos que coinciden; no borran nada, y puedes desactivarlos todos desde el indicador de filtros de la barra de estado.</translation>
+    </message>
+    <message>
+        <source>Hide standups, Dim birthdays…</source>
+        <translation>Ocultar reuniones diarias, atenuar cumpleaños…</translation>
+    </message>
+    <message>
+        <source>&amp;Name</source>
+        <translation>&amp;Nombre</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>This filter was made elsewhere; its conditions are kept as they are.</source>
+        <translation>Este filtro se creó en otro lugar; sus condiciones se conservan tal como están.</translation>
+    </message>
+    <message>
+        <source>Hide completely</source>
+        <translation>Ocultar por completo</translation>
+    </message>
+    <message>
+        <source>Dim (still visible, faded)</source>
+        <translation>Atenuar (visible, pero desvaído)</translation>
+    </message>
+    <message>
+        <source>&amp;Action</source>
+        <translation>&amp;Acción</translation>
+    </message>
+    <message>
+        <source>Suppress reminders for matched events</source>
+        <translation>Silenciar los recordatorios de los eventos que coinciden</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Activado</translation>
+    </message>
+    <message>
+        <source>Apply to calendars</source>
+        <translation>Aplicar a los calendarios</translation>
+    </message>
+    <message>
+        <source>Leave empty to apply to every calendar.</source>
+        <translation>Déjalo vacío para aplicarlo a todos los calendarios.</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>Guardar cambios</translation>
+    </message>
+    <message>
+        <source>Create filter</source>
+        <translation>Crear filtro</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Title contains</source>
+        <translation>El título contiene</translation>
+    </message>
+    <message>
+        <source>e.g. standup, lunch, 1:1 — comma separated</source>
+        <translation>p. ej. reunión diaria, comida, 1:1 — separados por comas</translation>
+    </message>
+    <message>
+        <source>Case sensitive</source>
+        <translation>Distinguir mayúsculas y minúsculas</translation>
+    </message>
+    <message>
+        <source>Exact start time</source>
+        <translation>Hora de inicio exacta</translation>
+    </message>
+    <message>
+        <source>Time range</source>
+        <translation>Franja horaria</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>a</translation>
+    </message>
+    <message>
+        <source>Days of week (empty = every day)</source>
+        <translation>Días de la semana (vacío = todos los días)</translation>
+    </message>
+    <message>
+        <source>Recurring events only</source>
+        <translation>Solo eventos periódicos</translation>
+    </message>
+    <message>
+        <source>Filtering this specific event:</source>
+        <translation>Se filtra este evento concreto:</translation>
+    </message>
+    <message>
+        <source>(Right-click an event and choose &quot;Create Filter from Event&quot; to create a specific-event filter.)</source>
+        <translation>(Haz clic con el botón derecho en un evento y elige «Crear filtro a partir del evento» para crear un filtro de evento concreto.)</translation>
+    </message>
+    <message>
+        <source>Matches every all-day event in the selected calendars.</source>
+        <translation>Coincide con todos los eventos de todo el día de los calendarios elegidos.</translation>
+    </message>
+    <message>
+        <source>Only recurring all-day events</source>
+        <translation>Solo eventos periódicos de todo el día</translation>
+    </message>
+    <message>
+        <source>(Untitled event)</source>
+        <translation>(Evento sin título)</translation>
+    </message>
+    <message>
+        <source>(Event no longer exists)</source>
+        <translation>(El evento ya no existe)</translation>
+    </message>
+    <message>
+        <source>No events in the next 30 days to preview against.</source>
+        <translation>No hay eventos en los próximos 30 días para la vista previa.</translation>
+    </message>
+    <message>
+        <source>hide</source>
+        <translation>ocultaría</translation>
+    </message>
+    <message>
+        <source>dim</source>
+        <translation>atenuaría</translation>
+    </message>
+    <message>
+        <source>(Untitled)</source>
+        <translation>(Sin título)</translation>
+    </message>
+    <message>
+        <source>Would %1 %2 of %3 events in the next 30 days.</source>
+        <translation>Se %1 %2 de %3 eventos en los próximos 30 días.</translation>
+    </message>
+    <message>
+        <source>e.g. %1</source>
+        <translation>p. ej. %1</translation>
+    </message>
+    <message>
+        <source>Name required</source>
+        <translation>Nombre obligatorio</translation>
+    </message>
+    <message>
+        <source>Please enter a name for the filter.</source>
+        <translation>Escribe un nombre para el filtro.</translation>
+    </message>
+    <message>
+        <source>No patterns</source>
+        <translation>Sin textos</translation>
+    </message>
+    <message>
+        <source>Add at least one phrase to &quot;Title contains&quot;.</source>
+        <translation>Añade al menos un texto en «El título contiene».</translation>
+    </message>
+    <message>
+        <source>No event selected</source>
+        <translation>Ningún evento seleccionado</translation>
+    </message>
+    <message>
+        <source>Specific-event filters need to be created from an event&apos;s right-click menu — that&apos;s how the rule learns which event to match.</source>
+        <translation>Los filtros de evento concreto se crean desde el menú contextual de un evento; así sabe la regla qué evento debe coincidir.</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Error de base de datos</translation>
+    </message>
+    <message>
+        <source>Could not save the filter.</source>
+        <translation>No se pudo guardar el filtro.</translation>
+    </message>
+</context>
+<context>
     <name>Google::CalendarClient</name>
     <message>
         <source>No Google access token available.</source>
@@ -1657,6 +1915,77 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
         <translation>Un calendario de escritorio para tus eventos, tareas y recordatorios. Los guarda en este equipo y los sincroniza con servidores CalDAV, suscripciones de calendario y días festivos.</translation>
     </message>
+    <message>
+        <source>Add Filter…</source>
+        <translation>Añadir filtro…</translation>
+    </message>
+    <message>
+        <source>Manage Filters…</source>
+        <translation>Gestionar filtros…</translation>
+    </message>
+</context>
+<context>
+    <name>ManageFiltersDialog</name>
+    <message>
+        <source>Pattern</source>
+        <translation>Texto</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Hora</translation>
+    </message>
+    <message>
+        <source>Specific</source>
+        <translation>Concreto</translation>
+    </message>
+    <message>
+        <source>All-day</source>
+        <translation>Todo el día</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Ocultar</translation>
+    </message>
+    <message>
+        <source>Dim</source>
+        <translation>Atenuar</translation>
+    </message>
+    <message>
+        <source>Manage Filters</source>
+        <translation>Gestionar filtros</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>Filtros</translation>
+    </message>
+    <message>
+        <source>Toggle the checkbox to enable / disable a filter. Drag a row to change priority (top of the list applies first). Use Edit to change conditions or Delete to remove it.</source>
+        <translation>Marca o desmarca la casilla para activar o desactivar un filtro. Arrastra una fila para cambiar la prioridad (el primero de la lista se aplica antes). Usa Editar para cambiar las condiciones o Eliminar para quitarlo.</translation>
+    </message>
+    <message>
+        <source>Add filter…</source>
+        <translation>Añadir filtro…</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Editar…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>(no filters yet)</source>
+        <translation>(aún no hay filtros)</translation>
+    </message>
+    <message>
+        <source>Delete filter?</source>
+        <translation>¿Eliminar el filtro?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can recreate it later.</source>
+        <translation>¿Eliminar «%1»? Puedes volver a crearlo más tarde.</translation>
+    </message>
 </context>
 <context>
     <name>ManageSourcesDialog</name>
@@ -1833,6 +2162,53 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     <message>
         <source>You&apos;re signed in to Velmora. Existing local calendars can be upgraded from each calendar&apos;s row.</source>
         <translation>Has iniciado sesión en Velmora. Los calendarios locales existentes se pueden actualizar desde la fila de cada calendario.</translation>
+    </message>
+</context>
+<context>
+    <name>ManageViewsDialog</name>
+    <message>
+        <source>Manage Calendar Groups</source>
+        <translation>Gestionar grupos de calendarios</translation>
+    </message>
+    <message>
+        <source>Calendar Groups</source>
+        <translation>Grupos de calendarios</translation>
+    </message>
+    <message>
+        <source>Drag a row to change the order groups appear in the picker. Use Edit to change which calendars a group includes, or Delete to remove a group.</source>
+        <translation>Arrastra una fila para cambiar el orden en que aparecen los grupos en el selector. Usa Editar para cambiar los calendarios de un grupo o Eliminar para quitarlo.</translation>
+    </message>
+    <message>
+        <source>Add group…</source>
+        <translation>Añadir grupo…</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Editar…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>(no groups yet)</source>
+        <translation>(aún no hay grupos)</translation>
+    </message>
+    <message>
+        <source>Built-in group</source>
+        <translation>Grupo integrado</translation>
+    </message>
+    <message>
+        <source>&quot;All Calendars&quot; is the fallback group. It can be renamed but not deleted.</source>
+        <translation>«Todos los calendarios» es el grupo de reserva. Se puede renombrar, pero no eliminar.</translation>
+    </message>
+    <message>
+        <source>Delete group?</source>
+        <translation>¿Eliminar el grupo?</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can recreate it later.</source>
+        <translation>¿Eliminar «%1»? Puedes volver a crearlo más tarde.</translation>
     </message>
 </context>
 <context>
@@ -3278,6 +3654,73 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     </message>
 </context>
 <context>
+    <name>ViewFormDialog</name>
+    <message>
+        <source>Edit Calendar Group</source>
+        <translation>Editar grupo de calendarios</translation>
+    </message>
+    <message>
+        <source>Add Calendar Group</source>
+        <translation>Añadir grupo de calendarios</translation>
+    </message>
+    <message>
+        <source>Calendar Groups are saved sets of calendars you switch between. Pick which calendars belong to this group, leave the list empty to include every visible calendar.</source>
+        <translation>Los grupos de calendarios son conjuntos guardados de calendarios entre los que puedes cambiar. Elige qué calendarios pertenecen a este grupo; deja la lista vacía para incluir todos los calendarios visibles.</translation>
+    </message>
+    <message>
+        <source>e.g. Work, Personal, Travel</source>
+        <translation>p. ej. Trabajo, Personal, Viajes</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>&amp;Nombre:</translation>
+    </message>
+    <message>
+        <source>&amp;Accent:</source>
+        <translation>&amp;Color de acento:</translation>
+    </message>
+    <message>
+        <source>Calendars:</source>
+        <translation>Calendarios:</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Create Group</source>
+        <translation>Crear grupo</translation>
+    </message>
+    <message>
+        <source>“All Calendars” always covers every visible calendar — its membership can&apos;t be edited. Toggle individual calendars from their own menus instead.</source>
+        <translation>«Todos los calendarios» siempre incluye todos los calendarios visibles; sus miembros no se pueden editar. Muestra u oculta cada calendario desde su propio menú.</translation>
+    </message>
+    <message>
+        <source>Name required</source>
+        <translation>Nombre obligatorio</translation>
+    </message>
+    <message>
+        <source>Please enter a name for the group.</source>
+        <translation>Escribe un nombre para el grupo.</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Error de base de datos</translation>
+    </message>
+    <message>
+        <source>Could not save the group.</source>
+        <translation>No se pudo guardar el grupo.</translation>
+    </message>
+    <message>
+        <source>Pick a group accent color</source>
+        <translation>Elige un color de acento para el grupo</translation>
+    </message>
+    <message>
+        <source>(no accent)</source>
+        <translation>(sin acento)</translation>
+    </message>
+</context>
+<context>
     <name>Weather::GeocodingClient</name>
     <message>
         <source>Geocoding returned HTTP %1</source>
@@ -3752,6 +4195,22 @@ Cuando quieras, abre Cuentas de calendario para conectar un servidor CalDAV (com
     <message>
         <source>Sign &amp;Out</source>
         <translation>Ce&amp;rrar sesión</translation>
+    </message>
+    <message>
+        <source>Add &amp;Filter…</source>
+        <translation>Añadir &amp;filtro…</translation>
+    </message>
+    <message>
+        <source>Add Calendar &amp;Group…</source>
+        <translation>Añadir &amp;grupo de calendarios…</translation>
+    </message>
+    <message>
+        <source>Manage Calendar Gr&amp;oups…</source>
+        <translation>Gestionar gr&amp;upos de calendarios…</translation>
+    </message>
+    <message>
+        <source>Manage Filters…</source>
+        <translation>Gestionar filtros…</translation>
     </message>
 </context>
 </TS>

@@ -2,9 +2,11 @@
 
 #include "app/occurrencesource.h"
 #include "storage/preferencesrepository.h"
+#include "storage/viewrepository.h"
 
 namespace {
 const char activeViewKey[] = "ui/activeViewId";
+const char builtInGroupId[] = "all-calendars";
 }
 
 ActiveGroup::ActiveGroup(QObject *parent)
@@ -20,6 +22,24 @@ void ActiveGroup::setPreferences(PreferencesRepository *preferences)
 void ActiveGroup::setOccurrenceSource(OccurrenceSource *source)
 {
     m_source = source;
+}
+
+void ActiveGroup::setGroups(ViewRepository *views)
+{
+    if (m_views)
+        disconnect(m_views, nullptr, this, nullptr);
+    m_views = views;
+    if (m_views)
+        connect(m_views, &ViewRepository::viewsChanged, this, &ActiveGroup::onGroupsChanged);
+}
+
+void ActiveGroup::onGroupsChanged()
+{
+    if (m_activeViewId.isEmpty() || m_activeViewId == QLatin1String(builtInGroupId))
+        return;
+    const std::optional<CalendarView> group = m_views->getById(m_activeViewId);
+    if (!group || group->deletedAt)
+        setActiveViewId(QString::fromLatin1(builtInGroupId));
 }
 
 QString ActiveGroup::savedViewId() const

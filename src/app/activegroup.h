@@ -5,6 +5,7 @@
 
 class OccurrenceSource;
 class PreferencesRepository;
+class ViewRepository;
 
 // The active calendar group: the saved view whose calendars the views, panes and tray show.
 // Setting another id writes it to the preferences ("ui/activeViewId"), hands it to the occurrence
@@ -19,6 +20,9 @@ public:
 
     void setPreferences(PreferencesRepository *preferences);
     void setOccurrenceSource(OccurrenceSource *source);
+    // Follows the stored groups: when the active group is deleted or tombstoned (by any screen
+    // or a sync), "all-calendars" becomes the active group.
+    void setGroups(ViewRepository *views);
 
     QString activeViewId() const { return m_activeViewId; }
     // The id last written to the preferences ("all-calendars" when none is).
@@ -32,7 +36,10 @@ private:
     // The state hub's public field of the same name refers to this member.
     friend class AppState;
 
+    void onGroupsChanged();
+
     PreferencesRepository *m_preferences = nullptr;
     OccurrenceSource *m_source = nullptr;
+    ViewRepository *m_views = nullptr;
     QString m_activeViewId;
 };

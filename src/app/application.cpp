@@ -111,6 +111,18 @@ int Application::run()
         if (mainWindow)
             mainWindow->openEventDraft(draft);
     };
+    formsPort().editFilterRule = [this](const QString &ruleId) {
+        if (mainWindow)
+            mainWindow->openFilterForm(ruleId);
+    };
+    formsPort().newFilterFromEvent = [this](const QString &eventId) {
+        if (mainWindow)
+            mainWindow->openFilterFormForEvent(eventId);
+    };
+    formsPort().editGroup = [this](const QString &groupId) {
+        if (mainWindow)
+            mainWindow->openGroupForm(groupId);
+    };
     mainWindow = new MainWindow(appState);
     mainWindow->setAttribute(Qt::WA_DeleteOnClose, false);
     QPointer<MainWindow> window(mainWindow);
@@ -207,6 +219,9 @@ int Application::run()
     formsPort().importIcs = nullptr;
     formsPort().changeRecurringTimes = nullptr;
     formsPort().askDeleteScope = nullptr;
+    formsPort().editFilterRule = nullptr;
+    formsPort().newFilterFromEvent = nullptr;
+    formsPort().editGroup = nullptr;
     delete mainWindow;
     mainWindow = nullptr;
     return code;

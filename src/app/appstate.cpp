@@ -209,6 +209,7 @@ bool AppState::initialize()
     connect(preferences, &PreferencesRepository::changed, this, &AppState::onPreferenceChanged);
     occurrences = new OccurrenceSource(events, calendars, accounts, filterRules, views, this);
     activeGroup->setOccurrenceSource(occurrences);
+    activeGroup->setGroups(views);
 
     weather = new Weather::Service(preferences, this);
     conflicts = new Sync::ConflictResolutionService(this);
@@ -427,7 +428,7 @@ void AppState::migrateVelAccountRenamed()
 void AppState::restoreInterfaceState()
 {
     const QString storedView = activeGroup->savedViewId();
-    if (views->getById(storedView)) {
+    if (const std::optional<CalendarView> stored = views->getById(storedView); stored && !stored->deletedAt) {
         activeViewId = storedView;
     } else {
         const auto groups = views->getAll();

@@ -8,6 +8,7 @@
 #include "app/sampledata.h"
 #include "app/undostack.h"
 #include "dialogs/managesourcesdialog.h"
+#include "dialogs/viewformdialog.h"
 #include "dialogs/weathersettingsdialog.h"
 #include "dialogs/welcomedialog.h"
 #include "editors/eventformdialog.h"
@@ -196,6 +197,17 @@ void MainWindow::buildMenuBar()
     connect(a->detachedRemindersWindow, &QAction::triggered, this, &MainWindow::openDetachedRemindersWindow);
 
     QMenu *toolsMenu = menuBar()->addMenu(tr("&Tools"));
+    toolsMenu->addAction(a->addFilter);
+    toolsMenu->addAction(a->addCalendarGroup);
+    toolsMenu->addAction(a->manageCalendarGroups);
+    toolsMenu->addSeparator();
+    connect(a->addFilter, &QAction::triggered, this, [this] { openFilterForm(QString()); });
+    connect(a->manageFilters, &QAction::triggered, this, &MainWindow::openManageFilters);
+    connect(a->addCalendarGroup, &QAction::triggered, this, [this] {
+        ViewFormDialog form(groupDialogParts(), std::nullopt, this);
+        form.exec();
+    });
+    connect(a->manageCalendarGroups, &QAction::triggered, this, &MainWindow::openManageGroups);
     toolsMenu->addAction(a->weatherSettings);
     connect(a->weatherSettings, &QAction::triggered, this, [this] {
         WeatherSettingsDialog dialog(appState, this);
@@ -515,7 +527,11 @@ void MainWindow::rebuildFilterMenu()
             connect(item, &QAction::toggled, this,
                     [this, id = rule.id](bool on) { appState->filterRules->setEnabled(id, on); });
         }
+        menu->addSeparator();
     }
+    menu->addAction(tr("Add Filter…"), windowActions->addFilter, &QAction::trigger);
+    if (!rules.isEmpty())
+        menu->addAction(tr("Manage Filters…"), windowActions->manageFilters, &QAction::trigger);
     QMenu *old = filterPill->menu();
     filterPill->setMenu(menu);
     if (old)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/notificationservice.h"
+#include "dialogs/filterdialogparts.h"
+#include "dialogs/groupdialogparts.h"
 #include "mainwindow/sidebar.h"
 #include "model/event.h"
 #include "update/updateflows.h"
@@ -103,6 +105,16 @@ public:
     // The window size kept inside a screen's available area (less 60 px of height).
     static QSize boundedSize(const QSize &size, const QRect &available);
 
+    // The filter form on a stored rule (empty id: a new rule), and a new rule for the series of a
+    // stored event; nothing for a rule or event that is gone.
+    void openFilterForm(const QString &ruleId);
+    void openFilterFormForEvent(const QString &eventId);
+    void openManageFilters();
+    // The calendar-group form on a stored group; an empty id adds a group, which becomes the
+    // active one when it is saved.
+    void openGroupForm(const QString &groupId);
+    void openManageGroups();
+
     // The imports of .ics files, one at a time (made on first use).
     IcsImportQueue *importQueue();
 
@@ -158,6 +170,8 @@ private:
     void showCommandPalette();
     void retranslate();
     void closeDetachedWindows();
+    FilterDialogParts filterDialogParts() const;
+    GroupDialogParts groupDialogParts() const;
 
     AppState *appState = nullptr;
     WindowActions *windowActions = nullptr;

@@ -40,6 +40,9 @@ WindowActions::WindowActions(QObject *parent)
     detachedAgendaWindow = make();
     detachedTasksWindow = make();
     detachedRemindersWindow = make();
+    addFilter = make();
+    addCalendarGroup = make();
+    manageCalendarGroups = make();
     weatherSettings = make();
 
     loadSampleData = make();
@@ -53,6 +56,7 @@ WindowActions::WindowActions(QObject *parent)
     about->setMenuRole(QAction::AboutRole);
 
     showCalendar = make();
+    manageFilters = make();
     commandPalette = make();
     commandPalette->setShortcut(QKeySequence(QStringLiteral("Ctrl+K")));
     goToday = make();
@@ -102,6 +106,9 @@ void WindowActions::retranslate()
     detachedAgendaWindow->setText(tr("Detached &Agenda Window"));
     detachedTasksWindow->setText(tr("Detached &Tasks Window"));
     detachedRemindersWindow->setText(tr("Detached &Reminders Window"));
+    addFilter->setText(tr("Add &Filter…"));
+    addCalendarGroup->setText(tr("Add Calendar &Group…"));
+    manageCalendarGroups->setText(tr("Manage Calendar Gr&oups…"));
     weatherSettings->setText(tr("&Weather…"));
     loadSampleData->setText(tr("Load Sample &Data"));
     clearSampleData->setText(tr("&Clear Sample Data"));
@@ -112,6 +119,7 @@ void WindowActions::retranslate()
     checkUpdates->setText(tr("Check for &Updates…"));
     about->setText(tr("&About Velmora Calendar"));
     showCalendar->setText(tr("Show Calendar"));
+    manageFilters->setText(tr("Manage Filters…"));
     commandPalette->setText(tr("Command Palette"));
     goToday->setText(tr("Go to Today"));
     back->setText(tr("Back"));

@@ -39,6 +39,9 @@ public:
     QAction *detachedTasksWindow = nullptr;
     QAction *detachedRemindersWindow = nullptr;
     // Tools
+    QAction *addFilter = nullptr;
+    QAction *addCalendarGroup = nullptr;
+    QAction *manageCalendarGroups = nullptr;
     QAction *weatherSettings = nullptr;
     // Developer
     QAction *loadSampleData = nullptr;
@@ -51,6 +54,7 @@ public:
     QAction *about = nullptr;
     // Window commands without a menu entry
     QAction *showCalendar = nullptr;
+    QAction *manageFilters = nullptr;
     QAction *commandPalette = nullptr;
     QAction *goToday = nullptr;
     QAction *back = nullptr;

@@ -20,6 +20,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QMessageBox>
@@ -478,10 +480,13 @@ private slots:
         QCOMPARE(pill->text(), text);
         const QList<QAction *> items = pill->menu()->actions();
         if (firstItem.isEmpty()) {
-            QVERIFY(items.isEmpty());
+            QCOMPARE(items.size(), 1);
+            QCOMPARE(items.first()->text(), QStringLiteral("Add Filter…"));
             return;
         }
         QCOMPARE(items.first()->text(), firstItem);
+        QCOMPARE(items.at(items.size() - 2)->text(), QStringLiteral("Add Filter…"));
+        QCOMPARE(items.last()->text(), QStringLiteral("Manage Filters…"));
         QCOMPARE(items.at(2)->text(), QStringLiteral("Rule && 0"));
 
         // Switching all of them is one write and one notice.
@@ -493,6 +498,56 @@ private slots:
             QCOMPARE(rule.enabled, enabled);
         QCOMPARE(pill->menu()->actions().first()->text(),
                  enabled ? QStringLiteral("Disable all filters") : QStringLiteral("Enable all filters"));
+    }
+
+    // The Tools menu and the filter pill open the filter and group forms; a group added through
+    // the forms port becomes the active one.
+    void filterAndGroupForms()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        QStringList tools;
+        for (QAction *action : window->menuBar()->actions()) {
+            if (action->text() == QStringLiteral("&Tools")) {
+                for (QAction *entry : action->menu()->actions())
+                    tools.append(entry->text());
+            }
+        }
+        QCOMPARE(tools.mid(0, 3), (QStringList{"Add &Filter…", "Add Calendar &Group…", "Manage Calendar Gr&oups…"}));
+
+        ModalScript newRule;
+        newRule.then([] {
+            auto *form = ModalScript::modal<QDialog>();
+            if (!form || form->windowTitle() != QStringLiteral("Add Filter"))
+                return false;
+            form->findChild<QLineEdit *>(QStringLiteral("filterName"))->setText(QStringLiteral("Standups"));
+            form->findChild<QLineEdit *>(QStringLiteral("filterPhrases"))->setText(QStringLiteral("standup"));
+            return ModalScript::click(form, QStringLiteral("Create filter"));
+        });
+        newRule.start();
+        window->filterPillButton()->menu()->actions().constFirst()->trigger();
+        QVERIFY(newRule.finished());
+        QCOMPARE(fixture.state->filterRules->getAll().size(), 1);
+        QCOMPARE(window->filterPillButton()->menu()->actions().constLast()->text(), QStringLiteral("Manage Filters…"));
+
+        ModalScript newGroup;
+        newGroup.then([] {
+            auto *form = ModalScript::modal<QDialog>();
+            if (!form || form->windowTitle() != QStringLiteral("Add Calendar Group"))
+                return false;
+            form->findChild<QLineEdit *>(QStringLiteral("groupName"))->setText(QStringLiteral("Travel"));
+            return ModalScript::click(form, QStringLiteral("Create Group"));
+        });
+        newGroup.start();
+        window->openGroupForm(QString());
+        QVERIFY(newGroup.finished());
+        QString travelId;
+        for (const CalendarView &group : fixture.state->views->getAll()) {
+            if (group.name == QStringLiteral("Travel"))
+                travelId = group.id;
+        }
+        QVERIFY(!travelId.isEmpty());
+        QCOMPARE(fixture.state->activeViewId, travelId);
     }
 
     void developerCommandsAndTestNotification()

@@ -2,7 +2,9 @@
 // account (a feed and a holiday calendar), the CalDAV connection dialog before and after it
 // lists calendars, the certificate review of a self-signed certificate and the weather dialog
 // before and after a city search, the account form, subscription, holiday and welcome dialogs,
-// and the recurrence editor (new, loaded and kept read-only) as they open, one PNG each.
+// the recurrence editor (new, loaded and kept read-only), the filter form on each of its pages with
+// its preview, the filter list, the calendar-group form and the group list as they open, one PNG
+// each.
 // Nothing goes over the network: the calendar list and the search results are handed to the
 // dialogs the way their clients report them.
 //
@@ -16,7 +18,11 @@
 #include "dialogs/caldavcertificatedialog.h"
 #include "dialogs/accountformdialog.h"
 #include "dialogs/caldavconnectiondialog.h"
+#include "dialogs/filterformdialog.h"
 #include "dialogs/holidaypickerdialog.h"
+#include "dialogs/managefiltersdialog.h"
+#include "dialogs/manageviewsdialog.h"
+#include "dialogs/viewformdialog.h"
 #include "dialogs/managesourcesdialog.h"
 #include "dialogs/weathersettingsdialog.h"
 #include "dialogs/webcalsubscriptiondialog.h"
@@ -28,6 +34,9 @@
 #include "storage/accountstate.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
+#include "storage/eventrepository.h"
+#include "storage/filterrulerepository.h"
+#include "storage/viewrepository.h"
 #include "theme/theme.h"
 #include "theme/thememanager.h"
 #include "weather/geocodingclient.h"
@@ -41,6 +50,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QToolButton>
 #include <QSslCertificate>
 #include <QSslError>
 #include <QStandardPaths>
@@ -167,6 +177,84 @@ CalDavParse::DiscoveredCalendar discovered(const QString &name, const QString &p
     calendar.displayName = name;
     calendar.components = {QStringLiteral("VEVENT")};
     return calendar;
+}
+
+FilterDialogParts filterParts(AppState &state)
+{
+    FilterDialogParts parts;
+    parts.accounts = state.accounts;
+    parts.calendars = state.calendars;
+    parts.events = state.events;
+    parts.filterRules = state.filterRules;
+    return parts;
+}
+
+GroupDialogParts groupParts(AppState &state)
+{
+    GroupDialogParts parts;
+    parts.accounts = state.accounts;
+    parts.calendars = state.calendars;
+    parts.views = state.views;
+    return parts;
+}
+
+// Events for the filter preview and rules and groups for the two lists.
+void fillRulesAndGroups(AppState &state)
+{
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    auto addEvent = [&state](const QString &id, const QString &title, const QDateTime &start, const QString &rule) {
+        Event event;
+        event.id = id;
+        event.uid = id;
+        event.calendarId = QStringLiteral("team");
+        event.title = title;
+        event.startTime = start.toUTC();
+        event.endTime = event.startTime.addSecs(1800);
+        event.recurrenceRule = rule;
+        state.events->insert(event);
+    };
+    addEvent(QStringLiteral("shot-standup"), QStringLiteral("Daily standup"), today.addSecs(9 * 3600 + 15 * 60),
+             QStringLiteral("FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR"));
+    addEvent(QStringLiteral("shot-review"), QStringLiteral("Design review <draft>"), today.addDays(2).addSecs(14 * 3600),
+             QString());
+    addEvent(QStringLiteral("shot-lunch"), QStringLiteral("Lunch & learn"), today.addDays(3).addSecs(12 * 3600),
+             QString());
+
+    auto addRule = [&state](const QString &id, const QString &name, const QString &type, const QString &action,
+                            const QString &conditions, bool enabled) {
+        FilterRule rule;
+        rule.id = id;
+        rule.name = name;
+        rule.type = type;
+        rule.action = action;
+        rule.conditions = conditions;
+        rule.enabled = enabled;
+        state.filterRules->insert(rule);
+    };
+    addRule(QStringLiteral("shot-r1"), QStringLiteral("Standups"), QStringLiteral("pattern"), QStringLiteral("dim"),
+            QStringLiteral(R"({"runtimeType":"pattern","titleContains":["standup"]})"), true);
+    addRule(QStringLiteral("shot-r2"), QStringLiteral("Early mornings"), QStringLiteral("time"), QStringLiteral("hide"),
+            QStringLiteral(R"({"runtimeType":"time","timeRange":{"start":"06:00","end":"08:00"},"daysOfWeek":["mon","tue"]})"),
+            false);
+    addRule(QStringLiteral("shot-r3"), QStringLiteral("Holidays & <b>feasts</b>"), QStringLiteral("all_day"),
+            QStringLiteral("hide"), QStringLiteral(R"({"runtimeType":"allDay"})"), true);
+    addRule(QStringLiteral("shot-r4"), QStringLiteral("Near the office"), QStringLiteral("location"),
+            QStringLiteral("dim"), QStringLiteral(R"({"runtimeType":"location"})"), true);
+
+    auto addGroup = [&state](const QString &id, const QString &name, const QString &color, const QString &calendars) {
+        CalendarView group;
+        group.id = id;
+        group.name = name;
+        group.color = color;
+        group.calendarIds = calendars;
+        group.sortOrder = int(state.views->getAll().size());
+        state.views->insert(group);
+    };
+    addGroup(QStringLiteral("shot-g1"), QStringLiteral("Work"), QStringLiteral("#1A73E8"),
+             QStringLiteral(R"(["team","on-call"])"));
+    addGroup(QStringLiteral("shot-g2"), QStringLiteral("Weekend & <fun>"), QStringLiteral("#ffff99"),
+             QStringLiteral(R"(["feed"])"));
+    addGroup(QStringLiteral("shot-g3"), QStringLiteral("Travel"), QString(), QStringLiteral("[]"));
 }
 
 } // namespace
@@ -296,6 +384,37 @@ int main(int argc, char **argv)
         files.setOption(QFileDialog::DontUseNativeDialog);
         files.resize(700, 440);
         save(&files, out, QStringLiteral("file-dialog"));
+    }
+
+    fillRulesAndGroups(state);
+    {
+        FilterFormDialog form(filterParts(state), std::nullopt);
+        if (auto *phrases = form.findChild<QLineEdit *>(QStringLiteral("filterPhrases")))
+            phrases->setText(QStringLiteral("standup, lunch"));
+        form.previewText();
+        save(&form, out, QStringLiteral("filter-pattern"));
+        for (const char *type : {"time", "all_day"}) {
+            if (auto *button = form.findChild<QToolButton *>(QStringLiteral("filterType_") + QLatin1String(type)))
+                button->click();
+            form.previewText();
+            save(&form, out, QStringLiteral("filter-") + QString::fromLatin1(type).replace(u'_', u'-'));
+        }
+        FilterFormDialog specific(filterParts(state), std::nullopt);
+        specific.setSpecificEvent(*state.events->getById(QStringLiteral("shot-standup")));
+        specific.previewText();
+        save(&specific, out, QStringLiteral("filter-specific"));
+        FilterFormDialog foreign(filterParts(state), *state.filterRules->getById(QStringLiteral("shot-r4")));
+        save(&foreign, out, QStringLiteral("filter-foreign"));
+        ManageFiltersDialog filters(filterParts(state));
+        save(&filters, out, QStringLiteral("filters"));
+    }
+    {
+        ViewFormDialog group(groupParts(state), *state.views->getById(QStringLiteral("shot-g1")));
+        save(&group, out, QStringLiteral("group-form"));
+        ViewFormDialog added(groupParts(state), std::nullopt);
+        save(&added, out, QStringLiteral("group-new"));
+        ManageViewsDialog groups(groupParts(state));
+        save(&groups, out, QStringLiteral("groups"));
     }
     return 0;
 }
