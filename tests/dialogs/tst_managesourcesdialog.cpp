@@ -1,6 +1,7 @@
 #include "account/credentialmanagertokenstore.h"
 #include "account/inmemorytokenstore.h"
 #include "app/appstate.h"
+#include "app/feedlogin.h"
 #include "app/paths.h"
 #include "dialogs/caldavconnectiondialog.h"
 #include "dialogs/dialogmessages.h"
@@ -412,6 +413,7 @@ private slots:
         QVERIFY(store()->save("caldav-password-gone", "pw-gone"));
         QVERIFY(store()->save("google-tokens-gone", "{}"));
         QVERIFY(store()->save("caldav-password-kept", "pw-kept"));
+        QVERIFY(FeedLogin::save("c2", FeedLogin::Login{"me", "feed-secret"}));
         state->preferences->setBool(CalDavConnectionDialog::plainHttpKey("gone"), true);
 
         ManageSourcesDialog dialog(state, {}, nullptr);
@@ -442,6 +444,7 @@ private slots:
         QVERIFY(!state->events->getById("e1"));
         QCOMPARE(store()->load("caldav-password-gone"), std::nullopt);
         QCOMPARE(store()->load("google-tokens-gone"), std::nullopt);
+        QCOMPARE(FeedLogin::load("c2").password, QString());
         QCOMPARE(store()->load("caldav-password-kept"), std::optional<QString>("pw-kept"));
         QVERIFY(!state->preferences->get(CalDavConnectionDialog::plainHttpKey("gone")));
         QVERIFY(!listed(dialog).contains("Gone"));
