@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/caldavaccountaccess.h"
 #include "app/caldavimport.h"
+#include "app/feedlogin.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavdiscovery.h"
 #include "caldav/caldavsyncclient.h"
@@ -98,7 +99,11 @@ public:
         connect(&m_client, &Webcal::SyncClient::calendarSyncFailed, this, &SyncJob::calendarSyncFailed);
     }
 
-    void syncCalendar(const Calendar &calendar, const Credentials &) override { m_client.syncCalendar(calendar); }
+    void syncCalendar(const Calendar &calendar, const Credentials &) override
+    {
+        const FeedLogin::Login login = FeedLogin::load(calendar.id);
+        m_client.syncCalendar(calendar, login.user, login.password);
+    }
 
 private:
     Webcal::SyncClient m_client;

@@ -3,6 +3,7 @@
 #include "model/icalreader.h"
 #include "storage/eventrepository.h"
 
+#include <QAuthenticator>
 #include <QCryptographicHash>
 #include <QHash>
 #include <QLoggingCategory>
@@ -177,15 +178,23 @@ void SyncClient::setTransferTimeout(int milliseconds)
     m_transferTimeoutMs = milliseconds;
 }
 
-void SyncClient::syncCalendar(const Calendar &calendar)
+void SyncClient::syncCalendar(const Calendar &calendar, const QString &user, const QString &password)
 {
     const QString calendarId = calendar.id;
     emit calendarSyncStarted(calendarId);
 
-    const QUrl url = feedUrl(calendar.url);
+    QUrl url = feedUrl(calendar.url);
     if (!url.isValid()) {
-        emit calendarSyncFailed(calendarId, tr("Invalid subscription URL: %1").arg(calendar.url));
+        emit calendarSyncFailed(calendarId, tr("Invalid subscription URL: %1")
+                                                .arg(withoutUserInfo(calendar.url, QUrl(calendar.url, QUrl::TolerantMode))));
         return;
+    }
+    Login login{url, user, password};
+    if (!url.userInfo().isEmpty()) {
+        login.user = url.userName(QUrl::FullyDecoded);
+        login.password = url.password(QUrl::FullyDecoded);
+        url.setUserInfo(QString());
+        login.feed = url;
     }
 
     QNetworkRequest request(url);
@@ -195,7 +204,17 @@ void SyncClient::syncCalendar(const Calendar &calendar)
     request.setMaximumRedirectsAllowed(5);
     request.setTransferTimeout(m_transferTimeoutMs);
 
-    QNetworkReply *reply = network->get(request);
+    QNetworkReply *reply = nullptr;
+    if (login.user.isEmpty() && login.password.isEmpty()) {
+        reply = network->get(request);
+    } else {
+        // A network manager of its own: the login it caches serves this fetch alone.
+        auto *manager = new QNetworkAccessManager(this);
+        connect(manager, &QNetworkAccessManager::authenticationRequired, this, &SyncClient::answerLogin);
+        reply = manager->get(request);
+        m_logins.insert(reply, login);
+        connect(reply, &QObject::destroyed, manager, &QObject::deleteLater);
+    }
     auto fetch = std::make_shared<Fetch>();
     fetch->calendarId = calendarId;
     const auto checkAnnouncedSize = [reply, fetch] {
@@ -208,6 +227,22 @@ void SyncClient::syncCalendar(const Calendar &calendar)
     connect(reply, &QNetworkReply::metaDataChanged, this, checkAnnouncedSize);
     connect(reply, &QNetworkReply::readyRead, this, [this, reply, fetch] { readBody(reply, *fetch); });
     connect(reply, &QNetworkReply::finished, this, [this, reply, fetch] { handleReply(reply, *fetch); });
+}
+
+void SyncClient::answerLogin(QNetworkReply *reply, QAuthenticator *authenticator)
+{
+    const auto found = m_logins.find(reply);
+    if (found == m_logins.end() || found->given)
+        return;
+    // Only the feed's own scheme, host and port, and only once: a refused login fails the fetch.
+    const QUrl at = reply->url();
+    const int defaultPort = at.scheme() == u"https" ? 443 : 80;
+    if (at.scheme() != found->feed.scheme() || at.host().compare(found->feed.host(), Qt::CaseInsensitive) != 0
+        || at.port(defaultPort) != found->feed.port(defaultPort))
+        return;
+    found->given = true;
+    authenticator->setUser(found->user);
+    authenticator->setPassword(found->password);
 }
 
 void SyncClient::readBody(QNetworkReply *reply, Fetch &fetch)
@@ -228,6 +263,7 @@ void SyncClient::readBody(QNetworkReply *reply, Fetch &fetch)
 void SyncClient::handleReply(QNetworkReply *reply, Fetch &fetch)
 {
     reply->deleteLater();
+    m_logins.remove(reply);
     const QString &calendarId = fetch.calendarId;
 
     if (fetch.tooLarge) {

@@ -2,11 +2,13 @@
 
 #include "storage/calendar.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 
 class EventRepository;
+class QAuthenticator;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -35,8 +37,11 @@ public:
     ~SyncClient() override;
 
     // Starts the refresh of the calendar's feed (its `url`) and returns at once; the outcome
-    // comes as calendarSyncCompleted or calendarSyncFailed, after calendarSyncStarted.
-    void syncCalendar(const Calendar &calendar);
+    // comes as calendarSyncCompleted or calendarSyncFailed, after calendarSyncStarted. `user`
+    // and `password` answer a login request of the feed's own scheme, host and port, once;
+    // another host (after a redirect) never gets them. An address that still holds user
+    // information is fetched without it, and that login is used instead.
+    void syncCalendar(const Calendar &calendar, const QString &user = QString(), const QString &password = QString());
 
     // For tests: how long a fetch may go without receiving a byte.
     void setTransferTimeout(int milliseconds);
@@ -50,13 +55,22 @@ signals:
 
 private:
     struct Fetch;
+    struct Login
+    {
+        QUrl feed;
+        QString user;
+        QString password;
+        bool given = false;
+    };
 
+    void answerLogin(QNetworkReply *reply, QAuthenticator *authenticator);
     void readBody(QNetworkReply *reply, Fetch &fetch);
     void handleReply(QNetworkReply *reply, Fetch &fetch);
     void apply(const QString &calendarId, const QString &icsText);
 
     EventRepository *m_events;
     QNetworkAccessManager *network;
+    QHash<const QNetworkReply *, Login> m_logins;
     int m_transferTimeoutMs = defaultTransferTimeoutMs;
 };
 

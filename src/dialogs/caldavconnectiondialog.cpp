@@ -10,6 +10,7 @@
 #include "app/paths.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavdiscovery.h"
+#include "model/addresslogin.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/preferencesrepository.h"
@@ -44,6 +45,13 @@ QUrl typedUrl(const QString &text)
     if (!text.contains(QStringLiteral("://")))
         url.setScheme(QStringLiteral("https"));
     return url;
+}
+
+// The host a calendar lives on as the user reads it: with its port when the address names one.
+QString hostOf(const QString &href)
+{
+    const QUrl url(href);
+    return url.port() == -1 ? url.host() : QStringLiteral("%1:%2").arg(url.host()).arg(url.port());
 }
 
 } // namespace
@@ -151,20 +159,7 @@ void CalDavConnectionDialog::discover()
 {
     if (busy)
         return;
-    QString address = urlEdit->text().trimmed();
-    // User information typed into the address goes to its fields and out of the address.
-    if (address.contains(u'@')) {
-        QUrl url = typedUrl(address);
-        if (url.isValid() && (!url.userName().isEmpty() || !url.password().isEmpty())) {
-            if (!url.userName().isEmpty())
-                userEdit->setText(url.userName());
-            if (!url.password().isEmpty())
-                passwordEdit->setText(url.password());
-            url.setUserInfo(QString());
-            address = url.toString();
-            urlEdit->setText(address);
-        }
-    }
+    QString address = takeTypedLogin();
     // A bare address ("dav.example.com/dav") means https; discovery and the stored account
     // take the full form.
     if (!address.isEmpty() && !address.contains(QStringLiteral("://"))) {
@@ -201,6 +196,19 @@ void CalDavConnectionDialog::discover()
     startDiscovery(address);
 }
 
+QString CalDavConnectionDialog::takeTypedLogin()
+{
+    // User information typed into the address goes to its fields and out of the address.
+    const AddressLogin typed = takeAddressLogin(urlEdit->text());
+    if (!typed.user.isEmpty())
+        userEdit->setText(typed.user);
+    if (!typed.password.isEmpty())
+        passwordEdit->setText(typed.password);
+    if (typed.address != urlEdit->text())
+        urlEdit->setText(typed.address);
+    return typed.address;
+}
+
 void CalDavConnectionDialog::startDiscovery(const QString &address)
 {
     discovery->discover(QUrl(address));
@@ -215,7 +223,7 @@ void CalDavConnectionDialog::onDiscoveryCompleted(const QList<CalDavParse::Disco
         // A calendar on another host is named with its host and left unticked.
         const QString label = calendar.onAccountHost
             ? calendar.displayName
-            : tr("%1 (on %2)").arg(calendar.displayName, QUrl(calendar.href).host());
+            : tr("%1 (on %2)").arg(calendar.displayName, hostOf(calendar.href));
         auto *item = new QListWidgetItem(label, calendarList);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(calendar.onAccountHost ? Qt::Checked : Qt::Unchecked);
@@ -268,7 +276,7 @@ void CalDavConnectionDialog::addCalendars()
     }
     QStringList otherHosts;
     for (const CalDavParse::DiscoveredCalendar &calendar : std::as_const(ticked)) {
-        const QString host = QUrl(calendar.href).host();
+        const QString host = hostOf(calendar.href);
         if (!calendar.onAccountHost && !otherHosts.contains(host))
             otherHosts.append(host);
     }
@@ -281,7 +289,8 @@ void CalDavConnectionDialog::addCalendars()
             return;
     }
 
-    const QString serverUrl = urlEdit->text().trimmed();
+    // An address edited after the discovery still keeps no login.
+    const QString serverUrl = takeTypedLogin();
     const QString user = userEdit->text().trimmed();
     if (const auto existing = m_state->accounts->getByIdentity(QStringLiteral("caldav"), user, serverUrl, QString(), QString())) {
         DialogMessages::information(this, tr("Already added"),

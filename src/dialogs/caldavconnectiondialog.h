@@ -33,6 +33,9 @@ public:
 private:
     void makeClient();
     void discover();
+    // Moves a user name and password typed into the address into their fields; returns the
+    // address without them.
+    QString takeTypedLogin();
     void startDiscovery(const QString &address);
     void onDiscoveryCompleted(const QList<CalDavParse::DiscoveredCalendar> &calendars);
     void onDiscoveryFailed(const QString &reason);

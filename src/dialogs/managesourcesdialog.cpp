@@ -12,6 +12,7 @@
 #include "account/credentialmanagertokenstore.h"
 #include "app/appstate.h"
 #include "app/caldavimport.h"
+#include "app/feedlogin.h"
 #include "app/paths.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavdiscovery.h"
@@ -806,6 +807,7 @@ void ManageSourcesDialog::deleteCalendarOnServer(const QString &calendarId)
 void ManageSourcesDialog::deleteCalendarLocally(const QString &calendarId)
 {
     m_state->calendars->hardDelete(calendarId);
+    FeedLogin::remove(calendarId);
 }
 
 void ManageSourcesDialog::removeAccount(const QString &accountId)

@@ -3,8 +3,10 @@
 #include "dialogs/dialogmessages.h"
 
 #include "app/appstate.h"
+#include "app/feedlogin.h"
 #include "caldav/webcalaccount.h"
 #include "caldav/webcalsyncclient.h"
+#include "model/addresslogin.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
 #include "theme/theme.h"
@@ -107,7 +109,9 @@ void WebcalSubscriptionDialog::chooseColor()
 
 void WebcalSubscriptionDialog::subscribe()
 {
-    const QString text = urlEdit->text().trimmed();
+    // A login typed into the address goes to the secret store, never into the stored address.
+    const AddressLogin typed = takeAddressLogin(urlEdit->text());
+    const QString text = typed.address;
     if (text.isEmpty()) {
         DialogMessages::warning(this, tr("URL required"), tr("Enter a feed URL to subscribe."));
         return;
@@ -150,9 +154,12 @@ void WebcalSubscriptionDialog::subscribe()
         return;
     }
 
+    if (!typed.user.isEmpty() || !typed.password.isEmpty())
+        FeedLogin::save(calendar.id, FeedLogin::Login{typed.user, typed.password});
+
     auto *client = new Webcal::SyncClient(m_state->events, m_state);
     connect(client, &Webcal::SyncClient::calendarSyncCompleted, client, &QObject::deleteLater);
     connect(client, &Webcal::SyncClient::calendarSyncFailed, client, &QObject::deleteLater);
-    client->syncCalendar(calendar);
+    client->syncCalendar(calendar, typed.user, typed.password);
     accept();
 }

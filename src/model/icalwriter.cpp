@@ -624,6 +624,64 @@ void zonesOf(const QList<StoredLine> &lines, QSet<QString> &named, QSet<QString>
     }
 }
 
+// Copies the component nested at lines[begin] (it runs to its matching END, or up to `limit`,
+// the enclosing component's END) into `kept`, unless it is an alarm that `alarmAt` reads as
+// none of `pending`: a kept alarm takes its reminder off `pending`, a dropped one sets
+// `modified`. An alarm `alarmAt` cannot read (minutes below 0) is kept. Returns the index of
+// the component's last line.
+template<typename AlarmAt>
+qsizetype copyNestedComponent(const QString &raw, const QList<StoredLine> &lines, qsizetype begin, qsizetype limit,
+                              AlarmAt alarmAt, QList<Reminder> &pending, QString &kept, bool &modified)
+{
+    qsizetype depth = 0;
+    qsizetype j = begin;
+    for (; j < limit; ++j) {
+        LineView inner;
+        splitContentLine(lines[j].text, inner);
+        if (inner.isName(u"BEGIN"))
+            ++depth;
+        else if (inner.isName(u"END") && --depth == 0)
+            break;
+    }
+    const qsizetype last = std::min(j, limit - 1);
+    if (isComponentLine(lines[begin].text, QLatin1StringView("BEGIN"), QLatin1StringView("VALARM"))) {
+        const auto [minutes, action] = alarmAt(begin, last);
+        if (minutes >= 0) {
+            const auto match = std::find_if(pending.begin(), pending.end(), [&](const Reminder &r) {
+                const QString wanted = r.action.isEmpty() ? QStringLiteral("display") : r.action.toLower();
+                return r.minutesBefore == minutes && wanted == action;
+            });
+            if (match == pending.end()) {
+                modified = true;
+                return last;
+            }
+            pending.erase(match);
+        }
+    }
+    for (qsizetype k = begin; k <= last; ++k)
+        kept += physical(raw, lines[k]);
+    return last;
+}
+
+// `raw` with the lines between lines[begin] and lines[end] (both kept) replaced by `body`, and
+// `inserted` written before lines[insertAt] (when `insertAt` is not below 0).
+QString replaceComponentBody(const QString &raw, const QList<StoredLine> &lines, qsizetype begin, qsizetype end,
+                             const QString &body, qsizetype insertAt = -1, const QString &inserted = QString())
+{
+    QString output;
+    for (qsizetype i = 0; i < writtenLineCount(raw, lines); ++i) {
+        if (i == insertAt)
+            output += inserted;
+        if (i == begin) {
+            output += physical(raw, lines[i]) + body + physical(raw, lines[end]);
+            i = end;
+            continue;
+        }
+        output += physical(raw, lines[i]);
+    }
+    return output;
+}
+
 } // namespace
 
 QString escapeIcsText(const QString &text)
@@ -778,9 +836,9 @@ QString updateIcsEvent(const QString &raw, const Event &event)
         return eventToIcs(event);
 
     EventLines writer(event);
-    QString output;
     if (!target) {
         // A new override of a series stored in this text: add its VEVENT after the others.
+        QString output;
         const QString whole = eventToIcs(event);
         const qsizetype begin = whole.indexOf(QLatin1StringView("BEGIN:VEVENT"));
         const qsizetype end = whole.lastIndexOf(QLatin1StringView("END:VCALENDAR"));
@@ -884,41 +942,8 @@ QString updateIcsEvent(const QString &raw, const Event &event)
         LineView view;
         splitContentLine(line.text, view);
         if (view.isName(u"BEGIN")) {
-            // A nested component runs to its matching END (or to the end of the event).
-            qsizetype depth = 0;
-            qsizetype j = i;
-            for (; j < target->end; ++j) {
-                LineView inner;
-                splitContentLine(lines[j].text, inner);
-                if (inner.isName(u"BEGIN"))
-                    ++depth;
-                else if (inner.isName(u"END") && --depth == 0)
-                    break;
-            }
-            const qsizetype last = std::min(j, target->end - 1);
-            bool keep = true;
-            if (view.value.compare(QLatin1StringView("VALARM"), Qt::CaseInsensitive) == 0) {
-                const std::pair<int, QString> stored = alarmOf(lines, i, last, old);
-                const int minutes = stored.first;
-                const QString action = stored.second;
-                if (minutes >= 0) {
-                    const auto match = std::find_if(pendingReminders.begin(), pendingReminders.end(), [&](const Reminder &r) {
-                        const QString wanted = r.action.isEmpty() ? QStringLiteral("display") : r.action.toLower();
-                        return r.minutesBefore == minutes && wanted == action;
-                    });
-                    if (match != pendingReminders.end())
-                        pendingReminders.erase(match);
-                    else
-                        keep = false;
-                }
-            }
-            if (keep) {
-                for (qsizetype k = i; k <= last; ++k)
-                    components += physical(raw, lines[k]);
-            } else {
-                modified = true;
-            }
-            i = last;
+            const auto storedAlarm = [&](qsizetype from, qsizetype to) { return alarmOf(lines, from, to, old); };
+            i = copyNestedComponent(raw, lines, i, target->end, storedAlarm, pendingReminders, components, modified);
             continue;
         }
         if (view.isName(u"ATTENDEE")) {
@@ -1009,20 +1034,8 @@ QString updateIcsEvent(const QString &raw, const Event &event)
             timezones += vtimezone(*zone, id, writer.usedZones().value(id, event.startTime));
     }
 
-    const qsizetype firstVEvent = blocks.first().begin;
-    for (qsizetype i = 0; i < writtenLineCount(raw, lines); ++i) {
-        if (i == firstVEvent)
-            output += timezones;
-        if (i == target->begin) {
-            output += physical(raw, lines[i]);
-            output += body.join(QString()) + added + components + newAlarms;
-            output += physical(raw, lines[target->end]);
-            i = target->end;
-            continue;
-        }
-        output += physical(raw, lines[i]);
-    }
-    return output;
+    return replaceComponentBody(raw, lines, target->begin, target->end, body.join(QString()) + added + components + newAlarms,
+                                blocks.first().begin, timezones);
 }
 
 namespace {
@@ -1291,38 +1304,8 @@ QString updateIcsTask(const QString &raw, const Task &task)
         LineView view;
         splitContentLine(line.text, view);
         if (view.isName(u"BEGIN")) {
-            qsizetype depth = 0;
-            qsizetype j = i;
-            for (; j < target.end; ++j) {
-                LineView inner;
-                splitContentLine(lines[j].text, inner);
-                if (inner.isName(u"BEGIN"))
-                    ++depth;
-                else if (inner.isName(u"END") && --depth == 0)
-                    break;
-            }
-            const qsizetype last = std::min(j, target.end - 1);
-            bool keep = true;
-            if (view.value.compare(QLatin1StringView("VALARM"), Qt::CaseInsensitive) == 0) {
-                const auto [minutes, action] = taskAlarmOf(lines, i, last, old);
-                if (minutes >= 0) {
-                    const auto match = std::find_if(pendingReminders.begin(), pendingReminders.end(), [&](const Reminder &r) {
-                        const QString wanted = r.action.isEmpty() ? QStringLiteral("display") : r.action.toLower();
-                        return r.minutesBefore == minutes && wanted == action;
-                    });
-                    if (match != pendingReminders.end())
-                        pendingReminders.erase(match);
-                    else
-                        keep = false;
-                }
-            }
-            if (keep) {
-                for (qsizetype k = i; k <= last; ++k)
-                    components += physical(raw, lines[k]);
-            } else {
-                modified = true;
-            }
-            i = last;
+            const auto storedAlarm = [&](qsizetype from, qsizetype to) { return taskAlarmOf(lines, from, to, old); };
+            i = copyNestedComponent(raw, lines, i, target.end, storedAlarm, pendingReminders, components, modified);
             continue;
         }
         const TaskGroup group = taskGroupOf(view);
@@ -1361,18 +1344,7 @@ QString updateIcsTask(const QString &raw, const Task &task)
     else
         added.prepend(stamp);
 
-    QString output;
-    for (qsizetype i = 0; i < writtenLineCount(raw, lines); ++i) {
-        if (i == target.begin) {
-            output += physical(raw, lines[i]);
-            output += body.join(QString()) + added + components + newAlarms;
-            output += physical(raw, lines[target.end]);
-            i = target.end;
-            continue;
-        }
-        output += physical(raw, lines[i]);
-    }
-    return output;
+    return replaceComponentBody(raw, lines, target.begin, target.end, body.join(QString()) + added + components + newAlarms);
 }
 
 QString rewriteIcsEventTimes(const QString &text, const QDateTime &start, const QDateTime &end)

@@ -11,6 +11,7 @@
 #include "storage/eventrepository.h"
 #include "storage/preferencesrepository.h"
 #include "storage/taskrepository.h"
+#include "support/davreplies.h"
 #include "support/localhttpserver.h"
 #include "support/testmain.h"
 
@@ -310,6 +311,33 @@ private slots:
         QCOMPARE(putCount(), 2);
         QCOMPARE(m_state->syncInFlight, 0);
         QVERIFY(m_state->events->getPending(QStringLiteral("a")).isEmpty());
+    }
+
+    // With the real CalDAV jobs: the calendar list's refresh before a Sync Now adds only the
+    // calendars of the account's host; one listed on another host is neither added nor asked.
+    void rediscoveryAddsOnlyTheAccountHost()
+    {
+        LocalHttpServer::trustTestCertificate();
+        LocalHttpServer server;
+        LocalHttpServer other;
+        server.useTls();
+        other.useTls();
+        QVERIFY(server.listen());
+        QVERIFY(other.listen());
+        DavReplies::scriptDiscovery(server, DavReplies::calendarEntry(other.url(QStringLiteral("/home/c/")).toEncoded(), "Elsewhere")
+                                                + DavReplies::calendarEntry("/p/ok/", "Here"));
+        Account account = addAccount(QStringLiteral("c"), QStringLiteral("caldav"));
+        account.serverUrl = server.url(QStringLiteral("/")).toString();
+        QVERIFY(m_state->accounts->update(account));
+        setPassword(QStringLiteral("c"), QStringLiteral("pw"));
+
+        SyncDriver driver(m_state, defaultSyncJobFactory(m_state));
+        driver.runSyncNow();
+        QTRY_COMPARE_WITH_TIMEOUT(m_state->calendars->getForAccount(QStringLiteral("c")).size(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_state->syncInFlight == 0, 20000);
+        QCOMPARE(m_state->calendars->getForAccount(QStringLiteral("c")).first().url,
+                 server.url(QStringLiteral("/p/ok/")).toString());
+        QCOMPARE(other.requests().size(), 0);
     }
 
     // A stored plain-http account on a host that is not loopback syncs only while the user's yes

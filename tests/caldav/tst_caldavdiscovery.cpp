@@ -1,5 +1,6 @@
 #include "caldav/caldavclient.h"
 #include "caldav/caldavdiscovery.h"
+#include "support/davreplies.h"
 #include "support/localhttpserver.h"
 #include "support/testmain.h"
 
@@ -8,37 +9,7 @@
 namespace {
 
 using Reply = LocalHttpServer::Response;
-
-QByteArray multistatus(const QByteArray &responses)
-{
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<d:multistatus xmlns:d=\"DAV:\" "
-           "xmlns:c=\"urn:ietf:params:xml:ns:caldav\" xmlns:ic=\"http://apple.com/ns/ical/\">"
-        + responses + "</d:multistatus>";
-}
-
-Reply principalReply(const QByteArray &href)
-{
-    return Reply{207, multistatus("<d:response><d:href>/</d:href><d:propstat><d:prop><d:current-user-principal><d:href>"
-                                  + href + "</d:href></d:current-user-principal></d:prop></d:propstat></d:response>"), {}};
-}
-
-Reply homeSetReply(const QByteArray &href)
-{
-    return Reply{207, multistatus("<d:response><d:href>/p/</d:href><d:propstat><d:prop><c:calendar-home-set><d:href>"
-                                  + href + "</d:href></c:calendar-home-set></d:prop></d:propstat></d:response>"), {}};
-}
-
-QByteArray calendarEntry(const QByteArray &href, const QByteArray &name)
-{
-    return "<d:response><d:href>" + href + "</d:href><d:propstat><d:prop><d:resourcetype><d:collection/><c:calendar/>"
-           "</d:resourcetype><d:displayname>" + name + "</d:displayname></d:prop></d:propstat></d:response>";
-}
-
-Reply calendarsReply(const QByteArray &entries)
-{
-    return Reply{207, multistatus("<d:response><d:href>/home/</d:href><d:propstat><d:prop><d:resourcetype><d:collection/>"
-                                  "</d:resourcetype></d:prop></d:propstat></d:response>" + entries), {}};
-}
+using namespace DavReplies;
 
 // A client, a discovery and spies on both signals.
 struct Run

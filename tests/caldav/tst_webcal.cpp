@@ -65,7 +65,7 @@ private:
     std::unique_ptr<EventRepository> m_events;
     std::unique_ptr<Webcal::SyncClient> m_client;
 
-    Outcome sync(const QString &url)
+    Outcome sync(const QString &url, const QString &user = QString(), const QString &password = QString())
     {
         Calendar subscription;
         subscription.id = calendarId;
@@ -73,7 +73,7 @@ private:
         QSignalSpy started(m_client.get(), &Webcal::SyncClient::calendarSyncStarted);
         QSignalSpy completed(m_client.get(), &Webcal::SyncClient::calendarSyncCompleted);
         QSignalSpy failed(m_client.get(), &Webcal::SyncClient::calendarSyncFailed);
-        m_client->syncCalendar(subscription);
+        m_client->syncCalendar(subscription, user, password);
         if (completed.isEmpty() && failed.isEmpty())
             (void)QTest::qWaitFor([&] { return !completed.isEmpty() || !failed.isEmpty(); }, 20000);
         Outcome outcome;
@@ -330,6 +330,49 @@ private slots:
             again.append(event.id);
         again.sort();
         QCOMPARE(again, ids);
+    }
+
+    // A feed that asks for a login gets the one given, once, and only on its own scheme, host
+    // and port; an address that still holds user information is fetched without it.
+    void loginGoesOnlyToTheFeedsHost()
+    {
+        LocalHttpServer feed;
+        LocalHttpServer other;
+        QVERIFY(feed.listen());
+        QVERIFY(other.listen());
+        const QByteArray expected = "Basic " + QByteArray("me:feed token").toBase64();
+        const auto guarded = [&](const LocalHttpServer::Request &request) -> std::optional<LocalHttpServer::Response> {
+            if (request.headers.value("authorization") == expected)
+                return LocalHttpServer::Response{200, twoEventFeed, {{"Content-Type", "text/calendar"}}};
+            return LocalHttpServer::Response{401, QByteArray(), {{"WWW-Authenticate", "Basic realm=\"feed\""}}};
+        };
+        feed.setRequestHandler(guarded);
+        other.setRequestHandler(guarded);
+        const QString address = feed.url(QStringLiteral("/a.ics")).toString();
+
+        Outcome outcome = sync(address, QStringLiteral("me"), QStringLiteral("feed token"));
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        QCOMPARE(outcome.eventCount, 2);
+
+        QUrl stored = feed.url(QStringLiteral("/a.ics"));
+        stored.setUserInfo(QStringLiteral("me:feed%20token"));
+        outcome = sync(stored.toString());
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+
+        // A refused login is given once: the fetch then fails instead of asking again.
+        qsizetype before = feed.requests().size();
+        outcome = sync(address, QStringLiteral("me"), QStringLiteral("wrong"));
+        QVERIFY(!outcome.completed);
+        QCOMPARE(feed.requests().size() - before, 2);
+
+        // Sent elsewhere by a redirect: the other host never gets the login.
+        feed.addResponse("GET", QStringLiteral("/moved.ics"),
+                         LocalHttpServer::Response::redirect(302, other.url(QStringLiteral("/a.ics")).toEncoded()));
+        outcome = sync(feed.url(QStringLiteral("/moved.ics")).toString(), QStringLiteral("me"), QStringLiteral("feed token"));
+        QVERIFY(!outcome.completed);
+        QVERIFY(!other.requests().isEmpty());
+        for (const LocalHttpServer::Request &request : other.requests())
+            QVERIFY(!request.headers.contains("authorization"));
     }
 
     // A failure names the feed without the user name and password typed into its address.

@@ -9,8 +9,11 @@
 #include "storage/accountrepository.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
+#include "support/davreplies.h"
+#include "support/localhttpserver.h"
 #include "support/radicaleserver.h"
 #include "support/testmain.h"
+#include "views/formsport.h"
 #include "../app/statefixture.h"
 
 #include <QApplication>
@@ -20,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -185,6 +189,99 @@ private slots:
         okButton(again)->click();
         QCOMPARE(messages, QStringList{"Already added"});
         QCOMPARE(state->accounts->getAll().size(), accountsBefore + 1);
+    }
+
+    // A calendar the server lists on another host is named with that host and left unticked;
+    // ticked, it is added only after the user's yes, and that host is never asked meanwhile.
+    void otherHostCalendarNeedsAYes()
+    {
+        LocalHttpServer::trustTestCertificate();
+        LocalHttpServer server;
+        LocalHttpServer other;
+        server.useTls();
+        other.useTls();
+        QVERIFY(server.listen());
+        QVERIFY(other.listen());
+        DavReplies::scriptDiscovery(server, DavReplies::calendarEntry(other.url(QStringLiteral("/home/c/")).toEncoded(), "Elsewhere")
+                                                + DavReplies::calendarEntry("/p/ok/", "Here"));
+        QStringList questions;
+        QMessageBox::StandardButton answer = QMessageBox::No;
+        formsPort().question = [&](QWidget *, const QString &title, const QString &text, QMessageBox::StandardButtons,
+                                   QMessageBox::StandardButton) {
+            questions << title + QStringLiteral(": ") + text;
+            return answer;
+        };
+        const auto restore = qScopeGuard([] { formsPort().question = nullptr; });
+        const int accountsBefore = state->accounts->getAll().size();
+        messages.clear();
+
+        CalDavConnectionDialog dialog(state, nullptr);
+        field(dialog, 0)->setText(server.url(QStringLiteral("/")).toString());
+        field(dialog, 1)->setText(QStringLiteral("carol"));
+        field(dialog, 2)->setText(password);
+        clickDiscover(dialog);
+        auto *list = dialog.findChild<QListWidget *>();
+        QTRY_COMPARE_WITH_TIMEOUT(list->count(), 2, 15000);
+        const QString otherHost = QStringLiteral("127.0.0.1:%1").arg(other.port());
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Elsewhere (on %1)").arg(otherHost));
+        QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
+        QCOMPARE(list->item(1)->text(), QStringLiteral("Here"));
+        QCOMPARE(list->item(1)->checkState(), Qt::Checked);
+
+        list->item(0)->setCheckState(Qt::Checked);
+        okButton(dialog)->click();
+        QCOMPARE(questions.size(), 1);
+        QVERIFY2(questions.first().startsWith(QStringLiteral("Calendars on another server: Some of the chosen calendars "
+                                                             "are on %1,").arg(otherHost)),
+                 qPrintable(questions.first()));
+        QVERIFY(dialog.result() != QDialog::Accepted);
+        QCOMPARE(state->accounts->getAll().size(), accountsBefore);
+
+        answer = QMessageBox::Yes;
+        okButton(dialog)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(messages.isEmpty());
+        const QList<Account> accounts = state->accounts->getAll();
+        QCOMPARE(accounts.size(), accountsBefore + 1);
+        const auto added = std::find_if(accounts.cbegin(), accounts.cend(), [&](const Account &account) {
+            return account.serverUrl == server.url(QStringLiteral("/")).toString();
+        });
+        QVERIFY(added != accounts.cend());
+        QCOMPARE(state->calendars->getForAccount(added->id).size(), 2);
+        QCOMPARE(other.requests().size(), 0);
+    }
+
+    // A login typed into the address after the discovery goes to the fields as well: the stored
+    // address holds none, the password is in the credential store.
+    void loginTypedAfterDiscoveryLeavesTheAddress()
+    {
+        LocalHttpServer::trustTestCertificate();
+        LocalHttpServer server;
+        server.useTls();
+        QVERIFY(server.listen());
+        DavReplies::scriptDiscovery(server, DavReplies::calendarEntry("/p/ok/", "Here"));
+        CalDavConnectionDialog dialog(state, nullptr);
+        field(dialog, 0)->setText(server.url(QStringLiteral("/")).toString());
+        field(dialog, 1)->setText(QStringLiteral("alice"));
+        field(dialog, 2)->setText(password);
+        clickDiscover(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(okButton(dialog)->isEnabled(), 15000);
+
+        QUrl typed = server.url(QStringLiteral("/"));
+        typed.setUserInfo(QStringLiteral("bob:hunter%202"));
+        field(dialog, 0)->setText(typed.toString());
+        okButton(dialog)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const QList<Account> accounts = state->accounts->getAll();
+        const auto added = std::find_if(accounts.cbegin(), accounts.cend(),
+                                        [](const Account &account) { return account.username == u"bob"; });
+        QVERIFY(added != accounts.cend());
+        const Account account = *added;
+        QCOMPARE(account.serverUrl, server.url(QStringLiteral("/")).toString());
+        bool stored = false;
+        for (auto it = vault->cbegin(); it != vault->cend(); ++it)
+            stored = stored || (it.key().endsWith(account.id) && it.value() == QStringLiteral("hunter 2"));
+        QVERIFY(stored);
     }
 
     void missingFieldsAndCancel()

@@ -246,6 +246,21 @@ private slots:
             QVERIFY(!state->calendars->getById("cal")->allowTasksOverride);
         }
         {
+            // A stored address without its final "/" still puts the probe inside the collection.
+            Calendar bare = *state->calendars->getById("cal");
+            bare.url = server.url(QStringLiteral("/dav/work")).toString();
+            QVERIFY(state->calendars->update(bare));
+            CalendarFormDialog form(state, bare, nullptr);
+            auto *allowTasks = form.findChild<QCheckBox *>();
+            allowTasks->setChecked(true);
+            button(form, QDialogButtonBox::Ok)->click();
+            QTRY_VERIFY(!allowTasks->isChecked());
+            QVERIFY2(server.requests().last().path.startsWith(QStringLiteral("/dav/work/vel-task-probe-")),
+                     qPrintable(server.requests().last().path));
+            bare.url = server.url(QStringLiteral("/dav/work/")).toString();
+            QVERIFY(state->calendars->update(bare));
+        }
+        {
             // MKCALENDAR refused.
             CalendarFormDialog form(state, *state->accounts->getById("acc"), nullptr);
             nameEdit(form)->setText(QStringLiteral("New"));

@@ -1,6 +1,7 @@
 #include "account/credentialmanagertokenstore.h"
 #include "account/inmemorytokenstore.h"
 #include "app/appstate.h"
+#include "app/feedlogin.h"
 #include "app/paths.h"
 #include "dialogs/caldavconnectiondialog.h"
 #include "dialogs/dialogmessages.h"
@@ -14,6 +15,8 @@
 #include "storage/eventrepository.h"
 #include "storage/preferencesrepository.h"
 #include "storage/taskrepository.h"
+#include "support/davreplies.h"
+#include "support/localhttpserver.h"
 #include "support/modalscript.h"
 #include "support/secretservicesession.h"
 #include "support/testmain.h"
@@ -410,6 +413,7 @@ private slots:
         QVERIFY(store()->save("caldav-password-gone", "pw-gone"));
         QVERIFY(store()->save("google-tokens-gone", "{}"));
         QVERIFY(store()->save("caldav-password-kept", "pw-kept"));
+        QVERIFY(FeedLogin::save("c2", FeedLogin::Login{"me", "feed-secret"}));
         state->preferences->setBool(CalDavConnectionDialog::plainHttpKey("gone"), true);
 
         ManageSourcesDialog dialog(state, {}, nullptr);
@@ -440,6 +444,7 @@ private slots:
         QVERIFY(!state->events->getById("e1"));
         QCOMPARE(store()->load("caldav-password-gone"), std::nullopt);
         QCOMPARE(store()->load("google-tokens-gone"), std::nullopt);
+        QCOMPARE(FeedLogin::load("c2").password, QString());
         QCOMPARE(store()->load("caldav-password-kept"), std::optional<QString>("pw-kept"));
         QVERIFY(!state->preferences->get(CalDavConnectionDialog::plainHttpKey("gone")));
         QVERIFY(!listed(dialog).contains("Gone"));
@@ -454,6 +459,67 @@ private slots:
         if (outcome.result == SecretServiceSession::Outcome::Skipped)
             QSKIP(qPrintable(QStringLiteral("Secret Service test skipped: ") + outcome.details));
         QVERIFY2(outcome.result == SecretServiceSession::Outcome::Passed, qPrintable(outcome.details));
+    }
+
+    // "Refresh calendars" adds the calendars of the account's host only; removing a calendar
+    // sends its DELETE, with the password, only to the account's host: one on another host is
+    // removed here alone and that host is never asked.
+    void otherHostsGetNoPassword()
+    {
+        LocalHttpServer::trustTestCertificate();
+        LocalHttpServer server;
+        LocalHttpServer other;
+        server.useTls();
+        other.useTls();
+        QVERIFY(server.listen());
+        QVERIFY(other.listen());
+        const QString elsewhere = other.url(QStringLiteral("/home/c/")).toString();
+        DavReplies::scriptDiscovery(server, DavReplies::calendarEntry(elsewhere.toUtf8(), "Elsewhere")
+                                                + DavReplies::calendarEntry("/p/ok/", "Here"));
+        server.addResponse("DELETE", QStringLiteral("/p/ok/"), {204, QByteArray(), {}});
+        Account caldav = account("c", "Alpha", "caldav");
+        caldav.serverUrl = server.url(QStringLiteral("/")).toString();
+        QVERIFY(state->accounts->insert(caldav));
+        QVERIFY(store()->save("caldav-password-c", "pw"));
+
+        ManageSourcesDialog dialog(state, {}, nullptr);
+        trigger(row(dialog, "Alpha"), "Refresh calendars");
+        QTRY_COMPARE_WITH_TIMEOUT(messages, QStringList{"Refresh complete: Found 1 new calendar(s)."}, 15000);
+        QList<Calendar> calendars = state->calendars->getForAccount("c");
+        QCOMPARE(calendars.size(), 1);
+        QCOMPARE(calendars.first().url, server.url(QStringLiteral("/p/ok/")).toString());
+
+        // One the user added from the connection dialog, with a yes.
+        Calendar far = calendar("far", "c", "Far");
+        far.url = elsewhere;
+        QVERIFY(state->calendars->insert(far));
+        for (const QString &name : {QStringLiteral("Far"), QStringLiteral("Here")}) {
+            ModalScript script;
+            script
+                .then([] { return ModalScript::click(ModalScript::modal<QMessageBox>(), QStringLiteral("Delete")); })
+                .then([] {
+                    auto *sure = ModalScript::modal<QDialog>();
+                    if (!sure || sure->windowTitle() != u"Are you sure?")
+                        return false;
+                    sure->findChild<QLineEdit *>()->setText(QStringLiteral("DELETE"));
+                    for (QPushButton *button : sure->findChildren<QPushButton *>())
+                        if (button->text() == u"Delete Permanently")
+                            button->click();
+                    return true;
+                });
+            script.start();
+            QWidget *entry = row(dialog, name);
+            QVERIFY2(entry, qPrintable(name));
+            trigger(entry, "Remove calendar…");
+            QTRY_VERIFY(script.finished());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(state->calendars->getForAccount("c").isEmpty(), 15000);
+        QCOMPARE(other.requests().size(), 0);
+        const LocalHttpServer::Request removal = server.requests().last();
+        QCOMPARE(removal.method, QByteArray("DELETE"));
+        QCOMPARE(removal.path, QStringLiteral("/p/ok/"));
+        QVERIFY(removal.headers.contains("authorization"));
+        store()->remove("caldav-password-c");
     }
 
     void refreshWithoutPasswordWarns()

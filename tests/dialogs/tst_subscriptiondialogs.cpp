@@ -1,4 +1,7 @@
+#include "account/credentialmanagertokenstore.h"
+#include "account/inmemorytokenstore.h"
 #include "app/appstate.h"
+#include "app/feedlogin.h"
 #include "caldav/holidaycatalogue.h"
 #include "caldav/webcalaccount.h"
 #include "dialogs/dialogmessages.h"
@@ -15,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -157,6 +161,40 @@ private slots:
         QCOMPARE(subscriptions().size(), 1);
         const QString calendarId = subscriptions().first().id;
         QTRY_COMPARE(state->events->getForCalendar(calendarId).size(), 1);
+    }
+
+    // A login typed into the feed address goes to the secret store, not into the stored address,
+    // and the first fetch answers the feed's request for it.
+    void loginLeavesTheAddress()
+    {
+        auto vault = std::make_shared<VelAccount::InMemoryTokenStore::Vault>();
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([vault](const QString &serviceId) {
+            return std::make_unique<VelAccount::InMemoryTokenStore>(serviceId, vault);
+        });
+        const auto restore = qScopeGuard([] { VelAccount::CredentialManagerTokenStore::setFactoryForTesting({}); });
+        LocalHttpServer feed;
+        QVERIFY(feed.listen());
+        const QByteArray expected = "Basic " + QByteArray("me:feedtoken123").toBase64();
+        feed.setRequestHandler([&](const LocalHttpServer::Request &request) -> std::optional<LocalHttpServer::Response> {
+            if (request.headers.value("authorization") == expected)
+                return LocalHttpServer::Response{200, feedBody, {{"Content-Type", "text/calendar"}}};
+            return LocalHttpServer::Response{401, QByteArray(), {{"WWW-Authenticate", "Basic realm=\"feed\""}}};
+        });
+        QUrl typed = feed.url(QStringLiteral("/private.ics"));
+        typed.setUserInfo(QStringLiteral("me:feedtoken123"));
+
+        WebcalSubscriptionDialog dialog(state, nullptr);
+        dialog.findChildren<QLineEdit *>().at(0)->setText(typed.toString());
+        dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const QList<Calendar> stored = subscriptions();
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().url, feed.url(QStringLiteral("/private.ics")).toString());
+        QCOMPARE(stored.first().name, QStringLiteral("127.0.0.1"));
+        const FeedLogin::Login login = FeedLogin::load(stored.first().id);
+        QCOMPARE(login.user, QStringLiteral("me"));
+        QCOMPARE(login.password, QStringLiteral("feedtoken123"));
+        QTRY_COMPARE(state->events->getForCalendar(stored.first().id).size(), 1);
     }
 
     void holidayTreeFilters_data()

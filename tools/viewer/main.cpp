@@ -1,7 +1,7 @@
 // calendar-viewer: shows one calendar view over the sample data plus a busy day, in a throw-away
 // data folder, and optionally saves a screenshot.
 //
-//   calendar-viewer [--view day|week|days|month|grid|year|mini] [--days N] [--theme light|dark]
+//   calendar-viewer [--view day|week|days|month|grid|year|mini|window|window-days] [--days N] [--theme light|dark]
 //                   [--date yyyy-MM-dd] [--time HH:mm] [--size 900x700] [--expand-strip]
 //                   [--interact move|resize|scope|menu|taskmenu] [--out shot.png]
 //
@@ -108,8 +108,8 @@ std::unique_ptr<QWidget> makeView(const QString &name, AppState *state, const QD
         view->setDate(date);
         return view;
     }
-    if (name == u"window") {
-        state->navigateTo(QStringLiteral("week"), date);
+    if (name == u"window" || name == u"window-days") {
+        state->navigateTo(name == u"window" ? QStringLiteral("week") : QStringLiteral("days"), date);
         return std::make_unique<MainWindow>(state);
     }
     if (name == u"mini") {
@@ -216,7 +216,7 @@ int main(int argc, char **argv)
 
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("view"), QStringLiteral("View to show: day, week, days, month, grid, year or mini."),
+    parser.addOption({QStringLiteral("view"), QStringLiteral("View to show: day, week, days, month, grid, year, mini, window or window-days."),
                       QStringLiteral("name"), QStringLiteral("day")});
     parser.addOption({QStringLiteral("days"), QStringLiteral("Days shown by the days view (2..21)."),
                       QStringLiteral("N"), QStringLiteral("7")});
