@@ -128,8 +128,8 @@ private:
     bool isInsideRedirectScope(const QUrl &target) const;
     // Sends the request, or, when it is refused, calls back with the reason later.
     void sendRequest(const QByteArray &method, const QUrl &url, const QByteArray &body,
-                               const QList<QPair<QByteArray, QByteArray>> &extraHeaders,
-                               bool manualRedirects, Callback callback);
+                     const QList<QPair<QByteArray, QByteArray>> &extraHeaders, bool manualRedirects,
+                     Callback callback);
     // Calls back later with status 0 and `reason`.
     void refuseLater(Callback callback, const QString &reason);
     QByteArray authorizationHeader() const;

@@ -351,7 +351,8 @@ private slots:
         const QString first = forecast ? forecastPath : searchPath;
         for (int hop = 0; hop < hops; ++hop) {
             const QString from = hop == 0 ? first : QStringLiteral("/hop%1").arg(hop);
-            m_server->setResponse(from, 302, QByteArray(), {{"Location", "/hop" + QByteArray::number(hop + 1)}});
+            // A body on each redirect, as servers send, must not reach the reader.
+            m_server->setResponse(from, 302, "<html>Moved</html>", {{"Location", "/hop" + QByteArray::number(hop + 1)}});
         }
         const QString last = QStringLiteral("/hop%1").arg(hops);
         m_server->setResponse(last, 200, forecast ? forecastJson(firstDay, 14, 14) : placesJson);
