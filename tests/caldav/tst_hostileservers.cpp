@@ -239,7 +239,7 @@ private slots:
         ScriptedSocketServer silent;
         QVERIFY(silent.listen());
         silent.answerNever();
-        CalDavSyncClient sync(stores());
+        auto sync = std::make_unique<CalDavSyncClient>(stores());
         CalDavClient warmUp; // the shared manager's own thread may start with the first request
         warmUp.propfind(silent.url(QStringLiteral("/warm/")), "<x/>", 0, [](const CalDavClient::Response &) {});
         QVERIFY(QTest::qWaitFor([&] { return silent.requestCount() == 1; }, 5000));
@@ -247,11 +247,14 @@ private slots:
         for (int i = 0; i < 40; ++i) {
             const Calendar calendar =
                 addCalendar(QStringLiteral("cal%1").arg(i), silent.url(QStringLiteral("/cal%1/").arg(i)));
-            sync.syncCalendar(calendar, QString(), QStringLiteral("u"), QStringLiteral("p"), QString());
+            sync->syncCalendar(calendar, QString(), QStringLiteral("u"), QStringLiteral("p"), QString());
         }
         QTest::qWait(500);
-        QCOMPARE(sync.activeSyncs(), 40);
+        QCOMPARE(sync->activeSyncs(), 40);
         QVERIFY2(threadCount() - before <= 2, qPrintable(QString::number(threadCount() - before)));
+        // The aborted requests are let go by the manager's thread before the next test.
+        sync.reset();
+        QTest::qWait(500);
     }
 };
 
