@@ -227,7 +227,7 @@ void CalDavClient::sendRequest(const QByteArray &method, const QUrl &url, const 
     for (const auto &header : extraHeaders)
         request.setRawHeader(header.first, header.second);
 
-    QNetworkReply *reply = threadNetworkManager()->sendCustomRequest(request, method, body);
+    QNetworkReply *reply = threadNetworkManager(m_pinnedFingerprint)->sendCustomRequest(request, method, body);
     connect(reply, &QNetworkReply::sslErrors, this,
             [this, reply](const QList<QSslError> &errors) { onSslErrors(reply, errors); });
     connectReply(reply, std::move(callback));

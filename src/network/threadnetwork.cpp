@@ -1,6 +1,7 @@
 #include "network/threadnetwork.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -21,9 +22,10 @@ public:
 
 } // namespace
 
-QNetworkAccessManager *threadNetworkManager()
+QNetworkAccessManager *threadNetworkManager(const QString &pinnedCertificate)
 {
-    static thread_local QPointer<QNetworkAccessManager> manager;
+    static thread_local QHash<QString, QPointer<QNetworkAccessManager>> managers;
+    QPointer<QNetworkAccessManager> &manager = managers[pinnedCertificate];
     if (manager)
         return manager;
     auto *created = new QNetworkAccessManager;
