@@ -1,9 +1,12 @@
 // Throughput and peak memory of reading a large calendar-query reply: parseCalendarObjects
 // beside a bare QXmlStreamReader pass that reads the text of every element of the same body
-// (the floor), over a generated multistatus of 5,000 realistic events.
+// (the floor), over a generated multistatus of 5,000 realistic events; and a hostile reply of
+// the same size made of elements nested in each other, which the reader refuses at its depth
+// limit.
 //
 //   build/bench/bench/bench_caldavparse                  throughput (MB/s of the body)
-//   build/bench/bench/bench_caldavparse --memory=parse    peak memory of one parse (also floor)
+//   build/bench/bench/bench_caldavparse --memory=parse    peak memory of one parse (also floor,
+//                                                        nested)
 #include "caldav/caldavparse.h"
 
 #include <benchmark/benchmark.h>
@@ -87,21 +90,50 @@ const QByteArray &replyBody()
     return body;
 }
 
+// A multistatus of the same size as replyBody() whose elements all nest in each other.
+const QByteArray &nestedBody()
+{
+    static const QByteArray body = [] {
+        const QByteArray open = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<multistatus xmlns=\"DAV:\"><response>";
+        const QByteArray level = "<prop>";
+        QByteArray out = open;
+        out.reserve(replyBody().size());
+        while (out.size() + level.size() <= replyBody().size())
+            out += level;
+        return out;
+    }();
+    return body;
+}
+
 const QUrl BaseUrl(QStringLiteral("https://dav.example.org"));
 
 void BM_ParseCalendarObjects(benchmark::State &state)
 {
     const QByteArray &body = replyBody();
     for (auto _ : state) {
-        bool wellFormed = false;
-        const QList<CalDavParse::CalendarObject> objects = CalDavParse::parseCalendarObjects(body, BaseUrl, &wellFormed);
-        if (objects.size() != EventCount || !wellFormed)
+        CalDavParse::ReadStatus read;
+        const QList<CalDavParse::CalendarObject> objects = CalDavParse::parseCalendarObjects(body, BaseUrl, &read);
+        if (objects.size() != EventCount || !read.isReadable())
             state.SkipWithError("wrong object count");
         benchmark::DoNotOptimize(objects.constData());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(body.size()));
 }
 BENCHMARK(BM_ParseCalendarObjects)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ParseNestedReply(benchmark::State &state)
+{
+    const QByteArray &body = nestedBody();
+    for (auto _ : state) {
+        CalDavParse::ReadStatus read;
+        const QList<CalDavParse::CalendarObject> objects = CalDavParse::parseCalendarObjects(body, BaseUrl, &read);
+        if (read.problem != CalDavParse::ReadStatus::Problem::TooDeep)
+            state.SkipWithError("nesting not refused");
+        benchmark::DoNotOptimize(objects.constData());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(body.size()));
+}
+BENCHMARK(BM_ParseNestedReply)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: one pass of the stream reader that takes the text of every element as a QString.
 qsizetype readEveryText(const QByteArray &body)
@@ -140,9 +172,9 @@ long statusKilobytes(const char *field)
 }
 
 template<typename Parse>
-void reportPeak(const char *name, Parse &&parse)
+void reportPeak(const char *name, const QByteArray &body, Parse &&parse)
 {
-    const double inputMb = double(replyBody().size()) / (1024.0 * 1024.0);
+    const double inputMb = double(body.size()) / (1024.0 * 1024.0);
     std::ofstream("/proc/self/clear_refs") << "5";
     const long before = statusKilobytes("VmRSS:");
     parse();
@@ -163,12 +195,18 @@ int main(int argc, char **argv)
         const std::string which = argv[i] + std::strlen(prefix);
         replyBody();
         if (which == "parse") {
-            reportPeak("parseCalendarObjects", [] {
+            reportPeak("parseCalendarObjects", replyBody(), [] {
                 const auto objects = CalDavParse::parseCalendarObjects(replyBody(), BaseUrl);
                 benchmark::DoNotOptimize(objects.constData());
             });
         } else if (which == "floor") {
-            reportPeak("stream reader floor", [] { benchmark::DoNotOptimize(readEveryText(replyBody())); });
+            reportPeak("stream reader floor", replyBody(), [] { benchmark::DoNotOptimize(readEveryText(replyBody())); });
+        } else if (which == "nested") {
+            nestedBody();
+            reportPeak("nested reply", nestedBody(), [] {
+                const auto objects = CalDavParse::parseCalendarObjects(nestedBody(), BaseUrl);
+                benchmark::DoNotOptimize(objects.constData());
+            });
         }
         return 0;
     }

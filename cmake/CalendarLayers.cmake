@@ -2,7 +2,7 @@
 # code only ever includes downward. Sources are picked up by glob: a new file in a layer
 # folder needs no change here.
 set(CALENDAR_LAYERS
-  model storage
+  model storage network
   account caldav weather google microsoft cloudsync update
   theme app
   views editors dialogs mainwindow)

@@ -14,19 +14,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray body = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     static const QUrl base(QStringLiteral("https://dav.example.org/calendars/user1/"));
 
-    bool wellFormed = false;
-    for (const CalDavParse::CalendarObject &object : CalDavParse::parseCalendarObjects(body, base, &wellFormed)) {
+    CalDavParse::ReadStatus read;
+    for (const CalDavParse::CalendarObject &object : CalDavParse::parseCalendarObjects(body, base, &read)) {
         if (object.href.isEmpty() || object.href.endsWith(u'/'))
             __builtin_trap();
     }
-    for (const CalDavParse::DiscoveredCalendar &calendar : CalDavParse::parseCalendars(body, base, &wellFormed)) {
+    for (const CalDavParse::DiscoveredCalendar &calendar : CalDavParse::parseCalendars(body, base, &read)) {
         if (calendar.components.isEmpty() || calendar.href.isEmpty())
             __builtin_trap();
         if (!calendar.color.isEmpty() && calendar.color.size() != 7)
             __builtin_trap();
     }
-    CalDavParse::parseCurrentUserPrincipal(body, base, &wellFormed);
-    CalDavParse::parseCalendarHomeSet(body, base, &wellFormed);
-    CalDavParse::parseCtag(body, &wellFormed);
+    CalDavParse::parseCurrentUserPrincipal(body, base, &read);
+    CalDavParse::parseCalendarHomeSet(body, base, &read);
+    CalDavParse::parseCtag(body, &read);
+    CalDavParse::parseCollectionTags(body, &read);
+    CalDavParse::parseSyncCollection(body, base, &read);
     return 0;
 }

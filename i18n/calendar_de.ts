@@ -415,6 +415,13 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
         <source>The server sent an unusable ETag.</source>
         <translation>Der Server hat ein unbrauchbares ETag gesendet.</translation>
     </message>
+    <message numerus="yes">
+        <source>The server did not finish its reply within %n seconds.</source>
+        <translation>
+            <numerusform>Der Server hat seine Antwort nicht innerhalb von %n Sekunde abgeschlossen.</numerusform>
+            <numerusform>Der Server hat seine Antwort nicht innerhalb von %n Sekunden abgeschlossen.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CalDavConnectionDialog</name>
@@ -661,6 +668,10 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>&quot;%1&quot; was not sent: %2</source>
         <translation>„%1“ wurde nicht gesendet: %2</translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply nests its elements more than %1 levels deep and was not read.</source>
+        <translation>Die Antwort des Servers verschachtelt ihre Elemente tiefer als %1 Ebenen und wurde nicht gelesen.</translation>
     </message>
 </context>
 <context>
@@ -3726,6 +3737,17 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
         <source>Geocoding returned HTTP %1</source>
         <translation>Die Geokodierung hat HTTP %1 zurückgegeben</translation>
     </message>
+    <message>
+        <source>Geocoding sent a reply larger than %1 MB.</source>
+        <translation>Die Geokodierung hat eine Antwort größer als %1 MB gesendet.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Geocoding did not finish its reply within %n seconds.</source>
+        <translation>
+            <numerusform>Die Geokodierung hat ihre Antwort nicht innerhalb von %n Sekunde abgeschlossen.</numerusform>
+            <numerusform>Die Geokodierung hat ihre Antwort nicht innerhalb von %n Sekunden abgeschlossen.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Weather::Service</name>
@@ -3736,6 +3758,17 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     <message>
         <source>Open-Meteo returned an unreadable forecast.</source>
         <translation>Open-Meteo hat eine unlesbare Vorhersage geliefert.</translation>
+    </message>
+    <message>
+        <source>Open-Meteo sent a forecast larger than %1 MB.</source>
+        <translation>Open-Meteo hat eine Vorhersage größer als %1 MB gesendet.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Open-Meteo did not finish its forecast within %n seconds.</source>
+        <translation>
+            <numerusform>Open-Meteo hat die Vorhersage nicht innerhalb von %n Sekunde abgeschlossen.</numerusform>
+            <numerusform>Open-Meteo hat die Vorhersage nicht innerhalb von %n Sekunden abgeschlossen.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3844,6 +3877,13 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     <message>
         <source>Subscription could not be saved to the calendar database.</source>
         <translation>Das Abonnement konnte nicht in der Kalenderdatenbank gespeichert werden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Subscription fetch failed: the server did not finish within %n seconds.</source>
+        <translation>
+            <numerusform>Abruf des Abonnements fehlgeschlagen: Der Server ist nicht innerhalb von %n Sekunde fertig geworden.</numerusform>
+            <numerusform>Abruf des Abonnements fehlgeschlagen: Der Server ist nicht innerhalb von %n Sekunden fertig geworden.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -399,6 +399,13 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
         <source>The server sent an unusable ETag.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>The server did not finish its reply within %n seconds.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CalDavConnectionDialog</name>
@@ -644,6 +651,10 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
     <message>
         <source>&quot;%1&quot; was not sent: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply nests its elements more than %1 levels deep and was not read.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3708,6 +3719,17 @@ The calendar still exists on the server. It has been disabled and will not sync.
         <source>Geocoding returned HTTP %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Geocoding sent a reply larger than %1 MB.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Geocoding did not finish its reply within %n seconds.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Weather::Service</name>
@@ -3718,6 +3740,17 @@ The calendar still exists on the server. It has been disabled and will not sync.
     <message>
         <source>Open-Meteo returned an unreadable forecast.</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open-Meteo sent a forecast larger than %1 MB.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Open-Meteo did not finish its forecast within %n seconds.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3826,6 +3859,13 @@ The calendar still exists on the server. It has been disabled and will not sync.
     <message>
         <source>Subscription could not be saved to the calendar database.</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Subscription fetch failed: the server did not finish within %n seconds.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>

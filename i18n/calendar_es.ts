@@ -415,6 +415,13 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <source>The server sent an unusable ETag.</source>
         <translation>El servidor envió un ETag inservible.</translation>
     </message>
+    <message numerus="yes">
+        <source>The server did not finish its reply within %n seconds.</source>
+        <translation>
+            <numerusform>El servidor no terminó su respuesta en %n segundo.</numerusform>
+            <numerusform>El servidor no terminó su respuesta en %n segundos.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CalDavConnectionDialog</name>
@@ -661,6 +668,10 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>&quot;%1&quot; was not sent: %2</source>
         <translation>«%1» no se envió: %2</translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply nests its elements more than %1 levels deep and was not read.</source>
+        <translation>La respuesta del servidor anida sus elementos a más de %1 niveles de profundidad y no se leyó.</translation>
     </message>
 </context>
 <context>
@@ -3726,6 +3737,17 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
         <source>Geocoding returned HTTP %1</source>
         <translation>La geocodificación devolvió HTTP %1</translation>
     </message>
+    <message>
+        <source>Geocoding sent a reply larger than %1 MB.</source>
+        <translation>La geocodificación envió una respuesta de más de %1 MB.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Geocoding did not finish its reply within %n seconds.</source>
+        <translation>
+            <numerusform>La geocodificación no terminó su respuesta en %n segundo.</numerusform>
+            <numerusform>La geocodificación no terminó su respuesta en %n segundos.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Weather::Service</name>
@@ -3736,6 +3758,17 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     <message>
         <source>Open-Meteo returned an unreadable forecast.</source>
         <translation>Open-Meteo devolvió un pronóstico ilegible.</translation>
+    </message>
+    <message>
+        <source>Open-Meteo sent a forecast larger than %1 MB.</source>
+        <translation>Open-Meteo envió un pronóstico de más de %1 MB.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Open-Meteo did not finish its forecast within %n seconds.</source>
+        <translation>
+            <numerusform>Open-Meteo no terminó el pronóstico en %n segundo.</numerusform>
+            <numerusform>Open-Meteo no terminó el pronóstico en %n segundos.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3844,6 +3877,13 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     <message>
         <source>Subscription could not be saved to the calendar database.</source>
         <translation>No se pudo guardar la suscripción en la base de datos del calendario.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Subscription fetch failed: the server did not finish within %n seconds.</source>
+        <translation>
+            <numerusform>Error al obtener la suscripción: el servidor no terminó en %n segundo.</numerusform>
+            <numerusform>Error al obtener la suscripción: el servidor no terminó en %n segundos.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -415,6 +415,13 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
         <source>The server sent an unusable ETag.</source>
         <translation>Le serveur a envoyé un ETag inutilisable.</translation>
     </message>
+    <message numerus="yes">
+        <source>The server did not finish its reply within %n seconds.</source>
+        <translation>
+            <numerusform>Le serveur n&apos;a pas terminé sa réponse en %n seconde.</numerusform>
+            <numerusform>Le serveur n&apos;a pas terminé sa réponse en %n secondes.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CalDavConnectionDialog</name>
@@ -661,6 +668,10 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>&quot;%1&quot; was not sent: %2</source>
         <translation>« %1 » n’a pas été envoyé : %2</translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply nests its elements more than %1 levels deep and was not read.</source>
+        <translation>La réponse du serveur imbrique ses éléments sur plus de %1 niveaux et n&apos;a pas été lue.</translation>
     </message>
 </context>
 <context>
@@ -3726,6 +3737,17 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
         <source>Geocoding returned HTTP %1</source>
         <translation>Le géocodage a renvoyé HTTP %1</translation>
     </message>
+    <message>
+        <source>Geocoding sent a reply larger than %1 MB.</source>
+        <translation>Le géocodage a envoyé une réponse de plus de %1 Mo.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Geocoding did not finish its reply within %n seconds.</source>
+        <translation>
+            <numerusform>Le géocodage n&apos;a pas terminé sa réponse en %n seconde.</numerusform>
+            <numerusform>Le géocodage n&apos;a pas terminé sa réponse en %n secondes.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Weather::Service</name>
@@ -3736,6 +3758,17 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     <message>
         <source>Open-Meteo returned an unreadable forecast.</source>
         <translation>Open-Meteo a renvoyé des prévisions illisibles.</translation>
+    </message>
+    <message>
+        <source>Open-Meteo sent a forecast larger than %1 MB.</source>
+        <translation>Open-Meteo a envoyé des prévisions de plus de %1 Mo.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Open-Meteo did not finish its forecast within %n seconds.</source>
+        <translation>
+            <numerusform>Open-Meteo n&apos;a pas terminé ses prévisions en %n seconde.</numerusform>
+            <numerusform>Open-Meteo n&apos;a pas terminé ses prévisions en %n secondes.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3844,6 +3877,13 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     <message>
         <source>Subscription could not be saved to the calendar database.</source>
         <translation>L’abonnement n’a pas pu être enregistré dans la base de données du calendrier.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Subscription fetch failed: the server did not finish within %n seconds.</source>
+        <translation>
+            <numerusform>Échec de la récupération de l&apos;abonnement : le serveur n&apos;a pas terminé en %n seconde.</numerusform>
+            <numerusform>Échec de la récupération de l&apos;abonnement : le serveur n&apos;a pas terminé en %n secondes.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -412,6 +412,12 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <source>The server sent an unusable ETag.</source>
         <translation>サーバーが使用できない ETag を送信しました。</translation>
     </message>
+    <message numerus="yes">
+        <source>The server did not finish its reply within %n seconds.</source>
+        <translation>
+            <numerusform>サーバーが %n 秒以内に応答を完了しませんでした。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CalDavConnectionDialog</name>
@@ -656,6 +662,10 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>&quot;%1&quot; was not sent: %2</source>
         <translation>「%1」は送信されませんでした: %2</translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply nests its elements more than %1 levels deep and was not read.</source>
+        <translation>サーバーの応答は要素の入れ子が %1 階層を超えているため、読み込みませんでした。</translation>
     </message>
 </context>
 <context>
@@ -3700,6 +3710,16 @@ The calendar still exists on the server. It has been disabled and will not sync.
         <source>Geocoding returned HTTP %1</source>
         <translation>ジオコーディングが HTTP %1 を返しました</translation>
     </message>
+    <message>
+        <source>Geocoding sent a reply larger than %1 MB.</source>
+        <translation>ジオコーディングの応答が %1 MB を超えています。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Geocoding did not finish its reply within %n seconds.</source>
+        <translation>
+            <numerusform>ジオコーディングが %n 秒以内に応答を完了しませんでした。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Weather::Service</name>
@@ -3710,6 +3730,16 @@ The calendar still exists on the server. It has been disabled and will not sync.
     <message>
         <source>Open-Meteo returned an unreadable forecast.</source>
         <translation>Open-Meteo から読み取れない予報が返されました。</translation>
+    </message>
+    <message>
+        <source>Open-Meteo sent a forecast larger than %1 MB.</source>
+        <translation>Open-Meteo の予報が %1 MB を超えています。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Open-Meteo did not finish its forecast within %n seconds.</source>
+        <translation>
+            <numerusform>Open-Meteo が %n 秒以内に予報を完了しませんでした。</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3817,6 +3847,12 @@ The calendar still exists on the server. It has been disabled and will not sync.
     <message>
         <source>Subscription could not be saved to the calendar database.</source>
         <translation>購読をカレンダーのデータベースに保存できませんでした。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Subscription fetch failed: the server did not finish within %n seconds.</source>
+        <translation>
+            <numerusform>購読の取得に失敗しました: サーバーが %n 秒以内に完了しませんでした。</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -38,6 +38,7 @@ QString passwordKey(const QString &accountId)
 struct SyncDriver::JobCalendars
 {
     QSet<QString> running;
+    QSet<QString> begun;    // running calendars whose job has reported their start
     bool starting = false;  // calendars are still being handed over
 };
 
@@ -116,8 +117,10 @@ void SyncDriver::trackSyncClient(SyncJob *job, Mode mode, bool isCalDav)
             job->deleteLater();
     };
     connect(job, &SyncJob::calendarSyncStarted, state, [state, calendars](const QString &calendarId) {
-        if (calendars->running.contains(calendarId))
+        if (calendars->running.contains(calendarId) && !calendars->begun.contains(calendarId)) {
+            calendars->begun.insert(calendarId);
             state->beginSync();
+        }
     });
     connect(job, &SyncJob::calendarSyncProgress, this, [this](const QString &calendarId, int upserted) {
         showRoutineMessage(tr("Syncing %1: %2 events…").arg(m_calendarNames.value(calendarId)).arg(upserted), 0);
@@ -129,6 +132,7 @@ void SyncDriver::trackSyncClient(SyncJob *job, Mode mode, bool isCalDav)
     connect(job, &SyncJob::calendarSyncCompleted, this,
             [this, state, calendars, mode, release](const QString &calendarId, int eventCount) {
         const bool counted = calendars->running.remove(calendarId);
+        calendars->begun.remove(calendarId);
         if (counted)
             state->endSync(false);
         if (mode == Mode::Full) {
@@ -144,6 +148,7 @@ void SyncDriver::trackSyncClient(SyncJob *job, Mode mode, bool isCalDav)
     connect(job, &SyncJob::calendarSyncFailed, this,
             [this, state, calendars, mode, isCalDav, release](const QString &calendarId, const QString &reason) {
         const bool counted = calendars->running.remove(calendarId);
+        calendars->begun.remove(calendarId);
         if (counted) {
             state->setLastSyncError(calendarId, reason);
             state->endSync(true);
@@ -155,10 +160,18 @@ void SyncDriver::trackSyncClient(SyncJob *job, Mode mode, bool isCalDav)
             calendarEnded(calendarId);
         release();
     });
-    connect(job, &QObject::destroyed, this, [this, job] { m_jobCalendars.remove(job); });
+    connect(job, &QObject::destroyed, this, [this, job, calendars] {
+        m_jobCalendars.remove(job);
+        for (const QString &calendarId : std::as_const(calendars->running))
+            m_running.remove(calendarId);
+        startQueuedSyncs();
+    });
     connect(job, &QObject::destroyed, state, [state, calendars] {
-        for (qsizetype i = 0; i < calendars->running.size(); ++i)
-            state->endSync(true);
+        // Calendars still queued never began: only the begun ones are counted as running.
+        for (const QString &calendarId : std::as_const(calendars->running)) {
+            if (calendars->begun.contains(calendarId))
+                state->endSync(true);
+        }
         calendars->running.clear();
     });
 }
@@ -178,18 +191,39 @@ void SyncDriver::startCalendars(SyncJob *job, const QList<Calendar> &calendars,
         running->running.insert(calendar.id);
         started.append(calendar);
     }
+    for (const Calendar &calendar : std::as_const(started))
+        m_queue.append(QueuedSync{job, calendar, credentials});
     // Signals that arrive while the calendars are being handed over must not release the job.
     running->starting = true;
-    for (const Calendar &calendar : std::as_const(started))
-        job->syncCalendar(calendar, credentials);
+    startQueuedSyncs();
     running->starting = false;
     if (running->running.isEmpty() && !job->isBusy())
         job->deleteLater();
 }
 
+void SyncDriver::startQueuedSyncs()
+{
+    // A sync that ends inside syncCalendar comes back here; the loop below goes on for it.
+    if (m_startingQueued)
+        return;
+    m_startingQueued = true;
+    while (m_running.size() < maximumRunningSyncs && !m_queue.isEmpty()) {
+        const QueuedSync next = m_queue.takeFirst();
+        if (!next.job) {
+            m_syncing.remove(next.calendar.id);
+            continue;
+        }
+        m_running.insert(next.calendar.id);
+        next.job->syncCalendar(next.calendar, next.credentials);
+    }
+    m_startingQueued = false;
+}
+
 void SyncDriver::calendarEnded(const QString &calendarId)
 {
     m_syncing.remove(calendarId);
+    m_running.remove(calendarId);
+    startQueuedSyncs();
     if (m_rerun.remove(calendarId)) {
         syncOneCalendar(calendarId);
         return;

@@ -6,7 +6,9 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
@@ -18,13 +20,16 @@ class QTimer;
 // Starts the sync of every remote account (Sync Now, the due check, the forced full sync) and
 // the automatic push of calendars with pending changes, and keeps the application's busy state
 // and status messages in step with the calendars it started. A calendar never syncs twice at
-// once: a request for a calendar that is syncing runs it once more right after. Owns the jobs
-// it starts. GUI thread only.
+// once: a request for a calendar that is syncing runs it once more right after. At most
+// maximumRunningSyncs calendars sync at a time; the others wait their turn in order. Owns the
+// jobs it starts. GUI thread only.
 class SyncDriver : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr int maximumRunningSyncs = 4;
+
     SyncDriver(AppState *state, SyncJobFactory factory, QObject *parent = nullptr);
     ~SyncDriver() override;
 
@@ -60,10 +65,20 @@ private:
     struct JobCalendars;
     enum class Mode { Full, Automatic };
 
+    // A calendar handed to the driver whose sync has not started yet.
+    struct QueuedSync
+    {
+        QPointer<SyncJob> job;
+        Calendar calendar;
+        SyncJob::Credentials credentials;
+    };
+
     void trackSyncClient(SyncJob *job, Mode mode, bool isCalDav);
     void startCalendars(SyncJob *job, const QList<Calendar> &calendars, const SyncJob::Credentials &credentials);
     void syncOneCalendar(const QString &calendarId);
     void calendarEnded(const QString &calendarId);
+    // Hands queued calendars to their jobs while fewer than maximumRunningSyncs run.
+    void startQueuedSyncs();
     void showMessage(const QString &text, int timeoutMs);
     // Progress and counts; they do not cover a notice shown in the last seconds.
     void showRoutineMessage(const QString &text, int timeoutMs);
@@ -80,6 +95,9 @@ private:
     SyncJobFactory m_factory;
     QSet<QString> m_syncing;
     QSet<QString> m_rerun;
+    QList<QueuedSync> m_queue;
+    QSet<QString> m_running;  // calendars handed to their job whose sync has not ended
+    bool m_startingQueued = false;
     QHash<QString, QString> m_calendarNames;
     QHash<SyncJob *, std::shared_ptr<JobCalendars>> m_jobCalendars;
     int m_refreshing = 0;

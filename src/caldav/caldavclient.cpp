@@ -1,5 +1,8 @@
 #include "caldav/caldavclient.h"
 
+#include "network/boundedreply.h"
+#include "network/threadnetwork.h"
+
 #include <QCryptographicHash>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -14,7 +17,6 @@
 namespace {
 
 const char *const UserAgent = "VelmoraCalendar/1.3.7 (Qt)";
-const char *const ReplyTooLargeProperty = "caldavReplyTooLarge";
 
 bool isHttpScheme(const QString &scheme)
 {
@@ -38,20 +40,13 @@ QString joinedNames(const QStringList &commonNames, const QString &displayName)
 
 CalDavClient::CalDavClient(QObject *parent)
     : QObject(parent)
-    , m_manager(new QNetworkAccessManager(this))
 {
     qRegisterMetaType<CalDavClient::UntrustedCertInfo>();
-    connect(m_manager, &QNetworkAccessManager::sslErrors, this, &CalDavClient::onSslErrors);
 }
 
-CalDavClient::~CalDavClient()
-{
-    // Replies still running are aborted as the manager goes; none of them may call back.
-    const QList<QNetworkReply *> replies = m_manager->findChildren<QNetworkReply *>();
-    for (QNetworkReply *reply : replies)
-        reply->disconnect(this);
-    m_manager->disconnect(this);
-}
+// Replies still running are aborted as their readers, children of this client, go; none of
+// them calls back.
+CalDavClient::~CalDavClient() = default;
 
 void CalDavClient::setCredentials(const QString &username, const QString &password)
 {
@@ -206,14 +201,14 @@ void CalDavClient::readWithRedirects(const QByteArray &method, const QUrl &url, 
     sendRequest(method, url, body, {{"Depth", QByteArray::number(depth)}}, true, std::move(onReply));
 }
 
-QNetworkReply *CalDavClient::sendRequest(const QByteArray &method, const QUrl &url, const QByteArray &body,
-                                         const QList<QPair<QByteArray, QByteArray>> &extraHeaders,
-                                         bool manualRedirects, Callback callback)
+void CalDavClient::sendRequest(const QByteArray &method, const QUrl &url, const QByteArray &body,
+                               const QList<QPair<QByteArray, QByteArray>> &extraHeaders, bool manualRedirects,
+                               Callback callback)
 {
     const QString refusal = refusalReason(url, m_allowPlainHttp);
     if (!refusal.isEmpty()) {
         refuseLater(std::move(callback), refusal);
-        return nullptr;
+        return;
     }
 
     QNetworkRequest request(url);
@@ -232,9 +227,10 @@ QNetworkReply *CalDavClient::sendRequest(const QByteArray &method, const QUrl &u
     for (const auto &header : extraHeaders)
         request.setRawHeader(header.first, header.second);
 
-    QNetworkReply *reply = m_manager->sendCustomRequest(request, method, body);
+    QNetworkReply *reply = threadNetworkManager(m_pinnedFingerprint)->sendCustomRequest(request, method, body);
+    connect(reply, &QNetworkReply::sslErrors, this,
+            [this, reply](const QList<QSslError> &errors) { onSslErrors(reply, errors); });
     connectReply(reply, std::move(callback));
-    return reply;
 }
 
 void CalDavClient::refuseLater(Callback callback, const QString &reason)
@@ -260,41 +256,32 @@ QByteArray CalDavClient::authorizationHeader() const
 
 void CalDavClient::connectReply(QNetworkReply *reply, Callback callback)
 {
-    const qint64 limit = m_maximumReplySize;
-    const auto abortWhenTooLarge = [reply, limit](qint64 size) {
-        if (size > limit && !reply->property(ReplyTooLargeProperty).toBool()) {
-            reply->setProperty(ReplyTooLargeProperty, true);
-            reply->abort();
-        }
-    };
-    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, abortWhenTooLarge] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid())
-            abortWhenTooLarge(length.toLongLong());
-    });
-    connect(reply, &QNetworkReply::downloadProgress, this,
-            [abortWhenTooLarge](qint64 received, qint64) { abortWhenTooLarge(received); });
-
+    const ReplyLimits limits{m_maximumReplySize, m_deadlineMs};
+    auto *bounded = new BoundedReply(reply, limits, this);
     const int timeoutMs = m_transferTimeoutMs;
-    connect(reply, &QNetworkReply::finished, this, [reply, callback = std::move(callback), timeoutMs, limit] {
+    connect(bounded, &BoundedReply::finished, this, [bounded, callback = std::move(callback), timeoutMs, limits] {
+        QNetworkReply *reply = bounded->reply();
         Response response;
-        if (reply->property(ReplyTooLargeProperty).toBool()) {
+        if (bounded->stoppedBy() == BoundedReply::Stop::TooLarge) {
             response.error = tr("The server's reply is larger than %1 MB.")
-                                 .arg(QString::number(qMax<qint64>(1, limit / (1024 * 1024))));
+                                 .arg(QString::number(qMax<qint64>(1, limits.maximumBytes / (1024 * 1024))));
+        } else if (bounded->stoppedBy() == BoundedReply::Stop::DeadlinePassed) {
+            const int seconds = qMax(1, (limits.deadlineMs + 999) / 1000);
+            response.error = tr("The server did not finish its reply within %n seconds.", nullptr, seconds);
         } else if (reply->error() == QNetworkReply::OperationCanceledError) {
-            // Only the transfer timeout cancels a reply that is not too large.
+            // Only the transfer timeout cancels a reply that no bound stopped.
             const int seconds = qMax(1, (timeoutMs + 999) / 1000);
             response.error = tr("The server did not answer within %n seconds.", nullptr, seconds);
         } else {
             response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            response.body = reply->readAll();
+            response.body = bounded->takeBody();
             const QList<QNetworkReply::RawHeaderPair> pairs = reply->rawHeaderPairs();
             for (const auto &pair : pairs)
                 response.headers.insert(pair.first, pair.second);
             if (reply->error() != QNetworkReply::NoError && response.status == 0)
                 response.error = reply->errorString();
         }
-        reply->deleteLater();
+        bounded->deleteLater();
         callback(response);
     });
 }

@@ -14,7 +14,6 @@
 #include <functional>
 #include <optional>
 
-class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
 
@@ -29,9 +28,10 @@ class QNetworkRequest;
 // same host) and inside the redirect scope, and writes follow none (a 3xx reaches the callback,
 // never the page it points to); a certificate
 // that fails verification is accepted only when its SHA-256 equals the pin; a server that stops
-// sending ends the request after the transfer timeout; a reply larger than the size limit is
-// aborted. Requests that are refused or fail this way end with status 0 and a reason in
-// `error`.
+// sending ends the request after the transfer timeout, and any request ends at its deadline;
+// a reply is read as it arrives and aborted the moment it passes the size limit. Requests that
+// are refused or fail this way end with status 0 and a reason in `error`. The client sends
+// through its thread's shared network manager.
 class CalDavClient : public QObject
 {
     Q_OBJECT
@@ -61,6 +61,7 @@ public:
     using Callback = std::function<void(const CalDavClient::Response &)>;
 
     static constexpr int DefaultTransferTimeoutMs = 120 * 1000;
+    static constexpr int DefaultDeadlineMs = 5 * 60 * 1000;
     static constexpr qint64 DefaultMaximumReplySize = qint64(256) * 1024 * 1024;
 
     explicit CalDavClient(QObject *parent = nullptr);
@@ -81,6 +82,8 @@ public:
     // A request that receives no byte for this long ends with status 0 and a timeout text.
     void setTransferTimeout(int milliseconds) { m_transferTimeoutMs = milliseconds; }
     int transferTimeout() const { return m_transferTimeoutMs; }
+    // A request still running this long after it was sent ends with status 0 and a deadline text.
+    void setDeadline(int milliseconds) { m_deadlineMs = milliseconds; }
     // A reply body beyond this size is aborted (status 0 and a size text).
     void setMaximumReplySize(qint64 bytes) { m_maximumReplySize = bytes; }
 
@@ -124,16 +127,15 @@ private:
                            Callback callback, int redirectsLeft);
     bool isInsideRedirectScope(const QUrl &target) const;
     // Sends the request, or, when it is refused, calls back with the reason later.
-    QNetworkReply *sendRequest(const QByteArray &method, const QUrl &url, const QByteArray &body,
-                               const QList<QPair<QByteArray, QByteArray>> &extraHeaders,
-                               bool manualRedirects, Callback callback);
+    void sendRequest(const QByteArray &method, const QUrl &url, const QByteArray &body,
+                     const QList<QPair<QByteArray, QByteArray>> &extraHeaders, bool manualRedirects,
+                     Callback callback);
     // Calls back later with status 0 and `reason`.
     void refuseLater(Callback callback, const QString &reason);
     QByteArray authorizationHeader() const;
     void connectReply(QNetworkReply *reply, Callback callback);
     void onSslErrors(QNetworkReply *reply, const QList<QSslError> &errors);
 
-    QNetworkAccessManager *m_manager = nullptr;
     QString m_username;
     QString m_password;
     QString m_pinnedFingerprint;
@@ -141,6 +143,7 @@ private:
     bool m_allowPlainHttp = false;
     QUrl m_redirectScope;
     int m_transferTimeoutMs = DefaultTransferTimeoutMs;
+    int m_deadlineMs = DefaultDeadlineMs;
     qint64 m_maximumReplySize = DefaultMaximumReplySize;
 };
 

@@ -65,20 +65,80 @@ bool isElement(const QXmlStreamReader &reader, QStringView ns, QStringView name)
     return reader.name() == name && reader.namespaceUri() == ns;
 }
 
-QString readText(QXmlStreamReader &reader)
+// One forward pass over a body that counts how deep its elements nest, ends the pass at an
+// element deeper than MaximumDepth, and notes what the root element is.
+class BodyReader
 {
-    return reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-}
+public:
+    explicit BodyReader(const QByteArray &body)
+        : m_xml(body)
+    {
+    }
 
-// Reads on to the end so the caller learns whether the rest of the body is well-formed too.
-void finish(QXmlStreamReader &reader, bool *wellFormed)
-{
-    if (!wellFormed)
-        return;
-    while (!reader.atEnd() && !reader.hasError())
-        reader.readNext();
-    *wellFormed = !reader.hasError();
-}
+    // Reads the next token; false once the body has ended or broken.
+    bool next()
+    {
+        if (m_xml.atEnd() || m_xml.hasError())
+            return false;
+        m_xml.readNext();
+        if (m_xml.isStartElement()) {
+            if (++m_depth > MaximumDepth) {
+                m_tooDeep = true;
+                m_xml.raiseError(QStringLiteral("Elements nested too deep."));
+                return false;
+            }
+            if (m_depth == 1)
+                m_isMultistatus = isElement(m_xml, DavNs, u"multistatus");
+        } else if (m_xml.isEndElement()) {
+            --m_depth;
+        }
+        return !m_xml.hasError();
+    }
+
+    // The text of the element just started, which it reads to its end; markup inside breaks it.
+    QString text()
+    {
+        QString text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        --m_depth;
+        return text;
+    }
+
+    // Reads on to the end, when the caller asked how the whole body reads, and tells it.
+    void finish(ReadStatus *status)
+    {
+        if (!status)
+            return;
+        while (next()) {
+        }
+        report(status);
+    }
+
+    void report(ReadStatus *status) const
+    {
+        if (!status)
+            return;
+        if (m_tooDeep)
+            status->problem = ReadStatus::Problem::TooDeep;
+        else if (m_xml.hasError())
+            status->problem = ReadStatus::Problem::Malformed;
+        else if (!m_isMultistatus)
+            status->problem = ReadStatus::Problem::NotMultistatus;
+        else
+            status->problem = ReadStatus::Problem::None;
+    }
+
+    const QXmlStreamReader &xml() const { return m_xml; }
+    bool hasError() const { return m_xml.hasError(); }
+    bool isStartElement() const { return m_xml.isStartElement(); }
+    bool isEndElement() const { return m_xml.isEndElement(); }
+    bool is(QStringView ns, QStringView name) const { return isElement(m_xml, ns, name); }
+
+private:
+    QXmlStreamReader m_xml;
+    int m_depth = 0;
+    bool m_tooDeep = false;
+    bool m_isMultistatus = false;
+};
 
 // The decoded path of an object's href, or empty when it names another scheme, host or port.
 QString objectPath(const QUrl &baseUrl, const QString &href)
@@ -99,31 +159,36 @@ QUrl resolvedWithoutUserInfo(const QUrl &baseUrl, const QString &href)
 }
 
 std::optional<QUrl> parseHrefProperty(const QByteArray &body, const QUrl &baseUrl, QStringView ns,
-                                      QStringView property, bool *wellFormed)
+                                      QStringView property, ReadStatus *status)
 {
-    QXmlStreamReader reader(body);
+    BodyReader reader(body);
     bool inProperty = false;
-    while (!reader.atEnd() && !reader.hasError()) {
-        reader.readNext();
+    while (reader.next()) {
         if (reader.isStartElement()) {
             if (!inProperty) {
-                inProperty = isElement(reader, ns, property);
-            } else if (isElement(reader, DavNs, u"href")) {
-                const QString text = readText(reader);
+                inProperty = reader.is(ns, property);
+            } else if (reader.is(DavNs, u"href")) {
+                const QString text = reader.text();
                 if (reader.hasError())
                     break;
-                finish(reader, wellFormed);
+                reader.finish(status);
                 if (text.isEmpty())
                     return std::nullopt;
                 return resolvedWithoutUserInfo(baseUrl, text);
             }
-        } else if (reader.isEndElement() && inProperty && isElement(reader, ns, property)) {
+        } else if (reader.isEndElement() && inProperty && reader.is(ns, property)) {
             inProperty = false;
         }
     }
-    if (wellFormed)
-        *wellFormed = !reader.hasError();
+    reader.report(status);
     return std::nullopt;
+}
+
+QString unquotedEtag(QString etag)
+{
+    if (etag.size() > 1 && etag.startsWith(u'"') && etag.endsWith(u'"'))
+        etag = etag.mid(1, etag.size() - 2);
+    return etag;
 }
 
 } // namespace
@@ -261,97 +326,114 @@ QByteArray mkcalendarBody(const QString &displayName, const QString &color, cons
     return body;
 }
 
-std::optional<QUrl> parseCurrentUserPrincipal(const QByteArray &body, const QUrl &baseUrl, bool *wellFormed)
+std::optional<QUrl> parseCurrentUserPrincipal(const QByteArray &body, const QUrl &baseUrl, ReadStatus *status)
 {
-    return parseHrefProperty(body, baseUrl, DavNs, u"current-user-principal", wellFormed);
+    return parseHrefProperty(body, baseUrl, DavNs, u"current-user-principal", status);
 }
 
-std::optional<QUrl> parseCalendarHomeSet(const QByteArray &body, const QUrl &baseUrl, bool *wellFormed)
+std::optional<QUrl> parseCalendarHomeSet(const QByteArray &body, const QUrl &baseUrl, ReadStatus *status)
 {
-    return parseHrefProperty(body, baseUrl, CalDavNs, u"calendar-home-set", wellFormed);
+    return parseHrefProperty(body, baseUrl, CalDavNs, u"calendar-home-set", status);
 }
 
-std::optional<QString> parseCtag(const QByteArray &body, bool *wellFormed)
+CollectionTags parseCollectionTags(const QByteArray &body, ReadStatus *status)
 {
-    QXmlStreamReader reader(body);
-    while (!reader.atEnd() && !reader.hasError()) {
-        reader.readNext();
-        if (reader.isStartElement() && isElement(reader, CalendarServerNs, u"getctag")) {
-            const QString text = readText(reader);
+    CollectionTags tags;
+    bool ctagSeen = false;
+    bool syncTokenSeen = false;
+    BodyReader reader(body);
+    while (reader.next()) {
+        if (!reader.isStartElement())
+            continue;
+        if (!ctagSeen && reader.is(CalendarServerNs, u"getctag")) {
+            ctagSeen = true;
+            const QString text = reader.text();
+            if (!reader.hasError() && !text.isEmpty())
+                tags.ctag = text;
+        } else if (!syncTokenSeen && reader.is(DavNs, u"sync-token")) {
+            syncTokenSeen = true;
+            const QString text = reader.text().trimmed();
+            if (!reader.hasError() && !text.isEmpty())
+                tags.syncToken = text;
+        }
+    }
+    reader.report(status);
+    return tags;
+}
+
+std::optional<QString> parseCtag(const QByteArray &body, ReadStatus *status)
+{
+    BodyReader reader(body);
+    while (reader.next()) {
+        if (reader.isStartElement() && reader.is(CalendarServerNs, u"getctag")) {
+            const QString text = reader.text();
             if (reader.hasError())
                 break;
-            finish(reader, wellFormed);
+            reader.finish(status);
             if (text.isEmpty())
                 return std::nullopt;
             return text;
         }
     }
-    if (wellFormed)
-        *wellFormed = !reader.hasError();
+    reader.report(status);
     return std::nullopt;
 }
 
-std::optional<QString> parseSyncToken(const QByteArray &body, bool *wellFormed)
+std::optional<QString> parseSyncToken(const QByteArray &body, ReadStatus *status)
 {
-    QXmlStreamReader reader(body);
-    while (!reader.atEnd() && !reader.hasError()) {
-        reader.readNext();
-        if (reader.isStartElement() && isElement(reader, DavNs, u"sync-token")) {
-            const QString text = readText(reader).trimmed();
+    BodyReader reader(body);
+    while (reader.next()) {
+        if (reader.isStartElement() && reader.is(DavNs, u"sync-token")) {
+            const QString text = reader.text().trimmed();
             if (reader.hasError())
                 break;
-            finish(reader, wellFormed);
+            reader.finish(status);
             if (text.isEmpty())
                 return std::nullopt;
             return text;
         }
     }
-    if (wellFormed)
-        *wellFormed = !reader.hasError();
+    reader.report(status);
     return std::nullopt;
 }
 
-SyncCollectionChanges parseSyncCollection(const QByteArray &body, const QUrl &baseUrl, bool *wellFormed)
+SyncCollectionChanges parseSyncCollection(const QByteArray &body, const QUrl &baseUrl, ReadStatus *status)
 {
     SyncCollectionChanges changes;
-    QXmlStreamReader reader(body);
+    BodyReader reader(body);
     CalendarObject current;
     QString rawHref;
     QString responseStatus;
     bool inResponse = false;
     int propstatDepth = 0;
 
-    while (!reader.atEnd() && !reader.hasError()) {
-        reader.readNext();
+    while (reader.next()) {
         if (reader.isStartElement()) {
-            if (isElement(reader, DavNs, u"response")) {
+            if (reader.is(DavNs, u"response")) {
                 current = CalendarObject();
                 rawHref.clear();
                 responseStatus.clear();
                 inResponse = true;
                 propstatDepth = 0;
             } else if (!inResponse) {
-                if (isElement(reader, DavNs, u"sync-token"))
-                    changes.syncToken = readText(reader).trimmed();
-            } else if (isElement(reader, DavNs, u"propstat")) {
+                if (reader.is(DavNs, u"sync-token"))
+                    changes.syncToken = reader.text().trimmed();
+            } else if (reader.is(DavNs, u"propstat")) {
                 ++propstatDepth;
-            } else if (isElement(reader, DavNs, u"href")) {
+            } else if (reader.is(DavNs, u"href")) {
                 if (rawHref.isEmpty())
-                    rawHref = readText(reader);
-            } else if (isElement(reader, DavNs, u"status")) {
-                const QString status = readText(reader);
+                    rawHref = reader.text();
+            } else if (reader.is(DavNs, u"status")) {
+                const QString text = reader.text();
                 if (propstatDepth == 0)
-                    responseStatus = status;
-            } else if (isElement(reader, DavNs, u"getetag")) {
-                QString etag = readText(reader);
-                if (etag.size() > 1 && etag.startsWith(u'"') && etag.endsWith(u'"'))
-                    etag = etag.mid(1, etag.size() - 2);
-                current.etag = etag;
+                    responseStatus = text;
+            } else if (reader.is(DavNs, u"getetag")) {
+                current.etag = unquotedEtag(reader.text());
             }
         } else if (reader.isEndElement() && inResponse) {
-            if (isElement(reader, DavNs, u"propstat")) {
+            if (reader.is(DavNs, u"propstat")) {
                 --propstatDepth;
-            } else if (isElement(reader, DavNs, u"response")) {
+            } else if (reader.is(DavNs, u"response")) {
                 if (!rawHref.isEmpty()) {
                     const QString path = objectPath(baseUrl, rawHref);
                     if (!path.isEmpty() && !path.endsWith(u'/')) {
@@ -367,69 +449,70 @@ SyncCollectionChanges parseSyncCollection(const QByteArray &body, const QUrl &ba
             }
         }
     }
-    if (wellFormed)
-        *wellFormed = !reader.hasError();
+    reader.report(status);
     return changes;
 }
 
-QList<DiscoveredCalendar> parseCalendars(const QByteArray &body, const QUrl &baseUrl, bool *wellFormed)
+QList<DiscoveredCalendar> parseCalendars(const QByteArray &body, const QUrl &baseUrl, ReadStatus *status)
 {
     QList<DiscoveredCalendar> calendars;
-    QXmlStreamReader reader(body);
+    BodyReader reader(body);
     DiscoveredCalendar current;
     QString rawHref;
     bool inResponse = false;
     bool inResourceType = false;
+    bool inComponentSet = false;
     bool isCalendar = false;
 
-    while (!reader.atEnd() && !reader.hasError()) {
-        reader.readNext();
+    while (reader.next()) {
         if (reader.isStartElement()) {
-            if (isElement(reader, DavNs, u"response")) {
+            if (reader.is(DavNs, u"response")) {
                 current = DiscoveredCalendar();
                 rawHref.clear();
                 isCalendar = false;
                 inResourceType = false;
+                inComponentSet = false;
                 inResponse = true;
                 continue;
             }
             if (!inResponse)
                 continue;
-            if (isElement(reader, DavNs, u"href")) {
+            if (inComponentSet) {
+                if (reader.is(CalDavNs, u"comp")) {
+                    const QString name = reader.xml().attributes().value(QLatin1String("name")).toString();
+                    if (!name.isEmpty())
+                        current.components.append(name);
+                }
+            } else if (reader.is(DavNs, u"href")) {
                 if (rawHref.isEmpty())
-                    rawHref = readText(reader);
-            } else if (isElement(reader, DavNs, u"resourcetype")) {
+                    rawHref = reader.text();
+            } else if (reader.is(DavNs, u"resourcetype")) {
                 inResourceType = true;
-            } else if (inResourceType && isElement(reader, CalDavNs, u"calendar")) {
+            } else if (inResourceType && reader.is(CalDavNs, u"calendar")) {
                 isCalendar = true;
-            } else if (isElement(reader, DavNs, u"displayname")) {
-                current.displayName = readText(reader);
-            } else if (isElement(reader, CalDavNs, u"calendar-description")) {
-                current.description = readText(reader);
-            } else if (isElement(reader, AppleIcalNs, u"calendar-color")) {
-                const QString color = readText(reader).trimmed();
+            } else if (reader.is(DavNs, u"displayname")) {
+                current.displayName = reader.text();
+            } else if (reader.is(CalDavNs, u"calendar-description")) {
+                current.description = reader.text();
+            } else if (reader.is(AppleIcalNs, u"calendar-color")) {
+                const QString color = reader.text().trimmed();
                 if (color.size() >= 7)
                     current.color = color.left(7);
-            } else if (isElement(reader, CalendarServerNs, u"getctag")) {
-                current.ctag = readText(reader);
-            } else if (isElement(reader, DavNs, u"sync-token")) {
-                current.syncToken = readText(reader);
-            } else if (isElement(reader, CalDavNs, u"supported-calendar-component-set")) {
-                while (!reader.atEnd() && !reader.hasError()) {
-                    reader.readNext();
-                    if (reader.isEndElement() && isElement(reader, CalDavNs, u"supported-calendar-component-set"))
-                        break;
-                    if (reader.isStartElement() && isElement(reader, CalDavNs, u"comp")) {
-                        const QString name = reader.attributes().value(QLatin1String("name")).toString();
-                        if (!name.isEmpty())
-                            current.components.append(name);
-                    }
-                }
+            } else if (reader.is(CalendarServerNs, u"getctag")) {
+                current.ctag = reader.text();
+            } else if (reader.is(DavNs, u"sync-token")) {
+                current.syncToken = reader.text();
+            } else if (reader.is(CalDavNs, u"supported-calendar-component-set")) {
+                inComponentSet = true;
             }
         } else if (reader.isEndElement()) {
-            if (isElement(reader, DavNs, u"resourcetype")) {
+            if (reader.is(CalDavNs, u"supported-calendar-component-set")) {
+                inComponentSet = false;
+            } else if (inComponentSet) {
+                continue;
+            } else if (reader.is(DavNs, u"resourcetype")) {
                 inResourceType = false;
-            } else if (inResponse && isElement(reader, DavNs, u"response")) {
+            } else if (inResponse && reader.is(DavNs, u"response")) {
                 if (isCalendar && !rawHref.isEmpty()) {
                     const QUrl url = resolvedWithoutUserInfo(baseUrl, rawHref);
                     current.href = url.toString(QUrl::FullyEncoded);
@@ -443,40 +526,35 @@ QList<DiscoveredCalendar> parseCalendars(const QByteArray &body, const QUrl &bas
             }
         }
     }
-    if (wellFormed)
-        *wellFormed = !reader.hasError();
+    reader.report(status);
     return calendars;
 }
 
-QList<CalendarObject> parseCalendarObjects(const QByteArray &body, const QUrl &baseUrl, bool *wellFormed)
+QList<CalendarObject> parseCalendarObjects(const QByteArray &body, const QUrl &baseUrl, ReadStatus *status)
 {
     QList<CalendarObject> objects;
-    QXmlStreamReader reader(body);
+    BodyReader reader(body);
     CalendarObject current;
     QString rawHref;
     bool inResponse = false;
 
-    while (!reader.atEnd() && !reader.hasError()) {
-        reader.readNext();
+    while (reader.next()) {
         if (reader.isStartElement()) {
-            if (isElement(reader, DavNs, u"response")) {
+            if (reader.is(DavNs, u"response")) {
                 current = CalendarObject();
                 rawHref.clear();
                 inResponse = true;
             } else if (!inResponse) {
                 continue;
-            } else if (isElement(reader, DavNs, u"href")) {
+            } else if (reader.is(DavNs, u"href")) {
                 if (rawHref.isEmpty())
-                    rawHref = readText(reader);
-            } else if (isElement(reader, DavNs, u"getetag")) {
-                QString etag = readText(reader);
-                if (etag.size() > 1 && etag.startsWith(u'"') && etag.endsWith(u'"'))
-                    etag = etag.mid(1, etag.size() - 2);
-                current.etag = etag;
-            } else if (isElement(reader, CalDavNs, u"calendar-data")) {
-                current.calendarData = readText(reader);
+                    rawHref = reader.text();
+            } else if (reader.is(DavNs, u"getetag")) {
+                current.etag = unquotedEtag(reader.text());
+            } else if (reader.is(CalDavNs, u"calendar-data")) {
+                current.calendarData = reader.text();
             }
-        } else if (reader.isEndElement() && inResponse && isElement(reader, DavNs, u"response")) {
+        } else if (reader.isEndElement() && inResponse && reader.is(DavNs, u"response")) {
             if (!rawHref.isEmpty()) {
                 const QString path = objectPath(baseUrl, rawHref);
                 if (!path.isEmpty() && !path.endsWith(u'/')) {
@@ -487,8 +565,7 @@ QList<CalendarObject> parseCalendarObjects(const QByteArray &body, const QUrl &b
             inResponse = false;
         }
     }
-    if (wellFormed)
-        *wellFormed = !reader.hasError();
+    reader.report(status);
     return objects;
 }
 

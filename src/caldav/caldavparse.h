@@ -14,10 +14,27 @@
 // multistatus replies. Every function is pure and safe on any thread.
 //
 // Readers make one forward pass over the body and return what they had completed when the
-// body ends or breaks (an unreadable or empty body gives nothing). Each takes an optional
-// `wellFormed` flag, set to true only when the whole body was read without an XML error, so a
-// caller can tell a broken reply from an empty one.
+// body ends or breaks (an unreadable or empty body gives nothing). Elements nested deeper than
+// MaximumDepth end the pass, so the reader's memory stays a small multiple of the body. Each
+// reader takes an optional ReadStatus that tells a whole multistatus reply from a broken one.
 namespace CalDavParse {
+
+constexpr int MaximumDepth = 256;
+
+// How a reader got on with a body.
+struct ReadStatus
+{
+    enum class Problem {
+        None,            // read whole: well-formed, a DAV multistatus at its root
+        Malformed,       // not XML, cut off or broken somewhere
+        TooDeep,         // elements nested deeper than MaximumDepth
+        NotMultistatus,  // well-formed, but its root is something else
+    };
+
+    Problem problem = Problem::Malformed;
+
+    bool isReadable() const { return problem == Problem::None; }
+};
 
 // One calendar collection found on a server.
 struct DiscoveredCalendar
@@ -39,6 +56,13 @@ struct CalendarObject
                           // href on another scheme, host or port is left out of the lists
     QString etag;         // without its surrounding double quotes; a weak tag keeps its "W/"
     QString calendarData; // the resource's iCalendar text, empty when the reply held none
+};
+
+// The state properties of a collection.
+struct CollectionTags
+{
+    std::optional<QString> ctag;       // the first getctag; none when missing or empty
+    std::optional<QString> syncToken;  // the first DAV sync-token, trimmed; none when missing or empty
 };
 
 // What a sync-collection REPORT says changed since the token it was given.
@@ -65,19 +89,21 @@ QByteArray mkcalendarBody(const QString &displayName, const QString &color, cons
 
 // The first href of the first current-user-principal (or calendar-home-set) property that has
 // one, resolved against `baseUrl`.
-std::optional<QUrl> parseCurrentUserPrincipal(const QByteArray &body, const QUrl &baseUrl, bool *wellFormed = nullptr);
-std::optional<QUrl> parseCalendarHomeSet(const QByteArray &body, const QUrl &baseUrl, bool *wellFormed = nullptr);
+std::optional<QUrl> parseCurrentUserPrincipal(const QByteArray &body, const QUrl &baseUrl, ReadStatus *status = nullptr);
+std::optional<QUrl> parseCalendarHomeSet(const QByteArray &body, const QUrl &baseUrl, ReadStatus *status = nullptr);
 // The responses whose resourcetype holds a CalDAV calendar, in document order.
-QList<DiscoveredCalendar> parseCalendars(const QByteArray &body, const QUrl &baseUrl, bool *wellFormed = nullptr);
+QList<DiscoveredCalendar> parseCalendars(const QByteArray &body, const QUrl &baseUrl, ReadStatus *status = nullptr);
+// The ctag and the sync token of a PROPFIND reply, in one pass.
+CollectionTags parseCollectionTags(const QByteArray &body, ReadStatus *status = nullptr);
 // The text of the first getctag; no value when it is missing or empty.
-std::optional<QString> parseCtag(const QByteArray &body, bool *wellFormed = nullptr);
+std::optional<QString> parseCtag(const QByteArray &body, ReadStatus *status = nullptr);
 // The text of the first DAV sync-token; no value when it is missing or empty.
-std::optional<QString> parseSyncToken(const QByteArray &body, bool *wellFormed = nullptr);
+std::optional<QString> parseSyncToken(const QByteArray &body, ReadStatus *status = nullptr);
 // A sync-collection reply: a response whose own status is 404 is a removal, any other that is
 // not a collection a change.
-SyncCollectionChanges parseSyncCollection(const QByteArray &body, const QUrl &baseUrl, bool *wellFormed = nullptr);
+SyncCollectionChanges parseSyncCollection(const QByteArray &body, const QUrl &baseUrl, ReadStatus *status = nullptr);
 // Every response that is not a collection (its path does not end in "/"), in document order.
-QList<CalendarObject> parseCalendarObjects(const QByteArray &body, const QUrl &baseUrl, bool *wellFormed = nullptr);
+QList<CalendarObject> parseCalendarObjects(const QByteArray &body, const QUrl &baseUrl, ReadStatus *status = nullptr);
 
 } // namespace CalDavParse
 

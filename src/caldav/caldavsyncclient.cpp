@@ -30,7 +30,6 @@ namespace {
 
 const QString synced = QStringLiteral("synced");
 const QString pending = QStringLiteral("pending");
-const QString davNamespace = QStringLiteral("DAV:");
 
 // The collection's ctag and, when asked, its sync token. Some servers read every resource to
 // answer each of the two, so a sync that holds a token leaves it out: a changed collection is
@@ -51,20 +50,13 @@ bool isSuccess(int status)
     return status >= 200 && status <= 299;
 }
 
-// Whether the body is one whole, well-formed WebDAV multistatus document.
-bool isMultistatus(const QByteArray &body)
+// Why a reply that came with a success status cannot be used.
+QString unreadableReason(const CalDavParse::ReadStatus &read)
 {
-    QXmlStreamReader reader(body);
-    bool rootSeen = false;
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (!rootSeen && reader.isStartElement()) {
-            if (reader.namespaceUri() != davNamespace || reader.name() != QLatin1StringView("multistatus"))
-                return false;
-            rootSeen = true;
-        }
-    }
-    return rootSeen && !reader.hasError();
+    if (read.problem == CalDavParse::ReadStatus::Problem::TooDeep)
+        return CalDavSyncClient::tr("The server's reply nests its elements more than %1 levels deep and was not read.")
+            .arg(CalDavParse::MaximumDepth);
+    return CalDavSyncClient::tr("The server's reply could not be read.");
 }
 
 // Whether a sync-collection answer refuses the token itself (and only then is the whole
@@ -85,7 +77,8 @@ bool isRefusedToken(const CalDavClient::Response &response)
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isStartElement()) {
-            ++depth;
+            if (++depth > CalDavParse::MaximumDepth)
+                return false;
             if (depth == 1)
                 isError = reader.name() == QLatin1StringView("error");
             else if (depth == 2)
@@ -367,6 +360,8 @@ void CalDavSyncClient::syncCalendar(const Calendar &calendar, const QString &ser
     run->client->setAllowPlainHttp(allowPlainHttp);
     if (m_transferTimeoutMs > 0)
         run->client->setTransferTimeout(m_transferTimeoutMs);
+    if (m_requestDeadlineMs > 0)
+        run->client->setDeadline(m_requestDeadlineMs);
     run->calendar = calendar;
     run->url = QUrl(calendar.url, QUrl::TolerantMode);
     run->client->setRedirectScope(run->url);
@@ -441,15 +436,14 @@ void CalDavSyncClient::runPull(const RunPtr &run)
             fail(run, tr("Server returned HTTP %1 during ctag check").arg(response.status));
             return;
         }
-        bool wellFormed = false;
-        run->ctag = CalDavParse::parseCtag(response.body, &wellFormed);
-        if (!wellFormed || !isMultistatus(response.body)) {
-            fail(run, tr("The server's reply could not be read."));
+        CalDavParse::ReadStatus read;
+        const CalDavParse::CollectionTags tags = CalDavParse::parseCollectionTags(response.body, &read);
+        if (!read.isReadable()) {
+            fail(run, unreadableReason(read));
             return;
         }
-        if (run->ctag && run->ctag->isEmpty())
-            run->ctag.reset();
-        run->serverSyncToken = CalDavParse::parseSyncToken(response.body).value_or(QString());
+        run->ctag = tags.ctag;
+        run->serverSyncToken = tags.syncToken.value_or(QString());
         const QString &storedToken = run->calendar.syncToken;
         run->collectionUnchanged = run->ctag
             ? !run->calendar.ctag.isEmpty() && *run->ctag == run->calendar.ctag
@@ -478,10 +472,10 @@ void CalDavSyncClient::runQuery(const RunPtr &run)
             fail(run, tr("Server returned HTTP %1").arg(response.status));
             return;
         }
-        bool wellFormed = false;
-        run->objects = CalDavParse::parseCalendarObjects(response.body, run->url, &wellFormed);
-        if (!wellFormed || !isMultistatus(response.body)) {
-            fail(run, tr("The server's reply could not be read."));
+        CalDavParse::ReadStatus read;
+        run->objects = CalDavParse::parseCalendarObjects(response.body, run->url, &read);
+        if (!read.isReadable()) {
+            fail(run, unreadableReason(read));
             return;
         }
         QStringList missing;
@@ -497,12 +491,12 @@ void CalDavSyncClient::runQuery(const RunPtr &run)
                               << "hrefs without inline data, running multiget";
         run->client->report(run->url, CalDavParse::calendarMultigetBody(missing), 1,
                             [this, run](const CalDavClient::Response &reply) {
-            bool readable = false;
+            CalDavParse::ReadStatus read;
             const QList<CalDavParse::CalendarObject> fetched =
                 reply.error.isEmpty() && isSuccess(reply.status)
-                ? CalDavParse::parseCalendarObjects(reply.body, run->url, &readable)
+                ? CalDavParse::parseCalendarObjects(reply.body, run->url, &read)
                 : QList<CalDavParse::CalendarObject>();
-            if (readable) {
+            if (read.isReadable()) {
                 QHash<QString, qsizetype> index;
                 for (qsizetype i = 0; i < run->objects.size(); ++i)
                     index.insert(run->objects.at(i).href, i);
@@ -552,16 +546,16 @@ void CalDavSyncClient::runSyncCollection(const RunPtr &run)
             // The token to keep after the full pull, read before it so no change falls between.
             run->client->propfind(run->url, ctagPropfindBody(true), 0, [this, run](const CalDavClient::Response &reply) {
                 if (reply.error.isEmpty() && isSuccess(reply.status))
-                    run->serverSyncToken = CalDavParse::parseSyncToken(reply.body).value_or(QString());
+                    run->serverSyncToken = CalDavParse::parseCollectionTags(reply.body).syncToken.value_or(QString());
                 runQuery(run);
             });
             return;
         }
-        bool wellFormed = false;
+        CalDavParse::ReadStatus read;
         const CalDavParse::SyncCollectionChanges changes =
-            CalDavParse::parseSyncCollection(response.body, run->url, &wellFormed);
-        if (!wellFormed || !isMultistatus(response.body)) {
-            fail(run, tr("The server's reply could not be read."));
+            CalDavParse::parseSyncCollection(response.body, run->url, &read);
+        if (!read.isReadable()) {
+            fail(run, unreadableReason(read));
             return;
         }
         run->incremental = true;
@@ -605,10 +599,10 @@ void CalDavSyncClient::fetchChanged(const RunPtr &run, const QStringList &hrefs)
             fail(run, tr("Server returned HTTP %1").arg(response.status));
             return;
         }
-        bool wellFormed = false;
-        run->objects = CalDavParse::parseCalendarObjects(response.body, run->url, &wellFormed);
-        if (!wellFormed || !isMultistatus(response.body)) {
-            fail(run, tr("The server's reply could not be read."));
+        CalDavParse::ReadStatus read;
+        run->objects = CalDavParse::parseCalendarObjects(response.body, run->url, &read);
+        if (!read.isReadable()) {
+            fail(run, unreadableReason(read));
             return;
         }
         QSet<QString> received;
@@ -1056,11 +1050,11 @@ void CalDavSyncClient::runTaskPull(const RunPtr &run)
             fail(run, tr("Network error during task pull: %1").arg(response.error));
             return;
         }
-        bool wellFormed = false;
+        CalDavParse::ReadStatus read;
         const QList<CalDavParse::CalendarObject> objects =
-            isSuccess(response.status) ? CalDavParse::parseCalendarObjects(response.body, run->url, &wellFormed)
+            isSuccess(response.status) ? CalDavParse::parseCalendarObjects(response.body, run->url, &read)
                                        : QList<CalDavParse::CalendarObject>();
-        if (!isSuccess(response.status) || !wellFormed || !isMultistatus(response.body)) {
+        if (!isSuccess(response.status) || !read.isReadable()) {
             qInfo() << "Task pull skipped (HTTP" << response.status << ") for" << run->calendar.id;
             runTaskPush(run);
             return;

@@ -73,6 +73,7 @@ public:
 
     // Applied to the transport of every later sync.
     void setTransferTimeout(int milliseconds) { m_transferTimeoutMs = milliseconds; }
+    void setRequestDeadline(int milliseconds) { m_requestDeadlineMs = milliseconds; }
 
     // Whether the calendar takes tasks: it lists VTODO, or the user allowed tasks on it.
     static bool supportsTasks(const Calendar &calendar);
@@ -113,5 +114,6 @@ private:
 
     CalDavSyncStores m_stores;
     int m_transferTimeoutMs = 0;
+    int m_requestDeadlineMs = 0;
     int m_activeSyncs = 0;
 };

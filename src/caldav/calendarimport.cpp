@@ -34,51 +34,58 @@ int importDiscoveredCalendars(CalendarRepository *calendars, AccountRepository *
     for (const Calendar &calendar : existing)
         byUrl.insert(calendar.url, calendar);
     const std::optional<Account> account = accounts->getById(accountId);
+    bool hasLiveCalendars = !calendars->getAll().isEmpty();
 
     int inserted = 0;
-    for (const CalDavParse::DiscoveredCalendar &found : discovered) {
-        const QString components = componentsJson(found.components);
-        const auto match = byUrl.constFind(found.href);
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        if (match != byUrl.constEnd()) {
-            if (!isPlaceholder(*match))
+    // One transaction and one change notice, however many calendars the server lists.
+    const bool saved = calendars->writeBatch([&] {
+        for (const CalDavParse::DiscoveredCalendar &found : discovered) {
+            const QString components = componentsJson(found.components);
+            const auto match = byUrl.constFind(found.href);
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            if (match != byUrl.constEnd()) {
+                if (!isPlaceholder(*match))
+                    continue;
+                Calendar calendar = *match;
+                calendar.name = found.displayName;
+                calendar.description = found.description;
+                if (!found.color.isEmpty())
+                    calendar.color = found.color;
+                calendar.supportedComponents = components;
+                calendar.isReadOnly = false;
+                calendar.syncEnabled = true;
+                calendar.updatedAt = now;
+                calendars->update(calendar);
                 continue;
-            Calendar calendar = *match;
+            }
+
+            Calendar calendar;
+            calendar.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            calendar.accountId = accountId;
+            calendar.url = found.href;
             calendar.name = found.displayName;
             calendar.description = found.description;
-            if (!found.color.isEmpty())
-                calendar.color = found.color;
-            calendar.supportedComponents = components;
+            calendar.color = found.color.isEmpty() ? QStringLiteral("#4285F4") : found.color;
+            calendar.timezone = QStringLiteral("UTC");
+            calendar.isVisible = true;
             calendar.isReadOnly = false;
+            calendar.isDefault = !hasLiveCalendars;
+            calendar.supportedComponents = components;
+            calendar.allowTasksOverride = false;
+            calendar.sortOrder = 0;
+            if (account && calendarKey)
+                calendar.canonicalKey = calendarKey(account->type, found.href).value_or(QString());
             calendar.syncEnabled = true;
+            calendar.isShared = false;
+            calendar.sharedWithMe = false;
+            calendar.createdAt = now;
             calendar.updatedAt = now;
-            calendars->update(calendar);
-            continue;
+            if (calendars->insert(calendar)) {
+                ++inserted;
+                hasLiveCalendars = true;
+            }
         }
-
-        Calendar calendar;
-        calendar.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        calendar.accountId = accountId;
-        calendar.url = found.href;
-        calendar.name = found.displayName;
-        calendar.description = found.description;
-        calendar.color = found.color.isEmpty() ? QStringLiteral("#4285F4") : found.color;
-        calendar.timezone = QStringLiteral("UTC");
-        calendar.isVisible = true;
-        calendar.isReadOnly = false;
-        calendar.isDefault = calendars->getAll().isEmpty();
-        calendar.supportedComponents = components;
-        calendar.allowTasksOverride = false;
-        calendar.sortOrder = 0;
-        if (account && calendarKey)
-            calendar.canonicalKey = calendarKey(account->type, found.href).value_or(QString());
-        calendar.syncEnabled = true;
-        calendar.isShared = false;
-        calendar.sharedWithMe = false;
-        calendar.createdAt = now;
-        calendar.updatedAt = now;
-        if (calendars->insert(calendar))
-            ++inserted;
-    }
-    return inserted;
+        return true;
+    });
+    return saved ? inserted : 0;
 }

@@ -20,7 +20,7 @@ using CalendarKeyFunction = std::function<std::optional<QString>(const QString &
 // database without live calendars becomes its default); a read-only, sync-off placeholder with
 // a canonical key and the same URL is taken over; any other row with that URL is left as it is.
 // URLs are compared exactly. Returns the number of rows inserted. GUI thread; writes through
-// the repositories, which announce the changes.
+// the repositories in one batch, announced once; the work grows linearly with the calendars.
 int importDiscoveredCalendars(CalendarRepository *calendars, AccountRepository *accounts, const QString &accountId,
                               const QList<CalDavParse::DiscoveredCalendar> &discovered,
                               const CalendarKeyFunction &calendarKey);

@@ -1,6 +1,8 @@
 #include "caldav/webcalsyncclient.h"
 
 #include "model/icalreader.h"
+#include "network/boundedreply.h"
+#include "network/threadnetwork.h"
 #include "storage/eventrepository.h"
 
 #include <QAuthenticator>
@@ -144,13 +146,6 @@ QString withoutUserInfo(QString text, const QUrl &url)
 
 } // namespace
 
-struct SyncClient::Fetch
-{
-    QString calendarId;
-    QByteArray body;
-    bool tooLarge = false;
-};
-
 QUrl feedUrl(const QString &address)
 {
     QUrl url(address.trimmed(), QUrl::TolerantMode);
@@ -167,7 +162,6 @@ QUrl feedUrl(const QString &address)
 SyncClient::SyncClient(EventRepository *events, QObject *parent)
     : QObject(parent)
     , m_events(events)
-    , network(new QNetworkAccessManager(this))
 {
 }
 
@@ -176,6 +170,11 @@ SyncClient::~SyncClient() = default;
 void SyncClient::setTransferTimeout(int milliseconds)
 {
     m_transferTimeoutMs = milliseconds;
+}
+
+void SyncClient::setDeadline(int milliseconds)
+{
+    m_deadlineMs = milliseconds;
 }
 
 void SyncClient::syncCalendar(const Calendar &calendar, const QString &user, const QString &password)
@@ -206,7 +205,7 @@ void SyncClient::syncCalendar(const Calendar &calendar, const QString &user, con
 
     QNetworkReply *reply = nullptr;
     if (login.user.isEmpty() && login.password.isEmpty()) {
-        reply = network->get(request);
+        reply = threadNetworkManager()->get(request);
     } else {
         // A network manager of its own: the login it caches serves this fetch alone.
         auto *manager = new QNetworkAccessManager(this);
@@ -215,18 +214,8 @@ void SyncClient::syncCalendar(const Calendar &calendar, const QString &user, con
         m_logins.insert(reply, login);
         connect(reply, &QObject::destroyed, manager, &QObject::deleteLater);
     }
-    auto fetch = std::make_shared<Fetch>();
-    fetch->calendarId = calendarId;
-    const auto checkAnnouncedSize = [reply, fetch] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > maxFeedBytes && !fetch->tooLarge) {
-            fetch->tooLarge = true;
-            reply->abort();
-        }
-    };
-    connect(reply, &QNetworkReply::metaDataChanged, this, checkAnnouncedSize);
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply, fetch] { readBody(reply, *fetch); });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, fetch] { handleReply(reply, *fetch); });
+    auto *fetch = new BoundedReply(reply, ReplyLimits{maxFeedBytes, m_deadlineMs}, this);
+    connect(fetch, &BoundedReply::finished, this, [this, fetch, calendarId] { handleReply(fetch, calendarId); });
 }
 
 void SyncClient::answerLogin(QNetworkReply *reply, QAuthenticator *authenticator)
@@ -245,35 +234,27 @@ void SyncClient::answerLogin(QNetworkReply *reply, QAuthenticator *authenticator
     authenticator->setPassword(found->password);
 }
 
-void SyncClient::readBody(QNetworkReply *reply, Fetch &fetch)
+void SyncClient::handleReply(BoundedReply *fetch, const QString &calendarId)
 {
-    if (fetch.tooLarge)
-        return;
-    // Take what has arrived so far, so the reply never buffers more than one read's worth.
-    const qint64 available = reply->bytesAvailable();
-    if (fetch.body.size() + available > maxFeedBytes) {
-        fetch.tooLarge = true;
-        fetch.body.clear();
-        reply->abort();
-        return;
-    }
-    fetch.body += reply->read(available);
-}
+    fetch->deleteLater();
+    const QNetworkReply *reply = fetch->reply();
 
-void SyncClient::handleReply(QNetworkReply *reply, Fetch &fetch)
-{
-    reply->deleteLater();
     m_logins.remove(reply);
-    const QString &calendarId = fetch.calendarId;
 
-    if (fetch.tooLarge) {
+    if (fetch->stoppedBy() == BoundedReply::Stop::TooLarge) {
         emit calendarSyncFailed(calendarId, tr("Subscription is larger than %1 MB and was not loaded.")
                                                 .arg(maxFeedBytes / (1024 * 1024)));
         return;
     }
+    if (fetch->stoppedBy() == BoundedReply::Stop::DeadlinePassed) {
+        emit calendarSyncFailed(calendarId,
+                                tr("Subscription fetch failed: the server did not finish within %n seconds.", nullptr,
+                                   (m_deadlineMs + 999) / 1000));
+        return;
+    }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    // The fetches are only ever cancelled by the transfer timeout: deleting the client drops
-    // its replies without reaching this handler.
+    // Past the bounds, only the transfer timeout cancels a fetch: deleting the client drops its
+    // replies without reaching this handler.
     if (reply->error() == QNetworkReply::OperationCanceledError) {
         emit calendarSyncFailed(calendarId,
                                 tr("Subscription fetch failed: the server did not answer within %n seconds.", nullptr,
@@ -290,15 +271,7 @@ void SyncClient::handleReply(QNetworkReply *reply, Fetch &fetch)
         return;
     }
 
-    QByteArray body = std::move(fetch.body);
-    if (reply->bytesAvailable() > 0) {
-        if (body.size() + reply->bytesAvailable() > maxFeedBytes) {
-            emit calendarSyncFailed(calendarId, tr("Subscription is larger than %1 MB and was not loaded.")
-                                                    .arg(maxFeedBytes / (1024 * 1024)));
-            return;
-        }
-        body += reply->readAll();
-    }
+    QByteArray body = fetch->takeBody();
     if (body.isEmpty()) {
         emit calendarSyncFailed(calendarId, tr("Subscription returned an empty body"));
         return;

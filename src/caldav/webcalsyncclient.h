@@ -7,9 +7,9 @@
 #include <QString>
 #include <QUrl>
 
+class BoundedReply;
 class EventRepository;
 class QAuthenticator;
-class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace Webcal {
@@ -21,8 +21,10 @@ QUrl feedUrl(const QString &address);
 // Mirrors read-only iCalendar feeds into their calendars: each syncCalendar downloads the whole
 // feed and makes the calendar's rows match it (matched by UID and recurrence id; unchanged
 // events are left alone; events gone from the feed are deleted). A feed that cannot be read
-// leaves the rows as they were. Several calendars may sync at once. The creator owns the client;
-// deleting it drops the fetches in flight without a signal. GUI thread only.
+// leaves the rows as they were. Several calendars may sync at once. A feed is read as it arrives
+// and refused the moment it passes maxFeedBytes; a fetch ends when no byte came for the transfer
+// timeout or when it has run for the deadline. The creator owns the client; deleting it drops
+// the fetches in flight without a signal. GUI thread only.
 class SyncClient : public QObject
 {
     Q_OBJECT
@@ -32,6 +34,8 @@ public:
     static constexpr qint64 maxFeedBytes = 32 * 1024 * 1024;
     // A fetch fails when no byte arrives for this long.
     static constexpr int defaultTransferTimeoutMs = 120 * 1000;
+    // A fetch fails when it has not finished this long after it was sent.
+    static constexpr int defaultDeadlineMs = 5 * 60 * 1000;
 
     explicit SyncClient(EventRepository *events, QObject *parent = nullptr);
     ~SyncClient() override;
@@ -43,8 +47,9 @@ public:
     // information is fetched without it, and that login is used instead.
     void syncCalendar(const Calendar &calendar, const QString &user = QString(), const QString &password = QString());
 
-    // For tests: how long a fetch may go without receiving a byte.
+    // For tests: how long a fetch may go without receiving a byte, and how long it may run.
     void setTransferTimeout(int milliseconds);
+    void setDeadline(int milliseconds);
 
 signals:
     void calendarSyncStarted(const QString &calendarId);
@@ -54,7 +59,6 @@ signals:
     void calendarSyncFailed(const QString &calendarId, const QString &reason);
 
 private:
-    struct Fetch;
     struct Login
     {
         QUrl feed;
@@ -64,14 +68,13 @@ private:
     };
 
     void answerLogin(QNetworkReply *reply, QAuthenticator *authenticator);
-    void readBody(QNetworkReply *reply, Fetch &fetch);
-    void handleReply(QNetworkReply *reply, Fetch &fetch);
+    void handleReply(BoundedReply *fetch, const QString &calendarId);
     void apply(const QString &calendarId, const QString &icsText);
 
     EventRepository *m_events;
-    QNetworkAccessManager *network;
     QHash<const QNetworkReply *, Login> m_logins;
     int m_transferTimeoutMs = defaultTransferTimeoutMs;
+    int m_deadlineMs = defaultDeadlineMs;
 };
 
 } // namespace Webcal

@@ -112,6 +112,37 @@ QList<Calendar> CalendarRepository::getDeleted() const
     return select(QStringLiteral("WHERE deleted_at IS NOT NULL"));
 }
 
+bool CalendarRepository::writeBatch(const std::function<bool()> &writes)
+{
+    if (m_batchDepth > 0)
+        return writes();
+    SqlTransaction transaction(m_database->connection());
+    if (!transaction.isActive())
+        return false;
+    ++m_batchDepth;
+    m_batchChanged = false;
+    const bool written = writes();
+    --m_batchDepth;
+    const bool changed = std::exchange(m_batchChanged, false);
+    if (!written) {
+        transaction.rollback();
+        return false;
+    }
+    if (!transaction.commit())
+        return false;
+    if (changed)
+        emit calendarsChanged();
+    return true;
+}
+
+void CalendarRepository::announce()
+{
+    if (m_batchDepth > 0)
+        m_batchChanged = true;
+    else
+        emit calendarsChanged();
+}
+
 bool CalendarRepository::insert(const Calendar &calendar)
 {
     QSqlQuery query(m_database->connection());
@@ -149,7 +180,7 @@ bool CalendarRepository::insert(const Calendar &calendar)
         qCWarning(lcStorage).noquote() << "CalendarRepository::insert failed:" << query.lastError().text();
         return false;
     }
-    emit calendarsChanged();
+    announce();
     return true;
 }
 
@@ -187,7 +218,7 @@ bool CalendarRepository::update(const Calendar &calendar)
         qCWarning(lcStorage).noquote() << "CalendarRepository::update failed:" << query.lastError().text();
         return false;
     }
-    emit calendarsChanged();
+    announce();
     return true;
 }
 
@@ -200,7 +231,7 @@ bool CalendarRepository::updateSyncState(const QString &id, const QString &ctag,
                                      {ctag, syncToken, lastSyncError, SqlValues::nowText(), id},
                                      "CalendarRepository::updateSyncState failed:"))
         return false;
-    emit calendarsChanged();
+    announce();
     return true;
 }
 
@@ -211,7 +242,7 @@ bool CalendarRepository::clearAllowTasksOverride(const QString &id)
                                                     "WHERE id = ?"),
                                      {SqlValues::nowText(), id}, "CalendarRepository::clearAllowTasksOverride failed:"))
         return false;
-    emit calendarsChanged();
+    announce();
     return true;
 }
 
@@ -222,7 +253,7 @@ bool CalendarRepository::softDelete(const QString &id)
                                      QStringLiteral("UPDATE calendars SET deleted_at = ?, updated_at = ? WHERE id = ?"),
                                      {now, now, id}, "CalendarRepository::softDelete failed:"))
         return false;
-    emit calendarsChanged();
+    announce();
     return true;
 }
 
@@ -232,7 +263,7 @@ bool CalendarRepository::restore(const QString &id)
                                      QStringLiteral("UPDATE calendars SET deleted_at = NULL, updated_at = ? WHERE id = ?"),
                                      {SqlValues::nowText(), id}, "CalendarRepository::restore failed:"))
         return false;
-    emit calendarsChanged();
+    announce();
     return true;
 }
 
@@ -241,7 +272,7 @@ bool CalendarRepository::remove(const QString &id)
     if (!SqlStatements::runStatement(m_database->connection(), QStringLiteral("DELETE FROM calendars WHERE id = ?"),
                                      {id}, "CalendarRepository::remove failed:"))
         return false;
-    emit calendarsChanged();
+    announce();
     return true;
 }
 
@@ -249,7 +280,7 @@ bool CalendarRepository::hardDelete(const QString &id)
 {
     if (!deleteDeep(m_database, id))
         return false;
-    emit calendarsChanged();
+    announce();
     return true;
 }
 
@@ -280,7 +311,7 @@ bool CalendarRepository::setDefault(const QString &id)
 
     if (!transaction.commit())
         return false;
-    emit calendarsChanged();
+    announce();
     return true;
 }
 

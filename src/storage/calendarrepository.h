@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class Database;
@@ -23,6 +24,11 @@ public:
     QList<Calendar> getForAccount(const QString &accountId) const;
     std::optional<Calendar> getById(const QString &id) const;
     QList<Calendar> getDeleted() const;
+
+    // Runs `writes` (calls of this store) as one transaction, announced by one calendarsChanged
+    // when anything was written; when `writes` returns false nothing of it is kept. Batches
+    // may nest; the outermost one decides.
+    bool writeBatch(const std::function<bool()> &writes);
 
     // Stores the record as given, time stamps included; isDefault is written as it is.
     bool insert(const Calendar &calendar);
@@ -55,6 +61,10 @@ signals:
 
 private:
     QList<Calendar> select(const QString &condition, const QString &boundValue = QString()) const;
+    // calendarsChanged now, or once the batch commits.
+    void announce();
 
     Database *m_database;
+    int m_batchDepth = 0;
+    bool m_batchChanged = false;
 };

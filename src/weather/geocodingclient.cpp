@@ -1,5 +1,8 @@
 #include "weather/geocodingclient.h"
 
+#include "network/boundedreply.h"
+#include "network/threadnetwork.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,7 +16,6 @@ namespace Weather {
 
 GeocodingClient::GeocodingClient(QObject *parent)
     : QObject(parent)
-    , network(new QNetworkAccessManager(this))
     , m_baseUrl(defaultBaseUrl())
 {
     qRegisterMetaType<Weather::GeocodingResult>();
@@ -37,6 +39,11 @@ void GeocodingClient::setTransferTimeout(int milliseconds)
     m_transferTimeoutMs = milliseconds;
 }
 
+void GeocodingClient::setDeadline(int milliseconds)
+{
+    m_deadlineMs = milliseconds;
+}
+
 void GeocodingClient::search(const QString &name, int count)
 {
     if (name.trimmed().isEmpty()) {
@@ -57,15 +64,23 @@ void GeocodingClient::search(const QString &name, int count)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     request.setTransferTimeout(m_transferTimeoutMs);
-    QNetworkReply *reply = network->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { readResults(reply); });
+    auto *reply = new BoundedReply(threadNetworkManager()->get(request), ReplyLimits{maxReplyBytes, m_deadlineMs}, this);
+    connect(reply, &BoundedReply::finished, this, [this, reply] { readResults(reply); });
 }
 
-void GeocodingClient::readResults(QNetworkReply *reply)
+void GeocodingClient::readResults(BoundedReply *reply)
 {
-    const QByteArray body = reply->readAll();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     reply->deleteLater();
+    if (reply->stoppedBy() == BoundedReply::Stop::TooLarge) {
+        emit failed(tr("Geocoding sent a reply larger than %1 MB.").arg(maxReplyBytes / (1024 * 1024)));
+        return;
+    }
+    if (reply->stoppedBy() == BoundedReply::Stop::DeadlinePassed) {
+        emit failed(tr("Geocoding did not finish its reply within %n seconds.", nullptr, (m_deadlineMs + 999) / 1000));
+        return;
+    }
+    const QByteArray body = reply->takeBody();
+    const int status = reply->reply()->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 
     if (status < 200 || status > 299) {
         emit failed(tr("Geocoding returned HTTP %1").arg(status));

@@ -6,8 +6,7 @@
 #include <QString>
 #include <QUrl>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class BoundedReply;
 
 namespace Weather {
 
@@ -21,13 +20,16 @@ struct GeocodingResult
 
 // Finds places by a city name or postal code through the geocoding service, for the weather
 // settings. Each search answers on its own with exactly one completed or failed; several may run
-// at once. A search that gets no byte for 30 s is given up. GUI thread only.
+// at once. A search that gets no byte for 30 s, runs for 30 s or sends more than 1 MB is given
+// up. GUI thread only.
 class GeocodingClient : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int defaultTransferTimeoutMs = 30 * 1000;
+    static constexpr int defaultDeadlineMs = 30 * 1000;
+    static constexpr qint64 maxReplyBytes = 1024 * 1024;
 
     explicit GeocodingClient(QObject *parent = nullptr);
     ~GeocodingClient() override;
@@ -40,6 +42,7 @@ public:
     static QUrl defaultBaseUrl();
     void setBaseUrl(const QUrl &base);
     void setTransferTimeout(int milliseconds);
+    void setDeadline(int milliseconds);
 
 signals:
     void completed(const QList<Weather::GeocodingResult> &matches);
@@ -47,11 +50,11 @@ signals:
     void failed(const QString &reason);
 
 private:
-    void readResults(QNetworkReply *reply);
+    void readResults(BoundedReply *reply);
 
-    QNetworkAccessManager *network;
     QUrl m_baseUrl;
     int m_transferTimeoutMs = defaultTransferTimeoutMs;
+    int m_deadlineMs = defaultDeadlineMs;
 };
 
 } // namespace Weather

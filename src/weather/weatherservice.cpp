@@ -1,5 +1,7 @@
 #include "weather/weatherservice.h"
 
+#include "network/boundedreply.h"
+#include "network/threadnetwork.h"
 #include "storage/preferencesrepository.h"
 
 #include <QJsonArray>
@@ -34,7 +36,6 @@ double numberAt(const QJsonArray &array, qsizetype index)
 Service::Service(PreferencesRepository *preferences, QObject *parent)
     : QObject(parent)
     , m_preferences(preferences)
-    , network(new QNetworkAccessManager(this))
     , m_baseUrl(defaultBaseUrl())
 {
     loadSettings();
@@ -59,6 +60,11 @@ void Service::setBaseUrl(const QUrl &base)
 void Service::setTransferTimeout(int milliseconds)
 {
     m_transferTimeoutMs = milliseconds;
+}
+
+void Service::setDeadline(int milliseconds)
+{
+    m_deadlineMs = milliseconds;
 }
 
 void Service::setRetryPause(int milliseconds)
@@ -138,8 +144,8 @@ void Service::refresh()
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     request.setTransferTimeout(m_transferTimeoutMs);
-    QNetworkReply *reply = network->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { readForecast(reply); });
+    auto *reply = new BoundedReply(threadNetworkManager()->get(request), ReplyLimits{maxReplyBytes, m_deadlineMs}, this);
+    connect(reply, &BoundedReply::finished, this, [this, reply] { readForecast(reply); });
 }
 
 void Service::fail(const QString &reason)
@@ -148,12 +154,20 @@ void Service::fail(const QString &reason)
     emit forecastFailed(reason);
 }
 
-void Service::readForecast(QNetworkReply *reply)
+void Service::readForecast(BoundedReply *reply)
 {
     inFlight = false;
-    const QByteArray body = reply->readAll();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     reply->deleteLater();
+    if (reply->stoppedBy() == BoundedReply::Stop::TooLarge) {
+        fail(tr("Open-Meteo sent a forecast larger than %1 MB.").arg(maxReplyBytes / (1024 * 1024)));
+        return;
+    }
+    if (reply->stoppedBy() == BoundedReply::Stop::DeadlinePassed) {
+        fail(tr("Open-Meteo did not finish its forecast within %n seconds.", nullptr, (m_deadlineMs + 999) / 1000));
+        return;
+    }
+    const QByteArray body = reply->takeBody();
+    const int status = reply->reply()->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 
     if (status < 200 || status > 299) {
         qCWarning(lcWeather).noquote() << "[Weather] open-meteo returned HTTP" << status

@@ -12,9 +12,8 @@
 #include <functional>
 #include <optional>
 
+class BoundedReply;
 class PreferencesRepository;
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace Weather {
 
@@ -22,8 +21,8 @@ namespace Weather {
 // forecast service on demand and kept in memory for an hour. The "weather/" settings are read
 // once and again whenever one of them changes, so every query here is answered from memory and
 // is cheap enough to run for each visible day on every repaint. One request at a time; a
-// request that fails or gets no byte for 30 s is given up, and the next one waits 5 minutes.
-// GUI thread only.
+// request that fails, gets no byte for 30 s, runs for 30 s or sends more than 1 MB is given up,
+// and the next one waits 5 minutes. GUI thread only.
 class Service : public QObject
 {
     Q_OBJECT
@@ -31,6 +30,8 @@ class Service : public QObject
 public:
     static constexpr int freshSeconds = 3600;
     static constexpr int defaultTransferTimeoutMs = 30 * 1000;
+    static constexpr int defaultDeadlineMs = 30 * 1000;
+    static constexpr qint64 maxReplyBytes = 1024 * 1024;
     static constexpr int defaultRetryPauseMs = 5 * 60 * 1000;
 
     // The preferences store is not owned and must outlive the service.
@@ -53,8 +54,9 @@ public:
     // Where the forecast is requested (scheme, host, port); default: the public service over https.
     static QUrl defaultBaseUrl();
     void setBaseUrl(const QUrl &base);
-    // For tests: the transfer timeout, the pause after a failure and the clock (UTC).
+    // For tests: the transfer timeout, the deadline, the pause after a failure and the clock (UTC).
     void setTransferTimeout(int milliseconds);
+    void setDeadline(int milliseconds);
     void setRetryPause(int milliseconds);
     void setClock(std::function<QDateTime()> clock);
 
@@ -66,13 +68,12 @@ signals:
 
 private:
     void refresh();
-    void readForecast(QNetworkReply *reply);
+    void readForecast(BoundedReply *reply);
     void fail(const QString &reason);
     void loadSettings();
     qint64 nowMs() const;
 
     PreferencesRepository *m_preferences;
-    QNetworkAccessManager *network;
     QList<DayForecast> cache;
     QDateTime lastFetch;
     bool inFlight = false;
@@ -85,6 +86,7 @@ private:
     qint64 m_retryNotBeforeMs = 0;
     QUrl m_baseUrl;
     int m_transferTimeoutMs = defaultTransferTimeoutMs;
+    int m_deadlineMs = defaultDeadlineMs;
     int m_retryPauseMs = defaultRetryPauseMs;
     std::function<QDateTime()> m_clock;
 };

@@ -73,6 +73,7 @@ private slots:
     void newCalendars();
     void existingRows();
     void emptyAccountIdTouchesNothing();
+    void manyCalendarsAreOneChange();
     void throughAppState();
     void fromRadicale();
 };
@@ -156,6 +157,22 @@ void TestCalDavImport::existingRows()
     QCOMPARE(store.calendarAt(keyless).name, QStringLiteral("Announced"));
     QVERIFY(store.calendarAt(deleted).id != deletedId);
     QCOMPARE(store.calendarAt(deleted).name, QStringLiteral("Back"));
+}
+
+// A server that lists many calendars: one transaction and one change notice, however many
+// there are, and one default among them.
+void TestCalDavImport::manyCalendarsAreOneChange()
+{
+    Store store;
+    QList<CalDavParse::DiscoveredCalendar> list;
+    for (int i = 0; i < 300; ++i)
+        list.append(discovered(QStringLiteral("https://dav.example.org/cal/%1/").arg(i), QStringLiteral("C%1").arg(i)));
+    QSignalSpy changed(&store.calendars, &CalendarRepository::calendarsChanged);
+    QCOMPARE(store.import(list), 300);
+    QCOMPARE(changed.size(), 1);
+    const QList<Calendar> rows = store.calendars.getForAccount(store.accountId);
+    QCOMPARE(rows.size(), 300);
+    QCOMPARE(std::count_if(rows.cbegin(), rows.cend(), [](const Calendar &row) { return row.isDefault; }), 1);
 }
 
 void TestCalDavImport::emptyAccountIdTouchesNothing()

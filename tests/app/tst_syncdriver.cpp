@@ -123,6 +123,30 @@ private slots:
         QVERIFY2(lastMessage().contains(QLatin1StringView("could not sync: password needed")), qPrintable(lastMessage()));
     }
 
+    // Many calendars: at most a few sync at a time, the rest wait their turn and all run once.
+    void manyCalendarsTakeTurns()
+    {
+        addAccount(QStringLiteral("w"), QStringLiteral("webcal"));
+        const int count = 3 * SyncDriver::maximumRunningSyncs + 1;
+        for (int i = 0; i < count; ++i)
+            addCalendar(QStringLiteral("w%1").arg(i), QStringLiteral("w"));
+        m_driver->runSyncNow();
+        QCOMPARE(m_jobs.size(), 1);
+        QStringList done;
+        while (done.size() < count) {
+            const QStringList running = job(0)->synced.mid(done.size());
+            QVERIFY(!running.isEmpty());
+            QVERIFY(running.size() <= SyncDriver::maximumRunningSyncs);
+            QCOMPARE(m_state->syncInFlight, int(running.size()));
+            done.append(running.first());
+            job(0)->complete(running.first(), 1);
+        }
+        QCOMPARE(job(0)->synced.size(), count);
+        QCOMPARE(QSet<QString>(done.cbegin(), done.cend()).size(), count);
+        QCOMPARE(m_state->syncInFlight, 0);
+        QCOMPARE(m_driver->syncedEventTotal, count);
+    }
+
     // Two Sync Now requests and an automatic push at once run each calendar once; the request
     // that found it busy runs it once more right after.
     void calendarNeverSyncsTwiceAtOnce()

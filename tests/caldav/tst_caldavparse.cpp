@@ -58,6 +58,8 @@ private slots:
     void ctag_data();
     void ctag();
     void calendarObjects();
+    void deepNestingIsRefused_data();
+    void deepNestingIsRefused();
     void hostileBodies_data();
     void hostileBodies();
     void fuzzFindings();
@@ -187,12 +189,12 @@ void TestCalDavParse::calendars()
     QFETCH(QString, color);
     QFETCH(QStringList, components);
 
-    bool wellFormed = false;
+    ReadStatus read;
     const QList<DiscoveredCalendar> list = parseCalendars(
         multistatus(calendarResponse("/calendars/user1/my%20work/", props + "<cs:getctag>c1</cs:getctag>"
                                                                            "<d:sync-token>s1</d:sync-token>")),
-        Base, &wellFormed);
-    QVERIFY(wellFormed);
+        Base, &read);
+    QVERIFY(read.isReadable());
     QCOMPARE(list.size(), 1);
     QCOMPARE(list.first().href, QStringLiteral("https://dav.example.org/calendars/user1/my%20work/"));
     QCOMPARE(list.first().displayName, displayName);
@@ -213,24 +215,24 @@ void TestCalDavParse::calendarsSkipNonCalendarsAndTruncation()
     const QByteArray inbox = "<d:response><d:href>/calendars/user1/inbox/</d:href><d:propstat><d:prop>"
                              "<d:resourcetype><d:collection/></d:resourcetype><c:calendar/></d:prop></d:propstat></d:response>";
     const QByteArray work = calendarResponse("/calendars/user1/work/", "<d:displayname>Work</d:displayname>");
-    bool wellFormed = false;
-    QList<DiscoveredCalendar> list = parseCalendars(multistatus(home + work + book + inbox), Base, &wellFormed);
-    QVERIFY(wellFormed);
+    ReadStatus read;
+    QList<DiscoveredCalendar> list = parseCalendars(multistatus(home + work + book + inbox), Base, &read);
+    QVERIFY(read.isReadable());
     QCOMPARE(list.size(), 1);
     QCOMPARE(list.first().displayName, QStringLiteral("Work"));
 
     const QByteArray three = multistatus(calendarResponse("/a/", "") + calendarResponse("/b/", "")
                                          + calendarResponse("/c/", "<d:displayname>C</d:displayname>"));
     const QByteArray cut = three.left(three.indexOf("<d:displayname>C"));
-    list = parseCalendars(cut, Base, &wellFormed);
-    QVERIFY(!wellFormed);
+    list = parseCalendars(cut, Base, &read);
+    QCOMPARE(read.problem, ReadStatus::Problem::Malformed);
     QCOMPARE(list.size(), 2);
     QCOMPARE(list.at(1).href, QStringLiteral("https://dav.example.org/b/"));
 
     // A property that holds markup where text belongs ends the pass with what was complete.
     list = parseCalendars(multistatus(calendarResponse("/a/", "") + calendarResponse("/b/", "<d:displayname><x/></d:displayname>")),
-                          Base, &wellFormed);
-    QVERIFY(!wellFormed);
+                          Base, &read);
+    QCOMPARE(read.problem, ReadStatus::Problem::Malformed);
     QCOMPARE(list.size(), 1);
 
     // User information never comes out of a reader.
@@ -297,9 +299,12 @@ void TestCalDavParse::ctag()
     QFETCH(QByteArray, body);
     QFETCH(QString, ctag);
     QFETCH(bool, wellFormed);
-    bool read = !wellFormed;
+    ReadStatus read;
     QCOMPARE(parseCtag(body, &read).value_or(QString()), ctag);
-    QCOMPARE(read, wellFormed);
+    QCOMPARE(read.isReadable(), wellFormed);
+    read = ReadStatus();
+    QCOMPARE(parseCollectionTags(body, &read).ctag.value_or(QString()), ctag);
+    QCOMPARE(read.isReadable(), wellFormed);
 }
 
 void TestCalDavParse::calendarObjects()
@@ -309,9 +314,9 @@ void TestCalDavParse::calendarObjects()
         + objectResponse("/cal/weak.ics", "W/\"123\"", "X") + objectResponse("https://other.example/cal/c.ics", "\"", "")
         + "<d:response><d:href>/cal/nodata.ics</d:href><d:propstat><d:prop><d:getetag>\"e\"</d:getetag></d:prop>"
           "<d:status>HTTP/1.1 404 Not Found</d:status></d:propstat></d:response>");
-    bool wellFormed = false;
-    const QList<CalendarObject> objects = parseCalendarObjects(body, Base, &wellFormed);
-    QVERIFY(wellFormed);
+    ReadStatus read;
+    const QList<CalendarObject> objects = parseCalendarObjects(body, Base, &read);
+    QVERIFY(read.isReadable());
     QCOMPARE(objects.size(), 3);  // the object on another host is left out
     QCOMPARE(objects.at(0).href, QStringLiteral("/cal/a b.ics"));
     QCOMPARE(objects.at(0).etag, QStringLiteral("123"));
@@ -321,8 +326,8 @@ void TestCalDavParse::calendarObjects()
     QVERIFY(objects.at(2).calendarData.isEmpty());
 
     const QByteArray cut = body.left(body.indexOf("/cal/weak.ics"));
-    QCOMPARE(parseCalendarObjects(cut, Base, &wellFormed).size(), 1);
-    QVERIFY(!wellFormed);
+    QCOMPARE(parseCalendarObjects(cut, Base, &read).size(), 1);
+    QCOMPARE(read.problem, ReadStatus::Problem::Malformed);
 }
 
 void TestCalDavParse::hostileBodies_data()
@@ -333,8 +338,9 @@ void TestCalDavParse::hostileBodies_data()
     for (int i = 0; i < binary.size(); ++i)
         binary[i] = char((i * 131) % 256);
     QTest::newRow("binary") << binary;
+    // Elements that hold elements, so every reader walks down them.
     QTest::newRow("deep nesting") << QByteArray("<d:multistatus xmlns:d=\"DAV:\"><d:response>")
-                                         + QByteArray("<d:href>").repeated(200000);
+                                         + QByteArray("<d:prop>").repeated(200000);
     QTest::newRow("billion laughs")
         << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE m [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
                       "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
@@ -370,6 +376,42 @@ void TestCalDavParse::hostileBodies()
     parseCurrentUserPrincipal(body, Base);
     parseCalendarHomeSet(body, Base);
     parseCtag(body);
+}
+
+void TestCalDavParse::deepNestingIsRefused_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("at the limit") << MaximumDepth << true;
+    QTest::newRow("one deeper") << MaximumDepth + 1 << false;
+    QTest::newRow("far deeper") << 200000 << false;
+}
+
+void TestCalDavParse::deepNestingIsRefused()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, readable);
+    // multistatus, response and prop make three levels; the rest nest inside prop.
+    const int inner = depth - 3;
+    const QByteArray body = multistatus("<d:response><d:href>/c/a.ics</d:href><d:prop>"
+                                        + QByteArray("<x:n xmlns:x=\"urn:x\">").repeated(inner)
+                                        + QByteArray("</x:n>").repeated(inner) + "</d:prop></d:response>"
+                                        "<d:response><d:href>/c/b.ics</d:href></d:response>");
+    const ReadStatus::Problem expected = readable ? ReadStatus::Problem::None : ReadStatus::Problem::TooDeep;
+    ReadStatus read;
+    const QList<CalendarObject> objects = parseCalendarObjects(body, Base, &read);
+    QCOMPARE(read.problem, expected);
+    QCOMPARE(objects.size(), readable ? 2 : 0);
+    parseCalendars(body, Base, &read);
+    QCOMPARE(read.problem, expected);
+    parseSyncCollection(body, Base, &read);
+    QCOMPARE(read.problem, expected);
+    parseCollectionTags(body, &read);
+    QCOMPARE(read.problem, expected);
+    parseCtag(body, &read);
+    QCOMPARE(read.problem, expected);
+    parseCurrentUserPrincipal(body, Base, &read);
+    QCOMPARE(read.problem, expected);
 }
 
 void TestCalDavParse::fuzzFindings()

@@ -1246,6 +1246,67 @@ private slots:
         QCOMPARE(stored.name, QStringLiteral("Renamed meanwhile"));
     }
 
+    // Fake: a resource that comes back whole without one of its instances no longer holds it:
+    // the synced override goes, the series stays.
+    void overrideDroppedFromItsResourceIsRemoved()
+    {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        const Calendar calendar = addCalendar(QStringLiteral("cal"), server.url(QStringLiteral("/cal/")).toString());
+        Event master = syncedEvent(calendar.id, QStringLiteral("series"), QStringLiteral("/cal/series.ics"));
+        master.recurrenceRule = QStringLiteral("FREQ=WEEKLY");
+        QVERIFY(m_events->insert(master));
+        Event moved = syncedEvent(calendar.id, QStringLiteral("series"), QStringLiteral("/cal/series.ics"));
+        moved.id = QStringLiteral("row-moved");
+        moved.recurrenceId = QStringLiteral("20260308T100000Z");
+        QVERIFY(m_events->insert(moved));
+        const QByteArray seriesOnly = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:VEVENT\r\n"
+                                      "UID:series\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20260301T100000Z\r\n"
+                                      "DTEND:20260301T110000Z\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:Series\r\n"
+                                      "END:VEVENT\r\nEND:VCALENDAR\r\n";
+        server.addResponse("PROPFIND", QStringLiteral("/cal/"), reply(207, ctagReply("c2")));
+        server.addResponse("REPORT", QStringLiteral("/cal/"),
+                           reply(207, multistatus(objectResponse("/cal/series.ics", "2", seriesOnly))));
+
+        const Outcome outcome = sync(calendar);
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        QVERIFY(!m_events->getById(moved.id));
+        const std::optional<Event> series = m_events->getById(master.id);
+        QVERIFY(series);
+        QCOMPARE(series->title, QStringLiteral("Series"));
+    }
+
+    // Fake: a pending override whose series is not stored is not sent and stays pending; the
+    // other pending rows go out and the sync completes.
+    void overrideWithoutItsSeriesBlocksNothing()
+    {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        const Calendar calendar = addCalendar(QStringLiteral("cal"), server.url(QStringLiteral("/cal/")).toString());
+        Event orphan = syncedEvent(calendar.id, QStringLiteral("orphan"), QString());
+        orphan.recurrenceId = QStringLiteral("20260308T100000Z");
+        orphan.syncStatus = QStringLiteral("pending");
+        QVERIFY(m_events->insert(orphan));
+        Event fresh = syncedEvent(calendar.id, QStringLiteral("fresh"), QString());
+        fresh.etag.clear();
+        fresh.syncStatus = QStringLiteral("pending");
+        QVERIFY(m_events->insert(fresh));
+        server.addResponse("PROPFIND", QStringLiteral("/cal/"), reply(207, ctagReply("c1")));
+        server.addResponse("REPORT", QStringLiteral("/cal/"), reply(207, multistatus(QByteArray())));
+        server.addResponse("PUT", QStringLiteral("/cal/fresh.ics"), reply(201, QByteArray(), {{"ETag", "\"f1\""}}));
+
+        const Outcome outcome = sync(calendar);
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        QCOMPARE(m_events->getById(fresh.id)->syncStatus, QStringLiteral("synced"));
+        QCOMPARE(m_events->getById(orphan.id)->syncStatus, QStringLiteral("pending"));
+        QStringList writes;
+        for (const LocalHttpServer::Request &request : server.requests()) {
+            if (request.method == "PUT" || request.method == "DELETE")
+                writes.append(request.path);
+        }
+        QCOMPARE(writes, QStringList{QStringLiteral("/cal/fresh.ics")});
+    }
+
 private:
     bool startRadicale()
     {

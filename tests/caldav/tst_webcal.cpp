@@ -6,6 +6,7 @@
 #include "storage/eventrepository.h"
 #include "support/localhttpserver.h"
 #include "support/scriptedsocketserver.h"
+#include "support/streamingserver.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
 
@@ -235,6 +236,10 @@ private slots:
 
         ScriptedSocketServer scripted;
         QVERIFY(scripted.listen());
+        // Sends from its own thread, at full speed, until the client goes away.
+        StreamingServer endless("HTTP/1.1 200 OK\r\nContent-Type: text/calendar\r\nConnection: close\r\n\r\n"
+                                "BEGIN:VCALENDAR\r\n",
+                                QByteArray(64 * 1024, 'x'), 0, qint64(256) << 20);
         QString url = server.url(QStringLiteral("/bad.ics")).toString();
         if (kind == u"html") {
             server.setResponse(QStringLiteral("/bad.ics"), 200, "<!DOCTYPE html><html><body>Sign in</body></html>",
@@ -247,10 +252,8 @@ private slots:
         } else if (kind == u"large") {
             server.setResponse(QStringLiteral("/bad.ics"), 200, QByteArray(40 * 1024 * 1024, 'x'));
         } else if (kind == u"endless") {
-            scripted.answerEndlessly("HTTP/1.1 200 OK\r\nContent-Type: text/calendar\r\nConnection: close\r\n\r\n"
-                                     "BEGIN:VCALENDAR\r\n",
-                                     QByteArray(64 * 1024, 'x'));
-            url = scripted.url(QStringLiteral("/bad.ics")).toString();
+            QVERIFY(endless.listen());
+            url = endless.url(QStringLiteral("/bad.ics")).toString();
         } else if (kind == u"empty") {
             server.setResponse(QStringLiteral("/bad.ics"), 200, QByteArray());
         }

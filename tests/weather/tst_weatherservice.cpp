@@ -1,6 +1,7 @@
 #include "storage/preferencesrepository.h"
 #include "support/localhttpserver.h"
 #include "support/scriptedsocketserver.h"
+#include "support/streamingserver.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
 #include "weather/geocodingclient.h"
@@ -40,7 +41,20 @@ QByteArray forecastJson(const QDate &first, int days, int codes)
 
 const QDate firstDay(2026, 3, 2);
 
+enum class Hostile { Endless, Dripping, Silent };
+
+const QByteArray chunkedHead = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
+
+QByteArray chunk(qsizetype size, char fill)
+{
+    return QByteArray::number(size, 16) + "\r\n" + QByteArray(size, fill) + "\r\n";
+}
+
+const QByteArray placesJson = R"({"results":[{"name":"Springfield","latitude":39.8,"longitude":-89.64}]})";
+
 } // namespace
+
+Q_DECLARE_METATYPE(Hostile)
 
 class TestWeatherService : public QObject
 {
@@ -253,6 +267,151 @@ private slots:
         m_service->forecastFor(firstDay);
         QVERIFY(sent.wait(5000));
         QCOMPARE(silent.requestCount(), 2);
+    }
+
+    // Each request ends, with its reason: a reply that never stops at 1 MB, a dripping one at
+    // the deadline, a silent one at the transfer timeout.
+    void hostileServersEndEachRequest_data()
+    {
+        QTest::addColumn<bool>("forecast");
+        QTest::addColumn<Hostile>("server");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("forecast, endless") << true << Hostile::Endless
+                                           << "Open-Meteo sent a forecast larger than 1 MB.";
+        QTest::newRow("forecast, dripping") << true << Hostile::Dripping
+                                            << "Open-Meteo did not finish its forecast within 1 seconds.";
+        QTest::newRow("geocoding, endless") << false << Hostile::Endless << "Geocoding sent a reply larger than 1 MB.";
+        QTest::newRow("geocoding, dripping") << false << Hostile::Dripping
+                                             << "Geocoding did not finish its reply within 1 seconds.";
+        QTest::newRow("geocoding, silent") << false << Hostile::Silent << "Geocoding returned HTTP 0";
+    }
+
+    void hostileServersEndEachRequest()
+    {
+        QFETCH(bool, forecast);
+        QFETCH(Hostile, server);
+        QFETCH(QString, reason);
+        std::unique_ptr<StreamingServer> streaming;
+        ScriptedSocketServer silent;
+        QUrl base;
+        if (server == Hostile::Silent) {
+            QVERIFY(silent.listen());
+            silent.answerNever();
+            base = silent.url();
+        } else {
+            streaming = server == Hostile::Endless
+                ? std::make_unique<StreamingServer>(chunkedHead, chunk(64 * 1024, ' '), 0, qint64(256) << 20)
+                : std::make_unique<StreamingServer>(chunkedHead, chunk(1, ' '), 100);
+            QVERIFY(streaming->listen());
+            base = streaming->url();
+        }
+
+        QString failure;
+        if (forecast) {
+            m_service->setBaseUrl(base);
+            m_service->setTransferTimeout(300);
+            m_service->setDeadline(800);
+            enableWeather();
+            QSignalSpy failed(m_service.get(), &Weather::Service::forecastFailed);
+            m_service->forecastFor(firstDay);
+            QVERIFY(failed.wait(10000));
+            failure = failed.first().value(0).toString();
+        } else {
+            Weather::GeocodingClient client;
+            client.setBaseUrl(base);
+            client.setTransferTimeout(300);
+            client.setDeadline(800);
+            QSignalSpy failed(&client, &Weather::GeocodingClient::failed);
+            client.search(QStringLiteral("Springfield"), 6);
+            QVERIFY(failed.wait(10000));
+            failure = failed.first().value(0).toString();
+        }
+        QCOMPARE(failure, reason);
+        if (server == Hostile::Endless)
+            QVERIFY(streaming->bytesSent() < qint64(32) << 20);
+    }
+
+    // Redirects are followed up to five in a row, never from https to plain http.
+    void redirects_data()
+    {
+        QTest::addColumn<bool>("forecast");
+        QTest::addColumn<int>("hops");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("forecast, five") << true << 5 << true;
+        QTest::newRow("forecast, six") << true << 6 << false;
+        QTest::newRow("geocoding, five") << false << 5 << true;
+        QTest::newRow("geocoding, six") << false << 6 << false;
+    }
+
+    void redirects()
+    {
+        QFETCH(bool, forecast);
+        QFETCH(int, hops);
+        QFETCH(bool, followed);
+        const QString first = forecast ? forecastPath : searchPath;
+        for (int hop = 0; hop < hops; ++hop) {
+            const QString from = hop == 0 ? first : QStringLiteral("/hop%1").arg(hop);
+            // A body on each redirect, as servers send, must not reach the reader.
+            m_server->setResponse(from, 302, "<html>Moved</html>", {{"Location", "/hop" + QByteArray::number(hop + 1)}});
+        }
+        const QString last = QStringLiteral("/hop%1").arg(hops);
+        m_server->setResponse(last, 200, forecast ? forecastJson(firstDay, 14, 14) : placesJson);
+
+        bool completed = false;
+        if (forecast) {
+            enableWeather();
+            QSignalSpy refreshed(m_service.get(), &Weather::Service::forecastRefreshed);
+            QSignalSpy failed(m_service.get(), &Weather::Service::forecastFailed);
+            m_service->forecastFor(firstDay);
+            QVERIFY(QTest::qWaitFor([&] { return refreshed.size() + failed.size() > 0; }, 5000));
+            completed = !refreshed.isEmpty();
+        } else {
+            Weather::GeocodingClient client;
+            client.setBaseUrl(m_server->url());
+            QSignalSpy done(&client, &Weather::GeocodingClient::completed);
+            QSignalSpy failed(&client, &Weather::GeocodingClient::failed);
+            client.search(QStringLiteral("Springfield"), 6);
+            QVERIFY(QTest::qWaitFor([&] { return done.size() + failed.size() > 0; }, 5000));
+            completed = !done.isEmpty();
+        }
+        QCOMPARE(completed, followed);
+        QCOMPARE(m_server->requestCount(last), followed ? 1 : 0);
+    }
+
+    void noRedirectFromHttpsToHttp_data()
+    {
+        QTest::addColumn<bool>("forecast");
+        QTest::newRow("forecast") << true;
+        QTest::newRow("geocoding") << false;
+    }
+
+    void noRedirectFromHttpsToHttp()
+    {
+        QFETCH(bool, forecast);
+        LocalHttpServer::trustTestCertificate();
+        LocalHttpServer secure;
+        secure.useTls();
+        QVERIFY(secure.listen());
+        const QString path = forecast ? forecastPath : searchPath;
+        secure.setResponse(path, 302, QByteArray(), {{"Location", m_server->url(QStringLiteral("/plain")).toEncoded()}});
+        m_server->setResponse(QStringLiteral("/plain"), 200, forecast ? forecastJson(firstDay, 14, 14) : placesJson);
+        bool failedOnce = false;
+        if (forecast) {
+            m_service->setBaseUrl(secure.url());
+            enableWeather();
+            QSignalSpy failed(m_service.get(), &Weather::Service::forecastFailed);
+            m_service->forecastFor(firstDay);
+            failedOnce = failed.wait(5000);
+        } else {
+            Weather::GeocodingClient client;
+            client.setBaseUrl(secure.url());
+            QSignalSpy failed(&client, &Weather::GeocodingClient::failed);
+            client.search(QStringLiteral("Springfield"), 6);
+            failedOnce = failed.wait(5000);
+        }
+        QVERIFY(failedOnce);
+        QCOMPARE(secure.requestCount(path), 1);
+        QCOMPARE(m_server->requestCount(QStringLiteral("/plain")), 0);
     }
 
     void geocodingSearch()
