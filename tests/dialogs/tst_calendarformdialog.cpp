@@ -178,10 +178,10 @@ private slots:
         LocalHttpServer server;
         QVERIFY(server.listen());
         addAccount(QStringLiteral("caldav"), server.url(QStringLiteral("/dav/")).toString());
-        const Calendar calendar = addCalendar(server.url(QStringLiteral("/dav/work/")).toString());
+        const Calendar calendar = addCalendar(server.url(QStringLiteral("/dav/team/")).toString());
 
         // A changed colour alone is patched alone.
-        server.addResponse("PROPPATCH", QStringLiteral("/dav/work/"), {207, "<multistatus xmlns=\"DAV:\"/>", {}, 0, false});
+        server.addResponse("PROPPATCH", QStringLiteral("/dav/team/"), {207, "<multistatus xmlns=\"DAV:\"/>", {}, 0, false});
         {
             CalendarFormDialog form(state, calendar, nullptr);
             ModalScript picker;
@@ -223,7 +223,7 @@ private slots:
         {
             // Refused: the reason in the dialog, nothing stored.
             server.clearResponses();
-            server.addResponse("PROPPATCH", QStringLiteral("/dav/work/"), {403, {}, {}, 0, false});
+            server.addResponse("PROPPATCH", QStringLiteral("/dav/team/"), {403, {}, {}, 0, false});
             CalendarFormDialog form(state, *state->calendars->getById("cal"), nullptr);
             nameEdit(form)->setText(QStringLiteral("Denied"));
             button(form, QDialogButtonBox::Ok)->click();
@@ -242,22 +242,22 @@ private slots:
             QTRY_COMPARE(status(form)->text(),
                          QStringLiteral("This calendar does not accept tasks (server returned HTTP 404)."));
             QVERIFY(!allowTasks->isChecked());
-            QVERIFY(server.requests().last().path.startsWith(QStringLiteral("/dav/work/vel-task-probe-")));
+            QVERIFY(server.requests().last().path.startsWith(QStringLiteral("/dav/team/vel-task-probe-")));
             QVERIFY(!state->calendars->getById("cal")->allowTasksOverride);
         }
         {
             // A stored address without its final "/" still puts the probe inside the collection.
             Calendar bare = *state->calendars->getById("cal");
-            bare.url = server.url(QStringLiteral("/dav/work")).toString();
+            bare.url = server.url(QStringLiteral("/dav/team")).toString();
             QVERIFY(state->calendars->update(bare));
             CalendarFormDialog form(state, bare, nullptr);
             auto *allowTasks = form.findChild<QCheckBox *>();
             allowTasks->setChecked(true);
             button(form, QDialogButtonBox::Ok)->click();
             QTRY_VERIFY(!allowTasks->isChecked());
-            QVERIFY2(server.requests().last().path.startsWith(QStringLiteral("/dav/work/vel-task-probe-")),
+            QVERIFY2(server.requests().last().path.startsWith(QStringLiteral("/dav/team/vel-task-probe-")),
                      qPrintable(server.requests().last().path));
-            bare.url = server.url(QStringLiteral("/dav/work/")).toString();
+            bare.url = server.url(QStringLiteral("/dav/team/")).toString();
             QVERIFY(state->calendars->update(bare));
         }
         {
@@ -272,7 +272,7 @@ private slots:
             // Cancel stops a request that never answers and keeps the form; closing mid-request
             // is safe.
             server.clearResponses();
-            server.addResponse("PROPPATCH", QStringLiteral("/dav/work/"), {200, {}, {}, 0, true});
+            server.addResponse("PROPPATCH", QStringLiteral("/dav/team/"), {200, {}, {}, 0, true});
             CalendarFormDialog form(state, *state->calendars->getById("cal"), nullptr);
             nameEdit(form)->setText(QStringLiteral("Slow"));
             button(form, QDialogButtonBox::Ok)->click();
@@ -311,8 +311,8 @@ private slots:
         LocalHttpServer server;
         QVERIFY(server.listen());
         addAccount(QStringLiteral("caldav"), server.url(QStringLiteral("/dav/")).toString());
-        addCalendar(server.url(QStringLiteral("/dav/work/")).toString());
-        server.addResponse("DELETE", QStringLiteral("/dav/work/"), {403, {}, {}, 0, false});
+        addCalendar(server.url(QStringLiteral("/dav/team/")).toString());
+        server.addResponse("DELETE", QStringLiteral("/dav/team/"), {403, {}, {}, 0, false});
 
         ManageSourcesDialog dialog(state, {}, nullptr);
         const auto remove = [&] {
@@ -352,7 +352,7 @@ private slots:
         QVERIFY(!server.requests().last().headers.contains("if-match"));
 
         server.clearResponses();
-        server.addResponse("DELETE", QStringLiteral("/dav/work/"), {404, {}, {}, 0, false});
+        server.addResponse("DELETE", QStringLiteral("/dav/team/"), {404, {}, {}, 0, false});
         remove();
         QTRY_VERIFY(!state->calendars->getById("cal"));
     }

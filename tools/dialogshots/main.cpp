@@ -229,6 +229,8 @@ void fillRulesAndGroups(AppState &state)
         rule.action = action;
         rule.conditions = conditions;
         rule.enabled = enabled;
+        rule.createdAt = QDateTime::currentDateTimeUtc();
+        rule.updatedAt = rule.createdAt;
         state.filterRules->insert(rule);
     };
     addRule(QStringLiteral("shot-r1"), QStringLiteral("Standups"), QStringLiteral("pattern"), QStringLiteral("dim"),
@@ -248,6 +250,8 @@ void fillRulesAndGroups(AppState &state)
         group.color = color;
         group.calendarIds = calendars;
         group.sortOrder = int(state.views->getAll().size());
+        group.createdAt = QDateTime::currentDateTimeUtc();
+        group.updatedAt = group.createdAt;
         state.views->insert(group);
     };
     addGroup(QStringLiteral("shot-g1"), QStringLiteral("Work"), QStringLiteral("#1A73E8"),
