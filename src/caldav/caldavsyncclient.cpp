@@ -13,16 +13,22 @@
 #include "storage/eventrepository.h"
 #include "storage/taskrepository.h"
 
+#include <QElapsedTimer>
+#include <QFuture>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QPromise>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThreadPool>
+#include <QTimer>
 #include <QUuid>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <type_traits>
 
 Q_LOGGING_CATEGORY(lcCalDavSync, "calendar.caldav", QtWarningMsg)
 
@@ -43,6 +49,41 @@ QByteArray ctagPropfindBody(bool withSyncToken)
         + (withSyncToken ? QByteArrayLiteral("    <d:sync-token/>\n") : QByteArray())
         + QByteArrayLiteral("  </d:prop>\n"
                             "</d:propfind>\n");
+}
+
+// How long one slice of a pull's apply may keep the event loop waiting, and how many resources
+// it takes at most; the next slice follows once pending events have run.
+constexpr int applySliceMs = 20;
+constexpr int applySliceResources = 200;
+
+// Runs `work` on a pool thread and hands its result to `then` on the thread of `context`, from
+// its event loop; nothing is handed over when `context` is gone by then.
+template<typename Work, typename Then>
+void runOffThread(QObject *context, Work &&work, Then &&then)
+{
+    using Result = std::invoke_result_t<Work>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, work = std::forward<Work>(work)]() mutable {
+        promise->addResult(work());
+        promise->finish();
+    });
+    future.then(context, [then = std::forward<Then>(then)](Result result) mutable { then(std::move(result)); });
+}
+
+// The resources of a REPORT reply as read off the GUI thread.
+struct ReadObjects
+{
+    QList<CalDavParse::CalendarObject> objects;
+    CalDavParse::ReadStatus read;
+};
+
+ReadObjects readObjects(const QByteArray &body, const QUrl &url)
+{
+    ReadObjects result;
+    result.objects = CalDavParse::parseCalendarObjects(body, url, &result.read);
+    return result;
 }
 
 bool isSuccess(int status)
@@ -298,7 +339,47 @@ QString resourceText(const PushUnit &unit, const QHash<QString, Event> &rows)
     return text;
 }
 
+// One resource of a pull with its events, read off the GUI thread.
+struct PulledResource
+{
+    CalDavParse::CalendarObject object;
+    QList<Event> events;
+    bool otherComponent = false;  // holds tasks or journal entries: no unreadable event
+};
+
+QList<PulledResource> readResources(const QList<CalDavParse::CalendarObject> &objects)
+{
+    QList<PulledResource> resources;
+    resources.reserve(objects.size());
+    for (const CalDavParse::CalendarObject &object : objects) {
+        PulledResource resource{object, {}, false};
+        if (!object.calendarData.isEmpty()) {
+            resource.events = parseIcsEvents(object.calendarData);
+            resource.otherComponent = holdsOtherComponent(object.calendarData);
+        }
+        resources.append(std::move(resource));
+    }
+    return resources;
+}
+
 } // namespace
+
+// A pull being applied, slice by slice; what the slices found so far.
+struct CalDavSyncClient::Apply
+{
+    QList<PulledResource> resources;
+    qsizetype next = 0;
+    QList<EventRepository::SyncRow> rows;                   // the calendar's rows as last read
+    QHash<QString, EventRepository::SyncRow> stored;        // the same by series key
+    std::optional<quint64> readAtChange;                  // the store's count of writes when read
+    QSet<QString> hrefs;
+    QSet<QString> hrefsWithData;
+    QSet<QString> serverKeys;
+    QDateTime now;
+    int processed = 0;
+    int upserted = 0;
+    int unreadable = 0;
+};
 
 struct CalDavSyncClient::Run
 {
@@ -322,6 +403,7 @@ struct CalDavSyncClient::Run
     bool pullAgain = false;       // a write met a newer copy on the server
     bool pulledAgain = false;
     bool ended = false;
+    std::unique_ptr<Apply> apply;  // while the pull is being applied
 };
 
 CalDavSyncClient::CalDavSyncClient(const CalDavSyncStores &stores, QObject *parent)
@@ -472,58 +554,72 @@ void CalDavSyncClient::runQuery(const RunPtr &run)
             fail(run, tr("Server returned HTTP %1").arg(response.status));
             return;
         }
-        CalDavParse::ReadStatus read;
-        run->objects = CalDavParse::parseCalendarObjects(response.body, run->url, &read);
-        if (!read.isReadable()) {
-            fail(run, unreadableReason(read));
-            return;
-        }
-        QStringList missing;
-        for (const CalDavParse::CalendarObject &object : std::as_const(run->objects)) {
-            if (object.calendarData.isEmpty() && !object.href.isEmpty())
-                missing.append(object.href);
-        }
-        if (missing.isEmpty()) {
-            applyEvents(run);
-            return;
-        }
-        qCDebug(lcCalDavSync) << "[CalDav]" << run->calendar.name << "calendar-query returned" << missing.size()
-                              << "hrefs without inline data, running multiget";
-        run->client->report(run->url, CalDavParse::calendarMultigetBody(missing), 1,
-                            [this, run](const CalDavClient::Response &reply) {
-            CalDavParse::ReadStatus read;
-            const QList<CalDavParse::CalendarObject> fetched =
-                reply.error.isEmpty() && isSuccess(reply.status)
-                ? CalDavParse::parseCalendarObjects(reply.body, run->url, &read)
-                : QList<CalDavParse::CalendarObject>();
-            if (read.isReadable()) {
-                QHash<QString, qsizetype> index;
-                for (qsizetype i = 0; i < run->objects.size(); ++i)
-                    index.insert(run->objects.at(i).href, i);
-                for (const CalDavParse::CalendarObject &object : fetched) {
-                    const auto found = index.constFind(object.href);
-                    if (found == index.cend()) {
-                        run->objects.append(object);
-                        continue;
-                    }
-                    CalDavParse::CalendarObject &listed = run->objects[*found];
-                    listed.calendarData = object.calendarData;
-                    if (!object.etag.isEmpty())
-                        listed.etag = object.etag;
-                }
-                qCDebug(lcCalDavSync) << "[CalDav]" << run->calendar.id << "multiget filled" << fetched.size() << "of"
-                                      << run->objects.size() << "resources";
-                for (const CalDavParse::CalendarObject &object : std::as_const(run->objects)) {
-                    if (object.calendarData.isEmpty())
-                        qWarning() << "[CalDav]" << run->calendar.id << "still missing body for href" << object.href;
-                }
-            } else {
-                qWarning() << "[CalDav]" << run->calendar.id << "multiget failed:" << reply.error
-                           << "status=" << reply.status;
-            }
-            applyEvents(run);
-        });
+        runOffThread(this, [body = response.body, url = run->url] { return readObjects(body, url); },
+                     [this, run](ReadObjects read) { queried(run, std::move(read.objects), read.read); });
     });
+}
+
+void CalDavSyncClient::queried(const RunPtr &run, QList<CalDavParse::CalendarObject> &&objects,
+                               const CalDavParse::ReadStatus &read)
+{
+    if (!read.isReadable()) {
+        fail(run, unreadableReason(read));
+        return;
+    }
+    run->objects = std::move(objects);
+    QStringList missing;
+    for (const CalDavParse::CalendarObject &object : std::as_const(run->objects)) {
+        if (object.calendarData.isEmpty() && !object.href.isEmpty())
+            missing.append(object.href);
+    }
+    if (missing.isEmpty()) {
+        applyEvents(run);
+        return;
+    }
+    qCDebug(lcCalDavSync) << "[CalDav]" << run->calendar.name << "calendar-query returned" << missing.size()
+                          << "hrefs without inline data, running multiget";
+    run->client->report(run->url, CalDavParse::calendarMultigetBody(missing), 1,
+                        [this, run](const CalDavClient::Response &reply) {
+        if (!reply.error.isEmpty() || !isSuccess(reply.status)) {
+            qWarning() << "[CalDav]" << run->calendar.id << "multiget failed:" << reply.error
+                       << "status=" << reply.status;
+            applyEvents(run);
+            return;
+        }
+        runOffThread(this, [body = reply.body, url = run->url] { return readObjects(body, url); },
+                     [this, run](ReadObjects read) { multigetRead(run, read.objects, read.read); });
+    });
+}
+
+void CalDavSyncClient::multigetRead(const RunPtr &run, const QList<CalDavParse::CalendarObject> &fetched,
+                                    const CalDavParse::ReadStatus &read)
+{
+    if (!read.isReadable()) {
+        qWarning() << "[CalDav]" << run->calendar.id << "multiget reply could not be read";
+        applyEvents(run);
+        return;
+    }
+    QHash<QString, qsizetype> index;
+    for (qsizetype i = 0; i < run->objects.size(); ++i)
+        index.insert(run->objects.at(i).href, i);
+    for (const CalDavParse::CalendarObject &object : fetched) {
+        const auto found = index.constFind(object.href);
+        if (found == index.cend()) {
+            run->objects.append(object);
+            continue;
+        }
+        CalDavParse::CalendarObject &listed = run->objects[*found];
+        listed.calendarData = object.calendarData;
+        if (!object.etag.isEmpty())
+            listed.etag = object.etag;
+    }
+    qCDebug(lcCalDavSync) << "[CalDav]" << run->calendar.id << "multiget filled" << fetched.size() << "of"
+                          << run->objects.size() << "resources";
+    for (const CalDavParse::CalendarObject &object : std::as_const(run->objects)) {
+        if (object.calendarData.isEmpty())
+            qWarning() << "[CalDav]" << run->calendar.id << "still missing body for href" << object.href;
+    }
+    applyEvents(run);
 }
 
 void CalDavSyncClient::runSyncCollection(const RunPtr &run)
@@ -599,132 +695,195 @@ void CalDavSyncClient::fetchChanged(const RunPtr &run, const QStringList &hrefs)
             fail(run, tr("Server returned HTTP %1").arg(response.status));
             return;
         }
-        CalDavParse::ReadStatus read;
-        run->objects = CalDavParse::parseCalendarObjects(response.body, run->url, &read);
-        if (!read.isReadable()) {
-            fail(run, unreadableReason(read));
-            return;
-        }
-        QSet<QString> received;
-        for (const CalDavParse::CalendarObject &object : std::as_const(run->objects)) {
-            if (!object.calendarData.isEmpty())
-                received.insert(object.href);
-        }
-        for (const QString &href : hrefs) {
-            if (!received.contains(href)) {
-                // A change not applied must come again: the next sync reads the whole collection.
-                qCInfo(lcCalDavSync) << "[CalDav]" << run->calendar.name << "no data for changed" << href
-                                     << "- the next sync runs a full pull";
-                run->nextSyncToken.clear();
-                break;
-            }
-        }
-        applyEvents(run);
+        runOffThread(this, [body = response.body, url = run->url] { return readObjects(body, url); },
+                     [this, run, hrefs](ReadObjects read) { changesRead(run, hrefs, std::move(read.objects), read.read); });
     });
+}
+
+void CalDavSyncClient::changesRead(const RunPtr &run, const QStringList &hrefs,
+                                   QList<CalDavParse::CalendarObject> &&objects, const CalDavParse::ReadStatus &read)
+{
+    if (!read.isReadable()) {
+        fail(run, unreadableReason(read));
+        return;
+    }
+    run->objects = std::move(objects);
+    QSet<QString> received;
+    for (const CalDavParse::CalendarObject &object : std::as_const(run->objects)) {
+        if (!object.calendarData.isEmpty())
+            received.insert(object.href);
+    }
+    for (const QString &href : hrefs) {
+        if (!received.contains(href)) {
+            // A change not applied must come again: the next sync reads the whole collection.
+            qCInfo(lcCalDavSync) << "[CalDav]" << run->calendar.name << "no data for changed" << href
+                                 << "- the next sync runs a full pull";
+            run->nextSyncToken.clear();
+            break;
+        }
+    }
+    applyEvents(run);
 }
 
 void CalDavSyncClient::applyEvents(const RunPtr &run)
 {
-    EventRepository *events = m_stores.events;
-    const QString calendarId = run->calendar.id;
     qCDebug(lcCalDavSync) << "[CalDav]" << run->calendar.name << "applying" << run->objects.size() << "resources";
+    runOffThread(this, [objects = std::exchange(run->objects, {})] { return readResources(objects); },
+                 [this, run](QList<PulledResource> resources) {
+        run->apply = std::make_unique<Apply>();
+        run->apply->resources = std::move(resources);
+        run->apply->now = QDateTime::currentDateTimeUtc();
+        applySlice(run);
+    });
+}
 
-    QHash<QString, EventRepository::SyncRow> stored;
-    const QList<EventRepository::SyncRow> rows = events->getSyncRows(calendarId);
-    for (const EventRepository::SyncRow &row : rows)
-        stored.insert(seriesKey(row.uid, row.recurrenceId), row);
+void CalDavSyncClient::readStoredRows(const RunPtr &run)
+{
+    Apply &apply = *run->apply;
+    apply.readAtChange = m_stores.events->changeCount(run->calendar.id);
+    apply.rows = m_stores.events->getSyncRows(run->calendar.id);
+    apply.stored.clear();
+    for (const EventRepository::SyncRow &row : std::as_const(apply.rows))
+        apply.stored.insert(seriesKey(row.uid, row.recurrenceId), row);
+}
 
-    int processed = 0;
-    int upserted = 0;
-    int unreadable = 0;
-    // One transaction; a row the store refuses is skipped (the store logs why).
+void CalDavSyncClient::applySlice(const RunPtr &run)
+{
+    EventRepository *events = m_stores.events;
+    Apply &apply = *run->apply;
+    const QString calendarId = run->calendar.id;
+    // Rows written since they were read (the user's edits among them) are read again: a row
+    // that turned pending is merged, not overwritten.
+    if (apply.readAtChange != events->changeCount(calendarId))
+        readStoredRows(run);
+
+    QElapsedTimer clock;
+    clock.start();
+    bool last = false;
+    // One transaction per slice; a row the store refuses is skipped (the store logs why).
     const bool saved = events->writeBatchSkippingRefused([&] {
-    QSet<QString> hrefs;
-    QSet<QString> hrefsWithData;
-    QSet<QString> serverKeys;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (const CalDavParse::CalendarObject &object : std::as_const(run->objects)) {
-        if (!isMemberHref(run->url, object.href)) {
-            qCWarning(lcCalDavSync) << "[CalDav]" << run->calendar.name << "skipped a resource outside the calendar:"
-                                    << object.href;
-            continue;
+        int taken = 0;
+        while (apply.next < apply.resources.size() && taken < applySliceResources && !clock.hasExpired(applySliceMs)) {
+            applyResource(run, apply.next);
+            ++apply.next;
+            ++taken;
         }
-        hrefs.insert(object.href);
-        if (object.calendarData.isEmpty())
-            continue;
-        const QList<Event> parsed = parseIcsEvents(object.calendarData);
-        if (!std::any_of(parsed.cbegin(), parsed.cend(), [](const Event &event) { return !event.uid.isEmpty(); })) {
-            // A resource that is not read removes nothing: its rows stay as they are.
-            if (!holdsOtherComponent(object.calendarData)) {
-                qCWarning(lcCalDavSync) << "[CalDav]" << run->calendar.name << "could not read" << object.href;
-                ++unreadable;
-            }
-            continue;
-        }
-        hrefsWithData.insert(object.href);
-        const QString holder = holderKey(parsed);
-        for (Event event : parsed) {
-            if (event.uid.isEmpty())
-                continue;
-            const QString key = seriesKey(event.uid, event.recurrenceId);
-            serverKeys.insert(key);
-            event.calendarId = calendarId;
-            event.href = object.href;
-            event.etag = object.etag;
-            if (key == holder)
-                event.rawIcalendar = object.calendarData;
-            event.syncStatus = synced;
-            if (!event.created.isValid())
-                event.created = now;
-            if (!event.lastModified.isValid())
-                event.lastModified = event.created;
-
-            const auto found = stored.constFind(key);
-            ++processed;
-            if (found != stored.cend() && found->syncStatus == pending) {
-                if (found->etag == object.etag && found->href == object.href)
-                    continue;
-                mergePendingEvent(run, found->id, event);
-                continue;
-            }
-            if (found != stored.cend() && found->href == object.href && found->etag == object.etag
-                && !object.etag.isEmpty()) {
-                continue;
-            }
-            bool written = false;
-            if (found != stored.cend()) {
-                event.id = found->id;
-                written = events->update(event);
-            } else {
-                event.id = newId();
-                written = events->insert(event);
-            }
-            if (written)
-                ++upserted;
-            if (processed % 25 == 0)
-                emit calendarSyncProgress(calendarId, processed);
-        }
+        if (apply.next < apply.resources.size())
+            return true;
+        last = true;
+        return finishApply(run);
+    }, ChangeOrigin::Sync);
+    apply.readAtChange = events->changeCount(calendarId);
+    if (!saved) {
+        run->apply.reset();
+        fail(run, tr("The calendar could not be saved."));
+        return;
     }
-    qCDebug(lcCalDavSync) << "[CalDav]" << run->calendar.name << "parsed=" << processed << "upserted=" << upserted
-                          << "from" << run->objects.size() << "resources";
+    if (!last) {
+        QTimer::singleShot(0, this, [this, run] {
+            if (run->apply && !run->ended)
+                applySlice(run);
+        });
+        return;
+    }
+    run->eventCount += apply.processed;
+    run->apply.reset();
+    runPush(run);
+}
+
+void CalDavSyncClient::applyResource(const RunPtr &run, qsizetype index)
+{
+    EventRepository *events = m_stores.events;
+    Apply &apply = *run->apply;
+    const PulledResource &resource = apply.resources.at(index);
+    const CalDavParse::CalendarObject &object = resource.object;
+    if (!isMemberHref(run->url, object.href)) {
+        qCWarning(lcCalDavSync) << "[CalDav]" << run->calendar.name << "skipped a resource outside the calendar:"
+                                << object.href;
+        return;
+    }
+    apply.hrefs.insert(object.href);
+    if (object.calendarData.isEmpty())
+        return;
+    const QList<Event> &parsed = resource.events;
+    if (!std::any_of(parsed.cbegin(), parsed.cend(), [](const Event &event) { return !event.uid.isEmpty(); })) {
+        // A resource that is not read removes nothing: its rows stay as they are.
+        if (!resource.otherComponent) {
+            qCWarning(lcCalDavSync) << "[CalDav]" << run->calendar.name << "could not read" << object.href;
+            ++apply.unreadable;
+        }
+        return;
+    }
+    apply.hrefsWithData.insert(object.href);
+    const QString holder = holderKey(parsed);
+    for (Event event : parsed) {
+        if (event.uid.isEmpty())
+            continue;
+        const QString key = seriesKey(event.uid, event.recurrenceId);
+        apply.serverKeys.insert(key);
+        event.calendarId = run->calendar.id;
+        event.href = object.href;
+        event.etag = object.etag;
+        if (key == holder)
+            event.rawIcalendar = object.calendarData;
+        event.syncStatus = synced;
+        if (!event.created.isValid())
+            event.created = apply.now;
+        if (!event.lastModified.isValid())
+            event.lastModified = event.created;
+
+        const auto found = apply.stored.constFind(key);
+        ++apply.processed;
+        if (found != apply.stored.cend() && found->syncStatus == pending) {
+            if (found->etag == object.etag && found->href == object.href)
+                continue;
+            mergePendingEvent(run, found->id, event);
+            continue;
+        }
+        if (found != apply.stored.cend() && found->href == object.href && found->etag == object.etag
+            && !object.etag.isEmpty()) {
+            continue;
+        }
+        bool written = false;
+        if (found != apply.stored.cend()) {
+            event.id = found->id;
+            written = events->update(event);
+        } else {
+            event.id = newId();
+            written = events->insert(event);
+        }
+        if (written)
+            ++apply.upserted;
+        if (apply.processed % 25 == 0)
+            emit calendarSyncProgress(run->calendar.id, apply.processed);
+    }
+}
+
+bool CalDavSyncClient::finishApply(const RunPtr &run)
+{
+    EventRepository *events = m_stores.events;
+    Apply &apply = *run->apply;
+    const QString calendarId = run->calendar.id;
+    qCDebug(lcCalDavSync) << "[CalDav]" << run->calendar.name << "parsed=" << apply.processed
+                          << "upserted=" << apply.upserted << "from" << apply.resources.size() << "resources";
 
     const auto resourceGone = [&](const EventRepository::SyncRow &row) {
-        return run->incremental ? run->removedHrefs.contains(row.href) : !hrefs.contains(row.href);
+        return run->incremental ? run->removedHrefs.contains(row.href) : !apply.hrefs.contains(row.href);
     };
     // Series edited here whose resource the server deleted: they go out again as new resources.
     QSet<QString> recreatedUids;
-    for (const EventRepository::SyncRow &row : rows) {
+    for (const EventRepository::SyncRow &row : std::as_const(apply.rows)) {
         if (!row.href.isEmpty() && row.syncStatus == pending && !row.isDeleted && resourceGone(row))
             recreatedUids.insert(row.uid);
     }
     int removed = 0;
-    for (const EventRepository::SyncRow &row : rows) {
+    for (const EventRepository::SyncRow &row : std::as_const(apply.rows)) {
         if (row.href.isEmpty() || row.isDeleted)
             continue;
         const bool gone = resourceGone(row);
         // A resource that came back whole without this row's instance no longer holds it.
-        const bool instanceGone = hrefsWithData.contains(row.href)
-            && !serverKeys.contains(seriesKey(row.uid, row.recurrenceId));
+        const bool instanceGone = apply.hrefsWithData.contains(row.href)
+            && !apply.serverKeys.contains(seriesKey(row.uid, row.recurrenceId));
         if (!gone && !instanceGone)
             continue;
         if (gone && recreatedUids.contains(row.uid)) {
@@ -738,10 +897,10 @@ void CalDavSyncClient::applyEvents(const RunPtr &run)
         qCInfo(lcCalDavSync) << "[CalDav] Pull removed" << removed << "server-deleted event(s) for"
                              << run->calendar.name;
 
-    if (unreadable > 0) {
+    if (apply.unreadable > 0) {
         // The collection's state is not taken, so the next sync reads these resources again.
         run->failures.append(tr("%n event(s) on the server could not be read; they were left as they were.", nullptr,
-                                unreadable));
+                                apply.unreadable));
         return true;
     }
     if (run->ctag)
@@ -749,13 +908,6 @@ void CalDavSyncClient::applyEvents(const RunPtr &run)
     run->calendar.syncToken = run->incremental ? run->nextSyncToken : run->serverSyncToken;
     run->calendar.lastSyncError.clear();
     return m_stores.calendars->updateSyncState(calendarId, run->calendar.ctag, run->calendar.syncToken, QString());
-    }, ChangeOrigin::Sync);
-    if (!saved) {
-        fail(run, tr("The calendar could not be saved."));
-        return;
-    }
-    run->eventCount += processed;
-    runPush(run);
 }
 
 void CalDavSyncClient::mergePendingEvent(const RunPtr &run, const QString &id, const Event &server)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "caldav/caldavclient.h"
+#include "caldav/caldavparse.h"
 #include "storage/calendar.h"
 
 #include <QObject>
@@ -53,7 +54,8 @@ struct CalDavSyncStores
 // For a resource of several events (a series with changed instances), the master (else the
 // first event) keeps the resource's whole text in `rawIcalendar` and every other row its own
 // VEVENT. A row the server holds keeps the text of the last sync until its push: the push
-// merges the record into it. GUI thread only.
+// merges the record into it. GUI thread only; replies and resources are read on pool threads,
+// and a pull is written in short slices between which the event loop runs.
 class CalDavSyncClient : public QObject
 {
     Q_OBJECT
@@ -88,14 +90,27 @@ signals:
     void calendarSyncNotice(const QString &calendarId, const QString &text);
 
 private:
+    struct Apply;
     struct Run;
     using RunPtr = std::shared_ptr<Run>;
 
     void runPull(const RunPtr &run);
     void runQuery(const RunPtr &run);
     void runSyncCollection(const RunPtr &run);
+    void queried(const RunPtr &run, QList<CalDavParse::CalendarObject> &&objects, const CalDavParse::ReadStatus &read);
+    void multigetRead(const RunPtr &run, const QList<CalDavParse::CalendarObject> &fetched,
+                      const CalDavParse::ReadStatus &read);
     void fetchChanged(const RunPtr &run, const QStringList &hrefs);
+    void changesRead(const RunPtr &run, const QStringList &hrefs, QList<CalDavParse::CalendarObject> &&objects,
+                     const CalDavParse::ReadStatus &read);
+    // Reads the pulled resources off the GUI thread, then writes them in slices, each one
+    // transaction short enough to keep the event loop turning; the last one removes what the
+    // server no longer holds and stores the collection's state.
     void applyEvents(const RunPtr &run);
+    void readStoredRows(const RunPtr &run);
+    void applySlice(const RunPtr &run);
+    void applyResource(const RunPtr &run, qsizetype index);
+    bool finishApply(const RunPtr &run);
     void mergePendingEvent(const RunPtr &run, const QString &id, const Event &server);
     void recreateOnServer(const RunPtr &run, const QString &id, bool edited);
     void runPush(const RunPtr &run);

@@ -17,6 +17,7 @@
 
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <memory>
 
@@ -1305,6 +1306,53 @@ private slots:
                 writes.append(request.path);
         }
         QCOMPARE(writes, QStringList{QStringLiteral("/cal/fresh.ics")});
+    }
+
+    // Fake: a large pull is written in slices with the event loop turning between them, and a
+    // row the user edits between two slices keeps the edit: it is merged, then sent.
+    void largePullIsWrittenInSlices()
+    {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        const Calendar calendar = addCalendar(QStringLiteral("cal"), server.url(QStringLiteral("/cal/")).toString());
+        QVERIFY(m_events->insert(syncedEvent(calendar.id, QStringLiteral("u900"), QStringLiteral("/cal/u900.ics"))));
+        QByteArray responses;
+        for (int n = 0; n < 1000; ++n) {
+            const QByteArray uid = "u" + QByteArray::number(n);
+            responses += objectResponse("/cal/" + uid + ".ics", "2", vevent(uid, "Server " + QByteArray::number(n)));
+        }
+        server.addResponse("PROPFIND", QStringLiteral("/cal/"), reply(207, ctagReply("c2")));
+        server.addResponse("REPORT", QStringLiteral("/cal/"), reply(207, multistatus(responses)));
+        server.addResponse("PUT", QStringLiteral("/cal/u900.ics"), reply(204, QByteArray(), {{"ETag", "\"m1\""}}));
+
+        int progressReports = 0;
+        int ticksWhileWriting = 0;
+        bool edited = false;
+        connect(client(), &CalDavSyncClient::calendarSyncProgress, this, [&] { ++progressReports; });
+        QTimer ticker;
+        ticker.setInterval(0);
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            if (progressReports == 0 || progressReports >= 40)
+                return;
+            ++ticksWhileWriting;
+            if (edited)
+                return;
+            edited = true;
+            Event mine = *m_events->getById(QStringLiteral("row-u900"));
+            mine.title = QStringLiteral("Mine");
+            mine.syncStatus = QStringLiteral("pending");
+            QVERIFY(m_events->update(mine));
+        });
+        ticker.start();
+        const Outcome outcome = sync(calendar);
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        QCOMPARE(progressReports, 40);
+        QVERIFY2(ticksWhileWriting >= 4, qPrintable(QString::number(ticksWhileWriting)));
+        QCOMPARE(m_events->getForCalendar(calendar.id).size(), 1000);
+        const std::optional<Event> mine = m_events->getById(QStringLiteral("row-u900"));
+        QCOMPARE(mine->title, QStringLiteral("Mine"));
+        QCOMPARE(mine->etag, QStringLiteral("m1"));
+        QCOMPARE(m_events->getByUid(QStringLiteral("u901"), calendar.id)->title, QStringLiteral("Server 901"));
     }
 
 private:
