@@ -1,8 +1,9 @@
 // The time from building the main window to its first full render, offscreen at 1440 × 900,
-// over a small calendar (a week of ordinary events around today) with or without one event of
-// today whose title, location and description are 10 MB each, as a server may send them.
-// Argument: 0 without the long event, 1 with it; both run in the same process, each on its own
-// data folder. Each iteration builds a new state and window; the stored rows are written once.
+// over a small calendar (a week of ordinary events around today), as it is (argument 0), with
+// one event of today whose title, location and description are 10 MB each, as a server may
+// send them (1), or with two daily series of today holding 100,000 exception dates each (2).
+// All run in the same process, each on its own data folder. Each iteration builds a new state
+// and window; the stored rows are written once.
 #include "app/appstate.h"
 #include "app/fonts.h"
 #include "mainwindow/mainwindow.h"
@@ -25,6 +26,9 @@ namespace {
 
 constexpr QSize windowSize(1440, 900);
 constexpr qsizetype longTextSize = 10 * 1024 * 1024;
+constexpr int exceptionDateCount = 100000;
+
+enum class Extra { None, LongEvent, ManyExceptionDates };
 const QString personalCalendarId = QStringLiteral("velmora-personal-default");
 
 Event makeEvent(const QString &id, const QDateTime &start, const QString &title)
@@ -59,7 +63,7 @@ struct DataFolder
     QTemporaryDir dir;
     bool ok = false;
 
-    explicit DataFolder(bool withLongEvent)
+    explicit DataFolder(Extra extra)
     {
         qputenv("CALENDAR_DATA_DIR", QFile::encodeName(dir.path()));
         AppState state;
@@ -73,7 +77,24 @@ struct DataFolder
                     return;
             }
         }
-        if (withLongEvent) {
+        if (extra == Extra::ManyExceptionDates) {
+            for (const QString &id : {QStringLiteral("series-a"), QStringLiteral("series-b")}) {
+                // Daily since five months ago, every other day excluded from then on.
+                const QDateTime first(today.addDays(-150), QTime(7, 30), Qt::UTC);
+                Event series = makeEvent(id, first, id);
+                series.recurrenceRule = QStringLiteral("FREQ=DAILY");
+                QStringList dates;
+                dates.reserve(exceptionDateCount);
+                for (int i = 0; i < exceptionDateCount; ++i) {
+                    dates.append(u'"' + first.addDays(2 * i + 1).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"))
+                                 + u'"');
+                }
+                series.exceptionDates = u'[' + dates.join(u',') + u']';
+                if (!state.events->insert(series))
+                    return;
+            }
+        }
+        if (extra == Extra::LongEvent) {
             Event event = makeEvent(QStringLiteral("long"), QDateTime(today, QTime(11, 0)), longText(QLatin1Char('L')));
             event.location = longText(QLatin1Char('P'));
             event.description = longText(QLatin1Char('D'));
@@ -84,12 +105,12 @@ struct DataFolder
     }
 };
 
-std::array<std::unique_ptr<DataFolder>, 2> folders;
+std::array<std::unique_ptr<DataFolder>, 3> folders;
 
 void BM_StartupToFirstRender(benchmark::State &benchState)
 {
-    const int withLongEvent = int(benchState.range(0));
-    DataFolder &folder = *folders.at(withLongEvent);
+    const int extra = int(benchState.range(0));
+    DataFolder &folder = *folders.at(extra);
     if (!folder.ok) {
         benchState.SkipWithError("could not write the data folder");
         return;
@@ -117,11 +138,14 @@ void BM_StartupToFirstRender(benchmark::State &benchState)
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    benchState.SetLabel(withLongEvent ? "with a 10 MB title, location and description" : "without");
+    const char *labels[] = {"as it is", "with a 10 MB title, location and description",
+                            "with two series of 100,000 exception dates"};
+    benchState.SetLabel(labels[extra]);
 }
 BENCHMARK(BM_StartupToFirstRender)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
@@ -140,8 +164,9 @@ int main(int argc, char **argv)
         Theme::setIconFontFamily(iconFamily);
     QApplication::setFont(applicationUiFont(Theme::fontBody()));
     benchmark::Initialize(&argc, argv);
-    folders.at(0) = std::make_unique<DataFolder>(false);
-    folders.at(1) = std::make_unique<DataFolder>(true);
+    folders.at(0) = std::make_unique<DataFolder>(Extra::None);
+    folders.at(1) = std::make_unique<DataFolder>(Extra::LongEvent);
+    folders.at(2) = std::make_unique<DataFolder>(Extra::ManyExceptionDates);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     folders = {};
