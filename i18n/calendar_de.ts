@@ -1546,6 +1546,61 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
 </context>
 <context>
+    <name>Google::AuthService</name>
+    <message>
+        <source>Google OAuth credentials are not configured in this build. See .env.example.</source>
+        <translation>Die Google-OAuth-Zugangsdaten sind in diesem Build nicht konfiguriert. Siehe .env.example.</translation>
+    </message>
+    <message>
+        <source>Could not bind a local port for the Google sign-in callback: %1</source>
+        <translation>Für die Rückmeldung der Google-Anmeldung konnte kein lokaler Port geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>Could not launch the system browser for Google sign-in.</source>
+        <translation>Der Systembrowser für die Google-Anmeldung konnte nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <source>Sign-in cancelled.</source>
+        <translation>Anmeldung abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Google denied the sign-in: %1</source>
+        <translation>Google hat die Anmeldung abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
+        <translation>Der Anmeldestatus stimmt nicht überein. Die Weiterleitung passt nicht zu unserer Anfrage; bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Google did not return an authorization code.</source>
+        <translation>Google hat keinen Autorisierungscode zurückgegeben.</translation>
+    </message>
+    <message>
+        <source>Token exchange failed (HTTP %1): %2</source>
+        <translation>Der Tokenaustausch ist fehlgeschlagen (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Google did not return an access token.</source>
+        <translation>Google hat kein Zugriffstoken zurückgegeben.</translation>
+    </message>
+    <message>
+        <source>Google did not return a refresh token. Try removing the app from your Google Account permissions and signing in again.</source>
+        <translation>Google hat kein Aktualisierungstoken zurückgegeben. Entfernen Sie die App aus den Berechtigungen Ihres Google-Kontos und melden Sie sich erneut an.</translation>
+    </message>
+    <message>
+        <source>Google OAuth credentials are not configured.</source>
+        <translation>Die Google-OAuth-Zugangsdaten sind nicht konfiguriert.</translation>
+    </message>
+    <message>
+        <source>Token refresh failed (HTTP %1): %2</source>
+        <translation>Die Tokenerneuerung ist fehlgeschlagen (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Google&apos;s response had no access_token.</source>
+        <translation>Die Antwort von Google enthielt kein access_token.</translation>
+    </message>
+</context>
+<context>
     <name>Google::CalendarClient</name>
     <message>
         <source>No Google access token available.</source>
@@ -2220,6 +2275,61 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     <message>
         <source>Delete &quot;%1&quot;? You can recreate it later.</source>
         <translation>„%1“ löschen? Sie können sie später neu anlegen.</translation>
+    </message>
+</context>
+<context>
+    <name>Microsoft::AuthService</name>
+    <message>
+        <source>Microsoft OAuth credentials are not configured in this build. See .env.example.</source>
+        <translation>Die Microsoft-OAuth-Zugangsdaten sind in diesem Build nicht konfiguriert. Siehe .env.example.</translation>
+    </message>
+    <message>
+        <source>Could not bind a local port for the Microsoft sign-in callback: %1</source>
+        <translation>Für die Rückmeldung der Microsoft-Anmeldung konnte kein lokaler Port geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>Could not launch the system browser for Microsoft sign-in.</source>
+        <translation>Der Systembrowser für die Microsoft-Anmeldung konnte nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <source>Sign-in cancelled.</source>
+        <translation>Anmeldung abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Microsoft denied the sign-in: %1</source>
+        <translation>Microsoft hat die Anmeldung abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
+        <translation>Der Anmeldestatus stimmt nicht überein. Die Weiterleitung passt nicht zu unserer Anfrage; bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Microsoft did not return an authorization code.</source>
+        <translation>Microsoft hat keinen Autorisierungscode zurückgegeben.</translation>
+    </message>
+    <message>
+        <source>Token exchange failed (HTTP %1): %2</source>
+        <translation>Der Tokenaustausch ist fehlgeschlagen (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Microsoft did not return an access token.</source>
+        <translation>Microsoft hat kein Zugriffstoken zurückgegeben.</translation>
+    </message>
+    <message>
+        <source>Microsoft did not return a refresh token. Verify offline_access is in the scopes configured for this app.</source>
+        <translation>Microsoft hat kein Aktualisierungstoken zurückgegeben. Prüfen Sie, ob offline_access zu den für diese App konfigurierten Bereichen gehört.</translation>
+    </message>
+    <message>
+        <source>Microsoft OAuth credentials are not configured.</source>
+        <translation>Die Microsoft-OAuth-Zugangsdaten sind nicht konfiguriert.</translation>
+    </message>
+    <message>
+        <source>Token refresh failed (HTTP %1): %2</source>
+        <translation>Die Tokenerneuerung ist fehlgeschlagen (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Microsoft&apos;s response had no access_token.</source>
+        <translation>Die Antwort von Microsoft enthielt kein access_token.</translation>
     </message>
 </context>
 <context>

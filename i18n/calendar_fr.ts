@@ -1546,6 +1546,61 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
 </context>
 <context>
+    <name>Google::AuthService</name>
+    <message>
+        <source>Google OAuth credentials are not configured in this build. See .env.example.</source>
+        <translation>Les identifiants OAuth Google ne sont pas configurés dans cette version. Voir .env.example.</translation>
+    </message>
+    <message>
+        <source>Could not bind a local port for the Google sign-in callback: %1</source>
+        <translation>Impossible d’ouvrir un port local pour le retour de la connexion Google : %1</translation>
+    </message>
+    <message>
+        <source>Could not launch the system browser for Google sign-in.</source>
+        <translation>Impossible de lancer le navigateur du système pour la connexion Google.</translation>
+    </message>
+    <message>
+        <source>Sign-in cancelled.</source>
+        <translation>Connexion annulée.</translation>
+    </message>
+    <message>
+        <source>Google denied the sign-in: %1</source>
+        <translation>Google a refusé la connexion : %1</translation>
+    </message>
+    <message>
+        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
+        <translation>L’état de connexion ne correspond pas. La redirection ne correspond pas à notre demande ; veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>Google did not return an authorization code.</source>
+        <translation>Google n’a pas renvoyé de code d’autorisation.</translation>
+    </message>
+    <message>
+        <source>Token exchange failed (HTTP %1): %2</source>
+        <translation>L’échange de jetons a échoué (HTTP %1) : %2</translation>
+    </message>
+    <message>
+        <source>Google did not return an access token.</source>
+        <translation>Google n’a pas renvoyé de jeton d’accès.</translation>
+    </message>
+    <message>
+        <source>Google did not return a refresh token. Try removing the app from your Google Account permissions and signing in again.</source>
+        <translation>Google n’a pas renvoyé de jeton d’actualisation. Retirez l’application des autorisations de votre compte Google et reconnectez-vous.</translation>
+    </message>
+    <message>
+        <source>Google OAuth credentials are not configured.</source>
+        <translation>Les identifiants OAuth Google ne sont pas configurés.</translation>
+    </message>
+    <message>
+        <source>Token refresh failed (HTTP %1): %2</source>
+        <translation>Le renouvellement du jeton a échoué (HTTP %1) : %2</translation>
+    </message>
+    <message>
+        <source>Google&apos;s response had no access_token.</source>
+        <translation>La réponse de Google ne contenait pas d’access_token.</translation>
+    </message>
+</context>
+<context>
     <name>Google::CalendarClient</name>
     <message>
         <source>No Google access token available.</source>
@@ -2220,6 +2275,61 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     <message>
         <source>Delete &quot;%1&quot;? You can recreate it later.</source>
         <translation>Supprimer « %1 » ? Vous pourrez le recréer plus tard.</translation>
+    </message>
+</context>
+<context>
+    <name>Microsoft::AuthService</name>
+    <message>
+        <source>Microsoft OAuth credentials are not configured in this build. See .env.example.</source>
+        <translation>Les identifiants OAuth Microsoft ne sont pas configurés dans cette version. Voir .env.example.</translation>
+    </message>
+    <message>
+        <source>Could not bind a local port for the Microsoft sign-in callback: %1</source>
+        <translation>Impossible d’ouvrir un port local pour le retour de la connexion Microsoft : %1</translation>
+    </message>
+    <message>
+        <source>Could not launch the system browser for Microsoft sign-in.</source>
+        <translation>Impossible de lancer le navigateur du système pour la connexion Microsoft.</translation>
+    </message>
+    <message>
+        <source>Sign-in cancelled.</source>
+        <translation>Connexion annulée.</translation>
+    </message>
+    <message>
+        <source>Microsoft denied the sign-in: %1</source>
+        <translation>Microsoft a refusé la connexion : %1</translation>
+    </message>
+    <message>
+        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
+        <translation>L’état de connexion ne correspond pas. La redirection ne correspond pas à notre demande ; veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>Microsoft did not return an authorization code.</source>
+        <translation>Microsoft n’a pas renvoyé de code d’autorisation.</translation>
+    </message>
+    <message>
+        <source>Token exchange failed (HTTP %1): %2</source>
+        <translation>L’échange de jetons a échoué (HTTP %1) : %2</translation>
+    </message>
+    <message>
+        <source>Microsoft did not return an access token.</source>
+        <translation>Microsoft n’a pas renvoyé de jeton d’accès.</translation>
+    </message>
+    <message>
+        <source>Microsoft did not return a refresh token. Verify offline_access is in the scopes configured for this app.</source>
+        <translation>Microsoft n’a pas renvoyé de jeton d’actualisation. Vérifiez que offline_access fait partie des étendues configurées pour cette application.</translation>
+    </message>
+    <message>
+        <source>Microsoft OAuth credentials are not configured.</source>
+        <translation>Les identifiants OAuth Microsoft ne sont pas configurés.</translation>
+    </message>
+    <message>
+        <source>Token refresh failed (HTTP %1): %2</source>
+        <translation>Le renouvellement du jeton a échoué (HTTP %1) : %2</translation>
+    </message>
+    <message>
+        <source>Microsoft&apos;s response had no access_token.</source>
+        <translation>La réponse de Microsoft ne contenait pas d’access_token.</translation>
     </message>
 </context>
 <context>

@@ -1540,6 +1540,61 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
 </context>
 <context>
+    <name>Google::AuthService</name>
+    <message>
+        <source>Google OAuth credentials are not configured in this build. See .env.example.</source>
+        <translation>このビルドでは Google の OAuth 認証情報が設定されていません。.env.example を参照してください。</translation>
+    </message>
+    <message>
+        <source>Could not bind a local port for the Google sign-in callback: %1</source>
+        <translation>Google サインインの応答用にローカルポートを開けませんでした: %1</translation>
+    </message>
+    <message>
+        <source>Could not launch the system browser for Google sign-in.</source>
+        <translation>Google サインイン用のシステムブラウザーを起動できませんでした。</translation>
+    </message>
+    <message>
+        <source>Sign-in cancelled.</source>
+        <translation>サインインはキャンセルされました。</translation>
+    </message>
+    <message>
+        <source>Google denied the sign-in: %1</source>
+        <translation>Google がサインインを拒否しました: %1</translation>
+    </message>
+    <message>
+        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
+        <translation>サインインの状態が一致しません。リダイレクトがこちらの要求と一致しませんでした。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Google did not return an authorization code.</source>
+        <translation>Google は認可コードを返しませんでした。</translation>
+    </message>
+    <message>
+        <source>Token exchange failed (HTTP %1): %2</source>
+        <translation>トークンの交換に失敗しました (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Google did not return an access token.</source>
+        <translation>Google はアクセストークンを返しませんでした。</translation>
+    </message>
+    <message>
+        <source>Google did not return a refresh token. Try removing the app from your Google Account permissions and signing in again.</source>
+        <translation>Google はリフレッシュトークンを返しませんでした。Google アカウントの権限からアプリを削除して、もう一度サインインしてください。</translation>
+    </message>
+    <message>
+        <source>Google OAuth credentials are not configured.</source>
+        <translation>Google の OAuth 認証情報が設定されていません。</translation>
+    </message>
+    <message>
+        <source>Token refresh failed (HTTP %1): %2</source>
+        <translation>トークンの更新に失敗しました (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Google&apos;s response had no access_token.</source>
+        <translation>Google の応答に access_token がありませんでした。</translation>
+    </message>
+</context>
+<context>
     <name>Google::CalendarClient</name>
     <message>
         <source>No Google access token available.</source>
@@ -2203,6 +2258,61 @@ The calendar still exists on the server. It has been disabled and will not sync.
     <message>
         <source>Delete &quot;%1&quot;? You can recreate it later.</source>
         <translation>「%1」を削除しますか? あとで作り直せます。</translation>
+    </message>
+</context>
+<context>
+    <name>Microsoft::AuthService</name>
+    <message>
+        <source>Microsoft OAuth credentials are not configured in this build. See .env.example.</source>
+        <translation>このビルドでは Microsoft の OAuth 認証情報が設定されていません。.env.example を参照してください。</translation>
+    </message>
+    <message>
+        <source>Could not bind a local port for the Microsoft sign-in callback: %1</source>
+        <translation>Microsoft サインインの応答用にローカルポートを開けませんでした: %1</translation>
+    </message>
+    <message>
+        <source>Could not launch the system browser for Microsoft sign-in.</source>
+        <translation>Microsoft サインイン用のシステムブラウザーを起動できませんでした。</translation>
+    </message>
+    <message>
+        <source>Sign-in cancelled.</source>
+        <translation>サインインはキャンセルされました。</translation>
+    </message>
+    <message>
+        <source>Microsoft denied the sign-in: %1</source>
+        <translation>Microsoft がサインインを拒否しました: %1</translation>
+    </message>
+    <message>
+        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
+        <translation>サインインの状態が一致しません。リダイレクトがこちらの要求と一致しませんでした。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Microsoft did not return an authorization code.</source>
+        <translation>Microsoft は認可コードを返しませんでした。</translation>
+    </message>
+    <message>
+        <source>Token exchange failed (HTTP %1): %2</source>
+        <translation>トークンの交換に失敗しました (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Microsoft did not return an access token.</source>
+        <translation>Microsoft はアクセストークンを返しませんでした。</translation>
+    </message>
+    <message>
+        <source>Microsoft did not return a refresh token. Verify offline_access is in the scopes configured for this app.</source>
+        <translation>Microsoft はリフレッシュトークンを返しませんでした。このアプリに設定されたスコープに offline_access が含まれているか確認してください。</translation>
+    </message>
+    <message>
+        <source>Microsoft OAuth credentials are not configured.</source>
+        <translation>Microsoft の OAuth 認証情報が設定されていません。</translation>
+    </message>
+    <message>
+        <source>Token refresh failed (HTTP %1): %2</source>
+        <translation>トークンの更新に失敗しました (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Microsoft&apos;s response had no access_token.</source>
+        <translation>Microsoft の応答に access_token がありませんでした。</translation>
     </message>
 </context>
 <context>

@@ -5,7 +5,8 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 
 builddir=build/release
-cmake -S . -B "$builddir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCALENDAR_BUILD_TESTS=OFF >/dev/null
+source scripts/oauthclients.sh
+cmake -S . -B "$builddir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCALENDAR_BUILD_TESTS=OFF "${oauth_cmake_args[@]}" >/dev/null
 cmake --build "$builddir" -j "$(nproc)" --target velmora-calendar
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

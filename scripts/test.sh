@@ -16,7 +16,8 @@ werror=OFF
 jobs=${CALENDAR_JOBS:-$(nproc)}
 
 # The benchmarks are built too (not run), so they keep compiling as the code under them changes.
-cmake -S . -B "$builddir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+source scripts/oauthclients.sh
+cmake -S . -B "$builddir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${oauth_cmake_args[@]}" \
   -DCALENDAR_SANITIZE=ON -DCALENDAR_WERROR=$werror -DCALENDAR_BUILD_TESTS=ON -DCALENDAR_BUILD_BENCHMARKS=ON >/dev/null
 # Automoc keeps its own timestamp and misses Q_OBJECT headers that a glob picked up after the
 # last run; dropping the stamps makes it look again (it regenerates only what changed).

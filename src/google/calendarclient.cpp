@@ -1,17 +1,15 @@
 #include "google/calendarclient.h"
 
+#include "google/googlelogging.h"
 #include "google/resttransport.h"
 #include "model/serviceendpoint.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QSet>
 #include <QTimer>
 #include <QUuid>
-
-Q_LOGGING_CATEGORY(lcGoogle, "velmora.google")
 
 namespace Google {
 

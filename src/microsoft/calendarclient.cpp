@@ -1,18 +1,16 @@
 #include "microsoft/calendarclient.h"
 
 #include "google/resttransport.h"
+#include "microsoft/microsoftlogging.h"
 #include "model/serviceendpoint.h"
 
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QSet>
 #include <QTimer>
 #include <QUrlQuery>
-
-Q_LOGGING_CATEGORY(lcMicrosoft, "velmora.microsoft")
 
 namespace Microsoft {
 

@@ -1,0 +1,3 @@
+#include "google/googlelogging.h"
+
+Q_LOGGING_CATEGORY(lcGoogle, "velmora.google")

@@ -1,0 +1,149 @@
+#include "google/providertokens.h"
+
+#include "account/tokenstore.h"
+#include "google/googlelogging.h"
+#include "storage/account.h"
+#include "storage/accountrepository.h"
+#include "storage/accountstate.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+ProviderTokens::ProviderTokens(StoreFactory stores, AccountRepository *accounts, QObject *parent)
+    : QObject(parent)
+    , m_stores(std::move(stores))
+    , m_accounts(accounts)
+{
+}
+
+ProviderTokens::~ProviderTokens() = default;
+
+QString ProviderTokens::toJson(const OAuthTokens &tokens)
+{
+    const QJsonObject json{{QStringLiteral("access_token"), tokens.accessToken},
+                           {QStringLiteral("refresh_token"), tokens.refreshToken},
+                           {QStringLiteral("expires_at"), tokens.expiresAt.toString(Qt::ISODateWithMs)}};
+    return QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
+}
+
+OAuthTokens ProviderTokens::fromJson(const QString &text)
+{
+    const QJsonObject json = QJsonDocument::fromJson(text.toUtf8()).object();
+    return OAuthTokens{json.value(QLatin1String("access_token")).toString(),
+                       json.value(QLatin1String("refresh_token")).toString(),
+                       QDateTime::fromString(json.value(QLatin1String("expires_at")).toString(), Qt::ISODateWithMs)};
+}
+
+OAuthTokens ProviderTokens::load(const QString &key) const
+{
+    const std::unique_ptr<VelAccount::TokenStore> store = m_stores();
+    const QString text = store ? store->load(key).value_or(QString()) : QString();
+    return text.isEmpty() ? OAuthTokens() : fromJson(text);
+}
+
+bool ProviderTokens::saveSignIn(const QString &key, const OAuthTokens &tokens)
+{
+    ++m_generations[key];
+    const std::unique_ptr<VelAccount::TokenStore> store = m_stores();
+    return store && store->save(key, toJson(tokens));
+}
+
+void ProviderTokens::forget(const QString &key)
+{
+    ++m_generations[key];
+    if (const std::unique_ptr<VelAccount::TokenStore> store = m_stores())
+        store->remove(key);
+}
+
+void ProviderTokens::markSignInRequired(const QString &accountId)
+{
+    std::optional<Account> account = m_accounts->getById(accountId);
+    const QString state = QString::fromLatin1(AccountState::signInRequired);
+    if (!account || account->lastSyncError == state)
+        return;
+    account->lastSyncError = state;
+    account->updatedAt = QDateTime::currentDateTimeUtc();
+    m_accounts->update(*account);
+}
+
+void ProviderTokens::accessToken(const QString &accountId, const QString &key, const Renewer &renew,
+                                 QObject *context, std::function<void(const Access &)> done)
+{
+    if (!m_accounts->getById(accountId)) {
+        done(Access{Failure::AccountMissing, {}, {}});
+        return;
+    }
+    if (const auto running = m_running.value(key)) {
+        running->waiters.append(Waiter{context, std::move(done), renew});
+        return;
+    }
+    const OAuthTokens tokens = load(key);
+    if (tokens.refreshToken.isEmpty()) {
+        markSignInRequired(accountId);
+        done(Access{Failure::NotSignedIn, {}, {}});
+        return;
+    }
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (tokens.expiresAt.isValid() && tokens.expiresAt >= now.addSecs(expiryMarginSeconds)) {
+        done(Access{Failure::None, tokens.accessToken, {}});
+        return;
+    }
+    auto running = std::make_shared<Running>();
+    running->generation = m_generations.value(key);
+    running->waiters.append(Waiter{context, std::move(done), renew});
+    m_running.insert(key, running);
+    renew(tokens.refreshToken, this, [this, accountId, key, tokens](const Renewal &renewal) {
+        renewalEnded(accountId, key, tokens, renewal);
+    });
+}
+
+void ProviderTokens::renewalEnded(const QString &accountId, const QString &key, const OAuthTokens &before,
+                                  const Renewal &renewal)
+{
+    const std::shared_ptr<Running> running = m_running.take(key);
+    if (!running)
+        return;
+    QList<QPointer<QObject>> contexts;
+    for (const Waiter &waiter : std::as_const(running->waiters))
+        contexts.append(QPointer<QObject>(waiter.context));
+    const auto answerAll = [&](const Access &access) {
+        for (qsizetype i = 0; i < running->waiters.size(); ++i) {
+            if (contexts.at(i))
+                running->waiters.at(i).done(access);
+        }
+    };
+
+    if (running->generation != m_generations.value(key)) {
+        // The account was removed, signed out or signed in again meanwhile: this renewal's
+        // result belongs to a sign-in that no longer holds. The callers start over.
+        qCInfo(lcGoogle) << "[OAuth] dropped a renewal that ended after the sign-in changed";
+        for (qsizetype i = 0; i < running->waiters.size(); ++i) {
+            if (contexts.at(i)) {
+                const Waiter &waiter = running->waiters.at(i);
+                accessToken(accountId, key, waiter.renew, waiter.context, waiter.done);
+            }
+        }
+        return;
+    }
+    if (!m_accounts->getById(accountId)) {
+        answerAll(Access{Failure::AccountMissing, {}, {}});
+        return;
+    }
+    if (!renewal.ok) {
+        if (renewal.httpStatus == 400 || renewal.httpStatus == 401)
+            markSignInRequired(accountId);
+        answerAll(Access{Failure::RenewalFailed, {}, renewal.failure});
+        return;
+    }
+    const OAuthTokens renewed{renewal.accessToken,
+                              renewal.rotatedRefreshToken.isEmpty() ? before.refreshToken : renewal.rotatedRefreshToken,
+                              renewal.expiresAt};
+    const std::unique_ptr<VelAccount::TokenStore> store = m_stores();
+    if (!store || !store->save(key, toJson(renewed))) {
+        qCWarning(lcGoogle) << "[OAuth] the credential store did not take a renewed sign-in";
+        answerAll(Access{Failure::NotSaved, {}, {}});
+        return;
+    }
+    answerAll(Access{Failure::None, renewed.accessToken, {}});
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "google/oauthflow.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class AccountRepository;
+namespace VelAccount {
+class TokenStore;
+}
+
+// The token set of a Google or Microsoft account. Empty strings and an invalid time: nothing
+// stored.
+struct OAuthTokens
+{
+    QString accessToken;
+    QString refreshToken;
+    QDateTime expiresAt;
+};
+
+// The sign-in tokens of Google and Microsoft accounts, one credential-store entry per account
+// (compact JSON {"access_token", "expires_at", "refresh_token"}, the time in ISO 8601 with
+// milliseconds), and their renewal. An account renews at most once at a time: callers that ask
+// while a renewal runs wait for it. The renewed set is saved as one entry before its access token
+// is handed out. Removing an account, signing it out and signing it in again raise its generation:
+// a renewal that started before is dropped when it ends, and nothing is saved. An account without
+// a stored refresh token, or whose renewal Google or Microsoft refuses (400, 401), is marked
+// "Sign in required". Tokens never reach a log. GUI thread.
+class ProviderTokens : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A new handle on the credential store (the application's, or a test's).
+    using StoreFactory = std::function<std::unique_ptr<VelAccount::TokenStore>()>;
+
+    // What one renewal gave.
+    struct Renewal
+    {
+        bool ok = false;
+        QString accessToken;
+        QDateTime expiresAt;
+        QString rotatedRefreshToken; // empty: keep the old one
+        QString failure;             // the provider service's reason when not ok
+        int httpStatus = 0;
+    };
+    // Runs one renewal with `refreshToken` and calls `done` once (unless `context` goes first).
+    using Renewer = std::function<void(const QString &refreshToken, QObject *context,
+                                       std::function<void(const Renewal &)> done)>;
+
+    // Why no access token could be given.
+    enum class Failure { None, AccountMissing, NotSignedIn, RenewalFailed, NotSaved };
+    struct Access
+    {
+        Failure failure = Failure::None;
+        QString accessToken;
+        QString reason; // the renewal's reason for RenewalFailed
+    };
+
+    // Tokens count as expiring this long before their expiry.
+    static constexpr int expiryMarginSeconds = 60;
+
+    ProviderTokens(StoreFactory stores, AccountRepository *accounts, QObject *parent);
+    ~ProviderTokens() override;
+
+    // The stored set under `key` ("google-tokens-<account id>" and the like); empty when there
+    // is none or it cannot be read.
+    OAuthTokens load(const QString &key) const;
+    // Stores the set of a new sign-in; false when the store did not take it. Raises the
+    // generation.
+    bool saveSignIn(const QString &key, const OAuthTokens &tokens);
+    // Removes the set (account removed or signed out) and raises the generation.
+    void forget(const QString &key);
+
+    // An access token of the account valid for at least expiryMarginSeconds, renewed through
+    // `renew` when needed; `done` is called once, later or at once, unless `context` goes first.
+    void accessToken(const QString &accountId, const QString &key, const Renewer &renew, QObject *context,
+                     std::function<void(const Access &)> done);
+
+    static QString toJson(const OAuthTokens &tokens);
+    static OAuthTokens fromJson(const QString &text);
+
+private:
+    struct Waiter
+    {
+        QObject *context;
+        std::function<void(const Access &)> done;
+        Renewer renew;
+    };
+    struct Running
+    {
+        int generation = 0;
+        QList<Waiter> waiters;
+    };
+
+    void renewalEnded(const QString &accountId, const QString &key, const OAuthTokens &before,
+                      const Renewal &renewal);
+    void markSignInRequired(const QString &accountId);
+
+    StoreFactory m_stores;
+    AccountRepository *m_accounts;
+    QHash<QString, int> m_generations;
+    QHash<QString, std::shared_ptr<Running>> m_running;
+};
+
+// The renewal through a sign-in service of `Service`'s kind (Google::AuthService,
+// Microsoft::AuthService): one service per renewal, released once it has answered.
+template<class Service>
+ProviderTokens::Renewer renewalThrough(const OAuthClient &client)
+{
+    return [client](const QString &refreshToken, QObject *context,
+                    std::function<void(const ProviderTokens::Renewal &)> done) {
+        auto *service = new Service(client, context);
+        QObject::connect(service, &Service::refreshSucceeded, context,
+                         [service, done](const QString &accessToken, const QDateTime &expiresAt,
+                                         const QString &rotated) {
+            service->deleteLater();
+            done(ProviderTokens::Renewal{true, accessToken, expiresAt, rotated, {}, 0});
+        });
+        QObject::connect(service, &Service::refreshFailed, context,
+                         [service, done](const QString &reason, int httpStatus) {
+            service->deleteLater();
+            done(ProviderTokens::Renewal{false, {}, {}, {}, reason, httpStatus});
+        });
+        service->refresh(refreshToken);
+    };
+}

@@ -1,0 +1,3 @@
+#include "microsoft/microsoftlogging.h"
+
+Q_LOGGING_CATEGORY(lcMicrosoft, "velmora.microsoft")

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The logging category of the Microsoft layer ("velmora.microsoft").
+Q_DECLARE_LOGGING_CATEGORY(lcMicrosoft)
