@@ -1989,6 +1989,10 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
         <source>Manage Filters…</source>
         <translation>Filter verwalten…</translation>
     </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
 </context>
 <context>
     <name>ManageFiltersDialog</name>
@@ -3190,6 +3194,293 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     </message>
 </context>
 <context>
+    <name>SettingsDialog</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Darstellung</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Hell</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Dunkel</translation>
+    </message>
+    <message>
+        <source>&amp;Theme</source>
+        <translation>&amp;Design</translation>
+    </message>
+    <message>
+        <source>Use default</source>
+        <translation>Standard verwenden</translation>
+    </message>
+    <message>
+        <source>Accent color</source>
+        <translation>Akzentfarbe</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>Klein</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>Groß</translation>
+    </message>
+    <message>
+        <source>X-Large</source>
+        <translation>Sehr groß</translation>
+    </message>
+    <message>
+        <source>&amp;Font size</source>
+        <translation>&amp;Schriftgröße</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Kalender</translation>
+    </message>
+    <message>
+        <source>System default</source>
+        <translation>Systemstandard</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>Montag</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Dienstag</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Mittwoch</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Donnerstag</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Freitag</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Samstag</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>Sonntag</translation>
+    </message>
+    <message>
+        <source>Week starts on</source>
+        <translation>Woche beginnt am</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>bis</translation>
+    </message>
+    <message>
+        <source>Workday hours</source>
+        <translation>Arbeitszeit</translation>
+    </message>
+    <message>
+        <source>Show week numbers in mini-cal</source>
+        <translation>Kalenderwochen im Mini-Kalender anzeigen</translation>
+    </message>
+    <message>
+        <source>Default for new events</source>
+        <translation>Standard für neue Termine</translation>
+    </message>
+    <message>
+        <source>Default for new tasks</source>
+        <translation>Standard für neue Aufgaben</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>12-hour (1:30 PM)</source>
+        <translation>12 Stunden (1:30 PM)</translation>
+    </message>
+    <message>
+        <source>24-hour (13:30)</source>
+        <translation>24 Stunden (13:30)</translation>
+    </message>
+    <message>
+        <source>Time format</source>
+        <translation>Zeitformat</translation>
+    </message>
+    <message>
+        <source>Weather</source>
+        <translation>Wetter</translation>
+    </message>
+    <message>
+        <source>Show weather in calendar headers</source>
+        <translation>Wetter in den Kalenderköpfen anzeigen</translation>
+    </message>
+    <message>
+        <source>Configure location and units…</source>
+        <translation>Ort und Einheiten einrichten…</translation>
+    </message>
+    <message>
+        <source>Startup</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Open at login</source>
+        <translation>Bei der Anmeldung öffnen</translation>
+    </message>
+    <message>
+        <source>Launch Velmora Calendar to the system tray when you log in so calendars keep syncing without you needing to open the window.</source>
+        <translation>Startet Velmora Calendar bei der Anmeldung im Infobereich, damit die Kalender synchron bleiben, ohne dass Sie das Fenster öffnen müssen.</translation>
+    </message>
+    <message>
+        <source>Close to tray</source>
+        <translation>In den Infobereich schließen</translation>
+    </message>
+    <message>
+        <source>When enabled, clicking the window&apos;s close button hides the window to the system tray instead of quitting. Use File → Quit to actually exit.</source>
+        <translation>Wenn aktiviert, blendet die Schließen-Schaltfläche das Fenster in den Infobereich aus, statt das Programm zu beenden. Mit Datei → Beenden beenden Sie es wirklich.</translation>
+    </message>
+    <message>
+        <source>Start minimized to tray</source>
+        <translation>Minimiert im Infobereich starten</translation>
+    </message>
+    <message>
+        <source>Launch directly to the tray without showing the window — pair with Open at login for a fully background-running app.</source>
+        <translation>Startet direkt im Infobereich, ohne das Fenster zu zeigen – zusammen mit „Bei der Anmeldung öffnen“ läuft die App ganz im Hintergrund.</translation>
+    </message>
+    <message>
+        <source>Tasks</source>
+        <translation>Aufgaben</translation>
+    </message>
+    <message>
+        <source>Ask me each time</source>
+        <translation>Jedes Mal fragen</translation>
+    </message>
+    <message>
+        <source>Create a new event from the task</source>
+        <translation>Einen neuen Termin aus der Aufgabe erstellen</translation>
+    </message>
+    <message>
+        <source>Set the task&apos;s start date</source>
+        <translation>Das Startdatum der Aufgabe setzen</translation>
+    </message>
+    <message>
+        <source>Set the task&apos;s due date</source>
+        <translation>Das Fälligkeitsdatum der Aufgabe setzen</translation>
+    </message>
+    <message>
+        <source>When you drag a task from the Tasks pane onto the calendar, Velmora can create a new event from it, fill in the task&apos;s start or due date based on where you dropped it, or ask you each time.</source>
+        <translation>Wenn Sie eine Aufgabe aus dem Aufgabenbereich auf den Kalender ziehen, kann Velmora daraus einen neuen Termin erstellen, je nach Ablageort das Start- oder Fälligkeitsdatum setzen oder jedes Mal fragen.</translation>
+    </message>
+    <message>
+        <source>Drop a task onto the calendar:</source>
+        <translation>Aufgabe auf den Kalender ziehen:</translation>
+    </message>
+    <message>
+        <source>Cross-device sync</source>
+        <translation>Geräteübergreifende Synchronisierung</translation>
+    </message>
+    <message>
+        <source>Pick what syncs through your Velmora account to your other devices. Calendar events from Google, Microsoft, and CalDAV servers sync directly with those services and aren&apos;t affected by these toggles.</source>
+        <translation>Wählen Sie, was über Ihr Velmora-Konto mit Ihren anderen Geräten synchronisiert wird. Termine von Google, Microsoft und CalDAV-Servern werden direkt mit diesen Diensten synchronisiert und sind von diesen Schaltern nicht betroffen.</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Calendar groups</source>
+        <translation>Kalendergruppen</translation>
+    </message>
+    <message>
+        <source>Event templates</source>
+        <translation>Terminvorlagen</translation>
+    </message>
+    <message>
+        <source>App preferences (theme, time format, etc.)</source>
+        <translation>App-Einstellungen (Design, Zeitformat usw.)</translation>
+    </message>
+    <message>
+        <source>Account credentials (CalDAV servers and tokens)</source>
+        <translation>Kontozugänge (CalDAV-Server und Token)</translation>
+    </message>
+    <message>
+        <source>CalDAV usernames and app passwords ride alongside the rest of the bucket so a new device picks up your servers without re-entering credentials.</source>
+        <translation>CalDAV-Benutzernamen und App-Passwörter werden mit den übrigen Daten übertragen, sodass ein neues Gerät Ihre Server übernimmt, ohne dass Sie die Zugangsdaten erneut eingeben.</translation>
+    </message>
+    <message>
+        <source>Sync now</source>
+        <translation>Jetzt synchronisieren</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Sign in to your Velmora account to start syncing.</source>
+        <translation>Melden Sie sich bei Ihrem Velmora-Konto an, um die Synchronisierung zu starten.</translation>
+    </message>
+    <message>
+        <source>Syncing…</source>
+        <translation>Wird synchronisiert…</translation>
+    </message>
+    <message>
+        <source>(use first available)</source>
+        <translation>(ersten verfügbaren verwenden)</translation>
+    </message>
+    <message>
+        <source>(use last calendar)</source>
+        <translation>(zuletzt verwendeten Kalender nutzen)</translation>
+    </message>
+    <message>
+        <source>Up to date</source>
+        <translation>Auf dem neuesten Stand</translation>
+    </message>
+    <message>
+        <source>Sync failed; will retry.</source>
+        <translation>Synchronisierung fehlgeschlagen; wird erneut versucht.</translation>
+    </message>
+    <message>
+        <source>Sign-in expired. Please sign in again.</source>
+        <translation>Anmeldung abgelaufen. Bitte melden Sie sich erneut an.</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Datenbankfehler</translation>
+    </message>
+    <message>
+        <source>Could not save your preferences.</source>
+        <translation>Ihre Einstellungen konnten nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Custom accent (%1). Click to change.</source>
+        <translation>Eigene Akzentfarbe (%1). Zum Ändern klicken.</translation>
+    </message>
+    <message>
+        <source>Default accent (%1). Click to override.</source>
+        <translation>Standard-Akzentfarbe (%1). Zum Überschreiben klicken.</translation>
+    </message>
+</context>
+<context>
     <name>SingleInstance</name>
     <message>
         <source>The running calendar did not answer; the command was not carried out.</source>
@@ -4361,6 +4652,10 @@ Wenn Sie so weit sind, öffnen Sie „Kalenderkonten“, um einen CalDAV-Server 
     <message>
         <source>Manage Filters…</source>
         <translation>Filter verwalten…</translation>
+    </message>
+    <message>
+        <source>&amp;Find Events…</source>
+        <translation>Termine &amp;suchen…</translation>
     </message>
 </context>
 </TS>

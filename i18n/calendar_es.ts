@@ -1989,6 +1989,10 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <source>Manage Filters…</source>
         <translation>Gestionar filtros…</translation>
     </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Edición</translation>
+    </message>
 </context>
 <context>
     <name>ManageFiltersDialog</name>
@@ -3190,6 +3194,293 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     </message>
 </context>
 <context>
+    <name>SettingsDialog</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferencias</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Apariencia</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Claro</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Oscuro</translation>
+    </message>
+    <message>
+        <source>&amp;Theme</source>
+        <translation>&amp;Tema</translation>
+    </message>
+    <message>
+        <source>Use default</source>
+        <translation>Usar predeterminado</translation>
+    </message>
+    <message>
+        <source>Accent color</source>
+        <translation>Color de acento</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>Pequeño</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Mediano</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>Grande</translation>
+    </message>
+    <message>
+        <source>X-Large</source>
+        <translation>Muy grande</translation>
+    </message>
+    <message>
+        <source>&amp;Font size</source>
+        <translation>Tamaño de &amp;fuente</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Calendario</translation>
+    </message>
+    <message>
+        <source>System default</source>
+        <translation>Predeterminado del sistema</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>Lunes</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Martes</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Miércoles</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Jueves</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Viernes</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Sábado</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>Domingo</translation>
+    </message>
+    <message>
+        <source>Week starts on</source>
+        <translation>La semana empieza el</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>a</translation>
+    </message>
+    <message>
+        <source>Workday hours</source>
+        <translation>Horario laboral</translation>
+    </message>
+    <message>
+        <source>Show week numbers in mini-cal</source>
+        <translation>Mostrar números de semana en el minicalendario</translation>
+    </message>
+    <message>
+        <source>Default for new events</source>
+        <translation>Predeterminado para eventos nuevos</translation>
+    </message>
+    <message>
+        <source>Default for new tasks</source>
+        <translation>Predeterminado para tareas nuevas</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Hora</translation>
+    </message>
+    <message>
+        <source>12-hour (1:30 PM)</source>
+        <translation>12 horas (1:30 PM)</translation>
+    </message>
+    <message>
+        <source>24-hour (13:30)</source>
+        <translation>24 horas (13:30)</translation>
+    </message>
+    <message>
+        <source>Time format</source>
+        <translation>Formato de hora</translation>
+    </message>
+    <message>
+        <source>Weather</source>
+        <translation>Tiempo</translation>
+    </message>
+    <message>
+        <source>Show weather in calendar headers</source>
+        <translation>Mostrar el tiempo en los encabezados del calendario</translation>
+    </message>
+    <message>
+        <source>Configure location and units…</source>
+        <translation>Configurar ubicación y unidades…</translation>
+    </message>
+    <message>
+        <source>Startup</source>
+        <translation>Inicio</translation>
+    </message>
+    <message>
+        <source>Open at login</source>
+        <translation>Abrir al iniciar sesión</translation>
+    </message>
+    <message>
+        <source>Launch Velmora Calendar to the system tray when you log in so calendars keep syncing without you needing to open the window.</source>
+        <translation>Inicia Velmora Calendar en la bandeja del sistema al iniciar sesión para que los calendarios sigan sincronizándose sin tener que abrir la ventana.</translation>
+    </message>
+    <message>
+        <source>Close to tray</source>
+        <translation>Cerrar a la bandeja</translation>
+    </message>
+    <message>
+        <source>When enabled, clicking the window&apos;s close button hides the window to the system tray instead of quitting. Use File → Quit to actually exit.</source>
+        <translation>Si está activado, el botón de cerrar de la ventana la oculta en la bandeja del sistema en lugar de salir. Usa Archivo → Salir para salir de verdad.</translation>
+    </message>
+    <message>
+        <source>Start minimized to tray</source>
+        <translation>Iniciar minimizado en la bandeja</translation>
+    </message>
+    <message>
+        <source>Launch directly to the tray without showing the window — pair with Open at login for a fully background-running app.</source>
+        <translation>Inicia directamente en la bandeja sin mostrar la ventana; combínalo con Abrir al iniciar sesión para que la aplicación funcione totalmente en segundo plano.</translation>
+    </message>
+    <message>
+        <source>Tasks</source>
+        <translation>Tareas</translation>
+    </message>
+    <message>
+        <source>Ask me each time</source>
+        <translation>Preguntarme cada vez</translation>
+    </message>
+    <message>
+        <source>Create a new event from the task</source>
+        <translation>Crear un evento nuevo a partir de la tarea</translation>
+    </message>
+    <message>
+        <source>Set the task&apos;s start date</source>
+        <translation>Fijar la fecha de inicio de la tarea</translation>
+    </message>
+    <message>
+        <source>Set the task&apos;s due date</source>
+        <translation>Fijar la fecha de vencimiento de la tarea</translation>
+    </message>
+    <message>
+        <source>When you drag a task from the Tasks pane onto the calendar, Velmora can create a new event from it, fill in the task&apos;s start or due date based on where you dropped it, or ask you each time.</source>
+        <translation>Al arrastrar una tarea del panel Tareas al calendario, Velmora puede crear un evento nuevo a partir de ella, fijar la fecha de inicio o de vencimiento según dónde la sueltes, o preguntarte cada vez.</translation>
+    </message>
+    <message>
+        <source>Drop a task onto the calendar:</source>
+        <translation>Al soltar una tarea en el calendario:</translation>
+    </message>
+    <message>
+        <source>Cross-device sync</source>
+        <translation>Sincronización entre dispositivos</translation>
+    </message>
+    <message>
+        <source>Pick what syncs through your Velmora account to your other devices. Calendar events from Google, Microsoft, and CalDAV servers sync directly with those services and aren&apos;t affected by these toggles.</source>
+        <translation>Elige qué se sincroniza a través de tu cuenta de Velmora con tus otros dispositivos. Los eventos de Google, Microsoft y servidores CalDAV se sincronizan directamente con esos servicios y no dependen de estas opciones.</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>Filtros</translation>
+    </message>
+    <message>
+        <source>Calendar groups</source>
+        <translation>Grupos de calendarios</translation>
+    </message>
+    <message>
+        <source>Event templates</source>
+        <translation>Plantillas de eventos</translation>
+    </message>
+    <message>
+        <source>App preferences (theme, time format, etc.)</source>
+        <translation>Preferencias de la aplicación (tema, formato de hora, etc.)</translation>
+    </message>
+    <message>
+        <source>Account credentials (CalDAV servers and tokens)</source>
+        <translation>Credenciales de cuentas (servidores CalDAV y tokens)</translation>
+    </message>
+    <message>
+        <source>CalDAV usernames and app passwords ride alongside the rest of the bucket so a new device picks up your servers without re-entering credentials.</source>
+        <translation>Los usuarios y contraseñas de aplicación de CalDAV viajan junto con el resto de los datos, para que un dispositivo nuevo reciba tus servidores sin volver a introducir las credenciales.</translation>
+    </message>
+    <message>
+        <source>Sync now</source>
+        <translation>Sincronizar ahora</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Sign in to your Velmora account to start syncing.</source>
+        <translation>Inicia sesión en tu cuenta de Velmora para empezar a sincronizar.</translation>
+    </message>
+    <message>
+        <source>Syncing…</source>
+        <translation>Sincronizando…</translation>
+    </message>
+    <message>
+        <source>(use first available)</source>
+        <translation>(usar el primero disponible)</translation>
+    </message>
+    <message>
+        <source>(use last calendar)</source>
+        <translation>(usar el último calendario)</translation>
+    </message>
+    <message>
+        <source>Up to date</source>
+        <translation>Al día</translation>
+    </message>
+    <message>
+        <source>Sync failed; will retry.</source>
+        <translation>La sincronización falló; se reintentará.</translation>
+    </message>
+    <message>
+        <source>Sign-in expired. Please sign in again.</source>
+        <translation>La sesión ha caducado. Vuelve a iniciar sesión.</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Error de base de datos</translation>
+    </message>
+    <message>
+        <source>Could not save your preferences.</source>
+        <translation>No se pudieron guardar tus preferencias.</translation>
+    </message>
+    <message>
+        <source>Custom accent (%1). Click to change.</source>
+        <translation>Acento personalizado (%1). Haz clic para cambiarlo.</translation>
+    </message>
+    <message>
+        <source>Default accent (%1). Click to override.</source>
+        <translation>Acento predeterminado (%1). Haz clic para cambiarlo.</translation>
+    </message>
+</context>
+<context>
     <name>SingleInstance</name>
     <message>
         <source>The running calendar did not answer; the command was not carried out.</source>
@@ -4361,6 +4652,10 @@ Cuando quieras, abre Cuentas de calendario para conectar un servidor CalDAV (com
     <message>
         <source>Manage Filters…</source>
         <translation>Gestionar filtros…</translation>
+    </message>
+    <message>
+        <source>&amp;Find Events…</source>
+        <translation>&amp;Buscar eventos…</translation>
     </message>
 </context>
 </TS>

@@ -1989,6 +1989,10 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
         <source>Manage Filters…</source>
         <translation>Gérer les filtres…</translation>
     </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>É&amp;dition</translation>
+    </message>
 </context>
 <context>
     <name>ManageFiltersDialog</name>
@@ -3190,6 +3194,293 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     </message>
 </context>
 <context>
+    <name>SettingsDialog</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Préférences</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Apparence</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Système</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Clair</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Sombre</translation>
+    </message>
+    <message>
+        <source>&amp;Theme</source>
+        <translation>&amp;Thème</translation>
+    </message>
+    <message>
+        <source>Use default</source>
+        <translation>Utiliser la valeur par défaut</translation>
+    </message>
+    <message>
+        <source>Accent color</source>
+        <translation>Couleur d&apos;accent</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>Petite</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>Grande</translation>
+    </message>
+    <message>
+        <source>X-Large</source>
+        <translation>Très grande</translation>
+    </message>
+    <message>
+        <source>&amp;Font size</source>
+        <translation>Taille de &amp;police</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Calendrier</translation>
+    </message>
+    <message>
+        <source>System default</source>
+        <translation>Par défaut du système</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>Lundi</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Mardi</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Mercredi</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Jeudi</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Vendredi</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Samedi</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>Dimanche</translation>
+    </message>
+    <message>
+        <source>Week starts on</source>
+        <translation>La semaine commence le</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>à</translation>
+    </message>
+    <message>
+        <source>Workday hours</source>
+        <translation>Heures de travail</translation>
+    </message>
+    <message>
+        <source>Show week numbers in mini-cal</source>
+        <translation>Afficher les numéros de semaine dans le mini-calendrier</translation>
+    </message>
+    <message>
+        <source>Default for new events</source>
+        <translation>Par défaut pour les nouveaux événements</translation>
+    </message>
+    <message>
+        <source>Default for new tasks</source>
+        <translation>Par défaut pour les nouvelles tâches</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Heure</translation>
+    </message>
+    <message>
+        <source>12-hour (1:30 PM)</source>
+        <translation>12 heures (1:30 PM)</translation>
+    </message>
+    <message>
+        <source>24-hour (13:30)</source>
+        <translation>24 heures (13:30)</translation>
+    </message>
+    <message>
+        <source>Time format</source>
+        <translation>Format de l&apos;heure</translation>
+    </message>
+    <message>
+        <source>Weather</source>
+        <translation>Météo</translation>
+    </message>
+    <message>
+        <source>Show weather in calendar headers</source>
+        <translation>Afficher la météo dans les en-têtes du calendrier</translation>
+    </message>
+    <message>
+        <source>Configure location and units…</source>
+        <translation>Configurer le lieu et les unités…</translation>
+    </message>
+    <message>
+        <source>Startup</source>
+        <translation>Démarrage</translation>
+    </message>
+    <message>
+        <source>Open at login</source>
+        <translation>Ouvrir à la connexion</translation>
+    </message>
+    <message>
+        <source>Launch Velmora Calendar to the system tray when you log in so calendars keep syncing without you needing to open the window.</source>
+        <translation>Lance Velmora Calendar dans la zone de notification à la connexion pour que les calendriers restent synchronisés sans ouvrir la fenêtre.</translation>
+    </message>
+    <message>
+        <source>Close to tray</source>
+        <translation>Fermer dans la zone de notification</translation>
+    </message>
+    <message>
+        <source>When enabled, clicking the window&apos;s close button hides the window to the system tray instead of quitting. Use File → Quit to actually exit.</source>
+        <translation>Si activé, le bouton de fermeture masque la fenêtre dans la zone de notification au lieu de quitter. Utilisez Fichier → Quitter pour vraiment quitter.</translation>
+    </message>
+    <message>
+        <source>Start minimized to tray</source>
+        <translation>Démarrer réduit dans la zone de notification</translation>
+    </message>
+    <message>
+        <source>Launch directly to the tray without showing the window — pair with Open at login for a fully background-running app.</source>
+        <translation>Démarre directement dans la zone de notification sans afficher la fenêtre — à combiner avec Ouvrir à la connexion pour une application entièrement en arrière-plan.</translation>
+    </message>
+    <message>
+        <source>Tasks</source>
+        <translation>Tâches</translation>
+    </message>
+    <message>
+        <source>Ask me each time</source>
+        <translation>Me demander à chaque fois</translation>
+    </message>
+    <message>
+        <source>Create a new event from the task</source>
+        <translation>Créer un nouvel événement à partir de la tâche</translation>
+    </message>
+    <message>
+        <source>Set the task&apos;s start date</source>
+        <translation>Définir la date de début de la tâche</translation>
+    </message>
+    <message>
+        <source>Set the task&apos;s due date</source>
+        <translation>Définir la date d&apos;échéance de la tâche</translation>
+    </message>
+    <message>
+        <source>When you drag a task from the Tasks pane onto the calendar, Velmora can create a new event from it, fill in the task&apos;s start or due date based on where you dropped it, or ask you each time.</source>
+        <translation>Quand vous faites glisser une tâche du panneau Tâches sur le calendrier, Velmora peut en créer un nouvel événement, renseigner sa date de début ou d&apos;échéance selon l&apos;endroit du dépôt, ou vous demander à chaque fois.</translation>
+    </message>
+    <message>
+        <source>Drop a task onto the calendar:</source>
+        <translation>Déposer une tâche sur le calendrier :</translation>
+    </message>
+    <message>
+        <source>Cross-device sync</source>
+        <translation>Synchronisation entre appareils</translation>
+    </message>
+    <message>
+        <source>Pick what syncs through your Velmora account to your other devices. Calendar events from Google, Microsoft, and CalDAV servers sync directly with those services and aren&apos;t affected by these toggles.</source>
+        <translation>Choisissez ce qui se synchronise via votre compte Velmora avec vos autres appareils. Les événements de Google, Microsoft et des serveurs CalDAV se synchronisent directement avec ces services et ne dépendent pas de ces options.</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>Filtres</translation>
+    </message>
+    <message>
+        <source>Calendar groups</source>
+        <translation>Groupes de calendriers</translation>
+    </message>
+    <message>
+        <source>Event templates</source>
+        <translation>Modèles d&apos;événements</translation>
+    </message>
+    <message>
+        <source>App preferences (theme, time format, etc.)</source>
+        <translation>Préférences de l&apos;application (thème, format de l&apos;heure, etc.)</translation>
+    </message>
+    <message>
+        <source>Account credentials (CalDAV servers and tokens)</source>
+        <translation>Identifiants des comptes (serveurs CalDAV et jetons)</translation>
+    </message>
+    <message>
+        <source>CalDAV usernames and app passwords ride alongside the rest of the bucket so a new device picks up your servers without re-entering credentials.</source>
+        <translation>Les noms d&apos;utilisateur et mots de passe d&apos;application CalDAV voyagent avec le reste des données, afin qu&apos;un nouvel appareil récupère vos serveurs sans ressaisir les identifiants.</translation>
+    </message>
+    <message>
+        <source>Sync now</source>
+        <translation>Synchroniser maintenant</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Sign in to your Velmora account to start syncing.</source>
+        <translation>Connectez-vous à votre compte Velmora pour commencer la synchronisation.</translation>
+    </message>
+    <message>
+        <source>Syncing…</source>
+        <translation>Synchronisation…</translation>
+    </message>
+    <message>
+        <source>(use first available)</source>
+        <translation>(utiliser le premier disponible)</translation>
+    </message>
+    <message>
+        <source>(use last calendar)</source>
+        <translation>(utiliser le dernier calendrier)</translation>
+    </message>
+    <message>
+        <source>Up to date</source>
+        <translation>À jour</translation>
+    </message>
+    <message>
+        <source>Sync failed; will retry.</source>
+        <translation>Échec de la synchronisation ; nouvelle tentative prévue.</translation>
+    </message>
+    <message>
+        <source>Sign-in expired. Please sign in again.</source>
+        <translation>La connexion a expiré. Veuillez vous reconnecter.</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Erreur de base de données</translation>
+    </message>
+    <message>
+        <source>Could not save your preferences.</source>
+        <translation>Impossible d&apos;enregistrer vos préférences.</translation>
+    </message>
+    <message>
+        <source>Custom accent (%1). Click to change.</source>
+        <translation>Accent personnalisé (%1). Cliquez pour le modifier.</translation>
+    </message>
+    <message>
+        <source>Default accent (%1). Click to override.</source>
+        <translation>Accent par défaut (%1). Cliquez pour le remplacer.</translation>
+    </message>
+</context>
+<context>
     <name>SingleInstance</name>
     <message>
         <source>The running calendar did not answer; the command was not carried out.</source>
@@ -4361,6 +4652,10 @@ Quand vous le souhaitez, ouvrez Comptes de calendrier pour connecter un serveur 
     <message>
         <source>Manage Filters…</source>
         <translation>Gérer les filtres…</translation>
+    </message>
+    <message>
+        <source>&amp;Find Events…</source>
+        <translation>&amp;Rechercher des événements…</translation>
     </message>
 </context>
 </TS>

@@ -1974,6 +1974,10 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <source>Manage Filters…</source>
         <translation>フィルターを管理…</translation>
     </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>編集(&amp;E)</translation>
+    </message>
 </context>
 <context>
     <name>ManageFiltersDialog</name>
@@ -3167,6 +3171,293 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
 </context>
 <context>
+    <name>SettingsDialog</name>
+    <message>
+        <source>Preferences</source>
+        <translation>環境設定</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>外観</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>システム</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>ライト</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>ダーク</translation>
+    </message>
+    <message>
+        <source>&amp;Theme</source>
+        <translation>テーマ(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Use default</source>
+        <translation>既定に戻す</translation>
+    </message>
+    <message>
+        <source>Accent color</source>
+        <translation>アクセントカラー</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>小</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>標準</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>大</translation>
+    </message>
+    <message>
+        <source>X-Large</source>
+        <translation>特大</translation>
+    </message>
+    <message>
+        <source>&amp;Font size</source>
+        <translation>フォントサイズ(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>カレンダー</translation>
+    </message>
+    <message>
+        <source>System default</source>
+        <translation>システムの既定</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>月曜日</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>火曜日</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>水曜日</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>木曜日</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>金曜日</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>土曜日</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>日曜日</translation>
+    </message>
+    <message>
+        <source>Week starts on</source>
+        <translation>週の開始日</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>～</translation>
+    </message>
+    <message>
+        <source>Workday hours</source>
+        <translation>勤務時間</translation>
+    </message>
+    <message>
+        <source>Show week numbers in mini-cal</source>
+        <translation>ミニカレンダーに週番号を表示</translation>
+    </message>
+    <message>
+        <source>Default for new events</source>
+        <translation>新しい予定の既定</translation>
+    </message>
+    <message>
+        <source>Default for new tasks</source>
+        <translation>新しいタスクの既定</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>時刻</translation>
+    </message>
+    <message>
+        <source>12-hour (1:30 PM)</source>
+        <translation>12時間制 (1:30 PM)</translation>
+    </message>
+    <message>
+        <source>24-hour (13:30)</source>
+        <translation>24時間制 (13:30)</translation>
+    </message>
+    <message>
+        <source>Time format</source>
+        <translation>時刻の形式</translation>
+    </message>
+    <message>
+        <source>Weather</source>
+        <translation>天気</translation>
+    </message>
+    <message>
+        <source>Show weather in calendar headers</source>
+        <translation>カレンダーの見出しに天気を表示</translation>
+    </message>
+    <message>
+        <source>Configure location and units…</source>
+        <translation>場所と単位を設定…</translation>
+    </message>
+    <message>
+        <source>Startup</source>
+        <translation>起動</translation>
+    </message>
+    <message>
+        <source>Open at login</source>
+        <translation>ログイン時に開く</translation>
+    </message>
+    <message>
+        <source>Launch Velmora Calendar to the system tray when you log in so calendars keep syncing without you needing to open the window.</source>
+        <translation>ログイン時に Velmora Calendar をシステムトレイで起動し、ウィンドウを開かなくてもカレンダーの同期を続けます。</translation>
+    </message>
+    <message>
+        <source>Close to tray</source>
+        <translation>閉じるとトレイに格納</translation>
+    </message>
+    <message>
+        <source>When enabled, clicking the window&apos;s close button hides the window to the system tray instead of quitting. Use File → Quit to actually exit.</source>
+        <translation>有効にすると、ウィンドウの閉じるボタンで終了せずにシステムトレイに隠れます。終了するには ファイル → 終了 を使います。</translation>
+    </message>
+    <message>
+        <source>Start minimized to tray</source>
+        <translation>トレイに最小化して起動</translation>
+    </message>
+    <message>
+        <source>Launch directly to the tray without showing the window — pair with Open at login for a fully background-running app.</source>
+        <translation>ウィンドウを表示せずにトレイで直接起動します。「ログイン時に開く」と組み合わせると完全にバックグラウンドで動作します。</translation>
+    </message>
+    <message>
+        <source>Tasks</source>
+        <translation>タスク</translation>
+    </message>
+    <message>
+        <source>Ask me each time</source>
+        <translation>毎回確認する</translation>
+    </message>
+    <message>
+        <source>Create a new event from the task</source>
+        <translation>タスクから新しい予定を作成</translation>
+    </message>
+    <message>
+        <source>Set the task&apos;s start date</source>
+        <translation>タスクの開始日を設定</translation>
+    </message>
+    <message>
+        <source>Set the task&apos;s due date</source>
+        <translation>タスクの期限を設定</translation>
+    </message>
+    <message>
+        <source>When you drag a task from the Tasks pane onto the calendar, Velmora can create a new event from it, fill in the task&apos;s start or due date based on where you dropped it, or ask you each time.</source>
+        <translation>タスク欄からカレンダーにタスクをドラッグすると、Velmora はそこから新しい予定を作成するか、ドロップした位置に応じてタスクの開始日または期限を設定するか、毎回確認します。</translation>
+    </message>
+    <message>
+        <source>Drop a task onto the calendar:</source>
+        <translation>タスクをカレンダーにドロップしたとき:</translation>
+    </message>
+    <message>
+        <source>Cross-device sync</source>
+        <translation>デバイス間の同期</translation>
+    </message>
+    <message>
+        <source>Pick what syncs through your Velmora account to your other devices. Calendar events from Google, Microsoft, and CalDAV servers sync directly with those services and aren&apos;t affected by these toggles.</source>
+        <translation>Velmora アカウントを通じて他のデバイスと同期する項目を選びます。Google、Microsoft、CalDAV サーバーの予定はそれぞれのサービスと直接同期され、これらの設定の影響を受けません。</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>フィルター</translation>
+    </message>
+    <message>
+        <source>Calendar groups</source>
+        <translation>カレンダーグループ</translation>
+    </message>
+    <message>
+        <source>Event templates</source>
+        <translation>予定のテンプレート</translation>
+    </message>
+    <message>
+        <source>App preferences (theme, time format, etc.)</source>
+        <translation>アプリの設定 (テーマ、時刻の形式など)</translation>
+    </message>
+    <message>
+        <source>Account credentials (CalDAV servers and tokens)</source>
+        <translation>アカウントの認証情報 (CalDAV サーバーとトークン)</translation>
+    </message>
+    <message>
+        <source>CalDAV usernames and app passwords ride alongside the rest of the bucket so a new device picks up your servers without re-entering credentials.</source>
+        <translation>CalDAV のユーザー名とアプリパスワードも他のデータと一緒に送られるため、新しいデバイスで資格情報を入力し直さずにサーバーを利用できます。</translation>
+    </message>
+    <message>
+        <source>Sync now</source>
+        <translation>今すぐ同期</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Sign in to your Velmora account to start syncing.</source>
+        <translation>同期を始めるには Velmora アカウントにサインインしてください。</translation>
+    </message>
+    <message>
+        <source>Syncing…</source>
+        <translation>同期中…</translation>
+    </message>
+    <message>
+        <source>(use first available)</source>
+        <translation>(最初に使えるものを使用)</translation>
+    </message>
+    <message>
+        <source>(use last calendar)</source>
+        <translation>(前回のカレンダーを使用)</translation>
+    </message>
+    <message>
+        <source>Up to date</source>
+        <translation>最新の状態</translation>
+    </message>
+    <message>
+        <source>Sync failed; will retry.</source>
+        <translation>同期に失敗しました。再試行します。</translation>
+    </message>
+    <message>
+        <source>Sign-in expired. Please sign in again.</source>
+        <translation>サインインの有効期限が切れました。もう一度サインインしてください。</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>データベースエラー</translation>
+    </message>
+    <message>
+        <source>Could not save your preferences.</source>
+        <translation>設定を保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>Custom accent (%1). Click to change.</source>
+        <translation>カスタムのアクセント (%1)。クリックして変更します。</translation>
+    </message>
+    <message>
+        <source>Default accent (%1). Click to override.</source>
+        <translation>既定のアクセント (%1)。クリックして変更します。</translation>
+    </message>
+</context>
+<context>
     <name>SingleInstance</name>
     <message>
         <source>The running calendar did not answer; the command was not carried out.</source>
@@ -4330,6 +4621,10 @@ When you&apos;re ready, open Calendar Accounts to connect a CalDAV server (such 
     <message>
         <source>Manage Filters…</source>
         <translation>フィルターを管理…</translation>
+    </message>
+    <message>
+        <source>&amp;Find Events…</source>
+        <translation>予定を検索(&amp;F)…</translation>
     </message>
 </context>
 </TS>

@@ -15,6 +15,7 @@ const QString weekStartKey = QStringLiteral("ui/weekStartDay");
 const QString timeFormatKey = QStringLiteral("ui/timeFormat");
 const QString weatherUnitKey = QStringLiteral("weather/unit");
 const QString taskDropActionKey = QStringLiteral("ui/taskDropAction");
+const QString weekNumbersKey = QStringLiteral("ui/showWeekNumbers");
 
 QString normalizedDensity(const QString &density)
 {
@@ -41,6 +42,7 @@ void ViewSettings::readAll()
     m_uses24HourClock = m_preferences && m_preferences->get(timeFormatKey).value_or(QString()) == u"24";
     m_weatherUnit = m_preferences ? m_preferences->get(weatherUnitKey, QStringLiteral("F")) : QStringLiteral("F");
     m_taskDropAction = m_preferences ? m_preferences->get(taskDropActionKey, QString()) : QString();
+    m_showWeekNumbers = m_preferences && m_preferences->getBool(weekNumbersKey, false);
 }
 
 int ViewSettings::readHourHeight() const
@@ -129,6 +131,12 @@ void ViewSettings::onPreferenceChanged(const QString &key)
         if (day != m_firstDayOfWeek) {
             m_firstDayOfWeek = day;
             emit firstDayOfWeekChanged(day);
+        }
+    } else if (key == weekNumbersKey) {
+        const bool shown = m_preferences->getBool(weekNumbersKey, false);
+        if (shown != m_showWeekNumbers) {
+            m_showWeekNumbers = shown;
+            emit showWeekNumbersChanged(shown);
         }
     } else if (key == timeFormatKey) {
         const bool uses24 = m_preferences->get(timeFormatKey).value_or(QString()) == u"24";

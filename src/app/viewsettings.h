@@ -36,6 +36,8 @@ public:
     QString timeFormat() const;
     // "weather/unit", "F" when absent.
     QString weatherUnit() const { return m_weatherUnit; }
+    // "ui/showWeekNumbers": the small month shows each row's ISO week number (default false).
+    bool showWeekNumbers() const { return m_showWeekNumbers; }
     // "ui/taskDropAction": what a task dropped on a view does; empty asks each time.
     QString taskDropAction() const { return m_taskDropAction; }
 
@@ -46,6 +48,7 @@ signals:
     void firstDayOfWeekChanged(Qt::DayOfWeek day);
     void timeFormatChanged(bool uses24HourClock);
     void weatherUnitChanged(const QString &unit);
+    void showWeekNumbersChanged(bool shown);
 
 private:
     void onPreferenceChanged(const QString &key);
@@ -63,4 +66,5 @@ private:
     bool m_uses24HourClock = false;
     QString m_weatherUnit = QStringLiteral("F");
     QString m_taskDropAction;
+    bool m_showWeekNumbers = false;
 };

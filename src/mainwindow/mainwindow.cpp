@@ -8,6 +8,7 @@
 #include "app/sampledata.h"
 #include "app/undostack.h"
 #include "dialogs/managesourcesdialog.h"
+#include "dialogs/settingsdialog.h"
 #include "dialogs/viewformdialog.h"
 #include "dialogs/weathersettingsdialog.h"
 #include "dialogs/welcomedialog.h"
@@ -169,7 +170,10 @@ void MainWindow::buildMenuBar()
     connect(a->quit, &QAction::triggered, this, &MainWindow::quitApplication);
     fileMenu->addAction(a->quit);
 
+    editMenu = menuBar()->addMenu(tr("&Edit"));
     connect(a->preferences, &QAction::triggered, this, &MainWindow::openPreferences);
+    editMenu->addAction(a->preferences);
+    editMenu->addSeparator();
 
     viewMenu = menuBar()->addMenu(tr("&View"));
     viewMenu->addAction(a->toggleSidebar);
@@ -844,8 +848,19 @@ void MainWindow::showFirstLaunchIfNeeded()
 
 void MainWindow::openPreferences()
 {
-    // The settings dialog is not part of the program yet.
     focusWindow();
+    SettingsDialogParts parts;
+    parts.preferences = appState->preferences;
+    parts.theme = appState->theme;
+    parts.accounts = appState->accounts;
+    parts.calendars = appState->calendars;
+    parts.accountClient = appState->accountClient;
+    parts.openWeatherSettings = [this](QWidget *parent) {
+        WeatherSettingsDialog dialog(appState, parent);
+        dialog.exec();
+    };
+    SettingsDialog dialog(parts, this);
+    dialog.exec();
 }
 
 void MainWindow::quitApplication()
@@ -904,6 +919,7 @@ void MainWindow::retranslate()
     setWindowTitle(tr("Velmora Calendar"));
     windowActions->retranslate();
     fileMenu->setTitle(tr("&File"));
+    editMenu->setTitle(tr("&Edit"));
     viewMenu->setTitle(tr("&View"));
     if (developerMenu)
         developerMenu->setTitle(tr("&Developer"));

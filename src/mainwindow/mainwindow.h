@@ -183,6 +183,7 @@ private:
     QWidget *remindersPane = nullptr;
     QSplitter *rightSplitter = nullptr;
     QMenu *fileMenu = nullptr;
+    QMenu *editMenu = nullptr;
     QMenu *viewMenu = nullptr;
     QMenu *developerMenu = nullptr;
     QMenu *helpMenu = nullptr;

@@ -21,8 +21,16 @@ WindowActions::WindowActions(QObject *parent)
     quit->setMenuRole(QAction::QuitRole);
 
     preferences = make();
-    preferences->setShortcut(QKeySequence::Preferences);
+    // The platform's own key (none on some) and Ctrl+, everywhere.
+    QList<QKeySequence> preferenceKeys = QKeySequence::keyBindings(QKeySequence::Preferences);
+    const QKeySequence commaKey(QStringLiteral("Ctrl+,"));
+    if (!preferenceKeys.contains(commaKey))
+        preferenceKeys.append(commaKey);
+    preferences->setShortcuts(preferenceKeys);
     preferences->setMenuRole(QAction::PreferencesRole);
+    findEvents = make();
+    findEvents->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+F")), QKeySequence(Qt::Key_F3), QKeySequence(Qt::Key_Slash)});
 
     toggleSidebar = make();
     toggleSidebar->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
@@ -98,6 +106,7 @@ void WindowActions::retranslate()
     signOut->setText(tr("Sign &Out"));
     quit->setText(tr("&Quit"));
     preferences->setText(tr("&Preferences…"));
+    findEvents->setText(tr("&Find Events…"));
     toggleSidebar->setText(tr("Toggle &Sidebar"));
     showEmptyDays->setText(tr("Show &Empty Days in Agenda"));
     compactDensity->setText(tr("&Compact Density"));

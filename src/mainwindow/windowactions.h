@@ -28,6 +28,7 @@ public:
     QAction *quit = nullptr;
     // Edit
     QAction *preferences = nullptr;
+    QAction *findEvents = nullptr;
     // View
     QAction *toggleSidebar = nullptr;
     QAction *showEmptyDays = nullptr;

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int gridTop = 66;
 constexpr int rowHeight = 34;
+constexpr int weekNumberWidth = 22;
 
 QDate firstOfMonth(const QDate &date)
 {
@@ -54,8 +55,10 @@ MiniMonthCalendar::MiniMonthCalendar(Navigation *navigation, OccurrenceSource *o
                 [this](const QSet<QString> &calendarIds) { onEventsChanged(calendarIds); });
         connect(m_occurrences, &OccurrenceSource::changed, this, &MiniMonthCalendar::onSourceChanged);
     }
-    if (m_settings)
+    if (m_settings) {
         connect(m_settings, &ViewSettings::firstDayOfWeekChanged, this, &MiniMonthCalendar::reload);
+        connect(m_settings, &ViewSettings::showWeekNumbersChanged, this, [this] { update(); });
+    }
     reload();
 }
 
@@ -94,11 +97,30 @@ QDate MiniMonthCalendar::gridStart() const
     return m_shownMonth.addDays(-((m_shownMonth.dayOfWeek() - int(firstDayOfWeek()) + 7) % 7));
 }
 
+bool MiniMonthCalendar::showsWeekNumbers() const
+{
+    return m_settings && m_settings->showWeekNumbers();
+}
+
+int MiniMonthCalendar::weekNumberOfRow(int row) const
+{
+    const QDate rowStart = gridStart().addDays(7 * row);
+    const QDate thursday = rowStart.addDays((Qt::Thursday - rowStart.dayOfWeek() + 7) % 7);
+    return thursday.weekNumber();
+}
+
+int MiniMonthCalendar::gridLeft() const
+{
+    return showsWeekNumbers() ? 4 + weekNumberWidth : 4;
+}
+
 QRect MiniMonthCalendar::cellRect(int row, int column) const
 {
-    const int q = (width() - 8) / 7;
-    const int m = (width() - 8) % 7;
-    return QRect(4 + column * q + std::min(column, m), gridTop + rowHeight * row, column < m ? q + 1 : q, rowHeight);
+    const int left = gridLeft();
+    const int q = (width() - left - 4) / 7;
+    const int m = (width() - left - 4) % 7;
+    return QRect(left + column * q + std::min(column, m), gridTop + rowHeight * row, column < m ? q + 1 : q,
+                 rowHeight);
 }
 
 QDate MiniMonthCalendar::dateAt(const QPoint &point) const
@@ -292,11 +314,22 @@ void MiniMonthCalendar::paintEvent(QPaintEvent *)
     painter.setFont(weekdayFont);
     painter.setPen(Theme::textMuted());
     const int firstDay = int(firstDayOfWeek());
-    const int columnWidth = (w - 8) / 7;
     for (int i = 0; i < 7; ++i) {
         const int weekday = (firstDay + i - 1) % 7 + 1;
-        painter.drawText(QRect(4 + i * columnWidth, 40, columnWidth, 22), Qt::AlignCenter,
+        const QRect column = cellRect(0, i);
+        painter.drawText(QRect(column.x(), 40, column.width(), 22), Qt::AlignCenter,
                          locale.standaloneDayName(weekday, QLocale::ShortFormat).left(2));
+    }
+    if (showsWeekNumbers()) {
+        QFont weekFont = weekdayFont;
+        weekFont.setCapitalization(QFont::MixedCase);
+        weekFont.setWeight(QFont::Normal);
+        painter.setFont(weekFont);
+        for (int row = 0; row < 6; ++row) {
+            const QRect cell = cellRect(row, 0);
+            painter.drawText(QRect(4, cell.y(), weekNumberWidth, cell.height() - 8), Qt::AlignCenter,
+                             QString::number(weekNumberOfRow(row)));
+        }
     }
 
     const QDate currentDay = today();

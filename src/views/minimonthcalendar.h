@@ -51,6 +51,10 @@ public:
     // The day gets a dot: busy and not the selected day.
     bool hasDot(const QDate &date) const;
     QRect cellRect(int row, int column) const;
+    // While the settings ask for it, a narrow column left of the days holds each row's ISO week
+    // number: the week of the row's Thursday, whatever day the week starts on.
+    bool showsWeekNumbers() const;
+    int weekNumberOfRow(int row) const;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -69,6 +73,7 @@ private:
     void onCurrentDateChanged(const QDate &date);
     void stepMonth(int months);
     Qt::DayOfWeek firstDayOfWeek() const;
+    int gridLeft() const;
     QDate selectedDate() const;
     QDate today() const;
 

@@ -1,5 +1,6 @@
 #include "app/navigation.h"
 #include "app/occurrencesource.h"
+#include "app/viewsettings.h"
 #include "overviewfixture.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
@@ -71,6 +72,49 @@ class TestMiniMonth : public QObject
     Q_OBJECT
 
 private slots:
+    // Week numbers are the ISO weeks of each row's Thursday, in a column of their own while set.
+    void weekNumbers_data()
+    {
+        QTest::addColumn<QString>("weekStart");
+        QTest::addColumn<QList<int>>("weeks");
+        // January 2021: 1 January is a Friday of week 53 of 2020.
+        QTest::newRow("Monday first") << "1" << QList<int>{53, 1, 2, 3, 4, 5};
+        QTest::newRow("Sunday first") << "7" << QList<int>{53, 1, 2, 3, 4, 5};
+        QTest::newRow("Saturday first") << "6" << QList<int>{53, 1, 2, 3, 4, 5};
+    }
+
+    void weekNumbers()
+    {
+        QFETCH(QString, weekStart);
+        QFETCH(QList<int>, weeks);
+        State data;
+        PreferencesRepository *preferences = data.state->preferences;
+        preferences->set(QStringLiteral("ui/weekStartDay"), weekStart);
+        ViewSettings settings(preferences);
+        Navigation navigation;
+        navigation.setCurrentDate(QDate(2021, 1, 15));
+        MiniMonthCalendar calendar(&navigation, nullptr, &settings);
+        calendar.resize(240, 274);
+        QVERIFY(!calendar.showsWeekNumbers());
+        const QRect plain = calendar.cellRect(0, 0);
+        const QDate firstDay = calendar.dateAt(plain.center());
+
+        preferences->set(QStringLiteral("ui/showWeekNumbers"), QStringLiteral("1"));
+        QVERIFY(calendar.showsWeekNumbers());
+        const QRect shifted = calendar.cellRect(0, 0);
+        QVERIFY(shifted.left() > plain.left());
+        QVERIFY(calendar.cellRect(0, 6).right() <= calendar.width() - 4);
+        QCOMPARE(calendar.dateAt(shifted.center()), firstDay);
+        QVERIFY(!calendar.dateAt(QPoint(plain.left() + 2, plain.center().y())).isValid());
+        QList<int> shown;
+        for (int row = 0; row < 6; ++row)
+            shown.append(calendar.weekNumberOfRow(row));
+        QCOMPARE(shown, weeks);
+
+        preferences->set(QStringLiteral("ui/showWeekNumbers"), QStringLiteral("0"));
+        QCOMPARE(calendar.cellRect(0, 0), plain);
+    }
+
     void february2021MondayFirst()
     {
         State data;

@@ -1,0 +1,549 @@
+#include "dialogs/settingsdialog.h"
+
+#include "account/client.h"
+#include "app/calendarlabel.h"
+#include "app/shellintegration.h"
+#include "dialogs/dialogmessages.h"
+#include "storage/account.h"
+#include "storage/accountrepository.h"
+#include "storage/calendar.h"
+#include "storage/calendarrepository.h"
+#include "storage/preferencesrepository.h"
+#include "theme/theme.h"
+#include "theme/thememanager.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString weekStartKey = QStringLiteral("ui/weekStartDay");
+const QString workdayStartKey = QStringLiteral("ui/workdayStart");
+const QString workdayEndKey = QStringLiteral("ui/workdayEnd");
+const QString weekNumbersKey = QStringLiteral("ui/showWeekNumbers");
+const QString defaultCalendarKey = QStringLiteral("ui/defaultCalendarId");
+const QString defaultTaskCalendarKey = QStringLiteral("ui/defaultTaskCalendarId");
+const QString timeFormatKey = QStringLiteral("ui/timeFormat");
+const QString weatherEnabledKey = QStringLiteral("weather/enabled");
+const QString closeToTrayKey = QStringLiteral("ui/closeToTray");
+const QString startMinimizedKey = QStringLiteral("ui/startMinimized");
+const QString taskDropKey = QStringLiteral("ui/taskDropAction");
+const QString syncFiltersKey = QStringLiteral("config/sync/filters");
+const QString syncViewsKey = QStringLiteral("config/sync/views");
+const QString syncTemplatesKey = QStringLiteral("config/sync/templates");
+const QString syncAccountsKey = QStringLiteral("config/sync/accounts");
+const QString syncSettingsKey = QStringLiteral("config/sync/settings");
+const QString lastUsedCalendar = QStringLiteral("__last_used__");
+
+constexpr int defaultWorkdayStart = 8;
+constexpr int defaultWorkdayEnd = 18;
+constexpr int fontScales[] = {85, 100, 115, 130, 150};
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QFormLayout *sectionForm()
+{
+    auto *form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setHorizontalSpacing(12);
+    form->setVerticalSpacing(12);
+    return form;
+}
+
+QVBoxLayout *sectionColumn()
+{
+    auto *column = new QVBoxLayout;
+    column->setSpacing(8);
+    return column;
+}
+
+void selectData(QComboBox *combo, const QVariant &data)
+{
+    const int index = combo->findData(data);
+    combo->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+QString mutedStyle()
+{
+    return QStringLiteral("color: %1;").arg(Theme::textMuted().name());
+}
+
+} // namespace
+
+SettingsDialog::SettingsDialog(const SettingsDialogParts &parts, QWidget *parent)
+    : QDialog(parent)
+    , m_parts(parts)
+{
+    setWindowTitle(tr("Preferences"));
+    setModal(true);
+    setMinimumSize(560, 600);
+
+    m_openingMode = m_parts.theme ? m_parts.theme->mode() : QStringLiteral("system");
+    m_openingAccent = Theme::accentOverride();
+    m_openingFontScale = m_parts.theme ? m_parts.theme->fontScale() : Theme::fontScale();
+    // A stored accent that is no colour shows the theme's own; it stays stored until the user
+    // picks or clears one.
+    const QColor openingAccent = QColor::fromString(m_openingAccent);
+    m_workingAccent = openingAccent.isValid() ? openingAccent.name() : QString();
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget(scroll);
+    auto *sections = new QVBoxLayout(content);
+    sections->setContentsMargins(16, 16, 16, 16);
+    sections->setSpacing(12);
+    buildAppearance(sections);
+    buildCalendar(sections);
+    buildTime(sections);
+    buildWeather(sections);
+    buildStartup(sections);
+    buildTasks(sections);
+    buildSync(sections);
+    sections->addStretch(1);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+
+    auto *footer = new QWidget(this);
+    auto *footerLayout = new QHBoxLayout(footer);
+    footerLayout->setContentsMargins(16, 12, 16, 12);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, footer);
+    footerLayout->addWidget(buttons);
+    outer->addWidget(footer);
+    connect(buttons, &QDialogButtonBox::accepted, this, &SettingsDialog::save);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(this, &QDialog::rejected, this, &SettingsDialog::restoreAppearance);
+
+    readValues();
+    refreshAccentButton();
+
+    // Connected only now: reading the values writes nothing.
+    connect(m_themeCombo, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_parts.theme)
+            m_parts.theme->setMode(m_themeCombo->currentData().toString());
+    });
+    connect(m_fontSizeCombo, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_parts.theme)
+            m_parts.theme->setFontScale(m_fontSizeCombo->currentData().toInt(), true);
+    });
+    resize(640, 720);
+}
+
+SettingsDialog::~SettingsDialog() = default;
+
+QLabel *SettingsDialog::sectionHeader(const QString &title)
+{
+    auto *label = new QLabel(title);
+    QFont font = label->font();
+    font.setWeight(QFont::Bold);
+    if (font.pointSize() > 0)
+        font.setPointSize(font.pointSize() + 1);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::accent().name()));
+    return label;
+}
+
+QFrame *SettingsDialog::sectionSeparator()
+{
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::border().name()));
+    return line;
+}
+
+void SettingsDialog::buildAppearance(QVBoxLayout *sections)
+{
+    sections->addWidget(sectionHeader(tr("Appearance")));
+    QFormLayout *form = sectionForm();
+
+    m_themeCombo = new QComboBox(this);
+    m_themeCombo->addItem(tr("System"), QStringLiteral("system"));
+    m_themeCombo->addItem(tr("Light"), QStringLiteral("light"));
+    m_themeCombo->addItem(tr("Dark"), QStringLiteral("dark"));
+    form->addRow(tr("&Theme"), m_themeCombo);
+
+    auto *accentRow = new QHBoxLayout;
+    accentRow->setSpacing(8);
+    m_accentButton = new QToolButton(this);
+    m_accentButton->setObjectName(QStringLiteral("accentSwatch"));
+    m_accentButton->setFixedSize(28, 28);
+    m_accentButton->setCursor(Qt::PointingHandCursor);
+    connect(m_accentButton, &QToolButton::clicked, this, &SettingsDialog::pickAccentColor);
+    m_defaultAccentButton = new QPushButton(tr("Use default"), this);
+    m_defaultAccentButton->setFlat(true);
+    m_defaultAccentButton->setCursor(Qt::PointingHandCursor);
+    m_defaultAccentButton->setAutoDefault(false);
+    m_defaultAccentButton->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::accent().name()));
+    connect(m_defaultAccentButton, &QPushButton::clicked, this, &SettingsDialog::useDefaultAccent);
+    accentRow->addWidget(m_accentButton);
+    accentRow->addWidget(m_defaultAccentButton);
+    accentRow->addStretch(1);
+    form->addRow(tr("Accent color"), accentRow);
+
+    m_fontSizeCombo = new QComboBox(this);
+    const QString sizeNames[] = {tr("Small"), tr("Default"), tr("Medium"), tr("Large"), tr("X-Large")};
+    for (int i = 0; i < 5; ++i)
+        m_fontSizeCombo->addItem(sizeNames[i], fontScales[i]);
+    form->addRow(tr("&Font size"), m_fontSizeCombo);
+
+    sections->addLayout(form);
+    sections->addWidget(sectionSeparator());
+}
+
+void SettingsDialog::buildCalendar(QVBoxLayout *sections)
+{
+    sections->addWidget(sectionHeader(tr("Calendar")));
+    QFormLayout *form = sectionForm();
+
+    m_weekStartCombo = new QComboBox(this);
+    const QString dayNames[] = {tr("System default"), tr("Monday"), tr("Tuesday"), tr("Wednesday"),
+                                tr("Thursday"),       tr("Friday"), tr("Saturday"), tr("Sunday")};
+    for (int day = 0; day <= 7; ++day)
+        m_weekStartCombo->addItem(dayNames[day], day);
+    form->addRow(tr("Week starts on"), m_weekStartCombo);
+
+    auto *hoursRow = new QHBoxLayout;
+    hoursRow->setContentsMargins(0, 0, 0, 0);
+    m_workdayStartBox = new QSpinBox(this);
+    m_workdayStartBox->setRange(0, 23);
+    m_workdayStartBox->setSuffix(QStringLiteral(":00"));
+    m_workdayEndBox = new QSpinBox(this);
+    m_workdayEndBox->setRange(1, 24);
+    m_workdayEndBox->setSuffix(QStringLiteral(":00"));
+    hoursRow->addWidget(m_workdayStartBox);
+    hoursRow->addWidget(new QLabel(tr("to"), this));
+    hoursRow->addWidget(m_workdayEndBox);
+    hoursRow->addStretch(1);
+    form->addRow(tr("Workday hours"), hoursRow);
+
+    m_weekNumbersBox = new QCheckBox(tr("Show week numbers in mini-cal"), this);
+    form->addRow(QString(), m_weekNumbersBox);
+
+    m_defaultEventCalendarCombo = new QComboBox(this);
+    form->addRow(tr("Default for new events"), m_defaultEventCalendarCombo);
+    m_defaultTaskCalendarCombo = new QComboBox(this);
+    form->addRow(tr("Default for new tasks"), m_defaultTaskCalendarCombo);
+
+    sections->addLayout(form);
+    sections->addWidget(sectionSeparator());
+}
+
+void SettingsDialog::buildTime(QVBoxLayout *sections)
+{
+    sections->addWidget(sectionHeader(tr("Time")));
+    QFormLayout *form = sectionForm();
+    m_timeFormatCombo = new QComboBox(this);
+    m_timeFormatCombo->addItem(tr("12-hour (1:30 PM)"), QStringLiteral("12"));
+    m_timeFormatCombo->addItem(tr("24-hour (13:30)"), QStringLiteral("24"));
+    form->addRow(tr("Time format"), m_timeFormatCombo);
+    sections->addLayout(form);
+    sections->addWidget(sectionSeparator());
+}
+
+void SettingsDialog::buildWeather(QVBoxLayout *sections)
+{
+    sections->addWidget(sectionHeader(tr("Weather")));
+    QVBoxLayout *column = sectionColumn();
+    m_weatherBox = new QCheckBox(tr("Show weather in calendar headers"), this);
+    column->addWidget(m_weatherBox);
+    auto *configure = new QPushButton(tr("Configure location and units…"), this);
+    configure->setFlat(true);
+    configure->setCursor(Qt::PointingHandCursor);
+    configure->setAutoDefault(false);
+    configure->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; text-align: left; }").arg(Theme::accent().name()));
+    connect(configure, &QPushButton::clicked, this, [this] {
+        if (!m_parts.openWeatherSettings)
+            return;
+        m_parts.openWeatherSettings(this);
+        m_weatherBox->setChecked(m_parts.preferences->getBool(weatherEnabledKey, false));
+    });
+    column->addWidget(configure, 0, Qt::AlignLeft);
+    sections->addLayout(column);
+    sections->addWidget(sectionSeparator());
+}
+
+void SettingsDialog::buildStartup(QVBoxLayout *sections)
+{
+    sections->addWidget(sectionHeader(tr("Startup")));
+    QVBoxLayout *column = sectionColumn();
+    m_openAtLoginBox = new QCheckBox(tr("Open at login"), this);
+    m_openAtLoginBox->setToolTip(tr("Launch Velmora Calendar to the system tray when you log in so calendars keep "
+                                    "syncing without you needing to open the window."));
+    m_closeToTrayBox = new QCheckBox(tr("Close to tray"), this);
+    m_closeToTrayBox->setToolTip(tr("When enabled, clicking the window's close button hides the window to the system "
+                                    "tray instead of quitting. Use File → Quit to actually exit."));
+    m_startMinimizedBox = new QCheckBox(tr("Start minimized to tray"), this);
+    m_startMinimizedBox->setToolTip(tr("Launch directly to the tray without showing the window — pair with Open at "
+                                       "login for a fully background-running app."));
+    column->addWidget(m_openAtLoginBox);
+    column->addWidget(m_closeToTrayBox);
+    column->addWidget(m_startMinimizedBox);
+    sections->addLayout(column);
+    sections->addWidget(sectionSeparator());
+}
+
+void SettingsDialog::buildTasks(QVBoxLayout *sections)
+{
+    sections->addWidget(sectionHeader(tr("Tasks")));
+    QFormLayout *form = sectionForm();
+    m_taskDropCombo = new QComboBox(this);
+    m_taskDropCombo->addItem(tr("Ask me each time"), QStringLiteral("ask"));
+    m_taskDropCombo->addItem(tr("Create a new event from the task"), QStringLiteral("event"));
+    m_taskDropCombo->addItem(tr("Set the task's start date"), QStringLiteral("start"));
+    m_taskDropCombo->addItem(tr("Set the task's due date"), QStringLiteral("due"));
+    m_taskDropCombo->setToolTip(tr("When you drag a task from the Tasks pane onto the calendar, Velmora can create a "
+                                   "new event from it, fill in the task's start or due date based on where you "
+                                   "dropped it, or ask you each time."));
+    form->addRow(tr("Drop a task onto the calendar:"), m_taskDropCombo);
+    sections->addLayout(form);
+    sections->addWidget(sectionSeparator());
+}
+
+void SettingsDialog::buildSync(QVBoxLayout *sections)
+{
+    sections->addWidget(sectionHeader(tr("Cross-device sync")));
+    QVBoxLayout *column = sectionColumn();
+    auto *intro = new QLabel(tr("Pick what syncs through your Velmora account to your other devices. Calendar events "
+                                "from Google, Microsoft, and CalDAV servers sync directly with those services and "
+                                "aren't affected by these toggles."),
+                             this);
+    intro->setWordWrap(true);
+    intro->setStyleSheet(mutedStyle());
+    column->addWidget(intro);
+    m_syncFiltersBox = new QCheckBox(tr("Filters"), this);
+    m_syncViewsBox = new QCheckBox(tr("Calendar groups"), this);
+    m_syncTemplatesBox = new QCheckBox(tr("Event templates"), this);
+    m_syncSettingsBox = new QCheckBox(tr("App preferences (theme, time format, etc.)"), this);
+    m_syncAccountsBox = new QCheckBox(tr("Account credentials (CalDAV servers and tokens)"), this);
+    m_syncAccountsBox->setToolTip(tr("CalDAV usernames and app passwords ride alongside the rest of the bucket so a "
+                                     "new device picks up your servers without re-entering credentials."));
+    for (QCheckBox *box : {m_syncFiltersBox, m_syncViewsBox, m_syncTemplatesBox, m_syncSettingsBox, m_syncAccountsBox})
+        column->addWidget(box);
+
+    auto *syncRow = new QHBoxLayout;
+    syncRow->setSpacing(8);
+    m_syncNowButton = new QPushButton(tr("Sync now"), this);
+    m_syncNowButton->setAutoDefault(false);
+    connect(m_syncNowButton, &QPushButton::clicked, this, [this] {
+        if (m_parts.syncNow)
+            m_parts.syncNow();
+    });
+    m_syncStatusLabel = new QLabel(this);
+    m_syncStatusLabel->setObjectName(QStringLiteral("syncStatus"));
+    m_syncStatusLabel->setStyleSheet(mutedStyle());
+    syncRow->addWidget(m_syncNowButton);
+    syncRow->addWidget(m_syncStatusLabel, 1);
+    column->addLayout(syncRow);
+    sections->addLayout(column);
+}
+
+void SettingsDialog::readValues()
+{
+    PreferencesRepository *preferences = m_parts.preferences;
+
+    selectData(m_themeCombo, m_openingMode);
+
+    // A scale none of the five names is listed as its own item, so showing it changes nothing.
+    if (m_fontSizeCombo->findData(m_openingFontScale) < 0)
+        m_fontSizeCombo->addItem(tr("%1 %").arg(m_openingFontScale), m_openingFontScale);
+    selectData(m_fontSizeCombo, m_openingFontScale);
+
+    selectData(m_weekStartCombo, preferences->getInt(weekStartKey, 0));
+    m_workdayStartBox->setValue(preferences->getInt(workdayStartKey, defaultWorkdayStart));
+    m_workdayEndBox->setValue(preferences->getInt(workdayEndKey, defaultWorkdayEnd));
+    m_weekNumbersBox->setChecked(preferences->getBool(weekNumbersKey, false));
+
+    fillCalendarCombo(m_defaultEventCalendarCombo, preferences->get(defaultCalendarKey, QString()));
+    fillCalendarCombo(m_defaultTaskCalendarCombo, preferences->get(defaultTaskCalendarKey, QString()));
+
+    selectData(m_timeFormatCombo, preferences->get(timeFormatKey, QStringLiteral("12")));
+    m_weatherBox->setChecked(preferences->getBool(weatherEnabledKey, false));
+
+    m_openAtLoginBox->setChecked(m_parts.isOpenAtLoginEnabled ? m_parts.isOpenAtLoginEnabled()
+                                                              : isOpenAtLoginEnabled());
+    m_closeToTrayBox->setChecked(preferences->getBool(closeToTrayKey, true));
+    m_startMinimizedBox->setChecked(preferences->getBool(startMinimizedKey, false));
+    selectData(m_taskDropCombo, preferences->get(taskDropKey, QStringLiteral("ask")));
+
+    m_syncFiltersBox->setChecked(preferences->getBool(syncFiltersKey, true));
+    m_syncViewsBox->setChecked(preferences->getBool(syncViewsKey, true));
+    m_syncTemplatesBox->setChecked(preferences->getBool(syncTemplatesKey, true));
+    m_syncSettingsBox->setChecked(preferences->getBool(syncSettingsKey, true));
+    m_syncAccountsBox->setChecked(preferences->getBool(syncAccountsKey, true));
+
+    const bool signedIn = isSignedIn();
+    for (QCheckBox *box : {m_syncFiltersBox, m_syncViewsBox, m_syncTemplatesBox, m_syncSettingsBox, m_syncAccountsBox})
+        box->setEnabled(signedIn);
+    m_syncNowButton->setEnabled(signedIn && m_parts.syncNow);
+    if (!signedIn)
+        m_syncStatusLabel->setText(tr("Sign in to your Velmora account to start syncing."));
+    else if (m_parts.syncNow && m_parts.syncState == SettingsSyncState::Syncing)
+        m_syncStatusLabel->setText(tr("Syncing…"));
+}
+
+bool SettingsDialog::isSignedIn() const
+{
+    return m_parts.accountClient && m_parts.accountClient->isAuthenticated();
+}
+
+void SettingsDialog::fillCalendarCombo(QComboBox *combo, const QString &storedValue)
+{
+    QHash<QString, QString> accountNames;
+    for (const Account &account : m_parts.accounts->getAll())
+        accountNames.insert(account.id, account.name);
+    struct Listed
+    {
+        QString label;
+        Calendar calendar;
+    };
+    QList<Listed> listed;
+    for (const Calendar &calendar : m_parts.calendars->getAll()) {
+        if (!calendar.isReadOnly)
+            listed.append({calendarDisplayLabel(accountNames, calendar), calendar});
+    }
+    std::sort(listed.begin(), listed.end(),
+              [](const Listed &a, const Listed &b) { return QString::localeAwareCompare(a.label, b.label) < 0; });
+
+    combo->clear();
+    combo->addItem(tr("(use first available)"), QString());
+    combo->addItem(tr("(use last calendar)"), lastUsedCalendar);
+    for (const Listed &entry : std::as_const(listed))
+        combo->addItem(Theme::colorDotIcon(entry.calendar.color), entry.label, entry.calendar.id);
+    selectData(combo, storedValue);
+}
+
+void SettingsDialog::showSyncState(SettingsSyncState state)
+{
+    switch (state) {
+    case SettingsSyncState::UpToDate:
+        m_syncStatusLabel->setText(tr("Up to date"));
+        break;
+    case SettingsSyncState::Syncing:
+        m_syncStatusLabel->setText(tr("Syncing…"));
+        break;
+    case SettingsSyncState::Failed:
+        m_syncStatusLabel->setText(tr("Sync failed; will retry."));
+        break;
+    case SettingsSyncState::SignInExpired:
+        m_syncStatusLabel->setText(tr("Sign-in expired. Please sign in again."));
+        break;
+    }
+}
+
+bool SettingsDialog::writeChanged(const QString &key, const QString &text, const QString &absentText)
+{
+    if (m_parts.preferences->get(key).value_or(absentText) == text)
+        return true;
+    return m_parts.preferences->set(key, text);
+}
+
+void SettingsDialog::save()
+{
+    const int start = m_workdayStartBox->value();
+    const int end = m_workdayEndBox->value() > start ? m_workdayEndBox->value() : std::min(start + 1, 24);
+    const struct
+    {
+        const QString &key;
+        QString text;
+        QString absentText;
+    } values[] = {
+        {weekStartKey, QString::number(m_weekStartCombo->currentData().toInt()), QStringLiteral("0")},
+        {workdayStartKey, QString::number(start), QString::number(defaultWorkdayStart)},
+        {workdayEndKey, QString::number(end), QString::number(defaultWorkdayEnd)},
+        {weekNumbersKey, boolText(m_weekNumbersBox->isChecked()), boolText(false)},
+        {defaultCalendarKey, m_defaultEventCalendarCombo->currentData().toString(), QString()},
+        {defaultTaskCalendarKey, m_defaultTaskCalendarCombo->currentData().toString(), QString()},
+        {timeFormatKey, m_timeFormatCombo->currentData().toString(), QStringLiteral("12")},
+        {weatherEnabledKey, boolText(m_weatherBox->isChecked()), boolText(false)},
+        {syncFiltersKey, boolText(m_syncFiltersBox->isChecked()), boolText(true)},
+        {syncViewsKey, boolText(m_syncViewsBox->isChecked()), boolText(true)},
+        {syncTemplatesKey, boolText(m_syncTemplatesBox->isChecked()), boolText(true)},
+        {syncAccountsKey, boolText(m_syncAccountsBox->isChecked()), boolText(true)},
+        {syncSettingsKey, boolText(m_syncSettingsBox->isChecked()), boolText(true)},
+    };
+    bool saved = true;
+    for (const auto &value : values)
+        saved = writeChanged(value.key, value.text, value.absentText) && saved;
+
+    const bool openAtLogin = m_openAtLoginBox->isChecked();
+    saved = (m_parts.setOpenAtLogin ? m_parts.setOpenAtLogin(openAtLogin) : setOpenAtLogin(openAtLogin)) && saved;
+
+    saved = writeChanged(closeToTrayKey, boolText(m_closeToTrayBox->isChecked()), boolText(true)) && saved;
+    saved = writeChanged(startMinimizedKey, boolText(m_startMinimizedBox->isChecked()), boolText(false)) && saved;
+    saved = writeChanged(taskDropKey, m_taskDropCombo->currentData().toString(), QStringLiteral("ask")) && saved;
+
+    if (!saved) {
+        DialogMessages::critical(this, tr("Database Error"), tr("Could not save your preferences."));
+        return;
+    }
+    accept();
+}
+
+void SettingsDialog::restoreAppearance()
+{
+    if (!m_parts.theme)
+        return;
+    // What the user did not touch is neither applied nor written again.
+    if (m_parts.theme->mode() != m_openingMode)
+        m_parts.theme->setMode(m_openingMode);
+    if (Theme::accentOverride() != m_openingAccent)
+        m_parts.theme->setAccentColor(m_openingAccent);
+    if (m_parts.theme->fontScale() != m_openingFontScale)
+        m_parts.theme->setFontScale(m_openingFontScale, true);
+}
+
+void SettingsDialog::pickAccentColor()
+{
+    const QColor working = QColor::fromString(m_workingAccent);
+    const QColor initial = working.isValid() ? working : Theme::accent();
+    const QString title = tr("Accent color");
+    const QColor chosen = m_parts.pickColor ? m_parts.pickColor(this, initial, title)
+                                            : QColorDialog::getColor(initial, this, title);
+    if (!chosen.isValid())
+        return;
+    m_workingAccent = chosen.name();
+    if (m_parts.theme)
+        m_parts.theme->setAccentColor(m_workingAccent);
+    refreshAccentButton();
+}
+
+void SettingsDialog::useDefaultAccent()
+{
+    m_workingAccent.clear();
+    if (m_parts.theme)
+        m_parts.theme->setAccentColor(QString());
+    refreshAccentButton();
+}
+
+void SettingsDialog::refreshAccentButton()
+{
+    // Only the name of a valid colour reaches the style sheet.
+    const QColor working = QColor::fromString(m_workingAccent);
+    const QString shown = working.isValid() ? working.name() : Theme::accent().name();
+    m_accentButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; "
+                                                 "border-radius: 14px; }")
+                                      .arg(shown, Theme::border().name()));
+    m_accentButton->setToolTip(working.isValid() ? tr("Custom accent (%1). Click to change.").arg(shown)
+                                                 : tr("Default accent (%1). Click to override.").arg(shown));
+    m_defaultAccentButton->setVisible(working.isValid());
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class AccountRepository;
+class CalendarRepository;
+class PreferencesRepository;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+class QVBoxLayout;
+class ThemeManager;
+namespace VelAccount {
+class Client;
+}
+
+// The states of the settings bucket's sync as it reports them.
+enum class SettingsSyncState { UpToDate = 0, Syncing = 1, Failed = 2, SignInExpired = 3 };
+
+// What the Preferences window reads and writes through. Nothing is owned; everything must outlive
+// the dialog.
+struct SettingsDialogParts
+{
+    PreferencesRepository *preferences = nullptr;
+    ThemeManager *theme = nullptr;
+    AccountRepository *accounts = nullptr;
+    CalendarRepository *calendars = nullptr;
+    // Signed in means a client that reports being authenticated; null: signed out.
+    VelAccount::Client *accountClient = nullptr;
+    // The settings bucket's "Sync now" and its state when the dialog opens; an empty `syncNow`:
+    // there is no settings-bucket service. Its later states arrive through `showSyncState`.
+    std::function<void()> syncNow;
+    SettingsSyncState syncState = SettingsSyncState::UpToDate;
+    // Runs the weather settings modally over the given parent; empty: the button does nothing.
+    std::function<void(QWidget *parent)> openWeatherSettings;
+    // Asks for a colour (an invalid colour: cancelled); empty: the standard colour dialog.
+    std::function<QColor(QWidget *parent, const QColor &initial, const QString &title)> pickColor;
+    // Open at login: read and written through these; empty: the desktop's login entry.
+    std::function<bool()> isOpenAtLoginEnabled;
+    std::function<bool(bool enabled)> setOpenAtLogin;
+};
+
+// "Preferences": every user preference of the settings table plus opening at login. Theme,
+// accent and font size apply at once and are put back when the dialog is cancelled or closed;
+// the rest is written at OK, only the keys whose text changes. A failed write says so and keeps
+// the dialog open. GUI thread only.
+class SettingsDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    SettingsDialog(const SettingsDialogParts &parts, QWidget *parent = nullptr);
+    ~SettingsDialog() override;
+
+    // Shows a state reported by the settings bucket's sync in the status line.
+    void showSyncState(SettingsSyncState state);
+
+    static QLabel *sectionHeader(const QString &title);
+    static QFrame *sectionSeparator();
+
+private:
+    void buildAppearance(QVBoxLayout *sections);
+    void buildCalendar(QVBoxLayout *sections);
+    void buildTime(QVBoxLayout *sections);
+    void buildWeather(QVBoxLayout *sections);
+    void buildStartup(QVBoxLayout *sections);
+    void buildTasks(QVBoxLayout *sections);
+    void buildSync(QVBoxLayout *sections);
+    void readValues();
+    void save();
+    void restoreAppearance();
+    void pickAccentColor();
+    void useDefaultAccent();
+    void refreshAccentButton();
+    void fillCalendarCombo(QComboBox *combo, const QString &storedValue);
+    bool isSignedIn() const;
+    // Writes `text` under `key` unless the stored text (or `absentText` when none is stored)
+    // already equals it; false when the write failed.
+    bool writeChanged(const QString &key, const QString &text, const QString &absentText);
+
+    SettingsDialogParts m_parts;
+    // The accent being shown: empty for the theme's own, else "#rrggbb".
+    QString m_workingAccent;
+    QString m_openingMode;
+    QString m_openingAccent;
+    int m_openingFontScale = 100;
+
+    QComboBox *m_themeCombo = nullptr;
+    QToolButton *m_accentButton = nullptr;
+    QPushButton *m_defaultAccentButton = nullptr;
+    QComboBox *m_fontSizeCombo = nullptr;
+    QComboBox *m_weekStartCombo = nullptr;
+    QSpinBox *m_workdayStartBox = nullptr;
+    QSpinBox *m_workdayEndBox = nullptr;
+    QCheckBox *m_weekNumbersBox = nullptr;
+    QComboBox *m_defaultEventCalendarCombo = nullptr;
+    QComboBox *m_defaultTaskCalendarCombo = nullptr;
+    QComboBox *m_timeFormatCombo = nullptr;
+    QCheckBox *m_weatherBox = nullptr;
+    QCheckBox *m_openAtLoginBox = nullptr;
+    QCheckBox *m_closeToTrayBox = nullptr;
+    QCheckBox *m_startMinimizedBox = nullptr;
+    QComboBox *m_taskDropCombo = nullptr;
+    QCheckBox *m_syncFiltersBox = nullptr;
+    QCheckBox *m_syncViewsBox = nullptr;
+    QCheckBox *m_syncTemplatesBox = nullptr;
+    QCheckBox *m_syncSettingsBox = nullptr;
+    QCheckBox *m_syncAccountsBox = nullptr;
+    QPushButton *m_syncNowButton = nullptr;
+    QLabel *m_syncStatusLabel = nullptr;
+};

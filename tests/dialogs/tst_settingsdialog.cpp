@@ -1,0 +1,401 @@
+#include "app/appstate.h"
+#include "app/shellintegration.h"
+#include "app/viewsettings.h"
+#include "dialogs/dialogmessages.h"
+#include "dialogs/settingsdialog.h"
+#include "storage/calendar.h"
+#include "storage/calendarrepository.h"
+#include "storage/database.h"
+#include "storage/preferencesrepository.h"
+#include "support/testmain.h"
+#include "theme/theme.h"
+#include "theme/thememanager.h"
+#include "../app/statefixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <QToolButton>
+
+// test-env: TZ=America/Los_Angeles
+
+namespace {
+
+struct Message
+{
+    QMessageBox::Icon icon;
+    QString title;
+    QString text;
+};
+
+Calendar makeCalendar(const QString &id, const QString &name, bool readOnly)
+{
+    Calendar calendar;
+    calendar.id = id;
+    calendar.accountId = QStringLiteral("personal-local-account");
+    calendar.url = QStringLiteral("local://calendar/") + id;
+    calendar.name = name;
+    calendar.isReadOnly = readOnly;
+    calendar.createdAt = QDateTime::currentDateTimeUtc();
+    calendar.updatedAt = calendar.createdAt;
+    return calendar;
+}
+
+template <typename T>
+T *child(QWidget *parent, const QString &text)
+{
+    for (T *widget : parent->findChildren<T *>()) {
+        if (widget->text() == text)
+            return widget;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The Preferences window: what it shows from the stored values, what OK writes (only changes,
+// failures reported), the live appearance and its undo on Cancel.
+class TestSettingsDialog : public QObject
+{
+    Q_OBJECT
+
+    StateFixture fixture;
+    AppState *state = nullptr;
+    QList<Message> messages;
+    QColor nextPick;
+
+    SettingsDialogParts parts()
+    {
+        SettingsDialogParts parts;
+        parts.preferences = state->preferences;
+        parts.theme = state->theme;
+        parts.accounts = state->accounts;
+        parts.calendars = state->calendars;
+        parts.accountClient = nullptr;
+        parts.pickColor = [this](QWidget *, const QColor &, const QString &) { return nextPick; };
+        return parts;
+    }
+
+    QString pref(const QString &key) const { return state->preferences->get(key, QStringLiteral("<none>")); }
+
+    static QComboBox *combo(SettingsDialog &dialog, int indexAmongCombos)
+    {
+        return dialog.findChildren<QComboBox *>().value(indexAmongCombos);
+    }
+    static void pressOk(SettingsDialog &dialog)
+    {
+        dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    }
+
+private slots:
+    void init()
+    {
+        state = fixture.open();
+        QVERIFY(fixture.initialized);
+        messages.clear();
+        DialogMessages::handler() = [this](QWidget *, QMessageBox::Icon icon, const QString &title,
+                                           const QString &text) { messages.append({icon, title, text}); };
+        QVERIFY(setOpenAtLogin(false));
+    }
+
+    void cleanup()
+    {
+        DialogMessages::handler() = {};
+        state->theme->setMode(QStringLiteral("system"));
+        state->theme->setAccentColor(QString());
+        state->theme->setFontScale(100, false);
+        fixture.state.reset();
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(fixture.folder() + QStringLiteral("/calendar.db") + QLatin1String(suffix));
+    }
+
+    void workdayHoursSave_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("storedEnd");
+        QTest::newRow("9 to 17") << 9 << 17 << "17";
+        QTest::newRow("end before start") << 10 << 9 << "11";
+        QTest::newRow("23 to 23 stops at 24") << 23 << 23 << "24";
+        QTest::newRow("equal") << 10 << 10 << "11";
+    }
+
+    void workdayHoursSave()
+    {
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(QString, storedEnd);
+        QSignalSpy hours(state->viewSettings, &ViewSettings::workdayHoursChanged);
+        SettingsDialog dialog(parts(), nullptr);
+        auto boxes = dialog.findChildren<QSpinBox *>();
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.at(0)->value(), 8);
+        QCOMPARE(boxes.at(1)->value(), 18);
+        boxes.at(0)->setValue(start);
+        boxes.at(1)->setValue(end);
+        pressOk(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(pref(QStringLiteral("ui/workdayStart")), QString::number(start));
+        QCOMPARE(pref(QStringLiteral("ui/workdayEnd")), storedEnd);
+        QVERIFY(!hours.isEmpty());
+        QCOMPARE(state->viewSettings->workdayEnd(), storedEnd.toInt());
+    }
+
+    // An OK without changes announces nothing; a stored value no item names is replaced.
+    void unchangedOkWritesNothing()
+    {
+        state->preferences->set(QStringLiteral("ui/timeFormat"), QStringLiteral("24"));
+        state->preferences->set(QStringLiteral("config/sync/views"), QStringLiteral("0"));
+        QSignalSpy changed(state->preferences, &PreferencesRepository::changed);
+        {
+            SettingsDialog dialog(parts(), nullptr);
+            pressOk(dialog);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(pref(QStringLiteral("ui/weekStartDay")), QStringLiteral("<none>"));
+
+        state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("9"));
+        SettingsDialog dialog(parts(), nullptr);
+        QCOMPARE(combo(dialog, 2)->currentText(), QStringLiteral("System default"));
+        pressOk(dialog);
+        QCOMPARE(pref(QStringLiteral("ui/weekStartDay")), QStringLiteral("0"));
+    }
+
+    // The 24-hour clock and Sunday first reach the views' settings on OK and hold after a restart.
+    void choicesReachTheViewsAndHold()
+    {
+        {
+            SettingsDialog dialog(parts(), nullptr);
+            QSignalSpy clock(state->viewSettings, &ViewSettings::timeFormatChanged);
+            QSignalSpy weekStart(state->viewSettings, &ViewSettings::firstDayOfWeekChanged);
+            QSignalSpy weekNumbers(state->viewSettings, &ViewSettings::showWeekNumbersChanged);
+            combo(dialog, 2)->setCurrentIndex(combo(dialog, 2)->findData(7));
+            combo(dialog, 5)->setCurrentIndex(1);
+            child<QCheckBox>(&dialog, QStringLiteral("Show week numbers in mini-cal"))->setChecked(true);
+            pressOk(dialog);
+            QCOMPARE(clock.count(), 1);
+            QCOMPARE(weekNumbers.count(), 1);
+            QVERIFY(state->viewSettings->uses24HourClock());
+            QCOMPARE(state->viewSettings->firstDayOfWeek(), Qt::Sunday);
+            QVERIFY(state->viewSettings->showWeekNumbers());
+            Q_UNUSED(weekStart)
+        }
+        state = fixture.reopen();
+        QVERIFY(state->viewSettings->uses24HourClock());
+        QCOMPARE(state->viewSettings->firstDayOfWeek(), Qt::Sunday);
+        QVERIFY(state->viewSettings->showWeekNumbers());
+        SettingsDialog dialog(parts(), nullptr);
+        QCOMPARE(combo(dialog, 2)->currentData().toInt(), 7);
+        QCOMPARE(combo(dialog, 5)->currentData().toString(), QStringLiteral("24"));
+    }
+
+    void defaultCalendars_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("writable") << "work" << "Work" << "work";
+        QTest::newRow("last used") << "__last_used__" << "(use last calendar)" << "__last_used__";
+        QTest::newRow("deleted") << "gone" << "(use first available)" << "";
+        QTest::newRow("read-only") << "holidays" << "(use first available)" << "";
+    }
+
+    void defaultCalendars()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(QString, written);
+        QVERIFY(state->calendars->insert(makeCalendar(QStringLiteral("work"), QStringLiteral("Work"), false)));
+        QVERIFY(state->calendars->insert(makeCalendar(QStringLiteral("holidays"), QStringLiteral("Holidays"), true)));
+        QVERIFY(state->calendars->insert(makeCalendar(QStringLiteral("gone"), QStringLiteral("Gone"), false)));
+        QVERIFY(state->calendars->softDelete(QStringLiteral("gone")));
+        state->preferences->set(QStringLiteral("ui/defaultCalendarId"), stored);
+        SettingsDialog dialog(parts(), nullptr);
+        QComboBox *events = combo(dialog, 3);
+        QVERIFY(events->findData(QStringLiteral("holidays")) < 0);
+        QVERIFY(events->findData(QStringLiteral("gone")) < 0);
+        QVERIFY(events->currentText().endsWith(shown));
+        pressOk(dialog);
+        QCOMPARE(pref(QStringLiteral("ui/defaultCalendarId")), written);
+    }
+
+    // A scale none of the five names is shown as itself, and keeping it writes nothing.
+    void unnamedFontScale()
+    {
+        state->theme->setFontScale(120, true);
+        QSignalSpy changed(state->preferences, &PreferencesRepository::changed);
+        SettingsDialog dialog(parts(), nullptr);
+        QCOMPARE(combo(dialog, 1)->currentText(), QStringLiteral("120 %"));
+        pressOk(dialog);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(Theme::fontScale(), 120);
+        QCOMPARE(pref(QStringLiteral("ui/fontScale")), QStringLiteral("120"));
+    }
+
+    void cancelRestoresAppearance_data()
+    {
+        QTest::addColumn<bool>("closeWindow");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("window closed") << true;
+    }
+
+    void cancelRestoresAppearance()
+    {
+        QFETCH(bool, closeWindow);
+        SettingsDialog dialog(parts(), nullptr);
+        dialog.show();
+        combo(dialog, 0)->setCurrentIndex(2);
+        QCOMPARE(state->theme->mode(), QStringLiteral("dark"));
+        QCOMPARE(pref(QStringLiteral("ui/theme")), QStringLiteral("dark"));
+        combo(dialog, 1)->setCurrentIndex(3);
+        QCOMPARE(Theme::fontScale(), 130);
+        nextPick = QColor(QStringLiteral("#112233"));
+        dialog.findChild<QToolButton *>(QStringLiteral("accentSwatch"))->click();
+        QCOMPARE(pref(QStringLiteral("ui/accentColor")), QStringLiteral("#112233"));
+        if (closeWindow)
+            dialog.close();
+        else
+            dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+        QCOMPARE(state->theme->mode(), QStringLiteral("system"));
+        QCOMPARE(pref(QStringLiteral("ui/theme")), QStringLiteral("system"));
+        QCOMPARE(Theme::fontScale(), 100);
+        QCOMPARE(pref(QStringLiteral("ui/fontScale")), QStringLiteral("100"));
+        QCOMPARE(pref(QStringLiteral("ui/accentColor")), QStringLiteral("<none>"));
+        QVERIFY(Theme::accentOverride().isEmpty());
+    }
+
+    void accentPickThenDefault()
+    {
+        SettingsDialog dialog(parts(), nullptr);
+        auto *swatch = dialog.findChild<QToolButton *>(QStringLiteral("accentSwatch"));
+        QPushButton *useDefault = child<QPushButton>(&dialog, QStringLiteral("Use default"));
+        QVERIFY(useDefault->isHidden());
+        nextPick = QColor(QStringLiteral("#AA3300"));
+        swatch->click();
+        QVERIFY(!useDefault->isHidden());
+        QVERIFY(swatch->styleSheet().contains(QStringLiteral("#aa3300")));
+        nextPick = QColor();  // cancelled: nothing changes
+        swatch->click();
+        QCOMPARE(pref(QStringLiteral("ui/accentColor")), QStringLiteral("#aa3300"));
+        useDefault->click();
+        QVERIFY(useDefault->isHidden());
+        pressOk(dialog);
+        QCOMPARE(pref(QStringLiteral("ui/accentColor")), QStringLiteral("<none>"));
+    }
+
+    // A stored accent that is no colour never reaches a style sheet, and stays stored.
+    void invalidStoredAccent()
+    {
+        const QString stored = QStringLiteral("red; background: url(x)");
+        state->preferences->set(QStringLiteral("ui/accentColor"), stored);
+        Theme::setAccentOverride(stored);
+        {
+            SettingsDialog dialog(parts(), nullptr);
+            auto *swatch = dialog.findChild<QToolButton *>(QStringLiteral("accentSwatch"));
+            QVERIFY(!swatch->styleSheet().contains(QStringLiteral("url")));
+            QVERIFY(swatch->styleSheet().contains(Theme::accent().name()));
+            QVERIFY(child<QPushButton>(&dialog, QStringLiteral("Use default"))->isHidden());
+            pressOk(dialog);
+        }
+        QCOMPARE(pref(QStringLiteral("ui/accentColor")), stored);
+        {
+            SettingsDialog dialog(parts(), nullptr);
+            dialog.reject();
+        }
+        QCOMPARE(pref(QStringLiteral("ui/accentColor")), stored);
+    }
+
+    void failedWriteKeepsOpen_data()
+    {
+        QTest::addColumn<bool>("refuseSettings");
+        QTest::newRow("settings row refused") << true;
+        QTest::newRow("login entry unwritable") << false;
+    }
+
+    void failedWriteKeepsOpen()
+    {
+        QFETCH(bool, refuseSettings);
+        const QString autostart = QFileInfo(openAtLoginEntryPath()).absolutePath();
+        if (refuseSettings) {
+            QSqlQuery trigger(state->database->connection());
+            QVERIFY2(trigger.exec(QStringLiteral("CREATE TRIGGER refuse_settings BEFORE INSERT ON settings "
+                                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END")),
+                     qPrintable(trigger.lastError().text()));
+        } else {
+            // A file where the folder should be: the entry cannot be written.
+            QDir().mkpath(QFileInfo(autostart).absolutePath());
+            QDir(autostart).removeRecursively();
+            QFile blocker(autostart);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        SettingsDialog dialog(parts(), nullptr);
+        dialog.show();
+        dialog.findChildren<QSpinBox *>().at(0)->setValue(9);
+        child<QCheckBox>(&dialog, QStringLiteral("Open at login"))->setChecked(true);
+        pressOk(dialog);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.at(0).icon, QMessageBox::Critical);
+        QCOMPARE(messages.at(0).title, QStringLiteral("Database Error"));
+        QCOMPARE(messages.at(0).text, QStringLiteral("Could not save your preferences."));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        if (!refuseSettings)
+            QFile::remove(autostart);
+    }
+
+    void openAtLoginFollowsTheBox()
+    {
+        {
+            SettingsDialog dialog(parts(), nullptr);
+            QCheckBox *box = child<QCheckBox>(&dialog, QStringLiteral("Open at login"));
+            QVERIFY(!box->isChecked());
+            box->setChecked(true);
+            pressOk(dialog);
+        }
+        QVERIFY(QFile::exists(openAtLoginEntryPath()));
+        QVERIFY(isOpenAtLoginEnabled());
+        SettingsDialog dialog(parts(), nullptr);
+        QCheckBox *box = child<QCheckBox>(&dialog, QStringLiteral("Open at login"));
+        QVERIFY(box->isChecked());
+        box->setChecked(false);
+        pressOk(dialog);
+        QVERIFY(!QFile::exists(openAtLoginEntryPath()));
+    }
+
+    // Signed out: the bucket's toggles and Sync now are off, and OK still writes the toggles.
+    void signedOutSyncSection()
+    {
+        int syncs = 0;
+        SettingsDialogParts withService = parts();
+        withService.syncNow = [&syncs] { ++syncs; };
+        withService.syncState = SettingsSyncState::Syncing;
+        SettingsDialog dialog(withService, nullptr);
+        QCheckBox *filters = child<QCheckBox>(&dialog, QStringLiteral("Filters"));
+        QVERIFY(filters->isChecked());
+        QVERIFY(!filters->isEnabled());
+        QPushButton *syncNow = child<QPushButton>(&dialog, QStringLiteral("Sync now"));
+        QVERIFY(!syncNow->isEnabled());
+        auto *status = dialog.findChild<QLabel *>(QStringLiteral("syncStatus"));
+        QCOMPARE(status->text(), QStringLiteral("Sign in to your Velmora account to start syncing."));
+        dialog.showSyncState(SettingsSyncState::Failed);
+        QCOMPARE(status->text(), QStringLiteral("Sync failed; will retry."));
+        filters->setChecked(false);
+        pressOk(dialog);
+        QCOMPARE(pref(QStringLiteral("config/sync/filters")), QStringLiteral("0"));
+        QCOMPARE(syncs, 0);
+    }
+};
+
+CALENDAR_TEST_MAIN(TestSettingsDialog)
+#include "tst_settingsdialog.moc"
