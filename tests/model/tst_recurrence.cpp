@@ -740,6 +740,11 @@ void TestRecurrence::parseExceptionDates_data()
                           << QList<qint64>{utc("20260301T000000").toMSecsSinceEpoch()};
     QTest::newRow("local") << "[\"20260301T090000\"]"
                            << QList<qint64>{QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::LocalTime).toMSecsSinceEpoch()};
+    // Only whole, valid dates and times count; a malformed item is skipped, the rest stay.
+    QTest::newRow("malformed") << "[\"20260230\", \"2026031\", \"20260301T0900Z\", \"20260301T250000Z\", "
+                                  "\"20260301X090000Z\", \"2026-03-01\", \"20260301T09000aZ\", \"20260302T000000ZZ\", "
+                                  "\"20260301T235960Z\", \"20260303T101010Z\"]"
+                               << QList<qint64>{utc("20260303T101010").toMSecsSinceEpoch()};
 }
 
 void TestRecurrence::parseExceptionDates()
