@@ -32,6 +32,8 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString typePattern = QStringLiteral("pattern");
@@ -463,11 +465,15 @@ void FilterFormDialog::selectType(const QString &type)
     for (int index = 0; index < m_pages->count(); ++index)
         m_pages->widget(index)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_pages->currentWidget()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // A page not shown before has not had its style sheet applied yet, so its fields would
+    // report the smaller size they have without it and be squeezed once it applies.
+    m_pages->currentWidget()->ensurePolished();
     m_pages->updateGeometry();
 
     m_calendarSection->setVisible(type != typeSpecific);
     setMinimumHeight(0);
-    adjustSize();
+    layout()->activate();
+    resize(std::max(width(), sizeHint().width()), sizeHint().height());
     updatePreview();
 }
 

@@ -2,6 +2,7 @@
 #include "dialogs/filterformdialog.h"
 #include "model/filterrules.h"
 #include "support/testmain.h"
+#include "theme/theme.h"
 #include "rulesfixture.h"
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -313,6 +315,35 @@ private slots:
         clickOk(dialog);
         QCOMPARE(onlyRule().type, QStringLiteral("all_day"));
         QCOMPARE(onlyRule().conditions, QStringLiteral(R"({"recurringOnly":false,"runtimeType":"allDay"})"));
+    }
+
+    // Under the application's style sheet every page shows its fields at their full height, a
+    // page opened for the first time included.
+    void pagesShowTheirFieldsWhole()
+    {
+        qApp->setStyleSheet(Theme::stylesheet());
+        const auto unstyle = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        FilterFormDialog dialog(fx->filterParts(), std::nullopt);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (const char *type : {"time", "pattern", "all_day", "specific", "time"}) {
+            child<QToolButton>(dialog, QByteArray("filterType_").append(type).constData())->click();
+            QCoreApplication::processEvents();
+            QList<QWidget *> fields;
+            for (QAbstractSpinBox *field : dialog.findChildren<QAbstractSpinBox *>())
+                fields.append(field);
+            for (QLineEdit *field : dialog.findChildren<QLineEdit *>())
+                fields.append(field);
+            for (const QWidget *field : std::as_const(fields)) {
+                if (field->isVisible() && !qobject_cast<QAbstractSpinBox *>(field->parentWidget())) {
+                    QVERIFY2(field->height() >= field->sizeHint().height(),
+                             qPrintable(QStringLiteral("%1 on %2: %3 < %4")
+                                            .arg(field->objectName(), QLatin1String(type))
+                                            .arg(field->height())
+                                            .arg(field->sizeHint().height())));
+                }
+            }
+        }
     }
 
     // The edit lands on the row as stored at OK; a row deleted meanwhile comes back as a new one.
