@@ -15,6 +15,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString filterTypeLabel(const QString &type)
@@ -117,7 +119,8 @@ void ManageFiltersDialog::buildUi()
     connect(m_editButton, &QPushButton::clicked, this, &ManageFiltersDialog::editSelected);
     connect(m_deleteButton, &QPushButton::clicked, this, &ManageFiltersDialog::deleteSelected);
 
-    resize(560, 500);
+    // At least the height the wrapped intro and the list need at that width.
+    resize(560, std::max(500, heightForWidth(560)));
 }
 
 void ManageFiltersDialog::reload()

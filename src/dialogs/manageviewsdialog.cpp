@@ -16,6 +16,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString builtInGroupId = QStringLiteral("all-calendars");
@@ -95,7 +97,8 @@ void ManageViewsDialog::buildUi()
     connect(m_editButton, &QPushButton::clicked, this, &ManageViewsDialog::editSelected);
     connect(m_deleteButton, &QPushButton::clicked, this, &ManageViewsDialog::deleteSelected);
 
-    resize(560, 480);
+    // At least the height the wrapped intro and the list need at that width.
+    resize(560, std::max(480, heightForWidth(560)));
 }
 
 void ManageViewsDialog::reload()

@@ -5,6 +5,7 @@
 #include "dialogs/viewformdialog.h"
 #include "storage/preferencesrepository.h"
 #include "support/testmain.h"
+#include "theme/theme.h"
 #include "views/formsport.h"
 #include "rulesfixture.h"
 
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -297,6 +299,26 @@ private slots:
         QCOMPARE(messages, QStringList{"Built-in group|\"All Calendars\" is the fallback group. It can be renamed but "
                                        "not deleted."});
         QVERIFY(!fx->views->getById(builtIn)->deletedAt);
+    }
+
+    // Opened under the application's style sheet with a large font, the list ends above its
+    // buttons.
+    void listLeavesRoomForItsButtons()
+    {
+        const QFont font = QApplication::font();
+        QFont large = font;
+        large.setPointSizeF(font.pointSizeF() * 1.5);
+        QApplication::setFont(large);
+        qApp->setStyleSheet(Theme::stylesheet());
+        const auto unstyle = qScopeGuard([font] {
+            qApp->setStyleSheet(QString());
+            QApplication::setFont(font);
+        });
+        ManageViewsDialog dialog(parts());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(child<QListWidget>(dialog, "groupList")->geometry().bottom()
+                < buttonOf(dialog, "Add group…")->geometry().top());
     }
 
     void emptyList()

@@ -1,10 +1,12 @@
 #include "dialogs/managefiltersdialog.h"
 #include "support/testmain.h"
+#include "theme/theme.h"
 #include "views/formsport.h"
 #include "rulesfixture.h"
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 namespace {
@@ -81,6 +83,25 @@ private slots:
         QVERIFY(!buttonOf(dialog, "Edit…")->isEnabled());
         QVERIFY(!buttonOf(dialog, "Delete")->isEnabled());
         QVERIFY(buttonOf(dialog, "Add filter…")->isEnabled());
+    }
+
+    // Opened under the application's style sheet with a large font, the list ends above its
+    // buttons.
+    void listLeavesRoomForItsButtons()
+    {
+        const QFont font = QApplication::font();
+        QFont large = font;
+        large.setPointSizeF(font.pointSizeF() * 1.5);
+        QApplication::setFont(large);
+        qApp->setStyleSheet(Theme::stylesheet());
+        const auto unstyle = qScopeGuard([font] {
+            qApp->setStyleSheet(QString());
+            QApplication::setFont(font);
+        });
+        ManageFiltersDialog dialog(fx->filterParts());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(listOf(dialog)->geometry().bottom() < buttonOf(dialog, "Add filter…")->geometry().top());
     }
 
     void rowText_data()
