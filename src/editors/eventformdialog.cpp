@@ -77,6 +77,8 @@ QToolButton *makeRemoveButton(QWidget *parent)
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoRaise(true);
     button->setFixedSize(24, 24);
+    // The application's tool button padding would leave no room for the sign.
+    button->setStyleSheet(QStringLiteral("QToolButton { padding: 0; }"));
     QFont font = button->font();
     font.setPointSizeF(font.pointSizeF() + 4);
     button->setFont(font);
