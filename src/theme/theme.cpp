@@ -244,6 +244,8 @@ QString stylesheet()
         {QStringLiteral("sansFallbackFamily"), uiFallbackFontFamily()},
         {QStringLiteral("comboArrowImage"),
          isDark() ? QStringLiteral(":/icons/combo-arrow-dark.png") : QStringLiteral(":/icons/combo-arrow-light.png")},
+        {QStringLiteral("spinUpImage"),
+         isDark() ? QStringLiteral(":/icons/spin-up-dark.png") : QStringLiteral(":/icons/spin-up-light.png")},
     };
 
     // A placeholder is "@" and the longest run of letters and digits after it, so "@accentMuted"
