@@ -2,7 +2,8 @@
 // account (a feed and a holiday calendar), the CalDAV connection dialog before and after it
 // lists calendars, the certificate review of a self-signed certificate and the weather dialog
 // before and after a city search, the account form, subscription, holiday and welcome dialogs,
-// the recurrence editor (new, loaded and kept read-only), the filter form on each of its pages with
+// the event form (new, with its template menu, and an edit with reminders and attendees), the
+// recurrence editor (on each page and kept read-only), the filter form on each of its pages with
 // its preview, the filter list, the calendar-group form and the group list as they open, one PNG
 // each.
 // Nothing goes over the network: the calendar list and the search results are handed to the
@@ -27,6 +28,7 @@
 #include "dialogs/weathersettingsdialog.h"
 #include "dialogs/webcalsubscriptiondialog.h"
 #include "dialogs/welcomedialog.h"
+#include "editors/eventformdialog.h"
 #include "editors/recurrenceeditdialog.h"
 #include "editors/recurringeditscopedialog.h"
 #include "storage/account.h"
@@ -35,10 +37,13 @@
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
+#include "storage/eventtemplate.h"
 #include "storage/filterrulerepository.h"
+#include "storage/templaterepository.h"
 #include "storage/viewrepository.h"
 #include "theme/theme.h"
 #include "theme/thememanager.h"
+#include "views/formsport.h"
 #include "weather/geocodingclient.h"
 
 #include <QApplication>
@@ -47,6 +52,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -261,6 +268,69 @@ void fillRulesAndGroups(AppState &state)
     addGroup(QStringLiteral("shot-g3"), QStringLiteral("Travel"), QString(), QStringLiteral("[]"));
 }
 
+// The event form reads these stores; nothing is saved from the shots.
+EventFormParts eventParts(AppState &state)
+{
+    EventFormParts parts;
+    parts.calendars = state.calendars;
+    parts.accounts = state.accounts;
+    parts.templates = state.templates;
+    parts.preferences = state.preferences;
+    parts.firstDayOfWeek = 1;
+    return parts;
+}
+
+void fillTemplates(AppState &state)
+{
+    auto addTemplate = [&state](const QString &id, const QString &name, const QString &color, bool allDay) {
+        EventTemplate eventTemplate;
+        eventTemplate.id = id;
+        eventTemplate.name = name;
+        eventTemplate.title = name;
+        eventTemplate.color = color;
+        eventTemplate.isAllDay = allDay;
+        eventTemplate.durationMinutes = allDay ? 0 : 45;
+        state.templates->insert(eventTemplate);
+    };
+    addTemplate(QStringLiteral("shot-t1"), QStringLiteral("1:1 with manager"), QStringLiteral("#8E24AA"), false);
+    addTemplate(QStringLiteral("shot-t2"), QStringLiteral("Focus & <deep> work"), QString(), false);
+    addTemplate(QStringLiteral("shot-t3"), QStringLiteral("Day off"), QStringLiteral("#F6BF26"), true);
+}
+
+// A stored meeting with its reminders and attendees, one of them with the answer "declined".
+Event meetingEvent()
+{
+    Event event;
+    event.id = QStringLiteral("shot-meeting");
+    event.uid = event.id;
+    event.calendarId = QStringLiteral("team");
+    event.title = QStringLiteral("Quarterly planning <draft>");
+    event.location = QStringLiteral("Room 4.12 & video");
+    event.description = QStringLiteral("Agenda:\n- Roadmap\n- Hiring\n- Budget");
+    event.startTime = QDateTime(QDate(2026, 12, 16), QTime(14, 0)).toUTC();
+    event.endTime = event.startTime.addSecs(5400);
+    event.recurrenceRule = QStringLiteral("FREQ=MONTHLY;BYDAY=-1WE");
+    event.color = QStringLiteral("#33B679");
+    for (int minutes : {10, 90, 1440}) {
+        Reminder reminder;
+        reminder.minutesBefore = minutes;
+        event.reminders.append(reminder);
+    }
+    const QList<std::pair<QString, QString>> people{{QStringLiteral("Ana Ruiz"), QStringLiteral("accepted")},
+                                                   {QStringLiteral("Bo <Lee>"), QStringLiteral("declined")},
+                                                   {QStringLiteral("Chidi"), QStringLiteral("tentative")},
+                                                   {QString(), QStringLiteral("needs-action")}};
+    for (const auto &[name, status] : people) {
+        Attendee attendee;
+        attendee.name = name;
+        attendee.email = (name.isEmpty() ? QStringLiteral("guest") : name.section(u' ', 0, 0).toLower())
+            + QStringLiteral("@example.com");
+        attendee.status = status;
+        event.attendees.append(attendee);
+    }
+    return event;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -361,7 +431,38 @@ int main(int argc, char **argv)
         WelcomeDialog welcome(&state);
         save(&welcome, out, QStringLiteral("welcome"));
     }
+    fillTemplates(state);
     {
+        EventFormDialog added(eventParts(state), std::nullopt);
+        save(&added, out, QStringLiteral("event-new"));
+        // The template menu as the form opens it, below its button.
+        formsPort().execMenu = [&out](QMenu *menu, const QPoint &at) -> QAction * {
+            menu->popup(at);
+            save(menu, out, QStringLiteral("event-templates"));
+            menu->hide();
+            return nullptr;
+        };
+        if (auto *templates = added.findChild<QPushButton *>(QStringLiteral("templateButton")))
+            templates->click();
+        formsPort().execMenu = nullptr;
+        EventFormDialog edit(eventParts(state), meetingEvent());
+        save(&edit, out, QStringLiteral("event-edit"));
+        Event allDay = meetingEvent();
+        allDay.title = QStringLiteral("Offsite");
+        allDay.isAllDay = true;
+        allDay.startTime = QDateTime(QDate(2026, 12, 16), QTime(0, 0), Qt::UTC);
+        allDay.endTime = QDateTime(QDate(2026, 12, 18), QTime(0, 0), Qt::UTC);
+        allDay.reminders.clear();
+        allDay.attendees.clear();
+        allDay.recurrenceRule.clear();
+        EventFormDialog offsite(eventParts(state), allDay);
+        save(&offsite, out, QStringLiteral("event-all-day"));
+    }
+    {
+        RecurrenceEditDialog daily(QStringLiteral("FREQ=DAILY;INTERVAL=3;COUNT=5"), QDate(2026, 12, 16), 1);
+        save(&daily, out, QStringLiteral("recurrence-daily"));
+        RecurrenceEditDialog yearly(QStringLiteral("FREQ=YEARLY"), QDate(2026, 12, 16), 1);
+        save(&yearly, out, QStringLiteral("recurrence-yearly"));
         RecurrenceEditDialog weekly(QString(), QDate(2026, 12, 16), 1);
         save(&weekly, out, QStringLiteral("recurrence-weekly"));
         RecurrenceEditDialog monthly(QStringLiteral("FREQ=MONTHLY;INTERVAL=2;BYDAY=-1FR;UNTIL=20271231"),
