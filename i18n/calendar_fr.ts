@@ -3136,6 +3136,80 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     </message>
 </context>
 <context>
+    <name>SearchDialog</name>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Search events by title, location, or notes…</source>
+        <translation>Rechercher des événements par titre, lieu ou notes…</translation>
+    </message>
+    <message>
+        <source>Range:</source>
+        <translation>Période :</translation>
+    </message>
+    <message>
+        <source>All time</source>
+        <translation>Toutes les dates</translation>
+    </message>
+    <message>
+        <source>Past 30 days</source>
+        <translation>30 derniers jours</translation>
+    </message>
+    <message>
+        <source>Past 90 days</source>
+        <translation>90 derniers jours</translation>
+    </message>
+    <message>
+        <source>Next 30 days</source>
+        <translation>30 prochains jours</translation>
+    </message>
+    <message>
+        <source>Next 12 months</source>
+        <translation>12 prochains mois</translation>
+    </message>
+    <message>
+        <source>Calendars</source>
+        <translation>Calendriers</translation>
+    </message>
+    <message>
+        <source>Type to search.</source>
+        <translation>Saisissez du texte pour rechercher.</translation>
+    </message>
+    <message>
+        <source>Keep typing…</source>
+        <translation>Continuez à saisir…</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n result(s).</source>
+        <translation>
+            <numerusform>%n résultat.</numerusform>
+            <numerusform>%n résultats.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No matches in this range.</source>
+        <translation>Aucun résultat sur cette période.</translation>
+    </message>
+    <message>
+        <source>%1 (all day)</source>
+        <translation>%1 (toute la journée)</translation>
+    </message>
+    <message>
+        <source>%1, %2 – %3</source>
+        <translation>%1, %2 – %3</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>(Untitled)</source>
+        <translation>(Sans titre)</translation>
+    </message>
+</context>
+<context>
     <name>ServiceAccountControls</name>
     <message>
         <source>Signed in to Velmora</source>

@@ -3113,6 +3113,79 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
 </context>
 <context>
+    <name>SearchDialog</name>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Search events by title, location, or notes…</source>
+        <translation>タイトル、場所、メモで予定を検索…</translation>
+    </message>
+    <message>
+        <source>Range:</source>
+        <translation>期間:</translation>
+    </message>
+    <message>
+        <source>All time</source>
+        <translation>すべての期間</translation>
+    </message>
+    <message>
+        <source>Past 30 days</source>
+        <translation>過去 30 日</translation>
+    </message>
+    <message>
+        <source>Past 90 days</source>
+        <translation>過去 90 日</translation>
+    </message>
+    <message>
+        <source>Next 30 days</source>
+        <translation>今後 30 日</translation>
+    </message>
+    <message>
+        <source>Next 12 months</source>
+        <translation>今後 12 か月</translation>
+    </message>
+    <message>
+        <source>Calendars</source>
+        <translation>カレンダー</translation>
+    </message>
+    <message>
+        <source>Type to search.</source>
+        <translation>入力すると検索します。</translation>
+    </message>
+    <message>
+        <source>Keep typing…</source>
+        <translation>続けて入力してください…</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n result(s).</source>
+        <translation>
+            <numerusform>%n 件の結果。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No matches in this range.</source>
+        <translation>この期間に一致するものはありません。</translation>
+    </message>
+    <message>
+        <source>%1 (all day)</source>
+        <translation>%1 (終日)</translation>
+    </message>
+    <message>
+        <source>%1, %2 – %3</source>
+        <translation>%1、%2 – %3</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>(Untitled)</source>
+        <translation>(無題)</translation>
+    </message>
+</context>
+<context>
     <name>ServiceAccountControls</name>
     <message>
         <source>Signed in to Velmora</source>

@@ -27,7 +27,7 @@ public:
     {
     }
 
-    QList<Event> search(const QString &text, int limit)
+    QList<Event> search(const QString &text, int limit, const EventSearchScope &scope)
     {
         if (!m_events) {
             m_database = std::make_unique<Database>(nextConnectionName());
@@ -35,7 +35,7 @@ public:
                 return {};
             m_events = std::make_unique<EventRepository>(m_database.get());
         }
-        return m_events->search(text, limit);
+        return m_events->search(text, limit, scope);
     }
 
     void close()
@@ -68,13 +68,13 @@ EventSearch::~EventSearch()
     delete m_worker;
 }
 
-int EventSearch::request(const QString &text, int limit)
+int EventSearch::request(const QString &text, int limit, const EventSearchScope &scope)
 {
     const int serial = ++m_lastSerial;
     // The destructor waits for this call before the object goes, and a call queued back to an
     // object that is gone is dropped, so `this` is safe on both threads.
-    QMetaObject::invokeMethod(m_worker, [this, serial, text, limit] {
-        const QList<Event> events = m_worker->search(text, limit);
+    QMetaObject::invokeMethod(m_worker, [this, serial, text, limit, scope] {
+        const QList<Event> events = m_worker->search(text, limit, scope);
         QMetaObject::invokeMethod(
             this, [this, serial, text, events] { emit found(serial, text, events); }, Qt::QueuedConnection);
     });

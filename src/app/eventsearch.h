@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/event.h"
+#include "storage/eventsearchscope.h"
 
 #include <QList>
 #include <QObject>
@@ -23,9 +24,9 @@ public:
     // Waits for a running search to end, then closes the connection.
     ~EventSearch() override;
 
-    // Queues a search for `text` (trimmed by the store) of at most `limit` events; returns its
-    // number, larger than every earlier one.
-    int request(const QString &text, int limit);
+    // Queues a search for `text` (trimmed by the store) of at most `limit` events of the scope;
+    // returns its number, larger than every earlier one.
+    int request(const QString &text, int limit, const EventSearchScope &scope = {});
 
 signals:
     void found(int serial, const QString &text, const QList<Event> &events);

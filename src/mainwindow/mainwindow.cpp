@@ -1,6 +1,7 @@
 #include "mainwindow/mainwindow.h"
 
 #include "app/appstate.h"
+#include "app/eventsearch.h"
 #include "app/notificationservice.h"
 #include "app/occurrencesource.h"
 #include "app/paths.h"
@@ -8,6 +9,7 @@
 #include "app/sampledata.h"
 #include "app/undostack.h"
 #include "dialogs/managesourcesdialog.h"
+#include "dialogs/searchdialog.h"
 #include "dialogs/settingsdialog.h"
 #include "dialogs/viewformdialog.h"
 #include "dialogs/weathersettingsdialog.h"
@@ -29,6 +31,7 @@
 #include "storage/accountrepository.h"
 #include "storage/accountstate.h"
 #include "storage/calendarrepository.h"
+#include "storage/database.h"
 #include "storage/eventrepository.h"
 #include "storage/filterrulerepository.h"
 #include "storage/preferencesrepository.h"
@@ -174,6 +177,8 @@ void MainWindow::buildMenuBar()
     connect(a->preferences, &QAction::triggered, this, &MainWindow::openPreferences);
     editMenu->addAction(a->preferences);
     editMenu->addSeparator();
+    connect(a->findEvents, &QAction::triggered, this, &MainWindow::openSearch);
+    editMenu->addAction(a->findEvents);
 
     viewMenu = menuBar()->addMenu(tr("&View"));
     viewMenu->addAction(a->toggleSidebar);
@@ -817,9 +822,26 @@ void MainWindow::showCommandPalette()
     commandPalette->showPalette();
 }
 
+void MainWindow::openSearch()
+{
+    if (!eventSearch)
+        eventSearch = new EventSearch(appState->database->connection().databaseName(), this);
+    SearchDialogParts parts;
+    parts.search = eventSearch;
+    parts.events = appState->events;
+    parts.calendars = appState->calendars;
+    parts.settings = appState->viewSettings;
+    parts.showEventDetails = [this](const Event &event, const QRect &anchor, QWidget *parent) {
+        showPopoverNear(new EventDetailsPopover(viewActionContextOf(appState), event, parent), anchor);
+    };
+    SearchDialog dialog(parts, this);
+    connect(&dialog, &SearchDialog::eventActivated, this, &MainWindow::jumpToEvent);
+    dialog.exec();
+}
+
 void MainWindow::jumpToEvent(const QString &eventId)
 {
-    const std::optional<Event> event = appState->events->getById(eventId);
+    const std::optional<Event> event = liveStoredEvent(appState, eventId);
     if (!event)
         return;
     appState->navigateTo(QStringLiteral("day"), eventFirstDay(*event));

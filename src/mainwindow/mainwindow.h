@@ -18,6 +18,7 @@
 
 class AppState;
 class CommandPalette;
+class EventSearch;
 class IcsImportQueue;
 class DetachedAgendaWindow;
 class DetachedRemindersWindow;
@@ -100,8 +101,11 @@ public:
     // its occurrence on that date, else the stored record moved to that date. Empty when not
     // stored.
     std::optional<Event> eventForDetails(const QString &eventId, const QDate &date) const;
-    // A search result: the day view on the event's day, with the event selected.
+    // A search result: the day view on the event's day, with the event selected; nothing for an
+    // event that is gone.
     void jumpToEvent(const QString &eventId);
+    // The search dialog, modal; a result it opens goes to `jumpToEvent`.
+    void openSearch();
     // The window size kept inside a screen's available area (less 60 px of height).
     static QSize boundedSize(const QSize &size, const QRect &available);
 
@@ -193,6 +197,7 @@ private:
     QToolButton *filterPill = nullptr;
     QToolButton *accountPill = nullptr;
     CommandPalette *commandPalette = nullptr; // made on first use
+    EventSearch *eventSearch = nullptr;       // made on first use
     QPointer<NotificationService> notificationService;
     QPointer<QSystemTrayIcon> trayIcon;
     TrayPort trayPort;

@@ -1682,10 +1682,10 @@ bool EventRepository::hasPending()
     return query.exec(QStringLiteral("SELECT 1 FROM events WHERE sync_status = 'pending' LIMIT 1")) && query.next();
 }
 
-QList<Event> EventRepository::search(const QString &text, int limit)
+QList<Event> EventRepository::search(const QString &text, int limit, const EventSearchScope &scope)
 {
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    if (trimmed.isEmpty() || (scope.calendarIds && scope.calendarIds->isEmpty()))
         return {};
     // The text is matched as it is: its own % and _ are no wildcards.
     QString escaped = trimmed;
@@ -1693,12 +1693,47 @@ QList<Event> EventRepository::search(const QString &text, int limit)
         .replace(QLatin1Char('%'), QStringLiteral("\\%"))
         .replace(QLatin1Char('_'), QStringLiteral("\\_"));
     const QString pattern = QLatin1Char('%') + escaped + QLatin1Char('%');
-    return events(QStringLiteral("SELECT %1 FROM events WHERE deleted_at IS NULL AND "
+    QString sql = QStringLiteral("SELECT %1 FROM events WHERE deleted_at IS NULL AND "
                                  "(title LIKE ? ESCAPE '\\' OR location LIKE ? ESCAPE '\\' "
-                                 "OR description LIKE ? ESCAPE '\\') "
-                                 "ORDER BY start_time ASC LIMIT ?")
-                      .arg(eventColumns),
-                  {pattern, pattern, pattern, std::max(limit, 1)}, false);
+                                 "OR description LIKE ? ESCAPE '\\')")
+                      .arg(eventColumns);
+    QVariantList values = {pattern, pattern, pattern};
+    // The stored texts carry different suffixes, so the text comparison only narrows the rows
+    // down, with a margin wider than any offset; the instants decide below.
+    if (scope.from.isValid()) {
+        sql += QStringLiteral(" AND start_time >= ?");
+        values.append(storedTimeBound(scope.from, -rangeMarginSeconds));
+    }
+    if (scope.to.isValid()) {
+        sql += QStringLiteral(" AND start_time <= ?");
+        values.append(storedTimeBound(scope.to, rangeMarginSeconds));
+    }
+    if (scope.calendarIds) {
+        sql += QStringLiteral(" AND calendar_id IN (SELECT value FROM json_each(?))");
+        values.append(QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromStringList(*scope.calendarIds)).toJson(QJsonDocument::Compact)));
+    }
+    sql += QStringLiteral(" ORDER BY start_time ASC LIMIT ?");
+
+    const int wanted = std::max(limit, 1);
+    int fetch = wanted;
+    for (;;) {
+        QVariantList bound = values;
+        bound.append(fetch);
+        QList<Event> rows = events(sql, bound, false);
+        const qsizetype read = rows.size();
+        rows.removeIf([&scope](const Event &event) { return !scope.holds(event.startTime); });
+        // Rows of the margins took places of the limit: read further until the limit is met
+        // inside the scope or nothing is left.
+        if (rows.size() >= wanted || read < fetch) {
+            std::stable_sort(rows.begin(), rows.end(),
+                             [](const Event &a, const Event &b) { return a.startTime < b.startTime; });
+            if (rows.size() > wanted)
+                rows.resize(wanted);
+            return rows;
+        }
+        fetch += int(read - rows.size());
+    }
 }
 
 bool EventRepository::write(const Event &event, bool isInsert)

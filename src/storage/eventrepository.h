@@ -3,6 +3,7 @@
 #include "model/event.h"
 #include "storage/changeorigin.h"
 #include "storage/childrows.h"
+#include "storage/eventsearchscope.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -106,8 +107,10 @@ public:
     // Rows of a calendar waiting to be pushed, tombstones included; no child rows.
     QList<Event> getPending(const QString &calendarId);
     bool hasPending();
-    // Live events whose title, location or description contains the text (SQL LIKE); no child rows.
-    QList<Event> search(const QString &text, int limit);
+    // At most `limit` live events of the scope whose title, location or description contains the
+    // text (trimmed, matched literally: "%", "_" and "\\" are no wildcards), the earliest starts
+    // first; no child rows. The scope is applied before the limit.
+    QList<Event> search(const QString &text, int limit, const EventSearchScope &scope = {});
 
     // Writes the event row and replaces its reminder and attendee rows, all or nothing. Every
     // reminder's trigger time is the event's start minus its minutes; a reminder whose trigger

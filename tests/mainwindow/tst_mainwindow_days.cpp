@@ -79,6 +79,10 @@ private slots:
         state->setCurrentDate(QDate(2026, 1, 1));
         window->jumpToEvent(QStringLiteral("gone"));
         QCOMPARE(state->currentDate, QDate(2026, 1, 1));
+        // So does one deleted (a tombstone waiting for its sync).
+        QVERIFY(state->events->remove(id));
+        window->jumpToEvent(id);
+        QCOMPARE(state->currentDate, QDate(2026, 1, 1));
     }
 
     void detailsShowTheOccurrenceOfThatDay()

@@ -1,0 +1,244 @@
+#include "app/eventsearch.h"
+#include "dialogs/searchdialog.h"
+#include "storage/calendar.h"
+#include "storage/calendarrepository.h"
+#include "storage/database.h"
+#include "storage/eventrepository.h"
+#include "support/testmain.h"
+#include "../views/overviewfixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+
+// test-env: TZ=America/Los_Angeles
+
+using namespace Overview;
+
+namespace {
+
+const QDateTime now(QDate(2026, 6, 15), QTime(12, 0));
+
+Calendar makeCalendar(const QString &id, bool visible)
+{
+    Calendar calendar;
+    calendar.id = id;
+    calendar.accountId = QStringLiteral("personal-local-account");
+    calendar.url = QStringLiteral("local://calendar/") + id;
+    calendar.name = id;
+    calendar.isVisible = visible;
+    calendar.createdAt = QDateTime::currentDateTimeUtc();
+    calendar.updatedAt = calendar.createdAt;
+    return calendar;
+}
+
+Event titled(const QString &id, const QString &title, const QDateTime &start, const QString &calendarId = personal)
+{
+    Event event = timedEvent(id, start, start.addSecs(3600), calendarId);
+    event.title = title;
+    return event;
+}
+
+} // namespace
+
+// Find Events: what a search finds within its range and calendars, how the rows read, and that a
+// result deleted meanwhile opens nothing.
+class TestSearchDialog : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<State> data;
+    std::unique_ptr<EventSearch> search;
+    QList<Event> shown;
+
+    std::unique_ptr<SearchDialog> openDialog()
+    {
+        SearchDialogParts parts;
+        parts.search = search.get();
+        parts.events = data->state->events;
+        parts.calendars = data->state->calendars;
+        parts.settings = data->state->viewSettings;
+        parts.now = [] { return now; };
+        parts.showEventDetails = [this](const Event &event, const QRect &, QWidget *) { shown.append(event); };
+        return std::make_unique<SearchDialog>(parts, nullptr);
+    }
+
+    // Types the text and waits for the status line the search ends with.
+    static QString searchFor(SearchDialog &dialog, const QString &text)
+    {
+        auto *status = dialog.findChild<QLabel *>(QStringLiteral("searchStatus"));
+        status->setText(QStringLiteral("…waiting"));
+        dialog.findChild<QLineEdit *>(QStringLiteral("searchField"))->setText(text);
+        if (!QTest::qWaitFor([status] { return status->text() != u"…waiting"; }, 5000))
+            return QStringLiteral("<no answer>");
+        return status->text();
+    }
+
+    static QStringList titles(SearchDialog &dialog)
+    {
+        QStringList result;
+        auto *list = dialog.findChild<QListWidget *>(QStringLiteral("searchResults"));
+        for (int row = 0; row < list->count(); ++row)
+            result.append(list->item(row)->text().section(QLatin1Char('\n'), 0, 0));
+        return result;
+    }
+
+    static void setRange(SearchDialog &dialog, SearchDialog::Range range)
+    {
+        QComboBox *combo = dialog.findChild<QComboBox *>();
+        combo->setCurrentIndex(combo->findData(int(range)));
+    }
+
+private slots:
+    void init()
+    {
+        shown.clear();
+        data = std::make_unique<State>();
+        search = std::make_unique<EventSearch>(data->state->database->connection().databaseName());
+    }
+
+    void cleanup()
+    {
+        search.reset();
+        data.reset();
+    }
+
+    void shortAndLiteralTexts()
+    {
+        QVERIFY(data->insert(titled(QStringLiteral("a"), QStringLiteral("Budget 50%"), now.addDays(1))));
+        QVERIFY(data->insert(titled(QStringLiteral("b"), QStringLiteral("500 chairs"), now.addDays(2))));
+        QVERIFY(data->insert(titled(QStringLiteral("c"), QStringLiteral("Lab review"), now.addDays(3))));
+        auto dialog = openDialog();
+        auto *status = dialog->findChild<QLabel *>(QStringLiteral("searchStatus"));
+        QCOMPARE(status->text(), QStringLiteral("Type to search."));
+        QCOMPARE(searchFor(*dialog, QStringLiteral("a")), QStringLiteral("Keep typing…"));
+        QCOMPARE(searchFor(*dialog, QStringLiteral(" ab ")), QStringLiteral("1 result(s)."));
+        QCOMPARE(titles(*dialog), QStringList{QStringLiteral("Lab review")});
+        QCOMPARE(searchFor(*dialog, QStringLiteral("50%")), QStringLiteral("1 result(s)."));
+        QCOMPARE(titles(*dialog), QStringList{QStringLiteral("Budget 50%")});
+        QCOMPARE(searchFor(*dialog, QStringLiteral("   ")), QStringLiteral("Type to search."));
+        QVERIFY(titles(*dialog).isEmpty());
+        // Outsized and odd texts end in an answer, not a crash.
+        QCOMPARE(searchFor(*dialog, QString(10000, QLatin1Char('%'))), QStringLiteral("No matches in this range."));
+        QCOMPARE(searchFor(*dialog, QStringLiteral("ab") + QChar(0) + QStringLiteral("cd")),
+                 QStringLiteral("No matches in this range."));
+    }
+
+    void ranges_data()
+    {
+        QTest::addColumn<int>("range");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("all time") << int(SearchDialog::Range::AllTime)
+                                  << QStringList{"m-100", "m-20", "m+5", "m+10", "m+200", "m+400"};
+        QTest::newRow("past 30 days") << int(SearchDialog::Range::Past30Days) << QStringList{"m-20", "m+5"};
+        QTest::newRow("past 90 days") << int(SearchDialog::Range::Past90Days) << QStringList{"m-20", "m+5"};
+        QTest::newRow("next 30 days") << int(SearchDialog::Range::Next30Days) << QStringList{"m+5", "m+10"};
+        QTest::newRow("next 12 months") << int(SearchDialog::Range::Next12Months)
+                                        << QStringList{"m+5", "m+10", "m+200"};
+    }
+
+    void ranges()
+    {
+        QFETCH(int, range);
+        QFETCH(QStringList, found);
+        for (int days : {-100, -20, 5, 10, 200, 400}) {
+            const QString title = QStringLiteral("m%1%2").arg(days > 0 ? QStringLiteral("+") : QString()).arg(days);
+            Event event = titled(title, title, now.addDays(days));
+            event.location = QStringLiteral("Room 7");
+            QVERIFY(data->insert(event));
+        }
+        auto dialog = openDialog();
+        setRange(*dialog, SearchDialog::Range(range));
+        searchFor(*dialog, QStringLiteral("Room"));
+        QCOMPARE(titles(*dialog), found);
+    }
+
+    // The range and the calendars go into the query before its limit: of 301 matches the one in
+    // the next 30 days, the last by start, is found.
+    void scopeBeforeLimit()
+    {
+        QVERIFY(data->state->calendars->insert(makeCalendar(QStringLiteral("team"), true)));
+        QVERIFY(data->state->calendars->insert(makeCalendar(QStringLiteral("hidden"), false)));
+        for (int n = 0; n < 300; ++n)
+            QVERIFY(data->insert(titled(QStringLiteral("old%1").arg(n), QStringLiteral("Standup"),
+                                        now.addDays(-400).addSecs(3600 * n))));
+        QVERIFY(data->insert(titled(QStringLiteral("soon"), QStringLiteral("Standup soon"), now.addDays(3))));
+        QVERIFY(data->insert(titled(QStringLiteral("team1"), QStringLiteral("Standup team"), now.addDays(4),
+                                    QStringLiteral("team"))));
+        QVERIFY(data->insert(titled(QStringLiteral("hidden1"), QStringLiteral("Standup hidden"), now.addDays(5),
+                                    QStringLiteral("hidden"))));
+        auto dialog = openDialog();
+        auto *calendars = dialog->findChild<QListWidget *>(QStringLiteral("searchCalendars"));
+        QCOMPARE(calendars->count(), 2);  // the hidden calendar is not offered
+        setRange(*dialog, SearchDialog::Range::Next30Days);
+        QCOMPARE(searchFor(*dialog, QStringLiteral("standup")), QStringLiteral("2 result(s)."));
+        QCOMPARE(titles(*dialog), (QStringList{QStringLiteral("Standup soon"), QStringLiteral("Standup team")}));
+
+        setRange(*dialog, SearchDialog::Range::AllTime);
+        QCOMPARE(searchFor(*dialog, QStringLiteral("standu")), QStringLiteral("300 result(s)."));
+
+        for (int row = 0; row < calendars->count(); ++row) {
+            if (calendars->item(row)->data(Qt::UserRole).toString() == personal)
+                calendars->item(row)->setCheckState(Qt::Unchecked);
+        }
+        setRange(*dialog, SearchDialog::Range::Next30Days);
+        QCOMPARE(searchFor(*dialog, QStringLiteral("stand")), QStringLiteral("1 result(s)."));
+        calendars->item(0)->setCheckState(Qt::Unchecked);
+        calendars->item(1)->setCheckState(Qt::Unchecked);
+        QCOMPARE(searchFor(*dialog, QStringLiteral("stan")), QStringLiteral("No matches in this range."));
+    }
+
+    void rowTexts()
+    {
+        QVERIFY(data->insert(allDayEvent(QStringLiteral("holiday"), QDate(2026, 6, 20), QDate(2026, 6, 20))));
+        Event meeting = titled(QStringLiteral("meeting"), QString(), QDateTime(QDate(2026, 6, 16), QTime(13, 30)));
+        meeting.location = QStringLiteral("<b>HQ</b>");
+        QVERIFY(data->insert(meeting));
+        data->state->preferences->set(QStringLiteral("ui/timeFormat"), QStringLiteral("24"));
+        auto dialog = openDialog();
+        QVERIFY(searchFor(*dialog, QStringLiteral("holiday")).startsWith(QStringLiteral("1 ")));
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("searchResults"));
+        // West of UTC the all-day event keeps its stored date.
+        QCOMPARE(list->item(0)->text(), QStringLiteral("holiday\nSat, Jun 20, 2026 (all day)\nPersonal"));
+        QVERIFY(searchFor(*dialog, QStringLiteral("HQ")).startsWith(QStringLiteral("1 ")));
+        QCOMPARE(list->item(0)->text(), QStringLiteral("(Untitled)\nTue, Jun 16, 2026, 13:30 – 14:30  ·  <b>HQ</b>\nPersonal"));
+    }
+
+    // A result deleted after it was listed opens nothing; a live one opens and closes the dialog.
+    void deletedResultOpensNothing()
+    {
+        QVERIFY(data->insert(titled(QStringLiteral("keep"), QStringLiteral("Review A"), now.addDays(1))));
+        QVERIFY(data->insert(titled(QStringLiteral("drop"), QStringLiteral("Review B"), now.addDays(2))));
+        auto dialog = openDialog();
+        dialog->show();
+        QSignalSpy activated(dialog.get(), &SearchDialog::eventActivated);
+        searchFor(*dialog, QStringLiteral("review"));
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("searchResults"));
+        QCOMPARE(list->count(), 2);
+        QVERIFY(data->state->events->remove(QStringLiteral("drop")));
+
+        const QPoint second = list->visualItemRect(list->item(1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+        QVERIFY(shown.isEmpty());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
+        QCOMPARE(activated.count(), 0);
+        QVERIFY(dialog->isVisible());
+
+        const QPoint first = list->visualItemRect(list->item(0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).id, QStringLiteral("keep"));
+        list->setCurrentRow(0);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(activated.count(), 1);
+        QCOMPARE(activated.at(0).at(0).toString(), QStringLiteral("keep"));
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QVERIFY(!dialog->isVisible());
+    }
+};
+
+CALENDAR_TEST_MAIN(TestSearchDialog)
+#include "tst_searchdialog.moc"
