@@ -64,10 +64,17 @@ void WebAuthHandler::setExpectedState(const QString &state)
     m_expectedState = state;
 }
 
+quint16 WebAuthHandler::portToTry()
+{
+    bool ok = false;
+    const uint port = qEnvironmentVariable("CALENDAR_AUTH_CALLBACK_PORT").toUInt(&ok);
+    return ok && port <= 65535 ? quint16(port) : preferredPort;
+}
+
 QString WebAuthHandler::start()
 {
     if (!m_server->isListening()) {
-        if (!m_server->listen(QHostAddress::LocalHost, preferredPort) && !m_server->listen(QHostAddress::LocalHost, 0))
+        if (!m_server->listen(QHostAddress::LocalHost, portToTry()) && !m_server->listen(QHostAddress::LocalHost, 0))
             return {};
         m_port = m_server->serverPort();
         // Browsers may resolve localhost to ::1 first; without IPv6 the IPv4 listener serves.

@@ -20,6 +20,9 @@ class WebAuthHandler : public QObject
 
 public:
     static constexpr quint16 preferredPort = 19876;
+    // CALENDAR_AUTH_CALLBACK_PORT, when set to a number, replaces the preferred port (0: any
+    // free port), so programs running side by side, such as the test suite, never share one.
+    static quint16 portToTry();
 
     explicit WebAuthHandler(QObject *parent);
     ~WebAuthHandler() override;

@@ -427,7 +427,9 @@ private slots:
         // The preferred port taken elsewhere: another free port, named in the page address.
         QTcpServer squatter;
         const bool squatting = squatter.listen(QHostAddress::LocalHost, WebAuthHandler::preferredPort);
+        qunsetenv("CALENDAR_AUTH_CALLBACK_PORT");
         const QUrl page = startLogin();
+        qputenv("CALENDAR_AUTH_CALLBACK_PORT", "0");
         const quint16 first = portOf(page);
         QVERIFY(first != 0);
         if (squatting)

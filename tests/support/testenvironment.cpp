@@ -18,6 +18,9 @@ TestEnvironment::TestEnvironment()
     qputenv("XDG_DATA_HOME", QFile::encodeName(base + "/xdg-data"));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(base + "/cache"));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(base + "/runtime"));
+    // Sign-in listeners take any free port: test programs run side by side, and one would
+    // otherwise answer another's browser redirect on the shared preferred port.
+    qputenv("CALENDAR_AUTH_CALLBACK_PORT", "0");
     QStandardPaths::setTestModeEnabled(true);
 }
 
