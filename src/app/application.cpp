@@ -156,9 +156,11 @@ int Application::run()
         // Direct connections: a command is answered once it was carried out.
         connect(singleInstance, &SingleInstance::focusRequested, mainWindow, &MainWindow::focusWindow);
         connect(singleInstance, &SingleInstance::showTodayRequested, mainWindow, &MainWindow::showToday);
+        // The form is modal: it opens once the command is answered, so the second start does not
+        // wait on it (and time out) while the user fills it in.
         connect(singleInstance, &SingleInstance::newEventRequested, mainWindow, [this] {
             mainWindow->focusWindow();
-            mainWindow->openNewEventDialog();
+            QTimer::singleShot(0, mainWindow, &MainWindow::openNewEventDialog);
         });
         connect(singleInstance, &SingleInstance::quickAddRequested, mainWindow, &MainWindow::quickAddFromCommand);
         connect(singleInstance, &SingleInstance::openIcsRequested, mainWindow, &MainWindow::importIcsFromCommand);
