@@ -333,6 +333,28 @@ private slots:
         QVERIFY(!buttonOf(dialog, "Delete")->isEnabled());
     }
 
+    // 1,000 groups over 500 calendars: the list holds them all, the form lists every calendar.
+    void manyGroupsAndCalendars()
+    {
+        QVERIFY(fx->db.exec(QStringLiteral("BEGIN")));
+        for (int i = 0; i < 500; ++i)
+            fx->addCalendar(QStringLiteral("c%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Calendar %1").arg(i));
+        for (int i = 0; i < 1000; ++i)
+            addGroup(QStringLiteral("g%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Group & <%1>").arg(i),
+                     QStringLiteral(R"(["c%1"])").arg(i % 500, 3, 10, QLatin1Char('0')), QStringLiteral("#1A73E8"));
+        QVERIFY(fx->db.exec(QStringLiteral("COMMIT")));
+        ManageViewsDialog dialog(parts());
+        QCOMPARE(child<QListWidget>(dialog, "groupList")->count(), 1001);
+        ViewFormDialog form(parts(), *fx->views->getById(QStringLiteral("g0042")));
+        QListWidget *calendars = form.findChild<QListWidget *>();
+        QVERIFY(calendars);
+        QCOMPARE(calendars->count(), 500);
+        int checked = 0;
+        for (int row = 0; row < calendars->count(); ++row)
+            checked += calendars->item(row)->checkState() == Qt::Checked ? 1 : 0;
+        QCOMPARE(checked, 1);
+    }
+
     // Dragging the last of four rows to the second place writes 10 … 40 in the new order.
     void reorders()
     {

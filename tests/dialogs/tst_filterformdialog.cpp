@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -285,6 +286,28 @@ private slots:
 
     // A renamed rule of a type this form does not know keeps matching what it matched: it does
     // not turn into "hide every all-day event".
+    // A megabyte of conditions and 10,000 characters of phrases open, preview and survive a rename.
+    void largeConditionsAreKept()
+    {
+        fx->addCalendar(QStringLiteral("c"), QStringLiteral("Home"));
+        fx->addEvent(QStringLiteral("e"), QStringLiteral("c"), QStringLiteral("Standup"), fx->now.addDays(1));
+        const QString phrase = QString(10000, u'p');
+        const QString notes = QString(1024 * 1024, u'n');
+        const FilterRule stored = fx->addRule(
+            QStringLiteral("big"), QStringLiteral("Big"), QStringLiteral("pattern"),
+            QStringLiteral(R"({"runtimeType":"pattern","titleContains":["%1"],"descriptionContains":["%2"]})")
+                .arg(phrase, notes));
+        FilterFormDialog dialog(fx->filterParts(), stored);
+        QCOMPARE(child<QLineEdit>(dialog, "filterPhrases")->text(), phrase);
+        QVERIFY(dialog.previewText().startsWith(QStringLiteral("Would hide 0 of 1 ")));
+        child<QLineEdit>(dialog, "filterName")->setText(QStringLiteral("Bigger"));
+        clickOk(dialog);
+        const QJsonObject saved = jsonObject(onlyRule().conditions);
+        QCOMPARE(onlyRule().name, QStringLiteral("Bigger"));
+        QCOMPARE(saved.value(QStringLiteral("titleContains")).toArray(), QJsonArray{phrase});
+        QCOMPARE(saved.value(QStringLiteral("descriptionContains")).toArray(), QJsonArray{notes});
+    }
+
     void foreignRuleHidesNoAllDayEvent()
     {
         const FilterRule stored = fx->addRule(QStringLiteral("r1"), QStringLiteral("Near office"),

@@ -191,6 +191,26 @@ private slots:
         QCOMPARE(list->count(), deleted ? 1 : 2);
     }
 
+    // 10,000 rules: all listed, and switching one writes that one only.
+    void manyRules()
+    {
+        QVERIFY(fx->db.exec(QStringLiteral("BEGIN")));
+        for (int i = 0; i < 10000; ++i) {
+            fx->addRule(QStringLiteral("r%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("Rule & <%1>").arg(i),
+                        QStringLiteral("pattern"), QStringLiteral("{}"));
+        }
+        QVERIFY(fx->db.exec(QStringLiteral("COMMIT")));
+        ManageFiltersDialog dialog(fx->filterParts());
+        QListWidget *list = listOf(dialog);
+        QCOMPARE(list->count(), 10000);
+        list->item(5000)->setCheckState(Qt::Unchecked);
+        settle();
+        QCOMPARE(list->count(), 10000);
+        QCOMPARE(fx->db.scalar(QStringLiteral("SELECT count(*) FROM filter_rules WHERE enabled = 0")).toInt(), 1);
+        QCOMPARE(fx->db.scalar(QStringLiteral("SELECT count(*) FROM filter_rules WHERE sync_status = 'pending'")).toInt(),
+                 1);
+    }
+
     // A change made elsewhere while the list is open shows after the queued reload.
     void followsChangesElsewhere()
     {

@@ -148,6 +148,7 @@ private slots:
     void storesTimesAndRules_data();
     void storesTimesAndRules();
     void moveIsAllOrNothing();
+    void largeInputsAreKept();
 
 private:
     EventFormParts parts();
@@ -863,6 +864,33 @@ void TestEventFormDialog::moveIsAllOrNothing()
     // An override row of the series cannot leave it.
     auto overrideForm = form(events->getById(work.at(1).id));
     QVERIFY(!child<QComboBox>(*overrideForm, "calendarCombo")->isEnabled());
+}
+
+// A 10,000-character title typed over a stored text of more than 1 MB: both are kept whole.
+void TestEventFormDialog::largeInputsAreKept()
+{
+    QVERIFY(calendars->insert(makeCalendar(QStringLiteral("c"), QStringLiteral("local"), QStringLiteral("Home"))));
+    const QString bulky = QStringLiteral("X-ATTACHED-NOTES:") + QString(1024 * 1024, u'n');
+    QString text = kStoredText;
+    text.replace(QStringLiteral("END:VEVENT"), bulky + QStringLiteral("\r\nEND:VEVENT"));
+    Event server = parseIcsEvents(text).constFirst();
+    server.id = QStringLiteral("bulky");
+    server.calendarId = QStringLiteral("c");
+    server.rawIcalendar = text;
+    QVERIFY(events->insert(server));
+
+    auto dialog = form(events->getById(server.id));
+    const QString title = QString(10000, u'T') + QStringLiteral(" end");
+    child<QLineEdit>(*dialog, "titleEdit")->setText(title);
+    pressOk(*dialog);
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    const Event stored = *events->getById(server.id);
+    QCOMPARE(stored.title, title);
+    QVERIFY(stored.rawIcalendar.size() > 1024 * 1024);
+    const Event reread = parseIcsEvents(stored.rawIcalendar).constFirst();
+    QCOMPARE(reread.title, title);
+    QVERIFY(stored.rawIcalendar.contains(QLatin1String("X-SERVER-COLOUR:teal")));
+    QCOMPARE(QString(stored.rawIcalendar).remove(QStringLiteral("\r\n ")).count(bulky), 1);
 }
 
 CALENDAR_TEST_MAIN(TestEventFormDialog)
