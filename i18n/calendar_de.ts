@@ -4731,5 +4731,60 @@ Wenn Sie so weit sind, öffnen Sie „Kalenderkonten“, um einen CalDAV-Server 
         <source>&amp;Find Events…</source>
         <translation>Termine &amp;suchen…</translation>
     </message>
+    <message>
+        <source>Next</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Previous Week</source>
+        <translation>Vorherige Woche</translation>
+    </message>
+    <message>
+        <source>Next Week</source>
+        <translation>Nächste Woche</translation>
+    </message>
+    <message>
+        <source>Next Month</source>
+        <translation>Nächster Monat</translation>
+    </message>
+    <message>
+        <source>Previous Month</source>
+        <translation>Vorheriger Monat</translation>
+    </message>
+    <message>
+        <source>Day View</source>
+        <translation>Tagesansicht</translation>
+    </message>
+    <message>
+        <source>Days View</source>
+        <translation>Mehrtagesansicht</translation>
+    </message>
+    <message>
+        <source>Week View</source>
+        <translation>Wochenansicht</translation>
+    </message>
+    <message>
+        <source>Grid View</source>
+        <translation>Rasteransicht</translation>
+    </message>
+    <message>
+        <source>Month View</source>
+        <translation>Monatsansicht</translation>
+    </message>
+    <message>
+        <source>Year View</source>
+        <translation>Jahresansicht</translation>
+    </message>
+    <message numerus="yes">
+        <source>Days View, %n Day(s)</source>
+        <translation>
+            <numerusform>Mehrtagesansicht, %n Tag</numerusform>
+            <numerusform>Mehrtagesansicht, %n Tage</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

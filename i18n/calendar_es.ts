@@ -4731,5 +4731,60 @@ Cuando quieras, abre Cuentas de calendario para conectar un servidor CalDAV (com
         <source>&amp;Find Events…</source>
         <translation>&amp;Buscar eventos…</translation>
     </message>
+    <message>
+        <source>Next</source>
+        <translation>Siguiente</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Anterior</translation>
+    </message>
+    <message>
+        <source>Previous Week</source>
+        <translation>Semana anterior</translation>
+    </message>
+    <message>
+        <source>Next Week</source>
+        <translation>Semana siguiente</translation>
+    </message>
+    <message>
+        <source>Next Month</source>
+        <translation>Mes siguiente</translation>
+    </message>
+    <message>
+        <source>Previous Month</source>
+        <translation>Mes anterior</translation>
+    </message>
+    <message>
+        <source>Day View</source>
+        <translation>Vista de día</translation>
+    </message>
+    <message>
+        <source>Days View</source>
+        <translation>Vista de días</translation>
+    </message>
+    <message>
+        <source>Week View</source>
+        <translation>Vista de semana</translation>
+    </message>
+    <message>
+        <source>Grid View</source>
+        <translation>Vista de cuadrícula</translation>
+    </message>
+    <message>
+        <source>Month View</source>
+        <translation>Vista de mes</translation>
+    </message>
+    <message>
+        <source>Year View</source>
+        <translation>Vista de año</translation>
+    </message>
+    <message numerus="yes">
+        <source>Days View, %n Day(s)</source>
+        <translation>
+            <numerusform>Vista de días, %n día</numerusform>
+            <numerusform>Vista de días, %n días</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -4731,5 +4731,60 @@ Quand vous le souhaitez, ouvrez Comptes de calendrier pour connecter un serveur 
         <source>&amp;Find Events…</source>
         <translation>&amp;Rechercher des événements…</translation>
     </message>
+    <message>
+        <source>Next</source>
+        <translation>Suivant</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Précédent</translation>
+    </message>
+    <message>
+        <source>Previous Week</source>
+        <translation>Semaine précédente</translation>
+    </message>
+    <message>
+        <source>Next Week</source>
+        <translation>Semaine suivante</translation>
+    </message>
+    <message>
+        <source>Next Month</source>
+        <translation>Mois suivant</translation>
+    </message>
+    <message>
+        <source>Previous Month</source>
+        <translation>Mois précédent</translation>
+    </message>
+    <message>
+        <source>Day View</source>
+        <translation>Vue jour</translation>
+    </message>
+    <message>
+        <source>Days View</source>
+        <translation>Vue jours</translation>
+    </message>
+    <message>
+        <source>Week View</source>
+        <translation>Vue semaine</translation>
+    </message>
+    <message>
+        <source>Grid View</source>
+        <translation>Vue grille</translation>
+    </message>
+    <message>
+        <source>Month View</source>
+        <translation>Vue mois</translation>
+    </message>
+    <message>
+        <source>Year View</source>
+        <translation>Vue année</translation>
+    </message>
+    <message numerus="yes">
+        <source>Days View, %n Day(s)</source>
+        <translation>
+            <numerusform>Vue jours, %n jour</numerusform>
+            <numerusform>Vue jours, %n jours</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

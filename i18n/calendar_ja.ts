@@ -4699,5 +4699,59 @@ When you&apos;re ready, open Calendar Accounts to connect a CalDAV server (such 
         <source>&amp;Find Events…</source>
         <translation>予定を検索(&amp;F)…</translation>
     </message>
+    <message>
+        <source>Next</source>
+        <translation>次へ</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>前へ</translation>
+    </message>
+    <message>
+        <source>Previous Week</source>
+        <translation>前の週</translation>
+    </message>
+    <message>
+        <source>Next Week</source>
+        <translation>次の週</translation>
+    </message>
+    <message>
+        <source>Next Month</source>
+        <translation>次の月</translation>
+    </message>
+    <message>
+        <source>Previous Month</source>
+        <translation>前の月</translation>
+    </message>
+    <message>
+        <source>Day View</source>
+        <translation>日表示</translation>
+    </message>
+    <message>
+        <source>Days View</source>
+        <translation>複数日表示</translation>
+    </message>
+    <message>
+        <source>Week View</source>
+        <translation>週表示</translation>
+    </message>
+    <message>
+        <source>Grid View</source>
+        <translation>グリッド表示</translation>
+    </message>
+    <message>
+        <source>Month View</source>
+        <translation>月表示</translation>
+    </message>
+    <message>
+        <source>Year View</source>
+        <translation>年表示</translation>
+    </message>
+    <message numerus="yes">
+        <source>Days View, %n Day(s)</source>
+        <translation>
+            <numerusform>複数日表示、%n 日</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

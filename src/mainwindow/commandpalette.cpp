@@ -84,27 +84,31 @@ void CommandPalette::buildCommands()
     const auto action = [this](QAction *WindowActions::*member) -> QAction * {
         return mainWindow ? mainWindow->actions()->*member : nullptr;
     };
-    const auto setMode = [this](const QString &mode) {
-        return [this, mode](const QString &) {
-            appState->setViewMode(mode);
-            return true;
+    // Commands that are window actions trigger the same action as their menu entry and key.
+    const auto trigger = [](const std::function<QAction *()> &find) {
+        return [find](const QString &) {
+            QAction *found = find();
+            if (found)
+                found->trigger();
+            return found != nullptr;
         };
     };
-    const auto setHorizon = [this](int days) {
-        return [this, days](const QString &) {
-            appState->setWeekHorizon(days);
-            appState->setViewMode(QStringLiteral("days"));
-            return true;
-        };
+    const auto setMode = [this, trigger](const QString &mode) {
+        return trigger([this, mode]() -> QAction * {
+            const qsizetype index = WindowActions::viewModeNames.indexOf(mode);
+            return mainWindow && index >= 0 ? mainWindow->actions()->viewModes.value(index) : nullptr;
+        });
+    };
+    const auto setHorizon = [this, trigger](int days) {
+        return trigger([this, days]() -> QAction * {
+            const qsizetype index = WindowActions::horizonDays.indexOf(days);
+            return mainWindow && index >= 0 ? mainWindow->actions()->horizons.value(index) : nullptr;
+        });
     };
 
     commands = {
         {QStringLiteral("today"), tr("today"), tr("Snap the calendar to today"),
-         [this](const QString &) {
-             appState->setCurrentDate(QDate::currentDate());
-             return true;
-         },
-         {}},
+         trigger([action] { return action(&WindowActions::goToday); }), {}},
         {QStringLiteral("goto"), tr("goto YYYY-MM-DD"), tr("Jump to a specific date in Day view"),
          [this](const QString &args) {
              const QDate date = QDate::fromString(args.trimmed(), Qt::ISODate);
@@ -172,8 +176,12 @@ bool CommandPalette::runView(const QString &args)
     static const QStringList modes = {QStringLiteral("day"), QStringLiteral("week"), QStringLiteral("grid"),
                                       QStringLiteral("month"), QStringLiteral("year")};
     if (modes.contains(wanted)) {
-        appState->setViewMode(wanted);
-        return true;
+        QAction *mode = mainWindow ? mainWindow->actions()->viewModes.value(
+                                         WindowActions::viewModeNames.indexOf(wanted))
+                                   : nullptr;
+        if (mode)
+            mode->trigger();
+        return mode != nullptr;
     }
     for (const CalendarView &group : appState->views->getAll()) {
         if (group.name.toLower().contains(wanted)) {

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/eventsearch.h"
+#include "app/navigation.h"
 #include "app/notificationservice.h"
 #include "app/occurrencesource.h"
 #include "app/paths.h"
@@ -287,6 +288,35 @@ void MainWindow::buildWindowShortcuts()
         connect(a->groups[n], &QAction::triggered, this, [this, n] { selectCalendarGroup(n); });
     addActions({a->commandPalette, a->back, a->forward, a->undo, a->nextGroup, a->previousGroup});
     addActions(a->groups);
+
+    // The views' keys act on the shown view and the navigation.
+    Navigation *navigation = appState->navigation;
+    const auto moveBy = [navigation](int days, int months) {
+        return [navigation, days, months] {
+            navigation->setCurrentDate(navigation->currentDate().addDays(days).addMonths(months));
+        };
+    };
+    connect(a->nextPeriod, &QAction::triggered, this, [this] { viewArea->navigate(1); });
+    connect(a->previousPeriod, &QAction::triggered, this, [this] { viewArea->navigate(-1); });
+    connect(a->previousWeek, &QAction::triggered, this, moveBy(-7, 0));
+    connect(a->nextWeek, &QAction::triggered, this, moveBy(7, 0));
+    connect(a->nextMonth, &QAction::triggered, this, moveBy(0, 1));
+    connect(a->previousMonth, &QAction::triggered, this, moveBy(0, -1));
+    for (int n = 0; n < a->viewModes.size(); ++n) {
+        const QString mode = WindowActions::viewModeNames.at(n);
+        connect(a->viewModes[n], &QAction::triggered, this, [this, mode] { viewArea->setView(mode); });
+    }
+    for (int n = 0; n < a->horizons.size(); ++n) {
+        const int days = WindowActions::horizonDays.at(n);
+        connect(a->horizons[n], &QAction::triggered, this, [this, navigation, days] {
+            navigation->setWeekHorizon(days);
+            viewArea->setView(QStringLiteral("days"));
+        });
+    }
+    addActions({a->goToday, a->nextPeriod, a->previousPeriod, a->previousWeek, a->nextWeek, a->nextMonth,
+                a->previousMonth});
+    addActions(a->viewModes);
+    addActions(a->horizons);
 }
 
 void MainWindow::buildCentralArea()

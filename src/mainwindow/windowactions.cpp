@@ -3,6 +3,11 @@
 #include <QAction>
 #include <QKeySequence>
 
+const QStringList WindowActions::viewModeNames = {QStringLiteral("day"),  QStringLiteral("days"),
+                                                  QStringLiteral("week"), QStringLiteral("grid"),
+                                                  QStringLiteral("month"), QStringLiteral("year")};
+const QList<int> WindowActions::horizonDays = {3, 5, 7, 10, 14};
+
 WindowActions::WindowActions(QObject *parent)
     : QObject(parent)
 {
@@ -68,6 +73,7 @@ WindowActions::WindowActions(QObject *parent)
     commandPalette = make();
     commandPalette->setShortcut(QKeySequence(QStringLiteral("Ctrl+K")));
     goToday = make();
+    goToday->setShortcut(QKeySequence(Qt::Key_T));
     back = make();
     back->setShortcut(QKeySequence(QStringLiteral("Alt+Left")));
     forward = make();
@@ -83,6 +89,29 @@ WindowActions::WindowActions(QObject *parent)
         QAction *action = make();
         action->setShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(n)));
         groups.append(action);
+    }
+
+    nextPeriod = make();
+    nextPeriod->setShortcut(QKeySequence(Qt::Key_J));
+    previousPeriod = make();
+    previousPeriod->setShortcut(QKeySequence(Qt::Key_K));
+    previousWeek = make();
+    previousWeek->setShortcut(QKeySequence(Qt::Key_H));
+    nextWeek = make();
+    nextWeek->setShortcut(QKeySequence(Qt::Key_L));
+    nextMonth = make();
+    nextMonth->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_J));
+    previousMonth = make();
+    previousMonth->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_K));
+    for (int n = 0; n < viewModeNames.size(); ++n) {
+        QAction *action = make();
+        action->setShortcut(QKeySequence(Qt::Key(Qt::Key_1 + n)));
+        viewModes.append(action);
+    }
+    for (int n = 0; n < horizonDays.size(); ++n) {
+        QAction *action = make();
+        action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key(Qt::Key_1 + n)));
+        horizons.append(action);
     }
     retranslate();
 }
@@ -138,4 +167,16 @@ void WindowActions::retranslate()
     previousGroup->setText(tr("Previous Calendar Group"));
     for (int n = 0; n < groups.size(); ++n)
         groups[n]->setText(tr("Calendar Group %1").arg(n + 1));
+    nextPeriod->setText(tr("Next"));
+    previousPeriod->setText(tr("Previous"));
+    previousWeek->setText(tr("Previous Week"));
+    nextWeek->setText(tr("Next Week"));
+    nextMonth->setText(tr("Next Month"));
+    previousMonth->setText(tr("Previous Month"));
+    const QString modeTexts[] = {tr("Day View"),  tr("Days View"),  tr("Week View"),
+                                 tr("Grid View"), tr("Month View"), tr("Year View")};
+    for (int n = 0; n < viewModes.size(); ++n)
+        viewModes[n]->setText(modeTexts[n]);
+    for (int n = 0; n < horizons.size(); ++n)
+        horizons[n]->setText(tr("Days View, %n Day(s)", nullptr, horizonDays.at(n)));
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 class QAction;
 
@@ -64,6 +65,20 @@ public:
     QAction *nextGroup = nullptr;
     QAction *previousGroup = nullptr;
     QList<QAction *> groups; // Ctrl+1 … Ctrl+9
+    // The views' keys: a step of the shown mode (j, k), a week (h, l), a month (Shift+J, Shift+K),
+    // the six modes (1 … 6: day, days, week, grid, month, year) and the Days view's horizons
+    // (Ctrl+Shift+1 … 5: 3, 5, 7, 10, 14 days).
+    QAction *nextPeriod = nullptr;
+    QAction *previousPeriod = nullptr;
+    QAction *previousWeek = nullptr;
+    QAction *nextWeek = nullptr;
+    QAction *nextMonth = nullptr;
+    QAction *previousMonth = nullptr;
+    QList<QAction *> viewModes;
+    QList<QAction *> horizons;
+
+    static const QStringList viewModeNames;
+    static const QList<int> horizonDays;
 
 private:
     QAction *make();

@@ -21,7 +21,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -297,7 +296,6 @@ void ViewArea::connectState(AppState *hub)
     else
         connect(m_parts.activeGroup, &ActiveGroup::activeViewChanged, this, &ViewArea::rebuildGroupMenu);
     rebuildGroupMenu();
-    installShortcuts();
 
     if (Weather::Service *weather = m_parts.pages.weather) {
         m_forecastLabel = [weather](const QDate &date, const QString &unit) {
@@ -596,39 +594,6 @@ void ViewArea::setToday(std::function<QDate()> today)
 void ViewArea::setWarningRunner(std::function<void(QMessageBox &box)> run)
 {
     m_runWarning = std::move(run);
-}
-
-void ViewArea::installShortcuts()
-{
-    const auto add = [this](const QKeySequence &keys, const std::function<void()> &action) {
-        auto *shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, action);
-    };
-    add(QKeySequence(Qt::Key_T), [this] { m_navigation->setCurrentDate(today()); });
-    add(QKeySequence(Qt::Key_J), [this] { navigate(1); });
-    add(QKeySequence(Qt::Key_K), [this] { navigate(-1); });
-    Navigation *navigation = m_navigation;
-    add(QKeySequence(Qt::Key_H), [navigation] { navigation->setCurrentDate(navigation->currentDate().addDays(-7)); });
-    add(QKeySequence(Qt::Key_L), [navigation] { navigation->setCurrentDate(navigation->currentDate().addDays(7)); });
-    add(QKeySequence(Qt::SHIFT | Qt::Key_K),
-        [navigation] { navigation->setCurrentDate(navigation->currentDate().addMonths(-1)); });
-    add(QKeySequence(Qt::SHIFT | Qt::Key_J),
-        [navigation] { navigation->setCurrentDate(navigation->currentDate().addMonths(1)); });
-
-    const QStringList keyModes = {QStringLiteral("day"),  QStringLiteral("days"),  QStringLiteral("week"),
-                                  QStringLiteral("grid"), QStringLiteral("month"), QStringLiteral("year")};
-    for (int i = 0; i < keyModes.size(); ++i) {
-        const QString mode = keyModes.at(i);
-        add(QKeySequence(Qt::Key(Qt::Key_1 + i)), [this, mode] { setView(mode); });
-    }
-    for (int i = 0; i < horizonSpans.size(); ++i) {
-        const int span = horizonSpans.at(i);
-        add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key(Qt::Key_1 + i)), [this, span] {
-            m_navigation->setWeekHorizon(span);
-            setView(QStringLiteral("days"));
-        });
-    }
 }
 
 bool ViewArea::eventFilter(QObject *watched, QEvent *event)

@@ -36,8 +36,8 @@ ViewAreaParts viewAreaPartsOf(AppState *state);
 
 // The calendar part of the main window: a header with the navigation buttons, the title of the
 // shown period, the calendar-group menu and the view switcher, above one page per view mode.
-// Its buttons, shortcuts and horizontal wheel gestures only change the navigation and the active
-// group; it follows their signals back, hands the date to the pages and is the one publisher of
+// Its buttons and horizontal wheel gestures only change the navigation and the active group (the
+// window's actions hold its keys and call `setView` and `navigate`); it follows their signals back, hands the date to the pages and is the one publisher of
 // the filter hidden count of the shown range. GUI thread only.
 class ViewArea : public QWidget
 {
@@ -105,7 +105,6 @@ private:
     void connectState(AppState *hub);
     // Shows the mode's page and buttons; true when the mode changed.
     bool applyMode(const QString &mode);
-    void installShortcuts();
     int pageIndex(const QString &mode) const;
     QDate today() const;
 

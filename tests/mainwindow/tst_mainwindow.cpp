@@ -7,7 +7,9 @@
 #include "app/undostack.h"
 #include "dialogs/welcomedialog.h"
 #include "storage/database.h"
+#include "mainwindow/commandpalette.h"
 #include "mainwindow/windowactions.h"
+#include "views/viewarea.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/accountstate.h"
@@ -318,6 +320,87 @@ private slots:
         QVERIFY(showActive(window));
         QTest::keyClick(window, Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(state->activeViewId, expected.isEmpty() ? active : expected);
+    }
+
+    // The views' keys are window actions: they act on the navigation and the shown view.
+    void viewKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("startMode");
+        QTest::addColumn<QString>("expectedMode");
+        QTest::addColumn<QDate>("expectedDate");
+        QTest::addColumn<int>("expectedHorizon");
+
+        const int none = Qt::NoModifier;
+        const int shift = Qt::ShiftModifier;
+        const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+        const QDate d(2026, 1, 31);
+        QTest::newRow("J in week mode") << int(Qt::Key_J) << none << "week" << "week" << d.addDays(7) << 7;
+        QTest::newRow("K in day mode") << int(Qt::Key_K) << none << "day" << "day" << d.addDays(-1) << 7;
+        QTest::newRow("H in month mode") << int(Qt::Key_H) << none << "month" << "month" << d.addDays(-7) << 7;
+        QTest::newRow("L in year mode") << int(Qt::Key_L) << none << "year" << "year" << d.addDays(7) << 7;
+        QTest::newRow("Shift+J in day mode") << int(Qt::Key_J) << shift << "day" << "day" << QDate(2026, 2, 28) << 7;
+        QTest::newRow("Shift+K in week mode") << int(Qt::Key_K) << shift << "week" << "week" << QDate(2025, 12, 31) << 7;
+        QTest::newRow("T") << int(Qt::Key_T) << none << "month" << "month" << QDate::currentDate() << 7;
+        QTest::newRow("1") << int(Qt::Key_1) << none << "week" << "day" << d << 7;
+        QTest::newRow("2") << int(Qt::Key_2) << none << "week" << "days" << d << 7;
+        QTest::newRow("3") << int(Qt::Key_3) << none << "day" << "week" << d << 7;
+        QTest::newRow("4") << int(Qt::Key_4) << none << "week" << "grid" << d << 7;
+        QTest::newRow("5") << int(Qt::Key_5) << none << "week" << "month" << d << 7;
+        QTest::newRow("6") << int(Qt::Key_6) << none << "week" << "year" << d << 7;
+        QTest::newRow("Ctrl+Shift+1") << int(Qt::Key_1) << ctrlShift << "week" << "days" << d << 3;
+        QTest::newRow("Ctrl+Shift+4") << int(Qt::Key_4) << ctrlShift << "month" << "days" << d << 10;
+        QTest::newRow("Ctrl+Shift+5") << int(Qt::Key_5) << ctrlShift << "days" << "days" << d << 14;
+    }
+
+    void viewKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, startMode);
+        QFETCH(QString, expectedMode);
+        QFETCH(QDate, expectedDate);
+        QFETCH(int, expectedHorizon);
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        AppState *state = fixture.state;
+        state->navigateTo(startMode, QDate(2026, 1, 31));
+        state->setWeekHorizon(7);
+        QVERIFY(showActive(window));
+        QTest::keyClick(window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(state->viewMode, expectedMode);
+        QCOMPARE(window->viewAreaWidget()->mode(), expectedMode);
+        QCOMPARE(state->currentDate, expectedDate);
+        QCOMPARE(state->weekHorizon, expectedHorizon);
+    }
+
+    // "Today" is one action, whether its key, its palette command or a trigger runs it; the
+    // palette's view commands run the keys' actions too.
+    void paletteRunsTheWindowsActions()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        QVERIFY(showActive(window));
+        WindowActions *actions = window->actions();
+        QSignalSpy today(actions->goToday, &QAction::triggered);
+        QSignalSpy month(actions->viewModes.at(4), &QAction::triggered);
+        QSignalSpy tenDays(actions->horizons.at(3), &QAction::triggered);
+        QTest::keyClick(window, Qt::Key_T);
+        QCOMPARE(today.count(), 1);
+        const auto run = [window](const QString &text) {
+            window->actions()->commandPalette->trigger();
+            QTest::keyClicks(window->paletteWidget()->inputField(), text);
+            QTest::keyClick(window->paletteWidget()->inputField(), Qt::Key_Return);
+        };
+        run(QStringLiteral("today"));
+        QCOMPARE(today.count(), 2);
+        run(QStringLiteral("month"));
+        run(QStringLiteral("view month"));
+        QCOMPARE(month.count(), 2);
+        run(QStringLiteral("10day"));
+        QCOMPARE(tenDays.count(), 1);
+        QCOMPARE(fixture.state->weekHorizon, 10);
     }
 
     void densityFollowsTheViewMode()

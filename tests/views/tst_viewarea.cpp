@@ -293,79 +293,17 @@ private slots:
         harness.button(QStringLiteral("previousButton"))->click();
         QCOMPARE(harness.state->currentDate, previous);
 
+        // The window's j and k keys step the same way.
         harness.state->setCurrentDate(from);
-        QTest::keyClick(harness.area.get(), Qt::Key_J);
+        harness.area->navigate(1);
         QCOMPARE(harness.state->currentDate, next);
         harness.state->setCurrentDate(from);
-        QTest::keyClick(harness.area.get(), Qt::Key_K);
+        harness.area->navigate(-1);
         QCOMPARE(harness.state->currentDate, previous);
 
         harness.button(QStringLiteral("todayButton"))->click();
         QCOMPARE(harness.state->currentDate, harness.today);
         QCOMPARE(harness.state->viewMode, mode);
-    }
-
-    void keys_data()
-    {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::addColumn<QString>("startMode");
-        QTest::addColumn<QString>("expectedMode");
-        QTest::addColumn<QDate>("expectedDate");
-        QTest::addColumn<int>("expectedHorizon");
-
-        const int none = Qt::NoModifier;
-        const int shift = Qt::ShiftModifier;
-        const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
-        const QDate d(2026, 1, 31);
-        QTest::newRow("H in month mode") << int(Qt::Key_H) << none << "month" << "month" << d.addDays(-7) << 7;
-        QTest::newRow("L in year mode") << int(Qt::Key_L) << none << "year" << "year" << d.addDays(7) << 7;
-        QTest::newRow("Shift+J in day mode") << int(Qt::Key_J) << shift << "day" << "day" << QDate(2026, 2, 28) << 7;
-        QTest::newRow("Shift+K in week mode") << int(Qt::Key_K) << shift << "week" << "week" << QDate(2025, 12, 31) << 7;
-        QTest::newRow("T") << int(Qt::Key_T) << none << "month" << "month" << QDate(2026, 5, 1) << 7;
-        QTest::newRow("1") << int(Qt::Key_1) << none << "week" << "day" << d << 7;
-        QTest::newRow("2") << int(Qt::Key_2) << none << "week" << "days" << d << 7;
-        QTest::newRow("3") << int(Qt::Key_3) << none << "day" << "week" << d << 7;
-        QTest::newRow("4") << int(Qt::Key_4) << none << "week" << "grid" << d << 7;
-        QTest::newRow("5") << int(Qt::Key_5) << none << "week" << "month" << d << 7;
-        QTest::newRow("6") << int(Qt::Key_6) << none << "week" << "year" << d << 7;
-        QTest::newRow("Ctrl+Shift+1") << int(Qt::Key_1) << ctrlShift << "week" << "days" << d << 3;
-        QTest::newRow("Ctrl+Shift+4") << int(Qt::Key_4) << ctrlShift << "month" << "days" << d << 10;
-        QTest::newRow("Ctrl+Shift+5") << int(Qt::Key_5) << ctrlShift << "days" << "days" << d << 14;
-    }
-
-    void keys()
-    {
-        QFETCH(int, key);
-        QFETCH(int, modifiers);
-        QFETCH(QString, startMode);
-        QFETCH(QString, expectedMode);
-        QFETCH(QDate, expectedDate);
-        QFETCH(int, expectedHorizon);
-
-        Harness harness(startMode, QDate(2026, 1, 31));
-        QVERIFY(harness.showActive());
-        QTest::keyClick(harness.area.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-
-        QCOMPARE(harness.state->viewMode, expectedMode);
-        QCOMPARE(harness.area->mode(), expectedMode);
-        QCOMPARE(harness.area->currentPage(), harness.area->page(expectedMode));
-        QCOMPARE(harness.state->currentDate, expectedDate);
-        QCOMPARE(harness.state->weekHorizon, expectedHorizon);
-        for (const QString &mode : ViewArea::modes)
-            QCOMPARE(harness.button(mode + QStringLiteral("Button"))->isChecked(), mode == expectedMode);
-
-        QToolButton *chip = harness.button(QStringLiteral("horizonChip"));
-        QCOMPARE(chip->isVisible(), expectedMode == u"days");
-        if (expectedMode == u"days") {
-            QCOMPARE(chip->text(), QStringLiteral("%1d").arg(expectedHorizon));
-            QStringList checked;
-            for (QAction *action : chip->menu()->actions()) {
-                if (action->isChecked())
-                    checked.append(action->text());
-            }
-            QCOMPARE(checked, QStringList{QStringLiteral("%1 days").arg(expectedHorizon)});
-        }
     }
 
     void spanMenu()
