@@ -1791,6 +1791,209 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
 </context>
 <context>
+    <name>KeyboardHelpDialog</name>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Inside grids</source>
+        <translation>In den Rastern</translation>
+    </message>
+    <message>
+        <source>Single click</source>
+        <translation>Einfacher Klick</translation>
+    </message>
+    <message>
+        <source>Select event + open details popover</source>
+        <translation>Termin auswählen + Details öffnen</translation>
+    </message>
+    <message>
+        <source>Double click</source>
+        <translation>Doppelklick</translation>
+    </message>
+    <message>
+        <source>Edit event</source>
+        <translation>Termin bearbeiten</translation>
+    </message>
+    <message>
+        <source>Right-click</source>
+        <translation>Rechtsklick</translation>
+    </message>
+    <message>
+        <source>Edit / Delete menu</source>
+        <translation>Menü Bearbeiten / Löschen</translation>
+    </message>
+    <message>
+        <source>Drag block</source>
+        <translation>Block ziehen</translation>
+    </message>
+    <message>
+        <source>Reschedule (snap to 15 min)</source>
+        <translation>Verschieben (15-Minuten-Raster)</translation>
+    </message>
+    <message>
+        <source>Drag bottom edge</source>
+        <translation>Unteren Rand ziehen</translation>
+    </message>
+    <message>
+        <source>Resize end time (snap to 15 min)</source>
+        <translation>Endzeit ändern (15-Minuten-Raster)</translation>
+    </message>
+    <message>
+        <source>Ctrl+wheel</source>
+        <translation>Strg+Mausrad</translation>
+    </message>
+    <message>
+        <source>Zoom Day / Week timeline</source>
+        <translation>Tages-/Wochenzeitleiste zoomen</translation>
+    </message>
+    <message>
+        <source>Tab / Shift+Tab</source>
+        <translation>Tab / Umschalt+Tab</translation>
+    </message>
+    <message>
+        <source>Cycle event selection</source>
+        <translation>Terminauswahl durchlaufen</translation>
+    </message>
+    <message>
+        <source>↑ / ↓</source>
+        <translation>↑ / ↓</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Open popover for selected event</source>
+        <translation>Details des ausgewählten Termins öffnen</translation>
+    </message>
+    <message>
+        <source>Mouse back / forward</source>
+        <translation>Maustasten Zurück / Vor</translation>
+    </message>
+    <message>
+        <source>Back / forward through view history</source>
+        <translation>Zurück / vor im Ansichtsverlauf</translation>
+    </message>
+    <message>
+        <source>Quick-add (tray + %1 &quot;new&quot;)</source>
+        <translation>Schnell hinzufügen (Infobereich + %1 „new“)</translation>
+    </message>
+    <message>
+        <source>Date phrases</source>
+        <translation>Datumsangaben</translation>
+    </message>
+    <message>
+        <source>Time phrases</source>
+        <translation>Zeitangaben</translation>
+    </message>
+    <message>
+        <source>Time range</source>
+        <translation>Zeitraum</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Relative date</source>
+        <translation>Relatives Datum</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Next / previous (one mode-stride)</source>
+        <translation>Weiter / zurück (ein Schritt der Ansicht)</translation>
+    </message>
+    <message>
+        <source>Previous / next week</source>
+        <translation>Vorherige / nächste Woche</translation>
+    </message>
+    <message>
+        <source>Next / previous month</source>
+        <translation>Nächster / vorheriger Monat</translation>
+    </message>
+    <message>
+        <source>Day / Days / Week / Grid / Month / Year</source>
+        <translation>Tag / Tage / Woche / Raster / Monat / Jahr</translation>
+    </message>
+    <message>
+        <source>Days timeline: 3 / 5 / 7 / 10 / 14 days</source>
+        <translation>Mehrtageszeitleiste: 3 / 5 / 7 / 10 / 14 Tage</translation>
+    </message>
+    <message>
+        <source>Back / forward through view + date history</source>
+        <translation>Zurück / vor im Ansichts- und Datumsverlauf</translation>
+    </message>
+    <message>
+        <source>Activate calendar group 1 – 9</source>
+        <translation>Kalendergruppe 1 – 9 aktivieren</translation>
+    </message>
+    <message>
+        <source>Previous / next calendar group</source>
+        <translation>Vorherige / nächste Kalendergruppe</translation>
+    </message>
+    <message>
+        <source>New event</source>
+        <translation>Neuer Termin</translation>
+    </message>
+    <message>
+        <source>Sync now</source>
+        <translation>Jetzt synchronisieren</translation>
+    </message>
+    <message>
+        <source>Command palette</source>
+        <translation>Befehlspalette</translation>
+    </message>
+    <message>
+        <source>Find events</source>
+        <translation>Termine suchen</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Einstellungen…</translation>
+    </message>
+    <message>
+        <source>Toggle empty days in sidebar agenda</source>
+        <translation>Leere Tage in der Seitenleisten-Agenda ein-/ausblenden</translation>
+    </message>
+    <message>
+        <source>Show / hide sidebar</source>
+        <translation>Seitenleiste ein-/ausblenden</translation>
+    </message>
+    <message>
+        <source>Show / hide tasks pane</source>
+        <translation>Aufgabenbereich ein-/ausblenden</translation>
+    </message>
+    <message>
+        <source>Show / hide reminders pane</source>
+        <translation>Erinnerungsbereich ein-/ausblenden</translation>
+    </message>
+    <message>
+        <source>Undo (drag/resize/delete)</source>
+        <translation>Rückgängig (Ziehen/Größe ändern/Löschen)</translation>
+    </message>
+    <message>
+        <source>This dialog</source>
+        <translation>Dieser Dialog</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>Calendar groups</source>
+        <translation>Kalendergruppen</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Aktionen</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Velmora Calendar</source>
@@ -4785,6 +4988,10 @@ Wenn Sie so weit sind, öffnen Sie „Kalenderkonten“, um einen CalDAV-Server 
             <numerusform>Mehrtagesansicht, %n Tag</numerusform>
             <numerusform>Mehrtagesansicht, %n Tage</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>&amp;Keyboard Shortcuts</source>
+        <translation>&amp;Tastenkürzel</translation>
     </message>
 </context>
 </TS>

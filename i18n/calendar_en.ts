@@ -1775,6 +1775,209 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
 </context>
 <context>
+    <name>KeyboardHelpDialog</name>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inside grids</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Single click</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select event + open details popover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Double click</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit event</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right-click</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit / Delete menu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drag block</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reschedule (snap to 15 min)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drag bottom edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resize end time (snap to 15 min)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+wheel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom Day / Week timeline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tab / Shift+Tab</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cycle event selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>↑ / ↓</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open popover for selected event</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mouse back / forward</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back / forward through view history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick-add (tray + %1 &quot;new&quot;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date phrases</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time phrases</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Relative date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next / previous (one mode-stride)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Previous / next week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next / previous month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Day / Days / Week / Grid / Month / Year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Days timeline: 3 / 5 / 7 / 10 / 14 days</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back / forward through view + date history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Activate calendar group 1 – 9</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Previous / next calendar group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New event</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sync now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Command palette</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find events</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Toggle empty days in sidebar agenda</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show / hide sidebar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show / hide tasks pane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show / hide reminders pane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo (drag/resize/delete)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calendar groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Velmora Calendar</source>
@@ -4765,6 +4968,10 @@ When you&apos;re ready, open Calendar Accounts to connect a CalDAV server (such 
             <numerusform></numerusform>
             <numerusform></numerusform>
         </translation>
+    </message>
+    <message>
+        <source>&amp;Keyboard Shortcuts</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -1791,6 +1791,209 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
 </context>
 <context>
+    <name>KeyboardHelpDialog</name>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Atajos de teclado</translation>
+    </message>
+    <message>
+        <source>Inside grids</source>
+        <translation>Dentro de las cuadrículas</translation>
+    </message>
+    <message>
+        <source>Single click</source>
+        <translation>Clic</translation>
+    </message>
+    <message>
+        <source>Select event + open details popover</source>
+        <translation>Seleccionar evento + abrir detalles</translation>
+    </message>
+    <message>
+        <source>Double click</source>
+        <translation>Doble clic</translation>
+    </message>
+    <message>
+        <source>Edit event</source>
+        <translation>Editar evento</translation>
+    </message>
+    <message>
+        <source>Right-click</source>
+        <translation>Clic derecho</translation>
+    </message>
+    <message>
+        <source>Edit / Delete menu</source>
+        <translation>Menú Editar / Eliminar</translation>
+    </message>
+    <message>
+        <source>Drag block</source>
+        <translation>Arrastrar bloque</translation>
+    </message>
+    <message>
+        <source>Reschedule (snap to 15 min)</source>
+        <translation>Reprogramar (en pasos de 15 min)</translation>
+    </message>
+    <message>
+        <source>Drag bottom edge</source>
+        <translation>Arrastrar el borde inferior</translation>
+    </message>
+    <message>
+        <source>Resize end time (snap to 15 min)</source>
+        <translation>Cambiar la hora de fin (en pasos de 15 min)</translation>
+    </message>
+    <message>
+        <source>Ctrl+wheel</source>
+        <translation>Ctrl+rueda</translation>
+    </message>
+    <message>
+        <source>Zoom Day / Week timeline</source>
+        <translation>Ampliar la línea de tiempo de día / semana</translation>
+    </message>
+    <message>
+        <source>Tab / Shift+Tab</source>
+        <translation>Tab / Mayús+Tab</translation>
+    </message>
+    <message>
+        <source>Cycle event selection</source>
+        <translation>Recorrer la selección de eventos</translation>
+    </message>
+    <message>
+        <source>↑ / ↓</source>
+        <translation>↑ / ↓</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Intro</translation>
+    </message>
+    <message>
+        <source>Open popover for selected event</source>
+        <translation>Abrir los detalles del evento seleccionado</translation>
+    </message>
+    <message>
+        <source>Mouse back / forward</source>
+        <translation>Botones atrás / adelante del ratón</translation>
+    </message>
+    <message>
+        <source>Back / forward through view history</source>
+        <translation>Atrás / adelante en el historial de vistas</translation>
+    </message>
+    <message>
+        <source>Quick-add (tray + %1 &quot;new&quot;)</source>
+        <translation>Añadido rápido (bandeja + %1 &quot;new&quot;)</translation>
+    </message>
+    <message>
+        <source>Date phrases</source>
+        <translation>Expresiones de fecha</translation>
+    </message>
+    <message>
+        <source>Time phrases</source>
+        <translation>Expresiones de hora</translation>
+    </message>
+    <message>
+        <source>Time range</source>
+        <translation>Intervalo de horas</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Duración</translation>
+    </message>
+    <message>
+        <source>Relative date</source>
+        <translation>Fecha relativa</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Hoy</translation>
+    </message>
+    <message>
+        <source>Next / previous (one mode-stride)</source>
+        <translation>Siguiente / anterior (un paso de la vista)</translation>
+    </message>
+    <message>
+        <source>Previous / next week</source>
+        <translation>Semana anterior / siguiente</translation>
+    </message>
+    <message>
+        <source>Next / previous month</source>
+        <translation>Mes siguiente / anterior</translation>
+    </message>
+    <message>
+        <source>Day / Days / Week / Grid / Month / Year</source>
+        <translation>Día / Días / Semana / Cuadrícula / Mes / Año</translation>
+    </message>
+    <message>
+        <source>Days timeline: 3 / 5 / 7 / 10 / 14 days</source>
+        <translation>Línea de días: 3 / 5 / 7 / 10 / 14 días</translation>
+    </message>
+    <message>
+        <source>Back / forward through view + date history</source>
+        <translation>Atrás / adelante en el historial de vistas y fechas</translation>
+    </message>
+    <message>
+        <source>Activate calendar group 1 – 9</source>
+        <translation>Activar el grupo de calendarios 1 – 9</translation>
+    </message>
+    <message>
+        <source>Previous / next calendar group</source>
+        <translation>Grupo de calendarios anterior / siguiente</translation>
+    </message>
+    <message>
+        <source>New event</source>
+        <translation>Nuevo evento</translation>
+    </message>
+    <message>
+        <source>Sync now</source>
+        <translation>Sincronizar ahora</translation>
+    </message>
+    <message>
+        <source>Command palette</source>
+        <translation>Paleta de comandos</translation>
+    </message>
+    <message>
+        <source>Find events</source>
+        <translation>Buscar eventos</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Preferencias…</translation>
+    </message>
+    <message>
+        <source>Toggle empty days in sidebar agenda</source>
+        <translation>Mostrar u ocultar los días vacíos en la agenda lateral</translation>
+    </message>
+    <message>
+        <source>Show / hide sidebar</source>
+        <translation>Mostrar / ocultar la barra lateral</translation>
+    </message>
+    <message>
+        <source>Show / hide tasks pane</source>
+        <translation>Mostrar / ocultar el panel de tareas</translation>
+    </message>
+    <message>
+        <source>Show / hide reminders pane</source>
+        <translation>Mostrar / ocultar el panel de recordatorios</translation>
+    </message>
+    <message>
+        <source>Undo (drag/resize/delete)</source>
+        <translation>Deshacer (arrastrar/redimensionar/eliminar)</translation>
+    </message>
+    <message>
+        <source>This dialog</source>
+        <translation>Este cuadro de diálogo</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navegación</translation>
+    </message>
+    <message>
+        <source>Calendar groups</source>
+        <translation>Grupos de calendarios</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Acciones</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Velmora Calendar</source>
@@ -4785,6 +4988,10 @@ Cuando quieras, abre Cuentas de calendario para conectar un servidor CalDAV (com
             <numerusform>Vista de días, %n día</numerusform>
             <numerusform>Vista de días, %n días</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>&amp;Keyboard Shortcuts</source>
+        <translation>&amp;Atajos de teclado</translation>
     </message>
 </context>
 </TS>

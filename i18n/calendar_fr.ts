@@ -1791,6 +1791,209 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
 </context>
 <context>
+    <name>KeyboardHelpDialog</name>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Raccourcis clavier</translation>
+    </message>
+    <message>
+        <source>Inside grids</source>
+        <translation>Dans les grilles</translation>
+    </message>
+    <message>
+        <source>Single click</source>
+        <translation>Clic simple</translation>
+    </message>
+    <message>
+        <source>Select event + open details popover</source>
+        <translation>Sélectionner l&apos;événement + ouvrir les détails</translation>
+    </message>
+    <message>
+        <source>Double click</source>
+        <translation>Double clic</translation>
+    </message>
+    <message>
+        <source>Edit event</source>
+        <translation>Modifier l&apos;événement</translation>
+    </message>
+    <message>
+        <source>Right-click</source>
+        <translation>Clic droit</translation>
+    </message>
+    <message>
+        <source>Edit / Delete menu</source>
+        <translation>Menu Modifier / Supprimer</translation>
+    </message>
+    <message>
+        <source>Drag block</source>
+        <translation>Faire glisser le bloc</translation>
+    </message>
+    <message>
+        <source>Reschedule (snap to 15 min)</source>
+        <translation>Reprogrammer (par pas de 15 min)</translation>
+    </message>
+    <message>
+        <source>Drag bottom edge</source>
+        <translation>Faire glisser le bord inférieur</translation>
+    </message>
+    <message>
+        <source>Resize end time (snap to 15 min)</source>
+        <translation>Modifier l&apos;heure de fin (par pas de 15 min)</translation>
+    </message>
+    <message>
+        <source>Ctrl+wheel</source>
+        <translation>Ctrl+molette</translation>
+    </message>
+    <message>
+        <source>Zoom Day / Week timeline</source>
+        <translation>Zoomer la chronologie jour / semaine</translation>
+    </message>
+    <message>
+        <source>Tab / Shift+Tab</source>
+        <translation>Tab / Maj+Tab</translation>
+    </message>
+    <message>
+        <source>Cycle event selection</source>
+        <translation>Parcourir la sélection d&apos;événements</translation>
+    </message>
+    <message>
+        <source>↑ / ↓</source>
+        <translation>↑ / ↓</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Entrée</translation>
+    </message>
+    <message>
+        <source>Open popover for selected event</source>
+        <translation>Ouvrir les détails de l&apos;événement sélectionné</translation>
+    </message>
+    <message>
+        <source>Mouse back / forward</source>
+        <translation>Boutons précédent / suivant de la souris</translation>
+    </message>
+    <message>
+        <source>Back / forward through view history</source>
+        <translation>Précédent / suivant dans l&apos;historique des vues</translation>
+    </message>
+    <message>
+        <source>Quick-add (tray + %1 &quot;new&quot;)</source>
+        <translation>Ajout rapide (zone de notification + %1 « new »)</translation>
+    </message>
+    <message>
+        <source>Date phrases</source>
+        <translation>Expressions de date</translation>
+    </message>
+    <message>
+        <source>Time phrases</source>
+        <translation>Expressions d&apos;heure</translation>
+    </message>
+    <message>
+        <source>Time range</source>
+        <translation>Plage horaire</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Durée</translation>
+    </message>
+    <message>
+        <source>Relative date</source>
+        <translation>Date relative</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Aujourd&apos;hui</translation>
+    </message>
+    <message>
+        <source>Next / previous (one mode-stride)</source>
+        <translation>Suivant / précédent (un pas de la vue)</translation>
+    </message>
+    <message>
+        <source>Previous / next week</source>
+        <translation>Semaine précédente / suivante</translation>
+    </message>
+    <message>
+        <source>Next / previous month</source>
+        <translation>Mois suivant / précédent</translation>
+    </message>
+    <message>
+        <source>Day / Days / Week / Grid / Month / Year</source>
+        <translation>Jour / Jours / Semaine / Grille / Mois / Année</translation>
+    </message>
+    <message>
+        <source>Days timeline: 3 / 5 / 7 / 10 / 14 days</source>
+        <translation>Chronologie des jours : 3 / 5 / 7 / 10 / 14 jours</translation>
+    </message>
+    <message>
+        <source>Back / forward through view + date history</source>
+        <translation>Précédent / suivant dans l&apos;historique des vues et des dates</translation>
+    </message>
+    <message>
+        <source>Activate calendar group 1 – 9</source>
+        <translation>Activer le groupe de calendriers 1 – 9</translation>
+    </message>
+    <message>
+        <source>Previous / next calendar group</source>
+        <translation>Groupe de calendriers précédent / suivant</translation>
+    </message>
+    <message>
+        <source>New event</source>
+        <translation>Nouvel événement</translation>
+    </message>
+    <message>
+        <source>Sync now</source>
+        <translation>Synchroniser maintenant</translation>
+    </message>
+    <message>
+        <source>Command palette</source>
+        <translation>Palette de commandes</translation>
+    </message>
+    <message>
+        <source>Find events</source>
+        <translation>Rechercher des événements</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Préférences…</translation>
+    </message>
+    <message>
+        <source>Toggle empty days in sidebar agenda</source>
+        <translation>Afficher / masquer les jours vides dans l&apos;agenda latéral</translation>
+    </message>
+    <message>
+        <source>Show / hide sidebar</source>
+        <translation>Afficher / masquer la barre latérale</translation>
+    </message>
+    <message>
+        <source>Show / hide tasks pane</source>
+        <translation>Afficher / masquer le panneau des tâches</translation>
+    </message>
+    <message>
+        <source>Show / hide reminders pane</source>
+        <translation>Afficher / masquer le panneau des rappels</translation>
+    </message>
+    <message>
+        <source>Undo (drag/resize/delete)</source>
+        <translation>Annuler (glisser/redimensionner/supprimer)</translation>
+    </message>
+    <message>
+        <source>This dialog</source>
+        <translation>Cette boîte de dialogue</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>Calendar groups</source>
+        <translation>Groupes de calendriers</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Actions</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Velmora Calendar</source>
@@ -4785,6 +4988,10 @@ Quand vous le souhaitez, ouvrez Comptes de calendrier pour connecter un serveur 
             <numerusform>Vue jours, %n jour</numerusform>
             <numerusform>Vue jours, %n jours</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>&amp;Keyboard Shortcuts</source>
+        <translation>&amp;Raccourcis clavier</translation>
     </message>
 </context>
 </TS>

@@ -1783,6 +1783,209 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
 </context>
 <context>
+    <name>KeyboardHelpDialog</name>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>キーボードショートカット</translation>
+    </message>
+    <message>
+        <source>Inside grids</source>
+        <translation>グリッド内</translation>
+    </message>
+    <message>
+        <source>Single click</source>
+        <translation>シングルクリック</translation>
+    </message>
+    <message>
+        <source>Select event + open details popover</source>
+        <translation>予定を選択して詳細を表示</translation>
+    </message>
+    <message>
+        <source>Double click</source>
+        <translation>ダブルクリック</translation>
+    </message>
+    <message>
+        <source>Edit event</source>
+        <translation>予定を編集</translation>
+    </message>
+    <message>
+        <source>Right-click</source>
+        <translation>右クリック</translation>
+    </message>
+    <message>
+        <source>Edit / Delete menu</source>
+        <translation>編集 / 削除メニュー</translation>
+    </message>
+    <message>
+        <source>Drag block</source>
+        <translation>ブロックをドラッグ</translation>
+    </message>
+    <message>
+        <source>Reschedule (snap to 15 min)</source>
+        <translation>日時を変更 (15 分単位)</translation>
+    </message>
+    <message>
+        <source>Drag bottom edge</source>
+        <translation>下端をドラッグ</translation>
+    </message>
+    <message>
+        <source>Resize end time (snap to 15 min)</source>
+        <translation>終了時刻を変更 (15 分単位)</translation>
+    </message>
+    <message>
+        <source>Ctrl+wheel</source>
+        <translation>Ctrl+ホイール</translation>
+    </message>
+    <message>
+        <source>Zoom Day / Week timeline</source>
+        <translation>日 / 週のタイムラインを拡大縮小</translation>
+    </message>
+    <message>
+        <source>Tab / Shift+Tab</source>
+        <translation>Tab / Shift+Tab</translation>
+    </message>
+    <message>
+        <source>Cycle event selection</source>
+        <translation>選択する予定を切り替え</translation>
+    </message>
+    <message>
+        <source>↑ / ↓</source>
+        <translation>↑ / ↓</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>Open popover for selected event</source>
+        <translation>選択した予定の詳細を表示</translation>
+    </message>
+    <message>
+        <source>Mouse back / forward</source>
+        <translation>マウスの戻る / 進む</translation>
+    </message>
+    <message>
+        <source>Back / forward through view history</source>
+        <translation>表示履歴を戻る / 進む</translation>
+    </message>
+    <message>
+        <source>Quick-add (tray + %1 &quot;new&quot;)</source>
+        <translation>クイック追加 (トレイ + %1 &quot;new&quot;)</translation>
+    </message>
+    <message>
+        <source>Date phrases</source>
+        <translation>日付の表現</translation>
+    </message>
+    <message>
+        <source>Time phrases</source>
+        <translation>時刻の表現</translation>
+    </message>
+    <message>
+        <source>Time range</source>
+        <translation>時間帯</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>所要時間</translation>
+    </message>
+    <message>
+        <source>Relative date</source>
+        <translation>相対的な日付</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>今日</translation>
+    </message>
+    <message>
+        <source>Next / previous (one mode-stride)</source>
+        <translation>次 / 前 (表示の 1 単位)</translation>
+    </message>
+    <message>
+        <source>Previous / next week</source>
+        <translation>前の週 / 次の週</translation>
+    </message>
+    <message>
+        <source>Next / previous month</source>
+        <translation>次の月 / 前の月</translation>
+    </message>
+    <message>
+        <source>Day / Days / Week / Grid / Month / Year</source>
+        <translation>日 / 複数日 / 週 / グリッド / 月 / 年</translation>
+    </message>
+    <message>
+        <source>Days timeline: 3 / 5 / 7 / 10 / 14 days</source>
+        <translation>複数日タイムライン: 3 / 5 / 7 / 10 / 14 日</translation>
+    </message>
+    <message>
+        <source>Back / forward through view + date history</source>
+        <translation>表示と日付の履歴を戻る / 進む</translation>
+    </message>
+    <message>
+        <source>Activate calendar group 1 – 9</source>
+        <translation>カレンダーグループ 1 – 9 を有効化</translation>
+    </message>
+    <message>
+        <source>Previous / next calendar group</source>
+        <translation>前 / 次のカレンダーグループ</translation>
+    </message>
+    <message>
+        <source>New event</source>
+        <translation>新しい予定</translation>
+    </message>
+    <message>
+        <source>Sync now</source>
+        <translation>今すぐ同期</translation>
+    </message>
+    <message>
+        <source>Command palette</source>
+        <translation>コマンドパレット</translation>
+    </message>
+    <message>
+        <source>Find events</source>
+        <translation>予定を検索</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>環境設定…</translation>
+    </message>
+    <message>
+        <source>Toggle empty days in sidebar agenda</source>
+        <translation>サイドバーの予定一覧で空の日を表示 / 非表示</translation>
+    </message>
+    <message>
+        <source>Show / hide sidebar</source>
+        <translation>サイドバーを表示 / 非表示</translation>
+    </message>
+    <message>
+        <source>Show / hide tasks pane</source>
+        <translation>タスク欄を表示 / 非表示</translation>
+    </message>
+    <message>
+        <source>Show / hide reminders pane</source>
+        <translation>リマインダー欄を表示 / 非表示</translation>
+    </message>
+    <message>
+        <source>Undo (drag/resize/delete)</source>
+        <translation>元に戻す (ドラッグ / サイズ変更 / 削除)</translation>
+    </message>
+    <message>
+        <source>This dialog</source>
+        <translation>このダイアログ</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>移動</translation>
+    </message>
+    <message>
+        <source>Calendar groups</source>
+        <translation>カレンダーグループ</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>操作</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Velmora Calendar</source>
@@ -4752,6 +4955,10 @@ When you&apos;re ready, open Calendar Accounts to connect a CalDAV server (such 
         <translation>
             <numerusform>複数日表示、%n 日</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>&amp;Keyboard Shortcuts</source>
+        <translation>キーボードショートカット(&amp;K)</translation>
     </message>
 </context>
 </TS>

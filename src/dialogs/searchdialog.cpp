@@ -94,6 +94,8 @@ SearchDialog::SearchDialog(const SearchDialogParts &parts, QWidget *parent)
     m_calendarList = new QListWidget(calendarPane);
     m_calendarList->setObjectName(QStringLiteral("searchCalendars"));
     m_calendarList->setSelectionMode(QAbstractItemView::NoSelection);
+    m_calendarList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_calendarList->setTextElideMode(Qt::ElideRight);
     calendarLayout->addWidget(m_calendarList, 1);
 
     auto *resultPane = new QFrame(splitter);

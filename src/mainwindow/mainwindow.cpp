@@ -20,6 +20,7 @@
 #include "mainwindow/commandpalette.h"
 #include "mainwindow/sidebar.h"
 #include "mainwindow/detachedagendawindow.h"
+#include "mainwindow/keyboardreference.h"
 #include "mainwindow/detachedreminderswindow.h"
 #include "mainwindow/detachedtaskswindow.h"
 #include "mainwindow/reminderspane.h"
@@ -251,6 +252,8 @@ void MainWindow::buildMenuBar()
     }
 
     helpMenu = menuBar()->addMenu(tr("&Help"));
+    helpMenu->addAction(a->keyboardShortcuts);
+    connect(a->keyboardShortcuts, &QAction::triggered, this, &MainWindow::openKeyboardHelp);
     helpMenu->addAction(a->testNotification);
     connect(a->testNotification, &QAction::triggered, this, &MainWindow::sendTestNotification);
     helpMenu->addSeparator();
@@ -850,6 +853,13 @@ void MainWindow::showCommandPalette()
     if (!commandPalette)
         commandPalette = new CommandPalette(appState, this, this);
     commandPalette->showPalette();
+}
+
+void MainWindow::openKeyboardHelp()
+{
+    KeyboardHelpDialog dialog(keyboardReference(*windowActions),
+                              windowActions->commandPalette->shortcut().toString(QKeySequence::NativeText), this);
+    dialog.exec();
 }
 
 void MainWindow::openSearch()

@@ -106,6 +106,8 @@ public:
     void jumpToEvent(const QString &eventId);
     // The search dialog, modal; a result it opens goes to `jumpToEvent`.
     void openSearch();
+    // The keyboard reference over the window's actions, modal.
+    void openKeyboardHelp();
     // The window size kept inside a screen's available area (less 60 px of height).
     static QSize boundedSize(const QSize &size, const QRect &available);
 

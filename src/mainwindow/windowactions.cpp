@@ -61,6 +61,8 @@ WindowActions::WindowActions(QObject *parent)
     loadSampleData = make();
     clearSampleData = make();
 
+    keyboardShortcuts = make();
+    keyboardShortcuts->setShortcut(QKeySequence::HelpContents);
     testNotification = make();
     whatsNew = make();
     feedback = make();
@@ -150,6 +152,7 @@ void WindowActions::retranslate()
     weatherSettings->setText(tr("&Weather…"));
     loadSampleData->setText(tr("Load Sample &Data"));
     clearSampleData->setText(tr("&Clear Sample Data"));
+    keyboardShortcuts->setText(tr("&Keyboard Shortcuts"));
     testNotification->setText(tr("Send Test &Notification"));
     testNotification->setStatusTip(tr("Fire a sample reminder toast to verify your desktop notification setup."));
     whatsNew->setText(tr("&What's New"));

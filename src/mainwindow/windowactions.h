@@ -49,6 +49,7 @@ public:
     QAction *loadSampleData = nullptr;
     QAction *clearSampleData = nullptr;
     // Help
+    QAction *keyboardShortcuts = nullptr;
     QAction *testNotification = nullptr;
     QAction *whatsNew = nullptr;
     QAction *feedback = nullptr;

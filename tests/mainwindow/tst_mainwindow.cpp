@@ -8,6 +8,7 @@
 #include "dialogs/welcomedialog.h"
 #include "storage/database.h"
 #include "mainwindow/commandpalette.h"
+#include "mainwindow/keyboardreference.h"
 #include "mainwindow/windowactions.h"
 #include "views/viewarea.h"
 #include "storage/account.h"
@@ -401,6 +402,53 @@ private slots:
         run(QStringLiteral("10day"));
         QCOMPARE(tenDays.count(), 1);
         QCOMPARE(fixture.state->weekHorizon, 10);
+    }
+
+    // The reference lists every key the window's actions hold, each once, and no other; the
+    // help key opens it.
+    void keyboardReferenceListsTheWindowsKeys()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        window->setSyncDriver({[] {}, [] {}});
+        const QList<KeyboardHelpSection> sections = keyboardReference(*window->actions());
+        QHash<QString, int> listed;
+        for (const KeyboardHelpSection &section : sections) {
+            for (const KeyboardHelpRow &row : section.rows) {
+                QVERIFY2(!row.keys.isEmpty() && !row.description.isEmpty(), qPrintable(row.description));
+                for (const QKeySequence &keys : row.sequences)
+                    ++listed[keys.toString()];
+            }
+        }
+        QSet<QString> held;
+        for (const QAction *action : window->actions()->findChildren<QAction *>()) {
+            if (!action->isVisible())
+                continue;
+            for (const QKeySequence &keys : action->shortcuts())
+                held.insert(keys.toString());
+        }
+        for (auto it = listed.cbegin(); it != listed.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(it.key()));
+        QCOMPARE(QSet<QString>(listed.keyBegin(), listed.keyEnd()), held);
+        for (const char *key : {"T", "J", "Shift+K", "6", "Ctrl+Shift+5", "Ctrl+9", "Ctrl+,", "Ctrl+F", "F3", "/", "F1",
+                                "Ctrl+R", "Ctrl+K"})
+            QVERIFY2(held.contains(QString::fromLatin1(key)), key);
+        QCOMPARE(sections.size(), 3);
+
+        QVERIFY(showActive(window));
+        bool opened = false;
+        ModalScript script;
+        script.then([&opened] {
+            auto *help = ModalScript::modal<KeyboardHelpDialog>();
+            if (!help)
+                return false;
+            opened = help->sections().size() == 5;
+            help->accept();
+            return true;
+        });
+        script.start();
+        QTest::keyClick(window, Qt::Key_F1);
+        QVERIFY(opened);
     }
 
     void densityFollowsTheViewMode()

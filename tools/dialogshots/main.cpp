@@ -12,6 +12,7 @@
 //   calendar-dialogshots [--theme light|dark] --out-dir DIR
 
 #include "app/appstate.h"
+#include "app/eventsearch.h"
 #include "app/fonts.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavdiscovery.h"
@@ -20,6 +21,9 @@
 #include "dialogs/accountformdialog.h"
 #include "dialogs/caldavconnectiondialog.h"
 #include "dialogs/filterformdialog.h"
+#include "dialogs/keyboardhelpdialog.h"
+#include "dialogs/searchdialog.h"
+#include "dialogs/settingsdialog.h"
 #include "dialogs/holidaypickerdialog.h"
 #include "dialogs/managefiltersdialog.h"
 #include "dialogs/manageviewsdialog.h"
@@ -31,11 +35,14 @@
 #include "editors/eventformdialog.h"
 #include "editors/recurrenceeditdialog.h"
 #include "editors/recurringeditscopedialog.h"
+#include "mainwindow/keyboardreference.h"
+#include "mainwindow/windowactions.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/accountstate.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
+#include "storage/database.h"
 #include "storage/eventrepository.h"
 #include "storage/eventtemplate.h"
 #include "storage/filterrulerepository.h"
@@ -50,6 +57,9 @@
 #include <QCommandLineParser>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QScrollArea>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -520,6 +530,48 @@ int main(int argc, char **argv)
         save(&added, out, QStringLiteral("group-new"));
         ManageViewsDialog groups(groupParts(state));
         save(&groups, out, QStringLiteral("groups"));
+    }
+    {
+        SettingsDialogParts parts;
+        parts.preferences = state.preferences;
+        parts.theme = state.theme;
+        parts.accounts = state.accounts;
+        parts.calendars = state.calendars;
+        parts.isOpenAtLoginEnabled = [] { return false; };
+        SettingsDialog preferences(parts);
+        save(&preferences, out, QStringLiteral("preferences"));
+        if (auto *scroll = preferences.findChild<QScrollArea *>()) {
+            scroll->widget()->resize(scroll->widget()->width(), scroll->widget()->sizeHint().height());
+            save(scroll->widget(), out, QStringLiteral("preferences-all"));
+        }
+    }
+    {
+        EventSearch search(state.database->connection().databaseName());
+        SearchDialogParts parts;
+        parts.search = &search;
+        parts.events = state.events;
+        parts.calendars = state.calendars;
+        parts.settings = state.viewSettings;
+        SearchDialog dialog(parts);
+        auto *status = dialog.findChild<QLabel *>(QStringLiteral("searchStatus"));
+        const auto searchFor = [&dialog, status](const QString &text, const QString &until) {
+            dialog.findChild<QLineEdit *>(QStringLiteral("searchField"))->setText(text);
+            QElapsedTimer waited;
+            waited.start();
+            while (!status->text().contains(until) && waited.elapsed() < 3000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        };
+        dialog.show();
+        searchFor(QStringLiteral("e"), QStringLiteral("Keep"));
+        save(&dialog, out, QStringLiteral("search-short"));
+        searchFor(QStringLiteral("st"), QStringLiteral("result"));
+        save(&dialog, out, QStringLiteral("search-results"));
+    }
+    {
+        WindowActions actions;
+        KeyboardHelpDialog help(keyboardReference(actions),
+                                actions.commandPalette->shortcut().toString(QKeySequence::NativeText));
+        save(&help, out, QStringLiteral("keyboard-help"));
     }
     return 0;
 }
