@@ -11,8 +11,11 @@
 #include "storage/filterrulerepository.h"
 #include "storage/viewrepository.h"
 #include "support/tempdatabase.h"
+#include "theme/theme.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QFont>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -120,6 +123,30 @@ struct RulesFixture
             qWarning("rule insert failed");
         return rule;
     }
+};
+
+// While in scope the application runs under its own style sheet, with its font `fontScale` times
+// as large, as the program does at that font scale.
+class ApplicationStyle
+{
+public:
+    explicit ApplicationStyle(double fontScale = 1.0) : m_font(QApplication::font())
+    {
+        QFont scaled = m_font;
+        scaled.setPointSizeF(m_font.pointSizeF() * fontScale);
+        QApplication::setFont(scaled);
+        qApp->setStyleSheet(Theme::stylesheet());
+    }
+    ~ApplicationStyle()
+    {
+        qApp->setStyleSheet(QString());
+        QApplication::setFont(m_font);
+    }
+    ApplicationStyle(const ApplicationStyle &) = delete;
+    ApplicationStyle &operator=(const ApplicationStyle &) = delete;
+
+private:
+    QFont m_font;
 };
 
 // The JSON object of a text (empty when it is not one).

@@ -5,7 +5,6 @@
 #include "dialogs/viewformdialog.h"
 #include "storage/preferencesrepository.h"
 #include "support/testmain.h"
-#include "theme/theme.h"
 #include "views/formsport.h"
 #include "rulesfixture.h"
 
@@ -13,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScopeGuard>
 
 namespace {
 
@@ -305,15 +303,7 @@ private slots:
     // buttons.
     void listLeavesRoomForItsButtons()
     {
-        const QFont font = QApplication::font();
-        QFont large = font;
-        large.setPointSizeF(font.pointSizeF() * 1.5);
-        QApplication::setFont(large);
-        qApp->setStyleSheet(Theme::stylesheet());
-        const auto unstyle = qScopeGuard([font] {
-            qApp->setStyleSheet(QString());
-            QApplication::setFont(font);
-        });
+        const ApplicationStyle style(1.5);
         ManageViewsDialog dialog(parts());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

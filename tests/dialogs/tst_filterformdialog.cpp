@@ -2,7 +2,6 @@
 #include "dialogs/filterformdialog.h"
 #include "model/filterrules.h"
 #include "support/testmain.h"
-#include "theme/theme.h"
 #include "rulesfixture.h"
 
 #include <QCheckBox>
@@ -13,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -344,8 +342,7 @@ private slots:
     // page opened for the first time included.
     void pagesShowTheirFieldsWhole()
     {
-        qApp->setStyleSheet(Theme::stylesheet());
-        const auto unstyle = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        const ApplicationStyle style;
         FilterFormDialog dialog(fx->filterParts(), std::nullopt);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

@@ -1,12 +1,10 @@
 #include "dialogs/managefiltersdialog.h"
 #include "support/testmain.h"
-#include "theme/theme.h"
 #include "views/formsport.h"
 #include "rulesfixture.h"
 
 #include <QListWidget>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSignalSpy>
 
 namespace {
@@ -89,15 +87,7 @@ private slots:
     // buttons.
     void listLeavesRoomForItsButtons()
     {
-        const QFont font = QApplication::font();
-        QFont large = font;
-        large.setPointSizeF(font.pointSizeF() * 1.5);
-        QApplication::setFont(large);
-        qApp->setStyleSheet(Theme::stylesheet());
-        const auto unstyle = qScopeGuard([font] {
-            qApp->setStyleSheet(QString());
-            QApplication::setFont(font);
-        });
+        const ApplicationStyle style(1.5);
         ManageFiltersDialog dialog(fx->filterParts());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
