@@ -198,7 +198,9 @@ void BM_ToggleRuleAmong1000(benchmark::State &state)
             rule.id = QStringLiteral("list-rule-%1").arg(i, 4, 10, QLatin1Char('0'));
             rule.name = QStringLiteral("Rule %1").arg(i, 4, 10, QLatin1Char('0'));
             rule.priority = 1000 + i;
-            file.filterRules->insert(rule);
+            rule.createdAt = rule.updatedAt = QDateTime::currentDateTimeUtc();
+            if (!file.filterRules->insert(rule))
+                std::abort();
         }
     }
     ManageFiltersDialog dialog(file.parts());
