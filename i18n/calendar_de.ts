@@ -2679,6 +2679,87 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     </message>
 </context>
 <context>
+    <name>PdfExportDialog</name>
+    <message numerus="yes">
+        <source>%1  →  %2  ·  %n event(s)</source>
+        <translation>
+            <numerusform>%1  →  %2  ·  %n Termin</numerusform>
+            <numerusform>%1  →  %2  ·  %n Termine</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>All-day</source>
+        <translation>Ganztägig</translation>
+    </message>
+    <message>
+        <source>Export Agenda PDF</source>
+        <translation>Agenda als PDF exportieren</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar — Agenda</source>
+        <translation>Velmora Calendar — Agenda</translation>
+    </message>
+    <message>
+        <source>&amp;Title:</source>
+        <translation>&amp;Titel:</translation>
+    </message>
+    <message>
+        <source>&amp;From:</source>
+        <translation>&amp;Von:</translation>
+    </message>
+    <message>
+        <source>T&amp;o:</source>
+        <translation>&amp;Bis:</translation>
+    </message>
+    <message>
+        <source>Events use the active View&apos;s calendars, filtered through your current filter rules — the PDF mirrors what&apos;s on screen.</source>
+        <translation>Die Termine stammen aus den Kalendern der aktiven Gruppe und werden durch Ihre aktuellen Filterregeln gefiltert – das PDF zeigt, was auf dem Bildschirm zu sehen ist.</translation>
+    </message>
+    <message>
+        <source>Save PDF…</source>
+        <translation>PDF speichern…</translation>
+    </message>
+    <message>
+        <source>Range invalid</source>
+        <translation>Ungültiger Zeitraum</translation>
+    </message>
+    <message>
+        <source>The end date is before the start date.</source>
+        <translation>Das Enddatum liegt vor dem Startdatum.</translation>
+    </message>
+    <message>
+        <source>Save Agenda PDF</source>
+        <translation>Agenda-PDF speichern</translation>
+    </message>
+    <message>
+        <source>PDF Documents (*.pdf)</source>
+        <translation>PDF-Dokumente (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t write the PDF</source>
+        <translation>Das PDF konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Exported</source>
+        <translation>Exportiert</translation>
+    </message>
+    <message numerus="yes">
+        <source>Wrote %n event(s) to %1.</source>
+        <translation>
+            <numerusform>%n Termin in %1 geschrieben.</numerusform>
+            <numerusform>%n Termine in %1 geschrieben.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The PDF could not be started.</source>
+        <translation>Das PDF konnte nicht begonnen werden.</translation>
+    </message>
+    <message>
+        <source>The PDF could not be completed.</source>
+        <translation>Das PDF konnte nicht fertiggestellt werden.</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>No release notes available for %1 %2</source>
@@ -4992,6 +5073,10 @@ Wenn Sie so weit sind, öffnen Sie „Kalenderkonten“, um einen CalDAV-Server 
     <message>
         <source>&amp;Keyboard Shortcuts</source>
         <translation>&amp;Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>&amp;Export Agenda PDF…</source>
+        <translation>Agenda als PDF &amp;exportieren…</translation>
     </message>
 </context>
 </TS>

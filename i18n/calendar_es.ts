@@ -2679,6 +2679,87 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     </message>
 </context>
 <context>
+    <name>PdfExportDialog</name>
+    <message numerus="yes">
+        <source>%1  →  %2  ·  %n event(s)</source>
+        <translation>
+            <numerusform>%1  →  %2  ·  %n evento</numerusform>
+            <numerusform>%1  →  %2  ·  %n eventos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>All-day</source>
+        <translation>Todo el día</translation>
+    </message>
+    <message>
+        <source>Export Agenda PDF</source>
+        <translation>Exportar agenda en PDF</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar — Agenda</source>
+        <translation>Velmora Calendar — Agenda</translation>
+    </message>
+    <message>
+        <source>&amp;Title:</source>
+        <translation>&amp;Título:</translation>
+    </message>
+    <message>
+        <source>&amp;From:</source>
+        <translation>&amp;Desde:</translation>
+    </message>
+    <message>
+        <source>T&amp;o:</source>
+        <translation>&amp;Hasta:</translation>
+    </message>
+    <message>
+        <source>Events use the active View&apos;s calendars, filtered through your current filter rules — the PDF mirrors what&apos;s on screen.</source>
+        <translation>Los eventos usan los calendarios del grupo activo, filtrados por tus reglas de filtro actuales: el PDF refleja lo que ves en pantalla.</translation>
+    </message>
+    <message>
+        <source>Save PDF…</source>
+        <translation>Guardar PDF…</translation>
+    </message>
+    <message>
+        <source>Range invalid</source>
+        <translation>Intervalo no válido</translation>
+    </message>
+    <message>
+        <source>The end date is before the start date.</source>
+        <translation>La fecha de fin es anterior a la de inicio.</translation>
+    </message>
+    <message>
+        <source>Save Agenda PDF</source>
+        <translation>Guardar agenda en PDF</translation>
+    </message>
+    <message>
+        <source>PDF Documents (*.pdf)</source>
+        <translation>Documentos PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t write the PDF</source>
+        <translation>No se pudo escribir el PDF</translation>
+    </message>
+    <message>
+        <source>Exported</source>
+        <translation>Exportado</translation>
+    </message>
+    <message numerus="yes">
+        <source>Wrote %n event(s) to %1.</source>
+        <translation>
+            <numerusform>Se escribió %n evento en %1.</numerusform>
+            <numerusform>Se escribieron %n eventos en %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The PDF could not be started.</source>
+        <translation>No se pudo empezar el PDF.</translation>
+    </message>
+    <message>
+        <source>The PDF could not be completed.</source>
+        <translation>No se pudo completar el PDF.</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>No release notes available for %1 %2</source>
@@ -4992,6 +5073,10 @@ Cuando quieras, abre Cuentas de calendario para conectar un servidor CalDAV (com
     <message>
         <source>&amp;Keyboard Shortcuts</source>
         <translation>&amp;Atajos de teclado</translation>
+    </message>
+    <message>
+        <source>&amp;Export Agenda PDF…</source>
+        <translation>&amp;Exportar agenda en PDF…</translation>
     </message>
 </context>
 </TS>

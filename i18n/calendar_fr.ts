@@ -2679,6 +2679,87 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     </message>
 </context>
 <context>
+    <name>PdfExportDialog</name>
+    <message numerus="yes">
+        <source>%1  →  %2  ·  %n event(s)</source>
+        <translation>
+            <numerusform>%1  →  %2  ·  %n événement</numerusform>
+            <numerusform>%1  →  %2  ·  %n événements</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>All-day</source>
+        <translation>Toute la journée</translation>
+    </message>
+    <message>
+        <source>Export Agenda PDF</source>
+        <translation>Exporter l&apos;agenda en PDF</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar — Agenda</source>
+        <translation>Velmora Calendar — Agenda</translation>
+    </message>
+    <message>
+        <source>&amp;Title:</source>
+        <translation>&amp;Titre :</translation>
+    </message>
+    <message>
+        <source>&amp;From:</source>
+        <translation>&amp;Du :</translation>
+    </message>
+    <message>
+        <source>T&amp;o:</source>
+        <translation>A&amp;u :</translation>
+    </message>
+    <message>
+        <source>Events use the active View&apos;s calendars, filtered through your current filter rules — the PDF mirrors what&apos;s on screen.</source>
+        <translation>Les événements proviennent des calendriers du groupe actif, filtrés par vos règles de filtre actuelles — le PDF reflète ce qui est à l&apos;écran.</translation>
+    </message>
+    <message>
+        <source>Save PDF…</source>
+        <translation>Enregistrer le PDF…</translation>
+    </message>
+    <message>
+        <source>Range invalid</source>
+        <translation>Période non valide</translation>
+    </message>
+    <message>
+        <source>The end date is before the start date.</source>
+        <translation>La date de fin est antérieure à la date de début.</translation>
+    </message>
+    <message>
+        <source>Save Agenda PDF</source>
+        <translation>Enregistrer l&apos;agenda en PDF</translation>
+    </message>
+    <message>
+        <source>PDF Documents (*.pdf)</source>
+        <translation>Documents PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t write the PDF</source>
+        <translation>Impossible d&apos;écrire le PDF</translation>
+    </message>
+    <message>
+        <source>Exported</source>
+        <translation>Exporté</translation>
+    </message>
+    <message numerus="yes">
+        <source>Wrote %n event(s) to %1.</source>
+        <translation>
+            <numerusform>%n événement écrit dans %1.</numerusform>
+            <numerusform>%n événements écrits dans %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The PDF could not be started.</source>
+        <translation>Impossible de commencer le PDF.</translation>
+    </message>
+    <message>
+        <source>The PDF could not be completed.</source>
+        <translation>Impossible de terminer le PDF.</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>No release notes available for %1 %2</source>
@@ -4992,6 +5073,10 @@ Quand vous le souhaitez, ouvrez Comptes de calendrier pour connecter un serveur 
     <message>
         <source>&amp;Keyboard Shortcuts</source>
         <translation>&amp;Raccourcis clavier</translation>
+    </message>
+    <message>
+        <source>&amp;Export Agenda PDF…</source>
+        <translation>&amp;Exporter l&apos;agenda en PDF…</translation>
     </message>
 </context>
 </TS>

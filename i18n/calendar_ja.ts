@@ -2661,6 +2661,85 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
 </context>
 <context>
+    <name>PdfExportDialog</name>
+    <message numerus="yes">
+        <source>%1  →  %2  ·  %n event(s)</source>
+        <translation>
+            <numerusform>%1  →  %2  ·  %n 件の予定</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>All-day</source>
+        <translation>終日</translation>
+    </message>
+    <message>
+        <source>Export Agenda PDF</source>
+        <translation>予定表を PDF に書き出す</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar — Agenda</source>
+        <translation>Velmora Calendar — 予定表</translation>
+    </message>
+    <message>
+        <source>&amp;Title:</source>
+        <translation>タイトル(&amp;T):</translation>
+    </message>
+    <message>
+        <source>&amp;From:</source>
+        <translation>開始(&amp;F):</translation>
+    </message>
+    <message>
+        <source>T&amp;o:</source>
+        <translation>終了(&amp;O):</translation>
+    </message>
+    <message>
+        <source>Events use the active View&apos;s calendars, filtered through your current filter rules — the PDF mirrors what&apos;s on screen.</source>
+        <translation>予定は有効なグループのカレンダーから、現在のフィルタールールを通して取得されます。PDF は画面の表示と同じ内容になります。</translation>
+    </message>
+    <message>
+        <source>Save PDF…</source>
+        <translation>PDF を保存…</translation>
+    </message>
+    <message>
+        <source>Range invalid</source>
+        <translation>期間が正しくありません</translation>
+    </message>
+    <message>
+        <source>The end date is before the start date.</source>
+        <translation>終了日が開始日より前です。</translation>
+    </message>
+    <message>
+        <source>Save Agenda PDF</source>
+        <translation>予定表の PDF を保存</translation>
+    </message>
+    <message>
+        <source>PDF Documents (*.pdf)</source>
+        <translation>PDF ドキュメント (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t write the PDF</source>
+        <translation>PDF を書き込めませんでした</translation>
+    </message>
+    <message>
+        <source>Exported</source>
+        <translation>書き出しました</translation>
+    </message>
+    <message numerus="yes">
+        <source>Wrote %n event(s) to %1.</source>
+        <translation>
+            <numerusform>%n 件の予定を %1 に書き出しました。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The PDF could not be started.</source>
+        <translation>PDF を開始できませんでした。</translation>
+    </message>
+    <message>
+        <source>The PDF could not be completed.</source>
+        <translation>PDF を完成できませんでした。</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>No release notes available for %1 %2</source>
@@ -4959,6 +5038,10 @@ When you&apos;re ready, open Calendar Accounts to connect a CalDAV server (such 
     <message>
         <source>&amp;Keyboard Shortcuts</source>
         <translation>キーボードショートカット(&amp;K)</translation>
+    </message>
+    <message>
+        <source>&amp;Export Agenda PDF…</source>
+        <translation>予定表を PDF に書き出す(&amp;E)…</translation>
     </message>
 </context>
 </TS>

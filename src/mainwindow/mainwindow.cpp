@@ -9,7 +9,9 @@
 #include "app/quickadd.h"
 #include "app/sampledata.h"
 #include "app/undostack.h"
+#include "app/viewsettings.h"
 #include "dialogs/managesourcesdialog.h"
+#include "dialogs/pdfexportdialog.h"
 #include "dialogs/searchdialog.h"
 #include "dialogs/settingsdialog.h"
 #include "dialogs/viewformdialog.h"
@@ -168,6 +170,14 @@ void MainWindow::buildMenuBar()
             importIcsFromCommand(path);
     });
     fileMenu->addAction(a->importIcs);
+    connect(a->exportAgendaPdf, &QAction::triggered, this, [this] {
+        PdfExportParts parts;
+        parts.occurrences = appState->occurrences;
+        parts.firstDayOfWeek = appState->viewSettings->firstDayOfWeek();
+        PdfExportDialog dialog(parts, this);
+        dialog.exec();
+    });
+    fileMenu->addAction(a->exportAgendaPdf);
     fileMenu->addSeparator();
     fileMenu->addAction(a->velmoraAccount);
     fileMenu->addAction(a->signOut);

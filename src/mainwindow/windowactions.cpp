@@ -19,6 +19,7 @@ WindowActions::WindowActions(QObject *parent)
     forceFullSync = make();
     forceFullSync->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+R")));
     importIcs = make();
+    exportAgendaPdf = make();
     velmoraAccount = make();
     signOut = make();
     quit = make();
@@ -133,6 +134,7 @@ void WindowActions::retranslate()
     forceFullSync->setText(tr("Force F&ull Sync…"));
     forceFullSync->setStatusTip(tr("Re-pull every event from every account, ignoring sync tokens"));
     importIcs->setText(tr("&Import ICS File…"));
+    exportAgendaPdf->setText(tr("&Export Agenda PDF…"));
     velmoraAccount->setText(tr("Velmora &Account…"));
     signOut->setText(tr("Sign &Out"));
     quit->setText(tr("&Quit"));

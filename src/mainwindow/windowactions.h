@@ -24,6 +24,7 @@ public:
     QAction *syncNow = nullptr;
     QAction *forceFullSync = nullptr;
     QAction *importIcs = nullptr;
+    QAction *exportAgendaPdf = nullptr;
     QAction *velmoraAccount = nullptr;
     QAction *signOut = nullptr;
     QAction *quit = nullptr;

@@ -21,7 +21,9 @@
 #include "dialogs/accountformdialog.h"
 #include "dialogs/caldavconnectiondialog.h"
 #include "dialogs/filterformdialog.h"
+#include "dialogs/agendapdf.h"
 #include "dialogs/keyboardhelpdialog.h"
+#include "dialogs/pdfexportdialog.h"
 #include "dialogs/searchdialog.h"
 #include "dialogs/settingsdialog.h"
 #include "dialogs/holidaypickerdialog.h"
@@ -58,6 +60,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QScrollArea>
 #include <QFileDialog>
@@ -566,6 +570,28 @@ int main(int argc, char **argv)
         save(&dialog, out, QStringLiteral("search-short"));
         searchFor(QStringLiteral("st"), QStringLiteral("result"));
         save(&dialog, out, QStringLiteral("search-results"));
+    }
+    {
+        PdfExportParts parts;
+        parts.occurrences = state.occurrences;
+        PdfExportDialog exportDialog(parts);
+        save(&exportDialog, out, QStringLiteral("export-pdf"));
+        // The first page of this month's agenda, drawn as the PDF draws it, at 150 dpi.
+        const int dpi = 150;
+        QImage page(QSize(210 * dpi * 10 / 254, 297 * dpi * 10 / 254), QImage::Format_RGB32);
+        page.setDotsPerMeterX(dpi * 10000 / 254);
+        page.setDotsPerMeterY(dpi * 10000 / 254);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        painter.setRenderHint(QPainter::Antialiasing);
+        int pages = 1;
+        PainterCanvas canvas(painter, dpi, [&pages] { return ++pages == 2 ? false : true; });
+        const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+        renderAgendaPdf(canvas, QStringLiteral("Velmora Calendar — Agenda"), first, first.addMonths(1).addDays(-1),
+                        agendaEntries(*state.occurrences, first, first.addMonths(1).addDays(-1)));
+        painter.end();
+        const QString path = out.filePath(QStringLiteral("agenda-page.png"));
+        std::printf("%s %s\n", page.save(path) ? "wrote" : "FAILED", qPrintable(path));
     }
     {
         WindowActions actions;

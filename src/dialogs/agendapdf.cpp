@@ -1,0 +1,198 @@
+#include "dialogs/agendapdf.h"
+
+#include "app/occurrencesource.h"
+#include "model/eventdays.h"
+#include "storage/calendar.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLocale>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+// More characters than any line of an A4 page can show: a longer text is cut first, so that a
+// huge title costs no more than a long one.
+constexpr qsizetype longestDrawnText = 300;
+
+QString oneLine(const QString &text)
+{
+    QString line = text.left(longestDrawnText);
+    for (QChar &c : line) {
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return line;
+}
+
+QFont sized(const QFont &base, int points, bool bold)
+{
+    QFont font = base;
+    font.setPointSize(points);
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+} // namespace
+
+PainterCanvas::PainterCanvas(QPainter &painter, int resolution, std::function<bool()> newPage)
+    : m_painter(painter)
+    , m_resolution(resolution)
+    , m_newPage(std::move(newPage))
+{
+}
+
+QRect PainterCanvas::pageRect() const
+{
+    return m_painter.viewport();
+}
+
+QFont PainterCanvas::baseFont() const
+{
+    return m_painter.font();
+}
+
+int PainterCanvas::lineHeight(const QFont &font) const
+{
+    return QFontMetrics(font, m_painter.device()).height();
+}
+
+void PainterCanvas::drawLine(const QRect &rect, const QFont &font, const QColor &color, const QString &text)
+{
+    m_painter.setFont(font);
+    m_painter.setPen(color);
+    m_painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+}
+
+void PainterCanvas::drawDot(const QPointF &center, int radius, const QColor &color)
+{
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(color);
+    m_painter.drawEllipse(center, radius, radius);
+    m_painter.setBrush(Qt::NoBrush);
+}
+
+QList<Event> agendaEvents(const QList<Event> &occurrences, const QDate &from, const QDate &to)
+{
+    struct Listed
+    {
+        QDate firstDay;
+        Event event;
+    };
+    QList<Listed> listed;
+    for (const Event &event : occurrences) {
+        const EventDays days = eventDays(event);
+        if (days.first <= to && days.last >= from)
+            listed.append({days.first, event});
+    }
+    std::stable_sort(listed.begin(), listed.end(), [](const Listed &a, const Listed &b) {
+        if (a.firstDay != b.firstDay)
+            return a.firstDay < b.firstDay;
+        return a.event.startTime < b.event.startTime;
+    });
+    QList<Event> events;
+    events.reserve(listed.size());
+    for (Listed &entry : listed)
+        events.append(std::move(entry.event));
+    return events;
+}
+
+AgendaEntries agendaEntries(OccurrenceSource &source, const QDate &from, const QDate &to)
+{
+    AgendaEntries entries;
+    const QStringList calendarIds = source.activeCalendarIds();
+    if (!calendarIds.isEmpty()) {
+        const Occurrences found = source.load(from.startOfDay(), to.addDays(1).startOfDay(), calendarIds);
+        entries.events = agendaEvents(found.events, from, to);
+    }
+    for (const Calendar &calendar : source.calendarList()) {
+        entries.calendarColors.insert(calendar.id, calendar.color);
+        entries.calendarNames.insert(calendar.id, calendar.name);
+    }
+    return entries;
+}
+
+int renderAgendaPdf(AgendaCanvas &canvas, const QString &title, const QDate &from, const QDate &to,
+                    const AgendaEntries &entries)
+{
+    const QRect page = canvas.pageRect();
+    const int margin = (canvas.resolution() / 25) * 14;
+    const int right = page.right() - margin;
+    const int bottom = page.bottom() - margin;
+    const int width = right - margin;
+
+    const QFont base = canvas.baseFont();
+    const QFont titleFont = sized(base, 20, true);
+    const QFont rangeFont = sized(base, 11, false);
+    const QFont headerFont = sized(base, 11, true);
+    const QFont eventFont = sized(base, 10, false);
+    const QFont detailFont = sized(base, 9, false);
+    const int titleH = canvas.lineHeight(titleFont);
+    const int rangeH = canvas.lineHeight(rangeFont);
+    const int headerH = canvas.lineHeight(headerFont);
+    const int rowH = canvas.lineHeight(eventFont);
+    const int detailH = canvas.lineHeight(detailFont);
+    const QColor black(Qt::black);
+    const QColor grey(120, 120, 120);
+    const QLocale locale;
+
+    canvas.drawLine(QRect(margin, margin, width, titleH), titleFont, black, oneLine(title));
+    int y = margin + titleH + 4;
+    const int count = int(entries.events.size());
+    const QString range = QCoreApplication::translate("PdfExportDialog", "%1  →  %2  ·  %n event(s)", nullptr, count)
+                              .arg(locale.toString(from, QStringLiteral("MMMM d, yyyy")),
+                                   locale.toString(to, QStringLiteral("MMMM d, yyyy")));
+    canvas.drawLine(QRect(margin, y, width, rangeH), rangeFont, black, range);
+    y += rangeH + 12;
+
+    QDate lastDay;
+    for (const Event &event : entries.events) {
+        const QDate day = eventFirstDay(event);
+        const bool newDay = day != lastDay;
+        const int needed = y + 8 + rowH + detailH + (newDay ? headerH + 6 : 0);
+        if (needed > bottom) {
+            if (!canvas.newPage())
+                return -1;
+            y = margin;
+        }
+        if (newDay) {
+            if (y > margin)
+                y += 8;
+            canvas.drawLine(QRect(margin, y, width, headerH), headerFont, black,
+                            locale.toString(day, QStringLiteral("dddd, MMM d")));
+            y += headerH + 4;
+            lastDay = day;
+        }
+
+        const QColor color = validColor(eventColor(event, entries.calendarColors));
+        const int radius = rowH / 3;
+        canvas.drawDot(QPointF(margin + radius + 2, y + rowH / 2), radius, color);
+        const int x = margin + 2 * radius + 12;
+
+        QString when = QCoreApplication::translate("PdfExportDialog", "All-day");
+        if (!event.isAllDay) {
+            const QString pattern = QStringLiteral("h:mm AP");
+            when = event.startTime.toLocalTime().toString(pattern);
+            if (event.endTime)
+                when += QStringLiteral(" – ") + event.endTime->toLocalTime().toString(pattern);
+        }
+        canvas.drawLine(QRect(x, y, right - x, rowH), eventFont, black,
+                        oneLine(QStringLiteral("%1  %2").arg(when, oneLine(event.title))));
+        y += rowH;
+
+        QString detail = entries.calendarNames.value(event.calendarId);
+        if (!event.location.isEmpty()) {
+            if (!detail.isEmpty())
+                detail += QStringLiteral("  ·  ");
+            detail += event.location;
+        }
+        if (!detail.isEmpty()) {
+            canvas.drawLine(QRect(x, y, right - x, detailH), detailFont, grey, oneLine(detail));
+            y += detailH;
+        }
+        y += int(rowH * 0.55);
+    }
+    return count;
+}
