@@ -66,6 +66,73 @@ private slots:
         QFETCH(QString, accountType);
         QCOMPARE(canonicalCalendarKey(accountType, "https://h.example/cal/"), std::nullopt);
     }
+
+    void serverCalendarIds_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("fallback");
+        QTest::addColumn<QString>("serverId");
+
+        QTest::newRow("service uuid") << "velmora://6f1c-22" << "x" << "6f1c-22";
+        QTest::newRow("local uuid") << "local://calendar/6f1c-22" << "x" << "6f1c-22";
+        QTest::newRow("local personal") << "local://calendar/velmora-personal-default" << "x"
+                                        << "velmora-personal-default";
+        QTest::newRow("personal, blanks, slash, any case") << "  VELMORA://Personal/ " << "x"
+                                                           << "velmora-personal-default";
+        QTest::newRow("own letter case kept") << "velmora://AbC" << "x" << "AbC";
+        QTest::newRow("nothing left") << "velmora://" << "fb" << "fb";
+        QTest::newRow("empty") << "" << "fb" << "fb";
+        QTest::newRow("local prefix only") << "local://calendar/" << "fb" << "fb";
+        QTest::newRow("bare id") << "team-1" << "fb" << "team-1";
+    }
+
+    void serverCalendarIds()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, fallback);
+        QFETCH(QString, serverId);
+        QCOMPARE(normaliseServerCalendarId(value, fallback), serverId);
+        if (fallback == u"x")
+            QCOMPARE(serverCalendarId(value), serverId);
+    }
+
+    void serverCalendarIdFallsBackToItself()
+    {
+        QCOMPARE(serverCalendarId("velmora://"), QStringLiteral("velmora://"));
+    }
+
+    void keysAndIds()
+    {
+        const auto calendar = [](const QString &id, const QString &key) {
+            Calendar c;
+            c.id = id;
+            c.canonicalKey = key;
+            return c;
+        };
+        const QList<Calendar> calendars{calendar("a", "ka"), calendar("b", ""), calendar("c", "kc"),
+                                        calendar("a", "ka2"), calendar("d", "kc")};
+        QCOMPARE(canonicalKeysForCalendarIds({"c", "a", "b", "gone", "c"}, calendars),
+                 QStringList({"kc", "ka2", "kc"}));
+        QCOMPARE(canonicalKeysForCalendarIds({"a"}, {}), QStringList());
+
+        const CalendarKeyLookup lookup = resolveCanonicalKeys(calendars, {"kc", "nope", "ka2", ""});
+        QCOMPARE(lookup.calendarIds, QStringList({"d", "a"}));
+        QCOMPARE(lookup.unknownKeys, QStringList({"nope", ""}));
+        const CalendarKeyLookup none = resolveCanonicalKeys({}, {"k1", "k2"});
+        QVERIFY(none.calendarIds.isEmpty());
+        QCOMPARE(none.unknownKeys, QStringList({"k1", "k2"}));
+    }
+
+    void serverIdSets()
+    {
+        const QSet<QString> known = serverIdSet({"personal", "Team", "x/"});
+        QCOMPARE(known, QSet<QString>({"velmora-personal-default", "Team", "x"}));
+        QVERIFY(containsServerId(known, "local://calendar/velmora-personal-default", "id"));
+        QVERIFY(containsServerId(known, "velmora://Team", "id"));
+        QVERIFY(!containsServerId(known, "velmora://team", "id"));
+        QVERIFY(containsServerId(known, "velmora://", "Team"));
+        QVERIFY(serverIdSet({}).isEmpty());
+    }
 };
 
 CALENDAR_TEST_MAIN(CalendarIdentityTest)
