@@ -235,6 +235,42 @@ bool CalendarRepository::updateSyncState(const QString &id, const QString &ctag,
     return true;
 }
 
+bool CalendarRepository::updateServiceIdentity(const QString &id, const QString &url, const QString &canonicalKey)
+{
+    return updateLiveRow(QStringLiteral("url = ?, canonical_key = ?"), {url, canonicalKey}, id,
+                         "CalendarRepository::updateServiceIdentity failed:");
+}
+
+bool CalendarRepository::updateDeltaSyncToken(const QString &id, const QString &deltaSyncToken)
+{
+    return updateLiveRow(QStringLiteral("delta_sync_token = ?"), {deltaSyncToken}, id,
+                         "CalendarRepository::updateDeltaSyncToken failed:");
+}
+
+bool CalendarRepository::updateServiceFlags(const QString &id, bool syncEnabled, bool isReadOnly)
+{
+    return updateLiveRow(QStringLiteral("sync_enabled = ?, is_read_only = ?"), {syncEnabled ? 1 : 0, isReadOnly ? 1 : 0},
+                         id, "CalendarRepository::updateServiceFlags failed:");
+}
+
+bool CalendarRepository::updateLiveRow(const QString &assignments, QVariantList values, const QString &id,
+                                       const char *failure)
+{
+    QSqlQuery query(m_database->connection());
+    query.prepare(QStringLiteral("UPDATE calendars SET %1, updated_at = ? WHERE id = ? AND deleted_at IS NULL")
+                      .arg(assignments));
+    values << SqlValues::nowText() << id;
+    SqlStatements::bindValues(query, values);
+    if (!query.exec()) {
+        qCWarning(lcStorage).noquote() << failure << query.lastError().text();
+        return false;
+    }
+    if (query.numRowsAffected() < 1)
+        return false;
+    announce();
+    return true;
+}
+
 bool CalendarRepository::clearAllowTasksOverride(const QString &id)
 {
     if (!SqlStatements::runStatement(m_database->connection(),

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <optional>
@@ -38,6 +39,14 @@ public:
     // rename or colour change made while a sync ran stays.
     bool updateSyncState(const QString &id, const QString &ctag, const QString &syncToken,
                          const QString &lastSyncError);
+    // The service sync's own columns, each written alone with the change time, so that whatever
+    // else the user changed meanwhile stays. False when no live row has the id.
+    // Where the calendar lives on the service: its URL and canonical key.
+    bool updateServiceIdentity(const QString &id, const QString &url, const QString &canonicalKey);
+    // The pull cursor (delta sync token).
+    bool updateDeltaSyncToken(const QString &id, const QString &deltaSyncToken);
+    // The sync-enabled and read-only flags.
+    bool updateServiceFlags(const QString &id, bool syncEnabled, bool isReadOnly);
     // Clears the allow-tasks flag alone.
     bool clearAllowTasksOverride(const QString &id);
     bool softDelete(const QString &id);
@@ -61,6 +70,9 @@ signals:
 
 private:
     QList<Calendar> select(const QString &condition, const QString &boundValue = QString()) const;
+    // Sets the columns of `assignments` ("a = ?, b = ?") from `values` and the change time on
+    // the live row of the id.
+    bool updateLiveRow(const QString &assignments, QVariantList values, const QString &id, const char *failure);
     // calendarsChanged now, or once the batch commits.
     void announce();
 
