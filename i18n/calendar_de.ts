@@ -4321,6 +4321,29 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     </message>
 </context>
 <context>
+    <name>Velmora::SyncClient</name>
+    <message>
+        <source>Couldn&apos;t register calendar with Velmora (HTTP %1)</source>
+        <translation>Kalender konnte nicht bei Velmora registriert werden (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>Velmora pull failed (HTTP %1)</source>
+        <translation>Abruf von Velmora fehlgeschlagen (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>Velmora pull failed: the answer could not be read</source>
+        <translation>Abruf von Velmora fehlgeschlagen: Die Antwort konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Velmora pull could not be stored</source>
+        <translation>Von Velmora abgerufene Daten konnten nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>Velmora push: %1 event(s) failed</source>
+        <translation>Senden an Velmora: %1 Termin(e) fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
     <name>ViewArea</name>
     <message>
         <source>%1 – %2</source>

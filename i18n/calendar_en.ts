@@ -4303,6 +4303,29 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
 </context>
 <context>
+    <name>Velmora::SyncClient</name>
+    <message>
+        <source>Couldn&apos;t register calendar with Velmora (HTTP %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velmora pull failed (HTTP %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velmora pull failed: the answer could not be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velmora pull could not be stored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velmora push: %1 event(s) failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ViewArea</name>
     <message>
         <source>%1 – %2</source>

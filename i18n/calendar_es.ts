@@ -4321,6 +4321,29 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     </message>
 </context>
 <context>
+    <name>Velmora::SyncClient</name>
+    <message>
+        <source>Couldn&apos;t register calendar with Velmora (HTTP %1)</source>
+        <translation>No se pudo registrar el calendario en Velmora (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>Velmora pull failed (HTTP %1)</source>
+        <translation>Error al recibir de Velmora (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>Velmora pull failed: the answer could not be read</source>
+        <translation>Error al recibir de Velmora: no se pudo leer la respuesta</translation>
+    </message>
+    <message>
+        <source>Velmora pull could not be stored</source>
+        <translation>No se pudieron guardar los datos recibidos de Velmora</translation>
+    </message>
+    <message>
+        <source>Velmora push: %1 event(s) failed</source>
+        <translation>Envío a Velmora: %1 evento(s) fallaron</translation>
+    </message>
+</context>
+<context>
     <name>ViewArea</name>
     <message>
         <source>%1 – %2</source>

@@ -4321,6 +4321,29 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     </message>
 </context>
 <context>
+    <name>Velmora::SyncClient</name>
+    <message>
+        <source>Couldn&apos;t register calendar with Velmora (HTTP %1)</source>
+        <translation>Impossible d&apos;enregistrer le calendrier auprès de Velmora (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>Velmora pull failed (HTTP %1)</source>
+        <translation>Échec de la récupération depuis Velmora (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>Velmora pull failed: the answer could not be read</source>
+        <translation>Échec de la récupération depuis Velmora : la réponse est illisible</translation>
+    </message>
+    <message>
+        <source>Velmora pull could not be stored</source>
+        <translation>Impossible d&apos;enregistrer les données reçues de Velmora</translation>
+    </message>
+    <message>
+        <source>Velmora push: %1 event(s) failed</source>
+        <translation>Envoi vers Velmora : échec de %1 événement(s)</translation>
+    </message>
+</context>
+<context>
     <name>ViewArea</name>
     <message>
         <source>%1 – %2</source>

@@ -4292,6 +4292,29 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
 </context>
 <context>
+    <name>Velmora::SyncClient</name>
+    <message>
+        <source>Couldn&apos;t register calendar with Velmora (HTTP %1)</source>
+        <translation>カレンダーを Velmora に登録できませんでした (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>Velmora pull failed (HTTP %1)</source>
+        <translation>Velmora からの取得に失敗しました (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>Velmora pull failed: the answer could not be read</source>
+        <translation>Velmora からの取得に失敗しました: 応答を読み取れませんでした</translation>
+    </message>
+    <message>
+        <source>Velmora pull could not be stored</source>
+        <translation>Velmora から取得したデータを保存できませんでした</translation>
+    </message>
+    <message>
+        <source>Velmora push: %1 event(s) failed</source>
+        <translation>Velmora への送信: %1 件の予定が失敗しました</translation>
+    </message>
+</context>
+<context>
     <name>ViewArea</name>
     <message>
         <source>%1 – %2</source>

@@ -56,7 +56,7 @@ QString FakeAccountService::accountApiUrl() const
 
 QUrl FakeAccountService::syncApiUrl() const
 {
-    return QUrl(authBaseUrl() + QStringLiteral("/sync/v1"));
+    return QUrl(authBaseUrl() + QLatin1String(FakeSyncService::apiPath));
 }
 
 ClientConfig FakeAccountService::config(const QString &applicationId) const
@@ -192,6 +192,9 @@ std::optional<LocalHttpServer::Response> FakeAccountService::handle(const LocalH
         return handleAuthApi(request, segments.mid(authBase.size()), userOf(request));
     if (segments.mid(0, accountBase.size()) == accountBase)
         return handleAccountApi(request, segments.mid(accountBase.size()), userOf(request));
+    const QStringList syncBase = QString::fromLatin1(FakeSyncService::apiPath).split(u'/').mid(1);
+    if (segments.mid(0, syncBase.size()) == syncBase)
+        return sync.handle(request, segments.mid(syncBase.size()), userOf(request));
     return std::nullopt;
 }
 

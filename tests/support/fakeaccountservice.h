@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/fakesyncservice.h"
 #include "support/localhttpserver.h"
 
 #include <QDateTime>
@@ -83,6 +84,8 @@ public:
     QJsonObject group;        // {} when the user has none
     QJsonArray sessions;
     QString joinCode = QStringLiteral("JOIN-CODE");
+    // The sync API under syncApiUrl().
+    FakeSyncService sync;
 
 private:
     std::optional<LocalHttpServer::Response> handle(const LocalHttpServer::Request &request);

@@ -1,0 +1,3 @@
+#include "cloudsync/cloudsynclogging.h"
+
+Q_LOGGING_CATEGORY(lcCloudSync, "velmora.cloudsync")

@@ -1,0 +1,461 @@
+#include "cloudsync/syncclient.h"
+
+#include "account/apiclient.h"
+#include "caldav/conflictresolutionservice.h"
+#include "cloudsync/calendaridentity.h"
+#include "cloudsync/cloudsynclogging.h"
+#include "cloudsync/serviceobjects.h"
+#include "model/icalreader.h"
+#include "storage/accountrepository.h"
+#include "storage/calendarrepository.h"
+#include "storage/eventrepository.h"
+#include "storage/taskrepository.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QPointer>
+#include <QUrlQuery>
+#include <QUuid>
+
+#include <memory>
+
+namespace Velmora {
+
+namespace {
+
+const QString serviceScheme = QStringLiteral("velmora://");
+const QString serviceAccountType = QStringLiteral("velmora");
+
+QString quoted(const QString &text)
+{
+    return u'"' + text + u'"';
+}
+
+QString eventsPath(const QString &serverId)
+{
+    return QStringLiteral("/calendars/") + VelAccount::pathSegment(serverId) + QStringLiteral("/events");
+}
+
+// The pull cursor of a reply: a number cut to a whole one, a string as sent, anything else none.
+QString cursorOf(const QJsonValue &timestamp)
+{
+    if (timestamp.isDouble())
+        return QString::number(qint64(timestamp.toDouble()));
+    return timestamp.toString();
+}
+
+// Whether a row is still as the push read it: an edit, a deletion or an undo made while its
+// request was out keeps it pending.
+bool unchangedSince(const Event &read, const std::optional<Event> &now)
+{
+    return now && now->syncStatus == read.syncStatus && now->lastModified == read.lastModified
+        && now->deletedAt.has_value() == read.deletedAt.has_value()
+        && eventToServiceJson(*now) == eventToServiceJson(read);
+}
+
+} // namespace
+
+SyncClient::SyncClient(const CloudSyncStores &stores, VelAccount::ApiClient *syncApi, QObject *parent)
+    : QObject(parent)
+    , m_stores(stores)
+    , m_syncApi(syncApi)
+{
+}
+
+void SyncClient::syncCalendar(const Calendar &calendar)
+{
+    emit calendarSyncStarted(calendar.id);
+    if (calendar.sharedWithMe)
+        runPull(calendar);
+    else
+        ensureOnServer(calendar);
+}
+
+void SyncClient::ensureOnServer(const Calendar &calendar)
+{
+    const QString serverId = normaliseServerCalendarId(calendar.url, calendar.url);
+    const QPointer<SyncClient> self(this);
+    m_syncApi->post(QStringLiteral("/calendars"), calendarRegistrationJson(calendar, serverId),
+                    [self, calendar, serverId](bool ok, int status, const QJsonObject &) {
+        if (!self)
+            return;
+        if (!ok) {
+            qCWarning(lcCloudSync).noquote() << "[Velmora] register failed for" << quoted(calendar.name) << "HTTP"
+                                             << status << "- no events will be pulled for it";
+            emit self->calendarSyncFailed(calendar.id,
+                                          tr("Couldn't register calendar with Velmora (HTTP %1)").arg(status));
+            return;
+        }
+        const QString serviceUrl = serviceScheme + serverId;
+        if (serviceUrl == calendar.url) {
+            self->runPull(calendar);
+            return;
+        }
+        Calendar moved = calendar;
+        moved.url = serviceUrl;
+        moved.canonicalKey = canonicalCalendarKey(serviceAccountType, serviceUrl).value_or(calendar.canonicalKey);
+        self->m_stores.calendars->updateServiceIdentity(calendar.id, moved.url, moved.canonicalKey);
+        self->runPull(moved);
+    });
+}
+
+void SyncClient::runPull(const Calendar &calendar)
+{
+    // The cursor as stored now: an earlier run of this calendar may have moved it.
+    const std::optional<Calendar> stored = m_stores.calendars->getById(calendar.id);
+    const QString cursor = stored ? stored->deltaSyncToken : calendar.deltaSyncToken;
+    QUrlQuery query;
+    if (!cursor.isEmpty())
+        query.addQueryItem(QStringLiteral("since"), cursor);
+    const QPointer<SyncClient> self(this);
+    m_syncApi->get(eventsPath(serverCalendarId(calendar.url)),
+                   [self, calendar, cursor](bool ok, int status, const QJsonObject &body) {
+        if (!self)
+            return;
+        if (!ok) {
+            qCWarning(lcCloudSync).noquote() << "[Velmora] pull failed for" << quoted(calendar.name) << "HTTP" << status;
+            emit self->calendarSyncFailed(calendar.id, tr("Velmora pull failed (HTTP %1)").arg(status));
+            return;
+        }
+        Calendar pulled = calendar;
+        pulled.deltaSyncToken = cursor;
+        self->applyPull(pulled, body);
+    }, query);
+}
+
+void SyncClient::applyPull(const Calendar &calendar, const QJsonObject &body)
+{
+    if (!body.value(QLatin1String("events")).isArray()) {
+        qCWarning(lcCloudSync).noquote() << "[Velmora] pull for" << quoted(calendar.name)
+                                         << "returned no event list; nothing applied";
+        emit calendarSyncFailed(calendar.id, tr("Velmora pull failed: the answer could not be read"));
+        return;
+    }
+    const QJsonArray elements = body.value(QLatin1String("events")).toArray();
+    const QString newCursor = cursorOf(body.value(QLatin1String("timestamp")));
+    qCInfo(lcCloudSync).noquote() << "[Velmora] pull" << quoted(calendar.name) << "since=" + calendar.deltaSyncToken
+                                  << "returned" << elements.size() << "event(s)";
+
+    EventRepository *events = m_stores.events;
+    int storedCount = 0;
+    int deletedCount = 0;
+    QList<QPair<Event, Event>> conflicts;
+    const bool applied = events->writeBatchSkippingRefused([&] {
+        for (const QJsonValue &value : elements) {
+            const QJsonObject element = value.toObject();
+            const QString uid = element.value(QLatin1String("uid")).toString();
+            if (uid.isEmpty())
+                continue;
+            const QJsonValue deletedAt = element.value(QLatin1String("deleted_at"));
+            const bool isDeletion = !deletedAt.isUndefined() && !deletedAt.isNull();
+            const QString raw = element.value(QLatin1String("raw_icalendar")).toString();
+            std::optional<Event> remote;
+            if (!isDeletion && !raw.isEmpty()) {
+                const QList<Event> parsed = parseIcsEvents(raw);
+                if (!parsed.isEmpty())
+                    remote = parsed.first();
+            }
+            QString recurrenceId = element.value(QLatin1String("recurrence_id")).toString();
+            if (recurrenceId.isEmpty() && remote)
+                recurrenceId = remote->recurrenceId;
+            const std::optional<Event> row = events->getByUidAndRecurrenceId(uid, calendar.id, recurrenceId);
+            const bool isPending = row && row->syncStatus == u"pending";
+            const QString remoteEtag = element.value(QLatin1String("etag")).toString();
+
+            if (isDeletion) {
+                if (!row)
+                    continue;
+                if (!isPending) {
+                    if (events->hardDelete(row->id))
+                        ++deletedCount;
+                    continue;
+                }
+                // The local edit outlives the remote deletion: its push creates the event again.
+                if (!row->deletedAt) {
+                    Event gone;
+                    gone.id = row->id;
+                    gone.uid = uid;
+                    gone.calendarId = calendar.id;
+                    gone.etag = remoteEtag;
+                    gone.deletedAt = QDateTime::currentDateTimeUtc();
+                    conflicts.append({*row, gone});
+                }
+                continue;
+            }
+            if (isPending) {
+                if (!remoteEtag.isEmpty() && !row->etag.isEmpty() && remoteEtag != row->etag) {
+                    Event copy = remote.value_or(Event());
+                    copy.id = row->id;
+                    copy.uid = uid;
+                    copy.etag = remoteEtag;
+                    copy.calendarId = calendar.id;
+                    conflicts.append({*row, copy});
+                }
+                continue;
+            }
+            if (!remote)
+                continue;
+            Event incoming = *remote;
+            incoming.calendarId = calendar.id;
+            incoming.uid = uid;
+            incoming.recurrenceId = recurrenceId;
+            incoming.etag = remoteEtag;
+            incoming.syncStatus = QStringLiteral("synced");
+            if (incoming.rawIcalendar.isEmpty())
+                incoming.rawIcalendar = raw;
+            bool written = false;
+            if (row) {
+                incoming.id = row->id;
+                written = events->update(incoming);
+            } else {
+                incoming.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+                written = events->insert(incoming);
+            }
+            if (written)
+                ++storedCount;
+        }
+        return true;
+    }, ChangeOrigin::Sync);
+
+    if (!applied) {
+        qCWarning(lcCloudSync).noquote() << "[Velmora] pull for" << quoted(calendar.name)
+                                         << "could not be stored; nothing kept";
+        emit calendarSyncFailed(calendar.id, tr("Velmora pull could not be stored"));
+        return;
+    }
+    qCInfo(lcCloudSync).noquote() << "[Velmora] pull" << quoted(calendar.name) << "stored" << storedCount << "deleted"
+                                  << deletedCount << "kept" << conflicts.size() << "local change(s)";
+    if (m_stores.conflicts) {
+        for (const auto &pair : std::as_const(conflicts))
+            m_stores.conflicts->addConflict(pair.first, pair.second);
+    }
+    if (!newCursor.isEmpty())
+        m_stores.calendars->updateDeltaSyncToken(calendar.id, newCursor);
+    runPush(calendar, storedCount);
+}
+
+void SyncClient::runPush(const Calendar &calendar, int storedCount)
+{
+    const QList<Event> pending = m_stores.events->getPending(calendar.id);
+    if (pending.isEmpty()) {
+        emit calendarSyncCompleted(calendar.id, storedCount);
+        return;
+    }
+    struct Counters
+    {
+        qsizetype outstanding = 0;
+        int failures = 0;
+    };
+    auto counters = std::make_shared<Counters>();
+    counters->outstanding = pending.size();
+    const QString path = eventsPath(serverCalendarId(calendar.url));
+    const QPointer<SyncClient> self(this);
+    const auto answered = [self, counters, calendar, storedCount](bool failed) {
+        if (failed)
+            ++counters->failures;
+        if (--counters->outstanding > 0)
+            return;
+        if (counters->failures == 0)
+            emit self->calendarSyncCompleted(calendar.id, storedCount);
+        else
+            emit self->calendarSyncFailed(calendar.id,
+                                          tr("Velmora push: %1 event(s) failed").arg(counters->failures));
+    };
+
+    for (const Event &row : pending) {
+        const QString eventPath = path + u'/' + VelAccount::pathSegment(row.uid);
+        if (row.deletedAt) {
+            QUrlQuery query;
+            if (!row.recurrenceId.isEmpty())
+                query.addQueryItem(QStringLiteral("recurrence_id"), row.recurrenceId);
+            m_syncApi->del(eventPath, [self, row, answered](bool ok, int status, const QJsonObject &) {
+                if (!self)
+                    return;
+                const bool gone = ok || status == 404;
+                EventRepository *events = self->m_stores.events;
+                if (gone && unchangedSince(row, events->getById(row.id)))
+                    events->writeBatch([&] { return events->hardDelete(row.id); }, ChangeOrigin::Sync);
+                answered(!gone);
+            }, query);
+        } else if (!row.providerEventId.isEmpty()) {
+            QJsonObject object = eventToServiceJson(row);
+            if (!row.etag.isEmpty())
+                object.insert("etag", row.etag);
+            m_syncApi->put(eventPath, object, [self, row, answered](bool ok, int status, const QJsonObject &body) {
+                if (!self)
+                    return;
+                EventRepository *events = self->m_stores.events;
+                const std::optional<Event> now = events->getById(row.id);
+                if (ok) {
+                    if (unchangedSince(row, now))
+                        events->markSynced(row.id, row.id, body.value(QLatin1String("etag")).toString());
+                } else if (status == 404 && now) {
+                    // Not on the service: the next push creates it.
+                    Event copy = *now;
+                    copy.providerEventId.clear();
+                    copy.etag.clear();
+                    events->writeBatch([&] { return events->update(copy); }, ChangeOrigin::Sync);
+                }
+                answered(!ok && status != 404);
+            });
+        } else {
+            m_syncApi->post(path, eventToServiceJson(row), [self, row, answered](bool ok, int, const QJsonObject &body) {
+                if (!self)
+                    return;
+                EventRepository *events = self->m_stores.events;
+                if (ok && unchangedSince(row, events->getById(row.id)))
+                    events->markSynced(row.id, row.id, body.value(QLatin1String("etag")).toString());
+                answered(!ok);
+            });
+        }
+    }
+}
+
+void SyncClient::pullCalendarList()
+{
+    // What is on the service by this device's knowledge now: only these may be dropped when the
+    // list lacks them (a calendar moved onto the service meanwhile is not in this list).
+    QSet<QString> askedIds;
+    for (const Calendar &calendar : m_stores.calendars->getAll()) {
+        if (calendar.url.startsWith(serviceScheme))
+            askedIds.insert(calendar.id);
+    }
+    const QPointer<SyncClient> self(this);
+    m_syncApi->get(QStringLiteral("/calendars"), [self, askedIds](bool ok, int, const QJsonObject &body) {
+        if (!self)
+            return;
+        if (!ok || !body.value(QLatin1String("calendars")).isArray()) {
+            emit self->calendarListPulled(0);
+            return;
+        }
+        self->applyCalendarList(body, askedIds);
+    });
+}
+
+void SyncClient::applyCalendarList(const QJsonObject &body, const QSet<QString> &askedIds)
+{
+    QString accountId;
+    for (const Account &account : m_stores.accounts->getAll()) {
+        if (account.type == serviceAccountType) {
+            accountId = account.id;
+            break;
+        }
+    }
+    QSet<QString> tombstones;
+    for (const Calendar &calendar : m_stores.calendars->getDeleted())
+        tombstones.insert(normaliseServerCalendarId(calendar.url, calendar.id));
+
+    QSet<QString> seen;
+    int newCount = 0;
+    const QJsonArray list = body.value(QLatin1String("calendars")).toArray();
+    for (const QJsonValue &value : list) {
+        const QJsonObject element = value.toObject();
+        const QString rawId = element.value(QLatin1String("id")).toString();
+        if (rawId.isEmpty())
+            continue;
+        seen.insert(rawId);
+        const QString serviceUrl = serviceScheme + rawId;
+        if (tombstones.contains(normaliseServerCalendarId(serviceUrl, rawId)))
+            continue;
+        const QString key = canonicalCalendarKey(serviceAccountType, serviceUrl).value_or(QString());
+
+        std::optional<Calendar> found;
+        for (const Calendar &calendar : m_stores.calendars->getAll()) {
+            if (calendar.url == serviceUrl || (!key.isEmpty() && key == calendar.canonicalKey)
+                || (calendar.id == u"velmora-personal-default" && rawId == u"personal")) {
+                found = calendar;
+                break;
+            }
+        }
+        if (found) {
+            const std::optional<Account> account = m_stores.accounts->getById(found->accountId);
+            const bool blocked = account && account->excludeFromSync;
+            const bool isStub = found->isReadOnly && !found->syncEnabled && !found->canonicalKey.isEmpty();
+            if (!found->syncEnabled && !blocked) {
+                m_stores.calendars->updateServiceFlags(found->id, true, isStub ? false : found->isReadOnly);
+                qCInfo(lcCloudSync).noquote() << "[Velmora]" << (isStub ? "claimed stub" : "re-enabled sync") << "for"
+                                              << quoted(found->name);
+            }
+            continue;
+        }
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        Calendar calendar;
+        calendar.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        calendar.accountId = accountId;
+        calendar.url = serviceUrl;
+        const QJsonValue name = element.value(QLatin1String("name"));
+        calendar.name = name.isString() ? name.toString() : rawId;
+        calendar.description = element.value(QLatin1String("description")).toString();
+        calendar.color = element.value(QLatin1String("color")).toString(QStringLiteral("#4285F4"));
+        calendar.timezone = element.value(QLatin1String("timezone")).toString(QStringLiteral("UTC"));
+        calendar.canonicalKey = key;
+        calendar.syncEnabled = true;
+        calendar.createdAt = now;
+        calendar.updatedAt = now;
+        if (m_stores.calendars->insert(calendar))
+            ++newCount;
+    }
+    dropCalendarsGoneFromServer(accountId, seen, askedIds);
+    emit calendarListPulled(newCount);
+}
+
+void SyncClient::dropCalendarsGoneFromServer(const QString &accountId, const QSet<QString> &seenIds,
+                                             const QSet<QString> &askedIds)
+{
+    const QSet<QString> known = serverIdSet(seenIds);
+    if (known.isEmpty() || accountId.isEmpty())
+        return;
+    for (const Calendar &calendar : m_stores.calendars->getAll()) {
+        if (calendar.accountId != accountId || !calendar.url.startsWith(serviceScheme)
+            || !askedIds.contains(calendar.id) || containsServerId(known, calendar.url, calendar.id))
+            continue;
+        if (!m_stores.events->getPending(calendar.id).isEmpty() || !m_stores.tasks->getPending(calendar.id).isEmpty())
+            continue;
+        if (m_stores.calendars->hardDelete(calendar.id))
+            qCInfo(lcCloudSync).noquote() << "[Velmora] dropped calendar" << quoted(calendar.name)
+                                          << "- no longer on the server";
+        else
+            qCWarning(lcCloudSync).noquote() << "[Velmora] failed to drop calendar" << quoted(calendar.name);
+    }
+}
+
+void SyncClient::pushCalendarDeletions(std::function<void()> done)
+{
+    QList<Calendar> queued;
+    for (const Calendar &calendar : m_stores.calendars->getDeleted()) {
+        const std::optional<Account> account = m_stores.accounts->getById(calendar.accountId);
+        if (!account || account->type != serviceAccountType || account->excludeFromSync)
+            m_stores.calendars->remove(calendar.id);
+        else
+            queued.append(calendar);
+    }
+    if (queued.isEmpty()) {
+        if (done)
+            done();
+        return;
+    }
+    auto outstanding = std::make_shared<qsizetype>(queued.size());
+    const QPointer<SyncClient> self(this);
+    for (const Calendar &calendar : std::as_const(queued)) {
+        const QString path = QStringLiteral("/calendars/")
+            + VelAccount::pathSegment(normaliseServerCalendarId(calendar.url, calendar.id));
+        m_syncApi->del(path, [self, calendar, outstanding, done](bool ok, int status, const QJsonObject &) {
+            if (!self)
+                return;
+            if (ok || status == 404) {
+                if (self->m_stores.calendars->hardDelete(calendar.id))
+                    qCInfo(lcCloudSync).noquote() << "[Velmora] deleted calendar" << quoted(calendar.name) << "on server";
+                else
+                    qCWarning(lcCloudSync).noquote() << "[Velmora] deleted calendar" << quoted(calendar.name)
+                                                     << "on server but could not clear it locally; will retry";
+            } else {
+                qCInfo(lcCloudSync).noquote() << "[Velmora] calendar delete for" << quoted(calendar.name)
+                                              << "still pending (HTTP" << status << ")";
+            }
+            if (--*outstanding == 0 && done)
+                done();
+        });
+    }
+}
+
+} // namespace Velmora

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "cloudsync/cloudsyncstores.h"
+#include "storage/calendar.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+namespace VelAccount {
+class ApiClient;
+}
+
+namespace Velmora {
+
+// Keeps the calendars and events of the user's service account (account type "velmora") in
+// step with the maker's sync service: registers calendars, pulls the service's calendar list,
+// pushes calendar deletions, and per calendar pulls the service's event changes and pushes the
+// pending local rows. Short-lived: its creator makes one per run and deletes it; a reply that
+// arrives after that touches nothing.
+//
+// Nothing is lost or doubled: the sync writes only its own columns of a calendar; a pull is
+// stored whole (one transaction, a refused row skipped) or not at all, and its cursor moves
+// only after the commit; a pending local row is never overwritten or removed by the service's
+// change (the pair goes to the conflict store), and a pushed row turns synced only when it did
+// not change while its request was out. Uses `database`, `accounts`, `calendars`, `events`,
+// `tasks` and `conflicts` of the stores. GUI thread only.
+class SyncClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    SyncClient(const CloudSyncStores &stores, VelAccount::ApiClient *syncApi, QObject *parent = nullptr);
+
+    // One sync of one calendar: registration (not for a calendar shared with the user), event
+    // pull, event push; ends in calendarSyncCompleted or calendarSyncFailed.
+    void syncCalendar(const Calendar &calendar);
+    // Brings the local service calendars in line with the service's list; ends in
+    // calendarListPulled.
+    void pullCalendarList();
+    // Sends the deletions of removed service calendars; `done` runs after the last answer.
+    void pushCalendarDeletions(std::function<void()> done);
+
+signals:
+    void calendarSyncStarted(const QString &calendarId);
+    void calendarSyncCompleted(const QString &calendarId, int eventCount);
+    void calendarSyncFailed(const QString &calendarId, const QString &reason);
+    void calendarListPulled(int newCount);
+
+private:
+    void ensureOnServer(const Calendar &calendar);
+    void runPull(const Calendar &calendar);
+    void applyPull(const Calendar &calendar, const QJsonObject &body);
+    void runPush(const Calendar &calendar, int storedCount);
+    void applyCalendarList(const QJsonObject &body, const QSet<QString> &serviceCalendarIdsAsked);
+    // Drops the service calendars of the account that were on the service when the list was
+    // asked for (`askedIds`), are missing from it and hold no pending row.
+    void dropCalendarsGoneFromServer(const QString &accountId, const QSet<QString> &seenIds,
+                                     const QSet<QString> &askedIds);
+
+    CloudSyncStores m_stores;
+    VelAccount::ApiClient *m_syncApi;
+};
+
+} // namespace Velmora

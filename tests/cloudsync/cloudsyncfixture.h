@@ -1,0 +1,129 @@
+#pragma once
+
+#include "account/apiclient.h"
+#include "account/inmemorytokenstore.h"
+#include "account/tokenmanager.h"
+#include "caldav/conflictresolutionservice.h"
+#include "cloudsync/cloudsyncstores.h"
+#include "model/event.h"
+#include "model/icalwriter.h"
+#include "storage/account.h"
+#include "storage/accountrepository.h"
+#include "storage/calendar.h"
+#include "storage/calendarrepository.h"
+#include "storage/database.h"
+#include "storage/eventrepository.h"
+#include "storage/filterrulerepository.h"
+#include "storage/preferencesrepository.h"
+#include "storage/taskrepository.h"
+#include "storage/templaterepository.h"
+#include "storage/viewrepository.h"
+#include "support/fakeaccountservice.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// One device of the user: its own database file with every store the cloud sync uses.
+struct Device
+{
+    Device(const QString &name, const QString &folder)
+        : database(name)
+    {
+        isOpen = database.open(folder + u'/' + name + QStringLiteral(".db")) && database.migrate();
+    }
+
+    CloudSyncStores stores()
+    {
+        return CloudSyncStores{&database, &accounts, &calendars, &events, &tasks, &preferences,
+                               &filterRules, &views, &templates, &conflicts};
+    }
+
+    // The account of the maker's service ("acc-vel").
+    void addServiceAccount(const QString &id = QStringLiteral("acc-vel"))
+    {
+        Account account;
+        account.id = id;
+        account.name = QStringLiteral("Velmora");
+        account.type = QStringLiteral("velmora");
+        account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
+        accounts.insert(account);
+    }
+
+    Calendar addCalendar(const QString &id, const QString &url, const QString &name,
+                         const QString &accountId = QStringLiteral("acc-vel"))
+    {
+        Calendar calendar;
+        calendar.id = id;
+        calendar.accountId = accountId;
+        calendar.url = url;
+        calendar.name = name;
+        calendar.syncEnabled = true;
+        calendar.createdAt = calendar.updatedAt = QDateTime::currentDateTimeUtc();
+        calendars.insert(calendar);
+        return *calendars.getById(id);
+    }
+
+    // A pending event as the user's writer stores it.
+    Event addEvent(const QString &calendarId, const QString &uid, const QString &title,
+                   const QDateTime &start = QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC))
+    {
+        Event event;
+        event.id = QStringLiteral("ev-") + uid;
+        event.calendarId = calendarId;
+        event.uid = uid;
+        event.title = title;
+        event.startTime = start;
+        event.endTime = start.addSecs(3600);
+        event.syncStatus = QStringLiteral("pending");
+        event.created = event.lastModified = QDateTime::currentDateTimeUtc();
+        event.rawIcalendar = eventToIcs(event);
+        events.insert(event);
+        return event;
+    }
+
+    // The user's edit of a stored event: new title, text and change time, pending.
+    bool editEvent(const QString &id, const QString &title)
+    {
+        std::optional<Event> event = events.getById(id);
+        if (!event)
+            return false;
+        event->title = title;
+        event->lastModified = QDateTime::currentDateTimeUtc().addMSecs(1);
+        event->syncStatus = QStringLiteral("pending");
+        ++event->sequence;
+        event->rawIcalendar = eventToIcs(*event);
+        return events.update(*event);
+    }
+
+    Database database;
+    bool isOpen = false;
+    AccountRepository accounts{&database};
+    CalendarRepository calendars{&database};
+    EventRepository events{&database};
+    TaskRepository tasks{&database};
+    PreferencesRepository preferences{&database};
+    FilterRuleRepository filterRules{&database};
+    ViewRepository views{&database};
+    TemplateRepository templates{&database};
+    Sync::ConflictResolutionService conflicts;
+};
+
+// The sync API's request client of one signed-in user of the fake service.
+struct SyncApi
+{
+    SyncApi(FakeAccountService &service, const QString &userId)
+        : tokens(std::make_unique<VelAccount::InMemoryTokenStore>(
+                     "app.velmora.test", std::make_shared<VelAccount::InMemoryTokenStore::Vault>()),
+                 nullptr)
+        , api(&tokens, nullptr)
+    {
+        const FakeAccountService::TokenPair pair = service.issuePair(userId);
+        tokens.setTokens(pair.accessToken, pair.refreshToken);
+        api.setBaseUrl(service.syncApiUrl());
+    }
+
+    VelAccount::TokenManager tokens;
+    VelAccount::ApiClient api;
+};

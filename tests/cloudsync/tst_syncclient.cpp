@@ -1,0 +1,578 @@
+#include "cloudsync/calendaridentity.h"
+#include "cloudsync/syncclient.h"
+#include "cloudsyncfixture.h"
+#include "support/testmain.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+
+using Velmora::SyncClient;
+
+namespace {
+
+struct SyncOutcome
+{
+    bool completed = false;
+    int eventCount = -1;
+    QString reason;
+};
+
+// One syncCalendar of the calendar as stored now, to its end.
+SyncOutcome syncOnce(Device &device, SyncApi &api, const QString &calendarId)
+{
+    SyncClient client(device.stores(), &api.api);
+    SyncOutcome outcome;
+    int ends = 0;
+    QObject::connect(&client, &SyncClient::calendarSyncCompleted, [&](const QString &, int count) {
+        outcome.completed = true;
+        outcome.eventCount = count;
+        ++ends;
+    });
+    QObject::connect(&client, &SyncClient::calendarSyncFailed, [&](const QString &, const QString &reason) {
+        outcome.reason = reason;
+        ++ends;
+    });
+    client.syncCalendar(*device.calendars.getById(calendarId));
+    if (!QTest::qWaitFor([&] { return ends > 0; }, 10000))
+        outcome.reason = QStringLiteral("<no end>");
+    QTest::qWait(20);  // a second end signal would show here
+    if (ends > 1)
+        outcome.reason = QStringLiteral("<%1 ends>").arg(ends);
+    return outcome;
+}
+
+int pullList(Device &device, SyncApi &api)
+{
+    SyncClient client(device.stores(), &api.api);
+    QSignalSpy pulled(&client, &SyncClient::calendarListPulled);
+    client.pullCalendarList();
+    if (!pulled.wait(10000))
+        return -1;
+    return pulled.at(0).at(0).toInt();
+}
+
+QStringList titlesOf(const QList<Event> &events)
+{
+    QStringList titles;
+    for (const Event &event : events)
+        titles.append(event.title);
+    titles.sort();
+    return titles;
+}
+
+QStringList serviceTitles(const FakeSyncService &sync, const QString &calendarId)
+{
+    QStringList titles;
+    for (const QJsonObject &object : sync.liveEvents(calendarId))
+        titles.append(object.value("title").toString());
+    titles.sort();
+    return titles;
+}
+
+} // namespace
+
+class SyncClientTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FakeAccountService> m_service;
+    std::unique_ptr<Device> m_a;
+    std::unique_ptr<Device> m_b;
+    std::unique_ptr<SyncApi> m_apiA;
+    std::unique_ptr<SyncApi> m_apiB;
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_service = std::make_unique<FakeAccountService>();
+        QVERIFY(m_service->listen());
+        m_service->addUser({"u1", "ann@example.org", "Ann"});
+        m_a = std::make_unique<Device>("deviceA", m_dir->path());
+        m_b = std::make_unique<Device>("deviceB", m_dir->path());
+        QVERIFY(m_a->isOpen && m_b->isOpen);
+        m_a->addServiceAccount();
+        m_b->addServiceAccount();
+        m_apiA = std::make_unique<SyncApi>(*m_service, "u1");
+        m_apiB = std::make_unique<SyncApi>(*m_service, "u1");
+    }
+
+    void cleanup()
+    {
+        m_apiA.reset();
+        m_apiB.reset();
+        m_a.reset();
+        m_b.reset();
+        m_service.reset();
+        m_dir.reset();
+    }
+
+    void editsAndDeletionsTravelBetweenDevices()
+    {
+        m_a->addCalendar("cal-a", "local://calendar/cal-a", "Trips");
+        m_a->addEvent("cal-a", "u-1", "Flight");
+        m_a->addEvent("cal-a", "u-2@example.org", "Hotel");
+
+        SyncOutcome outcome = syncOnce(*m_a, *m_apiA, "cal-a");
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        const Calendar moved = *m_a->calendars.getById("cal-a");
+        QCOMPARE(moved.url, QString("velmora://cal-a"));
+        QCOMPARE(moved.canonicalKey, *canonicalCalendarKey("velmora", "velmora://cal-a"));
+        QVERIFY(m_a->events.getPending("cal-a").isEmpty());
+        QCOMPARE(serviceTitles(m_service->sync, "cal-a"), QStringList({"Flight", "Hotel"}));
+        // The uid is one path segment.
+        bool sawEncoded = false;
+        for (const auto &request : m_service->requests())
+            sawEncoded |= request.target.contains("/events/") || request.target.contains("u-2%40example.org");
+        QVERIFY(!sawEncoded);  // creates go to the collection; no uid in any path yet
+
+        QCOMPARE(pullList(*m_b, *m_apiB), 1);
+        const QList<Calendar> onB = m_b->calendars.getAll();
+        QCOMPARE(onB.size(), 1);
+        QCOMPARE(onB.at(0).url, QString("velmora://cal-a"));
+        outcome = syncOnce(*m_b, *m_apiB, onB.at(0).id);
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        QCOMPARE(outcome.eventCount, 2);
+        QCOMPARE(titlesOf(m_b->events.getForCalendar(onB.at(0).id)), QStringList({"Flight", "Hotel"}));
+
+        // B edits one and deletes the other; A sees both.
+        const Event hotelOnB = *m_b->events.getByUidAndRecurrenceId("u-2@example.org", onB.at(0).id, {});
+        const Event flightOnB = *m_b->events.getByUidAndRecurrenceId("u-1", onB.at(0).id, {});
+        QVERIFY(m_b->editEvent(flightOnB.id, "Flight LH 400"));
+        QVERIFY(m_b->events.remove(hotelOnB.id));
+        outcome = syncOnce(*m_b, *m_apiB, onB.at(0).id);
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        QVERIFY(m_b->events.getForCalendarIncludingDeleted(onB.at(0).id).size() == 1);
+        const auto deletes = m_service->requestsTo("/sync/v1/calendars/cal-a/events/u-2@example.org");
+        QCOMPARE(deletes.size(), 1);
+        QVERIFY(deletes.at(0).target.endsWith("/events/u-2%40example.org"));
+
+        outcome = syncOnce(*m_a, *m_apiA, "cal-a");
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        QCOMPARE(titlesOf(m_a->events.getForCalendarIncludingDeleted("cal-a")), QStringList({"Flight LH 400"}));
+        QCOMPARE(m_a->events.getForCalendar("cal-a").at(0).syncStatus, QString("synced"));
+        // A second pull asks from the cursor and finds nothing new.
+        outcome = syncOnce(*m_a, *m_apiA, "cal-a");
+        QCOMPARE(outcome.eventCount, 0);
+        QVERIFY(!m_service->requestsTo("/sync/v1/calendars/cal-a/events").last().query.isEmpty());
+    }
+
+    void remoteDeletionKeepsThePendingEdit()
+    {
+        m_a->addCalendar("cal-a", "velmora://cal-a", "Trips");
+        const Event flight = m_a->addEvent("cal-a", "u-1", "Flight");
+        QVERIFY(syncOnce(*m_a, *m_apiA, "cal-a").completed);
+        QVERIFY(m_a->editEvent(flight.id, "Flight moved"));
+        m_service->sync.deleteEvent("cal-a", "u-1");  // another device's deletion
+
+        const SyncOutcome outcome = syncOnce(*m_a, *m_apiA, "cal-a");
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        const std::optional<Event> kept = m_a->events.getById(flight.id);
+        QVERIFY(kept && !kept->deletedAt);
+        QCOMPARE(kept->title, QString("Flight moved"));
+        QCOMPARE(serviceTitles(m_service->sync, "cal-a"), QStringList({"Flight moved"}));
+        QCOMPARE(m_a->conflicts.conflicts().size(), 1);
+        QCOMPARE(m_a->conflicts.conflicts().at(0).local.id, flight.id);
+    }
+
+    void pendingRowMeetsRemoteChange_data()
+    {
+        QTest::addColumn<bool>("sameEtag");
+        QTest::addColumn<int>("conflicts");
+        QTest::newRow("same etag") << true << 0;
+        QTest::newRow("other etag") << false << 1;
+    }
+
+    void pendingRowMeetsRemoteChange()
+    {
+        QFETCH(bool, sameEtag);
+        QFETCH(int, conflicts);
+        m_a->addCalendar("cal-a", "velmora://cal-a", "Trips");
+        const Event flight = m_a->addEvent("cal-a", "u-1", "Flight");
+        QVERIFY(syncOnce(*m_a, *m_apiA, "cal-a").completed);
+        QVERIFY(m_a->editEvent(flight.id, "Mine"));
+        QJsonObject theirs = m_service->sync.liveEvents("cal-a").at(0);
+        Event remote = flight;
+        remote.title = "Theirs";
+        theirs["raw_icalendar"] = eventToIcs(remote);
+        theirs["title"] = "Theirs";
+        m_service->sync.putEvent("cal-a", theirs);
+        if (sameEtag) {
+            std::optional<Event> row = m_a->events.getById(flight.id);
+            row->etag = m_service->sync.calendars.value("cal-a").events.first().etag;
+            QVERIFY(m_a->events.update(*row));
+        }
+        QVERIFY(syncOnce(*m_a, *m_apiA, "cal-a").completed);
+        QCOMPARE(m_a->events.getById(flight.id)->title, QString("Mine"));
+        QCOMPARE(m_a->conflicts.conflicts().size(), conflicts);
+        QCOMPARE(serviceTitles(m_service->sync, "cal-a"), QStringList({"Mine"}));
+    }
+
+    void renameDuringSyncSurvives()
+    {
+        m_a->addCalendar("cal-a", "local://calendar/cal-a", "Trips");
+        SyncClient client(m_a->stores(), &m_apiA->api);
+        QSignalSpy completed(&client, &SyncClient::calendarSyncCompleted);
+        m_service->sync.intercept = [&](const LocalHttpServer::Request &request, const QStringList &segments) {
+            if (request.method == "GET" && segments.value(2) == u"events") {
+                Calendar renamed = *m_a->calendars.getById("cal-a");
+                renamed.name = "Journeys";
+                renamed.color = "#112233";
+                m_a->calendars.update(renamed);
+            }
+            return std::optional<LocalHttpServer::Response>();
+        };
+        client.syncCalendar(*m_a->calendars.getById("cal-a"));
+        QVERIFY(completed.wait(10000));
+        const Calendar after = *m_a->calendars.getById("cal-a");
+        QCOMPARE(after.name, QString("Journeys"));
+        QCOMPARE(after.color, QString("#112233"));
+        QCOMPARE(after.url, QString("velmora://cal-a"));
+        QCOMPARE(after.deltaSyncToken, QString::number(1000));
+    }
+
+    void editDuringPushStaysPending_data()
+    {
+        QTest::addColumn<bool>("deleteInstead");
+        QTest::newRow("edit") << false;
+        QTest::newRow("undo of a deletion") << true;
+    }
+
+    void editDuringPushStaysPending()
+    {
+        QFETCH(bool, deleteInstead);
+        m_a->addCalendar("cal-a", "velmora://cal-a", "Trips");
+        const Event flight = m_a->addEvent("cal-a", "u-1", "Flight");
+        if (deleteInstead)
+            QVERIFY(m_a->events.remove(flight.id));
+        bool changed = false;
+        m_service->sync.intercept = [&](const LocalHttpServer::Request &request, const QStringList &segments) {
+            if (request.method != "GET" && segments.value(2) == u"events" && !std::exchange(changed, true)) {
+                if (deleteInstead)
+                    m_a->events.undoRestore(*m_a->events.getById(flight.id));
+                else
+                    m_a->editEvent(flight.id, "Flight, edited while out");
+            }
+            return std::optional<LocalHttpServer::Response>();
+        };
+        QVERIFY(syncOnce(*m_a, *m_apiA, "cal-a").completed);
+        m_service->sync.intercept = {};
+        const std::optional<Event> row = m_a->events.getById(flight.id);
+        QVERIFY(row && !row->deletedAt);
+        QCOMPARE(row->syncStatus, QString("pending"));
+        QVERIFY(syncOnce(*m_a, *m_apiA, "cal-a").completed);
+        QCOMPARE(m_a->events.getById(flight.id)->syncStatus, QString("synced"));
+        QCOMPARE(serviceTitles(m_service->sync, "cal-a"),
+                 QStringList({deleteInstead ? "Flight" : "Flight, edited while out"}));
+    }
+
+    void unreadablePullChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("events not an array") << QByteArray(R"({"events":{"uid":"u-1"},"timestamp":5})");
+        QTest::newRow("cut off") << QByteArray(R"({"events":[{"uid":"u-1","deleted_at":"2026)");
+        QTest::newRow("not json") << QByteArray("<html>busy</html>");
+        QTest::newRow("10 MB raw text") << QByteArray(R"({"events":[{"uid":"u-9","raw_icalendar":")")
+                                                   + QByteArray(10 * 1024 * 1024, 'x') + QByteArray(R"("}]})");
+    }
+
+    void unreadablePullChangesNothing()
+    {
+        QFETCH(QByteArray, body);
+        m_a->addCalendar("cal-a", "velmora://cal-a", "Trips");
+        const Event flight = m_a->addEvent("cal-a", "u-1", "Flight");
+        QVERIFY(syncOnce(*m_a, *m_apiA, "cal-a").completed);
+        const QString cursor = m_a->calendars.getById("cal-a")->deltaSyncToken;
+        m_service->sync.intercept = [&](const LocalHttpServer::Request &request, const QStringList &segments) {
+            if (request.method == "GET" && segments.value(2) == u"events")
+                return std::optional(LocalHttpServer::Response{200, body, {{"Content-Type", "application/json"}}});
+            return std::optional<LocalHttpServer::Response>();
+        };
+        syncOnce(*m_a, *m_apiA, "cal-a");
+        QCOMPARE(m_a->events.getForCalendar("cal-a").size(), 1);
+        QCOMPARE(m_a->events.getById(flight.id)->title, QString("Flight"));
+        QCOMPARE(m_a->calendars.getById("cal-a")->deltaSyncToken, cursor);
+    }
+
+    void pullElements()
+    {
+        m_a->addCalendar("cal-a", "velmora://cal-a", "Trips");
+        m_service->sync.addCalendar("cal-a", "Trips", "u1");
+        Event series;
+        series.uid = "s-1";
+        series.title = "Standup";
+        series.startTime = QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC);
+        series.endTime = series.startTime.addSecs(900);
+        series.recurrenceRule = "FREQ=DAILY";
+        Event moved = series;
+        moved.recurrenceRule.clear();
+        moved.masterEventUid = "s-1";
+        moved.recurrenceId = "20260303T090000Z";
+        moved.title = "Standup (late)";
+        moved.startTime = series.startTime.addDays(1).addSecs(3600);
+        moved.endTime = moved.startTime.addSecs(900);
+        m_service->sync.putEvent("cal-a", {{"uid", "s-1"}, {"raw_icalendar", eventToIcs(series)}});
+        // The override carries its recurrence id only inside its text.
+        FakeSyncService::StoredEvent &stored = m_service->sync.calendars["cal-a"].events["s-1\n20260303T090000Z"];
+        stored.object = {{"uid", "s-1"}, {"raw_icalendar", eventToIcs(moved)}};
+        stored.changedAt = 1;
+        m_service->sync.putEvent("cal-a", {{"uid", "no-vevent"}, {"raw_icalendar", "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n"}});
+        m_service->sync.putEvent("cal-a", {{"uid", ""}, {"raw_icalendar", eventToIcs(series)}});
+
+        SyncOutcome outcome = syncOnce(*m_a, *m_apiA, "cal-a");
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        QCOMPARE(outcome.eventCount, 2);
+        const std::optional<Event> override = m_a->events.getByUidAndRecurrenceId("s-1", "cal-a", "20260303T090000Z");
+        QVERIFY(override);
+        QCOMPARE(override->title, QString("Standup (late)"));
+        QVERIFY(!m_a->events.getByUid("no-vevent", "cal-a"));
+
+        // A deletion of an unknown event changes nothing; "deleted_at": null is no deletion.
+        m_service->sync.deleteEvent("cal-a", "never-here");
+        outcome = syncOnce(*m_a, *m_apiA, "cal-a");
+        QCOMPARE(outcome.eventCount, 0);
+        QCOMPARE(m_a->events.getForCalendar("cal-a").size(), 2);
+        m_service->sync.deleteEvent("cal-a", "s-1");
+        QVERIFY(syncOnce(*m_a, *m_apiA, "cal-a").completed);
+        QVERIFY(!m_a->events.getByUidAndRecurrenceId("s-1", "cal-a", {}));
+        QVERIFY(m_a->events.getByUidAndRecurrenceId("s-1", "cal-a", "20260303T090000Z"));
+    }
+
+    void cursorOfTheReply_data()
+    {
+        QTest::addColumn<QByteArray>("timestamp");
+        QTest::addColumn<QString>("cursor");
+        QTest::newRow("number cut") << QByteArray("1712.9") << "1712";
+        QTest::newRow("large number") << QByteArray("1733000000123") << "1733000000123";
+        QTest::newRow("string") << QByteArray("\"2026-03-02T10:00:00Z\"") << "2026-03-02T10:00:00Z";
+        QTest::newRow("missing keeps cursor") << QByteArray() << "prev";
+    }
+
+    void cursorOfTheReply()
+    {
+        QFETCH(QByteArray, timestamp);
+        QFETCH(QString, cursor);
+        m_a->addCalendar("cal-a", "velmora://cal-a", "Trips");
+        m_service->sync.addCalendar("cal-a", "Trips", "u1");
+        QVERIFY(m_a->calendars.updateDeltaSyncToken("cal-a", "prev"));
+        const QByteArray body = timestamp.isEmpty() ? QByteArray(R"({"events":[]})")
+                                                    : R"({"events":[],"timestamp":)" + timestamp + '}';
+        m_service->sync.intercept = [&](const LocalHttpServer::Request &request, const QStringList &segments) {
+            if (request.method == "GET" && segments.value(2) == u"events") {
+                if (!request.query.contains("since=prev"))
+                    return std::optional(LocalHttpServer::Response{400, "no cursor", {}});
+                return std::optional(LocalHttpServer::Response{200, body, {}});
+            }
+            return std::optional<LocalHttpServer::Response>();
+        };
+        QVERIFY(syncOnce(*m_a, *m_apiA, "cal-a").completed);
+        QCOMPARE(m_a->calendars.getById("cal-a")->deltaSyncToken, cursor);
+    }
+
+    void pushOutcomes()
+    {
+        m_a->addCalendar("cal-a", "velmora://cal-a", "Trips");
+        m_service->sync.addCalendar("cal-a", "Trips", "u1");
+        for (int i = 0; i < 3; ++i)
+            m_a->addEvent("cal-a", QStringLiteral("f-%1").arg(i), "Refused");
+        Event gone = m_a->addEvent("cal-a", "occ", "Occurrence");
+        gone.recurrenceId = "20260304T090000Z";
+        QVERIFY(m_a->events.update(gone));
+        QVERIFY(m_a->events.remove(gone.id));
+        Event foreign = m_a->addEvent("cal-a", "pv", "Provider copy");
+        foreign.providerEventId = "p-1";
+        foreign.etag = "old";
+        QVERIFY(m_a->events.update(foreign));
+        m_service->sync.intercept = [](const LocalHttpServer::Request &request, const QStringList &segments) {
+            if (request.method == "POST" && request.body.contains("Refused"))
+                return std::optional(jsonResponse(500, {}));
+            Q_UNUSED(segments);
+            return std::optional<LocalHttpServer::Response>();
+        };
+
+        const SyncOutcome outcome = syncOnce(*m_a, *m_apiA, "cal-a");
+        QVERIFY(!outcome.completed);
+        QCOMPARE(outcome.reason, QString("Velmora push: 3 event(s) failed"));
+        QCOMPARE(m_a->events.getPending("cal-a").size(), 4);  // the refused three and the 404'd update
+        QVERIFY(!m_a->events.getById(gone.id));                // a 404 to a delete is done too
+        const auto deletes = m_service->requestsTo("/sync/v1/calendars/cal-a/events/occ");
+        QCOMPARE(deletes.size(), 1);
+        QCOMPARE(deletes.at(0).query, QString("recurrence_id=20260304T090000Z"));
+        const Event cleared = *m_a->events.getById(foreign.id);
+        QVERIFY(cleared.providerEventId.isEmpty() && cleared.etag.isEmpty());
+        QCOMPARE(cleared.syncStatus, QString("pending"));
+        QVERIFY(m_service->requestsTo("/sync/v1/calendars/cal-a/events/pv").at(0).body.contains("\"etag\":\"old\""));
+
+        m_service->sync.intercept = {};
+        QVERIFY(syncOnce(*m_a, *m_apiA, "cal-a").completed);
+        QVERIFY(m_a->events.getPending("cal-a").isEmpty());
+        QCOMPARE(m_service->sync.liveEvents("cal-a").size(), 4);
+    }
+
+    void failedRegistrationRunsNothing()
+    {
+        m_a->addCalendar("cal-a", "local://calendar/cal-a", "Trips");
+        m_a->addEvent("cal-a", "u-1", "Flight");
+        m_service->answerNext("POST", "/sync/v1/calendars", jsonResponse(503, {}));
+        const SyncOutcome outcome = syncOnce(*m_a, *m_apiA, "cal-a");
+        QCOMPARE(outcome.reason, QString("Couldn't register calendar with Velmora (HTTP 503)"));
+        QCOMPARE(m_a->calendars.getById("cal-a")->url, QString("local://calendar/cal-a"));
+        QCOMPARE(m_service->requests().size(), 1);
+    }
+
+    void sharedCalendarIsNotRegistered()
+    {
+        m_service->addUser({"u2", "bob@example.org", "Bob"});
+        m_service->sync.addCalendar("team", "Team", "u2");
+        m_service->sync.calendars["team"].members.insert("u1", "member");
+        Calendar shared = m_a->addCalendar("cal-t", "velmora://team", "Team");
+        shared.sharedWithMe = true;
+        QVERIFY(m_a->calendars.update(shared));
+        QVERIFY(syncOnce(*m_a, *m_apiA, "cal-t").completed);
+        QVERIFY(m_service->requestsTo("/sync/v1/calendars").isEmpty());
+    }
+
+    void replyAfterTheClientIsGoneTouchesNothing()
+    {
+        m_a->addCalendar("cal-a", "local://calendar/cal-a", "Trips");
+        m_a->addEvent("cal-a", "u-1", "Flight");
+        m_service->answerNext("POST", "/sync/v1/calendars",
+                              LocalHttpServer::Response{200, "{}", {}, 300, false});
+        auto client = std::make_unique<SyncClient>(m_a->stores(), &m_apiA->api);
+        client->syncCalendar(*m_a->calendars.getById("cal-a"));
+        client.reset();
+        QTest::qWait(600);
+        QCOMPARE(m_a->calendars.getById("cal-a")->url, QString("local://calendar/cal-a"));
+        QCOMPARE(m_service->requests().size(), 1);
+    }
+
+    void calendarList()
+    {
+        Account caldav;
+        caldav.id = "acc-dav";
+        caldav.type = "caldav";
+        caldav.name = "Dav";
+        QVERIFY(m_a->accounts.insert(caldav));
+        // The local Personal calendar meets the service's "personal".
+        m_a->addCalendar("velmora-personal-default", "local://calendar/velmora-personal-default", "Personal");
+        // A stub of the settings bucket for "team".
+        Calendar stub = m_a->addCalendar("stub", "velmora://team", "Team (stub)");
+        stub.isReadOnly = true;
+        stub.syncEnabled = false;
+        stub.canonicalKey = *canonicalCalendarKey("velmora", "velmora://team");
+        QVERIFY(m_a->calendars.update(stub));
+        // Deleted here, deletion not yet sent.
+        m_a->addCalendar("old", "velmora://old", "Old");
+        QVERIFY(m_a->calendars.softDelete("old"));
+        // Gone from the service: one holding a pending event, one not, one moved meanwhile.
+        m_a->addCalendar("gone-pending", "velmora://gone-pending", "Gone, pending");
+        m_a->addEvent("gone-pending", "p-1", "Unsent");
+        m_a->addCalendar("gone", "velmora://gone", "Gone");
+        m_a->addCalendar("moving", "local://calendar/moving", "Moving");
+        m_a->addCalendar("dav", "https://dav.example/cal/", "Dav", "acc-dav");
+
+        m_service->sync.addCalendar("personal", "Personal", "u1");
+        m_service->sync.addCalendar("team", "Team", "u1");
+        m_service->sync.addCalendar("old", "Old", "u1");
+        m_service->sync.addCalendar("new", "New", "u1");
+        m_service->sync.calendars["new"].info = {{"id", "new"}, {"name", 7}};
+        m_service->sync.intercept = [&](const LocalHttpServer::Request &request, const QStringList &segments) {
+            if (request.method == "GET" && segments.size() == 1)  // moved while the list was out
+                m_a->calendars.updateServiceIdentity("moving", "velmora://moving", {});
+            return std::optional<LocalHttpServer::Response>();
+        };
+
+        QCOMPARE(pullList(*m_a, *m_apiA), 1);
+        const Calendar claimed = *m_a->calendars.getById("stub");
+        QVERIFY(claimed.syncEnabled && !claimed.isReadOnly);
+        QCOMPARE(claimed.name, QString("Team (stub)"));
+        QVERIFY(!m_a->calendars.getById("old"));
+        QVERIFY(m_a->calendars.getById("gone-pending"));
+        QVERIFY(!m_a->calendars.getById("gone"));
+        QVERIFY(m_a->calendars.getById("moving"));
+        QVERIFY(m_a->calendars.getById("dav"));
+        QStringList urls;
+        for (const Calendar &calendar : m_a->calendars.getAll())
+            urls.append(calendar.url);
+        QCOMPARE(urls.count("velmora://personal") + urls.count("local://calendar/velmora-personal-default"), 1);
+        const QList<Calendar> all = m_a->calendars.getAll();
+        const auto added = std::find_if(all.cbegin(), all.cend(), [](const Calendar &c) { return c.url == u"velmora://new"; });
+        QVERIFY(added != all.cend());
+        QCOMPARE(added->name, QString("new"));  // a name that is no string: the id
+        QCOMPARE(added->accountId, QString("acc-vel"));
+        QVERIFY(added->syncEnabled);
+    }
+
+    void calendarListEdges_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("newCount");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("empty list") << QByteArray(R"({"calendars":[]})") << 0 << false;
+        QTest::newRow("not an array") << QByteArray(R"({"calendars":{"id":"x"}})") << 0 << false;
+        QTest::newRow("cut off") << QByteArray(R"({"calendars":[{"id":"x"},)") << 0 << false;
+        QTest::newRow("id not a string") << QByteArray(R"({"calendars":[{"id":5},{"id":""},{"id":"n"}]})") << 1 << true;
+    }
+
+    void calendarListEdges()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, newCount);
+        QFETCH(bool, dropped);
+        m_a->addCalendar("known", "velmora://known", "Known");
+        m_service->answerNext("GET", "/sync/v1/calendars", LocalHttpServer::Response{200, body, {}});
+        QCOMPARE(pullList(*m_a, *m_apiA), newCount);
+        QCOMPARE(!m_a->calendars.getById("known"), dropped);
+    }
+
+    void excludedAccountStaysOff()
+    {
+        Account account = *m_a->accounts.getById("acc-vel");
+        account.excludeFromSync = true;
+        QVERIFY(m_a->accounts.update(account));
+        Calendar off = m_a->addCalendar("off", "velmora://off", "Off");
+        off.syncEnabled = false;
+        QVERIFY(m_a->calendars.update(off));
+        m_service->sync.addCalendar("off", "Off", "u1");
+        QCOMPARE(pullList(*m_a, *m_apiA), 0);
+        QVERIFY(!m_a->calendars.getById("off")->syncEnabled);
+    }
+
+    void calendarDeletions()
+    {
+        Account caldav;
+        caldav.id = "acc-dav";
+        caldav.type = "caldav";
+        caldav.name = "Dav";
+        QVERIFY(m_a->accounts.insert(caldav));
+        m_a->addCalendar("dav", "https://dav.example/cal/", "Dav", "acc-dav");
+        QVERIFY(m_a->calendars.softDelete("dav"));
+        SyncClient client(m_a->stores(), &m_apiA->api);
+        bool done = false;
+        client.pushCalendarDeletions([&] { done = true; });
+        QVERIFY(done);  // nothing queued: at once
+        QVERIFY(m_service->requests().isEmpty());
+        QVERIFY(m_a->calendars.getDeleted().isEmpty());
+
+        m_service->sync.addCalendar("a/b", "Slash", "u1");
+        m_a->addCalendar("one", "velmora://a/b", "Slash");
+        m_a->addCalendar("two", "velmora://missing", "Missing");
+        m_a->addCalendar("three", "velmora://refused", "Refused");
+        for (const char *id : {"one", "two", "three"})
+            QVERIFY(m_a->calendars.softDelete(id));
+        m_service->answerNext("DELETE", "/sync/v1/calendars/refused", jsonResponse(500, {}));
+        done = false;
+        client.pushCalendarDeletions([&] { done = true; });
+        QVERIFY(!done);
+        QTRY_VERIFY(done);
+        QCOMPARE(m_a->calendars.getDeleted().size(), 1);
+        QCOMPARE(m_a->calendars.getDeleted().at(0).id, QString("three"));
+        QVERIFY(!m_service->sync.calendars.contains("a/b"));
+        QCOMPARE(m_service->requestsTo("/sync/v1/calendars/a/b").at(0).target, QByteArray("/sync/v1/calendars/a%2Fb"));
+    }
+};
+
+CALENDAR_TEST_MAIN(SyncClientTest)
+#include "tst_syncclient.moc"

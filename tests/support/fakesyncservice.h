@@ -1,0 +1,64 @@
+#pragma once
+
+#include "support/localhttpserver.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// The state of the maker's sync service behind the fake account service (under "/sync/v1"):
+// calendars with owner and members, events keyed by uid and recurrence id (a create of a known
+// key replaces it), tasks keyed by uid, a "timestamp" cursor with "deleted_at" for removed
+// events, merges and shares. Registration creates a missing calendar and changes nothing of an
+// existing one. `intercept` answers a request before the state is looked at (refusals, 404,
+// silence), given the request and the path segments below "/sync/v1".
+class FakeSyncService
+{
+public:
+    struct StoredEvent
+    {
+        QJsonObject object;  // as sent, without "etag"
+        QString etag;
+        qint64 changedAt = 0;  // the cursor value of its last change
+        bool deleted = false;
+    };
+    struct CalendarEntry
+    {
+        QJsonObject info;  // "id", "name", "description", "color", "timezone"
+        QString owner;
+        QMap<QString, QString> members;  // user id -> role
+        QMap<QString, StoredEvent> events;  // uid + "\n" + recurrence id
+        QMap<QString, QJsonObject> tasks;  // uid
+    };
+
+    static constexpr const char *apiPath = "/sync/v1";
+
+    QMap<QString, CalendarEntry> calendars;
+    // Users the share request knows: user id -> (email, display name).
+    QMap<QString, QPair<QString, QString>> users;
+    std::function<std::optional<LocalHttpServer::Response>(const LocalHttpServer::Request &, const QStringList &)>
+        intercept;
+
+    // The live events of a calendar (none when it does not exist), as stored.
+    QList<QJsonObject> liveEvents(const QString &calendarId) const;
+    // Adds or replaces an event as another device's push would.
+    void putEvent(const QString &calendarId, const QJsonObject &object);
+    // Removes an event as another device's delete would.
+    void deleteEvent(const QString &calendarId, const QString &uid, const QString &recurrenceId = {});
+    void addCalendar(const QString &id, const QString &name, const QString &owner);
+
+    LocalHttpServer::Response handle(const LocalHttpServer::Request &request, const QStringList &segments,
+                                     const QString &userId);
+
+private:
+    bool mayUse(const QString &calendarId, const QString &userId) const;
+    QString nextEtag() { return QStringLiteral("e%1").arg(++m_serial); }
+
+    qint64 m_clock = 1000;
+    int m_serial = 0;
+};
