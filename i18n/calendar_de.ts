@@ -4321,6 +4321,48 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     </message>
 </context>
 <context>
+    <name>Velmora::CalendarUpgradeService</name>
+    <message>
+        <source>This calendar is already being moved to Velmora</source>
+        <translation>Dieser Kalender wird bereits zu Velmora verschoben</translation>
+    </message>
+    <message>
+        <source>Calendar&apos;s account is missing</source>
+        <translation>Das Konto des Kalenders fehlt</translation>
+    </message>
+    <message>
+        <source>Only Velmora-native calendars can be upgraded</source>
+        <translation>Nur Velmora-eigene Kalender können verschoben werden</translation>
+    </message>
+    <message>
+        <source>Calendar is already on Velmora</source>
+        <translation>Der Kalender ist bereits bei Velmora</translation>
+    </message>
+    <message>
+        <source>Server registration failed (HTTP %1)</source>
+        <translation>Registrierung beim Server fehlgeschlagen (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>%1 of %2 items could not be uploaded (first: %3). Nothing was changed on this device; try again.</source>
+        <translation>%1 von %2 Einträgen konnten nicht hochgeladen werden (erster: %3). Auf diesem Gerät wurde nichts geändert; bitte erneut versuchen.</translation>
+    </message>
+    <message>
+        <source>The calendar could not be switched to Velmora on this device; try again.</source>
+        <translation>Der Kalender konnte auf diesem Gerät nicht auf Velmora umgestellt werden; bitte erneut versuchen.</translation>
+    </message>
+</context>
+<context>
+    <name>Velmora::SharingBackend</name>
+    <message>
+        <source>Not signed in</source>
+        <translation>Nicht angemeldet</translation>
+    </message>
+    <message>
+        <source>Sharing failed (HTTP %1)</source>
+        <translation>Freigabe fehlgeschlagen (HTTP %1)</translation>
+    </message>
+</context>
+<context>
     <name>Velmora::SyncClient</name>
     <message>
         <source>Couldn&apos;t register calendar with Velmora (HTTP %1)</source>

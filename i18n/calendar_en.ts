@@ -4303,6 +4303,48 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
 </context>
 <context>
+    <name>Velmora::CalendarUpgradeService</name>
+    <message>
+        <source>This calendar is already being moved to Velmora</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calendar&apos;s account is missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only Velmora-native calendars can be upgraded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calendar is already on Velmora</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server registration failed (HTTP %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 items could not be uploaded (first: %3). Nothing was changed on this device; try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The calendar could not be switched to Velmora on this device; try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Velmora::SharingBackend</name>
+    <message>
+        <source>Not signed in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sharing failed (HTTP %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Velmora::SyncClient</name>
     <message>
         <source>Couldn&apos;t register calendar with Velmora (HTTP %1)</source>

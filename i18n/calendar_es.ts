@@ -4321,6 +4321,48 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     </message>
 </context>
 <context>
+    <name>Velmora::CalendarUpgradeService</name>
+    <message>
+        <source>This calendar is already being moved to Velmora</source>
+        <translation>Este calendario ya se está trasladando a Velmora</translation>
+    </message>
+    <message>
+        <source>Calendar&apos;s account is missing</source>
+        <translation>Falta la cuenta del calendario</translation>
+    </message>
+    <message>
+        <source>Only Velmora-native calendars can be upgraded</source>
+        <translation>Solo se pueden trasladar calendarios propios de Velmora</translation>
+    </message>
+    <message>
+        <source>Calendar is already on Velmora</source>
+        <translation>El calendario ya está en Velmora</translation>
+    </message>
+    <message>
+        <source>Server registration failed (HTTP %1)</source>
+        <translation>Error al registrar en el servidor (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>%1 of %2 items could not be uploaded (first: %3). Nothing was changed on this device; try again.</source>
+        <translation>No se pudieron subir %1 de %2 elementos (primero: %3). No se cambió nada en este dispositivo; inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>The calendar could not be switched to Velmora on this device; try again.</source>
+        <translation>No se pudo cambiar el calendario a Velmora en este dispositivo; inténtelo de nuevo.</translation>
+    </message>
+</context>
+<context>
+    <name>Velmora::SharingBackend</name>
+    <message>
+        <source>Not signed in</source>
+        <translation>No has iniciado sesión</translation>
+    </message>
+    <message>
+        <source>Sharing failed (HTTP %1)</source>
+        <translation>Error al compartir (HTTP %1)</translation>
+    </message>
+</context>
+<context>
     <name>Velmora::SyncClient</name>
     <message>
         <source>Couldn&apos;t register calendar with Velmora (HTTP %1)</source>

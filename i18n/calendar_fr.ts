@@ -4321,6 +4321,48 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     </message>
 </context>
 <context>
+    <name>Velmora::CalendarUpgradeService</name>
+    <message>
+        <source>This calendar is already being moved to Velmora</source>
+        <translation>Ce calendrier est déjà en cours de transfert vers Velmora</translation>
+    </message>
+    <message>
+        <source>Calendar&apos;s account is missing</source>
+        <translation>Le compte du calendrier est introuvable</translation>
+    </message>
+    <message>
+        <source>Only Velmora-native calendars can be upgraded</source>
+        <translation>Seuls les calendriers propres à Velmora peuvent être transférés</translation>
+    </message>
+    <message>
+        <source>Calendar is already on Velmora</source>
+        <translation>Le calendrier est déjà sur Velmora</translation>
+    </message>
+    <message>
+        <source>Server registration failed (HTTP %1)</source>
+        <translation>Échec de l&apos;enregistrement sur le serveur (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>%1 of %2 items could not be uploaded (first: %3). Nothing was changed on this device; try again.</source>
+        <translation>%1 élément(s) sur %2 n&apos;ont pas pu être envoyés (premier : %3). Rien n&apos;a été modifié sur cet appareil ; réessayez.</translation>
+    </message>
+    <message>
+        <source>The calendar could not be switched to Velmora on this device; try again.</source>
+        <translation>Le calendrier n&apos;a pas pu être basculé vers Velmora sur cet appareil ; réessayez.</translation>
+    </message>
+</context>
+<context>
+    <name>Velmora::SharingBackend</name>
+    <message>
+        <source>Not signed in</source>
+        <translation>Non connecté</translation>
+    </message>
+    <message>
+        <source>Sharing failed (HTTP %1)</source>
+        <translation>Échec du partage (HTTP %1)</translation>
+    </message>
+</context>
+<context>
     <name>Velmora::SyncClient</name>
     <message>
         <source>Couldn&apos;t register calendar with Velmora (HTTP %1)</source>

@@ -4292,6 +4292,48 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
 </context>
 <context>
+    <name>Velmora::CalendarUpgradeService</name>
+    <message>
+        <source>This calendar is already being moved to Velmora</source>
+        <translation>このカレンダーはすでに Velmora へ移動中です</translation>
+    </message>
+    <message>
+        <source>Calendar&apos;s account is missing</source>
+        <translation>カレンダーのアカウントが見つかりません</translation>
+    </message>
+    <message>
+        <source>Only Velmora-native calendars can be upgraded</source>
+        <translation>移動できるのは Velmora 独自のカレンダーだけです</translation>
+    </message>
+    <message>
+        <source>Calendar is already on Velmora</source>
+        <translation>カレンダーはすでに Velmora 上にあります</translation>
+    </message>
+    <message>
+        <source>Server registration failed (HTTP %1)</source>
+        <translation>サーバーへの登録に失敗しました (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>%1 of %2 items could not be uploaded (first: %3). Nothing was changed on this device; try again.</source>
+        <translation>%2 件中 %1 件をアップロードできませんでした (最初: %3)。このデバイスでは何も変更されていません。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>The calendar could not be switched to Velmora on this device; try again.</source>
+        <translation>このデバイスでカレンダーを Velmora に切り替えられませんでした。もう一度お試しください。</translation>
+    </message>
+</context>
+<context>
+    <name>Velmora::SharingBackend</name>
+    <message>
+        <source>Not signed in</source>
+        <translation>サインインしていません</translation>
+    </message>
+    <message>
+        <source>Sharing failed (HTTP %1)</source>
+        <translation>共有に失敗しました (HTTP %1)</translation>
+    </message>
+</context>
+<context>
     <name>Velmora::SyncClient</name>
     <message>
         <source>Couldn&apos;t register calendar with Velmora (HTTP %1)</source>

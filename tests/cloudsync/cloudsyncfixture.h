@@ -62,7 +62,7 @@ struct Device
         calendar.syncEnabled = true;
         calendar.createdAt = calendar.updatedAt = QDateTime::currentDateTimeUtc();
         calendars.insert(calendar);
-        return *calendars.getById(id);
+        return calendars.getById(id).value_or(calendar);
     }
 
     // A pending event as the user's writer stores it.
