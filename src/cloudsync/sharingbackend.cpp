@@ -1,0 +1,92 @@
+#include "cloudsync/sharingbackend.h"
+
+#include "account/apiclient.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+
+namespace Velmora {
+
+namespace {
+
+QString calendarPath(const QString &calendarId, const QString &tail)
+{
+    return QStringLiteral("/calendars/") + VelAccount::pathSegment(calendarId) + tail;
+}
+
+} // namespace
+
+SharingBackend::SharingBackend(VelAccount::ApiClient *syncApi, QObject *parent)
+    : VelAccount::SharingBackend(parent)
+    , m_syncApi(syncApi)
+{
+}
+
+void SharingBackend::listMembers(const QString &calendarId, std::function<void(QList<VelAccount::ShareMember>)> done)
+{
+    if (!m_syncApi) {
+        done({});
+        return;
+    }
+    const QPointer<SharingBackend> self(this);
+    m_syncApi->get(calendarPath(calendarId, QStringLiteral("/members")),
+                   [self, done](bool ok, int, const QJsonObject &body) {
+        if (!self)
+            return;
+        QList<VelAccount::ShareMember> members;
+        if (ok) {
+            const QJsonArray list = body.value(QLatin1String("members")).toArray();
+            for (const QJsonValue &value : list) {
+                const QJsonObject object = value.toObject();
+                VelAccount::ShareMember member;
+                member.userId = object.value(QLatin1String("user_id")).toString();
+                member.id = member.userId;
+                member.email = object.value(QLatin1String("email")).toString();
+                member.displayName = object.value(QLatin1String("display_name")).toString();
+                member.role = object.value(QLatin1String("role")).toString();
+                member.joinedAt = object.value(QLatin1String("joined_at")).toString();
+                members.append(member);
+            }
+        }
+        done(members);
+    });
+}
+
+void SharingBackend::shareWith(const QString &calendarId, const QString &userId, const QString &role,
+                               std::function<void(bool ok, QString error)> done)
+{
+    if (!m_syncApi) {
+        done(false, tr("Not signed in"));
+        return;
+    }
+    const QJsonObject body{{"user_id", userId}, {"role", role.isEmpty() ? QStringLiteral("member") : role}};
+    const QPointer<SharingBackend> self(this);
+    m_syncApi->post(calendarPath(calendarId, QStringLiteral("/share")), body,
+                    [self, done](bool ok, int status, const QJsonObject &reply) {
+        if (!self)
+            return;
+        if (ok) {
+            done(true, QString());
+            return;
+        }
+        const QJsonValue error = reply.value(QLatin1String("error"));
+        done(false, error.isString() ? error.toString() : tr("Sharing failed (HTTP %1)").arg(status));
+    });
+}
+
+void SharingBackend::removeShare(const QString &calendarId, const QString &userId, std::function<void(bool ok)> done)
+{
+    if (!m_syncApi) {
+        done(false);
+        return;
+    }
+    const QPointer<SharingBackend> self(this);
+    m_syncApi->del(calendarPath(calendarId, QStringLiteral("/share/")) + VelAccount::pathSegment(userId),
+                   [self, done](bool ok, int, const QJsonObject &) {
+        if (self)
+            done(ok);
+    });
+}
+
+} // namespace Velmora
