@@ -23,5 +23,16 @@ cmake -S . -B "$builddir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${oauth_cmake_args[
 # last run; dropping the stamps makes it look again (it regenerates only what changed).
 [ -d "$builddir" ] && find "$builddir" -path '*_autogen/timestamp' -delete
 cmake --build "$builddir" -j "$jobs"
-cd "$builddir"
-ctest --output-on-failure -j "$jobs" "$@"
+(cd "$builddir" && ctest --output-on-failure -j "$jobs" "$@")
+
+# The suite once more in an optimized build without sanitizers (CALENDAR_OPTIMIZED_RUN=1, as CI
+# does): a read of freed memory or an uninitialised value can pass unnoticed at -O0 under the
+# sanitizers' allocator and still corrupt the heap of the program users run.
+if [ "${CALENDAR_OPTIMIZED_RUN:-0}" = 1 ]; then
+  optdir=${CALENDAR_OPTIMIZED_BUILD_DIR:-build/optimized}
+  cmake -S . -B "$optdir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DCALENDAR_SANITIZE=OFF -DCALENDAR_WERROR=$werror -DCALENDAR_BUILD_TESTS=ON -DCALENDAR_BUILD_BENCHMARKS=OFF -DCALENDAR_BUILD_TOOLS=OFF >/dev/null
+  [ -d "$optdir" ] && find "$optdir" -path '*_autogen/timestamp' -delete
+  cmake --build "$optdir" -j "$jobs"
+  (cd "$optdir" && ctest --output-on-failure -j "$jobs" "$@")
+fi
