@@ -35,7 +35,7 @@ QJsonObject eventTimeToJson(const QDateTime &time, bool allDay)
     if (allDay) {
         json.insert(QLatin1String("date"), time.date().toString(Qt::ISODate));
     } else {
-        json.insert(QLatin1String("dateTime"), time.toUTC().toString(Qt::ISODateWithMs));
+        json.insert(QLatin1String("dateTime"), ProviderJson::isoUtcText(time));
         json.insert(QLatin1String("timeZone"), QStringLiteral("UTC"));
     }
     return json;
@@ -90,19 +90,8 @@ QStringList dateListLines(const Event &event)
 {
     if (event.exceptionDates.isEmpty() && event.recurrenceDates.isEmpty())
         return {};
-    Event dates;
-    dates.uid = QStringLiteral("x");
-    dates.startTime = event.startTime;
-    dates.isAllDay = event.isAllDay;
-    dates.timezone = event.timezone;
-    dates.exceptionDates = event.exceptionDates;
-    dates.recurrenceDates = event.recurrenceDates;
-    QStringList lines;
-    const QStringList written = eventToIcs(dates).split(QLatin1String("\r\n"));
-    for (const QString &line : written) {
-        if (isDateListLine(line))
-            lines.append(line);
-    }
+    QStringList lines = icsDateListLines(event);
+    lines.removeIf([](const QString &line) { return !isDateListLine(line); });
     return lines;
 }
 

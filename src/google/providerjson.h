@@ -9,6 +9,8 @@
 #include "model/event.h"
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 // Pieces shared by the Google and Graph event mappings: one start or end read from provider
 // JSON, the key of an occurrence, and the body of an update that carries only what changed.
@@ -46,6 +48,13 @@ int wholeNumber(const QJsonValue &value, int fallback);
 // The end an event is written with: its own, else one day (all-day) or one hour after the
 // start; an all-day end on or before the start's day becomes the next day (ends are exclusive).
 QDateTime writtenEnd(const Event &event);
+
+// `time` in UTC as Qt::ISODateWithMs writes it ("yyyy-MM-ddTHH:mm:ss.zzzZ"); empty when invalid.
+QString isoUtcText(const QDateTime &time);
+
+// The date and time of an ISO 8601 text without offset ("yyyy-MM-ddTHH:mm:ss[.fff]"), read
+// without a detour through the local zone; nullopt when the text is not of that form.
+std::optional<std::pair<QDate, QTime>> isoWallClock(QStringView text);
 
 // The key the expansion gives the occurrence starting at `start`: UTC "yyyyMMddTHHmmssZ".
 QString occurrenceKey(const QDateTime &start);

@@ -67,11 +67,23 @@ QTimeZone zoneOfName(const QString &zone)
 {
     if (zone.isEmpty())
         return {};
+    // Building a zone reads its rules from disk; a listing names the same few zones thousands
+    // of times.
+    thread_local QHash<QString, QTimeZone> known;
+    if (const auto found = known.constFind(zone); found != known.constEnd())
+        return *found;
+    QTimeZone result;
     const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(zone.toUtf8());
-    if (!iana.isEmpty())
-        return QTimeZone(iana);
-    const QByteArray id = zone.toUtf8();
-    return QTimeZone::isTimeZoneIdAvailable(id) ? QTimeZone(id) : QTimeZone();
+    if (!iana.isEmpty()) {
+        result = QTimeZone(iana);
+    } else {
+        const QByteArray id = zone.toUtf8();
+        if (QTimeZone::isTimeZoneIdAvailable(id))
+            result = QTimeZone(id);
+    }
+    if (known.size() < 256)
+        known.insert(zone, result);
+    return result;
 }
 
 EventTime dateTimeTimeZoneFromJson(const QJsonObject &json, bool allDay)
@@ -89,17 +101,20 @@ EventTime dateTimeTimeZoneFromJson(const QJsonObject &json, bool allDay)
         time.dateOnly = time.dateTime.isValid();
         return time;
     }
+    if (const auto wall = ProviderJson::isoWallClock(text)) {
+        // A wall-clock time without offset belongs to the zone named beside it.
+        const auto [date, clock] = *wall;
+        if (isUtcZoneName(time.timeZone))
+            time.dateTime = QDateTime(date, clock, Qt::UTC);
+        else if (const QTimeZone zone = zoneOfName(time.timeZone); zone.isValid())
+            time.dateTime = QDateTime(date, clock, zone);
+        else
+            time.dateTime = QDateTime(date, clock, Qt::LocalTime);
+        return time;
+    }
     QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!parsed.isValid())
         parsed = QDateTime::fromString(text, Qt::ISODate);
-    if (parsed.isValid() && parsed.timeSpec() == Qt::LocalTime) {
-        // A wall-clock time without offset belongs to the zone named beside it.
-        if (isUtcZoneName(time.timeZone)) {
-            parsed = QDateTime(parsed.date(), parsed.time(), Qt::UTC);
-        } else if (const QTimeZone zone = zoneOfName(time.timeZone); zone.isValid()) {
-            parsed = QDateTime(parsed.date(), parsed.time(), zone);
-        }
-    }
     time.dateTime = parsed;
     return time;
 }
@@ -107,7 +122,7 @@ EventTime dateTimeTimeZoneFromJson(const QJsonObject &json, bool allDay)
 QJsonObject dateTimeTimeZoneToJson(const QDateTime &time, bool allDay)
 {
     const QString text = allDay ? QStringLiteral("%1T00:00:00").arg(time.date().toString(Qt::ISODate))
-                                : time.toUTC().toString(Qt::ISODateWithMs);
+                                : ProviderJson::isoUtcText(time);
     return QJsonObject{{QStringLiteral("dateTime"), text}, {QStringLiteral("timeZone"), QStringLiteral("UTC")}};
 }
 

@@ -784,6 +784,14 @@ QString taskToIcs(const Task &task)
     return out;
 }
 
+QStringList icsDateListLines(const Event &event)
+{
+    EventLines lines(event);
+    QStringList out = (lines.exdates() + lines.rdates()).split(Crlf);
+    out.removeAll(QString());
+    return out;
+}
+
 QString eventToIcs(const Event &event)
 {
     EventLines lines(event);

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 // Writing iCalendar (RFC 5545) text for events and tasks. Every line ends in CR LF and
 // nothing is folded. All functions are free of state and safe on any thread.
@@ -19,6 +20,9 @@ QString taskToIcs(const Task &task);
 // events, as wall time with TZID (and a VTIMEZONE) for a named zone, else in UTC; recurrence,
 // exceptions, organizer, attendees and one VALARM per reminder. DTSTAMP = now (UTC).
 QString eventToIcs(const Event &event);
+
+// The EXDATE and RDATE lines eventToIcs writes for the event, without their line ends.
+QStringList icsDateListLines(const Event &event);
 
 // `raw` with the event's VEVENT (found by UID and recurrence id) brought up to date from the
 // record. Only properties whose value the record changes are rewritten (keeping their unknown

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimeZone>
 
 #include <ctime>
 
@@ -124,6 +125,68 @@ private slots:
         QCOMPARE(event.sequence, 0);
         QVERIFY(event.attendees.isEmpty() && event.reminders.isEmpty());
         QVERIFY(event.lastModified >= before && event.created == event.lastModified);
+    }
+
+    // The stored copy of a resource reads back as the same object, whatever its texts and
+    // numbers hold.
+    void compactJsonReadsBack()
+    {
+        QString controls;
+        for (char16_t c = 0; c < 0x20; ++c)
+            controls += QChar(c);
+        const QJsonObject object{
+            {"quotes", "say \"hi\" \\ back/slash"},
+            {"controls", controls + QStringLiteral("\x7f end")},
+            {"unicode", QStringLiteral("Grüße, 日本語, \U0001F600")},
+            {"numbers", QJsonArray{0, -1, 42, 9007199254740992.0, 1e300, -2.5e-300, 0.1, 1.0 / 3, -0.0}},
+            {"nested", QJsonObject{{"empty", QJsonObject()}, {"list", QJsonArray{QJsonArray(), QJsonValue(), true, false}}}},
+            {"", "empty key"},
+            {"key \"with\" quotes\n", 1}};
+        const QString text = ProviderJson::compactJson(object);
+        QJsonParseError error;
+        const QJsonDocument read = QJsonDocument::fromJson(text.toUtf8(), &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(read.object(), object);
+        QCOMPARE(ProviderJson::storedResource(text), object);
+        QVERIFY(!text.contains(u'\n') && !text.contains(u'\t') && text.startsWith(u'{'));
+    }
+
+    // The hand-written time texts read and write what Qt's ISO formats do.
+    void isoTimeTexts_data()
+    {
+        QTest::addColumn<QDateTime>("time");
+        const QTimeZone berlin("Europe/Berlin");
+        QTest::newRow("utc") << QDateTime(QDate(2026, 1, 5), QTime(9, 0), Qt::UTC);
+        QTest::newRow("milliseconds") << QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 7), Qt::UTC);
+        QTest::newRow("year one") << QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+        QTest::newRow("year 9999") << QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC);
+        QTest::newRow("offset") << QDateTime(QDate(2026, 3, 29), QTime(2, 30), Qt::OffsetFromUTC, 3600);
+        QTest::newRow("zone") << QDateTime(QDate(2026, 10, 25), QTime(2, 30), berlin);
+        QTest::newRow("local") << QDateTime(QDate(2026, 7, 1), QTime(12, 0), Qt::LocalTime);
+        QTest::newRow("beyond 9999") << QDateTime(QDate(12000, 1, 1), QTime(0, 0), Qt::UTC);
+        QTest::newRow("invalid") << QDateTime();
+    }
+
+    void isoTimeTexts()
+    {
+        QFETCH(QDateTime, time);
+        const QString expected = time.isValid() ? time.toUTC().toString(Qt::ISODateWithMs) : QString();
+        QCOMPARE(ProviderJson::isoUtcText(time), expected);
+
+        if (!time.isValid() || time.date().year() > 9999)
+            return;
+        const QString wall = time.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
+        const auto read = ProviderJson::isoWallClock(wall);
+        QVERIFY(read.has_value());
+        QCOMPARE(read->first, time.date());
+        QCOMPARE(read->second, time.time());
+        const auto withoutFraction = ProviderJson::isoWallClock(wall.left(19));
+        QVERIFY(withoutFraction.has_value());
+        QCOMPARE(withoutFraction->second, QTime(time.time().hour(), time.time().minute(), time.time().second()));
+        // Texts with an offset are instants, and malformed ones are nothing.
+        for (const QString &other : {wall + u'Z', wall + QStringLiteral("+01:00"), wall.left(10),
+                                     wall.left(10) + u' ' + wall.mid(11), QStringLiteral("2026-02-30T10:00:00")})
+            QVERIFY2(!ProviderJson::isoWallClock(other).has_value(), qPrintable(other));
     }
 
     // All-day dates keep their day whatever the machine's zone, both ways.
