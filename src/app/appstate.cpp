@@ -2,6 +2,7 @@
 
 #include "app/applogging.h"
 #include "app/paths.h"
+#include "app/servicesync.h"
 #include "app/serviceuserguard.h"
 #include "account/apiclient.h"
 #include "account/client.h"
@@ -11,6 +12,8 @@
 #include "app/viewsettings.h"
 #include "caldav/conflictresolutionservice.h"
 #include "cloudsync/calendaridentity.h"
+#include "cloudsync/calendarreconciler.h"
+#include "cloudsync/syncclient.h"
 #include "model/version.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
@@ -275,8 +278,30 @@ void AppState::onAuthenticated()
 
 void AppState::onServiceUserConfirmed()
 {
-    ensureLocalAccountAndCalendar();
-    sync->requestSync();
+    if (!accountClient->isAuthenticated()) {
+        ensureLocalAccountAndCalendar();
+        sync->requestSync();
+        return;
+    }
+    // The service's calendar list, then the Personal calendar where none came with it, then the
+    // merge of duplicates, then a full sync: the whole chain runs while no service calendar
+    // syncs, and none starts until it has ended.
+    sync->runServiceMergeWhenIdle([this] {
+        auto *client = new Velmora::SyncClient(cloudSyncStoresOf(this), accountClient->syncApi(), this);
+        connect(client, &Velmora::SyncClient::calendarListPulled, this, [this, client](int newCount) {
+            client->deleteLater();
+            qCInfo(lcApp).noquote() << "[AppState] calendar list pulled," << newCount << "new calendar(s)";
+            ensureLocalAccountAndCalendar();
+            auto *reconciler = new Velmora::CalendarReconciler(cloudSyncStoresOf(this), accountClient->syncApi(), this);
+            connect(reconciler, &Velmora::CalendarReconciler::finished, this, [this, reconciler] {
+                reconciler->deleteLater();
+                sync->endServiceMerge();
+                sync->requestSync();
+            });
+            reconciler->start();
+        });
+        client->pullCalendarList();
+    });
 }
 
 // A local account removed as a tombstone keeps its id and would block inserting it again on

@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 constexpr int syncFallbackDelayMs = 2000;
@@ -50,6 +52,41 @@ void SyncCoordinator::checkPending()
 void SyncCoordinator::requestSync()
 {
     emit syncNowRequested();
+}
+
+bool SyncCoordinator::tryBeginServiceSync()
+{
+    if (m_serviceMerging || m_waitingMerge)
+        return false;
+    ++m_serviceSyncs;
+    return true;
+}
+
+void SyncCoordinator::endServiceSync()
+{
+    if (m_serviceSyncs <= 0 || --m_serviceSyncs > 0 || !m_waitingMerge)
+        return;
+    m_serviceMerging = true;
+    std::exchange(m_waitingMerge, {})();
+}
+
+void SyncCoordinator::runServiceMergeWhenIdle(std::function<void()> merge)
+{
+    if (m_serviceSyncs > 0 || m_serviceMerging) {
+        m_waitingMerge = std::move(merge);
+        return;
+    }
+    m_serviceMerging = true;
+    merge();
+}
+
+void SyncCoordinator::endServiceMerge()
+{
+    m_serviceMerging = false;
+    if (m_waitingMerge && m_serviceSyncs == 0) {
+        m_serviceMerging = true;
+        std::exchange(m_waitingMerge, {})();
+    }
 }
 
 void SyncCoordinator::beginSync()

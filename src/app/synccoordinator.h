@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 class EventRepository;
 class TaskRepository;
 class QTimer;
@@ -31,6 +33,16 @@ public:
     void endSync(bool failed);
     void setLastSyncError(const QString &calendarId, const QString &reason);
 
+    // The service calendars' syncs and the merge of their duplicates never run at once. A sync
+    // driver asks before it starts the service chain (false while a merge runs) and says when
+    // the chain and its calendar syncs have ended.
+    bool tryBeginServiceSync();
+    void endServiceSync();
+    // Runs `merge` now, or once the last service sync has ended; until endServiceMerge no
+    // service sync starts.
+    void runServiceMergeWhenIdle(std::function<void()> merge);
+    void endServiceMerge();
+
     int inFlight() const { return m_inFlight; }
     bool isBusy() const { return m_inFlight > 0; }
     bool lastSyncErrored() const { return m_lastSyncErrored; }
@@ -51,6 +63,9 @@ private:
     TaskRepository *m_tasks = nullptr;
     QTimer *m_fallbackTimer;
     int m_inFlight = 0;
+    int m_serviceSyncs = 0;
+    bool m_serviceMerging = false;
+    std::function<void()> m_waitingMerge;
     bool m_roundFailed = false;
     bool m_lastSyncErrored = false;
     QString m_lastSyncError;

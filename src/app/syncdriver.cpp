@@ -1,8 +1,12 @@
 #include "app/syncdriver.h"
 
+#include "account/client.h"
 #include "account/credentialmanagertokenstore.h"
 #include "app/appstate.h"
 #include "app/paths.h"
+#include "app/servicesync.h"
+#include "app/synccoordinator.h"
+#include "cloudsync/syncclient.h"
 #include "storage/accountrepository.h"
 #include "storage/accountstate.h"
 #include "storage/calendarrepository.h"
@@ -219,10 +223,86 @@ void SyncDriver::startQueuedSyncs()
     m_startingQueued = false;
 }
 
+namespace {
+
+bool isServiceAccountToSync(const Account &account)
+{
+    return account.type == QLatin1StringView("velmora") && account.enabled && !account.excludeFromSync;
+}
+
+} // namespace
+
+int SyncDriver::startServiceChain(const QList<Account> &accounts)
+{
+    if (!m_state->accountClient || !m_state->accountClient->isAuthenticated())
+        return 0;
+    int counted = 0;
+    for (const Account &account : accounts) {
+        if (isServiceAccountToSync(account) && !m_state->calendars->getForAccount(account.id).isEmpty())
+            ++counted;
+    }
+    // One chain at a time, and none while the duplicates of the service calendars are merged
+    // (that merge asks for a full sync when it ends).
+    if (serviceListSyncInFlight || m_serviceChainRunning || !m_state->sync->tryBeginServiceSync())
+        return counted;
+    serviceListSyncInFlight = true;
+    m_serviceChainRunning = true;
+    auto *client = new Velmora::SyncClient(cloudSyncStoresOf(m_state), m_state->accountClient->syncApi(), this);
+    connect(client, &QObject::destroyed, this, [this] {
+        if (!serviceListSyncInFlight)
+            return;
+        serviceListSyncInFlight = false;
+        endServiceChainIfIdle();
+    });
+    connect(client, &Velmora::SyncClient::calendarListPulled, client, [this, client] {
+        serviceListSyncInFlight = false;
+        client->deleteLater();
+        syncServiceCalendars();
+    });
+    client->pushCalendarDeletions([client] { client->pullCalendarList(); });
+    return counted;
+}
+
+void SyncDriver::syncServiceCalendars()
+{
+    if (m_state->accountClient && m_state->accountClient->isAuthenticated()) {
+        for (const Account &account : m_state->accounts->getAll()) {
+            if (!isServiceAccountToSync(account))
+                continue;
+            QList<Calendar> enabled;
+            for (const Calendar &calendar : m_state->calendars->getForAccount(account.id)) {
+                if (calendar.syncEnabled)
+                    enabled.append(calendar);
+            }
+            if (enabled.isEmpty())
+                continue;
+            SyncJob *job = m_factory(account.type, this);
+            if (!job)
+                continue;
+            trackSyncClient(job, Mode::Full, false);
+            for (const Calendar &calendar : std::as_const(enabled))
+                m_serviceCalendars.insert(calendar.id);
+            startCalendars(job, enabled, SyncJob::Credentials{});
+        }
+    }
+    endServiceChainIfIdle();
+    finishRoundIfIdle();
+}
+
+void SyncDriver::endServiceChainIfIdle()
+{
+    if (!m_serviceChainRunning || serviceListSyncInFlight || !m_serviceCalendars.isEmpty())
+        return;
+    m_serviceChainRunning = false;
+    m_state->sync->endServiceSync();
+}
+
 void SyncDriver::calendarEnded(const QString &calendarId)
 {
     m_syncing.remove(calendarId);
     m_running.remove(calendarId);
+    if (m_serviceCalendars.remove(calendarId))
+        endServiceChainIfIdle();
     startQueuedSyncs();
     if (m_rerun.remove(calendarId)) {
         syncOneCalendar(calendarId);
@@ -315,6 +395,8 @@ void SyncDriver::runSyncNow()
         ++started;
         startCalendars(job, calendars, SyncJob::Credentials{account.serverUrl, account.username, {}, {}});
     }
+
+    started += startServiceChain(accounts);
 
     if (started > 0) {
         showMessage(tr("Syncing %1 account(s)…").arg(started), 0);

@@ -41,7 +41,7 @@ public:
 
     int syncedEventTotal = 0;
     QHash<QString, QDateTime> lastSyncFailure;  // calendar id -> UTC time of its last CalDAV failure
-    bool serviceListSyncInFlight = false;       // no service client runs in this program yet
+    bool serviceListSyncInFlight = false;       // the service's calendar-list chain runs (at most one)
     QSet<QString> pendingAutoSyncCalendars;
     QTimer *autoSyncTimer = nullptr;
     QTimer *dueSyncTimer = nullptr;
@@ -75,6 +75,11 @@ private:
 
     void trackSyncClient(SyncJob *job, Mode mode, bool isCalDav);
     void startCalendars(SyncJob *job, const QList<Calendar> &calendars, const SyncJob::Credentials &credentials);
+    // The maker's service while signed in: pushes calendar deletions, pulls the calendar list,
+    // then syncs every sync-enabled service calendar; returns the service accounts to count.
+    int startServiceChain(const QList<Account> &accounts);
+    void syncServiceCalendars();
+    void endServiceChainIfIdle();
     void syncOneCalendar(const QString &calendarId);
     void calendarEnded(const QString &calendarId);
     // Hands queued calendars to their jobs while fewer than maximumRunningSyncs run.
@@ -97,6 +102,8 @@ private:
     QSet<QString> m_rerun;
     QList<QueuedSync> m_queue;
     QSet<QString> m_running;  // calendars handed to their job whose sync has not ended
+    bool m_serviceChainRunning = false;  // the list chain or its calendar syncs
+    QSet<QString> m_serviceCalendars;    // service calendars the chain started that have not ended
     bool m_startingQueued = false;
     QHash<QString, QString> m_calendarNames;
     QHash<SyncJob *, std::shared_ptr<JobCalendars>> m_jobCalendars;

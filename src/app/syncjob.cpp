@@ -3,11 +3,14 @@
 #include "app/appstate.h"
 #include "app/caldavaccountaccess.h"
 #include "app/caldavimport.h"
+#include "account/client.h"
 #include "app/feedlogin.h"
+#include "app/servicesync.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavdiscovery.h"
 #include "caldav/caldavsyncclient.h"
 #include "caldav/webcalsyncclient.h"
+#include "cloudsync/syncclient.h"
 
 #include <QDebug>
 
@@ -109,6 +112,25 @@ private:
     Webcal::SyncClient m_client;
 };
 
+// The calendars of the maker's service; the sync API client carries the sign-in.
+class ServiceSyncJob : public SyncJob
+{
+public:
+    ServiceSyncJob(AppState *state, QObject *parent)
+        : SyncJob(parent)
+        , m_client(cloudSyncStoresOf(state), state->accountClient->syncApi(), this)
+    {
+        connect(&m_client, &Velmora::SyncClient::calendarSyncStarted, this, &SyncJob::calendarSyncStarted);
+        connect(&m_client, &Velmora::SyncClient::calendarSyncCompleted, this, &SyncJob::calendarSyncCompleted);
+        connect(&m_client, &Velmora::SyncClient::calendarSyncFailed, this, &SyncJob::calendarSyncFailed);
+    }
+
+    void syncCalendar(const Calendar &calendar, const Credentials &) override { m_client.syncCalendar(calendar); }
+
+private:
+    Velmora::SyncClient m_client;
+};
+
 } // namespace
 
 SyncJobFactory defaultSyncJobFactory(AppState *state)
@@ -120,6 +142,8 @@ SyncJobFactory defaultSyncJobFactory(AppState *state)
         }
         if (type == QLatin1StringView("webcal"))
             return new WebcalSyncJob(state, parent);
+        if (type == QLatin1StringView("velmora") && state->accountClient)
+            return new ServiceSyncJob(state, parent);
         return nullptr;
     };
 }

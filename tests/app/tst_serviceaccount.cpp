@@ -70,8 +70,11 @@ private slots:
         QFETCH(bool, continueAsNew);
         StateFixture fixture;
         AppState *state = fixture.open();
+        QSignalSpy firstSync(state->sync, &SyncCoordinator::syncNowRequested);
         QVERIFY(signIn(state));
         QTRY_VERIFY(state->serviceUser->isUserConfirmed());
+        // The sign-in chain (calendar list, duplicates) ends in a full sync.
+        QTRY_VERIFY(!firstSync.isEmpty());
 
         QVERIFY(ServiceAccountFixture::addServiceCalendars(state));
         state->preferences->set("config/sync/since", "12345");
@@ -101,7 +104,7 @@ private slots:
             QVERIFY(state->events->getForCalendar(emptied.id).isEmpty());
             QVERIFY(!state->preferences->get("config/sync/since"));
             QCOMPARE(state->preferences->get("account/lastUserId", QString()), QString("u2"));
-            QCOMPARE(syncs.size(), 2);
+            QTRY_COMPARE(syncs.size(), 2);  // after the sign-in chain
         } else {
             state->serviceUser->keepEarlierUser();
             QVERIFY(!state->accountClient->isAuthenticated());

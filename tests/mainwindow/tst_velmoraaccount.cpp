@@ -166,8 +166,11 @@ private slots:
         WindowFixture fixture;
         MainWindow *window = fixture.open();
         AppState *state = fixture.state;
+        QSignalSpy firstSync(state->sync, &SyncCoordinator::syncNowRequested);
         QVERIFY(signInFromTheMenu(fixture));
         QTRY_VERIFY(state->serviceUser->isUserConfirmed());
+        // The sign-in chain (calendar list, duplicates) ends in a full sync.
+        QTRY_VERIFY(!firstSync.isEmpty());
 
         QVERIFY(ServiceAccountFixture::addServiceCalendars(state));
         window->actions()->signOut->trigger();
@@ -199,7 +202,7 @@ private slots:
             QCOMPARE(state->calendars->getById(QStringLiteral("velmora-personal-default"))->url, QString("local://calendar/velmora-personal-default"));
             QVERIFY(state->events->getForCalendar(QStringLiteral("velmora-personal-default")).isEmpty());
             QVERIFY(state->events->getForCalendar("work").isEmpty());
-            QCOMPARE(syncs.size(), 1);
+            QTRY_COMPARE(syncs.size(), 1);  // after the sign-in chain
         } else {
             QTRY_VERIFY(!state->accountClient->isAuthenticated());
             QCOMPARE(state->calendars->getById("work")->url, QString("velmora://work"));

@@ -61,6 +61,18 @@ void FakeSyncService::addCalendar(const QString &id, const QString &name, const 
     entry.owner = owner;
 }
 
+QString FakeSyncService::storedId(const QString &id) const
+{
+    // The service knows the Personal calendar as "personal" and "velmora-personal-default" alike.
+    const QString personal = QStringLiteral("personal");
+    const QString personalDefault = QStringLiteral("velmora-personal-default");
+    if (id == personalDefault && !calendars.contains(personalDefault) && calendars.contains(personal))
+        return personal;
+    if (id == personal && !calendars.contains(personal) && calendars.contains(personalDefault))
+        return personalDefault;
+    return id;
+}
+
 bool FakeSyncService::mayUse(const QString &calendarId, const QString &userId) const
 {
     const auto found = calendars.constFind(calendarId);
@@ -84,7 +96,7 @@ LocalHttpServer::Response FakeSyncService::handle(const LocalHttpServer::Request
 
     if (segments.size() == 1) {
         if (method == "POST") {
-            const QString id = body.value("id").toString();
+            const QString id = storedId(body.value("id").toString());
             if (id.isEmpty())
                 return jsonResponse(400, {{"error", "id required"}});
             if (!calendars.contains(id)) {
@@ -111,7 +123,7 @@ LocalHttpServer::Response FakeSyncService::handle(const LocalHttpServer::Request
         return notFound();
     }
 
-    const QString calendarId = segments.at(1);
+    const QString calendarId = storedId(segments.at(1));
     if (!mayUse(calendarId, userId))
         return notFound();
     CalendarEntry &calendar = calendars[calendarId];
@@ -172,7 +184,7 @@ LocalHttpServer::Response FakeSyncService::handle(const LocalHttpServer::Request
         int movedEvents = 0;
         int movedTasks = 0;
         for (const QJsonValue &value : body.value("source_calendar_ids").toArray()) {
-            const QString sourceId = value.toString();
+            const QString sourceId = storedId(value.toString());
             if (sourceId == calendarId || !mayUse(sourceId, userId))
                 continue;
             const CalendarEntry source = calendars.take(sourceId);

@@ -57,6 +57,7 @@ public:
 
 private:
     bool mayUse(const QString &calendarId, const QString &userId) const;
+    QString storedId(const QString &id) const;
     QString nextEtag() { return QStringLiteral("e%1").arg(++m_serial); }
 
     qint64 m_clock = 1000;
