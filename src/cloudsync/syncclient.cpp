@@ -12,6 +12,7 @@
 #include "storage/taskrepository.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QPointer>
 #include <QUrlQuery>
@@ -137,6 +138,12 @@ void SyncClient::applyPull(const Calendar &calendar, const QJsonObject &body)
                                   << "returned" << elements.size() << "event(s)";
 
     EventRepository *events = m_stores.events;
+    // The stored rows by uid and recurrence id, read once (not once per element).
+    QHash<QString, EventRepository::SyncRow> stored;
+    if (!elements.isEmpty()) {
+        for (const EventRepository::SyncRow &row : events->getSyncRows(calendar.id))
+            stored.insert(row.uid + u'\n' + row.recurrenceId, row);
+    }
     int storedCount = 0;
     int deletedCount = 0;
     QList<QPair<Event, Event>> conflicts;
@@ -158,7 +165,10 @@ void SyncClient::applyPull(const Calendar &calendar, const QJsonObject &body)
             QString recurrenceId = element.value(QLatin1String("recurrence_id")).toString();
             if (recurrenceId.isEmpty() && remote)
                 recurrenceId = remote->recurrenceId;
-            const std::optional<Event> row = events->getByUidAndRecurrenceId(uid, calendar.id, recurrenceId);
+            const QString key = uid + u'\n' + recurrenceId;
+            const auto found = stored.constFind(key);
+            const std::optional<EventRepository::SyncRow> row =
+                found != stored.constEnd() ? std::optional(*found) : std::nullopt;
             const bool isPending = row && row->syncStatus == u"pending";
             const QString remoteEtag = element.value(QLatin1String("etag")).toString();
 
@@ -166,19 +176,22 @@ void SyncClient::applyPull(const Calendar &calendar, const QJsonObject &body)
                 if (!row)
                     continue;
                 if (!isPending) {
-                    if (events->hardDelete(row->id))
+                    if (events->hardDelete(row->id)) {
                         ++deletedCount;
+                        stored.remove(key);
+                    }
                     continue;
                 }
                 // The local edit outlives the remote deletion: its push creates the event again.
-                if (!row->deletedAt) {
+                if (!row->isDeleted) {
                     Event gone;
                     gone.id = row->id;
                     gone.uid = uid;
                     gone.calendarId = calendar.id;
                     gone.etag = remoteEtag;
                     gone.deletedAt = QDateTime::currentDateTimeUtc();
-                    conflicts.append({*row, gone});
+                    if (const std::optional<Event> local = events->getById(row->id))
+                        conflicts.append({*local, gone});
                 }
                 continue;
             }
@@ -189,7 +202,8 @@ void SyncClient::applyPull(const Calendar &calendar, const QJsonObject &body)
                     copy.uid = uid;
                     copy.etag = remoteEtag;
                     copy.calendarId = calendar.id;
-                    conflicts.append({*row, copy});
+                    if (const std::optional<Event> local = events->getById(row->id))
+                        conflicts.append({*local, copy});
                 }
                 continue;
             }
@@ -211,8 +225,16 @@ void SyncClient::applyPull(const Calendar &calendar, const QJsonObject &body)
                 incoming.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
                 written = events->insert(incoming);
             }
-            if (written)
+            if (written) {
                 ++storedCount;
+                EventRepository::SyncRow &kept = stored[key];
+                kept.id = incoming.id;
+                kept.uid = uid;
+                kept.recurrenceId = recurrenceId;
+                kept.etag = incoming.etag;
+                kept.syncStatus = incoming.syncStatus;
+                kept.isDeleted = false;
+            }
         }
         return true;
     }, ChangeOrigin::Sync);
