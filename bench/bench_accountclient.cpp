@@ -8,20 +8,18 @@
 #include "account/apiclient.h"
 #include "account/inmemorytokenstore.h"
 #include "account/tokenmanager.h"
+#include "support/keepaliveserver.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEventLoop>
-#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 #include <memory>
 
@@ -38,61 +36,26 @@ QString tokenExpiringAt(qint64 exp)
     return part({{"alg", "none"}}) + u'.' + part({{"exp", exp}, {"sub", "bench"}}) + u'.';
 }
 
-// Answers requests on kept-alive connections; counts refresh requests.
-class KeepAliveServer : public QObject
+// Answers "/auth/token/refresh" with a fresh token pair and every other request with a small
+// JSON object; counts the refreshes.
+struct BenchServer
 {
-public:
-    KeepAliveServer()
-    {
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                socket->setParent(this);
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-        m_server.listen(QHostAddress::LocalHost);
-    }
-
-    QUrl base() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(m_server.serverPort())); }
     int refreshes = 0;
+    KeepAliveServer http{[this](const QByteArray &head, const QByteArray &) {
+        if (!head.contains("/auth/token/refresh"))
+            return QByteArray(R"({"devices":[{"id":"d1","device_name":"Laptop"}]})");
+        ++refreshes;
+        return QJsonDocument(QJsonObject{{"access_token", tokenExpiringAt(QDateTime::currentSecsSinceEpoch() + 3600)},
+                                         {"refresh_token", "r"}})
+            .toJson(QJsonDocument::Compact);
+    }};
 
-private:
-    void serve(QTcpSocket *socket)
-    {
-        QByteArray &buffer = m_buffers[socket];
-        buffer += socket->readAll();
-        for (;;) {
-            const qsizetype end = buffer.indexOf("\r\n\r\n");
-            if (end < 0)
-                return;
-            const QByteArray head = buffer.left(end);
-            qsizetype length = 0;
-            const qsizetype at = head.toLower().indexOf("content-length:");
-            if (at >= 0)
-                length = head.mid(at + 15, head.indexOf("\r\n", at) - at - 15).trimmed().toLongLong();
-            if (buffer.size() < end + 4 + length)
-                return;
-            buffer.remove(0, end + 4 + length);
-            QByteArray body = R"({"devices":[{"id":"d1","device_name":"Laptop"}]})";
-            if (head.contains("/auth/token/refresh")) {
-                ++refreshes;
-                body = QJsonDocument(QJsonObject{{"access_token", tokenExpiringAt(QDateTime::currentSecsSinceEpoch() + 3600)},
-                                                 {"refresh_token", "r"}})
-                           .toJson(QJsonDocument::Compact);
-            }
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
-                          + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        }
-    }
-
-    QTcpServer m_server;
-    QHash<QTcpSocket *, QByteArray> m_buffers;
+    QUrl base() const { return http.url(QStringLiteral("/api")); }
 };
 
-KeepAliveServer &server()
+BenchServer &server()
 {
-    static KeepAliveServer instance;
+    static BenchServer instance;
     return instance;
 }
 
