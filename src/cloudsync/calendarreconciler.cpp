@@ -47,6 +47,38 @@ bool duplicateWins(const Row &duplicate, const Row &keeper)
     return isPending(duplicate.syncStatus) && duplicate.lastModified > keeper.lastModified;
 }
 
+// Moves the duplicate calendar's rows (tombstones included) into the keeper; of two rows with
+// one key the one duplicateWins picks stays. `Store` is the event or the task store.
+template<typename Store, typename KeyOf>
+bool moveRows(Store &store, const QString &keeperId, const QString &duplicateId, const QDateTime &now,
+              const KeyOf &keyOf, int &count)
+{
+    using Row = typename decltype(store.getForCalendarIncludingDeleted(keeperId))::value_type;
+    QHash<QString, Row> kept;
+    for (const Row &row : store.getForCalendarIncludingDeleted(keeperId))
+        kept.insert(keyOf(row), row);
+    for (Row row : store.getForCalendarIncludingDeleted(duplicateId)) {
+        ++count;
+        const QString key = keyOf(row);
+        const auto found = kept.constFind(key);
+        if (found != kept.constEnd()) {
+            if (!duplicateWins(row, *found)) {
+                if (!store.hardDelete(row.id))
+                    return false;
+                continue;
+            }
+            if (!store.hardDelete(found->id))
+                return false;
+        }
+        row.calendarId = keeperId;
+        row.lastModified = now;
+        if (!store.update(row))
+            return false;
+        kept.insert(key, row);
+    }
+    return true;
+}
+
 } // namespace
 
 bool keeperFirst(const Calendar &a, const Calendar &b)
@@ -229,58 +261,12 @@ bool CalendarReconciler::mergeCalendarLocally(const Calendar &duplicate, const C
     int taskCount = 0;
 
     const bool merged = calendars->writeBatch([&] {
-        const bool eventsMoved = events->writeBatch([&] {
-            QHash<QString, Event> kept;
-            for (const Event &event : events->getForCalendarIncludingDeleted(keeper.id))
-                kept.insert(event.uid + u'\n' + event.recurrenceId, event);
-            for (Event event : events->getForCalendarIncludingDeleted(duplicate.id)) {
-                ++eventCount;
-                const QString key = event.uid + u'\n' + event.recurrenceId;
-                const auto found = kept.constFind(key);
-                if (found != kept.constEnd()) {
-                    if (!duplicateWins(event, *found)) {
-                        if (!events->hardDelete(event.id))
-                            return false;
-                        continue;
-                    }
-                    if (!events->hardDelete(found->id))
-                        return false;
-                }
-                event.calendarId = keeper.id;
-                event.lastModified = now;
-                if (!events->update(event))
-                    return false;
-                kept.insert(key, event);
-            }
-            return true;
-        });
-        if (!eventsMoved)
-            return false;
-        const bool tasksMoved = tasks->writeBatch([&] {
-            QHash<QString, Task> kept;
-            for (const Task &task : tasks->getForCalendarIncludingDeleted(keeper.id))
-                kept.insert(task.uid, task);
-            for (Task task : tasks->getForCalendarIncludingDeleted(duplicate.id)) {
-                ++taskCount;
-                const auto found = kept.constFind(task.uid);
-                if (found != kept.constEnd()) {
-                    if (!duplicateWins(task, *found)) {
-                        if (!tasks->hardDelete(task.id))
-                            return false;
-                        continue;
-                    }
-                    if (!tasks->hardDelete(found->id))
-                        return false;
-                }
-                task.calendarId = keeper.id;
-                task.lastModified = now;
-                if (!tasks->update(task))
-                    return false;
-                kept.insert(task.uid, task);
-            }
-            return true;
-        });
-        if (!tasksMoved)
+        const auto eventKey = [](const Event &event) { return event.uid + u'\n' + event.recurrenceId; };
+        const auto taskKey = [](const Task &task) { return task.uid; };
+        const bool rowsMoved =
+            events->writeBatch([&] { return moveRows(*events, keeper.id, duplicate.id, now, eventKey, eventCount); })
+            && tasks->writeBatch([&] { return moveRows(*tasks, keeper.id, duplicate.id, now, taskKey, taskCount); });
+        if (!rowsMoved)
             return false;
 
         for (FilterRule rule : m_stores.filterRules->getAll()) {

@@ -41,14 +41,16 @@ struct Device
     }
 
     // The account of the maker's service ("acc-vel").
-    void addServiceAccount(const QString &id = QStringLiteral("acc-vel"))
+    void addServiceAccount() { addAccount(QStringLiteral("acc-vel"), QStringLiteral("velmora")); }
+
+    bool addAccount(const QString &id, const QString &type)
     {
         Account account;
         account.id = id;
-        account.name = QStringLiteral("Velmora");
-        account.type = QStringLiteral("velmora");
+        account.name = type;
+        account.type = type;
         account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
-        accounts.insert(account);
+        return accounts.insert(account);
     }
 
     Calendar addCalendar(const QString &id, const QString &url, const QString &name,
@@ -126,4 +128,37 @@ struct SyncApi
 
     VelAccount::TokenManager tokens;
     VelAccount::ApiClient api;
+};
+
+// The fake service on 127.0.0.1 with the user "u1" (Ann), and one device with the service
+// account signed in to it as Ann; `start` per test, `stop` after it.
+struct ServiceFixture
+{
+    bool start()
+    {
+        folder = std::make_unique<QTemporaryDir>();
+        service = std::make_unique<FakeAccountService>();
+        if (!service->listen())
+            return false;
+        service->addUser({"u1", "ann@example.org", "Ann"});
+        device = std::make_unique<Device>(QStringLiteral("deviceA"), folder->path());
+        if (!device->isOpen)
+            return false;
+        device->addServiceAccount();
+        api = std::make_unique<SyncApi>(*service, QStringLiteral("u1"));
+        return true;
+    }
+
+    void stop()
+    {
+        api.reset();
+        device.reset();
+        service.reset();
+        folder.reset();
+    }
+
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<FakeAccountService> service;
+    std::unique_ptr<Device> device;
+    std::unique_ptr<SyncApi> api;
 };

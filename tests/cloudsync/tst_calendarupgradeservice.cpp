@@ -66,57 +66,37 @@ class CalendarUpgradeServiceTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<FakeAccountService> m_service;
-    std::unique_ptr<Device> m_a;
-    std::unique_ptr<SyncApi> m_api;
+    ServiceFixture m_f;
 
 private slots:
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_service = std::make_unique<FakeAccountService>();
-        QVERIFY(m_service->listen());
-        m_service->addUser({"u1", "ann@example.org", "Ann"});
-        m_a = std::make_unique<Device>("deviceA", m_dir->path());
-        QVERIFY(m_a->isOpen);
-        m_a->addServiceAccount();
-        m_api = std::make_unique<SyncApi>(*m_service, "u1");
-    }
-
-    void cleanup()
-    {
-        m_api.reset();
-        m_a.reset();
-        m_service.reset();
-        m_dir.reset();
-    }
+    void init() { QVERIFY(m_f.start()); }
+    void cleanup() { m_f.stop(); }
 
     void personalCalendarMovesWithEverything()
     {
-        const Calendar personal = m_a->addCalendar("velmora-personal-default",
+        const Calendar personal = m_f.device->addCalendar("velmora-personal-default",
                                                    "local://calendar/velmora-personal-default", "Personal");
-        m_a->addEvent(personal.id, "e-1", "Dentist");
-        m_a->addEvent(personal.id, "e-2", "Gym");
-        const Event gone = m_a->addEvent(personal.id, "e-3", "Cancelled");
-        QVERIFY(m_a->events.remove(gone.id));
-        QVERIFY(m_a->tasks.insert(makeTask(personal.id, "t-1", "Taxes", true)));
-        QVERIFY(m_a->tasks.insert(makeTask(personal.id, "t-2", "Call mum", false)));
+        m_f.device->addEvent(personal.id, "e-1", "Dentist");
+        m_f.device->addEvent(personal.id, "e-2", "Gym");
+        const Event gone = m_f.device->addEvent(personal.id, "e-3", "Cancelled");
+        QVERIFY(m_f.device->events.remove(gone.id));
+        QVERIFY(m_f.device->tasks.insert(makeTask(personal.id, "t-1", "Taxes", true)));
+        QVERIFY(m_f.device->tasks.insert(makeTask(personal.id, "t-2", "Call mum", false)));
 
-        CalendarUpgradeService service(m_a->stores(), &m_api->api);
+        CalendarUpgradeService service(m_f.device->stores(), &m_f.api->api);
         QSignalSpy started(&service, &CalendarUpgradeService::upgradeStarted);
         const UpgradeOutcome outcome = upgrade(service, personal);
         QVERIFY2(outcome.completed, qPrintable(outcome.reason));
         QCOMPARE(outcome.ends, 1);
         QCOMPARE(started.size(), 1);
         QCOMPARE(outcome.serverId, QString("velmora-personal-default"));
-        const Calendar moved = *m_a->calendars.getById(personal.id);
+        const Calendar moved = *m_f.device->calendars.getById(personal.id);
         QCOMPARE(moved.url, QString("velmora://velmora-personal-default"));
         QCOMPARE(moved.canonicalKey, *canonicalCalendarKey("velmora", "velmora://velmora-personal-default"));
         QVERIFY(moved.syncEnabled);
 
-        const FakeSyncService::CalendarEntry entry = m_service->sync.calendars.value("velmora-personal-default");
-        QCOMPARE(m_service->sync.liveEvents("velmora-personal-default").size(), 2);  // not the deleted one
+        const FakeSyncService::CalendarEntry entry = m_f.service->sync.calendars.value("velmora-personal-default");
+        QCOMPARE(m_f.service->sync.liveEvents("velmora-personal-default").size(), 2);  // not the deleted one
         QCOMPARE(entry.tasks.size(), 2);
         QCOMPARE(entry.tasks.value("t-1").value("status").toString(), QString("needs-action"));
         QVERIFY(entry.tasks.value("t-1").contains("due_date"));
@@ -127,9 +107,9 @@ private slots:
         QCOMPARE(again.reason, QString("Calendar is already on Velmora"));
 
         // Another device finds it with its events.
-        Device b("deviceB", m_dir->path());
+        Device b("deviceB", m_f.folder->path());
         b.addServiceAccount();
-        SyncApi apiB(*m_service, "u1");
+        SyncApi apiB(*m_f.service, "u1");
         SyncClient client(b.stores(), &apiB.api);
         QSignalSpy listed(&client, &SyncClient::calendarListPulled);
         client.pullCalendarList();
@@ -166,94 +146,94 @@ private slots:
         account.id = "acc-other";
         account.name = "Other";
         account.type = accountType;
-        QVERIFY(m_a->accounts.insert(account));
-        const Calendar calendar = m_a->addCalendar("cal", url, "Cal", "acc-other");
+        QVERIFY(m_f.device->accounts.insert(account));
+        const Calendar calendar = m_f.device->addCalendar("cal", url, "Cal", "acc-other");
         if (!accountExists)
-            QVERIFY(m_a->accounts.remove("acc-other"));
-        CalendarUpgradeService service(m_a->stores(), &m_api->api);
+            QVERIFY(m_f.device->accounts.remove("acc-other"));
+        CalendarUpgradeService service(m_f.device->stores(), &m_f.api->api);
         QSignalSpy failed(&service, &CalendarUpgradeService::upgradeFailed);
         service.upgradeCalendar(calendar);
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed.at(0).at(1).toString(), reason);
-        QVERIFY(m_service->requests().isEmpty());
+        QVERIFY(m_f.service->requests().isEmpty());
     }
 
     void failedUploadLeavesTheCalendarLocalAndARetryConverges()
     {
-        const Calendar work = m_a->addCalendar("cal-w", "local://calendar/cal-w", "Work");
+        const Calendar work = m_f.device->addCalendar("cal-w", "local://calendar/cal-w", "Work");
         for (int i = 1; i <= 4; ++i)
-            m_a->addEvent(work.id, QStringLiteral("w-%1").arg(i), QStringLiteral("Meeting %1").arg(i),
+            m_f.device->addEvent(work.id, QStringLiteral("w-%1").arg(i), QStringLiteral("Meeting %1").arg(i),
                           QDateTime(QDate(2026, 3, i), QTime(9, 0), Qt::UTC));
         int eventPosts = 0;
-        m_service->sync.intercept = [&](const LocalHttpServer::Request &request, const QStringList &segments) {
+        m_f.service->sync.intercept = [&](const LocalHttpServer::Request &request, const QStringList &segments) {
             if (request.method == "POST" && segments.value(2) == u"events" && ++eventPosts == 3)
                 return std::optional(jsonResponse(500, {{"error", "boom"}}));
             return std::optional<LocalHttpServer::Response>();
         };
-        CalendarUpgradeService service(m_a->stores(), &m_api->api);
+        CalendarUpgradeService service(m_f.device->stores(), &m_f.api->api);
         UpgradeOutcome outcome = upgrade(service, work);
         QVERIFY(!outcome.completed);
         QCOMPARE(outcome.reason, QString("1 of 4 items could not be uploaded (first: \"Meeting 3\", HTTP 500). "
                                          "Nothing was changed on this device; try again."));
-        const Calendar after = *m_a->calendars.getById(work.id);
+        const Calendar after = *m_f.device->calendars.getById(work.id);
         QCOMPARE(after.url, work.url);
         QCOMPARE(after.canonicalKey, work.canonicalKey);
 
         outcome = upgrade(service, after);
         QVERIFY2(outcome.completed, qPrintable(outcome.reason));
-        QCOMPARE(m_a->calendars.getById(work.id)->url, QString("velmora://cal-w"));
-        QCOMPARE(m_service->sync.liveEvents("cal-w").size(), 4);
-        QCOMPARE(m_service->sync.calendars.size(), 1);
+        QCOMPARE(m_f.device->calendars.getById(work.id)->url, QString("velmora://cal-w"));
+        QCOMPARE(m_f.service->sync.liveEvents("cal-w").size(), 4);
+        QCOMPARE(m_f.service->sync.calendars.size(), 1);
     }
 
     void silentUploadFails()
     {
-        const Calendar work = m_a->addCalendar("cal-w", "local://calendar/cal-w", "Work");
-        m_a->addEvent(work.id, "w-1", "Meeting");
-        m_api->api.setRequestDeadline(500);
-        m_service->answerNext("POST", "/sync/v1/calendars/cal-w/events",
+        const Calendar work = m_f.device->addCalendar("cal-w", "local://calendar/cal-w", "Work");
+        m_f.device->addEvent(work.id, "w-1", "Meeting");
+        m_f.api->api.setRequestDeadline(500);
+        m_f.service->answerNext("POST", "/sync/v1/calendars/cal-w/events",
                               LocalHttpServer::Response{200, {}, {}, 0, true});
-        CalendarUpgradeService service(m_a->stores(), &m_api->api);
+        CalendarUpgradeService service(m_f.device->stores(), &m_f.api->api);
         const UpgradeOutcome outcome = upgrade(service, work);
         QVERIFY(outcome.reason.startsWith("1 of 1 items could not be uploaded"));
-        QCOMPARE(m_a->calendars.getById(work.id)->url, work.url);
+        QCOMPARE(m_f.device->calendars.getById(work.id)->url, work.url);
     }
 
     void rowsChangedDuringTheUploadBecomePending()
     {
-        const Calendar work = m_a->addCalendar("cal-w", "local://calendar/cal-w", "Work");
-        Event synced = m_a->addEvent(work.id, "w-1", "Meeting");
+        const Calendar work = m_f.device->addCalendar("cal-w", "local://calendar/cal-w", "Work");
+        Event synced = m_f.device->addEvent(work.id, "w-1", "Meeting");
         synced.syncStatus = "synced";
-        QVERIFY(m_a->events.update(synced));
-        Event untouched = m_a->addEvent(work.id, "w-2", "Lunch");
+        QVERIFY(m_f.device->events.update(synced));
+        Event untouched = m_f.device->addEvent(work.id, "w-2", "Lunch");
         untouched.syncStatus = "synced";
-        QVERIFY(m_a->events.update(untouched));
+        QVERIFY(m_f.device->events.update(untouched));
         bool edited = false;
-        m_service->sync.intercept = [&](const LocalHttpServer::Request &request, const QStringList &segments) {
+        m_f.service->sync.intercept = [&](const LocalHttpServer::Request &request, const QStringList &segments) {
             if (request.method == "POST" && segments.value(2) == u"events" && !std::exchange(edited, true)) {
-                m_a->editEvent(synced.id, "Meeting, moved");
-                Event edit = *m_a->events.getById(synced.id);
+                m_f.device->editEvent(synced.id, "Meeting, moved");
+                Event edit = *m_f.device->events.getById(synced.id);
                 edit.syncStatus = "synced";  // as a local calendar's writer may leave it
-                m_a->events.update(edit);
-                m_a->addEvent(work.id, "w-new", "Added meanwhile");
-                Event added = *m_a->events.getByUid("w-new", work.id);
+                m_f.device->events.update(edit);
+                m_f.device->addEvent(work.id, "w-new", "Added meanwhile");
+                Event added = *m_f.device->events.getByUid("w-new", work.id);
                 added.syncStatus = "synced";
-                m_a->events.update(added);
+                m_f.device->events.update(added);
             }
             return std::optional<LocalHttpServer::Response>();
         };
-        CalendarUpgradeService service(m_a->stores(), &m_api->api);
+        CalendarUpgradeService service(m_f.device->stores(), &m_f.api->api);
         const UpgradeOutcome outcome = upgrade(service, work);
         QVERIFY2(outcome.completed, qPrintable(outcome.reason));
-        QCOMPARE(m_a->events.getById(synced.id)->syncStatus, QString("pending"));
-        QCOMPARE(m_a->events.getByUid("w-new", work.id)->syncStatus, QString("pending"));
-        QCOMPARE(m_a->events.getById(untouched.id)->syncStatus, QString("synced"));
+        QCOMPARE(m_f.device->events.getById(synced.id)->syncStatus, QString("pending"));
+        QCOMPARE(m_f.device->events.getByUid("w-new", work.id)->syncStatus, QString("pending"));
+        QCOMPARE(m_f.device->events.getById(untouched.id)->syncStatus, QString("synced"));
     }
 
     void oneMoveAtATime()
     {
-        const Calendar work = m_a->addCalendar("cal-w", "local://calendar/cal-w", "Work");
-        CalendarUpgradeService service(m_a->stores(), &m_api->api);
+        const Calendar work = m_f.device->addCalendar("cal-w", "local://calendar/cal-w", "Work");
+        CalendarUpgradeService service(m_f.device->stores(), &m_f.api->api);
         QSignalSpy failed(&service, &CalendarUpgradeService::upgradeFailed);
         QSignalSpy completed(&service, &CalendarUpgradeService::upgradeCompleted);
         service.upgradeCalendar(work);
@@ -261,20 +241,20 @@ private slots:
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed.at(0).at(1).toString(), QString("This calendar is already being moved to Velmora"));
         QVERIFY(completed.wait(10000));
-        QCOMPARE(m_service->requestsTo("/sync/v1/calendars").size(), 1);
+        QCOMPARE(m_f.service->requestsTo("/sync/v1/calendars").size(), 1);
     }
 
     void replyAfterTheServiceIsGoneTouchesNothing()
     {
-        const Calendar work = m_a->addCalendar("cal-w", "local://calendar/cal-w", "Work");
-        m_a->addEvent(work.id, "w-1", "Meeting");
-        m_service->answerNext("POST", "/sync/v1/calendars/cal-w/events", LocalHttpServer::Response{200, "{}", {}, 300, false});
-        auto service = std::make_unique<CalendarUpgradeService>(m_a->stores(), &m_api->api);
+        const Calendar work = m_f.device->addCalendar("cal-w", "local://calendar/cal-w", "Work");
+        m_f.device->addEvent(work.id, "w-1", "Meeting");
+        m_f.service->answerNext("POST", "/sync/v1/calendars/cal-w/events", LocalHttpServer::Response{200, "{}", {}, 300, false});
+        auto service = std::make_unique<CalendarUpgradeService>(m_f.device->stores(), &m_f.api->api);
         service->upgradeCalendar(work);
-        QTRY_COMPARE(m_service->requestsTo("/sync/v1/calendars/cal-w/events").size(), 1);
+        QTRY_COMPARE(m_f.service->requestsTo("/sync/v1/calendars/cal-w/events").size(), 1);
         service.reset();
         QTest::qWait(600);
-        QCOMPARE(m_a->calendars.getById(work.id)->url, work.url);
+        QCOMPARE(m_f.device->calendars.getById(work.id)->url, work.url);
     }
 };
 

@@ -76,55 +76,43 @@ class SyncClientTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<FakeAccountService> m_service;
-    std::unique_ptr<Device> m_a;
-    std::unique_ptr<Device> m_b;
-    std::unique_ptr<SyncApi> m_apiA;
+    ServiceFixture m_f;
+    std::unique_ptr<Device> m_b;  // a second device of Ann
     std::unique_ptr<SyncApi> m_apiB;
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_service = std::make_unique<FakeAccountService>();
-        QVERIFY(m_service->listen());
-        m_service->addUser({"u1", "ann@example.org", "Ann"});
-        m_a = std::make_unique<Device>("deviceA", m_dir->path());
-        m_b = std::make_unique<Device>("deviceB", m_dir->path());
-        QVERIFY(m_a->isOpen && m_b->isOpen);
-        m_a->addServiceAccount();
+        QVERIFY(m_f.start());
+        m_b = std::make_unique<Device>("deviceB", m_f.folder->path());
+        QVERIFY(m_b->isOpen);
         m_b->addServiceAccount();
-        m_apiA = std::make_unique<SyncApi>(*m_service, "u1");
-        m_apiB = std::make_unique<SyncApi>(*m_service, "u1");
+        m_apiB = std::make_unique<SyncApi>(*m_f.service, "u1");
     }
 
     void cleanup()
     {
-        m_apiA.reset();
         m_apiB.reset();
-        m_a.reset();
         m_b.reset();
-        m_service.reset();
-        m_dir.reset();
+        m_f.stop();
     }
 
     void editsAndDeletionsTravelBetweenDevices()
     {
-        m_a->addCalendar("cal-a", "local://calendar/cal-a", "Trips");
-        m_a->addEvent("cal-a", "u-1", "Flight");
-        m_a->addEvent("cal-a", "u-2@example.org", "Hotel");
+        m_f.device->addCalendar("cal-a", "local://calendar/cal-a", "Trips");
+        m_f.device->addEvent("cal-a", "u-1", "Flight");
+        m_f.device->addEvent("cal-a", "u-2@example.org", "Hotel");
 
-        SyncOutcome outcome = syncOnce(*m_a, *m_apiA, "cal-a");
+        SyncOutcome outcome = syncOnce(*m_f.device, *m_f.api, "cal-a");
         QVERIFY2(outcome.completed, qPrintable(outcome.reason));
-        const Calendar moved = *m_a->calendars.getById("cal-a");
+        const Calendar moved = *m_f.device->calendars.getById("cal-a");
         QCOMPARE(moved.url, QString("velmora://cal-a"));
         QCOMPARE(moved.canonicalKey, *canonicalCalendarKey("velmora", "velmora://cal-a"));
-        QVERIFY(m_a->events.getPending("cal-a").isEmpty());
-        QCOMPARE(serviceTitles(m_service->sync, "cal-a"), QStringList({"Flight", "Hotel"}));
+        QVERIFY(m_f.device->events.getPending("cal-a").isEmpty());
+        QCOMPARE(serviceTitles(m_f.service->sync, "cal-a"), QStringList({"Flight", "Hotel"}));
         // The uid is one path segment.
         bool sawEncoded = false;
-        for (const auto &request : m_service->requests())
+        for (const auto &request : m_f.service->requests())
             sawEncoded |= request.target.contains("/events/") || request.target.contains("u-2%40example.org");
         QVERIFY(!sawEncoded);  // creates go to the collection; no uid in any path yet
 
@@ -145,36 +133,36 @@ private slots:
         outcome = syncOnce(*m_b, *m_apiB, onB.at(0).id);
         QVERIFY2(outcome.completed, qPrintable(outcome.reason));
         QVERIFY(m_b->events.getForCalendarIncludingDeleted(onB.at(0).id).size() == 1);
-        const auto deletes = m_service->requestsTo("/sync/v1/calendars/cal-a/events/u-2@example.org");
+        const auto deletes = m_f.service->requestsTo("/sync/v1/calendars/cal-a/events/u-2@example.org");
         QCOMPARE(deletes.size(), 1);
         QVERIFY(deletes.at(0).target.endsWith("/events/u-2%40example.org"));
 
-        outcome = syncOnce(*m_a, *m_apiA, "cal-a");
+        outcome = syncOnce(*m_f.device, *m_f.api, "cal-a");
         QVERIFY2(outcome.completed, qPrintable(outcome.reason));
-        QCOMPARE(titlesOf(m_a->events.getForCalendarIncludingDeleted("cal-a")), QStringList({"Flight LH 400"}));
-        QCOMPARE(m_a->events.getForCalendar("cal-a").at(0).syncStatus, QString("synced"));
+        QCOMPARE(titlesOf(m_f.device->events.getForCalendarIncludingDeleted("cal-a")), QStringList({"Flight LH 400"}));
+        QCOMPARE(m_f.device->events.getForCalendar("cal-a").at(0).syncStatus, QString("synced"));
         // A second pull asks from the cursor and finds nothing new.
-        outcome = syncOnce(*m_a, *m_apiA, "cal-a");
+        outcome = syncOnce(*m_f.device, *m_f.api, "cal-a");
         QCOMPARE(outcome.eventCount, 0);
-        QVERIFY(!m_service->requestsTo("/sync/v1/calendars/cal-a/events").last().query.isEmpty());
+        QVERIFY(!m_f.service->requestsTo("/sync/v1/calendars/cal-a/events").last().query.isEmpty());
     }
 
     void remoteDeletionKeepsThePendingEdit()
     {
-        m_a->addCalendar("cal-a", "velmora://cal-a", "Trips");
-        const Event flight = m_a->addEvent("cal-a", "u-1", "Flight");
-        QVERIFY(syncOnce(*m_a, *m_apiA, "cal-a").completed);
-        QVERIFY(m_a->editEvent(flight.id, "Flight moved"));
-        m_service->sync.deleteEvent("cal-a", "u-1");  // another device's deletion
+        m_f.device->addCalendar("cal-a", "velmora://cal-a", "Trips");
+        const Event flight = m_f.device->addEvent("cal-a", "u-1", "Flight");
+        QVERIFY(syncOnce(*m_f.device, *m_f.api, "cal-a").completed);
+        QVERIFY(m_f.device->editEvent(flight.id, "Flight moved"));
+        m_f.service->sync.deleteEvent("cal-a", "u-1");  // another device's deletion
 
-        const SyncOutcome outcome = syncOnce(*m_a, *m_apiA, "cal-a");
+        const SyncOutcome outcome = syncOnce(*m_f.device, *m_f.api, "cal-a");
         QVERIFY2(outcome.completed, qPrintable(outcome.reason));
-        const std::optional<Event> kept = m_a->events.getById(flight.id);
+        const std::optional<Event> kept = m_f.device->events.getById(flight.id);
         QVERIFY(kept && !kept->deletedAt);
         QCOMPARE(kept->title, QString("Flight moved"));
-        QCOMPARE(serviceTitles(m_service->sync, "cal-a"), QStringList({"Flight moved"}));
-        QCOMPARE(m_a->conflicts.conflicts().size(), 1);
-        QCOMPARE(m_a->conflicts.conflicts().at(0).local.id, flight.id);
+        QCOMPARE(serviceTitles(m_f.service->sync, "cal-a"), QStringList({"Flight moved"}));
+        QCOMPARE(m_f.device->conflicts.conflicts().size(), 1);
+        QCOMPARE(m_f.device->conflicts.conflicts().at(0).local.id, flight.id);
     }
 
     void pendingRowMeetsRemoteChange_data()
@@ -189,44 +177,44 @@ private slots:
     {
         QFETCH(bool, sameEtag);
         QFETCH(int, conflicts);
-        m_a->addCalendar("cal-a", "velmora://cal-a", "Trips");
-        const Event flight = m_a->addEvent("cal-a", "u-1", "Flight");
-        QVERIFY(syncOnce(*m_a, *m_apiA, "cal-a").completed);
-        QVERIFY(m_a->editEvent(flight.id, "Mine"));
-        QJsonObject theirs = m_service->sync.liveEvents("cal-a").at(0);
+        m_f.device->addCalendar("cal-a", "velmora://cal-a", "Trips");
+        const Event flight = m_f.device->addEvent("cal-a", "u-1", "Flight");
+        QVERIFY(syncOnce(*m_f.device, *m_f.api, "cal-a").completed);
+        QVERIFY(m_f.device->editEvent(flight.id, "Mine"));
+        QJsonObject theirs = m_f.service->sync.liveEvents("cal-a").at(0);
         Event remote = flight;
         remote.title = "Theirs";
         theirs["raw_icalendar"] = eventToIcs(remote);
         theirs["title"] = "Theirs";
-        m_service->sync.putEvent("cal-a", theirs);
+        m_f.service->sync.putEvent("cal-a", theirs);
         if (sameEtag) {
-            std::optional<Event> row = m_a->events.getById(flight.id);
-            row->etag = m_service->sync.calendars.value("cal-a").events.first().etag;
-            QVERIFY(m_a->events.update(*row));
+            std::optional<Event> row = m_f.device->events.getById(flight.id);
+            row->etag = m_f.service->sync.calendars.value("cal-a").events.first().etag;
+            QVERIFY(m_f.device->events.update(*row));
         }
-        QVERIFY(syncOnce(*m_a, *m_apiA, "cal-a").completed);
-        QCOMPARE(m_a->events.getById(flight.id)->title, QString("Mine"));
-        QCOMPARE(m_a->conflicts.conflicts().size(), conflicts);
-        QCOMPARE(serviceTitles(m_service->sync, "cal-a"), QStringList({"Mine"}));
+        QVERIFY(syncOnce(*m_f.device, *m_f.api, "cal-a").completed);
+        QCOMPARE(m_f.device->events.getById(flight.id)->title, QString("Mine"));
+        QCOMPARE(m_f.device->conflicts.conflicts().size(), conflicts);
+        QCOMPARE(serviceTitles(m_f.service->sync, "cal-a"), QStringList({"Mine"}));
     }
 
     void renameDuringSyncSurvives()
     {
-        m_a->addCalendar("cal-a", "local://calendar/cal-a", "Trips");
-        SyncClient client(m_a->stores(), &m_apiA->api);
+        m_f.device->addCalendar("cal-a", "local://calendar/cal-a", "Trips");
+        SyncClient client(m_f.device->stores(), &m_f.api->api);
         QSignalSpy completed(&client, &SyncClient::calendarSyncCompleted);
-        m_service->sync.intercept = [&](const LocalHttpServer::Request &request, const QStringList &segments) {
+        m_f.service->sync.intercept = [&](const LocalHttpServer::Request &request, const QStringList &segments) {
             if (request.method == "GET" && segments.value(2) == u"events") {
-                Calendar renamed = *m_a->calendars.getById("cal-a");
+                Calendar renamed = *m_f.device->calendars.getById("cal-a");
                 renamed.name = "Journeys";
                 renamed.color = "#112233";
-                m_a->calendars.update(renamed);
+                m_f.device->calendars.update(renamed);
             }
             return std::optional<LocalHttpServer::Response>();
         };
-        client.syncCalendar(*m_a->calendars.getById("cal-a"));
+        client.syncCalendar(*m_f.device->calendars.getById("cal-a"));
         QVERIFY(completed.wait(10000));
-        const Calendar after = *m_a->calendars.getById("cal-a");
+        const Calendar after = *m_f.device->calendars.getById("cal-a");
         QCOMPARE(after.name, QString("Journeys"));
         QCOMPARE(after.color, QString("#112233"));
         QCOMPARE(after.url, QString("velmora://cal-a"));
@@ -243,28 +231,28 @@ private slots:
     void editDuringPushStaysPending()
     {
         QFETCH(bool, deleteInstead);
-        m_a->addCalendar("cal-a", "velmora://cal-a", "Trips");
-        const Event flight = m_a->addEvent("cal-a", "u-1", "Flight");
+        m_f.device->addCalendar("cal-a", "velmora://cal-a", "Trips");
+        const Event flight = m_f.device->addEvent("cal-a", "u-1", "Flight");
         if (deleteInstead)
-            QVERIFY(m_a->events.remove(flight.id));
+            QVERIFY(m_f.device->events.remove(flight.id));
         bool changed = false;
-        m_service->sync.intercept = [&](const LocalHttpServer::Request &request, const QStringList &segments) {
+        m_f.service->sync.intercept = [&](const LocalHttpServer::Request &request, const QStringList &segments) {
             if (request.method != "GET" && segments.value(2) == u"events" && !std::exchange(changed, true)) {
                 if (deleteInstead)
-                    m_a->events.undoRestore(*m_a->events.getById(flight.id));
+                    m_f.device->events.undoRestore(*m_f.device->events.getById(flight.id));
                 else
-                    m_a->editEvent(flight.id, "Flight, edited while out");
+                    m_f.device->editEvent(flight.id, "Flight, edited while out");
             }
             return std::optional<LocalHttpServer::Response>();
         };
-        QVERIFY(syncOnce(*m_a, *m_apiA, "cal-a").completed);
-        m_service->sync.intercept = {};
-        const std::optional<Event> row = m_a->events.getById(flight.id);
+        QVERIFY(syncOnce(*m_f.device, *m_f.api, "cal-a").completed);
+        m_f.service->sync.intercept = {};
+        const std::optional<Event> row = m_f.device->events.getById(flight.id);
         QVERIFY(row && !row->deletedAt);
         QCOMPARE(row->syncStatus, QString("pending"));
-        QVERIFY(syncOnce(*m_a, *m_apiA, "cal-a").completed);
-        QCOMPARE(m_a->events.getById(flight.id)->syncStatus, QString("synced"));
-        QCOMPARE(serviceTitles(m_service->sync, "cal-a"),
+        QVERIFY(syncOnce(*m_f.device, *m_f.api, "cal-a").completed);
+        QCOMPARE(m_f.device->events.getById(flight.id)->syncStatus, QString("synced"));
+        QCOMPARE(serviceTitles(m_f.service->sync, "cal-a"),
                  QStringList({deleteInstead ? "Flight" : "Flight, edited while out"}));
     }
 
@@ -281,25 +269,25 @@ private slots:
     void unreadablePullChangesNothing()
     {
         QFETCH(QByteArray, body);
-        m_a->addCalendar("cal-a", "velmora://cal-a", "Trips");
-        const Event flight = m_a->addEvent("cal-a", "u-1", "Flight");
-        QVERIFY(syncOnce(*m_a, *m_apiA, "cal-a").completed);
-        const QString cursor = m_a->calendars.getById("cal-a")->deltaSyncToken;
-        m_service->sync.intercept = [&](const LocalHttpServer::Request &request, const QStringList &segments) {
+        m_f.device->addCalendar("cal-a", "velmora://cal-a", "Trips");
+        const Event flight = m_f.device->addEvent("cal-a", "u-1", "Flight");
+        QVERIFY(syncOnce(*m_f.device, *m_f.api, "cal-a").completed);
+        const QString cursor = m_f.device->calendars.getById("cal-a")->deltaSyncToken;
+        m_f.service->sync.intercept = [&](const LocalHttpServer::Request &request, const QStringList &segments) {
             if (request.method == "GET" && segments.value(2) == u"events")
                 return std::optional(LocalHttpServer::Response{200, body, {{"Content-Type", "application/json"}}});
             return std::optional<LocalHttpServer::Response>();
         };
-        syncOnce(*m_a, *m_apiA, "cal-a");
-        QCOMPARE(m_a->events.getForCalendar("cal-a").size(), 1);
-        QCOMPARE(m_a->events.getById(flight.id)->title, QString("Flight"));
-        QCOMPARE(m_a->calendars.getById("cal-a")->deltaSyncToken, cursor);
+        syncOnce(*m_f.device, *m_f.api, "cal-a");
+        QCOMPARE(m_f.device->events.getForCalendar("cal-a").size(), 1);
+        QCOMPARE(m_f.device->events.getById(flight.id)->title, QString("Flight"));
+        QCOMPARE(m_f.device->calendars.getById("cal-a")->deltaSyncToken, cursor);
     }
 
     void pullElements()
     {
-        m_a->addCalendar("cal-a", "velmora://cal-a", "Trips");
-        m_service->sync.addCalendar("cal-a", "Trips", "u1");
+        m_f.device->addCalendar("cal-a", "velmora://cal-a", "Trips");
+        m_f.service->sync.addCalendar("cal-a", "Trips", "u1");
         Event series;
         series.uid = "s-1";
         series.title = "Standup";
@@ -313,31 +301,31 @@ private slots:
         moved.title = "Standup (late)";
         moved.startTime = series.startTime.addDays(1).addSecs(3600);
         moved.endTime = moved.startTime.addSecs(900);
-        m_service->sync.putEvent("cal-a", {{"uid", "s-1"}, {"raw_icalendar", eventToIcs(series)}});
+        m_f.service->sync.putEvent("cal-a", {{"uid", "s-1"}, {"raw_icalendar", eventToIcs(series)}});
         // The override carries its recurrence id only inside its text.
-        FakeSyncService::StoredEvent &stored = m_service->sync.calendars["cal-a"].events["s-1\n20260303T090000Z"];
+        FakeSyncService::StoredEvent &stored = m_f.service->sync.calendars["cal-a"].events["s-1\n20260303T090000Z"];
         stored.object = {{"uid", "s-1"}, {"raw_icalendar", eventToIcs(moved)}};
         stored.changedAt = 1;
-        m_service->sync.putEvent("cal-a", {{"uid", "no-vevent"}, {"raw_icalendar", "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n"}});
-        m_service->sync.putEvent("cal-a", {{"uid", ""}, {"raw_icalendar", eventToIcs(series)}});
+        m_f.service->sync.putEvent("cal-a", {{"uid", "no-vevent"}, {"raw_icalendar", "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n"}});
+        m_f.service->sync.putEvent("cal-a", {{"uid", ""}, {"raw_icalendar", eventToIcs(series)}});
 
-        SyncOutcome outcome = syncOnce(*m_a, *m_apiA, "cal-a");
+        SyncOutcome outcome = syncOnce(*m_f.device, *m_f.api, "cal-a");
         QVERIFY2(outcome.completed, qPrintable(outcome.reason));
         QCOMPARE(outcome.eventCount, 2);
-        const std::optional<Event> override = m_a->events.getByUidAndRecurrenceId("s-1", "cal-a", "20260303T090000Z");
+        const std::optional<Event> override = m_f.device->events.getByUidAndRecurrenceId("s-1", "cal-a", "20260303T090000Z");
         QVERIFY(override);
         QCOMPARE(override->title, QString("Standup (late)"));
-        QVERIFY(!m_a->events.getByUid("no-vevent", "cal-a"));
+        QVERIFY(!m_f.device->events.getByUid("no-vevent", "cal-a"));
 
         // A deletion of an unknown event changes nothing; "deleted_at": null is no deletion.
-        m_service->sync.deleteEvent("cal-a", "never-here");
-        outcome = syncOnce(*m_a, *m_apiA, "cal-a");
+        m_f.service->sync.deleteEvent("cal-a", "never-here");
+        outcome = syncOnce(*m_f.device, *m_f.api, "cal-a");
         QCOMPARE(outcome.eventCount, 0);
-        QCOMPARE(m_a->events.getForCalendar("cal-a").size(), 2);
-        m_service->sync.deleteEvent("cal-a", "s-1");
-        QVERIFY(syncOnce(*m_a, *m_apiA, "cal-a").completed);
-        QVERIFY(!m_a->events.getByUidAndRecurrenceId("s-1", "cal-a", {}));
-        QVERIFY(m_a->events.getByUidAndRecurrenceId("s-1", "cal-a", "20260303T090000Z"));
+        QCOMPARE(m_f.device->events.getForCalendar("cal-a").size(), 2);
+        m_f.service->sync.deleteEvent("cal-a", "s-1");
+        QVERIFY(syncOnce(*m_f.device, *m_f.api, "cal-a").completed);
+        QVERIFY(!m_f.device->events.getByUidAndRecurrenceId("s-1", "cal-a", {}));
+        QVERIFY(m_f.device->events.getByUidAndRecurrenceId("s-1", "cal-a", "20260303T090000Z"));
     }
 
     void cursorOfTheReply_data()
@@ -354,12 +342,12 @@ private slots:
     {
         QFETCH(QByteArray, timestamp);
         QFETCH(QString, cursor);
-        m_a->addCalendar("cal-a", "velmora://cal-a", "Trips");
-        m_service->sync.addCalendar("cal-a", "Trips", "u1");
-        QVERIFY(m_a->calendars.updateDeltaSyncToken("cal-a", "prev"));
+        m_f.device->addCalendar("cal-a", "velmora://cal-a", "Trips");
+        m_f.service->sync.addCalendar("cal-a", "Trips", "u1");
+        QVERIFY(m_f.device->calendars.updateDeltaSyncToken("cal-a", "prev"));
         const QByteArray body = timestamp.isEmpty() ? QByteArray(R"({"events":[]})")
                                                     : R"({"events":[],"timestamp":)" + timestamp + '}';
-        m_service->sync.intercept = [&](const LocalHttpServer::Request &request, const QStringList &segments) {
+        m_f.service->sync.intercept = [&](const LocalHttpServer::Request &request, const QStringList &segments) {
             if (request.method == "GET" && segments.value(2) == u"events") {
                 if (!request.query.contains("since=prev"))
                     return std::optional(LocalHttpServer::Response{400, "no cursor", {}});
@@ -367,137 +355,133 @@ private slots:
             }
             return std::optional<LocalHttpServer::Response>();
         };
-        QVERIFY(syncOnce(*m_a, *m_apiA, "cal-a").completed);
-        QCOMPARE(m_a->calendars.getById("cal-a")->deltaSyncToken, cursor);
+        QVERIFY(syncOnce(*m_f.device, *m_f.api, "cal-a").completed);
+        QCOMPARE(m_f.device->calendars.getById("cal-a")->deltaSyncToken, cursor);
     }
 
     void pushOutcomes()
     {
-        m_a->addCalendar("cal-a", "velmora://cal-a", "Trips");
-        m_service->sync.addCalendar("cal-a", "Trips", "u1");
+        m_f.device->addCalendar("cal-a", "velmora://cal-a", "Trips");
+        m_f.service->sync.addCalendar("cal-a", "Trips", "u1");
         for (int i = 0; i < 3; ++i)
-            m_a->addEvent("cal-a", QStringLiteral("f-%1").arg(i), "Refused");
-        Event gone = m_a->addEvent("cal-a", "occ", "Occurrence");
+            m_f.device->addEvent("cal-a", QStringLiteral("f-%1").arg(i), "Refused");
+        Event gone = m_f.device->addEvent("cal-a", "occ", "Occurrence");
         gone.recurrenceId = "20260304T090000Z";
-        QVERIFY(m_a->events.update(gone));
-        QVERIFY(m_a->events.remove(gone.id));
-        Event foreign = m_a->addEvent("cal-a", "pv", "Provider copy");
+        QVERIFY(m_f.device->events.update(gone));
+        QVERIFY(m_f.device->events.remove(gone.id));
+        Event foreign = m_f.device->addEvent("cal-a", "pv", "Provider copy");
         foreign.providerEventId = "p-1";
         foreign.etag = "old";
-        QVERIFY(m_a->events.update(foreign));
-        m_service->sync.intercept = [](const LocalHttpServer::Request &request, const QStringList &segments) {
+        QVERIFY(m_f.device->events.update(foreign));
+        m_f.service->sync.intercept = [](const LocalHttpServer::Request &request, const QStringList &segments) {
             if (request.method == "POST" && request.body.contains("Refused"))
                 return std::optional(jsonResponse(500, {}));
             Q_UNUSED(segments);
             return std::optional<LocalHttpServer::Response>();
         };
 
-        const SyncOutcome outcome = syncOnce(*m_a, *m_apiA, "cal-a");
+        const SyncOutcome outcome = syncOnce(*m_f.device, *m_f.api, "cal-a");
         QVERIFY(!outcome.completed);
         QCOMPARE(outcome.reason, QString("Velmora push: 3 event(s) failed"));
-        QCOMPARE(m_a->events.getPending("cal-a").size(), 4);  // the refused three and the 404'd update
-        QVERIFY(!m_a->events.getById(gone.id));                // a 404 to a delete is done too
-        const auto deletes = m_service->requestsTo("/sync/v1/calendars/cal-a/events/occ");
+        QCOMPARE(m_f.device->events.getPending("cal-a").size(), 4);  // the refused three and the 404'd update
+        QVERIFY(!m_f.device->events.getById(gone.id));                // a 404 to a delete is done too
+        const auto deletes = m_f.service->requestsTo("/sync/v1/calendars/cal-a/events/occ");
         QCOMPARE(deletes.size(), 1);
         QCOMPARE(deletes.at(0).query, QString("recurrence_id=20260304T090000Z"));
-        const Event cleared = *m_a->events.getById(foreign.id);
+        const Event cleared = *m_f.device->events.getById(foreign.id);
         QVERIFY(cleared.providerEventId.isEmpty() && cleared.etag.isEmpty());
         QCOMPARE(cleared.syncStatus, QString("pending"));
-        QVERIFY(m_service->requestsTo("/sync/v1/calendars/cal-a/events/pv").at(0).body.contains("\"etag\":\"old\""));
+        QVERIFY(m_f.service->requestsTo("/sync/v1/calendars/cal-a/events/pv").at(0).body.contains("\"etag\":\"old\""));
 
-        m_service->sync.intercept = {};
-        QVERIFY(syncOnce(*m_a, *m_apiA, "cal-a").completed);
-        QVERIFY(m_a->events.getPending("cal-a").isEmpty());
-        QCOMPARE(m_service->sync.liveEvents("cal-a").size(), 4);
+        m_f.service->sync.intercept = {};
+        QVERIFY(syncOnce(*m_f.device, *m_f.api, "cal-a").completed);
+        QVERIFY(m_f.device->events.getPending("cal-a").isEmpty());
+        QCOMPARE(m_f.service->sync.liveEvents("cal-a").size(), 4);
     }
 
     void failedRegistrationRunsNothing()
     {
-        m_a->addCalendar("cal-a", "local://calendar/cal-a", "Trips");
-        m_a->addEvent("cal-a", "u-1", "Flight");
-        m_service->answerNext("POST", "/sync/v1/calendars", jsonResponse(503, {}));
-        const SyncOutcome outcome = syncOnce(*m_a, *m_apiA, "cal-a");
+        m_f.device->addCalendar("cal-a", "local://calendar/cal-a", "Trips");
+        m_f.device->addEvent("cal-a", "u-1", "Flight");
+        m_f.service->answerNext("POST", "/sync/v1/calendars", jsonResponse(503, {}));
+        const SyncOutcome outcome = syncOnce(*m_f.device, *m_f.api, "cal-a");
         QCOMPARE(outcome.reason, QString("Couldn't register calendar with Velmora (HTTP 503)"));
-        QCOMPARE(m_a->calendars.getById("cal-a")->url, QString("local://calendar/cal-a"));
-        QCOMPARE(m_service->requests().size(), 1);
+        QCOMPARE(m_f.device->calendars.getById("cal-a")->url, QString("local://calendar/cal-a"));
+        QCOMPARE(m_f.service->requests().size(), 1);
     }
 
     void sharedCalendarIsNotRegistered()
     {
-        m_service->addUser({"u2", "bob@example.org", "Bob"});
-        m_service->sync.addCalendar("team", "Team", "u2");
-        m_service->sync.calendars["team"].members.insert("u1", "member");
-        Calendar shared = m_a->addCalendar("cal-t", "velmora://team", "Team");
+        m_f.service->addUser({"u2", "bob@example.org", "Bob"});
+        m_f.service->sync.addCalendar("team", "Team", "u2");
+        m_f.service->sync.calendars["team"].members.insert("u1", "member");
+        Calendar shared = m_f.device->addCalendar("cal-t", "velmora://team", "Team");
         shared.sharedWithMe = true;
-        QVERIFY(m_a->calendars.update(shared));
-        QVERIFY(syncOnce(*m_a, *m_apiA, "cal-t").completed);
-        QVERIFY(m_service->requestsTo("/sync/v1/calendars").isEmpty());
+        QVERIFY(m_f.device->calendars.update(shared));
+        QVERIFY(syncOnce(*m_f.device, *m_f.api, "cal-t").completed);
+        QVERIFY(m_f.service->requestsTo("/sync/v1/calendars").isEmpty());
     }
 
     void replyAfterTheClientIsGoneTouchesNothing()
     {
-        m_a->addCalendar("cal-a", "local://calendar/cal-a", "Trips");
-        m_a->addEvent("cal-a", "u-1", "Flight");
-        m_service->answerNext("POST", "/sync/v1/calendars",
+        m_f.device->addCalendar("cal-a", "local://calendar/cal-a", "Trips");
+        m_f.device->addEvent("cal-a", "u-1", "Flight");
+        m_f.service->answerNext("POST", "/sync/v1/calendars",
                               LocalHttpServer::Response{200, "{}", {}, 300, false});
-        auto client = std::make_unique<SyncClient>(m_a->stores(), &m_apiA->api);
-        client->syncCalendar(*m_a->calendars.getById("cal-a"));
+        auto client = std::make_unique<SyncClient>(m_f.device->stores(), &m_f.api->api);
+        client->syncCalendar(*m_f.device->calendars.getById("cal-a"));
         client.reset();
         QTest::qWait(600);
-        QCOMPARE(m_a->calendars.getById("cal-a")->url, QString("local://calendar/cal-a"));
-        QCOMPARE(m_service->requests().size(), 1);
+        QCOMPARE(m_f.device->calendars.getById("cal-a")->url, QString("local://calendar/cal-a"));
+        QCOMPARE(m_f.service->requests().size(), 1);
     }
 
     void calendarList()
     {
-        Account caldav;
-        caldav.id = "acc-dav";
-        caldav.type = "caldav";
-        caldav.name = "Dav";
-        QVERIFY(m_a->accounts.insert(caldav));
+        QVERIFY(m_f.device->addAccount("acc-dav", "caldav"));
         // The local Personal calendar meets the service's "personal".
-        m_a->addCalendar("velmora-personal-default", "local://calendar/velmora-personal-default", "Personal");
+        m_f.device->addCalendar("velmora-personal-default", "local://calendar/velmora-personal-default", "Personal");
         // A stub of the settings bucket for "team".
-        Calendar stub = m_a->addCalendar("stub", "velmora://team", "Team (stub)");
+        Calendar stub = m_f.device->addCalendar("stub", "velmora://team", "Team (stub)");
         stub.isReadOnly = true;
         stub.syncEnabled = false;
         stub.canonicalKey = *canonicalCalendarKey("velmora", "velmora://team");
-        QVERIFY(m_a->calendars.update(stub));
+        QVERIFY(m_f.device->calendars.update(stub));
         // Deleted here, deletion not yet sent.
-        m_a->addCalendar("old", "velmora://old", "Old");
-        QVERIFY(m_a->calendars.softDelete("old"));
+        m_f.device->addCalendar("old", "velmora://old", "Old");
+        QVERIFY(m_f.device->calendars.softDelete("old"));
         // Gone from the service: one holding a pending event, one not, one moved meanwhile.
-        m_a->addCalendar("gone-pending", "velmora://gone-pending", "Gone, pending");
-        m_a->addEvent("gone-pending", "p-1", "Unsent");
-        m_a->addCalendar("gone", "velmora://gone", "Gone");
-        m_a->addCalendar("moving", "local://calendar/moving", "Moving");
-        m_a->addCalendar("dav", "https://dav.example/cal/", "Dav", "acc-dav");
+        m_f.device->addCalendar("gone-pending", "velmora://gone-pending", "Gone, pending");
+        m_f.device->addEvent("gone-pending", "p-1", "Unsent");
+        m_f.device->addCalendar("gone", "velmora://gone", "Gone");
+        m_f.device->addCalendar("moving", "local://calendar/moving", "Moving");
+        m_f.device->addCalendar("dav", "https://dav.example/cal/", "Dav", "acc-dav");
 
-        m_service->sync.addCalendar("personal", "Personal", "u1");
-        m_service->sync.addCalendar("team", "Team", "u1");
-        m_service->sync.addCalendar("old", "Old", "u1");
-        m_service->sync.addCalendar("new", "New", "u1");
-        m_service->sync.calendars["new"].info = {{"id", "new"}, {"name", 7}};
-        m_service->sync.intercept = [&](const LocalHttpServer::Request &request, const QStringList &segments) {
+        m_f.service->sync.addCalendar("personal", "Personal", "u1");
+        m_f.service->sync.addCalendar("team", "Team", "u1");
+        m_f.service->sync.addCalendar("old", "Old", "u1");
+        m_f.service->sync.addCalendar("new", "New", "u1");
+        m_f.service->sync.calendars["new"].info = {{"id", "new"}, {"name", 7}};
+        m_f.service->sync.intercept = [&](const LocalHttpServer::Request &request, const QStringList &segments) {
             if (request.method == "GET" && segments.size() == 1)  // moved while the list was out
-                m_a->calendars.updateServiceIdentity("moving", "velmora://moving", {});
+                m_f.device->calendars.updateServiceIdentity("moving", "velmora://moving", {});
             return std::optional<LocalHttpServer::Response>();
         };
 
-        QCOMPARE(pullList(*m_a, *m_apiA), 1);
-        const Calendar claimed = *m_a->calendars.getById("stub");
+        QCOMPARE(pullList(*m_f.device, *m_f.api), 1);
+        const Calendar claimed = *m_f.device->calendars.getById("stub");
         QVERIFY(claimed.syncEnabled && !claimed.isReadOnly);
         QCOMPARE(claimed.name, QString("Team (stub)"));
-        QVERIFY(!m_a->calendars.getById("old"));
-        QVERIFY(m_a->calendars.getById("gone-pending"));
-        QVERIFY(!m_a->calendars.getById("gone"));
-        QVERIFY(m_a->calendars.getById("moving"));
-        QVERIFY(m_a->calendars.getById("dav"));
+        QVERIFY(!m_f.device->calendars.getById("old"));
+        QVERIFY(m_f.device->calendars.getById("gone-pending"));
+        QVERIFY(!m_f.device->calendars.getById("gone"));
+        QVERIFY(m_f.device->calendars.getById("moving"));
+        QVERIFY(m_f.device->calendars.getById("dav"));
         QStringList urls;
-        for (const Calendar &calendar : m_a->calendars.getAll())
+        for (const Calendar &calendar : m_f.device->calendars.getAll())
             urls.append(calendar.url);
         QCOMPARE(urls.count("velmora://personal") + urls.count("local://calendar/velmora-personal-default"), 1);
-        const QList<Calendar> all = m_a->calendars.getAll();
+        const QList<Calendar> all = m_f.device->calendars.getAll();
         const auto added = std::find_if(all.cbegin(), all.cend(), [](const Calendar &c) { return c.url == u"velmora://new"; });
         QVERIFY(added != all.cend());
         QCOMPARE(added->name, QString("new"));  // a name that is no string: the id
@@ -521,56 +505,52 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(int, newCount);
         QFETCH(bool, dropped);
-        m_a->addCalendar("known", "velmora://known", "Known");
-        m_service->answerNext("GET", "/sync/v1/calendars", LocalHttpServer::Response{200, body, {}});
-        QCOMPARE(pullList(*m_a, *m_apiA), newCount);
-        QCOMPARE(!m_a->calendars.getById("known"), dropped);
+        m_f.device->addCalendar("known", "velmora://known", "Known");
+        m_f.service->answerNext("GET", "/sync/v1/calendars", LocalHttpServer::Response{200, body, {}});
+        QCOMPARE(pullList(*m_f.device, *m_f.api), newCount);
+        QCOMPARE(!m_f.device->calendars.getById("known"), dropped);
     }
 
     void excludedAccountStaysOff()
     {
-        Account account = *m_a->accounts.getById("acc-vel");
+        Account account = *m_f.device->accounts.getById("acc-vel");
         account.excludeFromSync = true;
-        QVERIFY(m_a->accounts.update(account));
-        Calendar off = m_a->addCalendar("off", "velmora://off", "Off");
+        QVERIFY(m_f.device->accounts.update(account));
+        Calendar off = m_f.device->addCalendar("off", "velmora://off", "Off");
         off.syncEnabled = false;
-        QVERIFY(m_a->calendars.update(off));
-        m_service->sync.addCalendar("off", "Off", "u1");
-        QCOMPARE(pullList(*m_a, *m_apiA), 0);
-        QVERIFY(!m_a->calendars.getById("off")->syncEnabled);
+        QVERIFY(m_f.device->calendars.update(off));
+        m_f.service->sync.addCalendar("off", "Off", "u1");
+        QCOMPARE(pullList(*m_f.device, *m_f.api), 0);
+        QVERIFY(!m_f.device->calendars.getById("off")->syncEnabled);
     }
 
     void calendarDeletions()
     {
-        Account caldav;
-        caldav.id = "acc-dav";
-        caldav.type = "caldav";
-        caldav.name = "Dav";
-        QVERIFY(m_a->accounts.insert(caldav));
-        m_a->addCalendar("dav", "https://dav.example/cal/", "Dav", "acc-dav");
-        QVERIFY(m_a->calendars.softDelete("dav"));
-        SyncClient client(m_a->stores(), &m_apiA->api);
+        QVERIFY(m_f.device->addAccount("acc-dav", "caldav"));
+        m_f.device->addCalendar("dav", "https://dav.example/cal/", "Dav", "acc-dav");
+        QVERIFY(m_f.device->calendars.softDelete("dav"));
+        SyncClient client(m_f.device->stores(), &m_f.api->api);
         bool done = false;
         client.pushCalendarDeletions([&] { done = true; });
         QVERIFY(done);  // nothing queued: at once
-        QVERIFY(m_service->requests().isEmpty());
-        QVERIFY(m_a->calendars.getDeleted().isEmpty());
+        QVERIFY(m_f.service->requests().isEmpty());
+        QVERIFY(m_f.device->calendars.getDeleted().isEmpty());
 
-        m_service->sync.addCalendar("a/b", "Slash", "u1");
-        m_a->addCalendar("one", "velmora://a/b", "Slash");
-        m_a->addCalendar("two", "velmora://missing", "Missing");
-        m_a->addCalendar("three", "velmora://refused", "Refused");
+        m_f.service->sync.addCalendar("a/b", "Slash", "u1");
+        m_f.device->addCalendar("one", "velmora://a/b", "Slash");
+        m_f.device->addCalendar("two", "velmora://missing", "Missing");
+        m_f.device->addCalendar("three", "velmora://refused", "Refused");
         for (const char *id : {"one", "two", "three"})
-            QVERIFY(m_a->calendars.softDelete(id));
-        m_service->answerNext("DELETE", "/sync/v1/calendars/refused", jsonResponse(500, {}));
+            QVERIFY(m_f.device->calendars.softDelete(id));
+        m_f.service->answerNext("DELETE", "/sync/v1/calendars/refused", jsonResponse(500, {}));
         done = false;
         client.pushCalendarDeletions([&] { done = true; });
         QVERIFY(!done);
         QTRY_VERIFY(done);
-        QCOMPARE(m_a->calendars.getDeleted().size(), 1);
-        QCOMPARE(m_a->calendars.getDeleted().at(0).id, QString("three"));
-        QVERIFY(!m_service->sync.calendars.contains("a/b"));
-        QCOMPARE(m_service->requestsTo("/sync/v1/calendars/a/b").at(0).target, QByteArray("/sync/v1/calendars/a%2Fb"));
+        QCOMPARE(m_f.device->calendars.getDeleted().size(), 1);
+        QCOMPARE(m_f.device->calendars.getDeleted().at(0).id, QString("three"));
+        QVERIFY(!m_f.service->sync.calendars.contains("a/b"));
+        QCOMPARE(m_f.service->requestsTo("/sync/v1/calendars/a/b").at(0).target, QByteArray("/sync/v1/calendars/a%2Fb"));
     }
 };
 
