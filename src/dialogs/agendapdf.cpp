@@ -61,8 +61,11 @@ int PainterCanvas::lineHeight(const QFont &font) const
 
 void PainterCanvas::drawLine(const QRect &rect, const QFont &font, const QColor &color, const QString &text)
 {
-    m_painter.setFont(font);
-    m_painter.setPen(color);
+    // Lines come in runs of the same font and colour: switch only between runs.
+    if (m_painter.font() != font)
+        m_painter.setFont(font);
+    if (m_painter.pen().color() != color || m_painter.pen().style() != Qt::SolidLine)
+        m_painter.setPen(color);
     m_painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
 }
 
@@ -148,6 +151,7 @@ int renderAgendaPdf(AgendaCanvas &canvas, const QString &title, const QDate &fro
     y += rangeH + 12;
 
     QDate lastDay;
+    QHash<QString, QColor> colors;  // by the event's own colour text, or its calendar
     for (const Event &event : entries.events) {
         const QDate day = eventFirstDay(event);
         const bool newDay = day != lastDay;
@@ -166,7 +170,11 @@ int renderAgendaPdf(AgendaCanvas &canvas, const QString &title, const QDate &fro
             lastDay = day;
         }
 
-        const QColor color = validColor(eventColor(event, entries.calendarColors));
+        const QString colorKey = event.color.isEmpty() ? event.calendarId : event.color;
+        auto knownColor = colors.constFind(colorKey);
+        if (knownColor == colors.constEnd())
+            knownColor = colors.insert(colorKey, validColor(eventColor(event, entries.calendarColors)));
+        const QColor color = *knownColor;
         const int radius = rowH / 3;
         canvas.drawDot(QPointF(margin + radius + 2, y + rowH / 2), radius, color);
         const int x = margin + 2 * radius + 12;

@@ -1696,7 +1696,7 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
     QString sql = QStringLiteral("SELECT %1 FROM events WHERE deleted_at IS NULL AND "
                                  "(title LIKE ? ESCAPE '\\' OR location LIKE ? ESCAPE '\\' "
                                  "OR description LIKE ? ESCAPE '\\')")
-                      .arg(eventColumns);
+                      .arg(paintingColumns(false));
     QVariantList values = {pattern, pattern, pattern};
     // The stored texts carry different suffixes, so the text comparison only narrows the rows
     // down, with a margin wider than any offset; the instants decide below.

@@ -109,7 +109,8 @@ public:
     bool hasPending();
     // At most `limit` live events of the scope whose title, location or description contains the
     // text (trimmed, matched literally: "%", "_" and "\\" are no wildcards), the earliest starts
-    // first; no child rows. The scope is applied before the limit.
+    // first; without child rows, raw text and description (load the record by id to show them).
+    // The scope is applied before the limit.
     QList<Event> search(const QString &text, int limit, const EventSearchScope &scope = {});
 
     // Writes the event row and replaces its reminder and attendee rows, all or nothing. Every

@@ -6,10 +6,13 @@
 #include "support/testmain.h"
 #include "../views/overviewfixture.h"
 
+#include <QBuffer>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -234,6 +237,37 @@ private slots:
         }
         QCOMPARE(details, QStringList{QStringLiteral("Team & <co>  ·  Room  1")});
         QCOMPARE(canvas.dots, (QList<QColor>{QColor(QStringLiteral("#0B8043")), QColor(QStringLiteral("#4285F4"))}));
+    }
+
+    // 20,000 events with 5,000-character titles holding line breaks: every line is one cut line,
+    // and a real PDF of a thousand of them completes.
+    void hugeAgenda()
+    {
+        QString title;
+        for (int n = 0; n < 50; ++n)
+            title += QString(99, QLatin1Char('w')) + QLatin1Char('\n');
+        AgendaEntries entries;
+        for (int n = 0; n < 20000; ++n) {
+            Event event = titled(QStringLiteral("e%1").arg(n), title,
+                                 QDateTime(QDate(2026, 1, 1).addDays(n / 60), QTime(0, 0).addSecs(60 * (n % 60))), 1);
+            event.location = title;
+            entries.events.append(event);
+        }
+        RecordingCanvas canvas;
+        QCOMPARE(renderAgendaPdf(canvas, title, QDate(2026, 1, 1), QDate(2026, 12, 31), entries), 20000);
+        for (const auto &line : std::as_const(canvas.lines))
+            QVERIFY(line.text.size() <= 300 && !line.text.contains(QLatin1Char('\n')));
+
+        entries.events.resize(1000);
+        QBuffer buffer;
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QPdfWriter writer(&buffer);
+        QPainter painter(&writer);
+        PainterCanvas pdf(painter, writer.resolution(), [&writer] { return writer.newPage(); });
+        QCOMPARE(renderAgendaPdf(pdf, title, QDate(2026, 1, 1), QDate(2026, 12, 31), entries), 1000);
+        QVERIFY(painter.end());
+        QVERIFY(buffer.data().startsWith("%PDF-"));
+        QVERIFY(buffer.data().trimmed().endsWith("%%EOF"));
     }
 
     void pageBreaks_data()
