@@ -6,6 +6,7 @@
 #include "app/serviceuserguard.h"
 #include "account/apiclient.h"
 #include "account/client.h"
+#include "account/credentialmanagertokenstore.h"
 #include "app/occurrencesource.h"
 #include "app/synccoordinator.h"
 #include "app/undostack.h"
@@ -14,6 +15,7 @@
 #include "cloudsync/calendaridentity.h"
 #include "cloudsync/calendarreconciler.h"
 #include "cloudsync/syncclient.h"
+#include "google/providertokens.h"
 #include "model/version.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
@@ -216,6 +218,8 @@ bool AppState::initialize()
 
     weather = new Weather::Service(preferences, this);
     conflicts = new Sync::ConflictResolutionService(this);
+    providerTokens = new ProviderTokens([] { return VelAccount::CredentialManagerTokenStore::make(applicationId()); },
+                                        accounts, this);
 
     // The weather, conflict and invitation services are created here, in that order, once
     // their subsystems exist; then the account-service client from this configuration, with

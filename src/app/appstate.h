@@ -29,6 +29,7 @@ class UndoStack;
 class ViewSettings;
 class OccurrenceSource;
 class SyncCoordinator;
+class ProviderTokens;
 namespace Weather {
 class Service;
 }
@@ -145,6 +146,9 @@ public:
     Sync::ConflictResolutionService *conflicts = nullptr;
     Velmora::ConfigSyncService *configSync = nullptr;
     Invitations::Service *invitations = nullptr;
+    // The sign-in tokens of Google and Microsoft accounts and their renewal, shared by every
+    // sync client, the invitations and the account dialogs.
+    ProviderTokens *providerTokens = nullptr;
 
     QString &activeViewId;
     QString &selectedEventId;

@@ -11,6 +11,12 @@
 #include "caldav/caldavsyncclient.h"
 #include "caldav/webcalsyncclient.h"
 #include "cloudsync/syncclient.h"
+#include "google/authservice.h"
+#include "google/calendarclient.h"
+#include "google/syncclient.h"
+#include "microsoft/authservice.h"
+#include "microsoft/calendarclient.h"
+#include "microsoft/syncclient.h"
 
 #include <QDebug>
 
@@ -131,7 +137,42 @@ private:
     Velmora::SyncClient m_client;
 };
 
+// A Google or Microsoft account's calendars: `Client` is Google::SyncClient or
+// Microsoft::SyncClient.
+template<class Client>
+class ProviderSyncJob : public SyncJob
+{
+public:
+    ProviderSyncJob(const ProviderSyncParts &parts, QObject *parent)
+        : SyncJob(parent)
+        , m_client(parts, this)
+    {
+        connect(&m_client, &Client::calendarSyncStarted, this, &SyncJob::calendarSyncStarted);
+        connect(&m_client, &Client::calendarSyncCompleted, this, &SyncJob::calendarSyncCompleted);
+        connect(&m_client, &Client::calendarSyncFailed, this, &SyncJob::calendarSyncFailed);
+    }
+
+    bool isBusy() const override { return m_client.activeSyncs() > 0; }
+
+    void syncCalendar(const Calendar &calendar, const Credentials &) override { m_client.syncCalendar(calendar); }
+
+private:
+    Client m_client;
+};
+
 } // namespace
+
+ProviderSyncParts googleSyncParts(AppState *state)
+{
+    return ProviderSyncParts{state->events, state->calendars, state->accounts, state->providerTokens,
+                             Google::oauthClient(), Google::calendarApiBaseFromEnvironment()};
+}
+
+ProviderSyncParts microsoftSyncParts(AppState *state)
+{
+    return ProviderSyncParts{state->events, state->calendars, state->accounts, state->providerTokens,
+                             Microsoft::oauthClient(), Microsoft::graphBaseFromEnvironment()};
+}
 
 SyncJobFactory defaultSyncJobFactory(AppState *state)
 {
@@ -144,6 +185,10 @@ SyncJobFactory defaultSyncJobFactory(AppState *state)
             return new WebcalSyncJob(state, parent);
         if (type == QLatin1StringView("velmora") && state->accountClient)
             return new ServiceSyncJob(state, parent);
+        if (type == QLatin1StringView("google"))
+            return new ProviderSyncJob<Google::SyncClient>(googleSyncParts(state), parent);
+        if (type == QLatin1StringView("microsoft"))
+            return new ProviderSyncJob<Microsoft::SyncClient>(microsoftSyncParts(state), parent);
         return nullptr;
     };
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "google/providersync.h"
 #include "storage/account.h"
 #include "storage/calendar.h"
 
@@ -53,6 +54,11 @@ signals:
 // Makes the job for an account type, or nullptr for a type whose client does not exist here.
 using SyncJobFactory = std::function<SyncJob *(const QString &accountType, QObject *parent)>;
 
-// The jobs of this program: CalDAV-family accounts ("caldav", "icloud", "zoho") and webcal
-// subscriptions.
+// The jobs of this program: CalDAV-family accounts ("caldav", "icloud", "zoho"), webcal
+// subscriptions, Google and Microsoft accounts.
 SyncJobFactory defaultSyncJobFactory(AppState *state);
+
+// What the Google and Microsoft sync clients of the running program work with: the state's
+// stores and tokens, the build's sign-in clients and the API bases of the environment.
+ProviderSyncParts googleSyncParts(AppState *state);
+ProviderSyncParts microsoftSyncParts(AppState *state);

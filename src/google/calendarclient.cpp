@@ -233,7 +233,8 @@ void CalendarClient::sendInsert(const QString &localId, const QString &calendarI
             return;
         }
         const QJsonObject event = RestTransport::jsonObject(reply.body);
-        emit eventWritten(localId, event.value(QLatin1String("id")).toString(), event.value(QLatin1String("etag")).toString());
+        emit eventWritten(localId, event.value(QLatin1String("id")).toString(), event.value(QLatin1String("etag")).toString(),
+                          event);
     });
 }
 
@@ -248,7 +249,7 @@ void CalendarClient::readBackAfterConflict(const QString &localId, const QString
         const QJsonObject event = RestTransport::jsonObject(reply.body);
         if (RestTransport::isSuccess(reply.status) && event.value(QLatin1String("status")).toString() != u"cancelled") {
             emit eventWritten(localId, event.value(QLatin1String("id")).toString(),
-                              event.value(QLatin1String("etag")).toString());
+                              event.value(QLatin1String("etag")).toString(), event);
             return;
         }
         if ((reply.status == 404 || RestTransport::isSuccess(reply.status)) && !isRetry) {
@@ -270,7 +271,8 @@ void CalendarClient::updateEvent(const QString &localId, const QString &calendar
         return;
     }
     if (body.isEmpty()) {
-        QTimer::singleShot(0, this, [this, localId, eventId, etag] { emit eventWritten(localId, eventId, etag); });
+        QTimer::singleShot(0, this,
+                           [this, localId, eventId, etag] { emit eventWritten(localId, eventId, etag, QJsonObject()); });
         return;
     }
     RestTransport::Request request{RestTransport::authorizedRequest(eventsUrl(calendarId, eventId), accessToken),
@@ -290,7 +292,8 @@ void CalendarClient::updateEvent(const QString &localId, const QString &calendar
             return;
         }
         const QJsonObject event = RestTransport::jsonObject(reply.body);
-        emit eventWritten(localId, event.value(QLatin1String("id")).toString(), event.value(QLatin1String("etag")).toString());
+        emit eventWritten(localId, event.value(QLatin1String("id")).toString(), event.value(QLatin1String("etag")).toString(),
+                          event);
     });
 }
 
@@ -377,7 +380,7 @@ void CalendarClient::respondToEvent(const QString &localId, const QString &calen
             }
             const QJsonObject event = RestTransport::jsonObject(written.body);
             emit eventWritten(localId, event.value(QLatin1String("id")).toString(),
-                              event.value(QLatin1String("etag")).toString());
+                              event.value(QLatin1String("etag")).toString(), event);
         });
     });
 }

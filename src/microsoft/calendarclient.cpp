@@ -356,7 +356,7 @@ void CalendarClient::insertEvent(const QString &localId, const QString &calendar
         }
         const QJsonObject event = RestTransport::jsonObject(reply.body);
         emit eventWritten(localId, event.value(QLatin1String("id")).toString(),
-                          event.value(QLatin1String("changeKey")).toString());
+                          event.value(QLatin1String("changeKey")).toString(), event);
     });
 }
 
@@ -368,7 +368,9 @@ void CalendarClient::updateEvent(const QString &localId, const QString &calendar
         return;
     }
     if (body.isEmpty()) {
-        QTimer::singleShot(0, this, [this, localId, eventId, changeKey] { emit eventWritten(localId, eventId, changeKey); });
+        QTimer::singleShot(0, this, [this, localId, eventId, changeKey] {
+            emit eventWritten(localId, eventId, changeKey, QJsonObject());
+        });
         return;
     }
     RestTransport::Request request{
@@ -390,7 +392,7 @@ void CalendarClient::updateEvent(const QString &localId, const QString &calendar
         }
         const QJsonObject event = RestTransport::jsonObject(reply.body);
         emit eventWritten(localId, event.value(QLatin1String("id")).toString(),
-                          event.value(QLatin1String("changeKey")).toString());
+                          event.value(QLatin1String("changeKey")).toString(), event);
     });
 }
 
@@ -441,7 +443,7 @@ void CalendarClient::respondToEvent(const QString &localId, const QString &calen
             emit eventWriteFailed(localId, tr("Microsoft refused the response (HTTP %1).").arg(reply.status), reply.status);
             return;
         }
-        emit eventWritten(localId, QString(), QString());
+        emit eventWritten(localId, QString(), QString(), QJsonObject());
     });
 }
 

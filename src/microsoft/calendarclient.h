@@ -84,7 +84,9 @@ signals:
     void eventsListed(const QString &calendarId, const Microsoft::CalendarClient::EventListPage &page);
     void deltaTokenExpired(const QString &calendarId);
     void requestFailed(const QString &reason);
-    void eventWritten(const QString &localId, const QString &providerEventId, const QString &etag);
+    // `event` is the event as the reply holds it; empty when nothing was sent or read back.
+    void eventWritten(const QString &localId, const QString &providerEventId, const QString &etag,
+                      const QJsonObject &event);
     void eventDeleted(const QString &localId);
     void eventWriteFailed(const QString &localId, const QString &reason, int statusCode);
     void eventFetched(const QString &localId, const QJsonObject &event);

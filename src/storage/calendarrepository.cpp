@@ -235,6 +235,25 @@ bool CalendarRepository::updateSyncState(const QString &id, const QString &ctag,
     return true;
 }
 
+bool CalendarRepository::updateSyncTokens(const QString &id, const std::optional<QString> &syncToken,
+                                          const std::optional<QString> &deltaSyncToken)
+{
+    QStringList assignments;
+    QVariantList values;
+    if (syncToken) {
+        assignments << QStringLiteral("sync_token = ?");
+        values << *syncToken;
+    }
+    if (deltaSyncToken) {
+        assignments << QStringLiteral("delta_sync_token = ?");
+        values << *deltaSyncToken;
+    }
+    if (assignments.isEmpty())
+        return true;
+    return updateLiveRow(assignments.join(QStringLiteral(", ")), values, id,
+                         "CalendarRepository::updateSyncTokens failed:");
+}
+
 bool CalendarRepository::updateServiceIdentity(const QString &id, const QString &url, const QString &canonicalKey)
 {
     return updateLiveRow(QStringLiteral("url = ?, canonical_key = ?"), {url, canonicalKey}, id,

@@ -47,6 +47,9 @@ public:
     bool updateDeltaSyncToken(const QString &id, const QString &deltaSyncToken);
     // The sync-enabled and read-only flags.
     bool updateServiceFlags(const QString &id, bool syncEnabled, bool isReadOnly);
+    // The sync token and the delta token the caller gives (the other stays as stored).
+    bool updateSyncTokens(const QString &id, const std::optional<QString> &syncToken,
+                          const std::optional<QString> &deltaSyncToken);
     // Clears the allow-tasks flag alone.
     bool clearAllowTasksOverride(const QString &id);
     bool softDelete(const QString &id);

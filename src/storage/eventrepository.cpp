@@ -1204,6 +1204,34 @@ QList<EventRepository::SyncRow> EventRepository::getSyncRows(const QString &cale
     return rows;
 }
 
+QList<EventRepository::ProviderRow> EventRepository::getProviderRows(const QString &calendarId)
+{
+    QSqlQuery query(m_database->connection());
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT id, uid, provider_event_id, recurrence_id, sync_status, start_time, "
+                                 "COALESCE(recurrence_rule, '') <> '', deleted_at IS NOT NULL "
+                                 "FROM events WHERE calendar_id = ?"));
+    query.bindValue(0, calendarId);
+    QList<ProviderRow> rows;
+    if (!query.exec()) {
+        qWarning() << "EventRepository::getProviderRows failed:" << query.lastError().text();
+        return rows;
+    }
+    while (query.next()) {
+        ProviderRow row;
+        row.id = query.value(0).toString();
+        row.uid = query.value(1).toString();
+        row.providerEventId = query.value(2).toString();
+        row.recurrenceId = query.value(3).toString();
+        row.syncStatus = query.value(4).toString();
+        row.startTime = parseStoredTime(query.value(5).toString());
+        row.isSeriesMaster = query.value(6).toInt() != 0;
+        row.isDeleted = query.value(7).toInt() != 0;
+        rows.append(row);
+    }
+    return rows;
+}
+
 QList<EventRepository::ImportTarget> EventRepository::getImportTargets(const QString &calendarId,
                                                                        const QStringList &uids)
 {

@@ -71,6 +71,21 @@ public:
     };
     // Every row of a calendar, tombstones included, without texts or child rows.
     QList<SyncRow> getSyncRows(const QString &calendarId);
+    // One stored row of a Google or Microsoft calendar as its sync matches it with the
+    // provider's events.
+    struct ProviderRow
+    {
+        QString id;
+        QString uid;
+        QString providerEventId;  // empty: never written to the provider
+        QString recurrenceId;     // empty for a master or a single event
+        QString syncStatus;
+        QDateTime startTime;
+        bool isSeriesMaster = false;  // has a recurrence rule
+        bool isDeleted = false;
+    };
+    // Every row of a calendar, tombstones included, without texts or child rows.
+    QList<ProviderRow> getProviderRows(const QString &calendarId);
     // What a file import keeps of a stored row that it writes over.
     struct ImportTarget
     {

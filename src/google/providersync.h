@@ -1,0 +1,104 @@
+#pragma once
+
+#include "google/oauthflow.h"
+#include "google/providerjson.h"
+#include "google/providerremote.h"
+#include "google/providertokens.h"
+#include "model/event.h"
+#include "storage/calendar.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AccountRepository;
+class CalendarRepository;
+class EventRepository;
+
+// What the Google and Microsoft sync clients read and write through. Nothing is owned; every
+// part must outlive the clients given it.
+struct ProviderSyncParts
+{
+    EventRepository *events = nullptr;
+    CalendarRepository *calendars = nullptr;
+    AccountRepository *accounts = nullptr;
+    ProviderTokens *tokens = nullptr;
+    OAuthClient oauth;  // the sign-in client whose tokens are renewed
+    QUrl apiBase;       // the provider's API base
+};
+
+// The two-way sync of one provider's calendars that Google::SyncClient and
+// Microsoft::SyncClient share; the provider supplies its REST client, mapping and texts.
+//
+// One syncCalendar call makes sure of an access token, lists the calendar's events (from its
+// token, else all of them: the whole calendar on Google, a window on Graph), applies them in one
+// transaction in which each row is a savepoint of its own, pushes every pending row and ends in
+// exactly one calendarSyncCompleted or calendarSyncFailed. Nothing is reported as done that did
+// not reach the provider: a write that fails leaves its row pending and fails the sync. Only the
+// calendar row's token columns are written. GUI thread only.
+class ProviderSync : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What differs between the providers.
+    struct Provider
+    {
+        QString logName;              // "[Google]"
+        QString tokensKeyPrefix;      // "google-tokens-"
+        bool windowedDeltaRead = false; // Graph: a read without a token covers a window; delta token
+        std::function<std::unique_ptr<ProviderRemote>(const QString &accessToken, QObject *parent)> remote;
+        std::function<Event(const QJsonObject &json, const QString &calendarId, const QString &ownEmail)> fromJson;
+        std::function<QJsonObject(const Event &)> insertBody;
+        std::function<QJsonObject(const Event &)> patchBody;
+        std::function<std::optional<CancelledOccurrence>(const QJsonObject &)> cancelledOccurrence;
+        std::function<bool(const QJsonObject &)> isRemoval;
+        QString etagKey;              // the key of a read-back event that holds its ETag
+        ProviderTokens::Renewer renew;
+        QString noCredentialsText;    // "No saved Google credentials. Sign in again."
+        QString refreshFailedText;    // "Google token refresh failed: %1"
+    };
+
+    ProviderSync(const ProviderSyncParts &parts, Provider provider, QObject *parent);
+    ~ProviderSync() override;
+
+    void syncCalendar(const Calendar &calendar);
+    // The calendars whose sync has started and not yet ended.
+    int activeSyncs() const { return m_active; }
+
+    // An access token of the calendar's account, or the reason there is none.
+    void withAccessToken(const Calendar &calendar, QObject *context, std::function<void(const QString &)> onToken,
+                         std::function<void(const QString &)> onFailure);
+
+signals:
+    void calendarSyncStarted(const QString &calendarId);
+    void calendarSyncCompleted(const QString &calendarId, int eventCount);
+    void calendarSyncFailed(const QString &calendarId, const QString &reason);
+
+private:
+    struct Run;
+    using RunPtr = std::shared_ptr<Run>;
+
+    void runPull(const RunPtr &run);
+    bool applyPage(const RunPtr &run, const QList<QJsonObject> &items, const QString &nextToken);
+    void runPush(const RunPtr &run);
+    void pushRow(const RunPtr &run, const Event &row);
+    void pushOccurrence(const RunPtr &run, const Event &row);
+    void sendUpdate(const RunPtr &run, const Event &row, const QString &eventId, const QJsonObject &body,
+                    const QString &etag, bool isRetry);
+    void onEventWritten(const RunPtr &run, const Event &pushed, const ProviderRemote::Written &written);
+    void onEventWriteFailed(const RunPtr &run, const Event &row, const QString &reason, int status);
+    void onEventDeleted(const RunPtr &run, const QString &localId);
+    void rowDone(const RunPtr &run);
+    void fail(const RunPtr &run, const QString &reason);
+    void finish(const RunPtr &run);
+
+    ProviderSyncParts m_parts;
+    Provider m_provider;
+    int m_active = 0;
+};

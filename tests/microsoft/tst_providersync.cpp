@@ -1,0 +1,553 @@
+// The two-way sync of Google and Microsoft calendars against a stateful local fake of each API:
+// pulls by token and in full, deletions reaching the device, pushes with their 412, 404 and
+// failure paths, occurrences written to their instance, the token renewal, and invitations.
+#include "account/inmemorytokenstore.h"
+#include "google/syncclient.h"
+#include "microsoft/syncclient.h"
+#include "storage/accountrepository.h"
+#include "storage/accountstate.h"
+#include "storage/calendarrepository.h"
+#include "storage/eventrepository.h"
+#include "support/providerfake.h"
+#include "support/tempdatabase.h"
+#include "support/testmain.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using Api = ProviderFake::Api;
+using Response = LocalHttpServer::Response;
+
+Q_DECLARE_METATYPE(ProviderFake::Api)
+
+namespace {
+
+const QDateTime baseTime(QDate::currentDate().addDays(7), QTime(9, 0), Qt::UTC);
+
+QString isoText(const QDateTime &time)
+{
+    return time.toUTC().toString(Qt::ISODateWithMs);
+}
+
+// An event resource of the API, one hour long.
+QJsonObject resource(Api api, const QString &id, const QString &title, const QDateTime &start)
+{
+    if (api == Api::Google) {
+        return QJsonObject{{"id", id},
+                           {"summary", title},
+                           {"status", "confirmed"},
+                           {"start", QJsonObject{{"dateTime", isoText(start)}}},
+                           {"end", QJsonObject{{"dateTime", isoText(start.addSecs(3600))}}}};
+    }
+    const auto graphTime = [](const QDateTime &time) {
+        return QJsonObject{{"dateTime", time.toUTC().toString("yyyy-MM-ddTHH:mm:ss.0000000")}, {"timeZone", "UTC"}};
+    };
+    return QJsonObject{{"id", id},
+                       {"subject", title},
+                       {"type", "singleInstance"},
+                       {"start", graphTime(start)},
+                       {"end", graphTime(start.addSecs(3600))}};
+}
+
+QString titleOf(Api api, const QJsonObject &event)
+{
+    return event.value(api == Api::Google ? "summary" : "subject").toString();
+}
+
+QString locationOf(Api api, const QJsonObject &event)
+{
+    return api == Api::Google ? event.value("location").toString()
+                              : event.value("location").toObject().value("displayName").toString();
+}
+
+QJsonObject withLocation(Api api, QJsonObject event, const QString &location)
+{
+    if (api == Api::Google)
+        event.insert("location", location);
+    else
+        event.insert("location", QJsonObject{{"displayName", location}});
+    return event;
+}
+
+// What a sync client reported.
+struct Ends
+{
+    QStringList completed;
+    QStringList failed;
+    QString reason;
+};
+
+} // namespace
+
+class TestProviderSync : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempDatabase> m_db;
+    std::unique_ptr<AccountRepository> m_accounts;
+    std::unique_ptr<CalendarRepository> m_calendars;
+    std::unique_ptr<EventRepository> m_events;
+    std::shared_ptr<VelAccount::InMemoryTokenStore::Vault> m_vault;
+    std::unique_ptr<ProviderTokens> m_tokens;
+    std::unique_ptr<ProviderFake> m_fake;
+    std::unique_ptr<QObject> m_client;
+    Api m_api = Api::Google;
+    Ends m_ends;
+
+    QString tokensKey() const
+    {
+        return (m_api == Api::Google ? QStringLiteral("google-tokens-") : QStringLiteral("microsoft-tokens-")) + "acc";
+    }
+
+    void setUp(Api api)
+    {
+        m_api = api;
+        m_db = std::make_unique<TempDatabase>();
+        QVERIFY(m_db->isValid());
+        m_accounts = std::make_unique<AccountRepository>(m_db->database());
+        m_calendars = std::make_unique<CalendarRepository>(m_db->database());
+        m_events = std::make_unique<EventRepository>(m_db->database());
+        m_vault = std::make_shared<VelAccount::InMemoryTokenStore::Vault>();
+        m_tokens = std::make_unique<ProviderTokens>(
+            [vault = m_vault] { return std::make_unique<VelAccount::InMemoryTokenStore>("test", vault); },
+            m_accounts.get(), nullptr);
+        m_fake = std::make_unique<ProviderFake>(api);
+
+        Account account;
+        account.id = "acc";
+        account.name = "Ann";
+        account.type = api == Api::Google ? "google" : "microsoft";
+        account.username = "ann@example.com";
+        QVERIFY(m_accounts->insert(account));
+        Calendar calendar;
+        calendar.id = "local-cal";
+        calendar.accountId = "acc";
+        calendar.url = m_fake->calendarId;
+        calendar.name = "Work";
+        calendar.syncEnabled = true;
+        QVERIFY(m_calendars->insert(calendar));
+        QVERIFY(m_tokens->saveSignIn(tokensKey(), {"at-1", "rt-1", QDateTime::currentDateTimeUtc().addSecs(3600)}));
+
+        const ProviderSyncParts parts{m_events.get(), m_calendars.get(), m_accounts.get(), m_tokens.get(),
+                                      OAuthClient{"client", "secret", m_fake->url("/auth"), m_fake->url("/token")},
+                                      m_fake->base()};
+        m_ends = Ends();
+        if (api == Api::Google) {
+            auto *client = new Google::SyncClient(parts, nullptr);
+            connect(client, &Google::SyncClient::calendarSyncCompleted, this,
+                    [this](const QString &id) { m_ends.completed << id; });
+            connect(client, &Google::SyncClient::calendarSyncFailed, this, [this](const QString &id, const QString &reason) {
+                m_ends.failed << id;
+                m_ends.reason = reason;
+            });
+            m_client.reset(client);
+        } else {
+            auto *client = new Microsoft::SyncClient(parts, nullptr);
+            connect(client, &Microsoft::SyncClient::calendarSyncCompleted, this,
+                    [this](const QString &id) { m_ends.completed << id; });
+            connect(client, &Microsoft::SyncClient::calendarSyncFailed, this,
+                    [this](const QString &id, const QString &reason) {
+                        m_ends.failed << id;
+                        m_ends.reason = reason;
+                    });
+            m_client.reset(client);
+        }
+    }
+
+    Calendar calendar() const { return *m_calendars->getById("local-cal"); }
+
+    // Runs one sync of the calendar to its end; false when it did not end exactly once.
+    bool sync()
+    {
+        const qsizetype before = m_ends.completed.size() + m_ends.failed.size();
+        if (m_api == Api::Google)
+            static_cast<Google::SyncClient *>(m_client.get())->syncCalendar(calendar());
+        else
+            static_cast<Microsoft::SyncClient *>(m_client.get())->syncCalendar(calendar());
+        const bool ended = QTest::qWaitFor([&] { return m_ends.completed.size() + m_ends.failed.size() > before; }, 10000);
+        QTest::qWait(20); // nothing more may follow
+        return ended && m_ends.completed.size() + m_ends.failed.size() == before + 1;
+    }
+    bool lastSyncFailed() const { return !m_ends.failed.isEmpty() && m_ends.failed.size() >= m_ends.completed.size(); }
+
+    std::optional<Event> localByProviderId(const QString &providerId) const
+    {
+        for (const Event &event : m_events->getForCalendar("local-cal")) {
+            if (event.providerEventId == providerId)
+                return event;
+        }
+        return std::nullopt;
+    }
+
+    // A new local event waiting to be pushed.
+    Event addPending(const QString &title, const QDateTime &start)
+    {
+        Event event;
+        event.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        event.uid = event.id;
+        event.calendarId = "local-cal";
+        event.title = title;
+        event.startTime = start;
+        event.endTime = start.addSecs(3600);
+        event.syncStatus = "pending";
+        event.lastModified = QDateTime::currentDateTimeUtc();
+        event.created = event.lastModified;
+        m_events->insert(event);
+        return event;
+    }
+
+    // The stored row edited by the user.
+    void editTitle(const QString &providerId, const QString &title)
+    {
+        Event event = *localByProviderId(providerId);
+        event.title = title;
+        event.syncStatus = "pending";
+        event.lastModified = QDateTime::currentDateTimeUtc().addSecs(1);
+        QVERIFY(m_events->update(event));
+    }
+
+    static void providers()
+    {
+        QTest::addColumn<Api>("api");
+        QTest::newRow("google") << Api::Google;
+        QTest::newRow("microsoft") << Api::Graph;
+    }
+
+private slots:
+    void cleanup()
+    {
+        m_client.reset();
+        m_fake.reset();
+        m_tokens.reset();
+        m_events.reset();
+        m_calendars.reset();
+        m_accounts.reset();
+        m_db.reset();
+    }
+
+    // The first sync pulls every page; the next reads only changes from the stored token, and an
+    // event deleted on the provider leaves the device.
+    void pullsInFullThenByToken_data() { providers(); }
+    void pullsInFullThenByToken()
+    {
+        QFETCH(Api, api);
+        setUp(api);
+        for (int i = 0; i < 3; ++i)
+            m_fake->putEvent(resource(api, QStringLiteral("ev%1").arg(i), QStringLiteral("Event %1").arg(i), baseTime.addDays(i)));
+        QVERIFY(sync());
+        QCOMPARE(m_ends.completed, QStringList{"local-cal"});
+        QCOMPARE(m_events->getForCalendar("local-cal").size(), 3);
+        const QString token = api == Api::Google ? calendar().syncToken : calendar().deltaSyncToken;
+        QVERIFY(!token.isEmpty());
+
+        m_fake->putEvent(resource(api, "ev1", "Renamed", baseTime.addDays(1)));
+        m_fake->deleteEvent("ev2");
+        QVERIFY(sync());
+        QCOMPARE(localByProviderId("ev1")->title, "Renamed");
+        QVERIFY(!localByProviderId("ev2"));
+        QVERIFY(localByProviderId("ev0"));
+        const QString secondList = api == Api::Google ? "syncToken=" : "$deltatoken=";
+        QVERIFY(m_fake->requests().constLast().query.contains(secondList) || m_fake->requestsOf("GET").constLast().query.contains(secondList));
+    }
+
+    // A complete read without a token removes the synced rows it no longer holds; pending rows
+    // stay (and go out), and on Graph rows outside the window stay.
+    void fullReadRemovesWhatIsGone_data() { providers(); }
+    void fullReadRemovesWhatIsGone()
+    {
+        QFETCH(Api, api);
+        setUp(api);
+        m_fake->putEvent(resource(api, "keep", "Keep", baseTime));
+        m_fake->putEvent(resource(api, "gone", "Gone", baseTime.addDays(1)));
+        m_fake->putEvent(resource(api, "far", "Far", QDateTime::currentDateTimeUtc().addYears(-2)));
+        QVERIFY(sync());
+        QCOMPARE(m_events->getForCalendar("local-cal").size(), api == Api::Google ? 3 : 2);
+        if (api == Api::Graph) {
+            // A row from before the window (an earlier, wider read).
+            Event far = m_events->getForCalendar("local-cal").first();
+            far.id = "far-row";
+            far.providerEventId = "far";
+            far.uid = "far";
+            far.startTime = QDateTime::currentDateTimeUtc().addYears(-2);
+            far.endTime = far.startTime.addSecs(3600);
+            QVERIFY(m_events->insert(far));
+        }
+        m_fake->deleteEvent("gone");
+        const Event added = addPending("New here", baseTime.addDays(3));
+        QVERIFY(m_calendars->updateSyncTokens("local-cal", QString(), QString()));
+        QVERIFY(sync());
+        QCOMPARE(m_ends.completed.size(), 2);
+        QVERIFY(localByProviderId("keep"));
+        QVERIFY(!localByProviderId("gone"));
+        QVERIFY(localByProviderId("far"));
+        const std::optional<Event> pushed = m_events->getById(added.id);
+        QVERIFY(pushed && pushed->syncStatus == "synced" && !pushed->providerEventId.isEmpty());
+        QVERIFY(m_fake->hasEvent(pushed->providerEventId));
+    }
+
+    // An edit the provider answers 412 is read back once and sent again over its version: the
+    // user's change wins and the provider's other change arrives on the device.
+    void conflictIsReadBackAndSentAgain_data() { providers(); }
+    void conflictIsReadBackAndSentAgain()
+    {
+        QFETCH(Api, api);
+        setUp(api);
+        m_fake->putEvent(resource(api, "ev", "Old title", baseTime));
+        QVERIFY(sync());
+        editTitle("ev", "My title");
+        m_fake->putEvent(withLocation(api, m_fake->event("ev"), "Room 4")); // someone else's change
+        QVERIFY(sync());
+        QCOMPARE(m_ends.completed.size(), 2);
+        QCOMPARE(titleOf(api, m_fake->event("ev")), "My title");
+        QCOMPARE(locationOf(api, m_fake->event("ev")), "Room 4");
+        QCOMPARE(m_fake->requestsOf("PATCH").size(), 2);
+        const Event local = *localByProviderId("ev");
+        QCOMPARE(local.syncStatus, "synced");
+        QCOMPARE(local.title, "My title");
+        QCOMPARE(local.location, "Room 4");
+        QCOMPARE(local.etag, m_fake->event("ev").value(api == Api::Google ? "etag" : "changeKey").toString());
+    }
+
+    // A write that fails fails the sync with the first reason; the row stays pending. A second
+    // 412 fails too.
+    void failedWriteFailsTheSync_data()
+    {
+        QTest::addColumn<Api>("api");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("times");
+        QTest::newRow("google 500") << Api::Google << 500 << 1;
+        QTest::newRow("microsoft 500") << Api::Graph << 500 << 1;
+        QTest::newRow("google 412 twice") << Api::Google << 412 << 2;
+        QTest::newRow("microsoft 412 twice") << Api::Graph << 412 << 2;
+    }
+    void failedWriteFailsTheSync()
+    {
+        QFETCH(Api, api);
+        QFETCH(int, status);
+        QFETCH(int, times);
+        setUp(api);
+        m_fake->putEvent(resource(api, "ev", "Old", baseTime));
+        QVERIFY(sync());
+        editTitle("ev", "Mine");
+        m_fake->failNext("PATCH", "ev", status, times);
+        QVERIFY(sync());
+        QVERIFY(lastSyncFailed());
+        QVERIFY2(m_ends.reason.startsWith("1 change(s) could not be sent to Work: "), qPrintable(m_ends.reason));
+        QCOMPARE(localByProviderId("ev")->syncStatus, "pending");
+        QCOMPARE(titleOf(api, m_fake->event("ev")), "Old");
+        // The next sync sends it.
+        QVERIFY(sync());
+        QCOMPARE(m_ends.completed.size(), 2);
+        QCOMPARE(titleOf(api, m_fake->event("ev")), "Mine");
+        QCOMPARE(localByProviderId("ev")->syncStatus, "synced");
+    }
+
+    // An update of an event deleted on the provider makes it anew in the same push.
+    void updateOfDeletedEventInserts_data() { providers(); }
+    void updateOfDeletedEventInserts()
+    {
+        QFETCH(Api, api);
+        setUp(api);
+        m_fake->putEvent(resource(api, "ev", "Old", baseTime));
+        QVERIFY(sync());
+        const QString localId = localByProviderId("ev")->id;
+        editTitle("ev", "Still wanted");
+        m_fake->failNext("PATCH", "ev", 404);
+        QVERIFY(sync());
+        QCOMPARE(m_ends.completed.size(), 2);
+        const Event local = *m_events->getById(localId);
+        QCOMPARE(local.syncStatus, "synced");
+        QVERIFY(local.providerEventId != "ev");
+        QCOMPARE(titleOf(api, m_fake->event(local.providerEventId)), "Still wanted");
+    }
+
+    // A 410 relists the calendar once; a 410 on that relisting ends the sync.
+    void expiredTokenRelistsOnce_data()
+    {
+        QTest::addColumn<Api>("api");
+        QTest::addColumn<bool>("twice");
+        QTest::newRow("google once") << Api::Google << false;
+        QTest::newRow("google twice") << Api::Google << true;
+        QTest::newRow("microsoft once") << Api::Graph << false;
+        QTest::newRow("microsoft twice") << Api::Graph << true;
+    }
+    void expiredTokenRelistsOnce()
+    {
+        QFETCH(Api, api);
+        QFETCH(bool, twice);
+        setUp(api);
+        m_fake->putEvent(resource(api, "ev", "One", baseTime));
+        QVERIFY(sync());
+        if (api == Api::Graph)
+            QVERIFY(m_calendars->updateSyncTokens("local-cal", QString("kept"), std::nullopt));
+        m_fake->expireTokens(twice ? 2 : 1, twice);
+        const int listingsBefore = int(m_fake->requestsOf("GET").size());
+        QVERIFY(sync());
+        QCOMPARE(lastSyncFailed(), twice);
+        QVERIFY(m_fake->requestsOf("GET").size() - listingsBefore <= 4);
+        if (api == Api::Graph)
+            QCOMPARE(calendar().syncToken, "kept"); // Graph's expiry clears only its delta token
+        if (!twice)
+            QVERIFY(localByProviderId("ev"));
+    }
+
+    // A moved occurrence of a series is a change of the provider's instance, not a new event; a
+    // deleted one cancels that instance; one whose master has not reached the provider waits.
+    void occurrencesGoToTheirInstance_data() { providers(); }
+    void occurrencesGoToTheirInstance()
+    {
+        QFETCH(Api, api);
+        setUp(api);
+        QJsonObject series = resource(api, "series", "Standup", baseTime);
+        if (api == Api::Google) {
+            series.insert("recurrence", QJsonArray{"RRULE:FREQ=DAILY;COUNT=5"});
+        } else {
+            series.insert("type", "seriesMaster");
+            series.insert("recurrence",
+                          QJsonObject{{"pattern", QJsonObject{{"type", "daily"}, {"interval", 1}}},
+                                      {"range", QJsonObject{{"type", "numbered"}, {"numberOfOccurrences", 5},
+                                                            {"startDate", baseTime.date().toString(Qt::ISODate)}}}});
+        }
+        m_fake->putEvent(series);
+        QVERIFY(sync());
+        const Event master = *localByProviderId("series");
+        QVERIFY(!master.recurrenceRule.isEmpty());
+
+        const auto override = [&](int day, bool deleted) {
+            Event moved;
+            moved.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            moved.calendarId = "local-cal";
+            moved.uid = master.uid;
+            moved.masterEventUid = master.uid;
+            moved.recurrenceId = baseTime.addDays(day).toString("yyyyMMdd'T'HHmmss'Z'");
+            moved.title = "Standup (moved)";
+            moved.startTime = baseTime.addDays(day).addSecs(1800);
+            moved.endTime = moved.startTime.addSecs(3600);
+            moved.syncStatus = "pending";
+            moved.lastModified = QDateTime::currentDateTimeUtc();
+            if (deleted)
+                moved.deletedAt = QDateTime::currentDateTimeUtc();
+            m_events->insert(moved);
+            return moved;
+        };
+        const Event moved = override(1, false);
+        const Event cancelled = override(2, true);
+        QVERIFY(sync());
+        QCOMPARE(m_ends.completed.size(), 2);
+        QCOMPARE(m_fake->requestsOf("POST").size(), 0);
+        const QString movedInstance = "series_" + moved.recurrenceId;
+        QCOMPARE(m_fake->requestsOf("PATCH").size(), 1);
+        QVERIFY(m_fake->requestsOf("PATCH").first().path.endsWith(movedInstance));
+        QCOMPARE(titleOf(api, m_fake->event(movedInstance)), "Standup (moved)");
+        QCOMPARE(m_fake->requestsOf("DELETE").size(), 1);
+        QVERIFY(m_fake->requestsOf("DELETE").first().path.endsWith("series_" + cancelled.recurrenceId));
+        QCOMPARE(m_events->getById(moved.id)->syncStatus, "synced");
+        QCOMPARE(m_events->getById(moved.id)->providerEventId, movedInstance);
+        QVERIFY(!m_events->getById(cancelled.id));
+    }
+
+    // An occurrence the provider cancelled is excluded from its master, whose sync state stays.
+    void cancelledOccurrenceExcludesItsStart_data() { providers(); }
+    void cancelledOccurrenceExcludesItsStart()
+    {
+        QFETCH(Api, api);
+        setUp(api);
+        QJsonObject series = resource(api, "series", "Standup", baseTime);
+        series.insert("recurrence", QJsonArray{"RRULE:FREQ=DAILY;COUNT=5"});
+        if (api == Api::Graph) {
+            series.insert("type", "seriesMaster");
+            series.insert("recurrence",
+                          QJsonObject{{"pattern", QJsonObject{{"type", "daily"}, {"interval", 1}}},
+                                      {"range", QJsonObject{{"type", "numbered"}, {"numberOfOccurrences", 5},
+                                                            {"startDate", baseTime.date().toString(Qt::ISODate)}}}});
+        }
+        m_fake->putEvent(series);
+        QVERIFY(sync());
+        editTitle("series", "Standup (mine)");
+        QJsonObject cancelled = resource(api, "series_x", "Standup", baseTime.addDays(3));
+        if (api == Api::Google) {
+            cancelled.insert("status", "cancelled");
+            cancelled.insert("recurringEventId", "series");
+            cancelled.insert("originalStartTime", QJsonObject{{"dateTime", isoText(baseTime.addDays(3))}});
+        } else {
+            cancelled.insert("type", "exception");
+            cancelled.insert("isCancelled", true);
+            cancelled.insert("seriesMasterId", "series");
+            cancelled.insert("originalStart", isoText(baseTime.addDays(3)));
+        }
+        m_fake->failNext("PATCH", "series", 500); // the master's edit stays pending through this sync
+        m_fake->putEvent(cancelled);
+        QVERIFY(sync());
+        const Event master = *localByProviderId("series");
+        QVERIFY2(master.exceptionDates.contains(baseTime.addDays(3).toString("yyyyMMdd'T'HHmmss'Z'")),
+                 qPrintable(master.exceptionDates));
+        QCOMPARE(master.syncStatus, "pending");
+        QCOMPARE(master.title, "Standup (mine)");
+    }
+
+    // Two syncs of one account at once renew its token once; the rotated set is stored.
+    void concurrentSyncsRenewOnce_data() { providers(); }
+    void concurrentSyncsRenewOnce()
+    {
+        QFETCH(Api, api);
+        setUp(api);
+        QVERIFY(m_tokens->saveSignIn(tokensKey(), {"at-old", "rt-old", QDateTime::currentDateTimeUtc().addSecs(30)}));
+        m_fake->tokenReplies = {Response{200, R"({"access_token":"at-new","refresh_token":"rt-new","expires_in":3600})",
+                                         {}, 100, false}};
+        Calendar second = calendar();
+        second.id = "local-cal-2";
+        QVERIFY(m_calendars->insert(second));
+        if (api == Api::Google) {
+            auto *client = static_cast<Google::SyncClient *>(m_client.get());
+            client->syncCalendar(calendar());
+            client->syncCalendar(second);
+        } else {
+            auto *client = static_cast<Microsoft::SyncClient *>(m_client.get());
+            client->syncCalendar(calendar());
+            client->syncCalendar(second);
+        }
+        QTRY_COMPARE(m_ends.completed.size(), 2);
+        QCOMPARE(m_fake->requestsOf("POST", "/token").size(), 1);
+        QCOMPARE(m_tokens->load(tokensKey()).refreshToken, "rt-new");
+        for (const auto &request : m_fake->requestsOf("GET"))
+            QCOMPARE(request.headers.value("authorization"), "Bearer at-new");
+    }
+
+    // Without a stored sign-in nothing is requested; the account asks for a sign-in.
+    void noSignInFailsAtOnce_data()
+    {
+        QTest::addColumn<Api>("api");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("google") << Api::Google << "No saved Google credentials. Sign in again.";
+        QTest::newRow("microsoft") << Api::Graph << "No saved Microsoft credentials. Sign in again.";
+    }
+    void noSignInFailsAtOnce()
+    {
+        QFETCH(Api, api);
+        QFETCH(QString, reason);
+        setUp(api);
+        m_tokens->forget(tokensKey());
+        QVERIFY(sync());
+        QCOMPARE(m_ends.reason, reason);
+        QCOMPARE(m_fake->requests().size(), 0);
+        QCOMPARE(m_accounts->getById("acc")->lastSyncError, QString::fromLatin1(AccountState::signInRequired));
+    }
+
+    void microsoftCannotTakeBackAnAnswer()
+    {
+        setUp(Api::Graph);
+        auto *client = static_cast<Microsoft::SyncClient *>(m_client.get());
+        QStringList failures;
+        connect(client, &Microsoft::SyncClient::rsvpFailed, this, [&](const QString &reason) { failures << reason; });
+        Event event;
+        event.id = "e";
+        event.providerEventId = "ev";
+        client->respondToEvent(calendar(), event, "needs-action");
+        QCOMPARE(failures, QStringList{"Microsoft accounts can't take back a response. Accept, decline, or answer "
+                                       "tentatively instead."});
+        QCOMPARE(m_fake->requests().size(), 0);
+    }
+};
+
+CALENDAR_TEST_MAIN(TestProviderSync)
+#include "tst_providersync.moc"

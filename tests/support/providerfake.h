@@ -1,0 +1,86 @@
+#pragma once
+
+#include "support/localhttpserver.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+// A stateful fake of one calendar on Google Calendar (API v3) or Microsoft Graph (v1.0), on
+// 127.0.0.1, for the sync clients: listings (paged, by sync or delta token, 410 on a token it
+// no longer knows), inserts, changes (If-Match checked), deletions, reads, occurrences of series
+// and invitation answers. It also serves "/token" with the replies queued in `tokenReplies`.
+// Every request is recorded.
+class ProviderFake : public QObject
+{
+public:
+    enum class Api { Google, Graph };
+
+    explicit ProviderFake(Api api, QObject *parent = nullptr);
+    ~ProviderFake() override;
+
+    QUrl base() const { return m_server.url(QStringLiteral("/")); }
+    QUrl url(const QString &path) const { return m_server.url(path); }
+    QList<LocalHttpServer::Request> requests() const { return m_server.requests(); }
+    // The recorded requests of one method whose path contains `pathPart`.
+    QList<LocalHttpServer::Request> requestsOf(const QByteArray &method, const QString &pathPart = QString()) const;
+
+    const QString calendarId = QStringLiteral("cal-1");
+    int pageSize = 2;
+
+    // Stores (or replaces) an event as a change of the calendar; it gets a new ETag (Google) or
+    // change key (Graph). Returns the stored resource.
+    QJsonObject putEvent(QJsonObject event);
+    // Deletes an event as someone else would.
+    void deleteEvent(const QString &id);
+    QJsonObject event(const QString &id) const { return m_events.value(id); }
+    bool hasEvent(const QString &id) const { return m_events.contains(id) && !m_deleted.contains(id); }
+    int liveEventCount() const { return int(m_events.size() - m_deleted.size()); }
+
+    // The next `times` requests of `method` on the event `id` (or on any event for an empty id)
+    // are answered with `status` before anything else is looked at.
+    void failNext(const QByteArray &method, const QString &id, int status, int times = 1);
+    // The next `times` listings with a token are answered 410; with `evenWithoutToken` the full
+    // listings too.
+    void expireTokens(int times, bool evenWithoutToken = false);
+
+    // Replies of POST /token, in order; the last repeats.
+    QList<LocalHttpServer::Response> tokenReplies;
+
+private:
+    std::optional<LocalHttpServer::Response> handle(const LocalHttpServer::Request &request);
+    std::optional<LocalHttpServer::Response> handleGoogle(const LocalHttpServer::Request &request, const QString &rest);
+    std::optional<LocalHttpServer::Response> handleGraph(const LocalHttpServer::Request &request, const QString &rest);
+    LocalHttpServer::Response listPage(const QList<QJsonObject> &items, int offset, const QString &pageLinkBase,
+                                       const QString &token);
+    QJsonObject instanceOf(const QString &masterId, const QDateTime &originalStart);
+    QList<QJsonObject> changedSince(const QString &token) const;
+    QJsonObject stamp(QJsonObject event);
+    QString currentToken() const;
+
+    Api m_api;
+    LocalHttpServer m_server;
+    QMap<QString, QJsonObject> m_events;
+    QSet<QString> m_deleted;
+    QHash<QString, int> m_changedAt;  // event id -> change counter of its last change
+    int m_changes = 0;
+    int m_expire = 0;
+    bool m_expireFull = false;
+    int m_tokenReplyIndex = 0;
+    struct Failure
+    {
+        QByteArray method;
+        QString id;
+        int status;
+        int times;
+    };
+    QList<Failure> m_failures;
+};
