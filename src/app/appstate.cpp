@@ -1,6 +1,7 @@
 #include "app/appstate.h"
 
 #include "app/applogging.h"
+#include "app/invitationsservice.h"
 #include "app/paths.h"
 #include "app/servicesync.h"
 #include "app/serviceuserguard.h"
@@ -9,6 +10,7 @@
 #include "account/credentialmanagertokenstore.h"
 #include "app/occurrencesource.h"
 #include "app/synccoordinator.h"
+#include "app/syncjob.h"
 #include "app/undostack.h"
 #include "app/viewsettings.h"
 #include "caldav/conflictresolutionservice.h"
@@ -220,6 +222,10 @@ bool AppState::initialize()
     conflicts = new Sync::ConflictResolutionService(this);
     providerTokens = new ProviderTokens([] { return VelAccount::CredentialManagerTokenStore::make(applicationId()); },
                                         accounts, this);
+    googleSync = googleSyncParts(this);
+    microsoftSync = microsoftSyncParts(this);
+    invitations = new Invitations::Service(
+        Invitations::ServiceParts{events, calendars, accounts, googleSync, microsoftSync}, this);
 
     // The weather, conflict and invitation services are created here, in that order, once
     // their subsystems exist; then the account-service client from this configuration, with

@@ -4,6 +4,7 @@
 #include "app/activegroup.h"
 #include "app/navigation.h"
 #include "app/selection.h"
+#include "google/providersyncparts.h"
 #include "model/serviceendpoint.h"
 
 #include <QDate>
@@ -149,6 +150,10 @@ public:
     // The sign-in tokens of Google and Microsoft accounts and their renewal, shared by every
     // sync client, the invitations and the account dialogs.
     ProviderTokens *providerTokens = nullptr;
+    // What Google and Microsoft sign-ins and syncs work with: these stores and tokens, the
+    // build's sign-in clients and the API bases of the environment. Set by `initialize`.
+    ProviderSyncParts googleSync;
+    ProviderSyncParts microsoftSync;
 
     QString &activeViewId;
     QString &selectedEventId;

@@ -186,9 +186,9 @@ SyncJobFactory defaultSyncJobFactory(AppState *state)
         if (type == QLatin1StringView("velmora") && state->accountClient)
             return new ServiceSyncJob(state, parent);
         if (type == QLatin1StringView("google"))
-            return new ProviderSyncJob<Google::SyncClient>(googleSyncParts(state), parent);
+            return new ProviderSyncJob<Google::SyncClient>(state->googleSync, parent);
         if (type == QLatin1StringView("microsoft"))
-            return new ProviderSyncJob<Microsoft::SyncClient>(microsoftSyncParts(state), parent);
+            return new ProviderSyncJob<Microsoft::SyncClient>(state->microsoftSync, parent);
         return nullptr;
     };
 }

@@ -6,6 +6,7 @@
 #include "dialogs/calendarformdialog.h"
 #include "dialogs/dialogmessages.h"
 #include "dialogs/holidaypickerdialog.h"
+#include "dialogs/oauthprogressdialog.h"
 #include "dialogs/webcalsubscriptiondialog.h"
 
 #include "account/client.h"
@@ -14,8 +15,14 @@
 #include "app/caldavimport.h"
 #include "app/feedlogin.h"
 #include "app/paths.h"
+#include "app/providerimport.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavdiscovery.h"
+#include "google/authservice.h"
+#include "google/calendarclient.h"
+#include "google/providertokens.h"
+#include "microsoft/authservice.h"
+#include "microsoft/calendarclient.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/accountstate.h"
@@ -333,8 +340,8 @@ public:
                     Qt::QueuedConnection);
             });
         };
-        // Sign-in entries come with the Google and Microsoft sign-in; until then a signed-out
-        // account only shows its state.
+        if (account.type == u"google" || account.type == u"microsoft")
+            add(ManageSourcesDialog::tr("Sign in…"), "signin");
         if (isSyncable(account.type) && !signIn)
             add(ManageSourcesDialog::tr("Sync now"), "sync");
         if (account.type == u"caldav")
@@ -501,6 +508,10 @@ ManageSourcesDialog::ManageSourcesDialog(AppState *state, std::function<void()> 
                                     tr("You're signed in to Velmora. Existing local calendars can be upgraded "
                                        "from each calendar's row."));
     });
+    if (Google::isConfigured(m_state->googleSync.oauth))
+        addEntry(tr("Google…"), [this] { signInGoogle(QString()); });
+    if (Microsoft::isConfigured(m_state->microsoftSync.oauth))
+        addEntry(tr("Microsoft…"), [this] { signInMicrosoft(QString()); });
     addEntry(tr("CalDAV Server…"), [this] {
         CalDavConnectionDialog connection(m_state, this);
         connection.exec();
@@ -592,6 +603,13 @@ void ManageSourcesDialog::handleAccountAction(const QString &action, const QStri
         if (const auto account = m_state->accounts->getById(accountId)) {
             AccountFormDialog form(m_state, *account, this);
             form.exec();
+        }
+    } else if (action == u"signin") {
+        if (const auto account = m_state->accounts->getById(accountId)) {
+            if (account->type == u"google")
+                signInGoogle(accountId);
+            else if (account->type == u"microsoft")
+                signInMicrosoft(accountId);
         }
     } else if (action == u"addcal") {
         addCalendar(accountId);
@@ -828,11 +846,209 @@ void ManageSourcesDialog::removeAccount(const QString &accountId)
         deleteCalendarLocally(calendar.id);
     m_state->accounts->remove(accountId);
 
-    // The account's secrets go with it: a removed account leaves no password on the machine.
-    if (const auto store = VelAccount::CredentialManagerTokenStore::make(applicationId())) {
-        for (const QString &prefix : {QStringLiteral("caldav-password-"), QStringLiteral("google-tokens-"),
-                                      QStringLiteral("microsoft-tokens-")})
-            store->remove(prefix + accountId);
+    // The account's secrets go with it: a removed account leaves no password on the machine,
+    // and a token renewal still running for it stores nothing.
+    if (const auto store = VelAccount::CredentialManagerTokenStore::make(applicationId()))
+        store->remove(QStringLiteral("caldav-password-") + accountId);
+    if (m_state->providerTokens) {
+        m_state->providerTokens->forget(Google::AuthService::tokensKey(accountId));
+        m_state->providerTokens->forget(Microsoft::AuthService::tokensKey(accountId));
     }
     m_state->preferences->remove(CalDavConnectionDialog::plainHttpKey(accountId));
+}
+
+// The state of one sign-in flow of the Calendar Accounts dialog, shared by its steps.
+struct OAuthSignInFlow
+{
+    QString accountId;  // empty: a new account
+    QPointer<OAuthProgressDialog> progress;
+    bool cancelled = false;
+    std::function<void()> cancelStep;  // stops the step that runs now
+
+    void closeProgress()
+    {
+        if (progress) {
+            progress->accept();
+            progress->deleteLater();
+        }
+    }
+};
+
+namespace {
+
+// Starts the browser sign-in of `Service` (Google::AuthService, Microsoft::AuthService) under
+// the progress dialog; `succeeded` gets the result unless the flow was cancelled.
+template<class Service>
+void startSignIn(QWidget *dialog, const OAuthClient &client, const std::shared_ptr<OAuthSignInFlow> &flow,
+                 const QString &providerName, const QString &failureTitle,
+                 std::function<void(const OAuthSignInResult &)> succeeded)
+{
+    auto *service = new Service(client, dialog);
+    flow->progress = new OAuthProgressDialog(providerName, dialog);
+    QPointer<Service> guard(service);
+    flow->cancelStep = [guard] {
+        if (guard)
+            guard->cancelSignIn();
+    };
+    QObject::connect(flow->progress, &QDialog::rejected, dialog, [flow] {
+        flow->cancelled = true;
+        if (flow->cancelStep)
+            flow->cancelStep();
+    });
+    QObject::connect(service, &Service::signInFailed, dialog, [dialog, service, flow, failureTitle](const QString &reason) {
+        flow->closeProgress();
+        service->deleteLater();
+        if (flow->cancelled || reason.contains(QLatin1String("cancelled"), Qt::CaseInsensitive))
+            return;
+        DialogMessages::warning(dialog, failureTitle, reason);
+    });
+    QObject::connect(service, &Service::signInSucceeded, dialog, [service, flow, succeeded](const OAuthSignInResult &result) {
+        service->deleteLater();
+        if (flow->cancelled) {
+            flow->closeProgress();
+            return;
+        }
+        succeeded(result);
+    });
+    flow->progress->show();
+    service->startSignIn();
+}
+
+// Lists the calendars with `Client` (Google::CalendarClient, Microsoft::CalendarClient) and the
+// signed-in access token; `listed` gets them unless the flow was cancelled.
+template<class Client, class Discovered>
+void listCalendars(QWidget *dialog, const QUrl &apiBase, const QString &accessToken,
+                   const std::shared_ptr<OAuthSignInFlow> &flow, const QString &statusText,
+                   const QString &failureTitle, std::function<void(const QList<Discovered> &)> listed)
+{
+    if (flow->progress)
+        flow->progress->setStatusText(statusText);
+    auto *client = new Client(apiBase, dialog);
+    client->accessToken = accessToken;
+    QPointer<Client> guard(client);
+    flow->cancelStep = [guard] {
+        if (guard)
+            guard->deleteLater();
+    };
+    QObject::connect(client, &Client::requestFailed, dialog, [dialog, client, flow, failureTitle](const QString &reason) {
+        flow->closeProgress();
+        client->deleteLater();
+        if (!flow->cancelled)
+            DialogMessages::warning(dialog, failureTitle, reason);
+    });
+    QObject::connect(client, &Client::calendarsListed, dialog, [client, flow, listed](const QList<Discovered> &calendars) {
+        flow->closeProgress();
+        client->deleteLater();
+        if (!flow->cancelled)
+            listed(calendars);
+    });
+    client->listCalendars();
+}
+
+} // namespace
+
+void ManageSourcesDialog::signInGoogle(const QString &accountId)
+{
+    auto flow = std::make_shared<OAuthSignInFlow>();
+    flow->accountId = accountId;
+    startSignIn<Google::AuthService>(
+        this, m_state->googleSync.oauth, flow, tr("Google"), tr("Google sign-in failed"),
+        [this, flow](const OAuthSignInResult &result) { listGoogleCalendars(result, flow); });
+}
+
+void ManageSourcesDialog::signInMicrosoft(const QString &accountId)
+{
+    auto flow = std::make_shared<OAuthSignInFlow>();
+    flow->accountId = accountId;
+    startSignIn<Microsoft::AuthService>(
+        this, m_state->microsoftSync.oauth, flow, tr("Microsoft"), tr("Microsoft sign-in failed"),
+        [this, flow](const OAuthSignInResult &result) { listMicrosoftCalendars(result, flow); });
+}
+
+void ManageSourcesDialog::listGoogleCalendars(const OAuthSignInResult &result,
+                                              const std::shared_ptr<OAuthSignInFlow> &flow)
+{
+    listCalendars<Google::CalendarClient, Google::DiscoveredCalendar>(
+        this, m_state->googleSync.apiBase, result.accessToken, flow, tr("Importing calendars from Google…"),
+        tr("Google import failed"), [this, result, flow](const QList<Google::DiscoveredCalendar> &calendars) {
+            importGoogleCalendars(calendars, result, flow->accountId);
+        });
+}
+
+void ManageSourcesDialog::listMicrosoftCalendars(const OAuthSignInResult &result,
+                                                 const std::shared_ptr<OAuthSignInFlow> &flow)
+{
+    listCalendars<Microsoft::CalendarClient, Microsoft::DiscoveredCalendar>(
+        this, m_state->microsoftSync.apiBase, result.accessToken, flow, tr("Importing calendars from Microsoft…"),
+        tr("Microsoft import failed"), [this, result, flow](const QList<Microsoft::DiscoveredCalendar> &calendars) {
+            importMicrosoftCalendars(calendars, result, flow->accountId);
+        });
+}
+
+void ManageSourcesDialog::importGoogleCalendars(const QList<Google::DiscoveredCalendar> &calendars,
+                                                const OAuthSignInResult &result, const QString &accountId)
+{
+    if (calendars.isEmpty()) {
+        DialogMessages::information(this, tr("No calendars"), tr("Google reports no calendars on this account."));
+        return;
+    }
+    ProviderSignIn signIn{QStringLiteral("google"), Google::AuthService::tokensKey(QString()), result.email, result.name,
+                          QString(), QStringLiteral("#EA4335"),
+                          OAuthTokens{result.accessToken, result.refreshToken, result.expiresAt}, {}};
+    for (const Google::DiscoveredCalendar &calendar : calendars) {
+        const bool writable = calendar.accessRole == u"owner" || calendar.accessRole == u"writer";
+        signIn.calendars.append(ProviderCalendar{calendar.id, calendar.summary, calendar.description, true,
+                                                 calendar.backgroundColor,
+                                                 calendar.backgroundColor.isEmpty() ? QStringLiteral("#4285F4")
+                                                                                    : calendar.backgroundColor,
+                                                 !writable, calendar.primary});
+    }
+    importSignIn(signIn, accountId, QStringLiteral("Google"));
+}
+
+void ManageSourcesDialog::importMicrosoftCalendars(const QList<Microsoft::DiscoveredCalendar> &calendars,
+                                                   const OAuthSignInResult &result, const QString &accountId)
+{
+    if (calendars.isEmpty()) {
+        DialogMessages::information(this, tr("No calendars"), tr("Microsoft reports no calendars on this account."));
+        return;
+    }
+    ProviderSignIn signIn{QStringLiteral("microsoft"), Microsoft::AuthService::tokensKey(QString()), result.email,
+                          result.name, tr("Microsoft Account"), QStringLiteral("#0078D4"),
+                          OAuthTokens{result.accessToken, result.refreshToken, result.expiresAt}, {}};
+    for (const Microsoft::DiscoveredCalendar &calendar : calendars) {
+        signIn.calendars.append(ProviderCalendar{calendar.id, calendar.name, QString(), false, calendar.color,
+                                                 calendar.color, !calendar.canEdit, calendar.isDefaultCalendar});
+    }
+    importSignIn(signIn, accountId, QStringLiteral("Microsoft"));
+}
+
+void ManageSourcesDialog::importSignIn(const ProviderSignIn &signIn, const QString &accountId, const QString &providerName)
+{
+    const bool google = providerName == u"Google";
+    const ProviderImportResult result = importProviderAccount(
+        ProviderImportParts{m_state->accounts, m_state->calendars, m_state->providerTokens}, accountId, signIn);
+    switch (result.outcome) {
+    case ProviderImportResult::Outcome::Imported:
+        return;
+    case ProviderImportResult::Outcome::OtherIdentity:
+        DialogMessages::warning(this, google ? tr("Google sign-in failed") : tr("Microsoft sign-in failed"),
+                                tr("You signed in as %1, but this account belongs to %2.")
+                                    .arg(signIn.email, result.accountUser));
+        return;
+    case ProviderImportResult::Outcome::TokensRefused:
+        DialogMessages::warning(this, google ? tr("Google sign-in failed") : tr("Microsoft sign-in failed"),
+                                tr("The system keyring refused to store the sign-in, so nothing was added. Unlock "
+                                   "or set up the keyring and try again."));
+        return;
+    case ProviderImportResult::Outcome::AccountGone:
+        DialogMessages::critical(this, tr("Database Error"),
+                                 tr("The account row this sign-in was bound to no longer exists."));
+        return;
+    case ProviderImportResult::Outcome::AccountNotSaved:
+        DialogMessages::critical(this, tr("Database Error"),
+                                 google ? tr("Could not save the Google account row.")
+                                        : tr("Could not save the Microsoft account row."));
+        return;
+    }
 }

@@ -4,7 +4,17 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+namespace Google {
+struct DiscoveredCalendar;
+}
+namespace Microsoft {
+struct DiscoveredCalendar;
+}
+struct OAuthSignInFlow;
+struct OAuthSignInResult;
+struct ProviderSignIn;
 class AppState;
 class AccountRow;
 class CalendarRow;
@@ -35,6 +45,19 @@ private:
     void addCalendar(const QString &accountId);
     void refreshCalendars(const QString &accountId);
     void setCalendarVisible(const QString &calendarId, bool visible);
+
+    // A Google or Microsoft sign-in in the browser for a new account (empty id) or an existing
+    // one, then its calendar list, then the import of both; Cancel stops it at any step.
+    void signInGoogle(const QString &accountId);
+    void signInMicrosoft(const QString &accountId);
+    void listGoogleCalendars(const OAuthSignInResult &result, const std::shared_ptr<OAuthSignInFlow> &flow);
+    void listMicrosoftCalendars(const OAuthSignInResult &result, const std::shared_ptr<OAuthSignInFlow> &flow);
+    void importGoogleCalendars(const QList<Google::DiscoveredCalendar> &calendars, const OAuthSignInResult &result,
+                               const QString &accountId);
+    void importMicrosoftCalendars(const QList<Microsoft::DiscoveredCalendar> &calendars,
+                                  const OAuthSignInResult &result, const QString &accountId);
+    // Writes the sign-in and says what went wrong, if anything.
+    void importSignIn(const ProviderSignIn &signIn, const QString &accountId, const QString &providerName);
 
     void removeCalendar(const QString &calendarId);
     void removeAccount(const QString &accountId);

@@ -6,6 +6,7 @@
 #include "network/threadnetwork.h"
 
 #include <QCryptographicHash>
+#include <QDesktopServices>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -210,4 +211,153 @@ void LoopbackRedirect::read(QTcpSocket *socket)
     }
     const QUrl url(QStringLiteral("http://127.0.0.1") + QString::fromLatin1(requestLine.mid(first + 1, second - first - 1)));
     emit redirected(QUrlQuery(url), socket);
+}
+
+OAuthSignIn::OAuthSignIn(const OAuthClient &client, Provider provider, QObject *parent)
+    : QObject(parent)
+    , m_client(client)
+    , m_provider(std::move(provider))
+{
+    qRegisterMetaType<OAuthSignInResult>();
+}
+
+OAuthSignIn::~OAuthSignIn() = default;
+
+bool OAuthSignIn::isConfigured() const
+{
+    return !m_client.clientId.isEmpty() && (!m_provider.needsSecret || !m_client.clientSecret.isEmpty());
+}
+
+OAuthSignIn::Values OAuthSignIn::values() const
+{
+    Values values;
+    values.clientId = m_client.clientId;
+    values.clientSecret = m_client.clientSecret;
+    values.redirectUri = m_redirectUri;
+    values.codeVerifier = m_codeVerifier;
+    values.codeChallenge = m_codeVerifier.isEmpty() ? QString() : pkceChallenge(m_codeVerifier);
+    values.state = m_state;
+    return values;
+}
+
+void OAuthSignIn::startSignIn()
+{
+    if (!isConfigured()) {
+        fail(m_provider.notConfigured);
+        return;
+    }
+    m_loopback = new LoopbackRedirect(this);
+    if (!m_loopback->listen()) {
+        fail(m_provider.bindFailed.arg(m_loopback->errorString()));
+        return;
+    }
+    connect(m_loopback, &LoopbackRedirect::redirected, this, &OAuthSignIn::handleLoopbackRequest);
+    m_redirectUri = QStringLiteral("http://127.0.0.1:%1").arg(m_loopback->port());
+    m_codeVerifier = randomUrlSafeToken(64);
+    m_state = randomUrlSafeToken(16);
+    QUrlQuery query;
+    query.setQueryItems(m_provider.authorizationQuery(values()));
+    QUrl url = m_client.authorizationUrl;
+    url.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    if (!QDesktopServices::openUrl(url))
+        fail(m_provider.browserFailed);
+}
+
+void OAuthSignIn::cancelSignIn()
+{
+    fail(tr("Sign-in cancelled."));
+}
+
+void OAuthSignIn::fail(const QString &reason)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (m_loopback)
+        m_loopback->close();
+    emit signInFailed(reason);
+}
+
+void OAuthSignIn::handleLoopbackRequest(const QUrlQuery &query, QTcpSocket *socket)
+{
+    if (m_finished) {
+        LoopbackRedirect::answer(socket, false);
+        return;
+    }
+    const QString error = query.queryItemValue(QStringLiteral("error"), QUrl::FullyDecoded);
+    const QString state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
+    const QString code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
+    QString failure;
+    if (!error.isEmpty())
+        failure = m_provider.denied.arg(m_provider.deniedDetail(query));
+    else if (state != m_state)
+        failure = tr("Sign-in state mismatch. The redirect didn't match our request; please try again.");
+    else if (code.isEmpty())
+        failure = m_provider.noCode;
+    LoopbackRedirect::answer(socket, failure.isEmpty());
+    m_loopback->close();
+    if (!failure.isEmpty()) {
+        fail(failure);
+        return;
+    }
+    exchangeCode(code);
+}
+
+void OAuthSignIn::exchangeCode(const QString &code)
+{
+    Values form = values();
+    form.code = code;
+    postTokenForm(m_client.tokenUrl, m_provider.exchangeForm(form), this,
+                  [this](const TokenReply &reply) { onTokenReply(reply); });
+}
+
+void OAuthSignIn::onTokenReply(const TokenReply &reply)
+{
+    if (!reply.isSuccess()) {
+        fail(tr("Token exchange failed (HTTP %1): %2").arg(reply.status).arg(reply.quotedBody()));
+        return;
+    }
+    if (reply.accessToken.isEmpty()) {
+        fail(m_provider.noAccessToken);
+        return;
+    }
+    if (reply.refreshToken.isEmpty()) {
+        fail(m_provider.noRefreshToken);
+        return;
+    }
+    const QJsonObject claims = decodeIdTokenClaims(reply.idToken);
+    const OAuthSignInResult result{m_provider.email(claims), claims.value(QLatin1String("name")).toString(),
+                                   reply.accessToken, reply.refreshToken, reply.idToken, reply.expiresAt};
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (m_loopback)
+        m_loopback->close();
+    emit signInSucceeded(result);
+}
+
+void OAuthSignIn::refresh(const QString &refreshToken)
+{
+    if (!isConfigured()) {
+        emit refreshFailed(m_provider.refreshNotConfigured, 0);
+        return;
+    }
+    Values form = values();
+    form.refreshToken = refreshToken;
+    postTokenForm(m_client.tokenUrl, m_provider.refreshForm(form), this,
+                  [this](const TokenReply &reply) { onRefreshReply(reply); });
+}
+
+void OAuthSignIn::onRefreshReply(const TokenReply &reply)
+{
+    if (!reply.isSuccess()) {
+        emit refreshFailed(tr("Token refresh failed (HTTP %1): %2").arg(reply.status).arg(reply.quotedBody()),
+                           reply.status);
+        return;
+    }
+    if (reply.accessToken.isEmpty()) {
+        emit refreshFailed(m_provider.refreshNoAccessToken, reply.status);
+        return;
+    }
+    emit refreshSucceeded(reply.accessToken, reply.expiresAt, reply.refreshToken);
 }

@@ -3,6 +3,7 @@
 #include "google/oauthflow.h"
 #include "google/providerjson.h"
 #include "google/providerremote.h"
+#include "google/providersyncparts.h"
 #include "google/providertokens.h"
 #include "model/event.h"
 #include "storage/calendar.h"
@@ -16,21 +17,6 @@
 #include <memory>
 #include <optional>
 
-class AccountRepository;
-class CalendarRepository;
-class EventRepository;
-
-// What the Google and Microsoft sync clients read and write through. Nothing is owned; every
-// part must outlive the clients given it.
-struct ProviderSyncParts
-{
-    EventRepository *events = nullptr;
-    CalendarRepository *calendars = nullptr;
-    AccountRepository *accounts = nullptr;
-    ProviderTokens *tokens = nullptr;
-    OAuthClient oauth;  // the sign-in client whose tokens are renewed
-    QUrl apiBase;       // the provider's API base
-};
 
 // The two-way sync of one provider's calendars that Google::SyncClient and
 // Microsoft::SyncClient share; the provider supplies its REST client, mapping and texts.

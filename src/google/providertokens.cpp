@@ -21,18 +21,18 @@ ProviderTokens::~ProviderTokens() = default;
 
 QString ProviderTokens::toJson(const OAuthTokens &tokens)
 {
-    const QJsonObject json{{QStringLiteral("access_token"), tokens.accessToken},
-                           {QStringLiteral("refresh_token"), tokens.refreshToken},
-                           {QStringLiteral("expires_at"), tokens.expiresAt.toString(Qt::ISODateWithMs)}};
+    const QJsonObject json { { QStringLiteral("access_token"), tokens.accessToken },
+        { QStringLiteral("refresh_token"), tokens.refreshToken },
+        { QStringLiteral("expires_at"), tokens.expiresAt.toString(Qt::ISODateWithMs) } };
     return QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
 }
 
 OAuthTokens ProviderTokens::fromJson(const QString &text)
 {
     const QJsonObject json = QJsonDocument::fromJson(text.toUtf8()).object();
-    return OAuthTokens{json.value(QLatin1String("access_token")).toString(),
-                       json.value(QLatin1String("refresh_token")).toString(),
-                       QDateTime::fromString(json.value(QLatin1String("expires_at")).toString(), Qt::ISODateWithMs)};
+    return OAuthTokens { json.value(QLatin1String("access_token")).toString(),
+        json.value(QLatin1String("refresh_token")).toString(),
+        QDateTime::fromString(json.value(QLatin1String("expires_at")).toString(), Qt::ISODateWithMs) };
 }
 
 OAuthTokens ProviderTokens::load(const QString &key) const
@@ -67,39 +67,38 @@ void ProviderTokens::markSignInRequired(const QString &accountId)
     m_accounts->update(*account);
 }
 
-void ProviderTokens::accessToken(const QString &accountId, const QString &key, const Renewer &renew,
-                                 QObject *context, std::function<void(const Access &)> done)
+void ProviderTokens::accessToken(const QString &accountId, const QString &key, const Renewer &renew, QObject *context,
+    std::function<void(const Access &)> done)
 {
     if (!m_accounts->getById(accountId)) {
-        done(Access{Failure::AccountMissing, {}, {}});
+        done(Access { Failure::AccountMissing, {}, {} });
         return;
     }
     if (const auto running = m_running.value(key)) {
-        running->waiters.append(Waiter{context, std::move(done), renew});
+        running->waiters.append(Waiter { context, std::move(done), renew });
         return;
     }
     const OAuthTokens tokens = load(key);
     if (tokens.refreshToken.isEmpty()) {
         markSignInRequired(accountId);
-        done(Access{Failure::NotSignedIn, {}, {}});
+        done(Access { Failure::NotSignedIn, {}, {} });
         return;
     }
     const QDateTime now = QDateTime::currentDateTimeUtc();
     if (tokens.expiresAt.isValid() && tokens.expiresAt >= now.addSecs(expiryMarginSeconds)) {
-        done(Access{Failure::None, tokens.accessToken, {}});
+        done(Access { Failure::None, tokens.accessToken, {} });
         return;
     }
     auto running = std::make_shared<Running>();
     running->generation = m_generations.value(key);
-    running->waiters.append(Waiter{context, std::move(done), renew});
+    running->waiters.append(Waiter { context, std::move(done), renew });
     m_running.insert(key, running);
-    renew(tokens.refreshToken, this, [this, accountId, key, tokens](const Renewal &renewal) {
-        renewalEnded(accountId, key, tokens, renewal);
-    });
+    renew(tokens.refreshToken, this,
+        [this, accountId, key, tokens](const Renewal &renewal) { renewalEnded(accountId, key, tokens, renewal); });
 }
 
-void ProviderTokens::renewalEnded(const QString &accountId, const QString &key, const OAuthTokens &before,
-                                  const Renewal &renewal)
+void ProviderTokens::renewalEnded(
+    const QString &accountId, const QString &key, const OAuthTokens &before, const Renewal &renewal)
 {
     const std::shared_ptr<Running> running = m_running.take(key);
     if (!running)
@@ -127,23 +126,22 @@ void ProviderTokens::renewalEnded(const QString &accountId, const QString &key, 
         return;
     }
     if (!m_accounts->getById(accountId)) {
-        answerAll(Access{Failure::AccountMissing, {}, {}});
+        answerAll(Access { Failure::AccountMissing, {}, {} });
         return;
     }
     if (!renewal.ok) {
         if (renewal.httpStatus == 400 || renewal.httpStatus == 401)
             markSignInRequired(accountId);
-        answerAll(Access{Failure::RenewalFailed, {}, renewal.failure});
+        answerAll(Access { Failure::RenewalFailed, {}, renewal.failure });
         return;
     }
-    const OAuthTokens renewed{renewal.accessToken,
-                              renewal.rotatedRefreshToken.isEmpty() ? before.refreshToken : renewal.rotatedRefreshToken,
-                              renewal.expiresAt};
+    const OAuthTokens renewed { renewal.accessToken,
+        renewal.rotatedRefreshToken.isEmpty() ? before.refreshToken : renewal.rotatedRefreshToken, renewal.expiresAt };
     const std::unique_ptr<VelAccount::TokenStore> store = m_stores();
     if (!store || !store->save(key, toJson(renewed))) {
         qCWarning(lcGoogle) << "[OAuth] the credential store did not take a renewed sign-in";
-        answerAll(Access{Failure::NotSaved, {}, {}});
+        answerAll(Access { Failure::NotSaved, {}, {} });
         return;
     }
-    answerAll(Access{Failure::None, renewed.accessToken, {}});
+    answerAll(Access { Failure::None, renewed.accessToken, {} });
 }

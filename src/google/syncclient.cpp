@@ -4,6 +4,8 @@
 #include "google/calendarclient.h"
 #include "google/eventmapping.h"
 
+#include <QCoreApplication>
+
 namespace Google {
 
 namespace {
@@ -16,18 +18,19 @@ public:
         : ClientRemote<CalendarClient>(client)
     {
         QObject::connect(client, &CalendarClient::eventsListed, client,
-                         [this](const QString &, const CalendarClient::EventListPage &page) {
-                             answer(Listing{Listing::Outcome::Listed, page.items, page.nextSyncToken, {}});
-                         });
-        QObject::connect(client, &CalendarClient::syncTokenExpired, client,
-                         [this] { answer(Listing{Listing::Outcome::TokenExpired, {}, {}, {}}); });
+            [this](const QString &, const CalendarClient::EventListPage &page) {
+                answer(Listing { Listing::Outcome::Listed, page.items, page.nextSyncToken, {} });
+            });
+        QObject::connect(client, &CalendarClient::syncTokenExpired, client, [this] {
+            answer(Listing { Listing::Outcome::TokenExpired, {}, {}, {} });
+        });
         QObject::connect(client, &CalendarClient::requestFailed, client, [this](const QString &reason) {
-            answer(Listing{Listing::Outcome::Failed, {}, {}, reason});
+            answer(Listing { Listing::Outcome::Failed, {}, {}, reason });
         });
     }
 
-    void list(const QString &calendarUrl, const QString &token, const QDateTime &, const QDateTime &,
-              ListDone done) override
+    void list(
+        const QString &calendarUrl, const QString &token, const QDateTime &, const QDateTime &, ListDone done) override
     {
         m_listed = std::move(done);
         client()->listEvents(calendarUrl, token, QDateTime(), QDateTime());
@@ -60,13 +63,13 @@ ProviderSync::Provider googleProvider(const ProviderSyncParts &parts)
     provider.insertBody = &eventToJson;
     provider.patchBody = &eventPatchJson;
     provider.cancelledOccurrence = &cancelledOccurrenceFromJson;
-    provider.isRemoval = [](const QJsonObject &json) {
-        return json.value(QLatin1String("status")).toString() == u"cancelled";
-    };
+    provider.isRemoval
+        = [](const QJsonObject &json) { return json.value(QLatin1String("status")).toString() == u"cancelled"; };
     provider.etagKey = QStringLiteral("etag");
     provider.renew = renewalThrough<AuthService>(parts.oauth);
-    provider.noCredentialsText = SyncClient::tr("No saved Google credentials. Sign in again.");
-    provider.refreshFailedText = SyncClient::tr("Google token refresh failed: %1");
+    provider.noCredentialsText
+        = QCoreApplication::translate("Google::SyncClient", "No saved Google credentials. Sign in again.");
+    provider.refreshFailedText = QCoreApplication::translate("Google::SyncClient", "Google token refresh failed: %1");
     return provider;
 }
 
@@ -94,8 +97,8 @@ int SyncClient::activeSyncs() const
     return m_sync->activeSyncs();
 }
 
-void SyncClient::respondToEvent(const Calendar &calendar, const Event &event, const QString &ownEmail,
-                                const QString &response)
+void SyncClient::respondToEvent(
+    const Calendar &calendar, const Event &event, const QString &ownEmail, const QString &response)
 {
     m_sync->withAccessToken(
         calendar, this,
@@ -103,17 +106,17 @@ void SyncClient::respondToEvent(const Calendar &calendar, const Event &event, co
             auto *client = new CalendarClient(m_parts.apiBase, this);
             client->accessToken = token;
             connect(client, &CalendarClient::eventWritten, client,
-                    [this, client](const QString &, const QString &, const QString &etag) {
-                        client->deleteLater();
-                        emit rsvpSent(etag);
-                    });
-            connect(client, &CalendarClient::eventWriteFailed, client, [this, client](const QString &, const QString &reason) {
-                client->deleteLater();
-                emit rsvpFailed(reason);
-            });
+                [this, client](const QString &, const QString &, const QString &etag) {
+                    client->deleteLater();
+                    emit rsvpSent(etag);
+                });
+            connect(client, &CalendarClient::eventWriteFailed, client,
+                [this, client](const QString &, const QString &reason) {
+                    client->deleteLater();
+                    emit rsvpFailed(reason);
+                });
             client->respondToEvent(event.id, calendar.url,
-                                   event.providerEventId.isEmpty() ? event.uid : event.providerEventId, ownEmail,
-                                   response);
+                event.providerEventId.isEmpty() ? event.uid : event.providerEventId, ownEmail, response);
         },
         [this](const QString &reason) { emit rsvpFailed(reason); });
 }

@@ -2,29 +2,83 @@
 
 #include "microsoft/oauthconfig.h"
 
-#include <QDesktopServices>
+#include <QCoreApplication>
 #include <QJsonObject>
-#include <QTcpSocket>
 
 namespace Microsoft {
 
 namespace {
 
 const char publishedAuthority[] = "https://login.microsoftonline.com";
-const char scope[] = "openid profile email offline_access User.Read Calendars.ReadWrite Calendars.ReadWrite.Shared";
 
 QString scopeText()
 {
-    return QString::fromLatin1(scope);
+    return QStringLiteral(
+        "openid profile email offline_access User.Read Calendars.ReadWrite Calendars.ReadWrite.Shared");
+}
+
+OAuthSignIn::Provider microsoftSignIn()
+{
+    using Values = OAuthSignIn::Values;
+    OAuthSignIn::Provider provider;
+    provider.authorizationQuery = [](const Values &v) -> OAuthSignIn::Fields {
+        return { { QStringLiteral("client_id"), v.clientId },
+            { QStringLiteral("response_type"), QStringLiteral("code") },
+            { QStringLiteral("redirect_uri"), v.redirectUri }, { QStringLiteral("scope"), scopeText() },
+            { QStringLiteral("code_challenge"), v.codeChallenge },
+            { QStringLiteral("code_challenge_method"), QStringLiteral("S256") }, { QStringLiteral("state"), v.state },
+            { QStringLiteral("response_mode"), QStringLiteral("query") },
+            { QStringLiteral("prompt"), QStringLiteral("select_account") } };
+    };
+    provider.exchangeForm = [](const Values &v) -> OAuthSignIn::Fields {
+        return { { QStringLiteral("client_id"), v.clientId }, { QStringLiteral("scope"), scopeText() },
+            { QStringLiteral("code"), v.code }, { QStringLiteral("redirect_uri"), v.redirectUri },
+            { QStringLiteral("grant_type"), QStringLiteral("authorization_code") },
+            { QStringLiteral("code_verifier"), v.codeVerifier } };
+    };
+    provider.refreshForm = [](const Values &v) -> OAuthSignIn::Fields {
+        return { { QStringLiteral("client_id"), v.clientId }, { QStringLiteral("scope"), scopeText() },
+            { QStringLiteral("refresh_token"), v.refreshToken },
+            { QStringLiteral("grant_type"), QStringLiteral("refresh_token") } };
+    };
+    provider.deniedDetail = [](const QUrlQuery &query) {
+        const QString description = query.queryItemValue(QStringLiteral("error_description"), QUrl::FullyDecoded);
+        return description.isEmpty() ? query.queryItemValue(QStringLiteral("error"), QUrl::FullyDecoded) : description;
+    };
+    provider.email = [](const QJsonObject &claims) {
+        const QString email = claims.value(QLatin1String("email")).toString();
+        return email.isEmpty() ? claims.value(QLatin1String("preferred_username")).toString() : email;
+    };
+    provider.notConfigured = QCoreApplication::translate(
+        "Microsoft::AuthService", "Microsoft OAuth credentials are not configured in this build. See .env.example.");
+    provider.bindFailed = QCoreApplication::translate(
+        "Microsoft::AuthService", "Could not bind a local port for the Microsoft sign-in callback: %1");
+    provider.browserFailed = QCoreApplication::translate(
+        "Microsoft::AuthService", "Could not launch the system browser for Microsoft sign-in.");
+    provider.denied = QCoreApplication::translate("Microsoft::AuthService", "Microsoft denied the sign-in: %1");
+    provider.noCode
+        = QCoreApplication::translate("Microsoft::AuthService", "Microsoft did not return an authorization code.");
+    provider.noAccessToken
+        = QCoreApplication::translate("Microsoft::AuthService", "Microsoft did not return an access token.");
+    provider.noRefreshToken = QCoreApplication::translate("Microsoft::AuthService",
+        "Microsoft did not return a refresh token. Verify offline_access is in "
+        "the scopes configured for this app.");
+    provider.refreshNotConfigured
+        = QCoreApplication::translate("Microsoft::AuthService", "Microsoft OAuth credentials are not configured.");
+    provider.refreshNoAccessToken
+        = QCoreApplication::translate("Microsoft::AuthService", "Microsoft's response had no access_token.");
+    return provider;
 }
 
 } // namespace
 
 OAuthClient oauthClient()
 {
-    const QUrl authority = oauthBaseFromEnvironment("MICROSOFT_LOGIN_URL", QUrl(QString::fromLatin1(publishedAuthority)));
-    return OAuthClient{microsoftClientId(), QString(), urlUnder(authority, QStringLiteral("/common/oauth2/v2.0/authorize")),
-                       urlUnder(authority, QStringLiteral("/common/oauth2/v2.0/token"))};
+    const QUrl authority
+        = oauthBaseFromEnvironment("MICROSOFT_LOGIN_URL", QUrl(QString::fromLatin1(publishedAuthority)));
+    return OAuthClient { microsoftClientId(), QString(),
+        urlUnder(authority, QStringLiteral("/common/oauth2/v2.0/authorize")),
+        urlUnder(authority, QStringLiteral("/common/oauth2/v2.0/token")) };
 }
 
 bool isConfigured(const OAuthClient &client)
@@ -33,10 +87,8 @@ bool isConfigured(const OAuthClient &client)
 }
 
 AuthService::AuthService(const OAuthClient &client, QObject *parent)
-    : QObject(parent)
-    , m_client(client)
+    : OAuthSignIn(client, microsoftSignIn(), parent)
 {
-    qRegisterMetaType<Microsoft::SignInResult>();
 }
 
 AuthService::~AuthService() = default;
@@ -44,150 +96,6 @@ AuthService::~AuthService() = default;
 QString AuthService::tokensKey(const QString &accountId)
 {
     return QStringLiteral("microsoft-tokens-") + accountId;
-}
-
-void AuthService::startSignIn()
-{
-    if (!isConfigured(m_client)) {
-        fail(tr("Microsoft OAuth credentials are not configured in this build. See .env.example."));
-        return;
-    }
-    m_loopback = new LoopbackRedirect(this);
-    if (!m_loopback->listen()) {
-        fail(tr("Could not bind a local port for the Microsoft sign-in callback: %1").arg(m_loopback->errorString()));
-        return;
-    }
-    connect(m_loopback, &LoopbackRedirect::redirected, this, &AuthService::handleLoopbackRequest);
-    m_redirectUri = QStringLiteral("http://127.0.0.1:%1").arg(m_loopback->port());
-    m_codeVerifier = randomUrlSafeToken(64);
-    m_state = randomUrlSafeToken(16);
-
-    QUrlQuery query;
-    query.setQueryItems({
-        {QStringLiteral("client_id"), m_client.clientId},
-        {QStringLiteral("response_type"), QStringLiteral("code")},
-        {QStringLiteral("redirect_uri"), m_redirectUri},
-        {QStringLiteral("scope"), scopeText()},
-        {QStringLiteral("code_challenge"), pkceChallenge(m_codeVerifier)},
-        {QStringLiteral("code_challenge_method"), QStringLiteral("S256")},
-        {QStringLiteral("state"), m_state},
-        {QStringLiteral("response_mode"), QStringLiteral("query")},
-        {QStringLiteral("prompt"), QStringLiteral("select_account")},
-    });
-    QUrl url = m_client.authorizationUrl;
-    url.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
-    if (!QDesktopServices::openUrl(url))
-        fail(tr("Could not launch the system browser for Microsoft sign-in."));
-}
-
-void AuthService::cancelSignIn()
-{
-    fail(tr("Sign-in cancelled."));
-}
-
-void AuthService::fail(const QString &reason)
-{
-    if (m_finished)
-        return;
-    m_finished = true;
-    if (m_loopback)
-        m_loopback->close();
-    emit signInFailed(reason);
-}
-
-void AuthService::handleLoopbackRequest(const QUrlQuery &query, QTcpSocket *socket)
-{
-    if (m_finished) {
-        LoopbackRedirect::answer(socket, false);
-        return;
-    }
-    const QString error = query.queryItemValue(QStringLiteral("error"), QUrl::FullyDecoded);
-    const QString description = query.queryItemValue(QStringLiteral("error_description"), QUrl::FullyDecoded);
-    const QString state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
-    const QString code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
-    QString failure;
-    if (!error.isEmpty())
-        failure = tr("Microsoft denied the sign-in: %1").arg(description.isEmpty() ? error : description);
-    else if (state != m_state)
-        failure = tr("Sign-in state mismatch. The redirect didn't match our request; please try again.");
-    else if (code.isEmpty())
-        failure = tr("Microsoft did not return an authorization code.");
-    LoopbackRedirect::answer(socket, failure.isEmpty());
-    m_loopback->close();
-    if (!failure.isEmpty()) {
-        fail(failure);
-        return;
-    }
-    exchangeCode(code);
-}
-
-void AuthService::exchangeCode(const QString &code)
-{
-    postTokenForm(m_client.tokenUrl,
-                  {{QStringLiteral("client_id"), m_client.clientId},
-                   {QStringLiteral("scope"), scopeText()},
-                   {QStringLiteral("code"), code},
-                   {QStringLiteral("redirect_uri"), m_redirectUri},
-                   {QStringLiteral("grant_type"), QStringLiteral("authorization_code")},
-                   {QStringLiteral("code_verifier"), m_codeVerifier}},
-                  this, [this](const TokenReply &reply) { onTokenReply(reply); });
-}
-
-void AuthService::onTokenReply(const TokenReply &reply)
-{
-    if (!reply.isSuccess()) {
-        fail(tr("Token exchange failed (HTTP %1): %2").arg(reply.status).arg(reply.quotedBody()));
-        return;
-    }
-    if (reply.accessToken.isEmpty()) {
-        fail(tr("Microsoft did not return an access token."));
-        return;
-    }
-    if (reply.refreshToken.isEmpty()) {
-        fail(tr("Microsoft did not return a refresh token. Verify offline_access is in the scopes configured for "
-                "this app."));
-        return;
-    }
-    const QJsonObject claims = decodeIdTokenClaims(reply.idToken);
-    QString email = claims.value(QLatin1String("email")).toString();
-    if (email.isEmpty())
-        email = claims.value(QLatin1String("preferred_username")).toString();
-    const SignInResult result{email, claims.value(QLatin1String("name")).toString(), reply.accessToken,
-                              reply.refreshToken, reply.idToken, reply.expiresAt};
-    if (m_finished)
-        return;
-    m_finished = true;
-    if (m_loopback)
-        m_loopback->close();
-    emit signInSucceeded(result);
-}
-
-void AuthService::refresh(const QString &refreshToken)
-{
-    if (!isConfigured(m_client)) {
-        emit refreshFailed(tr("Microsoft OAuth credentials are not configured."), 0);
-        return;
-    }
-    postTokenForm(m_client.tokenUrl,
-                  {{QStringLiteral("client_id"), m_client.clientId},
-                   {QStringLiteral("scope"), scopeText()},
-                   {QStringLiteral("refresh_token"), refreshToken},
-                   {QStringLiteral("grant_type"), QStringLiteral("refresh_token")}},
-                  this, [this](const TokenReply &reply) { onRefreshReply(reply); });
-}
-
-void AuthService::onRefreshReply(const TokenReply &reply)
-{
-    if (!reply.isSuccess()) {
-        emit refreshFailed(tr("Token refresh failed (HTTP %1): %2").arg(reply.status).arg(reply.quotedBody()),
-                           reply.status);
-        return;
-    }
-    if (reply.accessToken.isEmpty()) {
-        emit refreshFailed(tr("Microsoft's response had no access_token."), reply.status);
-        return;
-    }
-    emit refreshSucceeded(reply.accessToken, reply.expiresAt, reply.refreshToken);
 }
 
 } // namespace Microsoft

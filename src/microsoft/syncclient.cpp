@@ -4,6 +4,8 @@
 #include "microsoft/calendarclient.h"
 #include "microsoft/eventmapping.h"
 
+#include <QCoreApplication>
+
 namespace Microsoft {
 
 namespace {
@@ -16,18 +18,19 @@ public:
         : ClientRemote<CalendarClient>(client)
     {
         QObject::connect(client, &CalendarClient::eventsListed, client,
-                         [this](const QString &, const CalendarClient::EventListPage &page) {
-                             answer(Listing{Listing::Outcome::Listed, page.items, page.deltaToken, {}});
-                         });
-        QObject::connect(client, &CalendarClient::deltaTokenExpired, client,
-                         [this] { answer(Listing{Listing::Outcome::TokenExpired, {}, {}, {}}); });
+            [this](const QString &, const CalendarClient::EventListPage &page) {
+                answer(Listing { Listing::Outcome::Listed, page.items, page.deltaToken, {} });
+            });
+        QObject::connect(client, &CalendarClient::deltaTokenExpired, client, [this] {
+            answer(Listing { Listing::Outcome::TokenExpired, {}, {}, {} });
+        });
         QObject::connect(client, &CalendarClient::requestFailed, client, [this](const QString &reason) {
-            answer(Listing{Listing::Outcome::Failed, {}, {}, reason});
+            answer(Listing { Listing::Outcome::Failed, {}, {}, reason });
         });
     }
 
     void list(const QString &calendarUrl, const QString &token, const QDateTime &windowStart,
-              const QDateTime &windowEnd, ListDone done) override
+        const QDateTime &windowEnd, ListDone done) override
     {
         m_listed = std::move(done);
         client()->listEvents(calendarUrl, token, windowStart, windowEnd);
@@ -74,8 +77,10 @@ ProviderSync::Provider graphProvider(const ProviderSyncParts &parts)
     provider.isRemoval = [](const QJsonObject &json) { return json.contains(QLatin1String("@removed")); };
     provider.etagKey = QStringLiteral("changeKey");
     provider.renew = renewalThrough<AuthService>(parts.oauth);
-    provider.noCredentialsText = SyncClient::tr("No saved Microsoft credentials. Sign in again.");
-    provider.refreshFailedText = SyncClient::tr("Microsoft token refresh failed: %1");
+    provider.noCredentialsText
+        = QCoreApplication::translate("Microsoft::SyncClient", "No saved Microsoft credentials. Sign in again.");
+    provider.refreshFailedText
+        = QCoreApplication::translate("Microsoft::SyncClient", "Microsoft token refresh failed: %1");
     return provider;
 }
 
@@ -120,12 +125,13 @@ void SyncClient::respondToEvent(const Calendar &calendar, const Event &event, co
                 client->deleteLater();
                 emit rsvpSent(QString());
             });
-            connect(client, &CalendarClient::eventWriteFailed, client, [this, client](const QString &, const QString &reason) {
-                client->deleteLater();
-                emit rsvpFailed(reason);
-            });
-            client->respondToEvent(event.id, calendar.url,
-                                   event.providerEventId.isEmpty() ? event.uid : event.providerEventId, action);
+            connect(client, &CalendarClient::eventWriteFailed, client,
+                [this, client](const QString &, const QString &reason) {
+                    client->deleteLater();
+                    emit rsvpFailed(reason);
+                });
+            client->respondToEvent(
+                event.id, calendar.url, event.providerEventId.isEmpty() ? event.uid : event.providerEventId, action);
         },
         [this](const QString &reason) { emit rsvpFailed(reason); });
 }

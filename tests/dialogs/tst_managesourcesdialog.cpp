@@ -237,7 +237,7 @@ private slots:
                                        + QStringList{"Remove account…"};
         QTest::newRow("icloud") << "icloud" << "i" << QStringList{"Edit account…"} + order + QStringList{"Remove account…"};
         QTest::newRow("google signed out")
-            << "google" << "g" << QStringList{"Edit account…"} + order + QStringList{"Remove account…"};
+            << "google" << "g" << QStringList{"Sign in…", "Edit account…"} + order + QStringList{"Remove account…"};
         QTest::newRow("webcal") << "webcal" << "w"
                                 << QStringList{"Sync now", "Edit account…"} + order + QStringList{"Remove account…"};
         QTest::newRow("local account") << "velmora" << localAccountId

@@ -3,10 +3,10 @@
 // to the loopback listener over a socket.
 #include "google/authservice.h"
 #include "microsoft/authservice.h"
+#include "support/browserrecorder.h"
 #include "support/localhttpserver.h"
 #include "support/testmain.h"
 
-#include <QDesktopServices>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -18,57 +18,6 @@ using Response = LocalHttpServer::Response;
 namespace {
 
 enum class Provider { Google, Microsoft };
-
-// Records every address the program asks the desktop to open.
-class BrowserRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    BrowserRecorder()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-    }
-    ~BrowserRecorder() override
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    }
-
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
-
-// Sends `request` in the given pieces to the loopback listener and returns what it answered.
-QByteArray sendToListener(quint16 port, const QList<QByteArray> &pieces)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!socket.waitForConnected(3000))
-        return {};
-    for (const QByteArray &piece : pieces) {
-        socket.write(piece);
-        socket.flush();
-        QTest::qWait(20);
-    }
-    QByteArray answer;
-    QElapsedTimer waited;
-    waited.start();
-    while (socket.state() == QAbstractSocket::ConnectedState && waited.elapsed() < 5000) {
-        QCoreApplication::processEvents();
-        socket.waitForReadyRead(20);
-        answer += socket.readAll();
-    }
-    return answer + socket.readAll();
-}
-
-QByteArray redirectRequest(const QString &query)
-{
-    return "GET /?" + query.toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-}
 
 QByteArray idToken(const QJsonObject &claims)
 {
@@ -92,46 +41,32 @@ QByteArray tokenBody(const QJsonObject &claims, bool withRefresh = true, bool wi
 struct Flow
 {
     Flow(Provider provider, const OAuthClient &client)
+        : service(provider == Provider::Google ? static_cast<OAuthSignIn *>(new Google::AuthService(client, &owner))
+                                               : new Microsoft::AuthService(client, &owner))
     {
-        if (provider == Provider::Google) {
-            auto *service = new Google::AuthService(client, &owner);
-            QObject::connect(service, &Google::AuthService::signInSucceeded, &owner,
-                             [this](const Google::SignInResult &r) { succeeded(r.email, r.name, r.accessToken, r.refreshToken, r.expiresAt); });
-            connectCommon(service);
-            start = [service] { service->startSignIn(); };
-            cancel = [service] { service->cancelSignIn(); };
-            refresh = [service](const QString &token) { service->refresh(token); };
-        } else {
-            auto *service = new Microsoft::AuthService(client, &owner);
-            QObject::connect(service, &Microsoft::AuthService::signInSucceeded, &owner,
-                             [this](const Microsoft::SignInResult &r) { succeeded(r.email, r.name, r.accessToken, r.refreshToken, r.expiresAt); });
-            connectCommon(service);
-            start = [service] { service->startSignIn(); };
-            cancel = [service] { service->cancelSignIn(); };
-            refresh = [service](const QString &token) { service->refresh(token); };
-        }
-    }
-
-    template<class Service>
-    void connectCommon(Service *service)
-    {
-        QObject::connect(service, &Service::signInFailed, &owner, [this](const QString &reason) {
+        QObject::connect(service, &OAuthSignIn::signInSucceeded, &owner, [this](const OAuthSignInResult &r) {
+            succeeded(r.email, r.name, r.accessToken, r.refreshToken, r.expiresAt);
+        });
+        QObject::connect(service, &OAuthSignIn::signInFailed, &owner, [this](const QString &reason) {
             outcomes << QStringLiteral("failed");
             failure = reason;
         });
-        QObject::connect(service, &Service::refreshSucceeded, &owner,
+        QObject::connect(service, &OAuthSignIn::refreshSucceeded, &owner,
                          [this](const QString &access, const QDateTime &expires, const QString &rotated) {
                              outcomes << QStringLiteral("refreshed");
                              accessToken = access;
                              expiresAt = expires;
                              refreshToken = rotated;
                          });
-        QObject::connect(service, &Service::refreshFailed, &owner, [this](const QString &reason, int status) {
+        QObject::connect(service, &OAuthSignIn::refreshFailed, &owner, [this](const QString &reason, int status) {
             outcomes << QStringLiteral("refreshFailed");
             failure = reason;
             httpStatus = status;
         });
     }
+    void start() { service->startSignIn(); }
+    void cancel() { service->cancelSignIn(); }
+    void refresh(const QString &token) { service->refresh(token); }
 
     void succeeded(const QString &mail, const QString &userName, const QString &access, const QString &refreshed,
                    const QDateTime &expires)
@@ -147,9 +82,7 @@ struct Flow
     bool waitForOutcome(int count = 1) { return QTest::qWaitFor([&] { return outcomes.size() >= count; }, 10000); }
 
     QObject owner;
-    std::function<void()> start;
-    std::function<void()> cancel;
-    std::function<void(const QString &)> refresh;
+    OAuthSignIn *service;
     QStringList outcomes;
     QString failure;
     int httpStatus = -1;

@@ -181,6 +181,11 @@ std::optional<Response> ProviderFake::handle(const Request &request)
         const int index = std::min<int>(m_tokenReplyIndex++, int(tokenReplies.size()) - 1);
         return tokenReplies.at(index);
     }
+    if (request.path == u"/calendar/v3/users/me/calendarList" || request.path == u"/me/calendars") {
+        Response listed = json(200, QJsonObject{{m_api == Api::Google ? "items" : "value", calendarList}});
+        listed.delayMs = calendarListDelayMs;
+        return listed;
+    }
     const QString prefix = m_api == Api::Google ? QStringLiteral("/calendar/v3/calendars/%1/events").arg(calendarId)
                                                 : QStringLiteral("/me/calendars/%1/events").arg(calendarId);
     if (!request.path.startsWith(prefix))

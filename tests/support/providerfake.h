@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -51,6 +52,10 @@ public:
     // The next `times` listings with a token are answered 410; with `evenWithoutToken` the full
     // listings too.
     void expireTokens(int times, bool evenWithoutToken = false);
+
+    // The user's calendar list: Google's "items" of calendarList, Graph's "value" of /me/calendars.
+    QJsonArray calendarList;
+    int calendarListDelayMs = 0;
 
     // Replies of POST /token, in order; the last repeats.
     QList<LocalHttpServer::Response> tokenReplies;

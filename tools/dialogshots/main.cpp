@@ -5,12 +5,15 @@
 // the event form (new, with its template menu, and an edit with reminders and attendees), the
 // recurrence editor (on each page and kept read-only), the filter form on each of its pages with
 // its preview, the filter list, the calendar-group form and the group list as they open, one PNG
-// each.
+// each; Calendar Accounts also lists a Google and a Microsoft account, and the sign-in's progress
+// window and a sign-in failure are shot too.
 // Nothing goes over the network: the calendar list and the search results are handed to the
 // dialogs the way their clients report them.
 //
 //   calendar-dialogshots [--theme light|dark] --out-dir DIR
 
+#include "account/credentialmanagertokenstore.h"
+#include "account/inmemorytokenstore.h"
 #include "app/appstate.h"
 #include "app/eventsearch.h"
 #include "app/fonts.h"
@@ -31,12 +34,14 @@
 #include "dialogs/manageviewsdialog.h"
 #include "dialogs/viewformdialog.h"
 #include "dialogs/managesourcesdialog.h"
+#include "dialogs/oauthprogressdialog.h"
 #include "dialogs/weathersettingsdialog.h"
 #include "dialogs/webcalsubscriptiondialog.h"
 #include "dialogs/welcomedialog.h"
 #include "editors/eventformdialog.h"
 #include "editors/recurrenceeditdialog.h"
 #include "editors/recurringeditscopedialog.h"
+#include "google/providertokens.h"
 #include "mainwindow/keyboardreference.h"
 #include "mainwindow/windowactions.h"
 #include "storage/account.h"
@@ -154,6 +159,40 @@ void fillAccounts(AppState &state)
     holidays.url = QStringLiteral("https://holidays.example.test/de.ics");
     holidays.isReadOnly = true;
     state.calendars->insert(holidays);
+
+    Account google;
+    google.id = QStringLiteral("shot-google");
+    google.name = QStringLiteral("Dana Weber");
+    google.type = QStringLiteral("google");
+    google.username = QStringLiteral("dana.weber@example.test");
+    google.color = QStringLiteral("#EA4335");
+    google.createdAt = google.updatedAt = QDateTime::currentDateTimeUtc();
+    state.accounts->insert(google);
+    state.providerTokens->saveSignIn(QStringLiteral("google-tokens-shot-google"),
+                                     {QStringLiteral("shot"), QStringLiteral("shot"), QDateTime::currentDateTimeUtc()});
+    Calendar primary = shotCalendar(QStringLiteral("g-primary"), google.id, QStringLiteral("Dana Weber"),
+                                    QStringLiteral("#039BE5"));
+    primary.url = QStringLiteral("dana.weber@example.test");
+    state.calendars->insert(primary);
+    Calendar birthdays = shotCalendar(QStringLiteral("g-birthdays"), google.id, QStringLiteral("Birthdays"),
+                                      QStringLiteral("#7986CB"));
+    birthdays.url = QStringLiteral("addressbook#contacts@group.v.calendar.example.test");
+    birthdays.isReadOnly = true;
+    state.calendars->insert(birthdays);
+
+    Account microsoft;
+    microsoft.id = QStringLiteral("shot-microsoft");
+    microsoft.name = QStringLiteral("Dana (Work)");
+    microsoft.type = QStringLiteral("microsoft");
+    microsoft.username = QStringLiteral("dana@contoso.example.test");
+    microsoft.color = QStringLiteral("#0078D4");
+    microsoft.lastSyncError = QString::fromLatin1(AccountState::signInRequired);
+    microsoft.createdAt = microsoft.updatedAt = QDateTime::currentDateTimeUtc();
+    state.accounts->insert(microsoft);
+    Calendar outlook = shotCalendar(QStringLiteral("m-calendar"), microsoft.id, QStringLiteral("Calendar"),
+                                    QStringLiteral("#0078D4"));
+    outlook.url = QStringLiteral("AAMkAGI2TG93AAA=");
+    state.calendars->insert(outlook);
 }
 
 // A self-signed certificate made by openssl for a name other than the host it is met at, as the
@@ -353,6 +392,11 @@ int main(int argc, char **argv)
     if (!root.isValid())
         return 1;
     useThrowAwayFolders(root);
+    // Sign-ins of the sample accounts stay in memory, out of the desktop's keyring.
+    const auto vault = std::make_shared<VelAccount::InMemoryTokenStore::Vault>();
+    VelAccount::CredentialManagerTokenStore::setFactoryForTesting([vault](const QString &serviceId) {
+        return std::make_unique<VelAccount::InMemoryTokenStore>(serviceId, vault);
+    });
 
     QApplication app(argc, argv);
     const QString iconFamily = registerEmbeddedFonts();
@@ -388,6 +432,19 @@ int main(int argc, char **argv)
         work->lastSyncError = QCoreApplication::translate("AccountState", AccountState::passwordMissing);
         state.accounts->update(*work);
         save(&accounts, out, QStringLiteral("accounts-password-needed"));
+    }
+
+    {
+        OAuthProgressDialog progress(QStringLiteral("Google"), nullptr);
+        save(&progress, out, QStringLiteral("oauth-progress"));
+        progress.setStatusText(QCoreApplication::translate("ManageSourcesDialog", "Importing calendars from Google…"));
+        save(&progress, out, QStringLiteral("oauth-progress-importing"));
+        QMessageBox failure(QMessageBox::Warning, QStringLiteral("Microsoft sign-in failed"),
+                            QStringLiteral("You signed in as dana@other.example.test, but this account belongs to "
+                                           "dana@contoso.example.test."),
+                            QMessageBox::Ok);
+        failure.setTextFormat(Qt::PlainText);
+        save(&failure, out, QStringLiteral("sign-in-failed"));
     }
 
     {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "google/oauthclient.h"
+
+#include <QUrl>
+
+class AccountRepository;
+class CalendarRepository;
+class EventRepository;
+class ProviderTokens;
+
+// What the Google and Microsoft sign-ins and sync clients read and write through. Nothing is
+// owned; every part must outlive the clients given it.
+struct ProviderSyncParts
+{
+    EventRepository *events = nullptr;
+    CalendarRepository *calendars = nullptr;
+    AccountRepository *accounts = nullptr;
+    ProviderTokens *tokens = nullptr;
+    OAuthClient oauth;  // the sign-in client whose tokens are renewed
+    QUrl apiBase;       // the provider's API base
+};
