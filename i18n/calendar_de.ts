@@ -1560,24 +1560,12 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
         <translation>Der Systembrowser für die Google-Anmeldung konnte nicht gestartet werden.</translation>
     </message>
     <message>
-        <source>Sign-in cancelled.</source>
-        <translation>Anmeldung abgebrochen.</translation>
-    </message>
-    <message>
         <source>Google denied the sign-in: %1</source>
         <translation>Google hat die Anmeldung abgelehnt: %1</translation>
     </message>
     <message>
-        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
-        <translation>Der Anmeldestatus stimmt nicht überein. Die Weiterleitung passt nicht zu unserer Anfrage; bitte versuchen Sie es erneut.</translation>
-    </message>
-    <message>
         <source>Google did not return an authorization code.</source>
         <translation>Google hat keinen Autorisierungscode zurückgegeben.</translation>
-    </message>
-    <message>
-        <source>Token exchange failed (HTTP %1): %2</source>
-        <translation>Der Tokenaustausch ist fehlgeschlagen (HTTP %1): %2</translation>
     </message>
     <message>
         <source>Google did not return an access token.</source>
@@ -1590,10 +1578,6 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>Google OAuth credentials are not configured.</source>
         <translation>Die Google-OAuth-Zugangsdaten sind nicht konfiguriert.</translation>
-    </message>
-    <message>
-        <source>Token refresh failed (HTTP %1): %2</source>
-        <translation>Die Tokenerneuerung ist fehlgeschlagen (HTTP %1): %2</translation>
     </message>
     <message>
         <source>Google&apos;s response had no access_token.</source>
@@ -1657,6 +1641,17 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>Google has no occurrence of this series at that time.</source>
         <translation>Google hat zu diesem Zeitpunkt kein Vorkommen dieser Serie.</translation>
+    </message>
+</context>
+<context>
+    <name>Google::SyncClient</name>
+    <message>
+        <source>No saved Google credentials. Sign in again.</source>
+        <translation>Keine gespeicherten Google-Anmeldedaten. Melden Sie sich erneut an.</translation>
+    </message>
+    <message>
+        <source>Google token refresh failed: %1</source>
+        <translation>Das Google-Token konnte nicht erneuert werden: %1</translation>
     </message>
 </context>
 <context>
@@ -2436,6 +2431,90 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
         <source>You&apos;re signed in to Velmora. Existing local calendars can be upgraded from each calendar&apos;s row.</source>
         <translation>Du bist bei Velmora angemeldet. Vorhandene lokale Kalender lassen sich in der Zeile des jeweiligen Kalenders umstellen.</translation>
     </message>
+    <message>
+        <source>Sign in…</source>
+        <translation>Anmelden…</translation>
+    </message>
+    <message>
+        <source>Google…</source>
+        <translation>Google…</translation>
+    </message>
+    <message>
+        <source>Microsoft…</source>
+        <translation>Microsoft…</translation>
+    </message>
+    <message>
+        <source>Google</source>
+        <translation>Google</translation>
+    </message>
+    <message>
+        <source>Google sign-in failed</source>
+        <translation>Google-Anmeldung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Microsoft</source>
+        <translation>Microsoft</translation>
+    </message>
+    <message>
+        <source>Microsoft sign-in failed</source>
+        <translation>Microsoft-Anmeldung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Importing calendars from Google…</source>
+        <translation>Kalender werden von Google importiert…</translation>
+    </message>
+    <message>
+        <source>Google import failed</source>
+        <translation>Google-Import fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Importing calendars from Microsoft…</source>
+        <translation>Kalender werden von Microsoft importiert…</translation>
+    </message>
+    <message>
+        <source>Microsoft import failed</source>
+        <translation>Microsoft-Import fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>No calendars</source>
+        <translation>Keine Kalender</translation>
+    </message>
+    <message>
+        <source>Google reports no calendars on this account.</source>
+        <translation>Google meldet für dieses Konto keine Kalender.</translation>
+    </message>
+    <message>
+        <source>Microsoft reports no calendars on this account.</source>
+        <translation>Microsoft meldet für dieses Konto keine Kalender.</translation>
+    </message>
+    <message>
+        <source>Microsoft Account</source>
+        <translation>Microsoft-Konto</translation>
+    </message>
+    <message>
+        <source>You signed in as %1, but this account belongs to %2.</source>
+        <translation>Sie haben sich als %1 angemeldet, aber dieses Konto gehört zu %2.</translation>
+    </message>
+    <message>
+        <source>The system keyring refused to store the sign-in, so nothing was added. Unlock or set up the keyring and try again.</source>
+        <translation>Der Systemschlüsselbund hat die Anmeldung nicht gespeichert, daher wurde nichts hinzugefügt. Entsperren oder einrichten Sie den Schlüsselbund und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Datenbankfehler</translation>
+    </message>
+    <message>
+        <source>The account row this sign-in was bound to no longer exists.</source>
+        <translation>Das Konto, zu dem diese Anmeldung gehörte, existiert nicht mehr.</translation>
+    </message>
+    <message>
+        <source>Could not save the Google account row.</source>
+        <translation>Das Google-Konto konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Could not save the Microsoft account row.</source>
+        <translation>Das Microsoft-Konto konnte nicht gespeichert werden.</translation>
+    </message>
 </context>
 <context>
     <name>ManageViewsDialog</name>
@@ -2499,24 +2578,12 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
         <translation>Der Systembrowser für die Microsoft-Anmeldung konnte nicht gestartet werden.</translation>
     </message>
     <message>
-        <source>Sign-in cancelled.</source>
-        <translation>Anmeldung abgebrochen.</translation>
-    </message>
-    <message>
         <source>Microsoft denied the sign-in: %1</source>
         <translation>Microsoft hat die Anmeldung abgelehnt: %1</translation>
     </message>
     <message>
-        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
-        <translation>Der Anmeldestatus stimmt nicht überein. Die Weiterleitung passt nicht zu unserer Anfrage; bitte versuchen Sie es erneut.</translation>
-    </message>
-    <message>
         <source>Microsoft did not return an authorization code.</source>
         <translation>Microsoft hat keinen Autorisierungscode zurückgegeben.</translation>
-    </message>
-    <message>
-        <source>Token exchange failed (HTTP %1): %2</source>
-        <translation>Der Tokenaustausch ist fehlgeschlagen (HTTP %1): %2</translation>
     </message>
     <message>
         <source>Microsoft did not return an access token.</source>
@@ -2529,10 +2596,6 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     <message>
         <source>Microsoft OAuth credentials are not configured.</source>
         <translation>Die Microsoft-OAuth-Zugangsdaten sind nicht konfiguriert.</translation>
-    </message>
-    <message>
-        <source>Token refresh failed (HTTP %1): %2</source>
-        <translation>Die Tokenerneuerung ist fehlgeschlagen (HTTP %1): %2</translation>
     </message>
     <message>
         <source>Microsoft&apos;s response had no access_token.</source>
@@ -2592,6 +2655,21 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     <message>
         <source>Microsoft has no occurrence of this series at that time.</source>
         <translation>Microsoft hat zu diesem Zeitpunkt kein Vorkommen dieser Serie.</translation>
+    </message>
+</context>
+<context>
+    <name>Microsoft::SyncClient</name>
+    <message>
+        <source>No saved Microsoft credentials. Sign in again.</source>
+        <translation>Keine gespeicherten Microsoft-Anmeldedaten. Melden Sie sich erneut an.</translation>
+    </message>
+    <message>
+        <source>Microsoft token refresh failed: %1</source>
+        <translation>Das Microsoft-Token konnte nicht erneuert werden: %1</translation>
+    </message>
+    <message>
+        <source>Microsoft accounts can&apos;t take back a response. Accept, decline, or answer tentatively instead.</source>
+        <translation>Bei Microsoft-Konten lässt sich eine Antwort nicht zurücknehmen. Sagen Sie zu, ab oder antworten Sie mit Vielleicht.</translation>
     </message>
 </context>
 <context>
@@ -2665,6 +2743,44 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     <message>
         <source>If you can see this, your desktop notifications are wired up correctly. Real reminders look just like this one.</source>
         <translation>Wenn Sie dies sehen, funktionieren Ihre Desktop-Benachrichtigungen. Echte Erinnerungen sehen genauso aus.</translation>
+    </message>
+</context>
+<context>
+    <name>OAuthProgressDialog</name>
+    <message>
+        <source>Sign in to %1</source>
+        <translation>Bei %1 anmelden</translation>
+    </message>
+    <message>
+        <source>Continue sign-in in your browser</source>
+        <translation>Setzen Sie die Anmeldung im Browser fort</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar opened your default browser to sign in to %1. Once you finish there, the app will pick up automatically.
+
+If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel and try again.</source>
+        <translation>Velmora Calendar hat Ihren Standardbrowser geöffnet, damit Sie sich bei %1 anmelden. Sobald Sie dort fertig sind, macht die App automatisch weiter.
+
+Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschlossen haben, klicken Sie auf Abbrechen und versuchen Sie es erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>OAuthSignIn</name>
+    <message>
+        <source>Sign-in cancelled.</source>
+        <translation>Anmeldung abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
+        <translation>Der Anmeldestatus stimmt nicht überein. Die Weiterleitung passt nicht zu unserer Anfrage; bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Token exchange failed (HTTP %1): %2</source>
+        <translation>Der Tokenaustausch ist fehlgeschlagen (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Token refresh failed (HTTP %1): %2</source>
+        <translation>Die Tokenerneuerung ist fehlgeschlagen (HTTP %1): %2</translation>
     </message>
 </context>
 <context>
@@ -2757,6 +2873,39 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     <message>
         <source>The PDF could not be completed.</source>
         <translation>Das PDF konnte nicht fertiggestellt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>ProviderSync</name>
+    <message>
+        <source>Parent account missing</source>
+        <translation>Zugehöriges Konto fehlt</translation>
+    </message>
+    <message>
+        <source>The system keyring did not store the renewed sign-in.</source>
+        <translation>Der Systemschlüsselbund hat die erneuerte Anmeldung nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>The calendar&apos;s changes could not be listed: its full listing expired at once.</source>
+        <translation>Die Änderungen des Kalenders konnten nicht abgerufen werden: Seine vollständige Liste ist sofort abgelaufen.</translation>
+    </message>
+    <message>
+        <source>The calendar&apos;s events could not be saved.</source>
+        <translation>Die Termine des Kalenders konnten nicht gespeichert werden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n event(s) failed to save locally; will retry next sync.</source>
+        <translation>
+            <numerusform>%n Termin konnte lokal nicht gespeichert werden; die nächste Synchronisierung versucht es erneut.</numerusform>
+            <numerusform>%n Termine konnten lokal nicht gespeichert werden; die nächste Synchronisierung versucht es erneut.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) could not be sent to %1: %2</source>
+        <translation>
+            <numerusform>%n Änderung konnte nicht an %1 gesendet werden: %2</numerusform>
+            <numerusform>%n Änderungen konnten nicht an %1 gesendet werden: %2</numerusform>
+        </translation>
     </message>
 </context>
 <context>

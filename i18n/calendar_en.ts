@@ -1544,23 +1544,11 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Sign-in cancelled.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Google denied the sign-in: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Google did not return an authorization code.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Token exchange failed (HTTP %1): %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1573,10 +1561,6 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
     <message>
         <source>Google OAuth credentials are not configured.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Token refresh failed (HTTP %1): %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1640,6 +1624,17 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
     <message>
         <source>Google has no occurrence of this series at that time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Google::SyncClient</name>
+    <message>
+        <source>No saved Google credentials. Sign in again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Google token refresh failed: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2418,6 +2413,90 @@ The calendar still exists on the server. It has been disabled and will not sync.
         <source>You&apos;re signed in to Velmora. Existing local calendars can be upgraded from each calendar&apos;s row.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Sign in…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Google…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Microsoft…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Google</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Google sign-in failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Microsoft</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Microsoft sign-in failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importing calendars from Google…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Google import failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importing calendars from Microsoft…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Microsoft import failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No calendars</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Google reports no calendars on this account.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Microsoft reports no calendars on this account.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Microsoft Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You signed in as %1, but this account belongs to %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system keyring refused to store the sign-in, so nothing was added. Unlock or set up the keyring and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The account row this sign-in was bound to no longer exists.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not save the Google account row.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not save the Microsoft account row.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ManageViewsDialog</name>
@@ -2481,23 +2560,11 @@ The calendar still exists on the server. It has been disabled and will not sync.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Sign-in cancelled.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Microsoft denied the sign-in: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Microsoft did not return an authorization code.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Token exchange failed (HTTP %1): %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2510,10 +2577,6 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
     <message>
         <source>Microsoft OAuth credentials are not configured.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Token refresh failed (HTTP %1): %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2573,6 +2636,21 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
     <message>
         <source>Microsoft has no occurrence of this series at that time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Microsoft::SyncClient</name>
+    <message>
+        <source>No saved Microsoft credentials. Sign in again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Microsoft token refresh failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Microsoft accounts can&apos;t take back a response. Accept, decline, or answer tentatively instead.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2646,6 +2724,42 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
     <message>
         <source>If you can see this, your desktop notifications are wired up correctly. Real reminders look just like this one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OAuthProgressDialog</name>
+    <message>
+        <source>Sign in to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continue sign-in in your browser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velmora Calendar opened your default browser to sign in to %1. Once you finish there, the app will pick up automatically.
+
+If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OAuthSignIn</name>
+    <message>
+        <source>Sign-in cancelled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Token exchange failed (HTTP %1): %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Token refresh failed (HTTP %1): %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2739,6 +2853,39 @@ The calendar still exists on the server. It has been disabled and will not sync.
     <message>
         <source>The PDF could not be completed.</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProviderSync</name>
+    <message>
+        <source>Parent account missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system keyring did not store the renewed sign-in.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The calendar&apos;s changes could not be listed: its full listing expired at once.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The calendar&apos;s events could not be saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n event(s) failed to save locally; will retry next sync.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) could not be sent to %1: %2</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -1560,24 +1560,12 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <translation>No se pudo abrir el navegador del sistema para iniciar sesión en Google.</translation>
     </message>
     <message>
-        <source>Sign-in cancelled.</source>
-        <translation>Inicio de sesión cancelado.</translation>
-    </message>
-    <message>
         <source>Google denied the sign-in: %1</source>
         <translation>Google rechazó el inicio de sesión: %1</translation>
     </message>
     <message>
-        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
-        <translation>El estado del inicio de sesión no coincide. La redirección no corresponde a nuestra solicitud; inténtelo de nuevo.</translation>
-    </message>
-    <message>
         <source>Google did not return an authorization code.</source>
         <translation>Google no devolvió un código de autorización.</translation>
-    </message>
-    <message>
-        <source>Token exchange failed (HTTP %1): %2</source>
-        <translation>El intercambio de tokens falló (HTTP %1): %2</translation>
     </message>
     <message>
         <source>Google did not return an access token.</source>
@@ -1590,10 +1578,6 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>Google OAuth credentials are not configured.</source>
         <translation>Las credenciales OAuth de Google no están configuradas.</translation>
-    </message>
-    <message>
-        <source>Token refresh failed (HTTP %1): %2</source>
-        <translation>La renovación del token falló (HTTP %1): %2</translation>
     </message>
     <message>
         <source>Google&apos;s response had no access_token.</source>
@@ -1657,6 +1641,17 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>Google has no occurrence of this series at that time.</source>
         <translation>Google no tiene ninguna repetición de esta serie en ese momento.</translation>
+    </message>
+</context>
+<context>
+    <name>Google::SyncClient</name>
+    <message>
+        <source>No saved Google credentials. Sign in again.</source>
+        <translation>No hay credenciales de Google guardadas. Inicie sesión de nuevo.</translation>
+    </message>
+    <message>
+        <source>Google token refresh failed: %1</source>
+        <translation>No se pudo renovar el token de Google: %1</translation>
     </message>
 </context>
 <context>
@@ -2436,6 +2431,90 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
         <source>You&apos;re signed in to Velmora. Existing local calendars can be upgraded from each calendar&apos;s row.</source>
         <translation>Has iniciado sesión en Velmora. Los calendarios locales existentes se pueden actualizar desde la fila de cada calendario.</translation>
     </message>
+    <message>
+        <source>Sign in…</source>
+        <translation>Iniciar sesión…</translation>
+    </message>
+    <message>
+        <source>Google…</source>
+        <translation>Google…</translation>
+    </message>
+    <message>
+        <source>Microsoft…</source>
+        <translation>Microsoft…</translation>
+    </message>
+    <message>
+        <source>Google</source>
+        <translation>Google</translation>
+    </message>
+    <message>
+        <source>Google sign-in failed</source>
+        <translation>Falló el inicio de sesión en Google</translation>
+    </message>
+    <message>
+        <source>Microsoft</source>
+        <translation>Microsoft</translation>
+    </message>
+    <message>
+        <source>Microsoft sign-in failed</source>
+        <translation>Falló el inicio de sesión en Microsoft</translation>
+    </message>
+    <message>
+        <source>Importing calendars from Google…</source>
+        <translation>Importando calendarios de Google…</translation>
+    </message>
+    <message>
+        <source>Google import failed</source>
+        <translation>Falló la importación de Google</translation>
+    </message>
+    <message>
+        <source>Importing calendars from Microsoft…</source>
+        <translation>Importando calendarios de Microsoft…</translation>
+    </message>
+    <message>
+        <source>Microsoft import failed</source>
+        <translation>Falló la importación de Microsoft</translation>
+    </message>
+    <message>
+        <source>No calendars</source>
+        <translation>No hay calendarios</translation>
+    </message>
+    <message>
+        <source>Google reports no calendars on this account.</source>
+        <translation>Google no informa de ningún calendario en esta cuenta.</translation>
+    </message>
+    <message>
+        <source>Microsoft reports no calendars on this account.</source>
+        <translation>Microsoft no informa de ningún calendario en esta cuenta.</translation>
+    </message>
+    <message>
+        <source>Microsoft Account</source>
+        <translation>Cuenta de Microsoft</translation>
+    </message>
+    <message>
+        <source>You signed in as %1, but this account belongs to %2.</source>
+        <translation>Inició sesión como %1, pero esta cuenta pertenece a %2.</translation>
+    </message>
+    <message>
+        <source>The system keyring refused to store the sign-in, so nothing was added. Unlock or set up the keyring and try again.</source>
+        <translation>El llavero del sistema no aceptó guardar el inicio de sesión, así que no se añadió nada. Desbloquee o configure el llavero e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Error de base de datos</translation>
+    </message>
+    <message>
+        <source>The account row this sign-in was bound to no longer exists.</source>
+        <translation>La cuenta a la que pertenecía este inicio de sesión ya no existe.</translation>
+    </message>
+    <message>
+        <source>Could not save the Google account row.</source>
+        <translation>No se pudo guardar la cuenta de Google.</translation>
+    </message>
+    <message>
+        <source>Could not save the Microsoft account row.</source>
+        <translation>No se pudo guardar la cuenta de Microsoft.</translation>
+    </message>
 </context>
 <context>
     <name>ManageViewsDialog</name>
@@ -2499,24 +2578,12 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
         <translation>No se pudo abrir el navegador del sistema para iniciar sesión en Microsoft.</translation>
     </message>
     <message>
-        <source>Sign-in cancelled.</source>
-        <translation>Inicio de sesión cancelado.</translation>
-    </message>
-    <message>
         <source>Microsoft denied the sign-in: %1</source>
         <translation>Microsoft rechazó el inicio de sesión: %1</translation>
     </message>
     <message>
-        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
-        <translation>El estado del inicio de sesión no coincide. La redirección no corresponde a nuestra solicitud; inténtelo de nuevo.</translation>
-    </message>
-    <message>
         <source>Microsoft did not return an authorization code.</source>
         <translation>Microsoft no devolvió un código de autorización.</translation>
-    </message>
-    <message>
-        <source>Token exchange failed (HTTP %1): %2</source>
-        <translation>El intercambio de tokens falló (HTTP %1): %2</translation>
     </message>
     <message>
         <source>Microsoft did not return an access token.</source>
@@ -2529,10 +2596,6 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     <message>
         <source>Microsoft OAuth credentials are not configured.</source>
         <translation>Las credenciales OAuth de Microsoft no están configuradas.</translation>
-    </message>
-    <message>
-        <source>Token refresh failed (HTTP %1): %2</source>
-        <translation>La renovación del token falló (HTTP %1): %2</translation>
     </message>
     <message>
         <source>Microsoft&apos;s response had no access_token.</source>
@@ -2592,6 +2655,21 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     <message>
         <source>Microsoft has no occurrence of this series at that time.</source>
         <translation>Microsoft no tiene ninguna repetición de esta serie en ese momento.</translation>
+    </message>
+</context>
+<context>
+    <name>Microsoft::SyncClient</name>
+    <message>
+        <source>No saved Microsoft credentials. Sign in again.</source>
+        <translation>No hay credenciales de Microsoft guardadas. Inicie sesión de nuevo.</translation>
+    </message>
+    <message>
+        <source>Microsoft token refresh failed: %1</source>
+        <translation>No se pudo renovar el token de Microsoft: %1</translation>
+    </message>
+    <message>
+        <source>Microsoft accounts can&apos;t take back a response. Accept, decline, or answer tentatively instead.</source>
+        <translation>Las cuentas de Microsoft no permiten retirar una respuesta. Acepte, rechace o responda con un quizás.</translation>
     </message>
 </context>
 <context>
@@ -2665,6 +2743,44 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     <message>
         <source>If you can see this, your desktop notifications are wired up correctly. Real reminders look just like this one.</source>
         <translation>Si ve esto, las notificaciones de escritorio funcionan correctamente. Los recordatorios reales tienen este mismo aspecto.</translation>
+    </message>
+</context>
+<context>
+    <name>OAuthProgressDialog</name>
+    <message>
+        <source>Sign in to %1</source>
+        <translation>Iniciar sesión en %1</translation>
+    </message>
+    <message>
+        <source>Continue sign-in in your browser</source>
+        <translation>Continúe el inicio de sesión en su navegador</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar opened your default browser to sign in to %1. Once you finish there, the app will pick up automatically.
+
+If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel and try again.</source>
+        <translation>Velmora Calendar abrió su navegador predeterminado para iniciar sesión en %1. Cuando termine allí, la aplicación continuará sola.
+
+Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e inténtelo de nuevo.</translation>
+    </message>
+</context>
+<context>
+    <name>OAuthSignIn</name>
+    <message>
+        <source>Sign-in cancelled.</source>
+        <translation>Inicio de sesión cancelado.</translation>
+    </message>
+    <message>
+        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
+        <translation>El estado del inicio de sesión no coincide. La redirección no corresponde a nuestra solicitud; inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Token exchange failed (HTTP %1): %2</source>
+        <translation>El intercambio de tokens falló (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Token refresh failed (HTTP %1): %2</source>
+        <translation>La renovación del token falló (HTTP %1): %2</translation>
     </message>
 </context>
 <context>
@@ -2757,6 +2873,39 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     <message>
         <source>The PDF could not be completed.</source>
         <translation>No se pudo completar el PDF.</translation>
+    </message>
+</context>
+<context>
+    <name>ProviderSync</name>
+    <message>
+        <source>Parent account missing</source>
+        <translation>Falta la cuenta a la que pertenece</translation>
+    </message>
+    <message>
+        <source>The system keyring did not store the renewed sign-in.</source>
+        <translation>El llavero del sistema no guardó el inicio de sesión renovado.</translation>
+    </message>
+    <message>
+        <source>The calendar&apos;s changes could not be listed: its full listing expired at once.</source>
+        <translation>No se pudieron obtener los cambios del calendario: su lista completa caducó al instante.</translation>
+    </message>
+    <message>
+        <source>The calendar&apos;s events could not be saved.</source>
+        <translation>No se pudieron guardar los eventos del calendario.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n event(s) failed to save locally; will retry next sync.</source>
+        <translation>
+            <numerusform>%n evento no se pudo guardar en este equipo; se reintentará en la próxima sincronización.</numerusform>
+            <numerusform>%n eventos no se pudieron guardar en este equipo; se reintentará en la próxima sincronización.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) could not be sent to %1: %2</source>
+        <translation>
+            <numerusform>%n cambio no se pudo enviar a %1: %2</numerusform>
+            <numerusform>%n cambios no se pudieron enviar a %1: %2</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -1560,24 +1560,12 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
         <translation>Impossible de lancer le navigateur du système pour la connexion Google.</translation>
     </message>
     <message>
-        <source>Sign-in cancelled.</source>
-        <translation>Connexion annulée.</translation>
-    </message>
-    <message>
         <source>Google denied the sign-in: %1</source>
         <translation>Google a refusé la connexion : %1</translation>
     </message>
     <message>
-        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
-        <translation>L’état de connexion ne correspond pas. La redirection ne correspond pas à notre demande ; veuillez réessayer.</translation>
-    </message>
-    <message>
         <source>Google did not return an authorization code.</source>
         <translation>Google n’a pas renvoyé de code d’autorisation.</translation>
-    </message>
-    <message>
-        <source>Token exchange failed (HTTP %1): %2</source>
-        <translation>L’échange de jetons a échoué (HTTP %1) : %2</translation>
     </message>
     <message>
         <source>Google did not return an access token.</source>
@@ -1590,10 +1578,6 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>Google OAuth credentials are not configured.</source>
         <translation>Les identifiants OAuth Google ne sont pas configurés.</translation>
-    </message>
-    <message>
-        <source>Token refresh failed (HTTP %1): %2</source>
-        <translation>Le renouvellement du jeton a échoué (HTTP %1) : %2</translation>
     </message>
     <message>
         <source>Google&apos;s response had no access_token.</source>
@@ -1657,6 +1641,17 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>Google has no occurrence of this series at that time.</source>
         <translation>Google n’a aucune occurrence de cette série à ce moment-là.</translation>
+    </message>
+</context>
+<context>
+    <name>Google::SyncClient</name>
+    <message>
+        <source>No saved Google credentials. Sign in again.</source>
+        <translation>Aucun identifiant Google enregistré. Reconnectez-vous.</translation>
+    </message>
+    <message>
+        <source>Google token refresh failed: %1</source>
+        <translation>Le renouvellement du jeton Google a échoué : %1</translation>
     </message>
 </context>
 <context>
@@ -2436,6 +2431,90 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
         <source>You&apos;re signed in to Velmora. Existing local calendars can be upgraded from each calendar&apos;s row.</source>
         <translation>Vous êtes connecté à Velmora. Les calendriers locaux existants peuvent être convertis depuis la ligne de chaque calendrier.</translation>
     </message>
+    <message>
+        <source>Sign in…</source>
+        <translation>Se connecter…</translation>
+    </message>
+    <message>
+        <source>Google…</source>
+        <translation>Google…</translation>
+    </message>
+    <message>
+        <source>Microsoft…</source>
+        <translation>Microsoft…</translation>
+    </message>
+    <message>
+        <source>Google</source>
+        <translation>Google</translation>
+    </message>
+    <message>
+        <source>Google sign-in failed</source>
+        <translation>Échec de la connexion Google</translation>
+    </message>
+    <message>
+        <source>Microsoft</source>
+        <translation>Microsoft</translation>
+    </message>
+    <message>
+        <source>Microsoft sign-in failed</source>
+        <translation>Échec de la connexion Microsoft</translation>
+    </message>
+    <message>
+        <source>Importing calendars from Google…</source>
+        <translation>Importation des calendriers depuis Google…</translation>
+    </message>
+    <message>
+        <source>Google import failed</source>
+        <translation>Échec de l’importation Google</translation>
+    </message>
+    <message>
+        <source>Importing calendars from Microsoft…</source>
+        <translation>Importation des calendriers depuis Microsoft…</translation>
+    </message>
+    <message>
+        <source>Microsoft import failed</source>
+        <translation>Échec de l’importation Microsoft</translation>
+    </message>
+    <message>
+        <source>No calendars</source>
+        <translation>Aucun calendrier</translation>
+    </message>
+    <message>
+        <source>Google reports no calendars on this account.</source>
+        <translation>Google n’indique aucun calendrier pour ce compte.</translation>
+    </message>
+    <message>
+        <source>Microsoft reports no calendars on this account.</source>
+        <translation>Microsoft n’indique aucun calendrier pour ce compte.</translation>
+    </message>
+    <message>
+        <source>Microsoft Account</source>
+        <translation>Compte Microsoft</translation>
+    </message>
+    <message>
+        <source>You signed in as %1, but this account belongs to %2.</source>
+        <translation>Vous vous êtes connecté en tant que %1, mais ce compte appartient à %2.</translation>
+    </message>
+    <message>
+        <source>The system keyring refused to store the sign-in, so nothing was added. Unlock or set up the keyring and try again.</source>
+        <translation>Le trousseau du système a refusé d’enregistrer la connexion : rien n’a été ajouté. Déverrouillez ou configurez le trousseau, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Erreur de base de données</translation>
+    </message>
+    <message>
+        <source>The account row this sign-in was bound to no longer exists.</source>
+        <translation>Le compte auquel cette connexion était liée n’existe plus.</translation>
+    </message>
+    <message>
+        <source>Could not save the Google account row.</source>
+        <translation>Impossible d’enregistrer le compte Google.</translation>
+    </message>
+    <message>
+        <source>Could not save the Microsoft account row.</source>
+        <translation>Impossible d’enregistrer le compte Microsoft.</translation>
+    </message>
 </context>
 <context>
     <name>ManageViewsDialog</name>
@@ -2499,24 +2578,12 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
         <translation>Impossible de lancer le navigateur du système pour la connexion Microsoft.</translation>
     </message>
     <message>
-        <source>Sign-in cancelled.</source>
-        <translation>Connexion annulée.</translation>
-    </message>
-    <message>
         <source>Microsoft denied the sign-in: %1</source>
         <translation>Microsoft a refusé la connexion : %1</translation>
     </message>
     <message>
-        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
-        <translation>L’état de connexion ne correspond pas. La redirection ne correspond pas à notre demande ; veuillez réessayer.</translation>
-    </message>
-    <message>
         <source>Microsoft did not return an authorization code.</source>
         <translation>Microsoft n’a pas renvoyé de code d’autorisation.</translation>
-    </message>
-    <message>
-        <source>Token exchange failed (HTTP %1): %2</source>
-        <translation>L’échange de jetons a échoué (HTTP %1) : %2</translation>
     </message>
     <message>
         <source>Microsoft did not return an access token.</source>
@@ -2529,10 +2596,6 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     <message>
         <source>Microsoft OAuth credentials are not configured.</source>
         <translation>Les identifiants OAuth Microsoft ne sont pas configurés.</translation>
-    </message>
-    <message>
-        <source>Token refresh failed (HTTP %1): %2</source>
-        <translation>Le renouvellement du jeton a échoué (HTTP %1) : %2</translation>
     </message>
     <message>
         <source>Microsoft&apos;s response had no access_token.</source>
@@ -2592,6 +2655,21 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     <message>
         <source>Microsoft has no occurrence of this series at that time.</source>
         <translation>Microsoft n’a aucune occurrence de cette série à ce moment-là.</translation>
+    </message>
+</context>
+<context>
+    <name>Microsoft::SyncClient</name>
+    <message>
+        <source>No saved Microsoft credentials. Sign in again.</source>
+        <translation>Aucun identifiant Microsoft enregistré. Reconnectez-vous.</translation>
+    </message>
+    <message>
+        <source>Microsoft token refresh failed: %1</source>
+        <translation>Le renouvellement du jeton Microsoft a échoué : %1</translation>
+    </message>
+    <message>
+        <source>Microsoft accounts can&apos;t take back a response. Accept, decline, or answer tentatively instead.</source>
+        <translation>Les comptes Microsoft ne permettent pas de retirer une réponse. Acceptez, refusez ou répondez provisoirement.</translation>
     </message>
 </context>
 <context>
@@ -2665,6 +2743,44 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     <message>
         <source>If you can see this, your desktop notifications are wired up correctly. Real reminders look just like this one.</source>
         <translation>Si vous voyez ceci, vos notifications de bureau fonctionnent. Les vrais rappels ressemblent exactement à celui-ci.</translation>
+    </message>
+</context>
+<context>
+    <name>OAuthProgressDialog</name>
+    <message>
+        <source>Sign in to %1</source>
+        <translation>Se connecter à %1</translation>
+    </message>
+    <message>
+        <source>Continue sign-in in your browser</source>
+        <translation>Poursuivez la connexion dans votre navigateur</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar opened your default browser to sign in to %1. Once you finish there, the app will pick up automatically.
+
+If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel and try again.</source>
+        <translation>Velmora Calendar a ouvert votre navigateur par défaut pour vous connecter à %1. Une fois terminé, l’application reprendra automatiquement.
+
+Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par erreur, cliquez sur Annuler et réessayez.</translation>
+    </message>
+</context>
+<context>
+    <name>OAuthSignIn</name>
+    <message>
+        <source>Sign-in cancelled.</source>
+        <translation>Connexion annulée.</translation>
+    </message>
+    <message>
+        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
+        <translation>L’état de connexion ne correspond pas. La redirection ne correspond pas à notre demande ; veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>Token exchange failed (HTTP %1): %2</source>
+        <translation>L’échange de jetons a échoué (HTTP %1) : %2</translation>
+    </message>
+    <message>
+        <source>Token refresh failed (HTTP %1): %2</source>
+        <translation>Le renouvellement du jeton a échoué (HTTP %1) : %2</translation>
     </message>
 </context>
 <context>
@@ -2757,6 +2873,39 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     <message>
         <source>The PDF could not be completed.</source>
         <translation>Impossible de terminer le PDF.</translation>
+    </message>
+</context>
+<context>
+    <name>ProviderSync</name>
+    <message>
+        <source>Parent account missing</source>
+        <translation>Compte parent introuvable</translation>
+    </message>
+    <message>
+        <source>The system keyring did not store the renewed sign-in.</source>
+        <translation>Le trousseau du système n’a pas enregistré la connexion renouvelée.</translation>
+    </message>
+    <message>
+        <source>The calendar&apos;s changes could not be listed: its full listing expired at once.</source>
+        <translation>Impossible de lister les modifications du calendrier : sa liste complète a expiré aussitôt.</translation>
+    </message>
+    <message>
+        <source>The calendar&apos;s events could not be saved.</source>
+        <translation>Impossible d’enregistrer les événements du calendrier.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n event(s) failed to save locally; will retry next sync.</source>
+        <translation>
+            <numerusform>%n événement n’a pas pu être enregistré localement ; nouvel essai à la prochaine synchronisation.</numerusform>
+            <numerusform>%n événements n’ont pas pu être enregistrés localement ; nouvel essai à la prochaine synchronisation.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) could not be sent to %1: %2</source>
+        <translation>
+            <numerusform>%n modification n’a pas pu être envoyée à %1 : %2</numerusform>
+            <numerusform>%n modifications n’ont pas pu être envoyées à %1 : %2</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -1554,24 +1554,12 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <translation>Google サインイン用のシステムブラウザーを起動できませんでした。</translation>
     </message>
     <message>
-        <source>Sign-in cancelled.</source>
-        <translation>サインインはキャンセルされました。</translation>
-    </message>
-    <message>
         <source>Google denied the sign-in: %1</source>
         <translation>Google がサインインを拒否しました: %1</translation>
     </message>
     <message>
-        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
-        <translation>サインインの状態が一致しません。リダイレクトがこちらの要求と一致しませんでした。もう一度お試しください。</translation>
-    </message>
-    <message>
         <source>Google did not return an authorization code.</source>
         <translation>Google は認可コードを返しませんでした。</translation>
-    </message>
-    <message>
-        <source>Token exchange failed (HTTP %1): %2</source>
-        <translation>トークンの交換に失敗しました (HTTP %1): %2</translation>
     </message>
     <message>
         <source>Google did not return an access token.</source>
@@ -1584,10 +1572,6 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>Google OAuth credentials are not configured.</source>
         <translation>Google の OAuth 認証情報が設定されていません。</translation>
-    </message>
-    <message>
-        <source>Token refresh failed (HTTP %1): %2</source>
-        <translation>トークンの更新に失敗しました (HTTP %1): %2</translation>
     </message>
     <message>
         <source>Google&apos;s response had no access_token.</source>
@@ -1651,6 +1635,17 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>Google has no occurrence of this series at that time.</source>
         <translation>Google にはその時刻にこの繰り返しの回がありません。</translation>
+    </message>
+</context>
+<context>
+    <name>Google::SyncClient</name>
+    <message>
+        <source>No saved Google credentials. Sign in again.</source>
+        <translation>保存された Google の認証情報がありません。もう一度サインインしてください。</translation>
+    </message>
+    <message>
+        <source>Google token refresh failed: %1</source>
+        <translation>Google のトークンを更新できませんでした: %1</translation>
     </message>
 </context>
 <context>
@@ -2419,6 +2414,90 @@ The calendar still exists on the server. It has been disabled and will not sync.
         <source>You&apos;re signed in to Velmora. Existing local calendars can be upgraded from each calendar&apos;s row.</source>
         <translation>Velmora にサインインしています。既存のローカルカレンダーは、各カレンダーの行からアップグレードできます。</translation>
     </message>
+    <message>
+        <source>Sign in…</source>
+        <translation>サインイン…</translation>
+    </message>
+    <message>
+        <source>Google…</source>
+        <translation>Google…</translation>
+    </message>
+    <message>
+        <source>Microsoft…</source>
+        <translation>Microsoft…</translation>
+    </message>
+    <message>
+        <source>Google</source>
+        <translation>Google</translation>
+    </message>
+    <message>
+        <source>Google sign-in failed</source>
+        <translation>Google へのサインインに失敗しました</translation>
+    </message>
+    <message>
+        <source>Microsoft</source>
+        <translation>Microsoft</translation>
+    </message>
+    <message>
+        <source>Microsoft sign-in failed</source>
+        <translation>Microsoft へのサインインに失敗しました</translation>
+    </message>
+    <message>
+        <source>Importing calendars from Google…</source>
+        <translation>Google からカレンダーを読み込んでいます…</translation>
+    </message>
+    <message>
+        <source>Google import failed</source>
+        <translation>Google からの読み込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>Importing calendars from Microsoft…</source>
+        <translation>Microsoft からカレンダーを読み込んでいます…</translation>
+    </message>
+    <message>
+        <source>Microsoft import failed</source>
+        <translation>Microsoft からの読み込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>No calendars</source>
+        <translation>カレンダーがありません</translation>
+    </message>
+    <message>
+        <source>Google reports no calendars on this account.</source>
+        <translation>Google によると、このアカウントにはカレンダーがありません。</translation>
+    </message>
+    <message>
+        <source>Microsoft reports no calendars on this account.</source>
+        <translation>Microsoft によると、このアカウントにはカレンダーがありません。</translation>
+    </message>
+    <message>
+        <source>Microsoft Account</source>
+        <translation>Microsoft アカウント</translation>
+    </message>
+    <message>
+        <source>You signed in as %1, but this account belongs to %2.</source>
+        <translation>%1 としてサインインしましたが、このアカウントは %2 のものです。</translation>
+    </message>
+    <message>
+        <source>The system keyring refused to store the sign-in, so nothing was added. Unlock or set up the keyring and try again.</source>
+        <translation>システムのキーリングがサインインの保存を拒否したため、何も追加されませんでした。キーリングのロックを解除するか設定してから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>データベースエラー</translation>
+    </message>
+    <message>
+        <source>The account row this sign-in was bound to no longer exists.</source>
+        <translation>このサインインの対象だったアカウントはもう存在しません。</translation>
+    </message>
+    <message>
+        <source>Could not save the Google account row.</source>
+        <translation>Google アカウントを保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>Could not save the Microsoft account row.</source>
+        <translation>Microsoft アカウントを保存できませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>ManageViewsDialog</name>
@@ -2482,24 +2561,12 @@ The calendar still exists on the server. It has been disabled and will not sync.
         <translation>Microsoft サインイン用のシステムブラウザーを起動できませんでした。</translation>
     </message>
     <message>
-        <source>Sign-in cancelled.</source>
-        <translation>サインインはキャンセルされました。</translation>
-    </message>
-    <message>
         <source>Microsoft denied the sign-in: %1</source>
         <translation>Microsoft がサインインを拒否しました: %1</translation>
     </message>
     <message>
-        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
-        <translation>サインインの状態が一致しません。リダイレクトがこちらの要求と一致しませんでした。もう一度お試しください。</translation>
-    </message>
-    <message>
         <source>Microsoft did not return an authorization code.</source>
         <translation>Microsoft は認可コードを返しませんでした。</translation>
-    </message>
-    <message>
-        <source>Token exchange failed (HTTP %1): %2</source>
-        <translation>トークンの交換に失敗しました (HTTP %1): %2</translation>
     </message>
     <message>
         <source>Microsoft did not return an access token.</source>
@@ -2512,10 +2579,6 @@ The calendar still exists on the server. It has been disabled and will not sync.
     <message>
         <source>Microsoft OAuth credentials are not configured.</source>
         <translation>Microsoft の OAuth 認証情報が設定されていません。</translation>
-    </message>
-    <message>
-        <source>Token refresh failed (HTTP %1): %2</source>
-        <translation>トークンの更新に失敗しました (HTTP %1): %2</translation>
     </message>
     <message>
         <source>Microsoft&apos;s response had no access_token.</source>
@@ -2575,6 +2638,21 @@ The calendar still exists on the server. It has been disabled and will not sync.
     <message>
         <source>Microsoft has no occurrence of this series at that time.</source>
         <translation>Microsoft にはその時刻にこの繰り返しの回がありません。</translation>
+    </message>
+</context>
+<context>
+    <name>Microsoft::SyncClient</name>
+    <message>
+        <source>No saved Microsoft credentials. Sign in again.</source>
+        <translation>保存された Microsoft の認証情報がありません。もう一度サインインしてください。</translation>
+    </message>
+    <message>
+        <source>Microsoft token refresh failed: %1</source>
+        <translation>Microsoft のトークンを更新できませんでした: %1</translation>
+    </message>
+    <message>
+        <source>Microsoft accounts can&apos;t take back a response. Accept, decline, or answer tentatively instead.</source>
+        <translation>Microsoft アカウントでは返答を取り消せません。承諾、辞退、または仮承諾で返答してください。</translation>
     </message>
 </context>
 <context>
@@ -2647,6 +2725,44 @@ The calendar still exists on the server. It has been disabled and will not sync.
     <message>
         <source>If you can see this, your desktop notifications are wired up correctly. Real reminders look just like this one.</source>
         <translation>これが表示されていれば、デスクトップ通知は正しく設定されています。実際のリマインダーもこのように表示されます。</translation>
+    </message>
+</context>
+<context>
+    <name>OAuthProgressDialog</name>
+    <message>
+        <source>Sign in to %1</source>
+        <translation>%1 にサインイン</translation>
+    </message>
+    <message>
+        <source>Continue sign-in in your browser</source>
+        <translation>ブラウザーでサインインを続けてください</translation>
+    </message>
+    <message>
+        <source>Velmora Calendar opened your default browser to sign in to %1. Once you finish there, the app will pick up automatically.
+
+If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel and try again.</source>
+        <translation>Velmora Calendar は %1 にサインインするために既定のブラウザーを開きました。ブラウザーでの操作が終わると、アプリが自動的に続行します。
+
+ブラウザーが開かなかった場合や、誤ってタブを閉じた場合は、キャンセルを押してもう一度お試しください。</translation>
+    </message>
+</context>
+<context>
+    <name>OAuthSignIn</name>
+    <message>
+        <source>Sign-in cancelled.</source>
+        <translation>サインインはキャンセルされました。</translation>
+    </message>
+    <message>
+        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
+        <translation>サインインの状態が一致しません。リダイレクトがこちらの要求と一致しませんでした。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Token exchange failed (HTTP %1): %2</source>
+        <translation>トークンの交換に失敗しました (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>Token refresh failed (HTTP %1): %2</source>
+        <translation>トークンの更新に失敗しました (HTTP %1): %2</translation>
     </message>
 </context>
 <context>
@@ -2737,6 +2853,37 @@ The calendar still exists on the server. It has been disabled and will not sync.
     <message>
         <source>The PDF could not be completed.</source>
         <translation>PDF を完成できませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>ProviderSync</name>
+    <message>
+        <source>Parent account missing</source>
+        <translation>所属するアカウントがありません</translation>
+    </message>
+    <message>
+        <source>The system keyring did not store the renewed sign-in.</source>
+        <translation>システムのキーリングが更新されたサインインを保存しませんでした。</translation>
+    </message>
+    <message>
+        <source>The calendar&apos;s changes could not be listed: its full listing expired at once.</source>
+        <translation>カレンダーの変更を取得できませんでした。全件の一覧がすぐに期限切れになりました。</translation>
+    </message>
+    <message>
+        <source>The calendar&apos;s events could not be saved.</source>
+        <translation>カレンダーの予定を保存できませんでした。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n event(s) failed to save locally; will retry next sync.</source>
+        <translation>
+            <numerusform>%n 件の予定をこの端末に保存できませんでした。次回の同期で再試行します。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) could not be sent to %1: %2</source>
+        <translation>
+            <numerusform>%n 件の変更を %1 に送信できませんでした: %2</numerusform>
+        </translation>
     </message>
 </context>
 <context>
