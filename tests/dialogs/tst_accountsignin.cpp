@@ -256,9 +256,11 @@ private slots:
         Account account = providerAccounts().first();
         account.lastSyncError = "Sign in required";
         QVERIFY(m_state->accounts->update(account));
-        Calendar work = *std::find_if(m_state->calendars->getForAccount(account.id).cbegin(),
-                                      m_state->calendars->getForAccount(account.id).cend(),
-                                      [](const Calendar &c) { return c.url == "cal-1"; });
+        const QList<Calendar> calendars = m_state->calendars->getForAccount(account.id);
+        const auto found = std::find_if(calendars.cbegin(), calendars.cend(),
+                                        [](const Calendar &c) { return c.url == "cal-1"; });
+        QVERIFY(found != calendars.cend());
+        Calendar work = *found;
         work.isVisible = false;
         QVERIFY(m_state->calendars->update(work));
 
