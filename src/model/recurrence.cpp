@@ -1007,56 +1007,12 @@ QList<int> parseNumberList(const QString &value, int minimum, int maximum, bool 
     return numbers;
 }
 
-// The number written by `count` digits of `text` from `at`; -1 when one of them is not a digit.
-int digitsAt(QStringView text, qsizetype at, int count)
-{
-    int number = 0;
-    for (qsizetype i = at; i < at + count; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        number = number * 10 + (c - u'0');
-    }
-    return number;
-}
-
-// "yyyyMMdd"; invalid unless it is exactly that.
-QDate listedDay(QStringView text)
-{
-    if (text.size() != 8)
-        return QDate();
-    const int year = digitsAt(text, 0, 4);
-    const int month = digitsAt(text, 4, 2);
-    const int day = digitsAt(text, 6, 2);
-    if (year < 0 || month < 0 || day < 0)
-        return QDate();
-    return QDate(year, month, day);
-}
-
 // One date of `exceptionDates` or `recurrenceDates`: "yyyyMMdd'T'HHmmss", with a trailing "Z"
-// for UTC, or a date "yyyyMMdd". Read by hand: a series may list a hundred thousand of them.
-QDateTime parseListedDate(const QString &text)
+// for UTC, or a date "yyyyMMdd" (00:00 UTC), read as the iCalendar reader reads a value.
+QDateTime parseListedDate(QStringView text)
 {
-    if (text.contains(u'T')) {
-        QStringView value(text);
-        const bool isUtc = value.endsWith(u'Z');
-        if (isUtc)
-            value.chop(1);
-        if (value.size() != 15 || value[8] != u'T')
-            return QDateTime();
-        const QDate date = listedDay(value.first(8));
-        const int hour = digitsAt(value, 9, 2);
-        const int minute = digitsAt(value, 11, 2);
-        const int second = digitsAt(value, 13, 2);
-        if (!date.isValid() || hour < 0 || minute < 0 || second < 0)
-            return QDateTime();
-        const QTime time(hour, minute, second);
-        if (!time.isValid())
-            return QDateTime();
-        return QDateTime(date, time, isUtc ? Qt::UTC : Qt::LocalTime);
-    }
-    const QDate date = listedDay(text);
-    return date.isValid() ? QDateTime(date, QTime(0, 0), Qt::UTC) : QDateTime();
+    IcsSyntax::ZoneCache noZones;
+    return IcsSyntax::parseDateTime(text, {}, noZones, nullptr);
 }
 
 using OccurrenceStart = RecurrenceDate;
