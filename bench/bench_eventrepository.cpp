@@ -144,6 +144,7 @@ struct Fixture
     QString path;
     std::unique_ptr<Database> database;
     std::unique_ptr<EventRepository> repository;
+    std::unique_ptr<EventRepository> oneThreadRepository;  // never splits a range read
     sqlite3 *bare = nullptr;
     std::vector<Event> bulk;
     std::vector<RowTexts> bulkRows;
@@ -157,6 +158,7 @@ struct Fixture
         if (!database->open(path))
             std::abort();
         repository = std::make_unique<EventRepository>(database.get());
+        oneThreadRepository = std::make_unique<EventRepository>(database.get(), nullptr, RangeSplit{0, 1});
         QSqlQuery query(database->connection());
         query.exec(QStringLiteral("INSERT INTO calendars (id, account_id, url, name) "
                                   "VALUES ('cal-bulk', 'acc', 'local://cal-bulk', 'cal-bulk')"));
@@ -337,14 +339,13 @@ void BM_BoundedYear(benchmark::State &state)
     const QStringList calendars = selectedCalendars();
     const bool oneThread = state.range(0) == 1;
     const ChildRows childRows = state.range(1) != 0 ? ChildRows::Omitted : ChildRows::Included;
-    EventRepository::setRangeSplit(0, oneThread ? 1 : 0);
+    EventRepository &repository = oneThread ? *f.oneThreadRepository : *f.repository;
     qsizetype found = 0;
     for (auto _ : state) {
-        const QList<Event> events = f.repository->getBoundedInRange(range.from, range.to, calendars, false, childRows);
+        const QList<Event> events = repository.getBoundedInRange(range.from, range.to, calendars, false, childRows);
         found = events.size();
         benchmark::DoNotOptimize(events.constData());
     }
-    EventRepository::setRangeSplit(0, 0);
     state.counters["events"] = double(found);
     const int threads = oneThread ? 1 : std::min(4, QThread::idealThreadCount());
     state.SetLabel(std::to_string(threads) + (threads == 1 ? " thread" : " threads")

@@ -204,6 +204,14 @@
         <translation>Filter aus Termin erstellen…</translation>
     </message>
     <message>
+        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
+        <translation>„%1“ löschen? Mit %2 können Sie es rückgängig machen.</translation>
+    </message>
+    <message>
+        <source>Delete event?</source>
+        <translation>Termin löschen?</translation>
+    </message>
+    <message>
         <source>Mark Incomplete</source>
         <translation>Als unerledigt markieren</translation>
     </message>
@@ -682,6 +690,13 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
 </context>
 <context>
+    <name>CalendarChanges</name>
+    <message>
+        <source>Deleted &quot;%1&quot;</source>
+        <translation>„%1“ gelöscht</translation>
+    </message>
+</context>
+<context>
     <name>CalendarFormDialog</name>
     <message>
         <source>Add Calendar</source>
@@ -1098,6 +1113,14 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>Event</source>
         <translation>Termin</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
+        <translation>„%1“ löschen? Mit %2 können Sie es rückgängig machen.</translation>
+    </message>
+    <message>
+        <source>Delete event?</source>
+        <translation>Termin löschen?</translation>
     </message>
 </context>
 <context>

@@ -204,6 +204,14 @@
         <translation>Créer un filtre à partir de l&apos;événement…</translation>
     </message>
     <message>
+        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
+        <translation>Supprimer « %1 » ? Vous pouvez annuler avec %2.</translation>
+    </message>
+    <message>
+        <source>Delete event?</source>
+        <translation>Supprimer l&apos;événement ?</translation>
+    </message>
+    <message>
         <source>Mark Incomplete</source>
         <translation>Marquer comme non terminée</translation>
     </message>
@@ -682,6 +690,13 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
 </context>
 <context>
+    <name>CalendarChanges</name>
+    <message>
+        <source>Deleted &quot;%1&quot;</source>
+        <translation>« %1 » supprimé</translation>
+    </message>
+</context>
+<context>
     <name>CalendarFormDialog</name>
     <message>
         <source>Add Calendar</source>
@@ -1098,6 +1113,14 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>Event</source>
         <translation>Événement</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
+        <translation>Supprimer « %1 » ? Vous pouvez annuler avec %2.</translation>
+    </message>
+    <message>
+        <source>Delete event?</source>
+        <translation>Supprimer l&apos;événement ?</translation>
     </message>
 </context>
 <context>

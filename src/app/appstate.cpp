@@ -1,6 +1,7 @@
 #include "app/appstate.h"
 
 #include "app/applogging.h"
+#include "app/calendarchanges.h"
 #include "app/invitationsservice.h"
 #include "app/paths.h"
 #include "app/servicesync.h"
@@ -205,6 +206,7 @@ bool AppState::initialize()
     theme->loadFontScale();
 
     undoStack = new UndoStack(this);
+    changes = new CalendarChanges(CalendarStores{events, tasks, calendars, accounts, filterRules}, undoStack, this);
 
     viewSettings = new ViewSettings(preferences, this);
     connect(viewSettings, &ViewSettings::hourHeightChanged, this, [this](int pixels) {

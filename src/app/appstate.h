@@ -27,6 +27,7 @@ class FilterRuleRepository;
 class TemplateRepository;
 class ThemeManager;
 class UndoStack;
+class CalendarChanges;
 class ViewSettings;
 class OccurrenceSource;
 class SyncCoordinator;
@@ -124,6 +125,8 @@ public:
     TemplateRepository *templates = nullptr;
     ThemeManager *theme = nullptr;
     UndoStack *undoStack = nullptr;
+    // The one writer of the user's changes to events and tasks, over the stores and undo list.
+    CalendarChanges *changes = nullptr;
     // The cached preferences the views read, and the one read path of occurrences for views,
     // panes and the tray.
     ViewSettings *viewSettings = nullptr;

@@ -1,5 +1,6 @@
 #include "app/fonts.h"
 
+#include "app/applogging.h"
 #include "theme/theme.h"
 
 #include <QFontDatabase>
@@ -19,7 +20,7 @@ QString registerEmbeddedFonts()
 
     const int iconFontId = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.otf"));
     if (iconFontId < 0) {
-        qWarning().noquote() << "[Fonts] Failed to load Material Icons font — indicators will fall back to a missing-glyph box.";
+        qCWarning(lcApp).noquote() << "[Fonts] Failed to load Material Icons font — indicators will fall back to a missing-glyph box.";
         return {};
     }
     const QStringList families = QFontDatabase::applicationFontFamilies(iconFontId);

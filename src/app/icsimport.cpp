@@ -8,8 +8,6 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QUuid>
 
 #include <array>
@@ -272,15 +270,10 @@ IcsImportResult importOnConnectionOfItsOwn(const QString &databasePath, const QS
     Database database(importConnectionName());
     if (!database.open(databasePath))
         return result;
-    {
-        // The import writes straight on and reads little: a small page cache and no mapping
-        // keep its memory near the size of a few chunks. Its commits are not synced one by one:
-        // the checkpoints sync, and so does the one at the end, before the report.
-        QSqlQuery pragma(database.connection());
-        pragma.exec(QStringLiteral("PRAGMA cache_size=-4000"));
-        pragma.exec(QStringLiteral("PRAGMA mmap_size=0"));
-        pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    }
+    // The import writes straight on and reads little: a small page cache and no mapping keep
+    // its memory near the size of a few chunks. Its commits are not synced one by one: the
+    // checkpoints sync, and so does the one at the end, before the report.
+    database.preferBulkWrites();
     EventRepository events(&database);
     // The caller announces the import once, from the GUI thread.
     events.blockSignals(true);
@@ -318,11 +311,7 @@ IcsImportResult importOnConnectionOfItsOwn(const QString &databasePath, const QS
     // what the report counts is on disk, and the GUI thread's reads that follow the change
     // notice find the rows in the database file rather than in the log. It waits for readers
     // of older snapshots.
-    QSqlQuery checkpoint(database.connection());
-    if (!checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(FULL)")) || !checkpoint.next())
-        qWarning() << "ICS import: checkpoint failed:" << checkpoint.lastError().text();
-    else if (checkpoint.value(0).toInt() != 0)
-        qWarning() << "ICS import: checkpoint left undone, the database is busy";
+    database.checkpointFully();
     return result;
 }
 

@@ -6,13 +6,11 @@
 #include "model/displaytext.h"
 #include "model/filterrules.h"
 #include "model/recurrence.h"
-#include "storage/database.h"
+#include "storage/reminderrepository.h"
 #include "storage/eventrepository.h"
 #include "storage/filterrulerepository.h"
 
 #include <QCoreApplication>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -38,11 +36,6 @@ struct DueEventReminder
     bool recurring = false;
     std::optional<bool> silenced;  // already decided by the occurrence source's rules
 };
-
-QString storedUtcText(const QDateTime &value)
-{
-    return value.toUTC().toString(Qt::ISODate);
-}
 
 // The occurrences of a series (master and its stored overrides) that start in [from, to], at
 // their own times: a moved occurrence where it was moved to, cancelled ones left out. In start
@@ -73,23 +66,10 @@ std::optional<QDateTime> nextOccurrenceStart(const QList<Event> &series, const Q
 }
 
 // The master with its stored overrides (moved or cancelled occurrences).
-QList<Event> seriesOf(const Event &master, QSqlDatabase &db, EventRepository *events)
+QList<Event> seriesOf(const Event &master, EventRepository *events)
 {
     QList<Event> series{master};
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT id FROM events WHERE master_event_uid = ? AND calendar_id = ? "
-                                 "AND recurrence_id <> '' AND deleted_at IS NULL"));
-    query.addBindValue(master.uid);
-    query.addBindValue(master.calendarId);
-    if (!query.exec())
-        return series;
-    QStringList ids;
-    while (query.next())
-        ids.append(query.value(0).toString());
-    for (const QString &id : std::as_const(ids)) {
-        if (const std::optional<Event> override = events->getById(id))
-            series.append(*override);
-    }
+    series.append(events->getOverrides(master.uid, master.calendarId));
     return series;
 }
 
@@ -180,7 +160,7 @@ QString taskReminderText(int minutesBefore, const QString &anchorText, bool rela
 NotificationService::NotificationService(Database *database, EventRepository *events, OccurrenceSource *occurrences,
                                          const ViewSettings *settings, QSystemTrayIcon *trayIcon, QObject *parent)
     : QObject(parent)
-    , database(database)
+    , reminders(database ? std::make_unique<ReminderRepository>(database) : nullptr)
     , events(events)
     , occurrences(occurrences)
     , settings(settings)
@@ -216,41 +196,30 @@ void NotificationService::poll()
 
 void NotificationService::pollAt(const QDateTime &now)
 {
-    if (!database)
+    if (!reminders)
         return;
-    QSqlDatabase db = database->connection();
     const QDateTime cutoff = now.addSecs(-missedAfterSeconds);
-
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral(
-            "SELECT r.id, e.title, e.start_time, e.location, r.minutes_before,        r.trigger_time, e.id, "
-            "e.recurrence_rule, e.calendar_id FROM reminders r JOIN events e ON r.event_id = e.id "
-            "WHERE r.acknowledged = 0 AND e.deleted_at IS NULL ORDER BY r.trigger_time ASC"))) {
-        qWarning() << "NotificationService poll failed:" << query.lastError().text();
-        return;
-    }
 
     QList<DueEventReminder> due;
     QStringList eventAcks;
-    while (query.next()) {
-        const QDateTime trigger = QDateTime::fromString(query.value(5).toString(), Qt::ISODate);
-        const QDateTime start = QDateTime::fromString(query.value(2).toString(), Qt::ISODate);
+    for (const ReminderRepository::EventReminder &row : reminders->unacknowledgedEventReminders()) {
+        const QDateTime &trigger = row.trigger;
+        const QDateTime &start = row.start;
         if (!trigger.isValid() || trigger > now)
             continue;
-        const int minutes = query.value(4).toInt();
-        const QString eventId = query.value(6).toString();
-        const bool recurring = !query.value(7).toString().trimmed().isEmpty();
+        const int minutes = row.minutesBefore;
+        const QString &eventId = row.eventId;
 
-        if (!recurring) {
+        if (!row.isRecurring) {
             if (!start.isValid() || start <= cutoff)
                 continue;
-            DueEventReminder reminder{query.value(0).toString(), minutes, Event(), std::nullopt, false, std::nullopt};
+            DueEventReminder reminder{row.id, minutes, Event(), std::nullopt, false, std::nullopt};
             reminder.occurrence.id = eventId;
-            reminder.occurrence.title = query.value(1).toString();
+            reminder.occurrence.title = row.title;
             reminder.occurrence.startTime = start;
-            reminder.occurrence.location = query.value(3).toString();
+            reminder.occurrence.location = row.location;
             if (occurrences) {
-                if (const auto answered = singleFromSource(*occurrences, eventId, query.value(8).toString(), start)) {
+                if (const auto answered = singleFromSource(*occurrences, eventId, row.calendarId, start)) {
                     if (!answered->first.id.isEmpty())
                         reminder.occurrence = answered->first;
                     reminder.silenced = answered->second;
@@ -267,7 +236,7 @@ void NotificationService::pollAt(const QDateTime &now)
         const std::optional<Event> master = events ? events->getById(eventId) : std::nullopt;
         if (!master || master->deletedAt)
             continue;
-        const QList<Event> series = seriesOf(*master, db, events);
+        const QList<Event> series = seriesOf(*master, events);
         const QDateTime firstStart = trigger.addSecs(60LL * minutes);
         const QDateTime lastDueStart = now.addSecs(60LL * minutes);
         std::optional<QList<Event>> inWindow;
@@ -283,8 +252,7 @@ void NotificationService::pollAt(const QDateTime &now)
             firing = occurrence.startTime.addSecs(begunAfterSeconds) > now ? std::optional<Event>(occurrence)
                                                                             : std::nullopt;
         }
-        DueEventReminder reminder{query.value(0).toString(), minutes, firing.value_or(Event()), std::nullopt, true,
-                                  std::nullopt};
+        DueEventReminder reminder{row.id, minutes, firing.value_or(Event()), std::nullopt, true, std::nullopt};
         // Every occurrence up to now + M has had its trigger; the next one is strictly later.
         if (const std::optional<QDateTime> next = nextOccurrenceStart(series, lastDueStart))
             reminder.nextTrigger = next->addSecs(-60LL * minutes);
@@ -292,7 +260,6 @@ void NotificationService::pollAt(const QDateTime &now)
             reminder.occurrence.id.clear();
         due.append(reminder);
     }
-    query.finish();
 
     // Reminders whose filter rule asks for silence are done without a message. The source's
     // answer decided single events; the firing occurrence of a series is decided here on its own,
@@ -313,7 +280,7 @@ void NotificationService::pollAt(const QDateTime &now)
             suppressed = applyFilterRules(candidates, occurrences->enabledFilterRules()).reminderSuppressedIds;
     }
 
-    QList<QPair<QString, QString>> moves; // reminder id, next trigger
+    QList<QPair<QString, QDateTime>> moves; // reminder id, next trigger
     for (const DueEventReminder &reminder : std::as_const(due)) {
         const Event &occurrence = reminder.occurrence;
         const bool silenced = reminder.silenced ? *reminder.silenced : suppressed.contains(occurrence.id);
@@ -326,66 +293,33 @@ void NotificationService::pollAt(const QDateTime &now)
             showMessage(title, text);
         }
         if (reminder.recurring && reminder.nextTrigger)
-            moves.append({reminder.reminderId, storedUtcText(*reminder.nextTrigger)});
+            moves.append({reminder.reminderId, *reminder.nextTrigger});
         else
             eventAcks.append(reminder.reminderId);
     }
 
     QStringList taskAcks;
-    QSqlQuery tasks(db);
-    if (!tasks.exec(QStringLiteral(
-            "SELECT tr.id, t.title, t.due_date, t.due_is_date_only,        tr.minutes_before, t.start_date, "
-            "t.start_is_date_only FROM task_reminders tr JOIN tasks t ON tr.task_id = t.id WHERE tr.acknowledged = 0 "
-            "AND t.deleted_at IS NULL AND (t.due_date IS NOT NULL OR t.start_date IS NOT NULL) "
-            "AND t.status NOT IN ('completed', 'cancelled') ORDER BY COALESCE(t.due_date, t.start_date) ASC"))) {
-        qWarning() << "NotificationService task poll failed:" << tasks.lastError().text();
-    } else {
-        while (tasks.next()) {
-            const bool hasDue = !tasks.value(2).isNull() && !tasks.value(2).toString().isEmpty();
-            // A task without a due date reminds relative to its start.
-            const QDateTime anchor = QDateTime::fromString(tasks.value(hasDue ? 2 : 5).toString(), Qt::ISODate);
-            const bool dateOnly = tasks.value(hasDue ? 3 : 6).toInt() != 0;
-            if (!anchor.isValid())
-                continue;
-            const int minutes = tasks.value(4).toInt();
-            const QDateTime trigger = anchor.addSecs(-60LL * minutes);
-            if (trigger > now || anchor <= cutoff)
-                continue;
-            const QDateTime localAnchor = anchor.toLocalTime();
-            const QString text = taskReminderText(minutes, dateOnly ? QString() : formatTime(localAnchor), !hasDue);
-            const QString title = tasks.value(1).toString();
-            lastEventId.clear();
-            lastEventDate = localAnchor.date();
-            showMessage(title.isEmpty() ? QCoreApplication::translate("NotificationService", "Reminder") : title, text);
-            taskAcks.append(tasks.value(0).toString());
-        }
+    for (const ReminderRepository::TaskReminder &row : reminders->unacknowledgedTaskReminders()) {
+        // A task without a due date reminds relative to its start.
+        const QDateTime &anchor = row.anchor;
+        if (!anchor.isValid())
+            continue;
+        const int minutes = row.minutesBefore;
+        const QDateTime trigger = anchor.addSecs(-60LL * minutes);
+        if (trigger > now || anchor <= cutoff)
+            continue;
+        const QDateTime localAnchor = anchor.toLocalTime();
+        const QString text = taskReminderText(minutes, row.isDateOnly ? QString() : formatTime(localAnchor), !row.anchorIsDue);
+        lastEventId.clear();
+        lastEventDate = localAnchor.date();
+        showMessage(row.title.isEmpty() ? QCoreApplication::translate("NotificationService", "Reminder") : row.title, text);
+        taskAcks.append(row.id);
     }
-    tasks.finish();
 
-    const auto acknowledge = [&db](const QString &table, const QStringList &ids) {
-        if (ids.isEmpty())
-            return;
-        QStringList marks;
-        for (qsizetype i = 0; i < ids.size(); ++i)
-            marks.append(QStringLiteral("?"));
-        QSqlQuery update(db);
-        update.prepare(QStringLiteral("UPDATE %1 SET acknowledged = 1 WHERE id IN (%2)").arg(table, marks.join(QLatin1Char(','))));
-        for (const QString &id : ids)
-            update.addBindValue(id);
-        if (!update.exec())
-            qWarning() << "NotificationService ack failed for" << table << ":" << update.lastError().text();
-    };
-    acknowledge(QStringLiteral("reminders"), eventAcks);
-    acknowledge(QStringLiteral("task_reminders"), taskAcks);
-
-    for (const auto &move : std::as_const(moves)) {
-        QSqlQuery update(db);
-        update.prepare(QStringLiteral("UPDATE reminders SET trigger_time = ? WHERE id = ?"));
-        update.addBindValue(move.second);
-        update.addBindValue(move.first);
-        if (!update.exec())
-            qWarning() << "NotificationService ack failed for" << "reminders" << ":" << update.lastError().text();
-    }
+    reminders->acknowledgeEventReminders(eventAcks);
+    reminders->acknowledgeTaskReminders(taskAcks);
+    for (const auto &move : std::as_const(moves))
+        reminders->setEventReminderTrigger(move.first, move.second);
 }
 
 void NotificationService::showTestReminder()

@@ -5,12 +5,15 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class AppState;
 class Database;
 class EventRepository;
 class OccurrenceSource;
 class ViewSettings;
 class QSystemTrayIcon;
+class ReminderRepository;
 class QTimer;
 
 // Turns due reminders of events and tasks into tray messages. Every 30 s it reads the
@@ -53,7 +56,7 @@ private:
     void showMessage(const QString &title, const QString &text);
     QString formatTime(const QDateTime &dateTime) const;
 
-    Database *database = nullptr;
+    std::unique_ptr<ReminderRepository> reminders;
     EventRepository *events = nullptr;
     OccurrenceSource *occurrences = nullptr;
     const ViewSettings *settings = nullptr;

@@ -7,6 +7,7 @@
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
 #include "storage/calendarview.h"
+#include "storage/capabilities.h"
 #include "storage/eventrepository.h"
 #include "storage/filterrulerepository.h"
 #include "storage/viewrepository.h"
@@ -478,12 +479,9 @@ void OccurrenceSource::ensureCalendars()
         m_cache->colors.insert(calendar.id, calendar.color);
     m_cache->syncable.clear();
     if (m_accounts) {
-        static const QSet<QString> syncableTypes = {QStringLiteral("caldav"), QStringLiteral("icloud"),
-                                                    QStringLiteral("zoho"), QStringLiteral("google"),
-                                                    QStringLiteral("microsoft")};
         QSet<QString> accountIds;
         for (const Account &account : m_accounts->getAll()) {
-            if (syncableTypes.contains(account.type))
+            if (isSyncable(account.type))
                 accountIds.insert(account.id);
         }
         for (const Calendar &calendar : std::as_const(m_cache->calendars)) {

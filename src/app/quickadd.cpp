@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "model/icalwriter.h"
 #include "storage/calendarrepository.h"
+#include "storage/capabilities.h"
 #include "storage/eventrepository.h"
 #include "storage/taskrepository.h"
 
@@ -19,11 +20,6 @@ QString newId()
 QString titleFor(const QString &text, const NLParser::ParseResult &parsed)
 {
     return parsed.title.isEmpty() ? text.trimmed() : parsed.title;
-}
-
-bool takesTasks(const Calendar &calendar)
-{
-    return calendar.allowTasksOverride || calendar.supportedComponents.contains(u"VTODO", Qt::CaseInsensitive);
 }
 
 // A calendar that lists no component at all takes every kind, as CalDAV servers do.

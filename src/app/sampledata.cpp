@@ -10,8 +10,6 @@
 #include "storage/taskrepository.h"
 #include "storage/userdata.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
 
 #include <optional>
@@ -273,39 +271,17 @@ int loadSampleData(AppState *state)
 
 int clearSampleData(AppState *state)
 {
-    if (!state || !state->database)
+    if (!state || !state->events || !state->tasks || !state->calendars || !state->accounts)
         return 0;
-    const QStringList statements = {
-        QStringLiteral("DELETE FROM events WHERE id LIKE 'sample-event-%'"),
-        QStringLiteral("DELETE FROM tasks WHERE id LIKE 'sample-task-%'"),
-        QStringLiteral("DELETE FROM calendars WHERE id LIKE 'sample-cal-%'"),
-        QStringLiteral("DELETE FROM accounts WHERE id = 'sample-account'"),
-    };
-    // The child rows of sample events have no cascade; left in place they would make the
-    // database refuse the event delete, and with it the calendars and the account.
-    const QStringList childRows = {
-        QStringLiteral("DELETE FROM reminders WHERE event_id LIKE 'sample-event-%'"),
-        QStringLiteral("DELETE FROM attendees WHERE event_id LIKE 'sample-event-%'"),
-        QStringLiteral("DELETE FROM attachments WHERE event_id LIKE 'sample-event-%'"),
-    };
-    for (const QString &statement : childRows) {
-        QSqlQuery query(state->database->connection());
-        if (!query.exec(statement))
-            qWarning() << "clearSampleData:" << query.lastError().text();
-    }
+    // Events first (with their child rows), then tasks: the calendars and the account can only
+    // go once nothing points at them.
     int removed = 0;
-    for (const QString &statement : statements) {
-        QSqlQuery query(state->database->connection());
-        if (query.exec(statement))
-            removed += query.numRowsAffected();
-        else
-            qWarning() << "clearSampleData:" << query.lastError().text();
+    for (const int count : {state->events->hardDeleteByIdPrefix(QStringLiteral("sample-event-")),
+                            state->tasks->hardDeleteByIdPrefix(QStringLiteral("sample-task-")),
+                            state->calendars->removeByIdPrefix(QStringLiteral("sample-cal-")),
+                            state->accounts->removeRow(sampleAccountId)}) {
+        if (count > 0)
+            removed += count;
     }
-    if (state->calendars)
-        emit state->calendars->calendarsChanged();
-    if (state->events)
-        state->events->notifyChanged(QString());
-    if (state->tasks)
-        state->tasks->notifyChanged(QString());
     return removed;
 }

@@ -1,5 +1,6 @@
 #include "app/singleinstance.h"
 
+#include "app/applogging.h"
 #include "app/paths.h"
 
 #include <QDeadlineTimer>
@@ -67,7 +68,7 @@ QString privateRuntimeDirectory()
     if (!runtime.isEmpty()) {
         if (isPrivateDirectory(runtime))
             return QFile::decodeName(runtime);
-        qWarning().noquote() << "[SingleInstance] XDG_RUNTIME_DIR is not private to this user; not using"
+        qCWarning(lcApp).noquote() << "[SingleInstance] XDG_RUNTIME_DIR is not private to this user; not using"
                              << QFile::decodeName(runtime);
     }
     const QByteArray fallback
@@ -75,7 +76,7 @@ QString privateRuntimeDirectory()
     ::mkdir(fallback.constData(), 0700); // an existing folder is checked below
     if (isPrivateDirectory(fallback))
         return QFile::decodeName(fallback);
-    qWarning().noquote() << "[SingleInstance] no private runtime folder:" << QFile::decodeName(fallback)
+    qCWarning(lcApp).noquote() << "[SingleInstance] no private runtime folder:" << QFile::decodeName(fallback)
                          << "is not a folder owned by and private to this user";
     return {};
 }
@@ -188,7 +189,7 @@ bool SingleInstance::forwardOrListen(const QStringList &arguments)
 {
     const QString endpoint = endpointPath();
     if (endpoint.isEmpty()) {
-        qWarning().noquote() << "[SingleInstance] running without the single-instance channel";
+        qCWarning(lcApp).noquote() << "[SingleInstance] running without the single-instance channel";
         return false;
     }
     const QByteArray command = buildCommand(arguments);
@@ -227,7 +228,7 @@ bool SingleInstance::takeInstanceLock(const QString &endpoint)
         const QByteArray path = QFile::encodeName(endpoint + QStringLiteral(".lock"));
         m_lockDescriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (m_lockDescriptor < 0) {
-            qWarning().noquote() << "[SingleInstance] cannot open the lock file" << QFile::decodeName(path);
+            qCWarning(lcApp).noquote() << "[SingleInstance] cannot open the lock file" << QFile::decodeName(path);
             return true; // without a lock, behave as the only start
         }
     }
@@ -243,7 +244,7 @@ bool SingleInstance::listenOn(const QString &endpoint)
 #ifdef Q_OS_UNIX
     bool ownedByUser = false;
     if (endpointExists(endpoint, &ownedByUser) && !ownedByUser)
-        qWarning().noquote() << "[SingleInstance] ignoring" << endpoint << "which is not a socket of this user";
+        qCWarning(lcApp).noquote() << "[SingleInstance] ignoring" << endpoint << "which is not a socket of this user";
 #endif
     // This process holds the lock, so no live instance listens here: what is left is stale.
     QLocalServer::removeServer(endpoint);
@@ -251,7 +252,7 @@ bool SingleInstance::listenOn(const QString &endpoint)
     server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
     if (!server->listen(endpoint)) {
-        qWarning().noquote() << "[SingleInstance] failed to listen on" << endpoint + QLatin1Char(':')
+        qCWarning(lcApp).noquote() << "[SingleInstance] failed to listen on" << endpoint + QLatin1Char(':')
                              << server->errorString();
         return false;
     }
@@ -267,7 +268,7 @@ bool SingleInstance::handOver(const QString &endpoint, const QByteArray &command
     if (!endpointExists(endpoint, &ownedByUser))
         return false;
     if (!ownedByUser) {
-        qWarning().noquote() << "[SingleInstance] ignoring" << endpoint << "which is not a socket of this user";
+        qCWarning(lcApp).noquote() << "[SingleInstance] ignoring" << endpoint << "which is not a socket of this user";
         return false;
     }
 #endif
@@ -276,7 +277,7 @@ bool SingleInstance::handOver(const QString &endpoint, const QByteArray &command
     if (!socket.waitForConnected(connectTimeoutMs))
         return false;
     if (!peerIsThisUser(socket)) {
-        qWarning().noquote() << "[SingleInstance] the process listening on" << endpoint
+        qCWarning(lcApp).noquote() << "[SingleInstance] the process listening on" << endpoint
                              << "belongs to another user; not handing over";
         socket.abort();
         return false;
@@ -309,7 +310,7 @@ void SingleInstance::acceptConnections()
 {
     while (QLocalSocket *socket = server->nextPendingConnection()) {
         if (!peerIsThisUser(*socket)) {
-            qWarning().noquote() << "[SingleInstance] rejected a connection from another user";
+            qCWarning(lcApp).noquote() << "[SingleInstance] rejected a connection from another user";
             socket->abort();
             socket->deleteLater();
             continue;
@@ -340,7 +341,7 @@ void SingleInstance::readCommands(QLocalSocket *socket)
         return;
     }
     if (socket->bytesAvailable() > maxLineBytes) {
-        qWarning().noquote() << "[SingleInstance] dropped a connection that sent" << socket->bytesAvailable()
+        qCWarning(lcApp).noquote() << "[SingleInstance] dropped a connection that sent" << socket->bytesAvailable()
                              << "bytes without a line end";
         socket->abort();
     }
@@ -360,7 +361,7 @@ void SingleInstance::dispatchCommand(const QByteArray &jsonLine)
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         const QString reason
             = error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not a JSON object");
-        qWarning().noquote() << "[SingleInstance] bad command:" << reason;
+        qCWarning(lcApp).noquote() << "[SingleInstance] bad command:" << reason;
         emit focusRequested();
         return;
     }

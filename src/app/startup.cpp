@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/applogging.h"
 #include "app/appstate.h"
 #include "app/paths.h"
 #include "app/sampledata.h"
@@ -61,7 +62,7 @@ void mergeDuplicateAccountsOnce(AppState *state)
     if (state->accounts) {
         const int merged = state->accounts->mergeDuplicateAccounts();
         if (merged > 0)
-            qInfo() << "[ConfigSync] Collapsed" << merged << "duplicate CalDAV account rows";
+            qCInfo(lcApp) << "[ConfigSync] Collapsed" << merged << "duplicate CalDAV account rows";
     }
     state->preferences->setBool(guard, true);
 }
@@ -72,10 +73,10 @@ void loadSampleDataOnFirstDevStart(AppState *state)
     if (!isDevInstance() || !state->preferences || state->preferences->getBool(guard, false))
         return;
     if (holdsUserData(state)) {
-        qInfo() << "[AppState] The database holds user data: no sample data is loaded into it";
+        qCInfo(lcApp) << "[AppState] The database holds user data: no sample data is loaded into it";
     } else {
         const int inserted = loadSampleData(state);
-        qInfo() << "[AppState] Loaded" << inserted << "sample rows on the first start of the dev instance";
+        qCInfo(lcApp) << "[AppState] Loaded" << inserted << "sample rows on the first start of the dev instance";
     }
     state->preferences->setBool(guard, true);
 }

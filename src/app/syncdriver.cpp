@@ -2,6 +2,7 @@
 
 #include "account/client.h"
 #include "account/credentialmanagertokenstore.h"
+#include "app/applogging.h"
 #include "app/appstate.h"
 #include "app/paths.h"
 #include "app/servicesync.h"
@@ -10,6 +11,7 @@
 #include "storage/accountrepository.h"
 #include "storage/accountstate.h"
 #include "storage/calendarrepository.h"
+#include "storage/capabilities.h"
 #include "storage/eventrepository.h"
 #include "storage/preferencesrepository.h"
 #include "storage/taskrepository.h"
@@ -23,12 +25,6 @@ constexpr int autoSyncDelayMs = 300;
 constexpr int dueCheckIntervalMs = 60 * 1000;
 constexpr qint64 failureHoldBackSeconds = 60;
 constexpr int noticeTimeoutMs = 10000;
-
-bool isCalDavFamily(const QString &type)
-{
-    return type == QLatin1StringView("caldav") || type == QLatin1StringView("icloud")
-        || type == QLatin1StringView("zoho");
-}
 
 QString passwordKey(const QString &accountId)
 {
@@ -358,7 +354,7 @@ void SyncDriver::runSyncNow()
             const std::optional<Account> current = m_state->accounts->getById(account.id);
             const QString password = caldavPassword(current.value_or(account), true);
             if (password.isEmpty()) {
-                qInfo() << "[Sync] Skipping account" << account.name << "— no password in keyring for"
+                qCInfo(lcApp) << "[Sync] Skipping account" << account.name << "— no password in keyring for"
                         << applicationId();
                 ++m_skippedForPassword;
                 continue;
@@ -474,7 +470,7 @@ void SyncDriver::syncOneCalendar(const QString &calendarId)
     if (caldav) {
         credentials.password = caldavPassword(*account, false);
         if (credentials.password.isEmpty()) {
-            qInfo() << "[AutoSync] skip — no password for account" << account->id << "(" << account->name << ")";
+            qCInfo(lcApp) << "[AutoSync] skip — no password for account" << account->id << "(" << account->name << ")";
             return;
         }
     }
@@ -537,7 +533,7 @@ void SyncDriver::forceFullSync()
         }
     }
     if (discarded > 0)
-        qInfo() << "[ForceFullSync] Discarded" << discarded << "unsynced local edit(s) so the server's copy can win.";
+        qCInfo(lcApp) << "[ForceFullSync] Discarded" << discarded << "unsynced local edit(s) so the server's copy can win.";
     const QList<Account> accounts = m_state->accounts->getAll();
     for (Account account : accounts) {
         if (!account.lastSyncTime)

@@ -1,5 +1,6 @@
 #include "app/syncjob.h"
 
+#include "app/applogging.h"
 #include "app/appstate.h"
 #include "app/caldavaccountaccess.h"
 #include "app/caldavimport.h"
@@ -17,6 +18,7 @@
 #include "microsoft/authservice.h"
 #include "microsoft/calendarclient.h"
 #include "microsoft/syncclient.h"
+#include "storage/capabilities.h"
 
 #include <QDebug>
 
@@ -75,7 +77,7 @@ public:
             done(added);
         });
         connect(discovery, &CalDavDiscovery::failed, this, [transport, discovery, done](const QString &reason) {
-            qWarning() << "[Sync] Rediscovery skipped:" << reason;
+            qCWarning(lcApp) << "[Sync] Rediscovery skipped:" << reason;
             discovery->deleteLater();
             transport->deleteLater();
             done(0);
@@ -177,8 +179,7 @@ ProviderSyncParts microsoftSyncParts(AppState *state)
 SyncJobFactory defaultSyncJobFactory(AppState *state)
 {
     return [state](const QString &type, QObject *parent) -> SyncJob * {
-        if (type == QLatin1StringView("caldav") || type == QLatin1StringView("icloud")
-            || type == QLatin1StringView("zoho")) {
+        if (isCalDavFamily(type)) {
             return new CalDavSyncJob(state, parent);
         }
         if (type == QLatin1StringView("webcal"))

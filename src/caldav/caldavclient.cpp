@@ -1,5 +1,6 @@
 #include "caldav/caldavclient.h"
 
+#include "model/version.h"
 #include "network/boundedreply.h"
 #include "network/threadnetwork.h"
 
@@ -16,7 +17,6 @@
 
 namespace {
 
-const char *const UserAgent = "VelmoraCalendar/1.3.7 (Qt)";
 
 bool isHttpScheme(const QString &scheme)
 {
@@ -212,7 +212,7 @@ void CalDavClient::sendRequest(const QByteArray &method, const QUrl &url, const 
     }
 
     QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(UserAgent));
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("VelmoraCalendar/%1 (Qt)").arg(calendarVersion()));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          manualRedirects ? QNetworkRequest::ManualRedirectPolicy
                                          : QNetworkRequest::SameOriginRedirectPolicy);

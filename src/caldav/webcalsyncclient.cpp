@@ -1,6 +1,7 @@
 #include "caldav/webcalsyncclient.h"
 
 #include "model/icalreader.h"
+#include "model/version.h"
 #include "network/boundedreply.h"
 #include "network/threadnetwork.h"
 #include "storage/eventrepository.h"
@@ -197,7 +198,7 @@ void SyncClient::syncCalendar(const Calendar &calendar, const QString &user, con
     }
 
     QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("VelmoraCalendar/1.0 (+webcal)"));
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("VelmoraCalendar/%1 (+webcal)").arg(calendarVersion()));
     request.setRawHeader("Accept", "text/calendar, text/plain, */*");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);

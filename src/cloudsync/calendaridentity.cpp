@@ -1,5 +1,7 @@
 #include "cloudsync/calendaridentity.h"
 
+#include "storage/capabilities.h"
+
 #include <QCryptographicHash>
 #include <QHash>
 #include <QUrl>
@@ -8,7 +10,7 @@ namespace {
 
 std::optional<QString> providerFamily(const QString &accountType)
 {
-    if (accountType == u"caldav" || accountType == u"icloud" || accountType == u"zoho")
+    if (isCalDavFamily(accountType))
         return QStringLiteral("caldav");
     if (accountType == u"google" || accountType == u"microsoft" || accountType == u"velmora"
         || accountType == u"webcal")

@@ -11,6 +11,7 @@
 #include "app/synccoordinator.h"
 #include "storage/accountrepository.h"
 #include "storage/accountstate.h"
+#include "storage/capabilities.h"
 #include "storage/preferencesrepository.h"
 
 #include <QCheckBox>
@@ -116,7 +117,7 @@ AccountFormDialog::AccountFormDialog(AppState *state, const Account &account, QW
     : QDialog(parent)
     , m_state(state)
     , m_account(account)
-    , isCalDavFamily(account.type == u"caldav" || account.type == u"icloud" || account.type == u"zoho")
+    , isCalDavFamily(::isCalDavFamily(account.type))
 {
     setWindowTitle(tr("Edit Account"));
     setModal(true);

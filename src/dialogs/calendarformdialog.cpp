@@ -10,6 +10,7 @@
 #include "cloudsync/calendaridentity.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
+#include "storage/capabilities.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -118,9 +119,8 @@ void CalendarFormDialog::buildUi()
 
     if (m_mode == Mode::Edit) {
         const auto account = m_state->accounts->getById(m_calendar.accountId);
-        const bool calDavFamily = account
-            && (account->type == u"caldav" || account->type == u"icloud" || account->type == u"zoho");
-        if (calDavFamily && !m_calendar.isReadOnly && !m_calendar.supportedComponents.contains(u"VTODO")) {
+        const bool calDavFamily = account && isCalDavFamily(account->type);
+        if (calDavFamily && !m_calendar.isReadOnly && !serverTakesTasks(m_calendar)) {
             allowTasksBox = new QCheckBox(tr("Allow tasks on this calendar"), this);
             allowTasksBox->setChecked(m_calendar.allowTasksOverride);
             allowTasksBox->setToolTip(tr("Store tasks here even if the server doesn't advertise task support. Enable "

@@ -13,6 +13,7 @@
 #include "account/credentialmanagertokenstore.h"
 #include "app/appstate.h"
 #include "app/caldavimport.h"
+#include "app/calendarchanges.h"
 #include "app/feedlogin.h"
 #include "app/paths.h"
 #include "app/providerimport.h"
@@ -28,6 +29,7 @@
 #include "storage/accountstate.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
+#include "storage/capabilities.h"
 #include "storage/database.h"
 #include "storage/eventrepository.h"
 #include "storage/preferencesrepository.h"
@@ -50,7 +52,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -66,16 +67,6 @@ constexpr ushort visibleGlyph = 0xE834;
 constexpr ushort hiddenGlyph = 0xE835;
 
 const QString warningStyle = QStringLiteral("color: #F59E0B; font-weight: 600;");
-
-bool isCalDavFamily(const QString &type)
-{
-    return type == u"caldav" || type == u"icloud" || type == u"zoho";
-}
-
-bool isSyncable(const QString &type)
-{
-    return type == u"caldav" || type == u"velmora" || type == u"google" || type == u"microsoft" || type == u"webcal";
-}
 
 QColor validColor(const QString &text)
 {
@@ -342,7 +333,7 @@ public:
         };
         if (account.type == u"google" || account.type == u"microsoft")
             add(ManageSourcesDialog::tr("Sign in…"), "signin");
-        if (isSyncable(account.type) && !signIn)
+        if (hasSync(account.type) && !signIn)
             add(ManageSourcesDialog::tr("Sync now"), "sync");
         if (account.type == u"caldav")
             add(ManageSourcesDialog::tr("Refresh calendars"), "refresh");
@@ -738,12 +729,7 @@ void ManageSourcesDialog::removeCalendar(const QString &calendarId)
     const auto account = m_state->accounts->getById(calendar->accountId);
     const bool isCalDav = account && account->type == u"caldav";
 
-    int eventCount = 0;
-    QSqlQuery count(m_state->database->connection());
-    count.prepare(QStringLiteral("SELECT COUNT(*) FROM events WHERE calendar_id = ?"));
-    count.addBindValue(calendarId);
-    if (count.exec() && count.next())
-        eventCount = count.value(0).toInt();
+    const int eventCount = std::max(0, m_state->events->countRows(calendarId));
 
     if (!confirmCalendarDeletion(this, calendar->name, eventCount, isCalDav))
         return;
@@ -751,11 +737,7 @@ void ManageSourcesDialog::removeCalendar(const QString &calendarId)
     const bool isServiceCalendar = account && account->type == u"velmora" && !account->excludeFromSync
         && !calendar->sharedWithMe;
     if (isServiceCalendar) {
-        for (const Event &event : m_state->events->getForCalendar(calendarId))
-            m_state->events->hardDelete(event.id);
-        for (const Task &task : m_state->tasks->getForCalendar(calendarId))
-            m_state->tasks->hardDelete(task.id);
-        m_state->calendars->softDelete(calendarId);
+        m_state->changes->removeCalendarKeepingTombstone(calendarId);
         if (m_syncNow)
             m_syncNow();
     } else if (isCalDav) {

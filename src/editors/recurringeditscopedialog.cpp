@@ -1,6 +1,6 @@
 #include "editors/recurringeditscopedialog.h"
 
-#include "app/recurringedit.h"
+#include "app/calendarchanges.h"
 #include "theme/theme.h"
 #include "views/eventdetailspopover.h"
 
@@ -91,7 +91,7 @@ RecurringEditScope askRecurringDeleteScope(QWidget *parent, const QString &event
     return RecurringEditScope(dialog.scope);
 }
 
-void changeRecurringTimesAskingScope(EventRepository *repository, QWidget *parent, const Event &master,
+void changeRecurringTimesAskingScope(CalendarChanges *changes, QWidget *parent, const Event &master,
                                      const QDateTime &instanceStart, const QDateTime &newStart,
                                      const std::optional<QDateTime> &newEnd)
 {
@@ -102,6 +102,6 @@ void changeRecurringTimesAskingScope(EventRepository *repository, QWidget *paren
             return;
         scope = dialog.scope;
     }
-    if (!applyRecurringEdit(repository, master, instanceStart, newStart, newEnd, scope))
+    if (!changes->changeRecurringTimes(master, instanceStart, newStart, newEnd, RecurringEditScope(scope)))
         reportFailedWrite(parent);
 }

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-class EventRepository;
+class CalendarChanges;
 
 // The question which occurrences of a series a dragged change or a deletion covers: this one,
 // this and the following ones, or all of them. `scope` holds the answer (a RecurringEditScope
@@ -24,12 +24,12 @@ public:
     int scope = 0;
 };
 
-// Asks the scope question with `parent` as parent and writes the answer through
-// applyRecurringEdit. A write that fails shows "Couldn't save the change — see log." in the
-// status bar of the parent's main window; a cancelled question writes nothing.
 // Asks which occurrences of the series titled `eventTitle` to delete; Cancel when cancelled.
 RecurringEditScope askRecurringDeleteScope(QWidget *parent, const QString &eventTitle);
 
-void changeRecurringTimesAskingScope(EventRepository *repository, QWidget *parent, const Event &master,
+// Asks the scope question with `parent` as parent and writes the answer through the writer of
+// user changes. A write that fails shows "Couldn't save the change — see log." in the status bar
+// of the parent's main window; a cancelled question writes nothing.
+void changeRecurringTimesAskingScope(CalendarChanges *changes, QWidget *parent, const Event &master,
                                      const QDateTime &instanceStart, const QDateTime &newStart,
                                      const std::optional<QDateTime> &newEnd);

@@ -36,6 +36,7 @@
 #include "storage/accountstate.h"
 #include "storage/calendarrepository.h"
 #include "storage/database.h"
+#include "storage/capabilities.h"
 #include "storage/eventrepository.h"
 #include "storage/filterrulerepository.h"
 #include "storage/preferencesrepository.h"
@@ -509,8 +510,7 @@ void MainWindow::refreshAccountPill()
             const bool noTokens = true;
             if (noTokens || account.lastSyncError == signInRequired)
                 ++needAuth;
-        } else if (account.type == QLatin1String("caldav") || account.type == QLatin1String("icloud")
-                   || account.type == QLatin1String("zoho")) {
+        } else if (isCalDavFamily(account.type)) {
             if (account.lastSyncError == passwordMissing)
                 ++needPassword;
         }

@@ -2,6 +2,7 @@
 
 #include "app/activegroup.h"
 #include "app/appstate.h"
+#include "app/calendarchanges.h"
 #include "model/displaytext.h"
 #include "model/tasktree.h"
 #include "storage/calendarrepository.h"
@@ -144,8 +145,8 @@ RemindersPane::RemindersPane(const TaskPaneParts &parts, QWidget *parent)
         else
             m_stale = true;
     });
-    connect(m_parts.actions.tasks, &TaskRepository::tasksChanged, this, &RemindersPane::scheduleReload);
-    connect(m_parts.actions.calendars, &CalendarRepository::calendarsChanged, this, &RemindersPane::scheduleReload);
+    connect(m_parts.actions.changes->tasks(), &TaskRepository::tasksChanged, this, &RemindersPane::scheduleReload);
+    connect(m_parts.actions.changes->calendars(), &CalendarRepository::calendarsChanged, this, &RemindersPane::scheduleReload);
     if (m_parts.activeGroup)
         connect(m_parts.activeGroup, &ActiveGroup::activeViewChanged, this, &RemindersPane::scheduleReload);
     connect(m_parts.views, &ViewRepository::viewsChanged, this, &RemindersPane::scheduleReload);
@@ -188,7 +189,7 @@ void RemindersPane::showEvent(QShowEvent *event)
 
 QList<Task> RemindersPane::collectReminders(bool completedOnly) const
 {
-    return collectReminders(completedOnly, m_parts.actions.calendars->getAll());
+    return collectReminders(completedOnly, m_parts.actions.changes->calendars()->getAll());
 }
 
 QList<Task> RemindersPane::collectReminders(bool completedOnly, const QList<Calendar> &calendars) const
@@ -207,7 +208,7 @@ QList<Task> RemindersPane::collectReminders(bool completedOnly, const QList<Cale
     for (const Calendar &calendar : calendars) {
         if (!calendar.isVisible || (groupIds && !groupIds->contains(calendar.id)))
             continue;
-        for (const Task &task : m_parts.actions.tasks->getForCalendar(calendar.id)) {
+        for (const Task &task : m_parts.actions.changes->tasks()->getForCalendar(calendar.id)) {
             if (task.itemType != QLatin1String("reminder"))
                 continue;
             const bool completed = task.status == QLatin1String("completed");
@@ -234,7 +235,7 @@ void RemindersPane::reload()
     }
     m_sections.clear();
 
-    const QList<Calendar> calendars = m_parts.actions.calendars->getAll();
+    const QList<Calendar> calendars = m_parts.actions.changes->calendars()->getAll();
     QHash<QString, QString> colors;
     for (const Calendar &calendar : calendars)
         colors.insert(calendar.id, calendar.color);
@@ -300,7 +301,7 @@ void RemindersPane::addSection(const QString &title, const QList<Task> &reminder
     m_list->insertWidget(m_list->count() - 1, header);
 
     for (const Task &reminder : reminders) {
-        auto *row = new TasksPaneRow(m_parts.actions.tasks, reminder, false, true,
+        auto *row = new TasksPaneRow(m_parts.actions.changes, reminder, false, true,
                                      colors.value(reminder.calendarId), 0, m_rowContext);
         row->dragEnabled = false;
         connect(row, &TasksPaneRow::rowSelected, this, &RemindersPane::selectRow);
@@ -343,18 +344,15 @@ void RemindersPane::clearCompleted()
                                        int(list.size())));
     if (answer != QMessageBox::Yes)
         return;
-    m_parts.actions.tasks->writeBatch([&] {
-        for (const Task &task : list) {
-            if (!m_parts.actions.tasks->remove(task.id))
-                return false;
-        }
-        return true;
-    });
+    QStringList ids;
+    for (const Task &task : list)
+        ids.append(task.id);
+    m_parts.actions.changes->deleteTasks(ids);
 }
 
 void RemindersPane::selectRow(const QString &taskId, const QRect &screenRect)
 {
-    const std::optional<Task> task = liveStoredTask(*m_parts.actions.tasks, taskId);
+    const std::optional<Task> task = m_parts.actions.changes->liveTask(taskId);
     if (!task)
         return;
     auto *popover = new TaskDetailsPopover(m_parts.actions, *task, this);
@@ -367,13 +365,13 @@ void RemindersPane::selectRow(const QString &taskId, const QRect &screenRect)
 void RemindersPane::activateRow(const QString &taskId)
 {
     const FormsPort &forms = formsPort();
-    if (forms.editTask && liveStoredTask(*m_parts.actions.tasks, taskId))
+    if (forms.editTask && m_parts.actions.changes->liveTask(taskId))
         forms.editTask(taskId);
 }
 
 void RemindersPane::newReminder()
 {
-    if (m_parts.actions.calendars->getAll().isEmpty()) {
+    if (m_parts.actions.changes->calendars()->getAll().isEmpty()) {
         showInformation(this, tr("No calendars"), tr("Create a calendar first."));
         return;
     }
@@ -383,7 +381,7 @@ void RemindersPane::newReminder()
 
 void RemindersPane::showReminderMenu(const QString &taskId, const QPoint &globalPos)
 {
-    const std::optional<Task> reminder = liveStoredTask(*m_parts.actions.tasks, taskId);
+    const std::optional<Task> reminder = m_parts.actions.changes->liveTask(taskId);
     if (!reminder)
         return;
     QMenu menu(this);
@@ -397,18 +395,18 @@ void RemindersPane::showReminderMenu(const QString &taskId, const QPoint &global
     if (!chosen)
         return;
     // The menu ran an event loop: read the item again.
-    const std::optional<Task> current = liveStoredTask(*m_parts.actions.tasks, taskId);
+    const std::optional<Task> current = m_parts.actions.changes->liveTask(taskId);
     if (!current)
         return;
     if (chosen == edit) {
         if (formsPort().editTask)
             formsPort().editTask(taskId);
     } else if (chosen == complete) {
-        m_parts.actions.tasks->setCompleted(taskId, !isTaskCompleted(*current));
+        m_parts.actions.changes->setTaskCompleted(taskId, !isTaskCompleted(*current));
     } else if (chosen == remove) {
         const auto answer = askQuestion(this, tr("Delete reminder?"),
                                         tr("Delete \"%1\"? This cannot be undone.").arg(displayLine(current->title)));
         if (answer == QMessageBox::Yes)
-            m_parts.actions.tasks->remove(taskId);
+            m_parts.actions.changes->deleteTask(taskId);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/activegroup.h"
 #include "app/appstate.h"
+#include "app/calendarchanges.h"
 #include "app/synccoordinator.h"
 #include "storage/account.h"
 #include "model/displaytext.h"
@@ -244,8 +245,8 @@ TasksPane::TasksPane(const TaskPaneParts &parts, QWidget *parent)
         else
             m_stale = true;
     });
-    connect(m_parts.actions.tasks, &TaskRepository::tasksChanged, this, &TasksPane::scheduleReload);
-    connect(m_parts.actions.calendars, &CalendarRepository::calendarsChanged, this, &TasksPane::scheduleReload);
+    connect(m_parts.actions.changes->tasks(), &TaskRepository::tasksChanged, this, &TasksPane::scheduleReload);
+    connect(m_parts.actions.changes->calendars(), &CalendarRepository::calendarsChanged, this, &TasksPane::scheduleReload);
     if (m_parts.activeGroup)
         connect(m_parts.activeGroup, &ActiveGroup::activeViewChanged, this, &TasksPane::scheduleReload);
     connect(m_parts.views, &ViewRepository::viewsChanged, this, &TasksPane::scheduleReload);
@@ -402,7 +403,7 @@ void TasksPane::rebuild()
     clearList();
     m_keptCompleted.clear();
 
-    const QList<Calendar> calendars = m_parts.actions.calendars->getAll();
+    const QList<Calendar> calendars = m_parts.actions.changes->calendars()->getAll();
     if (calendars.isEmpty()) {
         m_emptyState->show();
         m_scroll->hide();
@@ -416,7 +417,7 @@ void TasksPane::rebuild()
     QHash<QString, QList<Task>> tasksOf;
     for (const Calendar &calendar : calendars) {
         if (calendar.isVisible)
-            tasksOf.insert(calendar.id, m_parts.actions.tasks->getForCalendar(calendar.id));
+            tasksOf.insert(calendar.id, m_parts.actions.changes->tasks()->getForCalendar(calendar.id));
     }
     if (m_hideCompleted) {
         QList<Task> all;
@@ -446,7 +447,7 @@ void TasksPane::rebuild()
 
     if (m_groupByCalendar) {
         QHash<QString, QString> accountNames;
-        for (const Account &account : m_parts.actions.accounts->getAll())
+        for (const Account &account : m_parts.actions.changes->accounts()->getAll())
             accountNames.insert(account.id, account.name);
         for (const Calendar &calendar : taking) {
             const QList<Task> tasks = listed(calendar);
@@ -579,7 +580,7 @@ QWidget *TasksPane::makeItemWidget(const Item &item)
 {
     if (item.isHeader)
         return makeGroupHeader(item.headerText, item.colorText, item.count);
-    auto *row = new TasksPaneRow(m_parts.actions.tasks, item.task, m_showNotes, m_showCategories, item.colorText,
+    auto *row = new TasksPaneRow(m_parts.actions.changes, item.task, m_showNotes, m_showCategories, item.colorText,
                                  item.depth, m_rowContext);
     connect(row, &TasksPaneRow::rowSelected, this, &TasksPane::selectRow);
     connect(row, &TasksPaneRow::rowActivated, this, &TasksPane::activateRow);
@@ -627,7 +628,7 @@ QWidget *TasksPane::makeGroupHeader(const QString &text, const QString &colorTex
 
 void TasksPane::selectRow(const QString &taskId, const QRect &screenRect)
 {
-    const std::optional<Task> task = liveStoredTask(*m_parts.actions.tasks, taskId);
+    const std::optional<Task> task = m_parts.actions.changes->liveTask(taskId);
     if (!task)
         return;
     auto *popover = new TaskDetailsPopover(m_parts.actions, *task, this);
@@ -640,13 +641,13 @@ void TasksPane::selectRow(const QString &taskId, const QRect &screenRect)
 void TasksPane::activateRow(const QString &taskId)
 {
     const FormsPort &forms = formsPort();
-    if (forms.editTask && liveStoredTask(*m_parts.actions.tasks, taskId))
+    if (forms.editTask && m_parts.actions.changes->liveTask(taskId))
         forms.editTask(taskId);
 }
 
 void TasksPane::newTask()
 {
-    if (m_parts.actions.calendars->getAll().isEmpty()) {
+    if (m_parts.actions.changes->calendars()->getAll().isEmpty()) {
         showInformation(this, tr("No calendars"), tr("Create a calendar first."));
         return;
     }
@@ -656,12 +657,12 @@ void TasksPane::newTask()
 
 bool TasksPane::writeTask(const Task &task)
 {
-    return m_parts.actions.tasks->updateLocalChange(task);
+    return m_parts.actions.changes->changeTask(task);
 }
 
 void TasksPane::showTaskMenu(const QString &taskId, const QPoint &globalPos)
 {
-    const std::optional<Task> task = liveStoredTask(*m_parts.actions.tasks, taskId);
+    const std::optional<Task> task = m_parts.actions.changes->liveTask(taskId);
     if (!task)
         return;
     const FormsPort &forms = formsPort();
@@ -683,7 +684,7 @@ void TasksPane::showTaskMenu(const QString &taskId, const QPoint &globalPos)
     if (!chosen)
         return;
     // The menu ran an event loop: the task may have changed or gone meanwhile.
-    std::optional<Task> current = liveStoredTask(*m_parts.actions.tasks, taskId);
+    std::optional<Task> current = m_parts.actions.changes->liveTask(taskId);
     if (!current)
         return;
     if (chosen == edit) {
@@ -693,7 +694,7 @@ void TasksPane::showTaskMenu(const QString &taskId, const QPoint &globalPos)
         if (formsPort().newSubtask)
             formsPort().newSubtask(current->uid, current->calendarId);
     } else if (chosen == complete) {
-        m_parts.actions.tasks->setCompleted(taskId, !isTaskCompleted(*current));
+        m_parts.actions.changes->setTaskCompleted(taskId, !isTaskCompleted(*current));
     } else if (chosen == progress) {
         if (inProcess) {
             current->status = QStringLiteral("needs-action");
@@ -713,7 +714,7 @@ void TasksPane::showTaskMenu(const QString &taskId, const QPoint &globalPos)
         const auto answer = askQuestion(this, tr("Delete task?"),
                                         tr("Delete \"%1\"? This cannot be undone.").arg(displayLine(current->title)));
         if (answer == QMessageBox::Yes)
-            m_parts.actions.tasks->remove(taskId);
+            m_parts.actions.changes->deleteTask(taskId);
     }
 }
 
@@ -721,8 +722,8 @@ std::optional<Task> TasksPane::findTaskByUid(const QString &uid) const
 {
     if (uid.isEmpty())
         return std::nullopt;
-    for (const Calendar &calendar : m_parts.actions.calendars->getAll()) {
-        std::optional<Task> task = m_parts.actions.tasks->getByUid(uid, calendar.id);
+    for (const Calendar &calendar : m_parts.actions.changes->calendars()->getAll()) {
+        std::optional<Task> task = m_parts.actions.changes->tasks()->getByUid(uid, calendar.id);
         if (task && !task->deletedAt)
             return task;
     }
@@ -744,7 +745,7 @@ void TasksPane::handleRowDrop(const QString &sourceUid, const QString &targetUid
                             .arg(displayLine(source->title)));
         return;
     }
-    TaskRepository *tasks = m_parts.actions.tasks;
+    TaskRepository *tasks = m_parts.actions.changes->tasks();
 
     if (zone == TasksPaneRow::Child) {
         if (source->parentTaskUid == target->uid)
@@ -786,19 +787,18 @@ void TasksPane::handleRowDrop(const QString &sourceUid, const QString &targetUid
     int after = orderAt(next);
     const bool renumber = before != 0 && after != 0 && qint64(after) - before < 2;
 
-    tasks->writeBatch([&] {
-        if (renumber) {
-            for (qsizetype n = 0; n < siblings.size(); ++n) {
-                siblings[n].sortOrder = int((n + 1) * 10000);
-                if (!writeTask(siblings[n]))
-                    return false;
-            }
-            before = orderAt(prev);
-            after = orderAt(next);
+    QList<Task> changed;
+    if (renumber) {
+        for (qsizetype n = 0; n < siblings.size(); ++n) {
+            siblings[n].sortOrder = int((n + 1) * 10000);
+            changed.append(siblings[n]);
         }
-        Task moved = *source;
-        moved.parentTaskUid = parent;
-        moved.sortOrder = newSortOrder(before, after);
-        return writeTask(moved);
-    });
+        before = orderAt(prev);
+        after = orderAt(next);
+    }
+    Task moved = *source;
+    moved.parentTaskUid = parent;
+    moved.sortOrder = newSortOrder(before, after);
+    changed.append(moved);
+    m_parts.actions.changes->changeTasks(changed);
 }

@@ -1,6 +1,7 @@
 #include "mainwindow/taskspanerow.h"
 
 #include "app/appstate.h"
+#include "app/calendarchanges.h"
 #include "app/occurrencesource.h"
 #include "app/synccoordinator.h"
 #include "app/traymanager.h"
@@ -120,10 +121,10 @@ QLabel *makeChip(const QString &text, const QColor &color, bool filled)
     return chip;
 }
 
-TasksPaneRow::TasksPaneRow(TaskRepository *tasks, const Task &shownTask, bool showNotes, bool showCategories,
+TasksPaneRow::TasksPaneRow(CalendarChanges *changes, const Task &shownTask, bool showNotes, bool showCategories,
                            const QString &colorText, int depth, const TaskRowContext &context, QWidget *parent)
     : QWidget(parent)
-    , taskStore(tasks)
+    , changes(changes)
     , task(shownTask)
     , colorText(colorText)
     , depth(depth)
@@ -316,7 +317,7 @@ void TasksPaneRow::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     const QString id = task.id;
     if (checkBoxHitRect().contains(event->position().toPoint())) {
-        taskStore->setCompleted(id, !isTaskCompleted(task));
+        changes->setTaskCompleted(id, !isTaskCompleted(task));
         return;
     }
     emit rowSelected(id, QRect(mapToGlobal(QPoint(0, 0)), size()));
@@ -478,7 +479,7 @@ bool TasksPaneRow::isOwnOrAncestorUid(const QString &draggedUid) const
     for (int step = 0; step < maxAncestorSteps && !uid.isEmpty(); ++step) {
         if (uid == draggedUid)
             return true;
-        const std::optional<Task> parent = taskStore->getByUid(uid, task.calendarId);
+        const std::optional<Task> parent = changes->tasks()->getByUid(uid, task.calendarId);
         uid = parent ? parent->parentTaskUid : QString();
     }
     return false;

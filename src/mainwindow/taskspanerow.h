@@ -14,12 +14,12 @@
 
 class ActiveGroup;
 class AppState;
+class CalendarChanges;
 class OccurrenceSource;
 class PreferencesRepository;
 class QLabel;
 class QMimeData;
 class SyncCoordinator;
-class TaskRepository;
 class ThemeManager;
 class ViewRepository;
 
@@ -27,8 +27,8 @@ class ViewRepository;
 // must outlive the panes given it.
 struct TaskPaneParts
 {
-    // The tasks, calendars and accounts read and written, and the task popovers' context; its
-    // stores must be set.
+    // The writer of task changes, the tasks, calendars and accounts read through it, and the
+    // task popovers' context; its writer must be set.
     ViewActionContext actions;
     // The panes' display choices.
     PreferencesRepository *preferences = nullptr;
@@ -77,8 +77,8 @@ public:
     enum DropZone { None = 0, Before = 1, Child = 2, After = 3 };
     Q_ENUM(DropZone)
 
-    // Its check box completes the task through `tasks`, which must outlive the row.
-    TasksPaneRow(TaskRepository *tasks, const Task &task, bool showNotes, bool showCategories, const QString &colorText,
+    // Its check box completes the task through `changes`, which must outlive the row.
+    TasksPaneRow(CalendarChanges *changes, const Task &task, bool showNotes, bool showCategories, const QString &colorText,
                  int depth, const TaskRowContext &context, QWidget *parent = nullptr);
     ~TasksPaneRow() override;
 
@@ -137,7 +137,7 @@ private:
     bool isOwnOrAncestorUid(const QString &draggedUid) const;
     int markerLeft() const;
 
-    TaskRepository *taskStore = nullptr;
+    CalendarChanges *changes = nullptr;
     Task task;
     QString colorText;
     int depth = 0;

@@ -1,6 +1,7 @@
 #include "storage/accountrepository.h"
 
 #include "storage/calendarrepository.h"
+#include "storage/capabilities.h"
 #include "storage/database.h"
 #include "storage/sqlstatements.h"
 #include "storage/sqltransaction.h"
@@ -100,11 +101,6 @@ bool sameAccountIdentity(const Account &a, const Account &b)
 {
     return sameAccountIdentity(a.serverUrl, a.calendarHomeSet, a.principalUrl, b.serverUrl, b.calendarHomeSet,
                                b.principalUrl);
-}
-
-bool isCalDavFamily(const QString &type)
-{
-    return type == QLatin1String("caldav") || type == QLatin1String("icloud") || type == QLatin1String("zoho");
 }
 
 } // namespace
@@ -293,6 +289,16 @@ bool AccountRepository::cascadeDeleteCalendars(const QString &accountId)
         }
     }
     return true;
+}
+
+int AccountRepository::removeRow(const QString &id)
+{
+    const int removed = SqlStatements::runCountedStatement(
+        m_database->connection(), QStringLiteral("DELETE FROM accounts WHERE id = ?"), {id},
+        "AccountRepository::removeRow failed:");
+    if (removed > 0)
+        emit accountsChanged();
+    return removed;
 }
 
 bool AccountRepository::reapTombstone(const QString &id)

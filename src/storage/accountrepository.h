@@ -33,6 +33,9 @@ public:
     bool update(const Account &account);
     // Soft delete plus removal of every calendar of the account with its rows, as one unit.
     bool remove(const QString &id);
+    // Deletes the row alone, tombstone or not (fails while calendars still point at it).
+    // Returns how many rows went (0 or 1); -1 on failure.
+    int removeRow(const QString &id);
     // Drops the row only when it is a tombstone.
     bool reapTombstone(const QString &id);
     // Makes a tombstone live again (its calendars are gone with the removal).

@@ -331,6 +331,16 @@ bool CalendarRepository::remove(const QString &id)
     return true;
 }
 
+int CalendarRepository::removeByIdPrefix(const QString &prefix)
+{
+    const int removed = SqlStatements::runCountedStatement(
+        m_database->connection(), QStringLiteral("DELETE FROM calendars WHERE substr(id, 1, length(?)) = ?"),
+        {prefix, prefix}, "CalendarRepository::removeByIdPrefix failed:");
+    if (removed > 0)
+        emit calendarsChanged();
+    return removed;
+}
+
 bool CalendarRepository::hardDelete(const QString &id)
 {
     if (!deleteDeep(m_database, id))

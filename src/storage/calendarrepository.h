@@ -56,6 +56,9 @@ public:
     bool restore(const QString &id);
     // Deletes the row alone; fails while events or tasks still point at it.
     bool remove(const QString &id);
+    // Deletes the rows whose id starts with `prefix`, alone (fails while events or tasks still
+    // point at them). Returns how many went; -1 on failure.
+    int removeByIdPrefix(const QString &prefix);
     // Deletes the calendar with all its events, tasks and their child rows.
     bool hardDelete(const QString &id);
     // Makes the calendar the only default one, atomically.

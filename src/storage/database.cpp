@@ -1,5 +1,7 @@
 #include "storage/database.h"
 
+#include "storage/storagelogging.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -150,6 +152,28 @@ Database::~Database()
         QSqlDatabase::removeDatabase(name);
 }
 
+void Database::preferBulkWrites()
+{
+    QSqlQuery pragma(m_connection);
+    pragma.exec(QStringLiteral("PRAGMA cache_size=-4000"));
+    pragma.exec(QStringLiteral("PRAGMA mmap_size=0"));
+    pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
+
+bool Database::checkpointFully()
+{
+    QSqlQuery checkpoint(m_connection);
+    if (!checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(FULL)")) || !checkpoint.next()) {
+        qCWarning(lcStorage) << "Checkpoint failed:" << checkpoint.lastError().text();
+        return false;
+    }
+    if (checkpoint.value(0).toInt() != 0) {
+        qCWarning(lcStorage) << "Checkpoint left undone, the database is busy";
+        return false;
+    }
+    return true;
+}
+
 bool Database::open(const QString &path)
 {
     m_isOpen = false;
@@ -234,7 +258,7 @@ bool Database::refuse(const QString &error, DatabaseFailure failure)
 {
     m_lastError = error;
     m_failure = failure;
-    qCritical().noquote() << "Failed to open database:" << error;
+    qCCritical(lcStorage).noquote() << "Failed to open database:" << error;
     return false;
 }
 
@@ -243,7 +267,7 @@ bool Database::migrate()
     if (!m_isOpen) {
         m_lastError = QStringLiteral("Database is not open");
         m_failure = DatabaseFailure::Other;
-        qCritical().noquote() << "Cannot migrate:" << m_lastError;
+        qCCritical(lcStorage).noquote() << "Cannot migrate:" << m_lastError;
         return false;
     }
 
@@ -254,7 +278,7 @@ bool Database::migrate()
                                    "applied_at TEXT NOT NULL DEFAULT (datetime('now')))"))) {
         m_lastError = query.lastError().text();
         m_failure = failureOf(query.lastError());
-        qCritical().noquote() << "Failed to create schema_version table:" << m_lastError;
+        qCCritical(lcStorage).noquote() << "Failed to create schema_version table:" << m_lastError;
         return false;
     }
     query.finish();
@@ -264,7 +288,7 @@ bool Database::migrate()
         QFile file(resourcePath);
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
             const QString error = QStringLiteral("Cannot read migration file: %1").arg(resourcePath);
-            qCritical().noquote() << error;
+            qCCritical(lcStorage).noquote() << error;
             failMigration(step.version, error, DatabaseFailure::Other);
             return false;
         }
@@ -287,7 +311,7 @@ bool Database::applyMigration(int version, const QString &name, const QString &s
     QSqlQuery begin(m_connection);
     if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
         const QString error = begin.lastError().text();
-        qCritical().noquote() << "Migration" << version << "failed to begin a transaction:" << error;
+        qCCritical(lcStorage).noquote() << "Migration" << version << "failed to begin a transaction:" << error;
         failMigration(version, error, failureOf(begin.lastError()));
         return false;
     }
@@ -305,7 +329,7 @@ bool Database::applyMigration(int version, const QString &name, const QString &s
         const DatabaseFailure kind = failureOf(current.lastError());
         current.finish();
         rollback();
-        qCritical().noquote() << "Failed to read schema version:" << error;
+        qCCritical(lcStorage).noquote() << "Failed to read schema version:" << error;
         m_lastError = error;
         m_failure = kind;
         return false;
@@ -315,7 +339,7 @@ bool Database::applyMigration(int version, const QString &name, const QString &s
     if (currentVersion > LatestVersion) {
         rollback();
         const QString error = newerVersionError(currentVersion);
-        qCritical().noquote() << error;
+        qCCritical(lcStorage).noquote() << error;
         failMigration(currentVersion, error, DatabaseFailure::NewerVersion);
         return false;
     }
@@ -330,7 +354,7 @@ bool Database::applyMigration(int version, const QString &name, const QString &s
         if (!query.exec(statement)) {
             const QString error = query.lastError().text();
             const DatabaseFailure kind = failureOf(query.lastError());
-            qCritical().noquote() << "Migration" << version << "failed:" << error
+            qCCritical(lcStorage).noquote() << "Migration" << version << "failed:" << error
                                   << "\nStatement:" << statement.left(200);
             query.finish();
             rollback();
@@ -358,13 +382,13 @@ bool Database::applyMigration(int version, const QString &name, const QString &s
         const QString error = commit.lastError().text();
         const DatabaseFailure kind = failureOf(commit.lastError());
         commit.finish();
-        qCritical().noquote() << "Migration" << version << "failed to commit:" << error;
+        qCCritical(lcStorage).noquote() << "Migration" << version << "failed to commit:" << error;
         rollback();
         failMigration(version, error, kind);
         return false;
     }
 
-    qInfo().noquote() << "Applied migration" << version << name;
+    qCInfo(lcStorage).noquote() << "Applied migration" << version << name;
     emit migrationApplied(version, name);
     return true;
 }

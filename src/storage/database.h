@@ -46,6 +46,13 @@ public:
     bool migrate();
 
     QSqlDatabase &connection() { return m_connection; }
+
+    // Sets this connection up for a long run of writes with few reads: a small page cache, no
+    // memory mapping, and commits that are not synced one by one (checkpoints still sync).
+    void preferBulkWrites();
+    // Moves the write-ahead log into the database file and syncs both. False (and logged) when
+    // it failed, or when readers of older snapshots kept it from finishing.
+    bool checkpointFully();
     bool isOpen() const { return m_isOpen; }
 
     // The text of the last failure of open() or migrate(), for the caller's error message.

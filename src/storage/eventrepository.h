@@ -4,6 +4,7 @@
 #include "storage/changeorigin.h"
 #include "storage/childrows.h"
 #include "storage/eventsearchscope.h"
+#include "storage/rangesplit.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -20,19 +21,20 @@
 #include <optional>
 
 class Database;
-class ReadConnections;
+class EventRowReader;
 
 // The store of events with their reminder and attendee rows (tables `events`, `reminders`,
 // `attendees`). Reads return whole records; writes keep an event and its child rows together in
 // one transaction and are announced by eventsChanged, coalesced over 150 ms. Used on the thread
 // of its Database's connection (a worker thread opens a connection and a repository of its own
-// on the same file); the Database is not owned and must outlive the repository.
+// on the same file); the Database is not owned and must outlive the repository. Long range
+// reads are split over threads as `split` says.
 class EventRepository : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit EventRepository(Database *database, QObject *parent = nullptr);
+    explicit EventRepository(Database *database, QObject *parent = nullptr, const RangeSplit &split = RangeSplit());
     ~EventRepository() override;
 
     // Live events linked to a task uid, by start; no child rows.
@@ -48,6 +50,9 @@ public:
     // The event of a series key (a null or empty recurrence id names the master); no child rows.
     std::optional<Event> getByUidAndRecurrenceId(const QString &uid, const QString &calendarId,
                                                  const QString &recurrenceId);
+    // The live override rows of the series `masterUid` in a calendar, by start, with reminders
+    // and attendees.
+    QList<Event> getOverrides(const QString &masterUid, const QString &calendarId);
     // One stored row as a mirror of a remote calendar compares it with the remote copy.
     struct StoredCopy
     {
@@ -111,9 +116,10 @@ public:
     // start, with reminders and attendees unless `childRows` leaves them out. For painting: no raw
     // iCalendar text, and no description unless `withDescription` (getById loads the whole
     // record). An index scan over starts, reaching back by the longest stored duration; events
-    // longer than a few days are looked up apart. A range of more than 60 days over most
-    // calendars is scanned in up to four consecutive parts at once, each but the first on a
-    // helper thread with a read-only connection of its own to the file (kept for the next read).
+    // longer than a few days are looked up apart. A long range over most calendars is scanned in
+    // consecutive parts at once as the repository's RangeSplit says (by default over 60 days, up
+    // to four parts), each but the first on a helper thread with a read-only connection of its
+    // own to the file (kept for the next read).
     QList<Event> getBoundedInRange(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds,
                                    bool withDescription = false, ChildRows childRows = ChildRows::Included);
     // The other part: live recurring masters and events without a readable end of the
@@ -137,6 +143,13 @@ public:
     bool remove(const QString &id);
     // Deletes the row with its attendee, attachment and reminder rows.
     bool hardDelete(const QString &id);
+    // Deletes the live events of a calendar with their child rows (tombstones stay), as one unit.
+    bool hardDeleteLive(const QString &calendarId);
+    // The number of rows of a calendar, tombstones included; -1 when it cannot be read.
+    int countRows(const QString &calendarId);
+    // Deletes every event whose id starts with `prefix`, with its child rows, as one unit.
+    // Returns how many events went; -1 (and nothing deleted) on failure.
+    int hardDeleteByIdPrefix(const QString &prefix);
     // Stores the server's href and ETag and marks the row synced.
     // Announced as a sync's change.
     bool markSynced(const QString &id, const QString &href, const QString &etag);
@@ -168,11 +181,6 @@ public:
     // connection (a worker thread's) announces; its notices arrive queued.
     void relayChangesOf(const EventRepository *other);
 
-    // For tests and benchmarks: range reads longer than `minimumDays` are split into `parts`
-    // scans on as many threads, whatever the number of cores; `parts` 0 restores the default
-    // (over 60 days, at most four parts and no more than the cores), 1 reads on one thread.
-    static void setRangeSplit(int minimumDays, int parts);
-
     // Runs `writes` (calls of this repository's write operations) as one transaction: when it
     // returns false or any write inside fails, nothing of it is kept. A successful batch is
     // announced once, with `origin`. Batches may nest; the outermost one decides.
@@ -193,12 +201,6 @@ private:
     // With the child rows of its events when `withChildRows`.
     QList<Event> boundedRows(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds, Columns columns,
                              bool withChildRows);
-    enum class SplitRead { NotSplit, Done, Failed };
-    // The rows of a range scan (`values` starting with its two start texts) read in consecutive
-    // parts of those texts on several threads and connections, appended to `result` in order;
-    // NotSplit when the range or the connection does not allow it.
-    SplitRead readSplit(const QString &sql, const QVariantList &values, qint64 fromMs, qint64 toMs, bool counted,
-                        bool withChildRows, QList<Event> &result);
     QList<Event> unboundedRows(const QStringList &calendarIds, Columns columns);
     // How many calendars the file holds; very large when it cannot be read.
     int calendarCount();
@@ -219,7 +221,6 @@ private:
 
     Database *m_database;
     std::unique_ptr<Writes> m_writes;
-    QHash<QString, QTimeZone> m_zones;
     std::shared_ptr<RangeBounds> m_bounds;
-    std::unique_ptr<ReadConnections> m_readConnections;  // opened by the first split read
+    std::unique_ptr<EventRowReader> m_reader;
 };

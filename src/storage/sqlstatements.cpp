@@ -2,6 +2,7 @@
 
 #include "storage/sqltransaction.h"
 #include "storage/sqlvalues.h"
+#include "storage/storagelogging.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -57,8 +58,22 @@ bool runStatement(QSqlDatabase &connection, const QString &sql, const QVariantLi
     if (query.exec())
         return true;
     if (failure)
-        qWarning().noquote() << failure << query.lastError().text();
+        qCWarning(lcStorage).noquote() << failure << query.lastError().text();
     return false;
+}
+
+int runCountedStatement(QSqlDatabase &connection, const QString &sql, const QVariantList &values,
+                        const char *failure)
+{
+    QSqlQuery query(connection);
+    query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (query.exec())
+        return query.numRowsAffected();
+    if (failure)
+        qCWarning(lcStorage).noquote() << failure << query.lastError().text();
+    return -1;
 }
 
 bool writeSortOrder(QSqlDatabase &connection, const QString &statement, const QStringList &ids)

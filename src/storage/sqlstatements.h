@@ -32,6 +32,10 @@ void bindValues(QSqlQuery &query, const QVariantList &values);
 bool runStatement(QSqlDatabase &connection, const QString &sql, const QVariantList &values,
                   const char *failure = nullptr);
 
+// The same, returning how many rows the statement changed; -1 when it fails.
+int runCountedStatement(QSqlDatabase &connection, const QString &sql, const QVariantList &values,
+                        const char *failure = nullptr);
+
 // Every row of `sql` with `values`, turned into records by `fromQuery`; empty when the query fails.
 template<typename Record, typename FromQuery>
 QList<Record> selectRecords(QSqlDatabase &connection, const QString &sql, const QVariantList &values,

@@ -7,6 +7,7 @@
 #include "storage/database.h"
 #include "storage/sqlstatements.h"
 #include "storage/statementcache.h"
+#include "storage/storagelogging.h"
 #include "storage/storedtime.h"
 
 #include <QHash>
@@ -176,7 +177,7 @@ bool writeReminders(WriteStatements &statements, const Task &task)
 {
     QSqlError error;
     if (!statements.exec(DeleteReminders, QStringLiteral("DELETE FROM task_reminders WHERE task_id = ?"), {task.id}, &error)) {
-        qWarning() << "TaskRepository::writeReminders delete failed:" << error.text();
+        qCWarning(lcStorage) << "TaskRepository::writeReminders delete failed:" << error.text();
         return false;
     }
     if (task.reminders.isEmpty())
@@ -188,7 +189,7 @@ bool writeReminders(WriteStatements &statements, const Task &task)
                        "VALUES (?, ?, ?, ?, ?, ?)"),
         &error);
     if (!insert) {
-        qWarning() << "TaskRepository::writeReminders insert failed:" << error.text();
+        qCWarning(lcStorage) << "TaskRepository::writeReminders insert failed:" << error.text();
         return false;
     }
     for (const Reminder &reminder : task.reminders) {
@@ -199,7 +200,7 @@ bool writeReminders(WriteStatements &statements, const Task &task)
         insert->bindValue(4, reminder.acknowledged ? 1 : 0);
         insert->bindValue(5, storedTimeValue(reminder.triggerTime));
         if (!insert->exec()) {
-            qWarning() << "TaskRepository::writeReminders insert failed:" << insert->lastError().text();
+            qCWarning(lcStorage) << "TaskRepository::writeReminders insert failed:" << insert->lastError().text();
             return false;
         }
     }
@@ -440,7 +441,7 @@ bool TaskRepository::write(const Task &task, bool isInsert)
         const bool rowWritten = isInsert ? statements.exec(InsertTask, insertTaskSql(), bindRow, &error)
                                          : statements.exec(UpdateTask, updateTaskSql(), bindRow, &error);
         if (!rowWritten) {
-            qWarning() << failure << error.text();
+            qCWarning(lcStorage) << failure << error.text();
             return false;
         }
         return writeReminders(statements, task);
@@ -490,6 +491,25 @@ bool TaskRepository::hardDelete(const QString &id)
         return false;
     m_writes->announce(calendarId);
     return true;
+}
+
+bool TaskRepository::hardDeleteLive(const QString &calendarId)
+{
+    if (!m_writes->runStatement(QStringLiteral("DELETE FROM tasks WHERE calendar_id = ? AND deleted_at IS NULL"),
+                                {calendarId}, "TaskRepository::hardDeleteLive failed:"))
+        return false;
+    m_writes->announce(calendarId);
+    return true;
+}
+
+int TaskRepository::hardDeleteByIdPrefix(const QString &prefix)
+{
+    const int deleted = SqlStatements::runCountedStatement(
+        m_database->connection(), QStringLiteral("DELETE FROM tasks WHERE substr(id, 1, length(?)) = ?"),
+        {prefix, prefix}, "TaskRepository::hardDeleteByIdPrefix failed:");
+    if (deleted > 0)
+        m_writes->announce(QString());
+    return deleted;
 }
 
 bool TaskRepository::markSynced(const QString &id, const QString &href, const QString &etag)

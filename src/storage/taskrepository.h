@@ -56,6 +56,11 @@ public:
     bool remove(const QString &id);
     // Deletes the row; its reminder rows go with it.
     bool hardDelete(const QString &id);
+    // Deletes the live tasks of a calendar (tombstones stay) with their reminder rows.
+    bool hardDeleteLive(const QString &calendarId);
+    // Deletes every task whose id starts with `prefix` (their reminder rows go with them).
+    // Returns how many went; -1 (and nothing deleted) on failure.
+    int hardDeleteByIdPrefix(const QString &prefix);
     bool markSynced(const QString &id, const QString &href, const QString &etag);
     // Stores what a push of the task left on the server: its href, ETag and the text the server
     // now holds. The task turns synced only when `synced`; otherwise it stays pending (the user

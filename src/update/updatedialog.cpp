@@ -1,6 +1,7 @@
 #include "update/updatedialog.h"
 
 #include "update/releasenotesfetcher.h"
+#include "update/updateclient.h"
 
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -66,9 +67,9 @@ UpdateDialog::~UpdateDialog() = default;
 void UpdateDialog::onDownloadClicked()
 {
     if (!downloadUrl.isValid() || !isSecureFeedUrl(downloadUrl)) {
-        qWarning() << "VelUpdate: download URL is empty or invalid";
+        qCWarning(lcVelUpdate) << "VelUpdate: download URL is empty or invalid";
     } else if (!QDesktopServices::openUrl(downloadUrl)) {
-        qWarning() << "VelUpdate: QDesktopServices::openUrl failed for:" << downloadUrl;
+        qCWarning(lcVelUpdate) << "VelUpdate: QDesktopServices::openUrl failed for:" << downloadUrl;
     }
     accept();
 }

@@ -50,7 +50,7 @@ WhatsNewDialog::WhatsNewDialog(const QString &markdown, const QString &version,
             if (isSecureFeedUrl(this->downloadUrl))
                 QDesktopServices::openUrl(this->downloadUrl);
             else
-                qWarning() << "VelUpdate: download URL is empty or invalid";
+                qCWarning(lcVelUpdate) << "VelUpdate: download URL is empty or invalid";
             accept();
         });
     }

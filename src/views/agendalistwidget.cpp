@@ -1,9 +1,9 @@
 #include "views/agendalistwidget.h"
 
 #include "app/appstate.h"
+#include "app/calendarchanges.h"
 #include "app/navigation.h"
 #include "app/occurrencesource.h"
-#include "app/undostack.h"
 #include "app/viewsettings.h"
 #include "model/displaytext.h"
 #include "model/eventdays.h"
@@ -181,7 +181,7 @@ AgendaListWidget::AgendaListWidget(const AgendaParts &parts, bool showEmptyDays,
     // The source announces a switch of the active group by its own change signal.
     connect(m_parts.navigation, &Navigation::currentDateChanged, this, &AgendaListWidget::noteChange);
     connect(m_parts.occurrences, &OccurrenceSource::changed, this, &AgendaListWidget::noteChange);
-    connect(m_parts.actions.tasks, &TaskRepository::tasksChanged, this, &AgendaListWidget::noteChange);
+    connect(m_parts.actions.changes->tasks(), &TaskRepository::tasksChanged, this, &AgendaListWidget::noteChange);
 
     auto *tick = new QTimer(this);
     tick->setInterval(60000);
@@ -434,7 +434,7 @@ AgendaListWidget::Loaded AgendaListWidget::load(const QDate &rangeStart, int day
     // Tasks are read for the whole range even for its first days: one read gives one order of
     // equal tasks, so the first days list them as the whole range does.
     const QDateTime wholeTo = QDateTime(rangeStart, QTime(0, 0)).addDays(m_days + 1);
-    loaded.tasks = m_parts.actions.tasks->getInRange(readFrom, std::max(readTo, wholeTo), ids);
+    loaded.tasks = m_parts.actions.changes->tasks()->getInRange(readFrom, std::max(readTo, wholeTo), ids);
     const QList<Task> &tasks = loaded.tasks;
     QMap<QDate, QList<int>> tasksByDay;
     for (int i = 0; i < tasks.size(); ++i) {
@@ -672,7 +672,7 @@ QWidget *AgendaListWidget::makeItem(const PlanItem &item)
                 },
                 Qt::QueuedConnection);
         connect(row, &AgendaEventRow::rowActivated, this,
-                [this](const QString &eventId) { editEventById(*m_parts.actions.events, this, eventId); }, Qt::QueuedConnection);
+                [this](const QString &eventId) { editEventById(*m_parts.actions.changes->events(), this, eventId); }, Qt::QueuedConnection);
         connect(row, &AgendaEventRow::rowContextRequested, this,
                 [this, events = m_events, index = item.index](const QString &, const QPoint &globalPos) {
                     eventContextMenu(events.at(index).id, events.at(index).startTime, globalPos);
@@ -680,7 +680,7 @@ QWidget *AgendaListWidget::makeItem(const PlanItem &item)
                 Qt::QueuedConnection);
         return row;
     }
-    auto *row = new AgendaTaskRow(m_parts.actions.tasks, m_tasks.at(item.index), m_context);
+    auto *row = new AgendaTaskRow(m_parts.actions.changes, m_tasks.at(item.index), m_context);
     connect(row, &AgendaTaskRow::rowSelected, this, &AgendaListWidget::onTaskSelected, Qt::QueuedConnection);
     connect(row, &AgendaTaskRow::rowActivated, this, &AgendaListWidget::onTaskActivated, Qt::QueuedConnection);
     connect(row, &AgendaTaskRow::rowContextRequested, this, &AgendaListWidget::taskContextMenu, Qt::QueuedConnection);
@@ -733,7 +733,7 @@ void AgendaListWidget::onEventSelected(const Event &event, const QRect &screenRe
 
 void AgendaListWidget::onTaskSelected(const QString &taskId, const QRect &screenRect)
 {
-    const std::optional<Task> task = liveStoredTask(*m_parts.actions.tasks, taskId);
+    const std::optional<Task> task = m_parts.actions.changes->liveTask(taskId);
     if (!task)
         return;
     auto *popover = new TaskDetailsPopover(m_parts.actions, *task, this);
@@ -745,14 +745,14 @@ void AgendaListWidget::onTaskSelected(const QString &taskId, const QRect &screen
 
 void AgendaListWidget::onTaskActivated(const QString &taskId)
 {
-    if (formsPort().editTask && liveStoredTask(*m_parts.actions.tasks, taskId))
+    if (formsPort().editTask && m_parts.actions.changes->liveTask(taskId))
         formsPort().editTask(taskId);
 }
 
 void AgendaListWidget::eventContextMenu(const QString &eventId, const QDateTime &occurrenceStart,
                                         const QPoint &globalPos)
 {
-    const std::optional<Event> stored = liveStoredEvent(*m_parts.actions.events, eventId);
+    const std::optional<Event> stored = m_parts.actions.changes->liveEvent(eventId);
     if (!stored)
         return;
     selectEvent(eventId);
@@ -764,7 +764,7 @@ void AgendaListWidget::eventContextMenu(const QString &eventId, const QDateTime 
     QAction *editRule = nullptr;
     std::optional<FilterRule> rule;
     if (port.editFilterRule) {
-        rule = firstMatchingFilterRule(*stored, m_parts.actions.filterRules->getAll());
+        rule = firstMatchingFilterRule(*stored, m_parts.actions.changes->filterRules()->getAll());
         if (rule)
             editRule = menu.addAction(tr("Edit filter \"%1\"…").arg(rule->name));
     }
@@ -773,7 +773,7 @@ void AgendaListWidget::eventContextMenu(const QString &eventId, const QDateTime 
     if (!chosen)
         return;
     if (chosen == edit) {
-        editEventById(*m_parts.actions.events, this, eventId);
+        editEventById(*m_parts.actions.changes->events(), this, eventId);
     } else if (chosen == remove) {
         deleteEventAsking(m_parts.actions, this, eventId, occurrenceStart);
     } else if (chosen == editRule && rule) {
@@ -785,7 +785,7 @@ void AgendaListWidget::eventContextMenu(const QString &eventId, const QDateTime 
 
 void AgendaListWidget::taskContextMenu(const QString &taskId, const QPoint &globalPos)
 {
-    const std::optional<Task> task = liveStoredTask(*m_parts.actions.tasks, taskId);
+    const std::optional<Task> task = m_parts.actions.changes->liveTask(taskId);
     if (!task)
         return;
     QMenu menu(this);
@@ -799,13 +799,13 @@ void AgendaListWidget::taskContextMenu(const QString &taskId, const QPoint &glob
     if (chosen == edit) {
         formsPort().editTask(taskId);
     } else if (chosen == toggle) {
-        if (!m_parts.actions.tasks->setCompleted(taskId, !completed))
+        if (!m_parts.actions.changes->setTaskCompleted(taskId, !completed))
             reportFailedWrite(this);
     } else if (chosen == remove) {
         if (askQuestion(this, tr("Delete task?"), tr("Delete \"%1\"? This cannot be undone.").arg(displayLine(task->title)))
             != QMessageBox::Yes)
             return;
-        if (!m_parts.actions.tasks->remove(taskId))
+        if (!m_parts.actions.changes->deleteTask(taskId))
             reportFailedWrite(this);
     }
 }

@@ -33,7 +33,7 @@ struct AgendaParts
     // Keeps an agenda's show-empty-days choice.
     PreferencesRepository *preferences = nullptr;
     // The tasks listed and written, deletes with their undo entry, the filter rules of the event
-    // menu, the first day of the week, the popovers and the event selection; its stores must be set.
+    // menu, the first day of the week, the popovers and the event selection; its writer must be set.
     ViewActionContext actions;
 };
 

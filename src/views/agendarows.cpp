@@ -1,8 +1,8 @@
 #include "views/agendarows.h"
 
+#include "app/calendarchanges.h"
 #include "model/displaytext.h"
 #include "model/tasktree.h"
-#include "storage/taskrepository.h"
 #include "theme/theme.h"
 #include "views/eventdetailspopover.h"
 #include "views/taskdetailspopover.h"
@@ -415,9 +415,9 @@ void AgendaEventRow::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
 }
 
-AgendaTaskRow::AgendaTaskRow(TaskRepository *tasks, const Task &task, const AgendaRowContext &context,
+AgendaTaskRow::AgendaTaskRow(CalendarChanges *changes, const Task &task, const AgendaRowContext &context,
                              QWidget *parent)
-    : QWidget(parent), m_tasks(tasks), m_task(task)
+    : QWidget(parent), m_changes(changes), m_task(task)
 {
     setUpRow(this, QStringLiteral("agendaTaskRow"));
     m_color = rowColorName(task.color, task.calendarId, context);
@@ -477,10 +477,10 @@ void AgendaTaskRow::mouseReleaseEvent(QMouseEvent *event)
     }
     event->accept();
     if (checkBoxRect().adjusted(-2, -2, 2, 2).contains(event->position().toPoint())) {
-        // The store decides what completing means; the agenda reloads on its change notice.
-        TaskRepository *tasks = m_tasks;
+        // The writer decides what completing means; the agenda reloads on the change notice.
+        CalendarChanges *changes = m_changes;
         QPointer<QWidget> window = this->window();
-        if (!tasks->setCompleted(m_task.id, !isTaskCompleted(m_task)))
+        if (!changes->setTaskCompleted(m_task.id, !isTaskCompleted(m_task)))
             reportFailedWrite(window);
         return;
     }

@@ -8,7 +8,7 @@
 #include <QSet>
 #include <QWidget>
 
-class TaskRepository;
+class CalendarChanges;
 
 // What the rows of one agenda load share, read once per load rather than per row.
 struct AgendaRowContext
@@ -106,8 +106,8 @@ class AgendaTaskRow : public QWidget
     Q_OBJECT
 
 public:
-    // Its check box completes the task through `tasks`, which must outlive the row.
-    AgendaTaskRow(TaskRepository *tasks, const Task &task, const AgendaRowContext &context, QWidget *parent = nullptr);
+    // Its check box completes the task through `changes`, which must outlive the row.
+    AgendaTaskRow(CalendarChanges *changes, const Task &task, const AgendaRowContext &context, QWidget *parent = nullptr);
     ~AgendaTaskRow() override;
 
     const Task &task() const { return m_task; }
@@ -138,7 +138,7 @@ protected:
 private:
     int textWidth(int width) const;
 
-    TaskRepository *m_tasks;
+    CalendarChanges *m_changes;
     Task m_task;
     QString m_color;
     QString m_title;

@@ -5,7 +5,6 @@
 #include "app/viewsettings.h"
 #include "views/dayview.h"
 #include "views/monthview.h"
-#include "views/placeholderpage.h"
 #include "views/viewarea.h"
 #include "views/weekgridview.h"
 #include "views/weekview.h"
@@ -77,7 +76,6 @@ CalendarPage makeCalendarPage(const QString &mode, const CalendarPageParts &part
     OccurrenceSource *occurrences = parts.occurrences;
     ViewSettings *settings = parts.settings;
     Weather::Service *weather = parts.weather;
-    const auto firstDay = [settings] { return settings ? settings->firstDayOfWeek() : Qt::Monday; };
 
     if (mode == u"day") {
         auto *view = new DayView(occurrences, settings, parts.selection, parts.actions);
@@ -136,37 +134,5 @@ CalendarPage makeCalendarPage(const QString &mode, const CalendarPageParts &part
         return page;
     }
 
-    PlaceholderPage::SpanOf spanOf;
-    if (mode == u"week") {
-        spanOf = [firstDay](const QDate &date) { return DaySpan{weekStart(date, firstDay()), 7}; };
-    } else if (mode == u"days") {
-        spanOf = [navigation](const QDate &date) { return DaySpan{date, std::max(navigation->weekHorizon(), 2)}; };
-    } else if (mode == u"grid") {
-        spanOf = [](const QDate &date) { return DaySpan{date, 8}; };
-    } else if (mode == u"month") {
-        spanOf = [firstDay](const QDate &date) {
-            return DaySpan{weekStart(QDate(date.year(), date.month(), 1), firstDay()), 42};
-        };
-    } else if (mode == u"year") {
-        spanOf = [](const QDate &date) { return DaySpan{QDate(date.year(), 1, 1), date.daysInYear()}; };
-    } else {
-        spanOf = [](const QDate &date) { return DaySpan{date, 1}; };
-    }
-
-    auto *page = new PlaceholderPage(occurrences, std::move(spanOf));
-    page->setDate(navigation->currentDate());
-    if (settings && (mode == u"week" || mode == u"month"))
-        QObject::connect(settings, &ViewSettings::firstDayOfWeekChanged, page, &PlaceholderPage::refresh);
-    if (mode == u"days")
-        QObject::connect(navigation, &Navigation::weekHorizonChanged, page, &PlaceholderPage::refresh);
-    if (mode == u"grid" || mode == u"year")
-        QObject::connect(page, &PlaceholderPage::dayActivated, area, &ViewArea::showDay);
-
-    CalendarPage calendarPage = page->asPage();
-    if (mode == u"grid") {
-        // The week grid follows the current date by itself.
-        QObject::connect(navigation, &Navigation::currentDateChanged, page, &PlaceholderPage::setDate);
-        calendarPage.setDate = nullptr;
-    }
-    return calendarPage;
+    return {};
 }

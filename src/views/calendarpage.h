@@ -76,7 +76,8 @@ struct CalendarPageParts
 CalendarPageParts calendarPagePartsOf(AppState *state);
 
 // The page shown for a view mode ("day", "week", "days", "grid", "month" or "year"), built for
-// `area` (which receives its day activations) over the parts' occurrence source.
+// `area` (which receives its day activations) over the parts' occurrence source; an empty page
+// (no widget) for any other text.
 CalendarPage makeCalendarPage(const QString &mode, const CalendarPageParts &parts, ViewArea *area);
 // The same over the state hub's parts.
 CalendarPage makeCalendarPage(const QString &mode, AppState *state, ViewArea *area);

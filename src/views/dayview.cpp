@@ -1,6 +1,7 @@
 #include "views/dayview.h"
 
 #include "app/appstate.h"
+#include "app/calendarchanges.h"
 #include "app/occurrencesource.h"
 #include "app/selection.h"
 #include "app/viewsettings.h"
@@ -91,8 +92,8 @@ DayView::DayView(OccurrenceSource *occurrences, ViewSettings *settings, Selectio
     if (selection)
         connect(m_timeline, &DayTimelineWidget::eventFocused, selection, &Selection::setSelectedEventId);
     const auto editEvent = [this](const QString &eventId) {
-        if (m_actions.events)
-            editEventById(*m_actions.events, this, eventId);
+        if (m_actions.changes)
+            editEventById(*m_actions.changes->events(), this, eventId);
     };
     connect(m_timeline, &DayTimelineWidget::eventActivated, this, editEvent);
     connect(m_timeline, &DayTimelineWidget::eventContextRequested, this, &DayView::showEventContextMenu);

@@ -1,11 +1,10 @@
 #include "views/eventactions.h"
 
 #include "app/appstate.h"
+#include "app/calendarchanges.h"
 #include "app/recurringedit.h"
-#include "app/undostack.h"
 #include "model/displaytext.h"
 #include "model/filterrules.h"
-#include "storage/eventrepository.h"
 #include "storage/filterrulerepository.h"
 #include "views/eventdetailspopover.h"
 #include "views/formsport.h"
@@ -20,7 +19,7 @@ void showEventPopoverFor(const ViewActionContext context, QWidget *view, const Q
         context.selectEvent(eventId);
     if (eventId.isEmpty())
         return;
-    const std::optional<Event> stored = liveStoredEvent(*context.events, eventId);
+    const std::optional<Event> stored = context.changes->liveEvent(eventId);
     if (!stored)
         return;
     Event shown = *stored;
@@ -45,7 +44,7 @@ void showEventPopoverFor(AppState *state, QWidget *view, const QString &eventId,
 void showEventContextMenuFor(const ViewActionContext context, QWidget *view, const QString &eventId,
                              const QDateTime &occurrenceStart, const QPoint &globalPos)
 {
-    const std::optional<Event> stored = liveStoredEvent(*context.events, eventId);
+    const std::optional<Event> stored = context.changes->liveEvent(eventId);
     if (!stored)
         return;
     if (context.selectEvent)
@@ -58,7 +57,7 @@ void showEventContextMenuFor(const ViewActionContext context, QWidget *view, con
     QAction *createRule = nullptr;
     std::optional<FilterRule> rule;
     if (port.editFilterRule)
-        rule = firstMatchingFilterRule(*stored, context.filterRules->getAll());
+        rule = firstMatchingFilterRule(*stored, context.changes->filterRules()->getAll());
     if (rule || port.newFilterFromEvent)
         menu.addSeparator();
     if (rule)
@@ -89,15 +88,14 @@ void showEventContextMenuFor(AppState *state, QWidget *view, const QString &even
 bool deleteEventAsking(const ViewActionContext &context, QWidget *parent, const QString &eventId,
                        const QDateTime &occurrenceStart)
 {
-    const std::optional<Event> stored = liveStoredEvent(*context.events, eventId);
+    CalendarChanges *changes = context.changes;
+    const std::optional<Event> stored = changes->liveEvent(eventId);
     if (!stored)
         return false;
-    EventRepository *events = context.events;
     const QString name = stored->title.isEmpty() ? EventActions::tr("Event") : displayLine(stored->title);
     const bool isOverride = !stored->recurrenceId.isEmpty();
     const bool isSeries = isOverride || !stored->recurrenceRule.isEmpty();
-    std::optional<Event> master = isSeries ? seriesMasterOf(events, *stored) : std::nullopt;
-    QList<Event> saved;
+    const std::optional<Event> master = isSeries ? seriesMasterOf(changes->events(), *stored) : std::nullopt;
     if (master) {
         const auto &ask = formsPort().askDeleteScope;
         if (!ask)
@@ -107,25 +105,20 @@ bool deleteEventAsking(const ViewActionContext &context, QWidget *parent, const 
         const RecurringEditScope scope = ask(parent, name);
         if (scope == RecurringEditScope::Cancel)
             return false;
-        const std::optional<QList<Event>> before = applyRecurringDelete(events, *master, at, scope);
-        if (!before) {
+        if (!changes->deleteOccurrences(*master, at, scope)) {
             reportFailedWrite(parent);
             return false;
         }
-        saved = *before;
-    } else {
-        const QString undoKey = QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText);
-        if (askQuestion(parent, EventActions::tr("Delete event?"),
-                        EventActions::tr("Delete \"%1\"? You can undo with %2.").arg(name, undoKey))
-            != QMessageBox::Yes)
-            return false;
-        if (!events->remove(eventId)) {
-            reportFailedWrite(parent);
-            return false;
-        }
-        saved = {*stored};
+        return true;
     }
-    context.undoStack->push(UndoStack::Entry{EventActions::tr("Deleted \"%1\"").arg(displayLine(stored->title)),
-                                             [events, saved] { events->undoRestore(saved); }});
+    const QString undoKey = QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText);
+    if (askQuestion(parent, EventActions::tr("Delete event?"),
+                    EventActions::tr("Delete \"%1\"? You can undo with %2.").arg(name, undoKey))
+        != QMessageBox::Yes)
+        return false;
+    if (!changes->deleteEvent(eventId)) {
+        reportFailedWrite(parent);
+        return false;
+    }
     return true;
 }

@@ -13,8 +13,8 @@ class QWidget;
 
 // The actions every view offers on an event it shows: the popover of a click and the context
 // menu (edit, delete with undo, the two filter shortcuts). Modal parts run through the forms
-// port. They read and write through the stores of the context given, which must be set; the
-// forms taking the state hub use its stores. The context is taken as a copy: the view that gives
+// port. They read and write through the writer of the context given, which must be set; the
+// forms taking the state hub use its writer. The context is taken as a copy: the view that gives
 // it may go away while the selection is announced or a menu or question is open. GUI thread only.
 class EventActions
 {

@@ -1,14 +1,13 @@
 #include "views/eventdetailspopover.h"
 
 #include "app/appstate.h"
+#include "app/calendarchanges.h"
 #include "app/occurrencesource.h"
-#include "app/undostack.h"
 #include "app/viewsettings.h"
 #include "model/descriptioncleanup.h"
 #include "model/displaytext.h"
 #include "model/eventdays.h"
 #include "model/htmlsanitizer.h"
-#include "model/icalwriter.h"
 #include "model/recurrencetext.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
@@ -42,7 +41,6 @@
 #include <QTextOption>
 #include <QTimer>
 #include <QUrl>
-#include <QUuid>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -57,11 +55,6 @@ QPointer<EventDetailsPopover> &currentEventPopover()
 {
     static QPointer<EventDetailsPopover> current;
     return current;
-}
-
-QString newId()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 // The rich description label. A long description costs a full text layout every time QLabel
@@ -544,14 +537,15 @@ void EventDetailsPopover::populate()
     const QString accent = Theme::accent().name();
     m_title->setText(m_event.title.isEmpty() ? tr("(Untitled)") : displayLine(m_event.title));
     m_time->setText(eventTimeText(*m_context.settings, m_event));
-    m_calendar->setText(calendarLineHtml(*m_context.calendars, *m_context.accounts, m_event.color, m_event.calendarId));
+    m_calendar->setText(calendarLineHtml(*m_context.changes->calendars(), *m_context.changes->accounts(), m_event.color,
+                                         m_event.calendarId));
 
     if (!m_event.recurrenceRule.isEmpty()) {
         m_recurrence->setText(iconLineHtml(QChar(0xE040), describeRecurrence(m_event.recurrenceRule)));
         m_recurrence->show();
     }
     if (!m_event.relatedToUid.isEmpty()) {
-        if (const std::optional<Task> task = m_context.tasks->getByUid(m_event.relatedToUid)) {
+        if (const std::optional<Task> task = m_context.changes->tasks()->getByUid(m_event.relatedToUid)) {
             m_linkedTaskId = task->id;
             const QString title = task->title.isEmpty() ? tr("(Untitled task)") : displayLine(task->title);
             m_linkedTask->setText(
@@ -605,7 +599,7 @@ void EventDetailsPopover::onEdit()
 {
     const QString eventId = m_event.id;
     QWidget *window = this->window();
-    EventRepository *events = m_context.events;
+    EventRepository *events = m_context.changes->events();
     QPointer<EventDetailsPopover> self(this);
     QTimer::singleShot(0, window, [self, events, window, eventId] {
         if (self)
@@ -617,35 +611,17 @@ void EventDetailsPopover::onEdit()
 void EventDetailsPopover::onDuplicate()
 {
     Event copy = m_event;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    copy.id = newId();
-    copy.uid = newId();
+    copy.uid.clear();
     copy.title = tr("%1 (copy)").arg(m_event.title.isEmpty() ? tr("Event") : m_event.title);
-    copy.syncStatus = QStringLiteral("pending");
-    copy.providerEventId.clear();
-    copy.etag.clear();
-    copy.href.clear();
     copy.recurrenceId.clear();
     copy.masterEventUid.clear();
-    copy.sequence = 0;
-    copy.created = now;
-    copy.lastModified = now;
-    copy.deletedAt.reset();
-    for (Reminder &reminder : copy.reminders) {
-        reminder.id = newId();
-        reminder.eventId = copy.id;
+    for (Reminder &reminder : copy.reminders)
         reminder.acknowledged = false;
-    }
-    for (Attendee &attendee : copy.attendees) {
-        attendee.id = newId();
-        attendee.eventId = copy.id;
-    }
-    copy.rawIcalendar = eventToIcs(copy);
 
-    EventRepository *events = m_context.events;
+    CalendarChanges *changes = m_context.changes;
     QPointer<QWidget> window = this->window();
     close();
-    if (!events->insert(copy))
+    if (changes->addEvent(copy).isEmpty())
         reportFailedWrite(window);
 }
 

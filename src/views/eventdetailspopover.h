@@ -6,14 +6,17 @@
 #include <QFrame>
 #include <QRect>
 
+class AccountRepository;
 class AppState;
+class CalendarRepository;
+class EventRepository;
 class QLabel;
 class QPushButton;
 
 // The read-only card of one event or occurrence, floating over the window that asked for it, with
 // Edit, Duplicate and Delete. At most one is open; it closes on Escape, on a press elsewhere in
 // its window, after any of its actions and when another one opens, and deletes itself on close.
-// Reads and writes through the stores of its context, which must be set.
+// Reads and writes through the writer of its context, which must be set.
 class EventDetailsPopover : public QFrame
 {
     Q_OBJECT

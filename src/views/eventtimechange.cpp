@@ -1,45 +1,10 @@
 #include "views/eventtimechange.h"
 
 #include "app/appstate.h"
-#include "app/undostack.h"
+#include "app/calendarchanges.h"
 #include "model/displaytext.h"
-#include "model/icalwriter.h"
-#include "storage/eventrepository.h"
 #include "views/eventdetailspopover.h"
 #include "views/formsport.h"
-
-namespace {
-
-// The stored text with the new times: an override row's own VEVENT is found by UID and recurrence
-// id (a pulled override may carry the whole series, the master first); any other row's first
-// VEVENT is moved. A text holding no VEVENT (a provider's JSON) stays as it is, and so does the
-// text of a row a CalDAV server holds (the text of the last sync, which its push updates).
-QString movedEventText(const Event &stored, const Event &updated)
-{
-    if (!stored.href.isEmpty() || !stored.rawIcalendar.contains(QLatin1String("BEGIN:VEVENT"), Qt::CaseInsensitive))
-        return stored.rawIcalendar;
-    if (!stored.recurrenceId.isEmpty())
-        return updateIcsEvent(stored.rawIcalendar, updated);
-    return rewriteIcsEventTimes(stored.rawIcalendar, updated.startTime,
-                                updated.endTime ? *updated.endTime : updated.startTime);
-}
-
-void undoTimeChange(EventRepository *events, const Event &before)
-{
-    const std::optional<Event> current = events->getById(before.id);
-    if (!current || current->deletedAt)
-        return;
-    Event restored = before;
-    restored.etag = current->etag;
-    restored.href = current->href;
-    restored.providerEventId = current->providerEventId;
-    restored.deletedAt.reset();
-    restored.syncStatus = QStringLiteral("pending");
-    restored.lastModified = QDateTime::currentDateTimeUtc();
-    events->update(restored);
-}
-
-} // namespace
 
 QDateTime movedOccurrenceStart(const QDateTime &instanceStart, int dayDelta, int minuteOffset)
 {
@@ -61,7 +26,7 @@ void commitEventMove(const ViewActionContext &context, QWidget *parent, const QS
 {
     if ((dayDelta == 0 && minuteOffset == 0) || !instanceStart.isValid())
         return;
-    const std::optional<Event> stored = liveStoredEvent(*context.events, eventId);
+    const std::optional<Event> stored = context.changes->liveEvent(eventId);
     if (!stored)
         return;
     const QDateTime newStart = movedOccurrenceStart(instanceStart, dayDelta, minuteOffset);
@@ -83,7 +48,7 @@ void commitEventResize(const ViewActionContext &context, QWidget *parent, const 
 {
     if (minuteDelta == 0 || !instanceStart.isValid())
         return;
-    const std::optional<Event> stored = liveStoredEvent(*context.events, eventId);
+    const std::optional<Event> stored = context.changes->liveEvent(eventId);
     if (!stored || !stored->endTime)
         return;
     const QDateTime newEnd = resizedOccurrenceEnd(*stored, instanceStart, minuteDelta);
@@ -107,16 +72,6 @@ void writeEventTimes(const ViewActionContext &context, QWidget *parent, const Ev
             change(parent, stored, instanceStart, newStart, newEnd);
         return;
     }
-    Event updated = stored;
-    updated.startTime = newStart;
-    updated.endTime = newEnd;
-    updated.lastModified = QDateTime::currentDateTimeUtc();
-    updated.syncStatus = QStringLiteral("pending");
-    updated.rawIcalendar = movedEventText(stored, updated);
-    EventRepository *events = context.events;
-    if (!events->update(updated)) {
+    if (!context.changes->changeEventTimes(stored, newStart, newEnd, summary))
         reportFailedWrite(parent);
-        return;
-    }
-    context.undoStack->push(UndoStack::Entry{summary, [events, stored] { undoTimeChange(events, stored); }});
 }

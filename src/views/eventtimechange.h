@@ -16,8 +16,8 @@ class QWidget;
 // week views. A single event (or an override row) is rewritten at once with an undo entry; a
 // series' master goes through the forms port, which asks which occurrences change. A write that
 // fails shows "Couldn't save the change — see log." in the main window's status bar and leaves
-// no undo entry. Writes through the context's event store and undo list, which must be set; the
-// forms taking the state hub use its stores. GUI thread only.
+// no undo entry. Writes through the context's writer, which must be set; the forms taking the
+// state hub use its writer. GUI thread only.
 class EventTimeChange
 {
     Q_DECLARE_TR_FUNCTIONS(EventTimeChange)

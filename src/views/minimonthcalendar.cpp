@@ -142,12 +142,12 @@ bool MiniMonthCalendar::hasDot(const QDate &date) const
 
 void MiniMonthCalendar::onEventsChanged(const QSet<QString> &calendarIds)
 {
-    m_changes.noteEvents(calendarIds);
+    m_reloadScope.noteEvents(calendarIds);
 }
 
 void MiniMonthCalendar::onSourceChanged()
 {
-    m_changes.noteSourceChanged();
+    m_reloadScope.noteSourceChanged();
     m_stale = true;
     if (isVisible())
         load();
@@ -155,7 +155,7 @@ void MiniMonthCalendar::onSourceChanged()
 
 void MiniMonthCalendar::reload()
 {
-    m_changes.markAll();
+    m_reloadScope.markAll();
     m_stale = true;
     if (isVisible())
         load();
@@ -188,15 +188,15 @@ void MiniMonthCalendar::load()
     // After an events notice only the calendars it names are read again, when the grid and the
     // calendars are those of the last load.
     QStringList toLoad;
-    if (!m_changes.needsAll() && first == m_loadedStart && ids == m_loadedIds) {
-        toLoad = m_changes.changedAmong(ids);
+    if (!m_reloadScope.needsAll() && first == m_loadedStart && ids == m_loadedIds) {
+        toLoad = m_reloadScope.changedAmong(ids);
         for (const QString &id : std::as_const(toLoad))
             m_busyByCalendar.remove(id);
     } else {
         m_busyByCalendar.clear();
         toLoad = ids;
     }
-    m_changes.clear();
+    m_reloadScope.clear();
     m_loadedStart = first;
     m_loadedIds = ids;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/calendarchanges.h"
+#include "views/reloadscope.h"
 
 #include <QDate>
 #include <QHash>
@@ -91,5 +91,5 @@ private:
     QHash<QString, QSet<QDate>> m_busyByCalendar;
     QDate m_loadedStart;
     QStringList m_loadedIds;
-    CalendarChanges m_changes;
+    ReloadScope m_reloadScope;
 };

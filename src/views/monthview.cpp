@@ -64,7 +64,7 @@ MonthView::MonthView(OccurrenceSource *occurrences, ViewSettings *settings, cons
         if (formsPort().importIcs)
             formsPort().importIcs(paths);
     });
-    if (m_actions.hasStores()) {
+    if (m_actions.canAct()) {
         connect(m_grid, &MonthGridWidget::eventSelected, this,
                 [this](const QString &eventId, const QDateTime &occurrenceStart, const QRect &screenRect) {
                     showEventPopoverFor(m_actions, this, eventId, occurrenceStart, screenRect);

@@ -1,6 +1,7 @@
 #include "views/taskdetailspopover.h"
 
 #include "app/appstate.h"
+#include "app/calendarchanges.h"
 #include "model/displaytext.h"
 #include "model/tasktree.h"
 #include "storage/eventrepository.h"
@@ -185,7 +186,7 @@ void TaskDetailsPopover::populate()
         }
     }
     m_calendar->setText(
-        popoverCalendarLineHtml(*m_context.calendars, *m_context.accounts, m_task.color, m_task.calendarId));
+        popoverCalendarLineHtml(*m_context.changes->calendars(), *m_context.changes->accounts(), m_task.color, m_task.calendarId));
 
     if (m_task.priority > 0 && !completed) {
         const QString color = priorityColor(m_task.priority).name();
@@ -218,7 +219,7 @@ void TaskDetailsPopover::populate()
         m_notes->show();
     }
 
-    const QList<Event> linked = m_task.uid.isEmpty() ? QList<Event>() : m_context.events->getRelatedTo(m_task.uid);
+    const QList<Event> linked = m_task.uid.isEmpty() ? QList<Event>() : m_context.changes->events()->getRelatedTo(m_task.uid);
     if (!linked.isEmpty()) {
         m_linkedEventId = linked.first().id;
         QStringList anchors;
@@ -265,28 +266,28 @@ void TaskDetailsPopover::onAddSubtask()
 
 void TaskDetailsPopover::onToggle()
 {
-    TaskRepository *tasks = m_context.tasks;
+    CalendarChanges *changes = m_context.changes;
     const QString taskId = m_task.id;
     const bool complete = !isTaskCompleted(m_task);
     QPointer<QWidget> window = this->window();
     close();
-    if (!tasks->setCompleted(taskId, complete))
+    if (!changes->setTaskCompleted(taskId, complete))
         reportFailedWrite(window);
 }
 
 void TaskDetailsPopover::onDelete()
 {
     const QString name = m_task.title.isEmpty() ? tr("Task") : displayLine(m_task.title);
-    TaskRepository *tasks = m_context.tasks;
+    CalendarChanges *changes = m_context.changes;
     const QString taskId = m_task.id;
     QPointer<QWidget> window = this->window();
     close();
-    if (!liveStoredTask(*tasks, taskId))
+    if (!changes->liveTask(taskId))
         return;
     if (askQuestion(nullptr, tr("Delete task?"), tr("Delete \"%1\"? This cannot be undone.").arg(name))
         != QMessageBox::Yes)
         return;
-    if (!tasks->remove(taskId))
+    if (!changes->deleteTask(taskId))
         reportFailedWrite(window);
 }
 

@@ -7,6 +7,7 @@
 #include <QFrame>
 
 class AppState;
+class TaskRepository;
 class QLabel;
 class QPushButton;
 

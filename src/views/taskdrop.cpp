@@ -1,6 +1,7 @@
 #include "views/taskdrop.h"
 
 #include "app/appstate.h"
+#include "app/calendarchanges.h"
 #include "app/viewsettings.h"
 #include "model/event.h"
 #include "model/task.h"
@@ -46,7 +47,7 @@ void makeEventFromTask(const Task &task, const QDateTime &dropTime, bool allDay,
     form(event);
 }
 
-void setTaskDateFromDrop(TaskRepository *tasks, Task task, bool isStart, const QDateTime &dropTime, bool allDay,
+void setTaskDateFromDrop(CalendarChanges *changes, Task task, bool isStart, const QDateTime &dropTime, bool allDay,
                          QWidget *parent)
 {
     const QDateTime value = allDay ? dayStart(dropTime) : dropTime;
@@ -57,7 +58,7 @@ void setTaskDateFromDrop(TaskRepository *tasks, Task task, bool isStart, const Q
         task.dueDate = value;
         task.dueIsDateOnly = allDay;
     }
-    if (!tasks->updateLocalChange(task)) {
+    if (!changes->changeTask(task)) {
         showMainWindowMessage(parent, TaskDrop::tr("Couldn't update task — see log."), 5000);
         return;
     }
@@ -70,7 +71,7 @@ void setTaskDateFromDrop(TaskRepository *tasks, Task task, bool isStart, const Q
     showMainWindowMessage(parent, message, 4000);
 }
 
-void showTaskDropMenu(TaskRepository *tasks, const Task &task, const QDateTime &dropTime, bool allDay,
+void showTaskDropMenu(CalendarChanges *changes, const Task &task, const QDateTime &dropTime, bool allDay,
                       const QPoint &globalPos, const QPointer<QWidget> &parent)
 {
     if (!parent)
@@ -85,10 +86,10 @@ void showTaskDropMenu(TaskRepository *tasks, const Task &task, const QDateTime &
         });
     }
     menu->addAction(TaskDrop::tr("Set start date"), menu, [=] {
-        setTaskDateFromDrop(tasks, task, true, dropTime, allDay, host);
+        setTaskDateFromDrop(changes, task, true, dropTime, allDay, host);
     });
     menu->addAction(TaskDrop::tr("Set due date"), menu, [=] {
-        setTaskDateFromDrop(tasks, task, false, dropTime, allDay, host);
+        setTaskDateFromDrop(changes, task, false, dropTime, allDay, host);
     });
     menu->popup(globalPos);
 }
@@ -125,27 +126,27 @@ QString taskIdFromMime(const QMimeData *mime)
 void handleTaskDrop(const ViewActionContext &context, const QString &taskId, const QDateTime &dropTime, bool allDay,
                     const QPoint &globalPos, QWidget *parent)
 {
-    TaskRepository *tasks = context.tasks;
-    if (!tasks || taskId.isEmpty() || !dropTime.isValid())
+    CalendarChanges *changes = context.changes;
+    if (!changes || taskId.isEmpty() || !dropTime.isValid())
         return;
-    const std::optional<Task> task = tasks->getById(taskId);
+    const std::optional<Task> task = changes->tasks()->getById(taskId);
     if (!task)
         return;
     const QString action = context.settings ? context.settings->taskDropAction() : QString();
     if (action == u"event") {
         makeEventFromTask(*task, dropTime, allDay, parent);
     } else if (action == u"start") {
-        setTaskDateFromDrop(tasks, *task, true, dropTime, allDay, parent);
+        setTaskDateFromDrop(changes, *task, true, dropTime, allDay, parent);
     } else if (action == u"due") {
-        setTaskDateFromDrop(tasks, *task, false, dropTime, allDay, parent);
+        setTaskDateFromDrop(changes, *task, false, dropTime, allDay, parent);
     } else {
         // After the view's drop handler has returned: a menu opened inside a drop would run
         // while the drag is still being finished.
         const QPointer<QWidget> guarded(parent);
         const Task captured = *task;
-        QTimer::singleShot(0, parent ? static_cast<QObject *>(parent) : static_cast<QObject *>(tasks),
-                           [tasks, captured, dropTime, allDay, globalPos, guarded] {
-                               showTaskDropMenu(tasks, captured, dropTime, allDay, globalPos, guarded);
+        QTimer::singleShot(0, parent ? static_cast<QObject *>(parent) : static_cast<QObject *>(changes),
+                           [changes, captured, dropTime, allDay, globalPos, guarded] {
+                               showTaskDropMenu(changes, captured, dropTime, allDay, globalPos, guarded);
                            });
     }
 }

@@ -31,8 +31,8 @@ QString taskIdFromMime(const QMimeData *mime);
 // Does what the preference says with the dropped task. `dropTime` is local; with `allDay` only
 // its date counts. `globalPos` places the menu; `parent` (which may go away before the deferred
 // menu opens) hosts it and finds the main window for the status message. Reads the task and writes
-// its dates through the context's task store and reads the preference from its settings. No task
-// store, an empty id, an invalid time or an unknown task: nothing.
+// its dates through the context's writer and reads the preference from its settings. No writer,
+// an empty id, an invalid time or an unknown task: nothing.
 void handleTaskDrop(const ViewActionContext &context, const QString &taskId, const QDateTime &dropTime, bool allDay,
                     const QPoint &globalPos, QWidget *parent);
 // The same over the state hub's stores; no state: nothing.

@@ -7,12 +7,7 @@ ViewActionContext viewActionContextOf(AppState *state)
     ViewActionContext context;
     if (!state)
         return context;
-    context.events = state->events;
-    context.tasks = state->tasks;
-    context.calendars = state->calendars;
-    context.accounts = state->accounts;
-    context.filterRules = state->filterRules;
-    context.undoStack = state->undoStack;
+    context.changes = state->changes;
     context.settings = state->viewSettings;
     Selection *selection = state->selection;
     context.selectEvent = [selection](const QString &eventId) { selection->setSelectedEventId(eventId); };

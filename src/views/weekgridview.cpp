@@ -56,7 +56,7 @@ WeekGridView::WeekGridView(Navigation *navigation, OccurrenceSource *occurrences
         if (formsPort().editEvent)
             formsPort().editEvent(eventId);
     });
-    if (m_actions.hasStores()) {
+    if (m_actions.canAct()) {
         connect(m_grid, &WeekGridWidget::eventSelected, this,
                 [this](const QString &eventId, const QDateTime &occurrenceStart, const QRect &screenRect) {
                     showEventPopoverFor(m_actions, this, eventId, occurrenceStart, screenRect);

@@ -1,6 +1,7 @@
 #include "views/weekview.h"
 
 #include "app/appstate.h"
+#include "app/calendarchanges.h"
 #include "app/navigation.h"
 #include "app/occurrencesource.h"
 #include "app/selection.h"
@@ -106,8 +107,8 @@ WeekView::WeekView(Navigation *navigation, OccurrenceSource *occurrences, ViewSe
     if (selection)
         connect(m_timeline, &WeekTimelineWidget::eventFocused, selection, &Selection::setSelectedEventId);
     const auto editEvent = [this](const QString &eventId) {
-        if (m_actions.events)
-            editEventById(*m_actions.events, this, eventId);
+        if (m_actions.changes)
+            editEventById(*m_actions.changes->events(), this, eventId);
     };
     connect(m_timeline, &WeekTimelineWidget::eventActivated, this, editEvent);
     connect(m_timeline, &WeekTimelineWidget::eventContextRequested, this, &WeekView::showEventContextMenu);

@@ -58,7 +58,7 @@ void YearView::setDate(const QDate &date)
 
 void YearView::reload()
 {
-    m_changes.markAll();
+    m_reloadScope.markAll();
     m_stale = true;
     if (isVisible())
         load();
@@ -66,12 +66,12 @@ void YearView::reload()
 
 void YearView::onEventsChanged(const QSet<QString> &calendarIds, ChangeOrigin)
 {
-    m_changes.noteEvents(calendarIds);
+    m_reloadScope.noteEvents(calendarIds);
 }
 
 void YearView::onSourceChanged()
 {
-    m_changes.noteSourceChanged();
+    m_reloadScope.noteSourceChanged();
     m_stale = true;
     if (isVisible())
         load();
@@ -90,9 +90,9 @@ void YearView::load()
     if (!m_date.isValid())
         return;
     const int year = m_date.year();
-    if (m_changes.needsAll() || !loadChangedCalendars(year))
+    if (m_reloadScope.needsAll() || !loadChangedCalendars(year))
         loadAll(year);
-    m_changes.clear();
+    m_reloadScope.clear();
     showMarks(year);
 }
 
@@ -148,7 +148,7 @@ bool YearView::loadChangedCalendars(int year)
         return false;
     if (m_occurrences->activeCalendarIds() != m_marksCalendarIds)
         return false;
-    const QStringList changed = m_changes.changedAmong(m_marksCalendarIds);
+    const QStringList changed = m_reloadScope.changedAmong(m_marksCalendarIds);
     if (changed.isEmpty())
         return true;
     QHash<QString, CalendarMarks> fresh = marksOf(year, changed);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "storage/changeorigin.h"
-#include "views/calendarchanges.h"
+#include "views/reloadscope.h"
 
 #include <QColor>
 #include <QDate>
@@ -85,5 +85,5 @@ private:
     QStringList m_marksCalendarIds;
     QHash<QString, CalendarMarks> m_marks;
     // Whether the next load must read the whole group, else which calendars' events changed.
-    CalendarChanges m_changes;
+    ReloadScope m_reloadScope;
 };

@@ -1,6 +1,7 @@
 #include "caldav/caldavclient.h"
 #include "caldav/caldavparse.h"
 #include "caldav/objectlocation.h"
+#include "model/version.h"
 #include "support/localhttpserver.h"
 #include "support/testmain.h"
 
@@ -90,7 +91,7 @@ void TestCalDavClient::sixRedirectsEndWithTheSixthReply()
         QCOMPARE(request.method, QByteArray("PROPFIND"));
         QCOMPARE(request.body, body);
         QCOMPARE(request.headers.value("depth"), QByteArray("0"));
-        QCOMPARE(request.headers.value("user-agent"), QByteArray("VelmoraCalendar/1.3.7 (Qt)"));
+        QCOMPARE(request.headers.value("user-agent"), QStringLiteral("VelmoraCalendar/%1 (Qt)").arg(calendarVersion()).toUtf8());
     }
     QCOMPARE(server.requestCount(QStringLiteral("/r6")), 0);
 }

@@ -1,6 +1,7 @@
 #include "caldav/webcalaccount.h"
 #include "caldav/webcalsyncclient.h"
 #include "model/recurrence.h"
+#include "model/version.h"
 #include "storage/accountrepository.h"
 #include "storage/database.h"
 #include "storage/eventrepository.h"
@@ -168,7 +169,7 @@ private slots:
         QCOMPARE(outcome.eventCount, 2);
         QCOMPARE(server.requestCount(QStringLiteral("/x.ics")), 1);
         const LocalHttpServer::Request request = server.requests().first();
-        QCOMPARE(request.headers.value("user-agent"), QByteArray("VelmoraCalendar/1.0 (+webcal)"));
+        QCOMPARE(request.headers.value("user-agent"), QStringLiteral("VelmoraCalendar/%1 (+webcal)").arg(calendarVersion()).toUtf8());
         QCOMPARE(request.headers.value("accept"), QByteArray("text/calendar, text/plain, */*"));
         QCOMPARE(storedTitles(), QStringList({QStringLiteral("Alpha"), QStringLiteral("Beta")}));
         for (const Event &event : m_events->getForCalendar(calendarId))

@@ -1,3 +1,4 @@
+#include "app/calendarchanges.h"
 #include "app/statefixture.h"
 #include "editors/recurringeditscopedialog.h"
 #include "storage/database.h"
@@ -107,7 +108,7 @@ private slots:
         const QDateTime occurrence = master.startTime.addDays(2);
 
         answerWhenShown([](RecurringEditScopeDialog *shown) { QTest::keyClick(shown, Qt::Key_Escape); });
-        changeRecurringTimesAskingScope(state->events, host, master, occurrence, occurrence.addSecs(1800),
+        changeRecurringTimesAskingScope(state->changes, host, master, occurrence, occurrence.addSecs(1800),
                                         occurrence.addSecs(5400));
         QCOMPARE(state->events->getForCalendar(master.calendarId).size(), 1);
         QCOMPARE(state->events->getById(master.id)->syncStatus, master.syncStatus);
@@ -117,7 +118,7 @@ private slots:
         QVERIFY(trigger.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_insert BEFORE INSERT ON events "
                                             "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
         answerWhenShown([](RecurringEditScopeDialog *shown) { clickButton(shown, QStringLiteral("scopeThisAndFollowing")); });
-        changeRecurringTimesAskingScope(state->events, host, master, occurrence, occurrence.addSecs(1800),
+        changeRecurringTimesAskingScope(state->changes, host, master, occurrence, occurrence.addSecs(1800),
                                         occurrence.addSecs(5400));
         QCOMPARE(state->events->getById(master.id)->recurrenceRule, master.recurrenceRule);
         QCOMPARE(state->events->getForCalendar(master.calendarId).size(), 1);
@@ -125,7 +126,7 @@ private slots:
 
         QVERIFY(trigger.exec(QStringLiteral("DROP TRIGGER refuse_insert")));
         answerWhenShown([](RecurringEditScopeDialog *shown) { clickButton(shown, QStringLiteral("scopeThisEvent")); });
-        changeRecurringTimesAskingScope(state->events, host, master, occurrence, occurrence.addSecs(1800),
+        changeRecurringTimesAskingScope(state->changes, host, master, occurrence, occurrence.addSecs(1800),
                                         occurrence.addSecs(5400));
         QCOMPARE(state->events->getForCalendar(master.calendarId).size(), 2);
     }

@@ -78,7 +78,7 @@ private slots:
         QFETCH(int, height);
         QFETCH(int, y);
         QFETCH(int, zone);
-        TasksPaneRow row(state->tasks, makeTask(QStringLiteral("t")), false, false, QString(), 0, context());
+        TasksPaneRow row(state->changes, makeTask(QStringLiteral("t")), false, false, QString(), 0, context());
         row.setFixedHeight(height);
         row.resize(300, height);
         QCOMPARE(int(row.zoneForY(y)), zone);
@@ -115,7 +115,7 @@ private slots:
         task.title = title;
         task.status = status;
         task.priority = priority;
-        TasksPaneRow row(state->tasks, task, true, true, QString(), 0, context());
+        TasksPaneRow row(state->changes, task, true, true, QString(), 0, context());
         QTEST(row.titleLabel()->text(), "shownTitle");
         QCOMPARE(row.titleLabel()->textFormat(), Qt::PlainText);
         QTEST(row.statusChip() ? row.statusChip()->text() : QString(), "statusChip");
@@ -130,13 +130,13 @@ private slots:
         Task task = makeTask(QStringLiteral("t"));
         task.description = QStringLiteral("   \n ");
         task.categories = {QStringLiteral(" "), QString()};
-        TasksPaneRow blank(state->tasks, task, true, true, QString(), 0, context());
+        TasksPaneRow blank(state->changes, task, true, true, QString(), 0, context());
         QVERIFY(!blank.notesLabel());
         QVERIFY(!blank.categoriesLabel());
 
         task.description = QStringLiteral("  <b>bring</b> cake ");
         task.categories = {QStringLiteral("<i>home</i>")};
-        TasksPaneRow filled(state->tasks, task, true, true, QString(), 0, context());
+        TasksPaneRow filled(state->changes, task, true, true, QString(), 0, context());
         QCOMPARE(filled.notesLabel()->text(), QStringLiteral("<b>bring</b> cake"));
         QCOMPARE(filled.notesLabel()->textFormat(), Qt::PlainText);
         QVERIFY(filled.categoriesLabel()->text().contains(QStringLiteral("&lt;i&gt;home&lt;/i&gt;")));
@@ -176,7 +176,7 @@ private slots:
         task.dueDate = due;
         task.dueIsDateOnly = isDateOnly;
         task.status = status;
-        TasksPaneRow row(state->tasks, task, false, false, QString(), 0, context());
+        TasksPaneRow row(state->changes, task, false, false, QString(), 0, context());
         // The clock is the icon font's glyph: no emoji that the machine may have no font for.
         QFETCH(QString, text);
         QCOMPARE(row.dueLabel()->text(), iconLineHtml(QChar(dueGlyph), text));
@@ -190,18 +190,18 @@ private slots:
         Task task = makeTask(QStringLiteral("t"));
         task.syncStatus = QStringLiteral("pending");
         TaskRowContext plain = context();
-        TasksPaneRow local(state->tasks, task, false, false, QString(), 0, plain);
+        TasksPaneRow local(state->changes, task, false, false, QString(), 0, plain);
         QVERIFY(!local.pendingMark());
 
         TaskRowContext syncable = context();
         syncable.syncableCalendarIds = {personalCalendarId};
-        TasksPaneRow waiting(state->tasks, task, false, false, QString(), 0, syncable);
+        TasksPaneRow waiting(state->changes, task, false, false, QString(), 0, syncable);
         QCOMPARE(waiting.pendingMark()->toolTip(), QStringLiteral("Waiting to sync"));
 
         syncable.lastSyncErrored = true;
         syncable.lastSyncErrorCalendarId = personalCalendarId;
         syncable.lastSyncError = QStringLiteral("<b>refused</b> https://user:secret@example.test/x?token=abc");
-        TasksPaneRow failed(state->tasks, task, false, false, QString(), 0, syncable);
+        TasksPaneRow failed(state->changes, task, false, false, QString(), 0, syncable);
         const QString tip = failed.pendingMark()->toolTip();
         QVERIFY(!tip.contains(QStringLiteral("secret")));
         QVERIFY(!tip.contains(QStringLiteral("abc")));
@@ -265,7 +265,7 @@ private slots:
         QFETCH(QPoint, boxPoint);
         const Task task = makeTask(QStringLiteral("t"));
         QVERIFY(state->tasks->insert(task));
-        TasksPaneRow row(state->tasks, task, false, false, colorText, 0, context());
+        TasksPaneRow row(state->changes, task, false, false, colorText, 0, context());
         row.resize(320, 48);
         QSignalSpy selected(&row, &TasksPaneRow::rowSelected);
 
@@ -310,7 +310,7 @@ private slots:
         c.parentTaskUid = b.uid;
         for (const Task &task : {a, b, c})
             QVERIFY(state->tasks->insert(task));
-        TasksPaneRow row(state->tasks, c, false, false, QString(), 2, context());
+        TasksPaneRow row(state->changes, c, false, false, QString(), 2, context());
         row.resize(300, 40);
         QMimeData mime;
         mime.setData(taskUidMimeType(), dragged.toUtf8());

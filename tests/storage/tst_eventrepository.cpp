@@ -133,15 +133,14 @@ struct SplitAndSingle
     QList<Event> split;
 };
 
-SplitAndSingle readBoth(EventRepository &events, const QDateTime &from, const QDateTime &to,
-                        const QStringList &calendarIds, ChildRows childRows, int parts)
+// `split` reads long ranges in parts; the single read is a repository that never splits.
+SplitAndSingle readBoth(Database *database, EventRepository &split, const QDateTime &from, const QDateTime &to,
+                        const QStringList &calendarIds, ChildRows childRows)
 {
+    EventRepository single(database, nullptr, RangeSplit{0, 1});
     SplitAndSingle read;
-    EventRepository::setRangeSplit(0, 1);
-    read.single = events.getBoundedInRange(from, to, calendarIds, true, childRows);
-    EventRepository::setRangeSplit(0, parts);
-    read.split = events.getBoundedInRange(from, to, calendarIds, true, childRows);
-    EventRepository::setRangeSplit(0, 0);
+    read.single = single.getBoundedInRange(from, to, calendarIds, true, childRows);
+    read.split = split.getBoundedInRange(from, to, calendarIds, true, childRows);
     return read;
 }
 
@@ -383,8 +382,9 @@ private slots:
         QLoggingCategory::setFilterRules(QStringLiteral("velmora.storage.debug=true"));
         if (isSplit)
             QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("range read in %1 parts").arg(parts)));
-        const SplitAndSingle read = readBoth(*m_events, from, to, calendarIds,
-                                             withChildRows ? ChildRows::Included : ChildRows::Omitted, parts);
+        EventRepository split(m_database->database(), nullptr, RangeSplit{0, parts});
+        const SplitAndSingle read = readBoth(m_database->database(), split, from, to, calendarIds,
+                                             withChildRows ? ChildRows::Included : ChildRows::Omitted);
         QLoggingCategory::setFilterRules(QString());
 
         QCOMPARE(describe(read.split), describe(read.single));
@@ -412,9 +412,10 @@ private slots:
         const QString path = m_database->path();
         QVERIFY(QFile::rename(path, path + QStringLiteral(".moved")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot open a reading connection")));
-        const SplitAndSingle first = readBoth(*m_events, from, to, {}, ChildRows::Included, 3);
+        EventRepository split(m_database->database(), nullptr, RangeSplit{0, 3});
+        const SplitAndSingle first = readBoth(m_database->database(), split, from, to, {}, ChildRows::Included);
         QTest::failOnWarning(QRegularExpression(QStringLiteral("reading connection")));
-        const SplitAndSingle again = readBoth(*m_events, from, to, {}, ChildRows::Included, 3);
+        const SplitAndSingle again = readBoth(m_database->database(), split, from, to, {}, ChildRows::Included);
         QVERIFY(QFile::rename(path + QStringLiteral(".moved"), path));
 
         QVERIFY(first.single.size() > 100);

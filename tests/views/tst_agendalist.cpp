@@ -584,7 +584,7 @@ private slots:
         context.calendarColors.insert(personalCalendarId, QStringLiteral("#123456"));
         AgendaEventRow eventRow(event, context);
         QCOMPARE(eventRow.colorText(), QStringLiteral("#123456"));
-        AgendaTaskRow taskRow(state->tasks, task, context);
+        AgendaTaskRow taskRow(state->changes, task, context);
         QCOMPARE(taskRow.colorText(), QStringLiteral("#00ff00"));
         context.calendarColors.insert(personalCalendarId, QStringLiteral("javascript:x"));
         AgendaEventRow fallback(event, context);

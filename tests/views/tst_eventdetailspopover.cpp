@@ -1,4 +1,5 @@
 #include "agendatestdata.h"
+#include "app/calendarchanges.h"
 #include "app/statefixture.h"
 #include "app/undostack.h"
 #include "app/viewsettings.h"
@@ -364,7 +365,8 @@ private slots:
         UndoStack undo;
         QStringList selected;
         ViewActionContext context = viewActionContextOf(state);
-        context.undoStack = &undo;
+        CalendarChanges changes(state->changes->stores(), &undo);
+        context.changes = &changes;
         context.selectEvent = [&selected](const QString &eventId) { selected.append(eventId); };
 
         showEventPopoverFor(context, host.get(), event.id, QDateTime(), QRect());

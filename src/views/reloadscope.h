@@ -7,7 +7,7 @@
 // What the change notices since a view's last load say it must read again: every calendar, or
 // only those an events notice named. Overrides pair with their series within one calendar, so
 // loads of single calendars add up to the group's. Starts needing everything.
-class CalendarChanges
+class ReloadScope
 {
 public:
     // An events notice, with the calendars it names; none named: any may have changed.

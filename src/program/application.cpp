@@ -1,6 +1,8 @@
-#include "app/application.h"
+#include "program/application.h"
 
+#include "app/applogging.h"
 #include "app/appstate.h"
+#include "app/calendarchanges.h"
 #include "app/fonts.h"
 #include "app/notificationservice.h"
 #include "app/shellintegration.h"
@@ -98,7 +100,8 @@ int Application::run()
     mergeDuplicateAccountsOnce(appState);
     loadSampleDataOnFirstDevStart(appState);
 
-    // The form entries are filled before the window is built: its menus offer what they find.
+    // The port is filled before the window is built, so that whatever checks an entry while
+    // being built finds it; the entries reach the window once it exists.
     formsPort().editEvent = [this](const QString &eventId) {
         if (mainWindow)
             mainWindow->editEvent(eventId);
@@ -123,29 +126,28 @@ int Application::run()
         if (mainWindow)
             mainWindow->openGroupForm(groupId);
     };
-    mainWindow = new MainWindow(appState);
-    mainWindow->setAttribute(Qt::WA_DeleteOnClose, false);
-    QPointer<MainWindow> window(mainWindow);
-    formsPort().showEventDetails = [window](const QString &eventId, const QDate &date) {
-        if (window)
-            window->showEventDetails(eventId, date);
+    formsPort().showEventDetails = [this](const QString &eventId, const QDate &date) {
+        if (mainWindow)
+            mainWindow->showEventDetails(eventId, date);
     };
-    formsPort().showTaskDetails = [window](const QString &taskId) {
-        if (window)
-            window->showTaskDetailsById(taskId);
+    formsPort().showTaskDetails = [this](const QString &taskId) {
+        if (mainWindow)
+            mainWindow->showTaskDetailsById(taskId);
     };
-    formsPort().importIcs = [window](const QStringList &paths) {
+    formsPort().importIcs = [this](const QStringList &paths) {
         for (const QString &path : paths) {
-            if (window)
-                window->importIcsFromCommand(path);
+            if (mainWindow)
+                mainWindow->importIcsFromCommand(path);
         }
     };
-    EventRepository *events = appState->events;
-    formsPort().changeRecurringTimes = [events](QWidget *parent, const Event &master, const QDateTime &instanceStart,
-                                                const QDateTime &newStart, const std::optional<QDateTime> &newEnd) {
-        changeRecurringTimesAskingScope(events, parent, master, instanceStart, newStart, newEnd);
+    CalendarChanges *changes = appState->changes;
+    formsPort().changeRecurringTimes = [changes](QWidget *parent, const Event &master, const QDateTime &instanceStart,
+                                                 const QDateTime &newStart, const std::optional<QDateTime> &newEnd) {
+        changeRecurringTimesAskingScope(changes, parent, master, instanceStart, newStart, newEnd);
     };
     formsPort().askDeleteScope = askRecurringDeleteScope;
+    mainWindow = new MainWindow(appState);
+    mainWindow->setAttribute(Qt::WA_DeleteOnClose, false);
     registerIcsFileAssociation();
     if (shouldShowMainWindow(appState, arguments()))
         mainWindow->show();
@@ -207,7 +209,7 @@ int Application::run()
         connect(client, &VelUpdate::Client::updateAvailable, mainWindow,
                 [this](const VelUpdate::Artifact &artifact) { showUpdateDialog(artifact); });
         connect(client, &VelUpdate::Client::checkFailed, this,
-                [](const QString &reason) { qWarning() << "update check failed:" << reason; });
+                [](const QString &reason) { qCWarning(lcApp) << "update check failed:" << reason; });
         client->check();
     });
 

@@ -1,0 +1,408 @@
+#include "app/calendarchanges.h"
+
+#include "app/undostack.h"
+#include "model/displaytext.h"
+#include "model/icalwriter.h"
+#include "storage/calendarrepository.h"
+#include "storage/eventrepository.h"
+#include "storage/taskrepository.h"
+
+#include <QSet>
+#include <QUuid>
+
+namespace {
+
+const QString pending = QStringLiteral("pending");
+
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// A text that is iCalendar (not a provider's JSON, not empty) with the record merged in; any
+// other text stays as it is, and so does the text of a row a CalDAV server holds (the text of
+// the last sync, which its push updates).
+QString mergedText(const QString &raw, const Event &event)
+{
+    if (!event.href.isEmpty() || !raw.contains(QLatin1String("BEGIN:VEVENT"), Qt::CaseInsensitive))
+        return raw;
+    return updateIcsEvent(raw, event);
+}
+
+// The stored text with only the times moved: an override row's own VEVENT is found by UID and
+// recurrence id (a pulled override may carry the whole series, the master first); any other
+// row's first VEVENT is moved. A text holding no VEVENT (a provider's JSON) stays as it is, and
+// so does the text of a row a CalDAV server holds (the text of the last sync, which its push
+// updates).
+QString movedTimesText(const Event &stored, const Event &updated)
+{
+    if (!stored.href.isEmpty() || !stored.rawIcalendar.contains(QLatin1String("BEGIN:VEVENT"), Qt::CaseInsensitive))
+        return stored.rawIcalendar;
+    if (!stored.recurrenceId.isEmpty())
+        return updateIcsEvent(stored.rawIcalendar, updated);
+    return rewriteIcsEventTimes(stored.rawIcalendar, updated.startTime,
+                                updated.endTime ? *updated.endTime : updated.startTime);
+}
+
+// A local change of a stored row: pending, last modified now.
+void stampChange(Event &event)
+{
+    event.lastModified = QDateTime::currentDateTimeUtc();
+    event.syncStatus = pending;
+}
+
+// The record as a row that no server has seen: a new id, no server identity, sequence 0,
+// created now, pending, its child rows re-keyed to it.
+void makeNewRow(Event &event)
+{
+    event.id = newId();
+    if (event.uid.isEmpty())
+        event.uid = newId();
+    event.etag.clear();
+    event.href.clear();
+    event.providerEventId.clear();
+    event.sequence = 0;
+    event.created = QDateTime::currentDateTimeUtc();
+    event.lastModified = event.created;
+    event.syncStatus = pending;
+    event.deletedAt.reset();
+    for (Reminder &reminder : event.reminders) {
+        reminder.id = newId();
+        reminder.eventId = event.id;
+        reminder.taskId.clear();
+    }
+    for (Attendee &attendee : event.attendees) {
+        attendee.id = newId();
+        attendee.eventId = event.id;
+    }
+}
+
+void makeNewRow(Task &task)
+{
+    task.id = newId();
+    if (task.uid.isEmpty())
+        task.uid = newId();
+    task.etag.clear();
+    task.href.clear();
+    task.sequence = 0;
+    task.created = QDateTime::currentDateTimeUtc();
+    task.lastModified = task.created;
+    task.syncStatus = pending;
+    task.deletedAt.reset();
+    for (Reminder &reminder : task.reminders) {
+        reminder.id = newId();
+        reminder.taskId = task.id;
+        reminder.eventId.clear();
+    }
+    task.rawIcalendar = taskToIcs(task);
+}
+
+// Puts `before` back over the row as it is now, as a new local change that keeps the row's
+// server identity. Nothing when the row is gone or deleted by then.
+void restoreEarlier(EventRepository *events, const Event &before)
+{
+    const std::optional<Event> current = events->getById(before.id);
+    if (!current || current->deletedAt)
+        return;
+    Event restored = before;
+    restored.etag = current->etag;
+    restored.href = current->href;
+    restored.providerEventId = current->providerEventId;
+    restored.sequence = std::max(before.sequence, current->sequence);
+    restored.deletedAt.reset();
+    stampChange(restored);
+    events->update(restored);
+}
+
+} // namespace
+
+CalendarChanges::CalendarChanges(const CalendarStores &stores, UndoStack *undoStack, QObject *parent)
+    : QObject(parent)
+    , m_stores(stores)
+    , m_undoStack(undoStack)
+{
+}
+
+std::optional<Event> CalendarChanges::liveEvent(const QString &eventId) const
+{
+    if (eventId.isEmpty())
+        return std::nullopt;
+    std::optional<Event> event = m_stores.events->getById(eventId);
+    if (!event || event->deletedAt)
+        return std::nullopt;
+    return event;
+}
+
+std::optional<Task> CalendarChanges::liveTask(const QString &taskId) const
+{
+    if (taskId.isEmpty())
+        return std::nullopt;
+    std::optional<Task> task = m_stores.tasks->getById(taskId);
+    if (!task || task->deletedAt)
+        return std::nullopt;
+    return task;
+}
+
+void CalendarChanges::pushUndo(const QString &summary, std::function<void()> undo)
+{
+    if (m_undoStack && !summary.isEmpty())
+        m_undoStack->push(UndoStack::Entry{summary, std::move(undo)});
+}
+
+QString CalendarChanges::addEvent(Event draft, const QString &undoSummary)
+{
+    makeNewRow(draft);
+    draft.rawIcalendar = eventToIcs(draft);
+    EventRepository *events = m_stores.events;
+    if (!events->writeBatch([&] { return events->insert(draft); }, ChangeOrigin::User))
+        return QString();
+    const QString id = draft.id;
+    pushUndo(undoSummary, [events, id] { events->remove(id); });
+    return id;
+}
+
+QString CalendarChanges::saveEvent(const QString &eventId, const std::function<void(Event &)> &edit,
+                                   const QString &undoSummary)
+{
+    const std::optional<Event> stored = liveEvent(eventId);
+    if (!stored) {
+        Event draft;
+        edit(draft);
+        return addEvent(draft, undoSummary);
+    }
+    Event updated = *stored;
+    edit(updated);
+    if (updated.calendarId != stored->calendarId)
+        return moveEvent(*stored, updated, undoSummary);
+
+    updated.id = stored->id;
+    updated.sequence = stored->sequence + 1;
+    stampChange(updated);
+    updated.rawIcalendar = mergedText(stored->rawIcalendar, updated);
+    EventRepository *events = m_stores.events;
+    if (!events->writeBatch([&] { return events->update(updated); }, ChangeOrigin::User))
+        return QString();
+    const Event before = *stored;
+    pushUndo(undoSummary, [events, before] { restoreEarlier(events, before); });
+    return updated.id;
+}
+
+QString CalendarChanges::moveEvent(const Event &stored, Event moved, const QString &undoSummary)
+{
+    // An override cannot leave its series.
+    if (!stored.masterEventUid.isEmpty() && !stored.recurrenceId.isEmpty())
+        return QString();
+    EventRepository *events = m_stores.events;
+    const bool isMaster = !stored.recurrenceRule.isEmpty() && stored.recurrenceId.isEmpty();
+    const QList<Event> overrides = isMaster ? events->getOverrides(stored.uid, stored.calendarId) : QList<Event>();
+
+    moved.uid.clear();
+    makeNewRow(moved);
+    moved.rawIcalendar = eventToIcs(moved);
+    QList<Event> movedOverrides;
+    for (Event row : overrides) {
+        row.calendarId = moved.calendarId;
+        row.uid = moved.uid;
+        row.masterEventUid = moved.uid;
+        makeNewRow(row);
+        row.rawIcalendar = eventToIcs(row);
+        movedOverrides.append(row);
+    }
+    const bool written = events->writeBatch([&] {
+        if (!events->remove(stored.id) || !events->insert(moved))
+            return false;
+        for (qsizetype i = 0; i < overrides.size(); ++i) {
+            if (!events->remove(overrides.at(i).id) || !events->insert(movedOverrides.at(i)))
+                return false;
+        }
+        return true;
+    }, ChangeOrigin::User);
+    if (!written)
+        return QString();
+    QList<Event> earlier = overrides;
+    earlier.prepend(stored);
+    QStringList newIds{moved.id};
+    for (const Event &row : std::as_const(movedOverrides))
+        newIds.append(row.id);
+    pushUndo(undoSummary, [events, earlier, newIds] {
+        events->writeBatch([&] {
+            for (const QString &id : newIds) {
+                if (!events->remove(id))
+                    return false;
+            }
+            for (const Event &row : earlier) {
+                if (!events->undoRestore(row))
+                    return false;
+            }
+            return true;
+        }, ChangeOrigin::User);
+    });
+    return moved.id;
+}
+
+bool CalendarChanges::changeEventTimes(const Event &stored, const QDateTime &newStart,
+                                       const std::optional<QDateTime> &newEnd, const QString &undoSummary)
+{
+    if (!stored.recurrenceRule.isEmpty())
+        return false;
+    Event updated = stored;
+    updated.startTime = newStart;
+    updated.endTime = newEnd;
+    stampChange(updated);
+    updated.rawIcalendar = movedTimesText(stored, updated);
+    EventRepository *events = m_stores.events;
+    if (!events->writeBatch([&] { return events->update(updated); }, ChangeOrigin::User))
+        return false;
+    pushUndo(undoSummary, [events, stored] { restoreEarlier(events, stored); });
+    return true;
+}
+
+bool CalendarChanges::changeRecurringTimes(const Event &master, const QDateTime &occurrenceStart,
+                                           const QDateTime &newStart, const std::optional<QDateTime> &newEnd,
+                                           RecurringEditScope scope)
+{
+    EventRepository *events = m_stores.events;
+    return events->writeBatch(
+        [&] { return applyRecurringEdit(events, master, occurrenceStart, newStart, newEnd, int(scope)); },
+        ChangeOrigin::User);
+}
+
+bool CalendarChanges::deleteEvent(const QString &eventId)
+{
+    const std::optional<Event> stored = liveEvent(eventId);
+    if (!stored)
+        return false;
+    EventRepository *events = m_stores.events;
+    if (!events->writeBatch([&] { return events->remove(eventId); }, ChangeOrigin::User))
+        return false;
+    const Event saved = *stored;
+    pushUndo(tr("Deleted \"%1\"").arg(displayLine(saved.title)), [events, saved] { events->undoRestore(saved); });
+    return true;
+}
+
+bool CalendarChanges::deleteOccurrences(const Event &master, const QDateTime &occurrenceStart,
+                                        RecurringEditScope scope)
+{
+    EventRepository *events = m_stores.events;
+    const std::optional<QList<Event>> saved = applyRecurringDelete(events, master, occurrenceStart, scope);
+    if (!saved)
+        return false;
+    const QList<Event> before = *saved;
+    pushUndo(tr("Deleted \"%1\"").arg(displayLine(master.title)), [events, before] { events->undoRestore(before); });
+    return true;
+}
+
+bool CalendarChanges::removeCalendarKeepingTombstone(const QString &calendarId)
+{
+    EventRepository *events = m_stores.events;
+    TaskRepository *tasks = m_stores.tasks;
+    CalendarRepository *calendars = m_stores.calendars;
+    return events->writeBatch([&] {
+        return events->hardDeleteLive(calendarId)
+            && tasks->writeBatch([&] { return tasks->hardDeleteLive(calendarId); }, ChangeOrigin::User)
+            && calendars->softDelete(calendarId);
+    }, ChangeOrigin::User);
+}
+
+QString CalendarChanges::addTask(Task draft)
+{
+    makeNewRow(draft);
+    TaskRepository *tasks = m_stores.tasks;
+    if (!tasks->writeBatch([&] { return tasks->insert(draft); }, ChangeOrigin::User))
+        return QString();
+    return draft.id;
+}
+
+bool CalendarChanges::changeTask(const Task &task)
+{
+    return changeTasks({task});
+}
+
+bool CalendarChanges::changeTasks(const QList<Task> &changed)
+{
+    TaskRepository *tasks = m_stores.tasks;
+    return tasks->writeBatch([&] {
+        for (const Task &task : changed) {
+            if (!tasks->updateLocalChange(task))
+                return false;
+        }
+        return true;
+    }, ChangeOrigin::User);
+}
+
+QString CalendarChanges::saveTask(const QString &taskId, const std::function<void(Task &)> &edit)
+{
+    const std::optional<Task> stored = liveTask(taskId);
+    if (!stored) {
+        Task draft;
+        edit(draft);
+        return addTask(draft);
+    }
+    Task updated = *stored;
+    edit(updated);
+    if (updated.calendarId != stored->calendarId)
+        return moveTask(*stored, updated);
+    updated.id = stored->id;
+    updated.sequence = stored->sequence;
+    return changeTask(updated) ? updated.id : QString();
+}
+
+QString CalendarChanges::moveTask(const Task &stored, Task moved)
+{
+    TaskRepository *tasks = m_stores.tasks;
+    // The subtree under the task, parents before their children.
+    QList<Task> subtree;
+    const QList<Task> siblings = tasks->getForCalendar(stored.calendarId);
+    QSet<QString> parents{stored.uid};
+    for (qsizetype grown = 1; grown > 0;) {
+        grown = 0;
+        for (const Task &task : siblings) {
+            if (task.id == stored.id || task.uid == stored.uid || parents.contains(task.uid)
+                || !parents.contains(task.parentTaskUid))
+                continue;
+            subtree.append(task);
+            parents.insert(task.uid);
+            ++grown;
+        }
+    }
+    makeNewRow(moved);
+    QList<Task> movedSubtree;
+    for (Task task : std::as_const(subtree)) {
+        task.calendarId = moved.calendarId;
+        makeNewRow(task);
+        movedSubtree.append(task);
+    }
+    const bool written = tasks->writeBatch([&] {
+        if (!tasks->remove(stored.id) || !tasks->insert(moved))
+            return false;
+        for (qsizetype i = 0; i < subtree.size(); ++i) {
+            if (!tasks->remove(subtree.at(i).id) || !tasks->insert(movedSubtree.at(i)))
+                return false;
+        }
+        return true;
+    }, ChangeOrigin::User);
+    return written ? moved.id : QString();
+}
+
+bool CalendarChanges::setTaskCompleted(const QString &taskId, bool completed)
+{
+    TaskRepository *tasks = m_stores.tasks;
+    return tasks->writeBatch([&] { return tasks->setCompleted(taskId, completed); }, ChangeOrigin::User);
+}
+
+bool CalendarChanges::deleteTask(const QString &taskId)
+{
+    return deleteTasks({taskId});
+}
+
+bool CalendarChanges::deleteTasks(const QStringList &taskIds)
+{
+    TaskRepository *tasks = m_stores.tasks;
+    return tasks->writeBatch([&] {
+        for (const QString &id : taskIds) {
+            if (!tasks->remove(id))
+                return false;
+        }
+        return true;
+    }, ChangeOrigin::User);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "model/event.h"
+#include "storage/rangesplit.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QTimeZone>
+#include <QVariantList>
+
+#include <limits>
+#include <memory>
+
+class Database;
+class ReadConnections;
+
+// Reads event rows for the event store: through the SQLite C API on the Qt connection's own
+// handle where the driver shares this program's SQLite (through Qt's driver otherwise), with
+// their reminder and attendee rows when asked, and long range scans in consecutive parts on
+// several threads as its RangeSplit says. Every statement it runs selects `columns()` (or
+// `paintingColumns`) in that order. Used on the thread of its Database's connection, which is
+// not owned and must outlive the reader.
+class EventRowReader
+{
+public:
+    EventRowReader(Database *database, const RangeSplit &split);
+    ~EventRowReader();
+
+    // The column list every read selects, and the same without the texts painting never needs
+    // (the raw iCalendar text, and the description unless asked): positions stay the same.
+    static QString columns();
+    static QString paintingColumns(bool withDescription);
+    // Ids per statement of the child-row and id-list reads: small enough for an SQLite built
+    // with the old default limit of 999 variables.
+    static constexpr qsizetype childChunkSize = 500;
+
+    // The rows of `sql` with `values` that overlap [fromMs, toMs) by instant (every row with the
+    // default bounds), with their child rows when asked; room is made for `expectedRows` at once.
+    // Empty when the read fails.
+    QList<Event> read(const QString &sql, const QVariantList &values, bool withChildRows,
+                      qint64 fromMs = std::numeric_limits<qint64>::min(),
+                      qint64 toMs = std::numeric_limits<qint64>::max(), qsizetype expectedRows = 0);
+    // Fills the reminders and attendees of the events from `first` on; false when a read failed.
+    bool loadChildRows(QList<Event> &events, qsizetype first = 0);
+
+    enum class SplitRead { NotSplit, Done, Failed };
+    // The rows of a range scan over the start index (`values` starting with its two start texts)
+    // read in consecutive parts of those texts on several threads and connections, with their
+    // child rows when asked, appended to `result` in order. NotSplit when the split, the range,
+    // the scan (`overStartIndex` false: another index leads) or the connection does not allow it.
+    SplitRead readSplit(const QString &sql, const QVariantList &values, qint64 fromMs, qint64 toMs,
+                        bool overStartIndex, bool withChildRows, QList<Event> &result);
+
+private:
+    Database *m_database;
+    RangeSplit m_split;
+    QHash<QString, QTimeZone> m_zones;
+    std::unique_ptr<ReadConnections> m_readConnections;  // opened by the first split read
+};
