@@ -68,6 +68,12 @@ constexpr ushort hiddenGlyph = 0xE835;
 
 const QString warningStyle = QStringLiteral("color: #F59E0B; font-weight: 600;");
 
+// Whether an account's menu offers "Sync now".
+bool offersSyncNow(const QString &type)
+{
+    return type == u"caldav" || type == u"velmora" || type == u"google" || type == u"microsoft" || type == u"webcal";
+}
+
 QColor validColor(const QString &text)
 {
     const QColor color(text);
@@ -333,7 +339,7 @@ public:
         };
         if (account.type == u"google" || account.type == u"microsoft")
             add(ManageSourcesDialog::tr("Sign in…"), "signin");
-        if (hasSync(account.type) && !signIn)
+        if (offersSyncNow(account.type) && !signIn)
             add(ManageSourcesDialog::tr("Sync now"), "sync");
         if (account.type == u"caldav")
             add(ManageSourcesDialog::tr("Refresh calendars"), "refresh");

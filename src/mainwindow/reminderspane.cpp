@@ -379,8 +379,10 @@ void RemindersPane::newReminder()
         formsPort().newTask(QStringLiteral("reminder"));
 }
 
-void RemindersPane::showReminderMenu(const QString &taskId, const QPoint &globalPos)
+void RemindersPane::showReminderMenu(const QString &rowTaskId, const QPoint &globalPos)
 {
+    // A copy: the row that sent the id may be rebuilt (and deleted) while the menu runs.
+    const QString taskId = rowTaskId;
     const std::optional<Task> reminder = m_parts.actions.changes->liveTask(taskId);
     if (!reminder)
         return;

@@ -660,8 +660,10 @@ bool TasksPane::writeTask(const Task &task)
     return m_parts.actions.changes->changeTask(task);
 }
 
-void TasksPane::showTaskMenu(const QString &taskId, const QPoint &globalPos)
+void TasksPane::showTaskMenu(const QString &rowTaskId, const QPoint &globalPos)
 {
+    // A copy: the row that sent the id may be rebuilt (and deleted) while the menu runs.
+    const QString taskId = rowTaskId;
     const std::optional<Task> task = m_parts.actions.changes->liveTask(taskId);
     if (!task)
         return;

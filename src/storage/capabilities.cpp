@@ -12,11 +12,6 @@ bool isSyncable(const QString &accountType)
     return isCalDavFamily(accountType) || accountType == u"google" || accountType == u"microsoft";
 }
 
-bool hasSync(const QString &accountType)
-{
-    return isSyncable(accountType) || accountType == u"webcal" || accountType == u"velmora";
-}
-
 bool serverTakesTasks(const Calendar &calendar)
 {
     return calendar.supportedComponents.contains(u"VTODO", Qt::CaseInsensitive);

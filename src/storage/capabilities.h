@@ -13,10 +13,6 @@ bool isCalDavFamily(const QString &accountType);
 // CalDAV family, "google", "microsoft"), so that a pending change there waits for a sync.
 bool isSyncable(const QString &accountType);
 
-// Whether a sync runs for an account of this type at all: the syncable ones, and the pull-only
-// "webcal" and "velmora" accounts.
-bool hasSync(const QString &accountType);
-
 // Whether tasks can be stored in the calendar: its server lists VTODO among its components (in
 // any letter case), or the user allowed tasks in it.
 bool takesTasks(const Calendar &calendar);

@@ -783,8 +783,10 @@ void AgendaListWidget::eventContextMenu(const QString &eventId, const QDateTime 
     }
 }
 
-void AgendaListWidget::taskContextMenu(const QString &taskId, const QPoint &globalPos)
+void AgendaListWidget::taskContextMenu(const QString &rowTaskId, const QPoint &globalPos)
 {
+    // A copy: the row that sent the id may be rebuilt (and deleted) while the menu runs.
+    const QString taskId = rowTaskId;
     const std::optional<Task> task = m_parts.actions.changes->liveTask(taskId);
     if (!task)
         return;
