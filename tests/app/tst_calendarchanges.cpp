@@ -97,7 +97,7 @@ private slots:
     }
 
     // What a sync wrote after the form read the row (a new ETag, an exception date) stays; the
-    // form's fields are merged into the server's text; the undo puts the old title back as a
+    // server's text stays that of the last sync; the undo puts the old title back as a
     // pending change that keeps the newest ETag.
     void editStartsFromTheRowAsStoredNow()
     {
@@ -119,8 +119,8 @@ private slots:
         QCOMPARE(saved.sequence, 4);
         QCOMPARE(saved.syncStatus, QStringLiteral("pending"));
         QVERIFY(saved.lastModified > synced.lastModified);
-        QVERIFY(saved.rawIcalendar.contains(QLatin1String("X-SERVER-COLOR:teal")));
-        QVERIFY(saved.rawIcalendar.contains(QLatin1String("SUMMARY:Planning")));
+        // The server's row keeps the text of the last sync: its push merges the record into it.
+        QCOMPARE(saved.rawIcalendar, serverText);
 
         QVERIFY(undo->canUndo());
         undo->undo();
@@ -128,6 +128,50 @@ private slots:
         QCOMPARE(undone.title, QStringLiteral("Meeting"));
         QCOMPARE(undone.etag, QStringLiteral("\"e2\""));
         QCOMPARE(undone.syncStatus, QStringLiteral("pending"));
+    }
+
+    // A row no server holds carries its own text: an edit merges the record into it (keeping
+    // what the record does not model) and a drag moves only its times; a server's row keeps the
+    // text of the last sync either way.
+    void textFollowsLocalRowsOnly_data()
+    {
+        QTest::addColumn<bool>("onServer");
+        QTest::addColumn<bool>("drag");
+        QTest::newRow("local edit") << false << false;
+        QTest::newRow("local drag") << false << true;
+        QTest::newRow("server edit") << true << false;
+        QTest::newRow("server drag") << true << true;
+    }
+
+    void textFollowsLocalRowsOnly()
+    {
+        QFETCH(bool, onServer);
+        QFETCH(bool, drag);
+        Event meeting = syncedMeeting();
+        if (!onServer) {
+            meeting.href.clear();
+            meeting.etag.clear();
+            meeting.syncStatus = QStringLiteral("pending");
+        }
+        QVERIFY(state->events->insert(meeting));
+        const QDateTime later = meeting.startTime.addSecs(3600);
+        if (drag) {
+            QVERIFY(changes->changeEventTimes(meeting, later, later.addSecs(3600), QStringLiteral("Moved")));
+        } else {
+            QVERIFY(!changes->saveEvent(meeting.id, [](Event &event) { event.title = QStringLiteral("Planning"); },
+                                        QStringLiteral("Edited"))
+                         .isEmpty());
+        }
+        const QString text = state->events->getById(meeting.id)->rawIcalendar;
+        if (onServer) {
+            QCOMPARE(text, serverText);
+            return;
+        }
+        QVERIFY(text.contains(QLatin1String("X-SERVER-COLOR:teal")));
+        if (drag)
+            QVERIFY(text.contains(QLatin1String("DTSTART:20260302T100000Z")));
+        else
+            QVERIFY(text.contains(QLatin1String("SUMMARY:Planning")));
     }
 
     // A row deleted while the form was open: the user's edit is kept as a new event.
