@@ -204,14 +204,6 @@
         <translation>Filter aus Termin erstellen…</translation>
     </message>
     <message>
-        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
-        <translation>„%1“ löschen? Mit %2 können Sie es rückgängig machen.</translation>
-    </message>
-    <message>
-        <source>Delete event?</source>
-        <translation>Termin löschen?</translation>
-    </message>
-    <message>
         <source>Mark Incomplete</source>
         <translation>Als unerledigt markieren</translation>
     </message>
@@ -1056,10 +1048,6 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
         <translation>„%1“ löschen? Sie können dies mit %2 rückgängig machen.</translation>
     </message>
     <message>
-        <source>Deleted &quot;%1&quot;</source>
-        <translation>„%1“ gelöscht</translation>
-    </message>
-    <message>
         <source>Event</source>
         <translation>Termin</translation>
     </message>
@@ -1113,14 +1101,6 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>Event</source>
         <translation>Termin</translation>
-    </message>
-    <message>
-        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
-        <translation>„%1“ löschen? Mit %2 können Sie es rückgängig machen.</translation>
-    </message>
-    <message>
-        <source>Delete event?</source>
-        <translation>Termin löschen?</translation>
     </message>
 </context>
 <context>

@@ -204,14 +204,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete event?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Mark Incomplete</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1040,10 +1032,6 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Deleted &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Event</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1096,14 +1084,6 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
     <message>
         <source>Event</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete event?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -204,14 +204,6 @@
         <translation>Crear filtro a partir del evento…</translation>
     </message>
     <message>
-        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
-        <translation>¿Eliminar «%1»? Puede deshacerlo con %2.</translation>
-    </message>
-    <message>
-        <source>Delete event?</source>
-        <translation>¿Eliminar evento?</translation>
-    </message>
-    <message>
         <source>Mark Incomplete</source>
         <translation>Marcar como pendiente</translation>
     </message>
@@ -1056,10 +1048,6 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <translation>¿Eliminar «%1»? Puede deshacerlo con %2.</translation>
     </message>
     <message>
-        <source>Deleted &quot;%1&quot;</source>
-        <translation>Se eliminó «%1»</translation>
-    </message>
-    <message>
         <source>Event</source>
         <translation>Evento</translation>
     </message>
@@ -1113,14 +1101,6 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>Event</source>
         <translation>Evento</translation>
-    </message>
-    <message>
-        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
-        <translation>¿Eliminar «%1»? Puede deshacerlo con %2.</translation>
-    </message>
-    <message>
-        <source>Delete event?</source>
-        <translation>¿Eliminar evento?</translation>
     </message>
 </context>
 <context>

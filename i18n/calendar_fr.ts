@@ -204,14 +204,6 @@
         <translation>Créer un filtre à partir de l&apos;événement…</translation>
     </message>
     <message>
-        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
-        <translation>Supprimer « %1 » ? Vous pouvez annuler avec %2.</translation>
-    </message>
-    <message>
-        <source>Delete event?</source>
-        <translation>Supprimer l&apos;événement ?</translation>
-    </message>
-    <message>
         <source>Mark Incomplete</source>
         <translation>Marquer comme non terminée</translation>
     </message>
@@ -1056,10 +1048,6 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
         <translation>Supprimer « %1 » ? Vous pouvez annuler avec %2.</translation>
     </message>
     <message>
-        <source>Deleted &quot;%1&quot;</source>
-        <translation>« %1 » supprimé</translation>
-    </message>
-    <message>
         <source>Event</source>
         <translation>Événement</translation>
     </message>
@@ -1113,14 +1101,6 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>Event</source>
         <translation>Événement</translation>
-    </message>
-    <message>
-        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
-        <translation>Supprimer « %1 » ? Vous pouvez annuler avec %2.</translation>
-    </message>
-    <message>
-        <source>Delete event?</source>
-        <translation>Supprimer l&apos;événement ?</translation>
     </message>
 </context>
 <context>

@@ -203,14 +203,6 @@
         <translation>予定からフィルターを作成…</translation>
     </message>
     <message>
-        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
-        <translation>「%1」を削除しますか？%2 で元に戻せます。</translation>
-    </message>
-    <message>
-        <source>Delete event?</source>
-        <translation>予定を削除しますか？</translation>
-    </message>
-    <message>
         <source>Mark Incomplete</source>
         <translation>未完了にする</translation>
     </message>
@@ -1050,10 +1042,6 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <translation>「%1」を削除しますか? %2 で元に戻せます。</translation>
     </message>
     <message>
-        <source>Deleted &quot;%1&quot;</source>
-        <translation>「%1」を削除</translation>
-    </message>
-    <message>
         <source>Event</source>
         <translation>予定</translation>
     </message>
@@ -1107,14 +1095,6 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>Event</source>
         <translation>予定</translation>
-    </message>
-    <message>
-        <source>Delete &quot;%1&quot;? You can undo with %2.</source>
-        <translation>「%1」を削除しますか？%2 で元に戻せます。</translation>
-    </message>
-    <message>
-        <source>Delete event?</source>
-        <translation>予定を削除しますか？</translation>
     </message>
 </context>
 <context>
