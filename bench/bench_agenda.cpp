@@ -4,6 +4,7 @@
 //
 // The data is the shared generated file of 100,000 events; the agenda shows its busiest month.
 
+#include "mainwindow/windowparts.h"
 #include "app/appstate.h"
 #include "app/occurrencesource.h"
 #include "storage/calendarrepository.h"
@@ -39,9 +40,9 @@ struct Fixture
         state = std::make_unique<AppState>();
         if (!state->initialize())
             std::abort();
-        state->setActiveViewId(QStringLiteral("all-calendars"));
-        state->setViewMode(QStringLiteral("day"));
-        state->setCurrentDate(data.busiestMonth);
+        state->activeGroup->setActiveViewId(QStringLiteral("all-calendars"));
+        state->navigation->setViewMode(QStringLiteral("day"));
+        state->navigation->setCurrentDate(data.busiestMonth);
         QCoreApplication::processEvents();
     }
 };
@@ -83,7 +84,7 @@ qint64 settle(AgendaListWidget &agenda)
 void BM_AgendaReloadToFirstScreen(benchmark::State &bench)
 {
     AppState *state = fixture().state.get();
-    AgendaListWidget agenda(state, true, 30, QString());
+    AgendaListWidget agenda(windowPartsOf(*state).agenda, true, 30, QString());
     agenda.setClock([] { return QDateTime(firstDay(), QTime(6, 0)); });
     agenda.resize(380, 900);
     agenda.show();
@@ -138,7 +139,7 @@ BENCHMARK(BM_SourceColdLoad)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(3)->Arg
 void BM_AgendaSlices(benchmark::State &bench)
 {
     AppState *state = fixture().state.get();
-    AgendaListWidget agenda(state, true, 30, QString());
+    AgendaListWidget agenda(windowPartsOf(*state).agenda, true, 30, QString());
     agenda.setClock([] { return QDateTime(firstDay(), QTime(6, 0)); });
     agenda.resize(380, 900);
     agenda.show();
@@ -158,7 +159,7 @@ BENCHMARK(BM_AgendaSlices)->Unit(benchmark::kMillisecond)->Iterations(2);
 void BM_AgendaUnchangedTick(benchmark::State &bench)
 {
     AppState *state = fixture().state.get();
-    AgendaListWidget agenda(state, true, 30, QString());
+    AgendaListWidget agenda(windowPartsOf(*state).agenda, true, 30, QString());
     agenda.setClock([] { return QDateTime(firstDay(), QTime(6, 0)); });
     agenda.reload();  // the first load ran on the system clock, before the fixed one was set
     agenda.finishBuilding();
@@ -173,7 +174,7 @@ BENCHMARK(BM_AgendaUnchangedTick)->Unit(benchmark::kMillisecond);
 void BM_AgendaUnchangedReload(benchmark::State &bench)
 {
     AppState *state = fixture().state.get();
-    AgendaListWidget agenda(state, true, 30, QString());
+    AgendaListWidget agenda(windowPartsOf(*state).agenda, true, 30, QString());
     agenda.setClock([] { return QDateTime(firstDay(), QTime(6, 0)); });
     agenda.reload();
     agenda.finishBuilding();
@@ -209,7 +210,7 @@ void BM_EventPopoverLargeDescription(benchmark::State &bench)
     QCoreApplication::processEvents();
     qint64 longestLoopPass = 0;
     for (auto _ : bench) {
-        auto *popover = new EventDetailsPopover(state, event, &host);
+        auto *popover = new EventDetailsPopover(windowPartsOf(*state).actions, event, &host);
         showPopoverNear(popover, QRect(100, 100, 200, 40));
         paint(&host, image);
         bench.PauseTiming();

@@ -24,6 +24,7 @@
 // Time is the GUI thread's wall time spent handling events and in the direct calls; CPU is that
 // thread's CPU time over the same part (a wait for a timer costs none). Each repetition is one
 // iteration; read the medians.
+#include "mainwindow/windowparts.h"
 #include "app/appstate.h"
 #include "app/fonts.h"
 #include "app/occurrencesource.h"
@@ -174,10 +175,10 @@ struct Fixture
         state = std::make_unique<AppState>();
         if (!state->initialize())
             std::abort();
-        state->setActiveViewId(QStringLiteral("all-calendars"));
-        state->setViewMode(QStringLiteral("week"));
+        state->activeGroup->setActiveViewId(QStringLiteral("all-calendars"));
+        state->navigation->setViewMode(QStringLiteral("week"));
         week = data.busiestWeek;
-        state->setCurrentDate(week);
+        state->navigation->setCurrentDate(week);
 
         MainWindow window(state.get());
         window.setAttribute(Qt::WA_DontShowOnScreen);
@@ -278,24 +279,24 @@ std::unique_ptr<Subject> makeSubject(Part part)
         break;
     }
     case ViewPart:
-        subject->viewArea = new ViewArea(state);
+        subject->viewArea = new ViewArea(windowPartsOf(*state).viewArea);
         subject->top.reset(subject->viewArea);
         size = f.viewSize;
         break;
     case AgendaPart:
-        subject->agenda = new AgendaListWidget(state, true, 30, QStringLiteral("ui/sidebarAgendaMode"));
+        subject->agenda = new AgendaListWidget(windowPartsOf(*state).agenda, true, 30, QStringLiteral("ui/sidebarAgendaMode"));
         subject->top.reset(subject->agenda);
         size = f.agendaSize;
         break;
     case MiniMonthPart:
-        subject->top = std::make_unique<MiniMonthCalendar>(state);
+        subject->top = std::make_unique<MiniMonthCalendar>(state->navigation, state->occurrences, state->viewSettings);
         size = f.miniMonthSize;
         break;
     case PanesPart: {
         auto *splitter = new QSplitter(Qt::Vertical);
         splitter->setChildrenCollapsible(false);
-        splitter->addWidget(new TasksPane(state, splitter));
-        splitter->addWidget(new RemindersPane(state, splitter));
+        splitter->addWidget(new TasksPane(windowPartsOf(*state).taskPane, splitter));
+        splitter->addWidget(new RemindersPane(windowPartsOf(*state).taskPane, splitter));
         subject->top.reset(splitter);
         size = f.panesSize;
         break;
@@ -326,7 +327,7 @@ void BM_Startup(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         subject.reset();
-        f.state->setCurrentDate(f.week);
+        f.state->navigation->setCurrentDate(f.week);
         QCoreApplication::processEvents();
         f.state->occurrences->clearCache();
         recorder.reset();
@@ -384,7 +385,7 @@ void toRepaint(Subject &subject, const Done &done)
 std::unique_ptr<Subject> settledSubject(Part part)
 {
     Fixture &f = fixture();
-    f.state->setCurrentDate(f.week);
+    f.state->navigation->setCurrentDate(f.week);
     std::unique_ptr<Subject> subject = makeSubject(part);
     if (subject->viewArea)
         subject->viewArea->setToday([&f] { return f.week; });
@@ -477,11 +478,11 @@ void BM_Navigate(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         if (key == TodayKey) {
-            f.state->setCurrentDate(f.week.addDays(-21));
+            f.state->navigation->setCurrentDate(f.week.addDays(-21));
             runFor(200);
         }
         subject->drain();
-        const QDate before = f.state->currentDate;
+        const QDate before = f.state->navigation->currentDate();
         subject->agendaReloaded = false;
         recorder.reset();
         recorder.recording = true;
@@ -493,7 +494,7 @@ void BM_Navigate(benchmark::State &state)
         if (subject->viewArea)
             QTest::keyClick(subject->top.get(), keys[key]);
         else
-            f.state->setCurrentDate(keyTarget(key, before));
+            f.state->navigation->setCurrentDate(keyTarget(key, before));
         recorder.direct = false;
         recorder.busyNs += wall.nsecsElapsed();
         toRepaint(*subject, [&] { return !subject->agenda || subject->agendaReloaded; });
@@ -501,7 +502,7 @@ void BM_Navigate(benchmark::State &state)
         state.PauseTiming();
         recorder.recording = false;
         state.SetIterationTime(double(recorder.busyNs) / 1e9);
-        if (f.state->currentDate == before) {
+        if (f.state->navigation->currentDate() == before) {
             state.SkipWithError("the key did not change the date");
             break;
         }

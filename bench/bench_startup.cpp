@@ -124,8 +124,8 @@ void BM_StartupToFirstRender(benchmark::State &benchState)
             benchState.SkipWithError("could not open the data folder");
             return;
         }
-        state->setViewMode(QStringLiteral("week"));
-        state->setCurrentDate(QDate::currentDate());
+        state->navigation->setViewMode(QStringLiteral("week"));
+        state->navigation->setCurrentDate(QDate::currentDate());
         {
             MainWindow window(state.get());
             window.setAttribute(Qt::WA_DontShowOnScreen);

@@ -6,6 +6,7 @@
 //     paint's shares), and for comparison the reload and paint with nothing written;
 //   - the "this and following events" split of a series holding 500 exception dates.
 // Each repetition is one iteration, so the aggregates are per step; read the median.
+#include "mainwindow/windowparts.h"
 #include "app/appstate.h"
 #include "app/occurrencesource.h"
 #include "app/recurringedit.h"
@@ -56,11 +57,11 @@ struct Fixture
         state = std::make_unique<AppState>();
         if (!state->initialize())
             std::abort();
-        state->setActiveViewId(QStringLiteral("all-calendars"));
+        state->activeGroup->setActiveViewId(QStringLiteral("all-calendars"));
         // Brackets the view's own reaction to a change notice: this connection runs before the
         // view's, the one made after the view runs after it.
         QObject::connect(state->occurrences, &OccurrenceSource::changed, [this] { noticeClock.start(); });
-        dayView = std::make_unique<DayView>(state.get());
+        dayView = std::make_unique<DayView>(state->occurrences, state->viewSettings, state->selection, windowPartsOf(*state).actions);
         QObject::connect(state->occurrences, &OccurrenceSource::changed,
                          [this] { noticeHandlingNs = noticeClock.nsecsElapsed(); });
         dayView->resize(viewWidth, viewHeight);

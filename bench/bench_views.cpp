@@ -7,6 +7,7 @@
 //     the strip, the box and lane layout), and the paint with the layout in place;
 //   - the current-time line's repaint: the timeline's visible part alone, nothing reloaded.
 // Each repetition is one iteration, so the aggregates are per frame; read the median.
+#include "mainwindow/windowparts.h"
 #include "app/appstate.h"
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
@@ -166,14 +167,14 @@ struct Fixture
         state = std::make_unique<AppState>();
         if (!state->initialize())
             std::abort();
-        state->setActiveViewId(QStringLiteral("all-calendars"));
+        state->activeGroup->setActiveViewId(QStringLiteral("all-calendars"));
 
         days[0] = data.busiestDay;
         days[1] = data.busiestDay.addDays(400);
         for (const QDate &crowded : days)
             crowdDay(state.get(), crowded, data.calendarIds);
 
-        dayView = std::make_unique<DayView>(state.get());
+        dayView = std::make_unique<DayView>(state->occurrences, state->viewSettings, state->selection, windowPartsOf(*state).actions);
         dayView->setClock([this]() { return now; });
         dayView->resize(viewWidth, viewHeight);
         useDay(0);

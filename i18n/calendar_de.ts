@@ -2181,6 +2181,8 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
         <translation>Ein Desktop-Kalender für Ihre Termine, Aufgaben und Erinnerungen. Er speichert sie auf diesem Computer und synchronisiert sie mit CalDAV-Servern, Kalender-Feeds und Feiertagen.</translation>
+        <source>Add Account…</source>
+        <translation>Konto hinzufügen…</translation>
     </message>
     <message>
         <source>Add Filter…</source>

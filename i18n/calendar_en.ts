@@ -2164,6 +2164,7 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
     <message>
         <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
+        <source>Add Account…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

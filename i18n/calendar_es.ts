@@ -2181,6 +2181,8 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
         <translation>Un calendario de escritorio para tus eventos, tareas y recordatorios. Los guarda en este equipo y los sincroniza con servidores CalDAV, suscripciones de calendario y días festivos.</translation>
+        <source>Add Account…</source>
+        <translation>Añadir cuenta…</translation>
     </message>
     <message>
         <source>Add Filter…</source>

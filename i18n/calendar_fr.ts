@@ -2181,6 +2181,8 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
         <translation>Un calendrier de bureau pour vos événements, tâches et rappels. Il les conserve sur cet ordinateur et les synchronise avec des serveurs CalDAV, des flux de calendrier et les jours fériés.</translation>
+        <source>Add Account…</source>
+        <translation>Ajouter un compte…</translation>
     </message>
     <message>
         <source>Add Filter…</source>

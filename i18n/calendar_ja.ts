@@ -2166,6 +2166,8 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
         <translation>予定・タスク・リマインダーのためのデスクトップカレンダーです。このコンピューターに保存し、CalDAV サーバー、カレンダーフィード、祝日と同期します。</translation>
+        <source>Add Account…</source>
+        <translation>アカウントを追加…</translation>
     </message>
     <message>
         <source>Add Filter…</source>

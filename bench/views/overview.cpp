@@ -72,8 +72,8 @@ void BM_OverviewReloadAndRender(benchmark::State &state)
         break;
     }
     default: {
-        ViewBench::state()->setCurrentDate(busiestMonth().addDays(14));
-        auto mini = std::make_unique<MiniMonthCalendar>(ViewBench::state());
+        ViewBench::state()->navigation->setCurrentDate(busiestMonth().addDays(14));
+        auto mini = std::make_unique<MiniMonthCalendar>(ViewBench::state()->navigation, ViewBench::state()->occurrences, ViewBench::state()->viewSettings);
         mini->resize(miniSize);
         mini->show();
         reload = [page = mini.get()] { page->reload(); };

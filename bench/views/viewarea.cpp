@@ -5,6 +5,7 @@
 //   - `setView` to another mode after a change notice (the page shown reloads once, the hidden
 //     count is published) plus the render of the area;
 //   - one navigation step back in week mode plus the render, each step to a week not shown before.
+#include "mainwindow/windowparts.h"
 #include "views/viewbench.h"
 
 #include "app/appstate.h"
@@ -31,8 +32,8 @@ constexpr int areaHeight = 900;
 std::unique_ptr<WeekView> makeWeekView(int days)
 {
     AppState *state = ViewBench::state();
-    state->setWeekHorizon(days);
-    auto view = std::make_unique<WeekView>(state, days == 7);
+    state->navigation->setWeekHorizon(days);
+    auto view = std::make_unique<WeekView>(state->navigation, state->occurrences, state->viewSettings, state->selection, state->weather, windowPartsOf(*state).actions, days == 7);
     view->resize(areaWidth, areaHeight);
     view->setDate(ViewBench::data().busiestWeek);
     view->show();
@@ -106,9 +107,9 @@ void BM_WeekPaint(benchmark::State &state)
 std::unique_ptr<ViewArea> makeArea(const QString &mode)
 {
     AppState *state = ViewBench::state();
-    state->setWeekHorizon(7);
-    state->setCurrentDate(ViewBench::data().busiestWeek);
-    auto area = std::make_unique<ViewArea>(state);
+    state->navigation->setWeekHorizon(7);
+    state->navigation->setCurrentDate(ViewBench::data().busiestWeek);
+    auto area = std::make_unique<ViewArea>(windowPartsOf(*state).viewArea);
     area->resize(areaWidth, areaHeight);
     area->show();
     area->setView(mode);
@@ -138,7 +139,7 @@ void BM_AreaSetView(benchmark::State &state)
         ViewBench::layOutPending();
         ViewBench::render(area.get());
     }
-    state.counters["hidden"] = double(ViewBench::state()->filterHiddenCount);
+    state.counters["hidden"] = double(area->hiddenCount());
     state.SetLabel(mode.toStdString());
 }
 
@@ -150,7 +151,7 @@ void BM_AreaNavigateWeek(benchmark::State &state)
         ViewBench::layOutPending();
         ViewBench::render(area.get());
     }
-    state.SetLabel(ViewBench::state()->currentDate.toString(Qt::ISODate).toStdString());
+    state.SetLabel(ViewBench::state()->navigation->currentDate().toString(Qt::ISODate).toStdString());
 }
 
 } // namespace

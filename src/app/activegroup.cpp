@@ -59,3 +59,10 @@ void ActiveGroup::setActiveViewId(const QString &viewId)
         m_source->setActiveViewId(viewId);
     emit activeViewChanged(viewId);
 }
+
+void ActiveGroup::restore(const QString &viewId)
+{
+    m_activeViewId = viewId;
+    if (m_source)
+        m_source->setActiveViewId(viewId);
+}

@@ -28,14 +28,14 @@ public:
     // The id last written to the preferences ("all-calendars" when none is).
     QString savedViewId() const;
     void setActiveViewId(const QString &viewId);
+    // Takes the group restored at start-up: hands it to the source, without storing or
+    // announcing it.
+    void restore(const QString &viewId);
 
 signals:
     void activeViewChanged(const QString &viewId);
 
 private:
-    // The state hub's public field of the same name refers to this member.
-    friend class AppState;
-
     void onGroupsChanged();
 
     PreferencesRepository *m_preferences = nullptr;

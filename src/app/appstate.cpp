@@ -1,8 +1,12 @@
 #include "app/appstate.h"
 
+#include "app/activegroup.h"
 #include "app/applogging.h"
 #include "app/calendarchanges.h"
 #include "app/invitationsservice.h"
+#include "app/navigation.h"
+#include "app/selection.h"
+#include "app/startupdata.h"
 #include "app/paths.h"
 #include "app/servicesync.h"
 #include "app/serviceuserguard.h"
@@ -34,23 +38,10 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QSet>
 #include <QTimer>
 
 namespace {
-
-const QString localAccountId = QStringLiteral("personal-local-account");
-const QString personalCalendarId = QStringLiteral("velmora-personal-default");
-const QString sampleAccountId = QStringLiteral("sample-account");
-
-const char hourHeightKey[] = "ui/timelineHourHeight";
-const char weekStartKey[] = "ui/weekStartDay";
-const char workdayStartKey[] = "ui/workdayStart";
-const char workdayEndKey[] = "ui/workdayEnd";
-const char syncEnabledGuardKey[] = "migrations/velSyncEnabledDefaultV1";
-const char accountRenamedGuardKey[] = "migrations/velAccountRenamedV1";
-
-constexpr int minimumHourHeight = 56;
-constexpr int maximumHourHeight = 200;
 
 // Built-in service endpoints of the maker's account and sync services.
 const char builtInAuthBaseUrl[] = "https://auth.velmora.app";
@@ -75,11 +66,6 @@ QString endpointFromEnvironment(const char *name, const char *builtIn)
     qCWarning(lcApp).noquote() << "[AppState] ignoring" << name
                          << "- only https, or http to a loopback host, is accepted; using the built-in endpoint";
     return QString::fromLatin1(builtIn);
-}
-
-bool isVelmoraAccountType(const QString &type)
-{
-    return type == u"velmora";
 }
 
 const QSet<QLocale::Territory> &sundayFirstTerritories()
@@ -140,38 +126,8 @@ AppState::AppState(QObject *parent)
     , navigation(new Navigation(this))
     , selection(new Selection(this))
     , activeGroup(new ActiveGroup(this))
-    , activeViewId(activeGroup->m_activeViewId)
-    , selectedEventId(selection->m_selectedEventId)
-    , currentDate(navigation->m_currentDate)
-    , viewMode(navigation->m_viewMode)
-    , weekHorizon(navigation->m_weekHorizon)
-    , backStack(navigation->m_backStack)
-    , forwardStack(navigation->m_forwardStack)
-    , navigatingHistory(navigation->m_navigatingHistory)
 {
-    connect(navigation, &Navigation::currentDateChanged, this, &AppState::currentDateChanged);
-    connect(navigation, &Navigation::viewModeChanged, this, &AppState::viewModeChanged);
-    connect(navigation, &Navigation::weekHorizonChanged, this, &AppState::weekHorizonChanged);
-    connect(selection, &Selection::selectedEventChanged, this, &AppState::selectedEventChanged);
-    connect(activeGroup, &ActiveGroup::activeViewChanged, this, &AppState::activeViewChanged);
-    syncDebounceTimer = sync->fallbackTimer();
     connect(sync, &SyncCoordinator::syncNowRequested, this, &AppState::syncNowRequested);
-    connect(sync, &SyncCoordinator::syncBusyChanged, this, [this](bool busy) {
-        mirrorSync();
-        emit syncBusyChanged(busy);
-    });
-    connect(sync, &SyncCoordinator::lastSyncErroredChanged, this, [this](bool errored) {
-        mirrorSync();
-        emit lastSyncErroredChanged(errored);
-    });
-}
-
-void AppState::mirrorSync()
-{
-    syncInFlight = sync->inFlight();
-    lastSyncErrored = sync->lastSyncErrored();
-    lastSyncError = sync->lastSyncError();
-    lastSyncErrorCalendarId = sync->lastSyncErrorCalendarId();
 }
 
 AppState::~AppState() = default;
@@ -209,13 +165,6 @@ bool AppState::initialize()
     changes = new CalendarChanges(CalendarStores{events, tasks, calendars, accounts, filterRules}, undoStack, this);
 
     viewSettings = new ViewSettings(preferences, this);
-    connect(viewSettings, &ViewSettings::hourHeightChanged, this, [this](int pixels) {
-        hourHeight = pixels;
-        emit hourHeightChanged(pixels);
-    });
-    connect(viewSettings, &ViewSettings::densityChanged, this, &AppState::densityChanged);
-    // After the view settings, so they hold the new value when the hub's own signals go out.
-    connect(preferences, &PreferencesRepository::changed, this, &AppState::onPreferenceChanged);
     occurrences = new OccurrenceSource(events, calendars, accounts, filterRules, views, this);
     activeGroup->setOccurrenceSource(occurrences);
     activeGroup->setGroups(views);
@@ -229,15 +178,12 @@ bool AppState::initialize()
     invitations = new Invitations::Service(
         Invitations::ServiceParts{events, calendars, accounts, googleSync, microsoftSync}, this);
 
-    // The weather, conflict and invitation services are created here, in that order, once
-    // their subsystems exist; then the account-service client from this configuration, with
-    // its sync request client pointed at the sync API base, the settings-bucket sync connected
-    // to filterRulesChanged, and the client's authStateChanged connected to onAuthStateChanged
-    // before its initialize().
-    m_clientConfig = clientConfigFromEnvironment();
-    m_syncApiBaseUrl = syncApiBaseUrlFromEnvironment();
-    accountClient = new VelAccount::Client(m_clientConfig, this);
-    accountClient->syncApi()->setBaseUrl(m_syncApiBaseUrl);
+    // The account-service client from `clientConfigFromEnvironment()`, with its sync request
+    // client pointed at `syncApiBaseUrlFromEnvironment()` and its authStateChanged connected to
+    // onAuthStateChanged before its initialize(). The settings-bucket sync is created here once
+    // its subsystem exists.
+    accountClient = new VelAccount::Client(clientConfigFromEnvironment(), this);
+    accountClient->syncApi()->setBaseUrl(syncApiBaseUrlFromEnvironment());
     serviceUser = new ServiceUserGuard({preferences, calendars, accountClient->authClient()}, this);
     connect(serviceUser, &ServiceUserGuard::userConfirmed, this, &AppState::onServiceUserConfirmed);
     // Until the signed-in user is known, each full sync asks again who it is.
@@ -252,16 +198,8 @@ bool AppState::initialize()
     const bool isAuthenticated = accountClient->isAuthenticated();
     qCInfo(lcApp).noquote() << QStringLiteral("[AppState] post-initialize isAuthenticated=%1")
                              .arg(isAuthenticated ? QStringLiteral("true") : QStringLiteral("false"));
-    if (!isAuthenticated)
-        ensureLocalAccountAndCalendar();
-
-    excludeSampleDataFromSync();
-    migrateVelSyncEnabledDefault();
-    migrateVelAccountRenamed();
+    prepareStartupData(*preferences, *accounts, *calendars, isAuthenticated);
     restoreInterfaceState();
-    occurrences->setActiveViewId(activeViewId);
-
-    emit databaseReady();
     return true;
 }
 
@@ -291,7 +229,7 @@ void AppState::onAuthenticated()
 void AppState::onServiceUserConfirmed()
 {
     if (!accountClient->isAuthenticated()) {
-        ensureLocalAccountAndCalendar();
+        ensureLocalAccountAndCalendar(*accounts, *calendars);
         sync->requestSync();
         return;
     }
@@ -303,7 +241,7 @@ void AppState::onServiceUserConfirmed()
         connect(client, &Velmora::SyncClient::calendarListPulled, this, [this, client](int newCount) {
             client->deleteLater();
             qCInfo(lcApp).noquote() << "[AppState] calendar list pulled," << newCount << "new calendar(s)";
-            ensureLocalAccountAndCalendar();
+            ensureLocalAccountAndCalendar(*accounts, *calendars);
             auto *reconciler = new Velmora::CalendarReconciler(cloudSyncStoresOf(this), accountClient->syncApi(), this);
             connect(reconciler, &Velmora::CalendarReconciler::finished, this, [this, reconciler] {
                 reconciler->deleteLater();
@@ -316,302 +254,14 @@ void AppState::onServiceUserConfirmed()
     });
 }
 
-// A local account removed as a tombstone keeps its id and would block inserting it again on
-// every start; bring it back instead.
-bool AppState::reviveLocalAccount()
-{
-    const QList<Account> all = accounts->getAllIncludingDeleted();
-    for (const Account &account : all) {
-        if (account.id != localAccountId || !account.deletedAt)
-            continue;
-        if (!accounts->restore(localAccountId))
-            return false;
-        qCInfo(lcApp).noquote() << "[AppState] restored the soft-deleted local account";
-        return true;
-    }
-    return false;
-}
-
-void AppState::ensureLocalAccountAndCalendar()
-{
-    if (!accounts || !calendars)
-        return;
-    const bool hasAccount = accounts->getById(localAccountId).has_value();
-    const bool hasCalendar = calendars->getById(personalCalendarId).has_value();
-    if (hasAccount && hasCalendar)
-        return;
-
-    const QList<Calendar> deleted = calendars->getDeleted();
-    for (const Calendar &calendar : deleted) {
-        if (calendar.id != personalCalendarId)
-            continue;
-        if (calendars->restore(personalCalendarId)) {
-            // A revived calendar must belong to a live account to be seen at all.
-            if (calendar.accountId == localAccountId && !hasAccount)
-                reviveLocalAccount();
-            qCInfo(lcApp).noquote()
-                << "[AppState] revived tombstoned Personal calendar: the device had no calendar left to write to";
-            return;
-        }
-        break;
-    }
-
-    QSet<QString> velmoraAccountIds;
-    for (const Account &account : accounts->getAll()) {
-        if (isVelmoraAccountType(account.type))
-            velmoraAccountIds.insert(account.id);
-    }
-    for (const Calendar &calendar : calendars->getAll()) {
-        if (velmoraAccountIds.contains(calendar.accountId))
-            return;
-    }
-
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    if (!hasAccount && !reviveLocalAccount()) {
-        Account account;
-        account.id = localAccountId;
-        account.name = QStringLiteral("Velmora");
-        account.type = QStringLiteral("velmora");
-        account.syncIntervalMinutes = 0;
-        account.enabled = true;
-        account.color = QStringLiteral("#4CAF50");
-        account.excludeFromSync = false;
-        account.createdAt = now;
-        account.updatedAt = now;
-        if (!accounts->insert(account)) {
-            qCWarning(lcApp).noquote() << "Failed to seed local account";
-            return;
-        }
-    }
-
-    if (!hasCalendar) {
-        Calendar calendar;
-        calendar.id = personalCalendarId;
-        calendar.accountId = localAccountId;
-        calendar.url = QStringLiteral("local://calendar/velmora-personal-default");
-        calendar.name = QStringLiteral("Personal");
-        calendar.color = QStringLiteral("#4285F4");
-        calendar.timezone = QStringLiteral("UTC");
-        calendar.isVisible = true;
-        calendar.isReadOnly = false;
-        calendar.isDefault = true;
-        // Local calendars take tasks as well (the schema migration gives existing ones VTODO);
-        // seeding events only would leave a new device without a calendar for tasks.
-        calendar.supportedComponents = QStringLiteral("[\"VEVENT\",\"VTODO\"]");
-        calendar.allowTasksOverride = false;
-        calendar.sortOrder = 0;
-        calendar.canonicalKey = canonicalCalendarKey(QStringLiteral("velmora"), calendar.url).value_or(QString());
-        calendar.syncEnabled = true;
-        calendar.isShared = false;
-        calendar.sharedWithMe = false;
-        calendar.createdAt = now;
-        calendar.updatedAt = now;
-        if (!calendars->insert(calendar))
-            qCWarning(lcApp).noquote() << "Failed to seed Personal calendar";
-    }
-}
-
-void AppState::excludeSampleDataFromSync()
-{
-    std::optional<Account> sample = accounts->getById(sampleAccountId);
-    if (!sample || sample->excludeFromSync)
-        return;
-    sample->excludeFromSync = true;
-    sample->updatedAt = QDateTime::currentDateTimeUtc();
-    if (accounts->update(*sample))
-        qCInfo(lcApp).noquote() << "[AppState] excluded Sample Data from sync";
-}
-
-void AppState::migrateVelSyncEnabledDefault()
-{
-    if (preferences->getBool(QString::fromLatin1(syncEnabledGuardKey), false))
-        return;
-    int enabled = 0;
-    for (Calendar calendar : calendars->getAll()) {
-        if (calendar.syncEnabled)
-            continue;
-        const std::optional<Account> account = accounts->getById(calendar.accountId);
-        if (!account || !isVelmoraAccountType(account->type) || account->excludeFromSync)
-            continue;
-        if (calendar.sharedWithMe || calendar.isReadOnly)
-            continue;
-        calendar.syncEnabled = true;
-        calendar.updatedAt = QDateTime::currentDateTimeUtc();
-        if (calendars->update(calendar))
-            ++enabled;
-    }
-    if (enabled > 0)
-        qCInfo(lcApp).noquote() << "[AppState] enabled Velmora sync on" << enabled << "existing calendar(s)";
-    preferences->setBool(QString::fromLatin1(syncEnabledGuardKey), true);
-}
-
-void AppState::migrateVelAccountRenamed()
-{
-    if (preferences->getBool(QString::fromLatin1(accountRenamedGuardKey), false))
-        return;
-    std::optional<Account> account = accounts->getById(localAccountId);
-    if (!account)
-        return; // runs again at the next start
-    const QString oldName = account->name;
-    if (isVelmoraAccountType(account->type)
-        && (oldName == u"On This Device" || oldName == u"On this device" || oldName == u"Personal")) {
-        account->name = QStringLiteral("Velmora");
-        if (accounts->update(*account))
-            qCInfo(lcApp).noquote() << "[AppState] renamed" << ('"' + oldName + '"') << "account to Velmora";
-    }
-    preferences->setBool(QString::fromLatin1(accountRenamedGuardKey), true);
-}
-
 void AppState::restoreInterfaceState()
 {
     const QString storedView = activeGroup->savedViewId();
     if (const std::optional<CalendarView> stored = views->getById(storedView); stored && !stored->deletedAt) {
-        activeViewId = storedView;
+        activeGroup->restore(storedView);
     } else {
         const auto groups = views->getAll();
-        activeViewId = groups.isEmpty() ? QString() : groups.first().id;
+        activeGroup->restore(groups.isEmpty() ? QString() : groups.first().id);
     }
     navigation->restore();
-    hourHeight = std::clamp(preferences->getInt(QString::fromLatin1(hourHeightKey), 56), minimumHourHeight,
-                            maximumHourHeight);
-}
-
-void AppState::onPreferenceChanged(const QString &key)
-{
-    if (key == QLatin1String(weekStartKey)) {
-        emit firstDayOfWeekChanged(firstDayOfWeek());
-    } else if (key == QLatin1String(workdayStartKey) || key == QLatin1String(workdayEndKey)) {
-        const int endHour = preferences->getInt(QString::fromLatin1(workdayEndKey), 18);
-        const int startHour = preferences->getInt(QString::fromLatin1(workdayStartKey), 8);
-        emit workdayHoursChanged(startHour, endHour);
-    }
-}
-
-void AppState::setActiveViewId(const QString &viewId)
-{
-    activeGroup->setActiveViewId(viewId);
-}
-
-void AppState::setSelectedEventId(const QString &eventId)
-{
-    selection->setSelectedEventId(eventId);
-}
-
-void AppState::setCurrentDate(const QDate &date)
-{
-    navigation->setCurrentDate(date);
-}
-
-void AppState::setViewMode(const QString &mode)
-{
-    navigation->setViewMode(mode);
-}
-
-void AppState::navigateTo(const QString &mode, const QDate &date)
-{
-    navigation->navigateTo(mode, date);
-}
-
-void AppState::setWeekHorizon(int days)
-{
-    navigation->setWeekHorizon(days);
-}
-
-void AppState::setHourHeight(int pixels)
-{
-    if (viewSettings) {
-        viewSettings->setHourHeight(pixels);  // announces through hourHeightChanged
-        return;
-    }
-    const int clamped = std::clamp(pixels, minimumHourHeight, maximumHourHeight);
-    if (clamped == hourHeight)
-        return;
-    hourHeight = clamped;
-    emit hourHeightChanged(clamped);
-}
-
-void AppState::setFilterHiddenCount(int count)
-{
-    if (count == filterHiddenCount)
-        return;
-    filterHiddenCount = count;
-    emit filterHiddenCountChanged(count);
-}
-
-void AppState::setDensity(const QString &mode, const QString &density)
-{
-    if (viewSettings)
-        viewSettings->setDensity(mode, density);  // announces through densityChanged
-}
-
-QString AppState::density(const QString &mode) const
-{
-    if (!viewSettings)
-        return QStringLiteral("comfortable");
-    return viewSettings->density(mode);
-}
-
-bool AppState::isCompact(const QString &mode) const
-{
-    return density(mode) == u"compact";
-}
-
-void AppState::goBack()
-{
-    navigation->goBack();
-}
-
-void AppState::goForward()
-{
-    navigation->goForward();
-}
-
-Qt::DayOfWeek AppState::firstDayOfWeek() const
-{
-    if (viewSettings)
-        return viewSettings->firstDayOfWeek();
-    if (preferences) {
-        const int day = preferences->getInt(QString::fromLatin1(weekStartKey), 0);
-        if (day >= 1 && day <= 7)
-            return Qt::DayOfWeek(day);
-    }
-    return defaultFirstDayOfWeek();
-}
-
-QSet<QString> AppState::syncableCalendarIds() const
-{
-    QSet<QString> result;
-    if (!accounts || !calendars)
-        return result;
-    static const QSet<QString> syncableTypes = {QStringLiteral("caldav"), QStringLiteral("icloud"),
-                                                QStringLiteral("zoho"), QStringLiteral("google"),
-                                                QStringLiteral("microsoft")};
-    QSet<QString> accountIds;
-    for (const Account &account : accounts->getAll()) {
-        if (syncableTypes.contains(account.type))
-            accountIds.insert(account.id);
-    }
-    for (const Calendar &calendar : calendars->getAll()) {
-        if (accountIds.contains(calendar.accountId))
-            result.insert(calendar.id);
-    }
-    return result;
-}
-
-void AppState::beginSync()
-{
-    sync->beginSync();
-    mirrorSync();
-}
-
-void AppState::endSync(bool failed)
-{
-    sync->endSync(failed);
-    mirrorSync();
-}
-
-void AppState::setLastSyncError(const QString &calendarId, const QString &reason)
-{
-    sync->setLastSyncError(calendarId, reason);
-    mirrorSync();
 }

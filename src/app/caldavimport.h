@@ -2,10 +2,11 @@
 
 #include "caldav/calendarimport.h"
 
-class AppState;
+class AccountRepository;
+class CalendarRepository;
 
-// Imports discovered CalDAV calendars into the account through the state's repositories, with
-// the cloud sync's canonical calendar keys (see the repository-level overload). 0 for a null
-// state or an empty account id.
-int importDiscoveredCalendars(AppState *state, const QString &accountId,
+// Imports discovered CalDAV calendars into the account through the repositories, with the cloud
+// sync's canonical calendar keys (see the overload taking the key function). 0 for an empty
+// account id.
+int importDiscoveredCalendars(CalendarRepository *calendarStore, AccountRepository *accounts, const QString &accountId,
                               const QList<CalDavParse::DiscoveredCalendar> &calendars);

@@ -63,9 +63,6 @@ signals:
     void weekHorizonChanged(int days);
 
 private:
-    // The state hub's public fields of the same names refer to these members.
-    friend class AppState;
-
     NavEntry currentEntry() const;
     void recordHistory();
     void applyHistoryEntry(const NavEntry &entry);

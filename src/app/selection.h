@@ -20,8 +20,5 @@ signals:
     void selectedEventChanged(const QString &eventId);
 
 private:
-    // The state hub's public field of the same name refers to this member.
-    friend class AppState;
-
     QString m_selectedEventId;
 };

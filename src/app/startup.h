@@ -12,7 +12,7 @@ class SingleInstance;
 // The text of the "Database Error" box: why the database in `folder` cannot be used and what
 // the user can do.
 QString databaseErrorText(DatabaseFailure failure, const QString &folder);
-// Initialises the state hub; when the database cannot be opened or migrated, shows the
+// Initialises the session; when the database cannot be opened or migrated, shows the
 // "Database Error" box saying why and naming the data folder, and returns false.
 bool initializeStateOrReport(AppState *state);
 // Merges duplicate CalDAV account rows once per database (guard "sync/accountsDedupedV3").

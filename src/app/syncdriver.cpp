@@ -119,7 +119,7 @@ void SyncDriver::trackSyncClient(SyncJob *job, Mode mode, bool isCalDav)
     connect(job, &SyncJob::calendarSyncStarted, state, [state, calendars](const QString &calendarId) {
         if (calendars->running.contains(calendarId) && !calendars->begun.contains(calendarId)) {
             calendars->begun.insert(calendarId);
-            state->beginSync();
+            state->sync->beginSync();
         }
     });
     connect(job, &SyncJob::calendarSyncProgress, this, [this](const QString &calendarId, int upserted) {
@@ -134,7 +134,7 @@ void SyncDriver::trackSyncClient(SyncJob *job, Mode mode, bool isCalDav)
         const bool counted = calendars->running.remove(calendarId);
         calendars->begun.remove(calendarId);
         if (counted)
-            state->endSync(false);
+            state->sync->endSync(false);
         if (mode == Mode::Full) {
             syncedEventTotal += eventCount;
             showRoundEnd();
@@ -150,8 +150,8 @@ void SyncDriver::trackSyncClient(SyncJob *job, Mode mode, bool isCalDav)
         const bool counted = calendars->running.remove(calendarId);
         calendars->begun.remove(calendarId);
         if (counted) {
-            state->setLastSyncError(calendarId, reason);
-            state->endSync(true);
+            state->sync->setLastSyncError(calendarId, reason);
+            state->sync->endSync(true);
         }
         if (isCalDav)
             lastSyncFailure.insert(calendarId, QDateTime::currentDateTimeUtc());
@@ -170,7 +170,7 @@ void SyncDriver::trackSyncClient(SyncJob *job, Mode mode, bool isCalDav)
         // Calendars still queued never began: only the begun ones are counted as running.
         for (const QString &calendarId : std::as_const(calendars->running)) {
             if (calendars->begun.contains(calendarId))
-                state->endSync(true);
+                state->sync->endSync(true);
         }
         calendars->running.clear();
     });
@@ -417,7 +417,7 @@ void SyncDriver::runSyncNow()
 
 void SyncDriver::queueAutoSync(const QString &calendarId)
 {
-    if (m_state->syncInFlight > 0)
+    if (m_state->sync->inFlight() > 0)
         return;
     const auto failed = lastSyncFailure.constFind(calendarId);
     if (failed != lastSyncFailure.cend()) {

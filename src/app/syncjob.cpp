@@ -71,7 +71,7 @@ public:
                 if (calendar.onAccountHost)
                     onAccountHost.append(calendar);
             }
-            const int added = importDiscoveredCalendars(m_state, accountId, onAccountHost);
+            const int added = importDiscoveredCalendars(m_state->calendars, m_state->accounts, accountId, onAccountHost);
             discovery->deleteLater();
             transport->deleteLater();
             done(added);

@@ -200,7 +200,7 @@ QString TrayManager::tooltipText(const SyncCoordinator *sync, OccurrenceSource *
 
 QString TrayManager::tooltipText(const AppState *appState)
 {
-    return tooltipFor(appState && appState->lastSyncErrored, appState ? appState->lastSyncError : QString(),
+    return tooltipFor(appState && appState->sync->lastSyncErrored(), appState ? appState->sync->lastSyncError() : QString(),
                       appState ? appState->occurrences : nullptr, timeFormatPattern(appState));
 }
 

@@ -214,7 +214,7 @@ WinTrayPopover::WinTrayPopover(AppState *appState, QWidget *parent)
         };
         if (appState->views)
             connect(appState->views, &ViewRepository::viewsChanged, this, rebuild);
-        connect(appState, &AppState::activeViewChanged, this, rebuild);
+        connect(appState->activeGroup, &ActiveGroup::activeViewChanged, this, rebuild);
     }
     rebuildGroupCombo();
 }
@@ -229,7 +229,7 @@ void WinTrayPopover::rebuildGroupCombo()
         const auto groups = appState->views->getAll();
         for (const auto &group : groups)
             groupCombo->addItem(groupDisplayName(group.id, group.name), group.id);
-        const int active = groupCombo->findData(appState->activeViewId, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        const int active = groupCombo->findData(appState->activeGroup->activeViewId(), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (active >= 0)
             groupCombo->setCurrentIndex(active);
     }
@@ -241,8 +241,8 @@ void WinTrayPopover::onGroupActivated(int index)
     if (index < 0 || !appState)
         return;
     const QString id = groupCombo->itemData(index).toString();
-    if (!id.isEmpty() && id != appState->activeViewId)
-        appState->setActiveViewId(id);
+    if (!id.isEmpty() && id != appState->activeGroup->activeViewId())
+        appState->activeGroup->setActiveViewId(id);
 }
 
 void WinTrayPopover::reload()

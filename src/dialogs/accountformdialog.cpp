@@ -6,7 +6,6 @@
 #include "views/formsport.h"
 
 #include "account/credentialmanagertokenstore.h"
-#include "app/appstate.h"
 #include "app/paths.h"
 #include "app/synccoordinator.h"
 #include "storage/accountrepository.h"
@@ -113,9 +112,9 @@ QFont smallerFont(QFont font)
 
 } // namespace
 
-AccountFormDialog::AccountFormDialog(AppState *state, const Account &account, QWidget *parent)
+AccountFormDialog::AccountFormDialog(const AccountDialogParts &parts, const Account &account, QWidget *parent)
     : QDialog(parent)
-    , m_state(state)
+    , m_parts(parts)
     , m_account(account)
     , isCalDavFamily(::isCalDavFamily(account.type))
 {
@@ -169,7 +168,7 @@ AccountFormDialog::AccountFormDialog(AppState *state, const Account &account, QW
             form->addRow(QString(), hint);
         }
         const QString plainKey = CalDavConnectionDialog::plainHttpKey(account.id);
-        if (m_state->preferences->getBool(plainKey, false)) {
+        if (m_parts.preferences->getBool(plainKey, false)) {
             plainHttpBox = new QCheckBox(tr("Allow unencrypted connection (http)"), this);
             plainHttpBox->setChecked(true);
             plainHttpBox->setToolTip(tr("This server does not use encryption. Untick to refuse sending your password "
@@ -261,7 +260,7 @@ void AccountFormDialog::save()
         copy.username = user;
     }
     copy.updatedAt = QDateTime::currentDateTimeUtc();
-    if (!m_state->accounts->update(copy)) {
+    if (!m_parts.accounts->update(copy)) {
         DialogMessages::critical(this, tr("Database Error"), tr("Could not save the account."));
         return;
     }
@@ -279,10 +278,10 @@ void AccountFormDialog::save()
         }
         const QString plainKey = CalDavConnectionDialog::plainHttpKey(copy.id);
         if (plainHttpConfirmed)
-            m_state->preferences->setBool(plainKey, true);
+            m_parts.preferences->setBool(plainKey, true);
         else if ((plainHttpBox && !plainHttpBox->isChecked())
                  || !sameOrigin(addressWithScheme(m_account.serverUrl), addressWithScheme(copy.serverUrl)))
-            m_state->preferences->remove(plainKey);
+            m_parts.preferences->remove(plainKey);
     }
     accept();
 }

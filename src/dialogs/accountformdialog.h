@@ -1,10 +1,11 @@
 #pragma once
 
+#include "dialogs/accountdialogparts.h"
+
 #include "storage/account.h"
 
 #include <QDialog>
 
-class AppState;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -17,13 +18,13 @@ class AccountFormDialog : public QDialog
     Q_OBJECT
 
 public:
-    AccountFormDialog(AppState *state, const Account &account, QWidget *parent = nullptr);
+    AccountFormDialog(const AccountDialogParts &parts, const Account &account, QWidget *parent = nullptr);
     ~AccountFormDialog() override;
 
 private:
     void save();
 
-    AppState *m_state;
+    AccountDialogParts m_parts;
     Account m_account;
     QLineEdit *nameEdit = nullptr;
     QLineEdit *serverEdit = nullptr;

@@ -3,7 +3,6 @@
 #include "dialogs/caldavcertificatedialog.h"
 
 #include "account/credentialmanagertokenstore.h"
-#include "app/appstate.h"
 #include "app/caldavaccountaccess.h"
 #include "app/paths.h"
 #include "caldav/caldavclient.h"
@@ -28,14 +27,15 @@ QString loadPassword(const QString &accountId)
     return store->load(passwordKey(accountId)).value_or(QString());
 }
 
-CalDavClient *makeClient(AppState *state, const Account &account, const QString &password, QObject *parent)
+CalDavClient *makeClient(PreferencesRepository *preferences, const Account &account, const QString &password,
+                         QObject *parent)
 {
     auto *client = new CalDavClient(parent);
-    CalDavAccountAccess::configure(client, state ? state->preferences : nullptr, account, password);
+    CalDavAccountAccess::configure(client, preferences, account, password);
     return client;
 }
 
-CertificateReview reviewCertificate(QWidget *parent, AppState *state, const QString &accountId,
+CertificateReview reviewCertificate(QWidget *parent, AccountRepository &accounts, const QString &accountId,
                                     const CalDavClient *client)
 {
     const auto pending = client ? client->pendingUntrustedCert() : std::nullopt;
@@ -45,12 +45,12 @@ CertificateReview reviewCertificate(QWidget *parent, AppState *state, const QStr
     if (review.exec() != QDialog::Accepted)
         return CertificateReview::Refused;
     // The account as it is now, not as the caller read it before the request.
-    std::optional<Account> account = state->accounts->getById(accountId);
+    std::optional<Account> account = accounts.getById(accountId);
     if (!account)
         return CertificateReview::Refused;
     account->trustedCertSha256 = pending->sha256;
     account->updatedAt = QDateTime::currentDateTimeUtc();
-    return state->accounts->update(*account) ? CertificateReview::Trusted : CertificateReview::Refused;
+    return accounts.update(*account) ? CertificateReview::Trusted : CertificateReview::Refused;
 }
 
 QString certificateRefusedText()

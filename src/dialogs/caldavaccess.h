@@ -2,7 +2,8 @@
 
 #include <QString>
 
-class AppState;
+class AccountRepository;
+class PreferencesRepository;
 class CalDavClient;
 class QObject;
 class QWidget;
@@ -18,8 +19,9 @@ QString loadPassword(const QString &accountId);
 QString passwordKey(const QString &accountId);
 
 // A request client for the account, a child of `parent`: the account's user name and the
-// password, its pinned certificate and, when the user agreed to it for this account, plain http.
-CalDavClient *makeClient(AppState *state, const Account &account, const QString &password, QObject *parent);
+// password, its pinned certificate and, when the user agreed to it for this account (as the
+// preferences say), plain http.
+CalDavClient *makeClient(PreferencesRepository *preferences, const Account &account, const QString &password, QObject *parent);
 
 enum class CertificateReview {
     NotNeeded, // the client met no certificate that the account's pin does not cover
@@ -31,7 +33,7 @@ enum class CertificateReview {
 // a certificate that the account's pin does not cover (none pinned yet, or the server now shows
 // another one), shows it for review and, when trusted, stores its fingerprint as the account's
 // pin. Never trusts anything without the user's answer.
-CertificateReview reviewCertificate(QWidget *parent, AppState *state, const QString &accountId,
+CertificateReview reviewCertificate(QWidget *parent, AccountRepository &accounts, const QString &accountId,
                                     const CalDavClient *client);
 
 // What a failed request says when the user refused the server's certificate.

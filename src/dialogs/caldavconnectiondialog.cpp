@@ -4,7 +4,6 @@
 #include "dialogs/dialogmessages.h"
 
 #include "account/credentialmanagertokenstore.h"
-#include "app/appstate.h"
 #include "app/caldavaccountaccess.h"
 #include "app/caldavimport.h"
 #include "app/paths.h"
@@ -56,9 +55,9 @@ QString hostOf(const QString &href)
 
 } // namespace
 
-CalDavConnectionDialog::CalDavConnectionDialog(AppState *state, QWidget *parent)
+CalDavConnectionDialog::CalDavConnectionDialog(const AccountDialogParts &parts, QWidget *parent)
     : QDialog(parent)
-    , m_state(state)
+    , m_parts(parts)
 {
     setWindowTitle(tr("Add CalDAV Server"));
     setModal(true);
@@ -292,7 +291,7 @@ void CalDavConnectionDialog::addCalendars()
     // An address edited after the discovery still keeps no login.
     const QString serverUrl = takeTypedLogin();
     const QString user = userEdit->text().trimmed();
-    if (const auto existing = m_state->accounts->getByIdentity(QStringLiteral("caldav"), user, serverUrl, QString(), QString())) {
+    if (const auto existing = m_parts.accounts->getByIdentity(QStringLiteral("caldav"), user, serverUrl, QString(), QString())) {
         DialogMessages::information(this, tr("Already added"),
                                     tr("This server is already added as \"%1\". Its calendars are already available "
                                        "— no need to add it again.")
@@ -319,14 +318,15 @@ void CalDavConnectionDialog::addCalendars()
     account.trustedCertSha256 = trustedFingerprint;
     account.createdAt = QDateTime::currentDateTimeUtc();
     account.updatedAt = account.createdAt;
-    if (!m_state->accounts->insert(account)) {
+    if (!m_parts.accounts->insert(account)) {
         DialogMessages::critical(this, tr("Database Error"), tr("Could not save the account."));
         return;
     }
     if (plainHttpAllowed)
-        m_state->preferences->setBool(plainHttpKey(account.id), true);
+        m_parts.preferences->setBool(plainHttpKey(account.id), true);
 
-    if (importDiscoveredCalendars(m_state, account.id, ticked) > 0)
-        emit m_state->syncNowRequested();
+    if (importDiscoveredCalendars(m_parts.calendars, m_parts.accounts, account.id, ticked) > 0)
+        if (m_parts.requestSync)
+            m_parts.requestSync();
     accept();
 }

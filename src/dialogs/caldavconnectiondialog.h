@@ -1,12 +1,13 @@
 #pragma once
 
+#include "dialogs/accountdialogparts.h"
+
 #include "caldav/caldavparse.h"
 
 #include <QDialog>
 #include <QList>
 #include <QString>
 
-class AppState;
 class CalDavClient;
 class CalDavDiscovery;
 class QLabel;
@@ -24,7 +25,7 @@ class CalDavConnectionDialog : public QDialog
     Q_OBJECT
 
 public:
-    CalDavConnectionDialog(AppState *state, QWidget *parent = nullptr);
+    CalDavConnectionDialog(const AccountDialogParts &parts, QWidget *parent = nullptr);
     ~CalDavConnectionDialog() override;
 
     // The settings key that records the user's yes to plain http for an account.
@@ -43,7 +44,7 @@ private:
     void cancel();
     void setBusy(bool busy, const QString &status);
 
-    AppState *m_state;
+    AccountDialogParts m_parts;
     CalDavClient *client = nullptr;
     CalDavDiscovery *discovery = nullptr;
     QList<CalDavParse::DiscoveredCalendar> discovered;

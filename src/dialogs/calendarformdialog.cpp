@@ -3,7 +3,6 @@
 #include "dialogs/caldavaccess.h"
 #include "dialogs/dialogmessages.h"
 
-#include "app/appstate.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavparse.h"
 #include "caldav/objectlocation.h"
@@ -50,9 +49,9 @@ QString newId()
 
 } // namespace
 
-CalendarFormDialog::CalendarFormDialog(AppState *state, QWidget *parent)
+CalendarFormDialog::CalendarFormDialog(const AccountDialogParts &parts, QWidget *parent)
     : QDialog(parent)
-    , m_state(state)
+    , m_parts(parts)
     , m_mode(Mode::LocalAdd)
 {
     setWindowTitle(tr("Add Calendar"));
@@ -60,9 +59,9 @@ CalendarFormDialog::CalendarFormDialog(AppState *state, QWidget *parent)
     updateColorButton();
 }
 
-CalendarFormDialog::CalendarFormDialog(AppState *state, const Account &account, QWidget *parent)
+CalendarFormDialog::CalendarFormDialog(const AccountDialogParts &parts, const Account &account, QWidget *parent)
     : QDialog(parent)
-    , m_state(state)
+    , m_parts(parts)
     , m_mode(Mode::CalDavAdd)
     , m_account(account)
 {
@@ -71,9 +70,9 @@ CalendarFormDialog::CalendarFormDialog(AppState *state, const Account &account, 
     updateColorButton();
 }
 
-CalendarFormDialog::CalendarFormDialog(AppState *state, const Calendar &calendar, QWidget *parent)
+CalendarFormDialog::CalendarFormDialog(const AccountDialogParts &parts, const Calendar &calendar, QWidget *parent)
     : QDialog(parent)
-    , m_state(state)
+    , m_parts(parts)
     , m_mode(Mode::Edit)
     , m_calendar(calendar)
     , m_color(calendar.color)
@@ -118,7 +117,7 @@ void CalendarFormDialog::buildUi()
     connect(colorButton, &QPushButton::clicked, this, &CalendarFormDialog::pickColor);
 
     if (m_mode == Mode::Edit) {
-        const auto account = m_state->accounts->getById(m_calendar.accountId);
+        const auto account = m_parts.accounts->getById(m_calendar.accountId);
         const bool calDavFamily = account && isCalDavFamily(account->type);
         if (calDavFamily && !m_calendar.isReadOnly && !serverTakesTasks(m_calendar)) {
             allowTasksBox = new QCheckBox(tr("Allow tasks on this calendar"), this);
@@ -194,12 +193,12 @@ void CalendarFormDialog::onAccepted()
     calendar.url = QStringLiteral("local://calendar/") + calendar.id;
     calendar.name = name;
     calendar.color = m_color;
-    calendar.isDefault = m_state->calendars->getAll().isEmpty();
+    calendar.isDefault = m_parts.calendars->getAll().isEmpty();
     calendar.supportedComponents = componentsEventsAndTasks;
     calendar.syncEnabled = true;
     calendar.createdAt = QDateTime::currentDateTimeUtc();
     calendar.updatedAt = calendar.createdAt;
-    if (!m_state->calendars->insert(calendar)) {
+    if (!m_parts.calendars->insert(calendar)) {
         DialogMessages::critical(this, tr("Database Error"), tr("Could not save the calendar."));
         return;
     }
@@ -208,7 +207,7 @@ void CalendarFormDialog::onAccepted()
 
 QString CalendarFormDialog::ensureLocalAccount()
 {
-    if (const auto existing = m_state->accounts->getById(localAccountId))
+    if (const auto existing = m_parts.accounts->getById(localAccountId))
         return existing->id;
     Account account;
     account.id = localAccountId;
@@ -219,10 +218,10 @@ QString CalendarFormDialog::ensureLocalAccount()
     account.color = defaultColor;
     account.createdAt = QDateTime::currentDateTimeUtc();
     account.updatedAt = account.createdAt;
-    if (m_state->accounts->insert(account))
+    if (m_parts.accounts->insert(account))
         return account.id;
     // A removed local account leaves its row behind as a tombstone; bring that back instead.
-    return m_state->accounts->restore(localAccountId) && m_state->accounts->getById(localAccountId) ? localAccountId
+    return m_parts.accounts->restore(localAccountId) && m_parts.accounts->getById(localAccountId) ? localAccountId
                                                                                                    : QString();
 }
 
@@ -230,7 +229,7 @@ QUrl CalendarFormDialog::newCalendarUrl(const Account &account) const
 {
     QString base = account.calendarHomeSet;
     if (base.isEmpty()) {
-        for (const Calendar &calendar : m_state->calendars->getForAccount(account.id)) {
+        for (const Calendar &calendar : m_parts.calendars->getForAccount(account.id)) {
             const QUrl url(calendar.url);
             if (url.isValid() && !url.scheme().isEmpty()) {
                 base = parentCollectionUrl(url).toString();
@@ -251,7 +250,7 @@ QUrl CalendarFormDialog::newCalendarUrl(const Account &account) const
 CalDavClient *CalendarFormDialog::startClient(const Account &account, const QString &password)
 {
     releaseClient();
-    m_client = CalDavAccess::makeClient(m_state, account, password, this);
+    m_client = CalDavAccess::makeClient(m_parts.preferences, account, password, this);
     return m_client;
 }
 
@@ -270,12 +269,12 @@ CalDavAccess::CertificateReview CalendarFormDialog::reviewCertificate(const CalD
     if (!client || !client->pendingUntrustedCert())
         return Review::NotNeeded;
     setBusy(false, QString());
-    const Review review = CalDavAccess::reviewCertificate(this, m_state, accountId, client);
+    const Review review = CalDavAccess::reviewCertificate(this, *m_parts.accounts, accountId, client);
     if (review == Review::Refused) {
         setBusy(false, CalDavAccess::certificateRefusedText());
     } else if (review == Review::Trusted) {
         if (m_mode == Mode::CalDavAdd) {
-            if (const auto account = m_state->accounts->getById(m_account.id))
+            if (const auto account = m_parts.accounts->getById(m_account.id))
                 m_account = *account;
         }
         // Queued: the failed request's client is still calling back and goes first.
@@ -323,7 +322,7 @@ void CalendarFormDialog::runCalDavCreate(const QString &name)
                 Account account = m_account;
                 account.calendarHomeSet = parentCollectionUrl(url).toString();
                 account.updatedAt = QDateTime::currentDateTimeUtc();
-                m_state->accounts->update(account);
+                m_parts.accounts->update(account);
             }
             Calendar calendar;
             calendar.id = newId();
@@ -333,12 +332,12 @@ void CalendarFormDialog::runCalDavCreate(const QString &name)
             calendar.canonicalKey = canonicalCalendarKey(m_account.type, calendar.url).value_or(QString());
             calendar.name = name;
             calendar.color = color;
-            calendar.isDefault = m_state->calendars->getAll().isEmpty();
+            calendar.isDefault = m_parts.calendars->getAll().isEmpty();
             calendar.supportedComponents = componentsEventsAndTasks;
             calendar.syncEnabled = true;
             calendar.createdAt = QDateTime::currentDateTimeUtc();
             calendar.updatedAt = calendar.createdAt;
-            if (!m_state->calendars->insert(calendar)) {
+            if (!m_parts.calendars->insert(calendar)) {
                 setBusy(false, tr("Created on server, but couldn't save locally. Run sync to recover."));
                 return;
             }
@@ -350,14 +349,14 @@ void CalendarFormDialog::runCalDavCreate(const QString &name)
 
 void CalendarFormDialog::saveEdit(const QString &name)
 {
-    const auto account = m_state->accounts->getById(m_calendar.accountId);
+    const auto account = m_parts.accounts->getById(m_calendar.accountId);
     const bool isCalDav = account && account->type == u"caldav";
     if (!isCalDav || (name == m_calendar.name && m_color == m_calendar.color)) {
         Calendar copy = m_calendar;
         copy.name = name;
         copy.color = m_color;
         copy.updatedAt = QDateTime::currentDateTimeUtc();
-        if (!m_state->calendars->update(copy)) {
+        if (!m_parts.calendars->update(copy)) {
             DialogMessages::critical(this, tr("Database Error"), tr("Could not save the calendar."));
             return;
         }
@@ -369,7 +368,7 @@ void CalendarFormDialog::saveEdit(const QString &name)
 
 void CalendarFormDialog::runCalDavEdit(const QString &name)
 {
-    const auto account = m_state->accounts->getById(m_calendar.accountId);
+    const auto account = m_parts.accounts->getById(m_calendar.accountId);
     if (!account) {
         DialogMessages::critical(this, tr("Account missing"), tr("Could not find the parent account."));
         return;
@@ -404,7 +403,7 @@ void CalendarFormDialog::runCalDavEdit(const QString &name)
                           copy.name = name;
                           copy.color = m_color;
                           copy.updatedAt = QDateTime::currentDateTimeUtc();
-                          if (!m_state->calendars->update(copy)) {
+                          if (!m_parts.calendars->update(copy)) {
                               setBusy(false, tr("Saved on server, but couldn't update locally."));
                               return;
                           }
@@ -415,7 +414,7 @@ void CalendarFormDialog::runCalDavEdit(const QString &name)
 
 void CalendarFormDialog::runTaskSupportProbe(const QString &name)
 {
-    const auto account = m_state->accounts->getById(m_calendar.accountId);
+    const auto account = m_parts.accounts->getById(m_calendar.accountId);
     if (!account) {
         m_calendar.allowTasksOverride = allowTasksBox->isChecked();
         saveEdit(name);

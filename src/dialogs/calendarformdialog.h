@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/accountdialogparts.h"
+
 #include "dialogs/caldavaccess.h"
 #include "storage/account.h"
 #include "storage/calendar.h"
@@ -11,7 +13,6 @@
 
 #include <functional>
 
-class AppState;
 class CalDavClient;
 class QCheckBox;
 class QDialogButtonBox;
@@ -30,11 +31,11 @@ class CalendarFormDialog : public QDialog
 
 public:
     // A new local calendar.
-    CalendarFormDialog(AppState *state, QWidget *parent = nullptr);
+    CalendarFormDialog(const AccountDialogParts &parts, QWidget *parent = nullptr);
     // A new calendar on the CalDAV account.
-    CalendarFormDialog(AppState *state, const Account &account, QWidget *parent = nullptr);
+    CalendarFormDialog(const AccountDialogParts &parts, const Account &account, QWidget *parent = nullptr);
     // Edits the calendar.
-    CalendarFormDialog(AppState *state, const Calendar &calendar, QWidget *parent = nullptr);
+    CalendarFormDialog(const AccountDialogParts &parts, const Calendar &calendar, QWidget *parent = nullptr);
     ~CalendarFormDialog() override;
 
     // Where a new collection goes: the account's home set, else the parent of its first
@@ -62,7 +63,7 @@ private:
     CalDavAccess::CertificateReview reviewCertificate(const CalDavClient *client, const QString &accountId,
                                                       std::function<void()> retry);
 
-    AppState *m_state;
+    AccountDialogParts m_parts;
     Mode m_mode;
     Account m_account;
     Calendar m_calendar;

@@ -2,12 +2,13 @@
 
 #include "dialogs/dialogmessages.h"
 
-#include "app/appstate.h"
+#include "storage/accountrepository.h"
 #include "caldav/holidaycatalogue.h"
 #include "caldav/webcalaccount.h"
 #include "caldav/webcalsyncclient.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
+#include "storage/eventrepository.h"
 #include "theme/theme.h"
 
 #include <algorithm>
@@ -24,9 +25,9 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
-HolidayPickerDialog::HolidayPickerDialog(AppState *state, QWidget *parent)
+HolidayPickerDialog::HolidayPickerDialog(const AccountDialogParts &parts, QWidget *parent)
     : QDialog(parent)
-    , m_state(state)
+    , m_parts(parts)
 {
     setWindowTitle(tr("Holiday Calendars"));
     setMinimumSize(560, 520);
@@ -131,7 +132,7 @@ void HolidayPickerDialog::rebuildTree()
 
 bool HolidayPickerDialog::isSubscribed(const QString &url) const
 {
-    const QList<Calendar> all = m_state->calendars->getAll();
+    const QList<Calendar> all = m_parts.calendars->getAll();
     return std::any_of(all.begin(), all.end(), [&url](const Calendar &calendar) { return calendar.url == url; });
 }
 
@@ -143,7 +144,7 @@ void HolidayPickerDialog::subscribe(const QString &url, const QString &country)
         return;
     }
 
-    const Account account = Webcal::ensureSubscriptionsAccount(m_state->accounts);
+    const Account account = Webcal::ensureSubscriptionsAccount(m_parts.accounts);
     Calendar calendar;
     calendar.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     calendar.accountId = account.id;
@@ -155,12 +156,12 @@ void HolidayPickerDialog::subscribe(const QString &url, const QString &country)
     const QDateTime now = QDateTime::currentDateTimeUtc();
     calendar.createdAt = now;
     calendar.updatedAt = now;
-    if (account.id.isEmpty() || !m_state->calendars->insert(calendar)) {
+    if (account.id.isEmpty() || !m_parts.calendars->insert(calendar)) {
         DialogMessages::critical(this, tr("Couldn't subscribe"), tr("Couldn't create the holiday calendar. Try again."));
         return;
     }
 
-    auto *client = new Webcal::SyncClient(m_state->events, m_state);
+    auto *client = new Webcal::SyncClient(m_parts.events, m_parts.events);
     connect(client, &Webcal::SyncClient::calendarSyncCompleted, client, &QObject::deleteLater);
     connect(client, &Webcal::SyncClient::calendarSyncFailed, client, &QObject::deleteLater);
     client->syncCalendar(calendar);

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "dialogs/accountdialogparts.h"
+
 #include <QDialog>
 #include <QString>
 
-class AppState;
 class QLineEdit;
 class QTreeWidget;
 
@@ -15,7 +16,7 @@ class HolidayPickerDialog : public QDialog
     Q_OBJECT
 
 public:
-    HolidayPickerDialog(AppState *state, QWidget *parent = nullptr);
+    HolidayPickerDialog(const AccountDialogParts &parts, QWidget *parent = nullptr);
     ~HolidayPickerDialog() override;
 
 private:
@@ -23,7 +24,7 @@ private:
     bool isSubscribed(const QString &url) const;
     void subscribe(const QString &url, const QString &country);
 
-    AppState *m_state;
+    AccountDialogParts m_parts;
     QLineEdit *searchEdit;
     QTreeWidget *tree;
     QString filter;

@@ -11,12 +11,12 @@
 
 #include "account/client.h"
 #include "account/credentialmanagertokenstore.h"
-#include "app/appstate.h"
 #include "app/caldavimport.h"
 #include "app/calendarchanges.h"
 #include "app/feedlogin.h"
 #include "app/paths.h"
 #include "app/providerimport.h"
+#include "app/signintokens.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavdiscovery.h"
 #include "google/authservice.h"
@@ -41,8 +41,6 @@
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -80,30 +78,17 @@ QColor validColor(const QString &text)
     return color.isValid() ? color : QColor(fallbackColor);
 }
 
-// Whether a Google or Microsoft account has a refresh token in the credential store.
-bool hasRefreshToken(const Account &account)
-{
-    const QString prefix = account.type == u"google" ? QStringLiteral("google-tokens-")
-                                                     : QStringLiteral("microsoft-tokens-");
-    const auto store = VelAccount::CredentialManagerTokenStore::make(applicationId());
-    if (!store)
-        return false;
-    const QString stored = store->load(prefix + account.id).value_or(QString());
-    const QJsonObject tokens = QJsonDocument::fromJson(stored.toUtf8()).object();
-    return !tokens.value(QStringLiteral("refresh_token")).toString().isEmpty();
-}
-
 bool needsSignIn(const Account &account)
 {
     if (account.type != u"google" && account.type != u"microsoft")
         return false;
-    return account.lastSyncError == QLatin1String(AccountState::signInRequired) || !hasRefreshToken(account);
+    return account.lastSyncError == QLatin1String(AccountState::signInRequired) || !hasSignInTokens(account);
 }
 
 bool needsPassword(const Account &account)
 {
     return isCalDavFamily(account.type) && account.enabled
-        && account.lastSyncError == QCoreApplication::translate("AccountState", AccountState::passwordMissing);
+        && account.lastSyncError == QLatin1String(AccountState::passwordMissing);
 }
 
 // The user-facing name of an account type.
@@ -433,9 +418,9 @@ public:
     }
 };
 
-ManageSourcesDialog::ManageSourcesDialog(AppState *state, std::function<void()> syncNow, QWidget *parent)
+ManageSourcesDialog::ManageSourcesDialog(const AccountDialogParts &parts, std::function<void()> syncNow, QWidget *parent)
     : QDialog(parent)
-    , m_state(state)
+    , m_parts(parts)
     , m_syncNow(std::move(syncNow))
 {
     setWindowTitle(tr("Calendar Accounts"));
@@ -489,12 +474,12 @@ ManageSourcesDialog::ManageSourcesDialog(AppState *state, std::function<void()> 
         });
     };
     addEntry(tr("Local Calendar…"), [this] {
-        CalendarFormDialog form(m_state, this);
+        CalendarFormDialog form(m_parts, this);
         form.exec();
     });
     addEntry(tr("Velmora…"), [this] {
         // The browser sign-in; the rows change when the sign-in's sync writes its calendars.
-        VelAccount::Client *client = m_state->accountClient;
+        VelAccount::Client *client = m_parts.accountClient;
         if (!client)
             return;
         if (!client->isAuthenticated()) {
@@ -505,20 +490,20 @@ ManageSourcesDialog::ManageSourcesDialog(AppState *state, std::function<void()> 
                                     tr("You're signed in to Velmora. Existing local calendars can be upgraded "
                                        "from each calendar's row."));
     });
-    if (Google::isConfigured(m_state->googleSync.oauth))
+    if (Google::isConfigured(m_parts.googleSync.oauth))
         addEntry(tr("Google…"), [this] { signInGoogle(QString()); });
-    if (Microsoft::isConfigured(m_state->microsoftSync.oauth))
+    if (Microsoft::isConfigured(m_parts.microsoftSync.oauth))
         addEntry(tr("Microsoft…"), [this] { signInMicrosoft(QString()); });
     addEntry(tr("CalDAV Server…"), [this] {
-        CalDavConnectionDialog connection(m_state, this);
+        CalDavConnectionDialog connection(m_parts, this);
         connection.exec();
     });
     addEntry(tr("Subscription (ICS URL)…"), [this] {
-        WebcalSubscriptionDialog subscription(m_state, this);
+        WebcalSubscriptionDialog subscription(m_parts, this);
         subscription.exec();
     });
     addEntry(tr("Holiday Calendars…"), [this] {
-        HolidayPickerDialog holidays(m_state, this);
+        HolidayPickerDialog holidays(m_parts, this);
         holidays.exec();
     });
     addButton->setMenu(addMenu);
@@ -531,8 +516,8 @@ ManageSourcesDialog::ManageSourcesDialog(AppState *state, std::function<void()> 
     bottom->addWidget(done);
     outer->addLayout(bottom);
 
-    connect(m_state->accounts, &AccountRepository::accountsChanged, this, &ManageSourcesDialog::reload);
-    connect(m_state->calendars, &CalendarRepository::calendarsChanged, this, &ManageSourcesDialog::reload);
+    connect(m_parts.accounts, &AccountRepository::accountsChanged, this, &ManageSourcesDialog::reload);
+    connect(m_parts.calendars, &CalendarRepository::calendarsChanged, this, &ManageSourcesDialog::reload);
     reload();
 
     setMinimumWidth(720);
@@ -563,7 +548,7 @@ void ManageSourcesDialog::reload()
     }
 
     const auto insert = [layout](QWidget *widget) { layout->insertWidget(layout->count() - 1, widget); };
-    const QList<Account> accounts = m_state->accounts->getAll();
+    const QList<Account> accounts = m_parts.accounts->getAll();
     bool first = true;
     for (const Account &account : accounts) {
         if (!first) {
@@ -578,7 +563,7 @@ void ManageSourcesDialog::reload()
         first = false;
         insert(new AccountRow(this, account, listHost));
         const bool isVelmora = account.type == u"velmora";
-        for (const Calendar &calendar : m_state->calendars->getForAccount(account.id))
+        for (const Calendar &calendar : m_parts.calendars->getForAccount(account.id))
             insert(new CalendarRow(this, calendar, isVelmora, listHost));
     }
     if (accounts.isEmpty()) {
@@ -597,12 +582,12 @@ void ManageSourcesDialog::handleAccountAction(const QString &action, const QStri
         if (m_syncNow)
             m_syncNow();
     } else if (action == u"edit") {
-        if (const auto account = m_state->accounts->getById(accountId)) {
-            AccountFormDialog form(m_state, *account, this);
+        if (const auto account = m_parts.accounts->getById(accountId)) {
+            AccountFormDialog form(m_parts, *account, this);
             form.exec();
         }
     } else if (action == u"signin") {
-        if (const auto account = m_state->accounts->getById(accountId)) {
+        if (const auto account = m_parts.accounts->getById(accountId)) {
             if (account->type == u"google")
                 signInGoogle(accountId);
             else if (account->type == u"microsoft")
@@ -624,12 +609,12 @@ void ManageSourcesDialog::handleAccountAction(const QString &action, const QStri
 void ManageSourcesDialog::handleCalendarAction(const QString &action, const QString &calendarId)
 {
     if (action == u"edit") {
-        if (const auto calendar = m_state->calendars->getById(calendarId)) {
-            CalendarFormDialog form(m_state, *calendar, this);
+        if (const auto calendar = m_parts.calendars->getById(calendarId)) {
+            CalendarFormDialog form(m_parts, *calendar, this);
             form.exec();
         }
     } else if (action == u"default") {
-        m_state->calendars->setDefault(calendarId);
+        m_parts.calendars->setDefault(calendarId);
     } else if (action == u"remove") {
         removeCalendar(calendarId);
     }
@@ -638,31 +623,31 @@ void ManageSourcesDialog::handleCalendarAction(const QString &action, const QStr
 void ManageSourcesDialog::moveAccount(const QString &accountId, int delta)
 {
     QStringList ids;
-    for (const Account &account : m_state->accounts->getAll())
+    for (const Account &account : m_parts.accounts->getAll())
         ids.append(account.id);
     const auto index = ids.indexOf(accountId);
     const auto other = index + delta;
     if (index < 0 || other < 0 || other >= ids.size())
         return;
     ids.swapItemsAt(index, other);
-    m_state->accounts->reorder(ids);
+    m_parts.accounts->reorder(ids);
 }
 
 void ManageSourcesDialog::addCalendar(const QString &accountId)
 {
-    const auto account = accountId.isEmpty() ? std::nullopt : m_state->accounts->getById(accountId);
+    const auto account = accountId.isEmpty() ? std::nullopt : m_parts.accounts->getById(accountId);
     if (account && account->type == u"caldav") {
-        CalendarFormDialog form(m_state, *account, this);
+        CalendarFormDialog form(m_parts, *account, this);
         form.exec();
         return;
     }
-    CalendarFormDialog form(m_state, this);
+    CalendarFormDialog form(m_parts, this);
     form.exec();
 }
 
 void ManageSourcesDialog::refreshCalendars(const QString &accountId)
 {
-    const auto account = m_state->accounts->getById(accountId);
+    const auto account = m_parts.accounts->getById(accountId);
     if (!account || account->type != u"caldav" || refreshCursorSet)
         return;
     const QString password = CalDavAccess::loadPassword(account->id);
@@ -670,7 +655,7 @@ void ManageSourcesDialog::refreshCalendars(const QString &accountId)
         DialogMessages::warning(this, tr("Missing password"), tr("No saved password for this account."));
         return;
     }
-    CalDavClient *client = CalDavAccess::makeClient(m_state, *account, password, this);
+    CalDavClient *client = CalDavAccess::makeClient(m_parts.preferences, *account, password, this);
     auto *discovery = new CalDavDiscovery(client, this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     refreshCursorSet = true;
@@ -691,7 +676,7 @@ void ManageSourcesDialog::refreshCalendars(const QString &accountId)
                     if (calendar.onAccountHost)
                         onAccountHost.append(calendar);
                 }
-                const int added = importDiscoveredCalendars(m_state, id, onAccountHost);
+                const int added = importDiscoveredCalendars(m_parts.calendars, m_parts.accounts, id, onAccountHost);
                 if (added <= 0) {
                     DialogMessages::information(this, tr("Refresh complete"), tr("No new calendars found."));
                     return;
@@ -702,7 +687,7 @@ void ManageSourcesDialog::refreshCalendars(const QString &accountId)
             });
     connect(discovery, &CalDavDiscovery::failed, this, [this, finish, client, id = account->id](const QString &reason) {
         finish();
-        switch (CalDavAccess::reviewCertificate(this, m_state, id, client)) {
+        switch (CalDavAccess::reviewCertificate(this, *m_parts.accounts, id, client)) {
         case CalDavAccess::CertificateReview::Trusted:
             refreshCalendars(id);
             return;
@@ -719,23 +704,23 @@ void ManageSourcesDialog::refreshCalendars(const QString &accountId)
 
 void ManageSourcesDialog::setCalendarVisible(const QString &calendarId, bool visible)
 {
-    auto calendar = m_state->calendars->getById(calendarId);
+    auto calendar = m_parts.calendars->getById(calendarId);
     if (!calendar || calendar->isVisible == visible)
         return;
     calendar->isVisible = visible;
     calendar->updatedAt = QDateTime::currentDateTimeUtc();
-    m_state->calendars->update(*calendar);
+    m_parts.calendars->update(*calendar);
 }
 
 void ManageSourcesDialog::removeCalendar(const QString &calendarId)
 {
-    const auto calendar = m_state->calendars->getById(calendarId);
+    const auto calendar = m_parts.calendars->getById(calendarId);
     if (!calendar)
         return;
-    const auto account = m_state->accounts->getById(calendar->accountId);
+    const auto account = m_parts.accounts->getById(calendar->accountId);
     const bool isCalDav = account && account->type == u"caldav";
 
-    const int eventCount = std::max(0, m_state->events->countRows(calendarId));
+    const int eventCount = std::max(0, m_parts.events->countRows(calendarId));
 
     if (!confirmCalendarDeletion(this, calendar->name, eventCount, isCalDav))
         return;
@@ -743,7 +728,7 @@ void ManageSourcesDialog::removeCalendar(const QString &calendarId)
     const bool isServiceCalendar = account && account->type == u"velmora" && !account->excludeFromSync
         && !calendar->sharedWithMe;
     if (isServiceCalendar) {
-        m_state->changes->removeCalendarKeepingTombstone(calendarId);
+        m_parts.changes->removeCalendarKeepingTombstone(calendarId);
         if (m_syncNow)
             m_syncNow();
     } else if (isCalDav) {
@@ -755,8 +740,8 @@ void ManageSourcesDialog::removeCalendar(const QString &calendarId)
 
 void ManageSourcesDialog::deleteCalendarOnServer(const QString &calendarId)
 {
-    const auto calendar = m_state->calendars->getById(calendarId);
-    const auto account = calendar ? m_state->accounts->getById(calendar->accountId) : std::nullopt;
+    const auto calendar = m_parts.calendars->getById(calendarId);
+    const auto account = calendar ? m_parts.accounts->getById(calendar->accountId) : std::nullopt;
     if (!calendar || !account)
         return;
     // The password goes only to the account's own host: a calendar elsewhere is removed here only.
@@ -768,7 +753,7 @@ void ManageSourcesDialog::deleteCalendarOnServer(const QString &calendarId)
         return;
     }
     CalDavClient *client =
-        CalDavAccess::makeClient(m_state, *account, CalDavAccess::loadPassword(account->id), this);
+        CalDavAccess::makeClient(m_parts.preferences, *account, CalDavAccess::loadPassword(account->id), this);
     client->deleteResource(QUrl(calendar->url), [this, client, calendarId, accountId = account->id,
                                                  name = calendar->name](const CalDavClient::Response &response) {
         client->deleteLater();
@@ -780,7 +765,7 @@ void ManageSourcesDialog::deleteCalendarOnServer(const QString &calendarId)
         }
         QString error = response.error;
         if (!error.isEmpty()) {
-            switch (CalDavAccess::reviewCertificate(this, m_state, accountId, client)) {
+            switch (CalDavAccess::reviewCertificate(this, *m_parts.accounts, accountId, client)) {
             case CalDavAccess::CertificateReview::Trusted:
                 deleteCalendarOnServer(calendarId);
                 return;
@@ -791,13 +776,13 @@ void ManageSourcesDialog::deleteCalendarOnServer(const QString &calendarId)
                 break;
             }
         }
-        if (auto current = m_state->calendars->getById(calendarId)) {
+        if (auto current = m_parts.calendars->getById(calendarId)) {
             current->isVisible = false;
             current->syncEnabled = false;
             current->lastSyncError = !error.isEmpty() ? error
                                                       : tr("Server refused delete (HTTP %1)").arg(response.status);
             current->updatedAt = QDateTime::currentDateTimeUtc();
-            m_state->calendars->update(*current);
+            m_parts.calendars->update(*current);
         }
         QString reason = !error.isEmpty() ? error : tr("HTTP %1").arg(response.status);
         if (reason.endsWith(u'.'))
@@ -812,16 +797,16 @@ void ManageSourcesDialog::deleteCalendarOnServer(const QString &calendarId)
 
 void ManageSourcesDialog::deleteCalendarLocally(const QString &calendarId)
 {
-    m_state->calendars->hardDelete(calendarId);
+    m_parts.calendars->hardDelete(calendarId);
     FeedLogin::remove(calendarId);
 }
 
 void ManageSourcesDialog::removeAccount(const QString &accountId)
 {
-    const auto account = m_state->accounts->getById(accountId);
+    const auto account = m_parts.accounts->getById(accountId);
     if (!account)
         return;
-    const QList<Calendar> calendars = m_state->calendars->getForAccount(accountId);
+    const QList<Calendar> calendars = m_parts.calendars->getForAccount(accountId);
     const auto answer = askQuestion(this, tr("Remove account?"),
                                     tr("Remove \"%1\" and its %n calendar(s)? Events from this account will be deleted "
                                        "from this device. Server data (if any) is left untouched.",
@@ -832,17 +817,17 @@ void ManageSourcesDialog::removeAccount(const QString &accountId)
         return;
     for (const Calendar &calendar : calendars)
         deleteCalendarLocally(calendar.id);
-    m_state->accounts->remove(accountId);
+    m_parts.accounts->remove(accountId);
 
     // The account's secrets go with it: a removed account leaves no password on the machine,
     // and a token renewal still running for it stores nothing.
     if (const auto store = VelAccount::CredentialManagerTokenStore::make(applicationId()))
         store->remove(QStringLiteral("caldav-password-") + accountId);
-    if (m_state->providerTokens) {
-        m_state->providerTokens->forget(Google::AuthService::tokensKey(accountId));
-        m_state->providerTokens->forget(Microsoft::AuthService::tokensKey(accountId));
+    if (m_parts.providerTokens) {
+        m_parts.providerTokens->forget(Google::AuthService::tokensKey(accountId));
+        m_parts.providerTokens->forget(Microsoft::AuthService::tokensKey(accountId));
     }
-    m_state->preferences->remove(CalDavConnectionDialog::plainHttpKey(accountId));
+    m_parts.preferences->remove(CalDavConnectionDialog::plainHttpKey(accountId));
 }
 
 // The state of one sign-in flow of the Calendar Accounts dialog, shared by its steps.
@@ -940,7 +925,7 @@ void ManageSourcesDialog::signInGoogle(const QString &accountId)
     auto flow = std::make_shared<OAuthSignInFlow>();
     flow->accountId = accountId;
     startSignIn<Google::AuthService>(
-        this, m_state->googleSync.oauth, flow, tr("Google"), tr("Google sign-in failed"),
+        this, m_parts.googleSync.oauth, flow, tr("Google"), tr("Google sign-in failed"),
         [this, flow](const OAuthSignInResult &result) { listGoogleCalendars(result, flow); });
 }
 
@@ -949,7 +934,7 @@ void ManageSourcesDialog::signInMicrosoft(const QString &accountId)
     auto flow = std::make_shared<OAuthSignInFlow>();
     flow->accountId = accountId;
     startSignIn<Microsoft::AuthService>(
-        this, m_state->microsoftSync.oauth, flow, tr("Microsoft"), tr("Microsoft sign-in failed"),
+        this, m_parts.microsoftSync.oauth, flow, tr("Microsoft"), tr("Microsoft sign-in failed"),
         [this, flow](const OAuthSignInResult &result) { listMicrosoftCalendars(result, flow); });
 }
 
@@ -957,7 +942,7 @@ void ManageSourcesDialog::listGoogleCalendars(const OAuthSignInResult &result,
                                               const std::shared_ptr<OAuthSignInFlow> &flow)
 {
     listCalendars<Google::CalendarClient, Google::DiscoveredCalendar>(
-        this, m_state->googleSync.apiBase, result.accessToken, flow, tr("Importing calendars from Google…"),
+        this, m_parts.googleSync.apiBase, result.accessToken, flow, tr("Importing calendars from Google…"),
         tr("Google import failed"), [this, result, flow](const QList<Google::DiscoveredCalendar> &calendars) {
             importGoogleCalendars(calendars, result, flow->accountId);
         });
@@ -967,7 +952,7 @@ void ManageSourcesDialog::listMicrosoftCalendars(const OAuthSignInResult &result
                                                  const std::shared_ptr<OAuthSignInFlow> &flow)
 {
     listCalendars<Microsoft::CalendarClient, Microsoft::DiscoveredCalendar>(
-        this, m_state->microsoftSync.apiBase, result.accessToken, flow, tr("Importing calendars from Microsoft…"),
+        this, m_parts.microsoftSync.apiBase, result.accessToken, flow, tr("Importing calendars from Microsoft…"),
         tr("Microsoft import failed"), [this, result, flow](const QList<Microsoft::DiscoveredCalendar> &calendars) {
             importMicrosoftCalendars(calendars, result, flow->accountId);
         });
@@ -1015,7 +1000,7 @@ void ManageSourcesDialog::importSignIn(const ProviderSignIn &signIn, const QStri
 {
     const bool google = providerName == u"Google";
     const ProviderImportResult result = importProviderAccount(
-        ProviderImportParts{m_state->accounts, m_state->calendars, m_state->providerTokens}, accountId, signIn);
+        ProviderImportParts{m_parts.accounts, m_parts.calendars, m_parts.providerTokens}, accountId, signIn);
     switch (result.outcome) {
     case ProviderImportResult::Outcome::Imported:
         return;

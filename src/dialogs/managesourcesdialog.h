@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/accountdialogparts.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -15,7 +17,6 @@ struct DiscoveredCalendar;
 struct OAuthSignInFlow;
 struct OAuthSignInResult;
 struct ProviderSignIn;
-class AppState;
 class AccountRow;
 class CalendarRow;
 class QWidget;
@@ -29,7 +30,7 @@ class ManageSourcesDialog : public QDialog
     Q_OBJECT
 
 public:
-    ManageSourcesDialog(AppState *state, std::function<void()> syncNow, QWidget *parent = nullptr);
+    ManageSourcesDialog(const AccountDialogParts &parts, std::function<void()> syncNow, QWidget *parent = nullptr);
     ~ManageSourcesDialog() override;
 
 private:
@@ -64,7 +65,7 @@ private:
     void deleteCalendarLocally(const QString &calendarId);
     void deleteCalendarOnServer(const QString &calendarId);
 
-    AppState *m_state;
+    AccountDialogParts m_parts;
     std::function<void()> m_syncNow;
     QWidget *listHost = nullptr;
     bool refreshCursorSet = false;

@@ -1,6 +1,5 @@
 #include "dialogs/weathersettingsdialog.h"
 
-#include "app/appstate.h"
 #include "storage/preferencesrepository.h"
 #include "theme/theme.h"
 #include "weather/geocodingclient.h"
@@ -28,9 +27,11 @@ const QString unitKey = QStringLiteral("weather/unit");
 
 } // namespace
 
-WeatherSettingsDialog::WeatherSettingsDialog(AppState *state, QWidget *parent)
+WeatherSettingsDialog::WeatherSettingsDialog(PreferencesRepository *preferences, Weather::Service *weather,
+                                             QWidget *parent)
     : QDialog(parent)
-    , m_state(state)
+    , m_preferences(preferences)
+    , m_weather(weather)
     , geocoder(new Weather::GeocodingClient(this))
 {
     setWindowTitle(tr("Weather"));
@@ -50,7 +51,7 @@ WeatherSettingsDialog::WeatherSettingsDialog(AppState *state, QWidget *parent)
     layout->addWidget(help);
 
     enabledBox = new QCheckBox(tr("Enable weather"), this);
-    enabledBox->setChecked(m_state->preferences->getBool(enabledKey, false));
+    enabledBox->setChecked(m_preferences->getBool(enabledKey, false));
     layout->addWidget(enabledBox);
 
     auto *form = new QFormLayout;
@@ -73,7 +74,7 @@ WeatherSettingsDialog::WeatherSettingsDialog(AppState *state, QWidget *parent)
     resultsList->setVisible(false);
     form->addRow(QString(), resultsList);
 
-    const QString storedName = m_state->preferences->get(nameKey, QString());
+    const QString storedName = m_preferences->get(nameKey, QString());
     locationLabel = new QLabel(storedName.isEmpty() ? tr("No location set.") : tr("Current location: %1").arg(storedName),
                                this);
     locationLabel->setTextFormat(Qt::PlainText);
@@ -83,7 +84,7 @@ WeatherSettingsDialog::WeatherSettingsDialog(AppState *state, QWidget *parent)
     unitsBox = new QComboBox(this);
     unitsBox->addItem(tr("Celsius (°C)"), QStringLiteral("C"));
     unitsBox->addItem(tr("Fahrenheit (°F)"), QStringLiteral("F"));
-    unitsBox->setCurrentIndex(m_state->preferences->get(unitKey, QStringLiteral("F")) == u"F" ? 1 : 0);
+    unitsBox->setCurrentIndex(m_preferences->get(unitKey, QStringLiteral("F")) == u"F" ? 1 : 0);
     auto *unitsLabel = new QLabel(tr("&Units:"), this);
     unitsLabel->setBuddy(unitsBox);
     form->addRow(unitsLabel, unitsBox);
@@ -163,7 +164,7 @@ void WeatherSettingsDialog::onGeocodingFailed(const QString &reason)
 
 void WeatherSettingsDialog::save()
 {
-    PreferencesRepository *preferences = m_state->preferences;
+    PreferencesRepository *preferences = m_preferences;
     preferences->setBool(enabledKey, enabledBox->isChecked());
     preferences->set(unitKey, unitsBox->currentData().toString());
     const QListWidgetItem *current = resultsList->currentItem();
@@ -173,7 +174,7 @@ void WeatherSettingsDialog::save()
         preferences->set(longitudeKey, number(current->data(Qt::UserRole + 1)));
         preferences->set(nameKey, current->text());
     }
-    if (m_state->weather)
-        m_state->weather->clearCache();
+    if (m_weather)
+        m_weather->clearCache();
     accept();
 }

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QList>
 
-class AppState;
+class PreferencesRepository;
 class QCheckBox;
 class QComboBox;
 class QKeyEvent;
@@ -13,17 +13,19 @@ class QListWidget;
 class QPushButton;
 namespace Weather {
 class GeocodingClient;
+class Service;
 struct GeocodingResult;
 }
 
 // "Weather": turns the forecast on or off, sets its place by a city search and chooses the
-// temperature unit. Save writes the "weather/" settings and empties the forecast cache.
+// temperature unit. Save writes the "weather/" settings to the preferences and empties the
+// forecast cache of the weather service (when there is one). Neither is owned.
 class WeatherSettingsDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    WeatherSettingsDialog(AppState *state, QWidget *parent = nullptr);
+    WeatherSettingsDialog(PreferencesRepository *preferences, Weather::Service *weather, QWidget *parent = nullptr);
     ~WeatherSettingsDialog() override;
 
 protected:
@@ -37,7 +39,8 @@ private:
     void resetSearchButton();
     void save();
 
-    AppState *m_state;
+    PreferencesRepository *m_preferences;
+    Weather::Service *m_weather;
     QCheckBox *enabledBox;
     QLineEdit *cityEdit;
     QPushButton *searchButton;

@@ -2,13 +2,14 @@
 
 #include "dialogs/dialogmessages.h"
 
-#include "app/appstate.h"
 #include "app/feedlogin.h"
+#include "storage/accountrepository.h"
 #include "caldav/webcalaccount.h"
 #include "caldav/webcalsyncclient.h"
 #include "model/addresslogin.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
+#include "storage/eventrepository.h"
 #include "theme/theme.h"
 
 #include <QColorDialog>
@@ -24,9 +25,9 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
-WebcalSubscriptionDialog::WebcalSubscriptionDialog(AppState *state, QWidget *parent)
+WebcalSubscriptionDialog::WebcalSubscriptionDialog(const AccountDialogParts &parts, QWidget *parent)
     : QDialog(parent)
-    , m_state(state)
+    , m_parts(parts)
 {
     setWindowTitle(tr("Add Subscription"));
     setMinimumWidth(520);
@@ -136,7 +137,7 @@ void WebcalSubscriptionDialog::subscribe()
     if (name.isEmpty())
         name = tr("New Subscription");
 
-    const Account account = Webcal::ensureSubscriptionsAccount(m_state->accounts);
+    const Account account = Webcal::ensureSubscriptionsAccount(m_parts.accounts);
 
     Calendar calendar;
     calendar.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -149,7 +150,7 @@ void WebcalSubscriptionDialog::subscribe()
     const QDateTime now = QDateTime::currentDateTimeUtc();
     calendar.createdAt = now;
     calendar.updatedAt = now;
-    if (account.id.isEmpty() || !m_state->calendars->insert(calendar)) {
+    if (account.id.isEmpty() || !m_parts.calendars->insert(calendar)) {
         DialogMessages::critical(this, tr("Couldn't save"), tr("Couldn't create the subscription calendar."));
         return;
     }
@@ -157,7 +158,7 @@ void WebcalSubscriptionDialog::subscribe()
     if (!typed.user.isEmpty() || !typed.password.isEmpty())
         FeedLogin::save(calendar.id, FeedLogin::Login{typed.user, typed.password});
 
-    auto *client = new Webcal::SyncClient(m_state->events, m_state);
+    auto *client = new Webcal::SyncClient(m_parts.events, m_parts.events);
     connect(client, &Webcal::SyncClient::calendarSyncCompleted, client, &QObject::deleteLater);
     connect(client, &Webcal::SyncClient::calendarSyncFailed, client, &QObject::deleteLater);
     client->syncCalendar(calendar, typed.user, typed.password);

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "dialogs/accountdialogparts.h"
+
 #include <QDialog>
 #include <QString>
 
-class AppState;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -16,7 +17,7 @@ class WebcalSubscriptionDialog : public QDialog
     Q_OBJECT
 
 public:
-    WebcalSubscriptionDialog(AppState *state, QWidget *parent = nullptr);
+    WebcalSubscriptionDialog(const AccountDialogParts &parts, QWidget *parent = nullptr);
     ~WebcalSubscriptionDialog() override;
 
 private:
@@ -24,7 +25,7 @@ private:
     void subscribe();
     void applyColorStyle();
 
-    AppState *m_state;
+    AccountDialogParts m_parts;
     QLineEdit *urlEdit;
     QLineEdit *nameEdit;
     QToolButton *colorButton;

@@ -12,10 +12,9 @@ namespace {
 constexpr ushort addGlyph = 0xE145;
 }
 
-WelcomeDialog::WelcomeDialog(AppState *state, QWidget *parent)
+WelcomeDialog::WelcomeDialog(QWidget *parent)
     : QDialog(parent)
 {
-    Q_UNUSED(state)
     setWindowTitle(tr("Welcome"));
     setModal(true);
     auto *layout = new QVBoxLayout(this);

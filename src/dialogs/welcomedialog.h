@@ -2,8 +2,6 @@
 
 #include <QDialog>
 
-class AppState;
-
 // "Welcome": the greeting of a first start. Accepted means the user chose "Add Account…";
 // "Get Started", Escape and closing reject. It reads and writes nothing.
 class WelcomeDialog : public QDialog
@@ -11,6 +9,6 @@ class WelcomeDialog : public QDialog
     Q_OBJECT
 
 public:
-    WelcomeDialog(AppState *state, QWidget *parent = nullptr);
+    explicit WelcomeDialog(QWidget *parent = nullptr);
     ~WelcomeDialog() override;
 };

@@ -114,7 +114,7 @@ void CommandPalette::buildCommands()
              const QDate date = QDate::fromString(args.trimmed(), Qt::ISODate);
              if (!date.isValid())
                  return false;
-             appState->navigateTo(QStringLiteral("day"), date);
+             appState->navigation->navigateTo(QStringLiteral("day"), date);
              return true;
          },
          {}},
@@ -185,7 +185,7 @@ bool CommandPalette::runView(const QString &args)
     }
     for (const CalendarView &group : appState->views->getAll()) {
         if (group.name.toLower().contains(wanted)) {
-            appState->setActiveViewId(group.id);
+            appState->activeGroup->setActiveViewId(group.id);
             return true;
         }
     }
@@ -327,8 +327,8 @@ bool CommandPalette::openEvent(const QString &eventId)
     const std::optional<Event> event = appState->events->getById(eventId);
     if (!event)
         return false;
-    appState->navigateTo(QStringLiteral("day"), eventFirstDay(*event));
-    appState->setSelectedEventId(eventId);
+    appState->navigation->navigateTo(QStringLiteral("day"), eventFirstDay(*event));
+    appState->selection->setSelectedEventId(eventId);
     return true;
 }
 

@@ -11,11 +11,6 @@ namespace {
 const QString geometryKey = QStringLiteral("ui/detachedAgendaWindow/geometry");
 }
 
-DetachedAgendaWindow::DetachedAgendaWindow(AppState *state, QWidget *parent)
-    : DetachedAgendaWindow(agendaPartsOf(state), parent)
-{
-}
-
 DetachedAgendaWindow::DetachedAgendaWindow(const AgendaParts &parts, QWidget *parent)
     : QMainWindow(parent)
     , m_preferences(parts.preferences)

@@ -3,7 +3,6 @@
 #include <QMainWindow>
 
 class AgendaListWidget;
-class AppState;
 class MiniMonthCalendar;
 class PreferencesRepository;
 struct AgendaParts;
@@ -17,8 +16,6 @@ class DetachedAgendaWindow : public QMainWindow
 public:
     // The geometry is kept in the agenda parts' preferences.
     DetachedAgendaWindow(const AgendaParts &parts, QWidget *parent = nullptr);
-    // The same over the state hub's parts.
-    DetachedAgendaWindow(AppState *state, QWidget *parent = nullptr);
 
     MiniMonthCalendar *miniMonth() const { return m_miniMonth; }
     AgendaListWidget *agenda() const { return m_agenda; }

@@ -9,11 +9,6 @@ namespace {
 const QString geometryKey = QStringLiteral("ui/detachedRemindersWindow/geometry");
 }
 
-DetachedRemindersWindow::DetachedRemindersWindow(AppState *state, QWidget *parent)
-    : DetachedRemindersWindow(taskPanePartsOf(state), parent)
-{
-}
-
 DetachedRemindersWindow::DetachedRemindersWindow(const TaskPaneParts &parts, QWidget *parent)
     : QMainWindow(parent)
     , m_preferences(parts.preferences)

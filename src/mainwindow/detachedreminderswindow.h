@@ -2,7 +2,6 @@
 
 #include <QMainWindow>
 
-class AppState;
 class PreferencesRepository;
 struct TaskPaneParts;
 class RemindersPane;
@@ -16,8 +15,6 @@ class DetachedRemindersWindow : public QMainWindow
 public:
     // The geometry is kept in the parts' preferences.
     DetachedRemindersWindow(const TaskPaneParts &parts, QWidget *parent = nullptr);
-    // The same over the state hub's parts.
-    DetachedRemindersWindow(AppState *state, QWidget *parent = nullptr);
 
     RemindersPane *pane() const { return m_pane; }
 

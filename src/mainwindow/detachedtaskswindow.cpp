@@ -9,11 +9,6 @@ namespace {
 const QString geometryKey = QStringLiteral("ui/detachedTasksWindow/geometry");
 }
 
-DetachedTasksWindow::DetachedTasksWindow(AppState *state, QWidget *parent)
-    : DetachedTasksWindow(taskPanePartsOf(state), parent)
-{
-}
-
 DetachedTasksWindow::DetachedTasksWindow(const TaskPaneParts &parts, QWidget *parent)
     : QMainWindow(parent)
     , m_preferences(parts.preferences)

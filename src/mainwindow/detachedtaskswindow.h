@@ -2,7 +2,6 @@
 
 #include <QMainWindow>
 
-class AppState;
 class PreferencesRepository;
 struct TaskPaneParts;
 class TasksPane;
@@ -16,8 +15,6 @@ class DetachedTasksWindow : public QMainWindow
 public:
     // The geometry is kept in the parts' preferences.
     DetachedTasksWindow(const TaskPaneParts &parts, QWidget *parent = nullptr);
-    // The same over the state hub's parts.
-    DetachedTasksWindow(AppState *state, QWidget *parent = nullptr);
 
     TasksPane *pane() const { return m_pane; }
 

@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/eventsearch.h"
 #include "app/navigation.h"
+#include "app/signintokens.h"
 #include "app/notificationservice.h"
 #include "app/occurrencesource.h"
 #include "app/paths.h"
@@ -60,6 +61,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -98,6 +100,7 @@ QString menuText(const QString &text)
 MainWindow::MainWindow(AppState *state, QWidget *parent)
     : QMainWindow(parent)
     , appState(state)
+    , parts(windowPartsOf(*state))
 {
     setWindowTitle(tr("Velmora Calendar"));
     resize(1440, 900);
@@ -201,16 +204,16 @@ void MainWindow::buildMenuBar()
     viewMenu->addAction(a->toggleRemindersPane);
     syncDensityAction();
     connect(a->compactDensity, &QAction::triggered, this, [this](bool checked) {
-        appState->setDensity(appState->viewMode,
+        appState->viewSettings->setDensity(appState->navigation->viewMode(),
                              checked ? QStringLiteral("compact") : QStringLiteral("comfortable"));
     });
-    connect(appState, &AppState::viewModeChanged, this, &MainWindow::syncDensityAction);
-    connect(appState, &AppState::densityChanged, this, [this](const QString &mode, const QString &) {
-        if (mode == appState->viewMode)
+    connect(appState->navigation, &Navigation::viewModeChanged, this, &MainWindow::syncDensityAction);
+    connect(appState->viewSettings, &ViewSettings::densityChanged, this, [this](const QString &mode, const QString &) {
+        if (mode == appState->navigation->viewMode())
             syncDensityAction();
     });
 
-    QMenu *windowMenu = menuBar()->addMenu(tr("&Window"));
+    windowMenu = menuBar()->addMenu(tr("&Window"));
     windowMenu->addAction(a->detachedAgendaWindow);
     windowMenu->addAction(a->detachedTasksWindow);
     windowMenu->addAction(a->detachedRemindersWindow);
@@ -218,7 +221,7 @@ void MainWindow::buildMenuBar()
     connect(a->detachedTasksWindow, &QAction::triggered, this, &MainWindow::openDetachedTasksWindow);
     connect(a->detachedRemindersWindow, &QAction::triggered, this, &MainWindow::openDetachedRemindersWindow);
 
-    QMenu *toolsMenu = menuBar()->addMenu(tr("&Tools"));
+    toolsMenu = menuBar()->addMenu(tr("&Tools"));
     toolsMenu->addAction(a->addFilter);
     toolsMenu->addAction(a->addCalendarGroup);
     toolsMenu->addAction(a->manageCalendarGroups);
@@ -232,7 +235,7 @@ void MainWindow::buildMenuBar()
     connect(a->manageCalendarGroups, &QAction::triggered, this, &MainWindow::openManageGroups);
     toolsMenu->addAction(a->weatherSettings);
     connect(a->weatherSettings, &QAction::triggered, this, [this] {
-        WeatherSettingsDialog dialog(appState, this);
+        WeatherSettingsDialog dialog(appState->preferences, appState->weather, this);
         dialog.exec();
     });
 
@@ -290,8 +293,8 @@ void MainWindow::buildWindowShortcuts()
     connect(a->showCalendar, &QAction::triggered, this, &MainWindow::focusWindow);
     connect(a->goToday, &QAction::triggered, this, &MainWindow::showToday);
     connect(a->commandPalette, &QAction::triggered, this, &MainWindow::showCommandPalette);
-    connect(a->back, &QAction::triggered, appState, &AppState::goBack);
-    connect(a->forward, &QAction::triggered, appState, &AppState::goForward);
+    connect(a->back, &QAction::triggered, appState->navigation, &Navigation::goBack);
+    connect(a->forward, &QAction::triggered, appState->navigation, &Navigation::goForward);
     connect(a->undo, &QAction::triggered, this, [this] {
         if (appState->undoStack->canUndo())
             appState->undoStack->undo();
@@ -338,7 +341,7 @@ void MainWindow::buildCentralArea()
     mainSplitter = new QSplitter(Qt::Horizontal, this);
     mainSplitter->setChildrenCollapsible(false);
 
-    sidebar = new Sidebar(appState);
+    sidebar = new Sidebar(parts.agenda);
     QAction *showEmptyDays = windowActions->showEmptyDays;
     showEmptyDays->setChecked(sidebar->agenda->showEmptyDays());
     connect(showEmptyDays, &QAction::toggled, sidebar->agenda, &AgendaListWidget::setShowEmptyDays);
@@ -346,14 +349,14 @@ void MainWindow::buildCentralArea()
 
     centralStack = new QStackedWidget(mainSplitter);
     centralStack->addWidget(buildEmptyState());
-    viewArea = new ViewArea(appState, centralStack);
+    viewArea = new ViewArea(parts.viewArea, centralStack);
     centralStack->addWidget(viewArea);
 
     rightSplitter = new QSplitter(Qt::Vertical, this);
     rightSplitter->setChildrenCollapsible(false);
-    tasksPane = new TasksPane(appState, rightSplitter);
+    tasksPane = new TasksPane(parts.taskPane, rightSplitter);
     tasksPane->setObjectName(QStringLiteral("tasksPane"));
-    remindersPane = new RemindersPane(appState, rightSplitter);
+    remindersPane = new RemindersPane(parts.taskPane, rightSplitter);
     remindersPane->setObjectName(QStringLiteral("remindersPane"));
     rightSplitter->addWidget(tasksPane);
     rightSplitter->addWidget(remindersPane);
@@ -412,6 +415,11 @@ QWidget *MainWindow::buildEmptyState()
     emptyBody->setMaximumWidth(560);
     emptyBody->setAlignment(Qt::AlignCenter);
     layout->addWidget(emptyBody, 0, Qt::AlignHCenter);
+    layout->addSpacing(20);
+    emptyAddAccount = new QPushButton(page);
+    emptyAddAccount->setObjectName(QStringLiteral("emptyAddAccount"));
+    connect(emptyAddAccount, &QPushButton::clicked, windowActions->calendarAccounts, &QAction::trigger);
+    layout->addWidget(emptyAddAccount, 0, Qt::AlignHCenter);
     layout->addStretch(2);
     return page;
 }
@@ -488,7 +496,7 @@ void MainWindow::buildStatusBar()
     filterPill->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     statusBar()->addPermanentWidget(filterPill, 0);
     connect(appState->filterRules, &FilterRuleRepository::filterRulesChanged, this, &MainWindow::rebuildFilterMenu);
-    connect(appState, &AppState::filterHiddenCountChanged, this, &MainWindow::updateFilterPillText);
+    connect(viewArea, &ViewArea::hiddenCountChanged, this, &MainWindow::updateFilterPillText);
     rebuildFilterMenu();
 }
 
@@ -506,9 +514,7 @@ void MainWindow::refreshAccountPill()
             continue;
         if (account.type == QLatin1String("google") || account.type == QLatin1String("microsoft")) {
             ++oauthAccounts;
-            // No token store exists for these accounts yet, so every one reads as signed out.
-            const bool noTokens = true;
-            if (noTokens || account.lastSyncError == signInRequired)
+            if (account.lastSyncError == signInRequired || !hasSignInTokens(account))
                 ++needAuth;
         } else if (isCalDavFamily(account.type)) {
             if (account.lastSyncError == passwordMissing)
@@ -545,8 +551,9 @@ void MainWindow::updateFilterPillText()
     const auto applied = static_cast<int>(std::count_if(rules.cbegin(), rules.cend(),
                                                         [](const FilterRule &rule) { return rule.enabled; }));
     QString text = tr("%n filter(s) applied", nullptr, applied);
-    if (applied > 0 && appState->filterHiddenCount > 0)
-        text += QStringLiteral(" · ") + tr("%n hidden", nullptr, appState->filterHiddenCount);
+    const int hidden = viewArea ? viewArea->hiddenCount() : -1;
+    if (applied > 0 && hidden > 0)
+        text += QStringLiteral(" · ") + tr("%n hidden", nullptr, hidden);
     filterPill->setText(text);
 }
 
@@ -594,14 +601,14 @@ void MainWindow::syncDensityAction()
 {
     QAction *action = windowActions->compactDensity;
     const QSignalBlocker blocker(action);
-    action->setChecked(appState->isCompact(appState->viewMode));
+    action->setChecked(appState->viewSettings->isCompact(appState->navigation->viewMode()));
 }
 
 void MainWindow::selectCalendarGroup(int index)
 {
     const QList<CalendarView> groups = appState->views->getAll();
     if (index >= 0 && index < groups.size())
-        appState->setActiveViewId(groups.at(index).id);
+        appState->activeGroup->setActiveViewId(groups.at(index).id);
 }
 
 void MainWindow::cycleCalendarGroup(int delta)
@@ -611,14 +618,14 @@ void MainWindow::cycleCalendarGroup(int delta)
         return;
     int current = 0;
     for (int i = 0; i < groups.size(); ++i) {
-        if (groups.at(i).id == appState->activeViewId) {
+        if (groups.at(i).id == appState->activeGroup->activeViewId()) {
             current = i;
             break;
         }
     }
     const auto count = static_cast<int>(groups.size());
     const int next = ((current + delta) % count + count) % count;
-    appState->setActiveViewId(groups.at(next).id);
+    appState->activeGroup->setActiveViewId(groups.at(next).id);
 }
 
 void MainWindow::sendTestNotification()
@@ -711,7 +718,7 @@ void MainWindow::focusWindow()
 void MainWindow::showToday()
 {
     focusWindow();
-    appState->setCurrentDate(QDate::currentDate());
+    viewArea->showToday();
 }
 
 namespace {
@@ -723,7 +730,7 @@ EventFormParts eventFormParts(AppState *state)
     parts.accounts = state->accounts;
     parts.templates = state->templates;
     parts.preferences = state->preferences;
-    parts.firstDayOfWeek = int(state->firstDayOfWeek());
+    parts.firstDayOfWeek = int(state->viewSettings->firstDayOfWeek());
     EventRepository *events = state->events;
     UndoStack *undoStack = state->undoStack;
     parts.addEvent = [events, undoStack](const Event &draft, const QString &undoSummary) {
@@ -806,7 +813,7 @@ std::optional<Event> MainWindow::eventForDetails(const QString &eventId, const Q
 {
     if (eventId.isEmpty())
         return std::nullopt;
-    std::optional<Event> event = liveStoredEvent(appState, eventId);
+    std::optional<Event> event = liveStoredEvent(*appState->events, eventId);
     if (!event || !date.isValid() || event->recurrenceRule.isEmpty() || !event->recurrenceId.isEmpty())
         return event;
     // The occurrence on that day, as the views show it.
@@ -829,15 +836,15 @@ std::optional<Event> MainWindow::eventForDetails(const QString &eventId, const Q
 void MainWindow::showEventDetails(const QString &eventId, const QDate &date)
 {
     if (date.isValid())
-        appState->setCurrentDate(date);
+        appState->navigation->setCurrentDate(date);
     if (!eventId.isEmpty())
-        appState->setSelectedEventId(eventId);
+        appState->selection->setSelectedEventId(eventId);
     focusWindow();
     const std::optional<Event> event = eventForDetails(eventId, date);
     if (!event)
         return;
     closeTaskPopover();
-    showPopoverCentered(new EventDetailsPopover(appState, *event, this));
+    showPopoverCentered(new EventDetailsPopover(parts.actions, *event, this));
 }
 
 void MainWindow::showTaskDetails(const QString &taskUid)
@@ -851,11 +858,11 @@ void MainWindow::showTaskDetails(const QString &taskUid)
 void MainWindow::showTaskDetailsById(const QString &taskId)
 {
     focusWindow();
-    const std::optional<Task> task = taskId.isEmpty() ? std::nullopt : liveStoredTask(appState, taskId);
+    const std::optional<Task> task = taskId.isEmpty() ? std::nullopt : liveStoredTask(*appState->tasks, taskId);
     if (!task)
         return;
     closeEventPopover();
-    showPopoverCentered(new TaskDetailsPopover(appState, *task, this));
+    showPopoverCentered(new TaskDetailsPopover(parts.actions, *task, this));
 }
 
 void MainWindow::showCommandPalette()
@@ -894,13 +901,13 @@ void MainWindow::jumpToEvent(const QString &eventId)
     const std::optional<Event> event = liveStoredEvent(appState, eventId);
     if (!event)
         return;
-    appState->navigateTo(QStringLiteral("day"), eventFirstDay(*event));
-    appState->setSelectedEventId(eventId);
+    appState->navigation->navigateTo(QStringLiteral("day"), eventFirstDay(*event));
+    appState->selection->setSelectedEventId(eventId);
 }
 
 void MainWindow::openCalendarAccounts()
 {
-    ManageSourcesDialog dialog(appState, [this] { runSyncNow(); }, this);
+    ManageSourcesDialog dialog(parts.accountDialogs, [this] { runSyncNow(); }, this);
     dialog.exec();
 }
 
@@ -911,7 +918,7 @@ void MainWindow::showFirstLaunchIfNeeded()
     const QString firstLaunchKey = QStringLiteral("ui/firstLaunchSeen");
     if (appState->preferences->getBool(firstLaunchKey, false))
         return;
-    WelcomeDialog welcome(appState, this);
+    WelcomeDialog welcome(this);
     const int result = welcome.exec();
     appState->preferences->setBool(firstLaunchKey, true);
     if (result == QDialog::Accepted)
@@ -968,11 +975,11 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress) {
         const auto button = static_cast<QMouseEvent *>(event)->button();
         if (button == Qt::BackButton) {
-            appState->goBack();
+            appState->navigation->goBack();
             return true;
         }
         if (button == Qt::ForwardButton) {
-            appState->goForward();
+            appState->navigation->goForward();
             return true;
         }
     }
@@ -993,12 +1000,15 @@ void MainWindow::retranslate()
     fileMenu->setTitle(tr("&File"));
     editMenu->setTitle(tr("&Edit"));
     viewMenu->setTitle(tr("&View"));
+    windowMenu->setTitle(tr("&Window"));
+    toolsMenu->setTitle(tr("&Tools"));
     if (developerMenu)
         developerMenu->setTitle(tr("&Developer"));
     helpMenu->setTitle(tr("&Help"));
     emptyTitle->setText(tr("No accounts configured"));
     emptyBody->setText(tr("Add a Velmora Calendar account to store calendars on this device, connect Google or "
                           "Microsoft, or hook up any CalDAV server (Synology, Nextcloud, Radicale, iCloud)."));
+    emptyAddAccount->setText(tr("Add Account…"));
     if (filterPill)
         filterPill->setToolTip(tr("Manage filters"));
     refreshAccountPill();
@@ -1035,15 +1045,15 @@ void MainWindow::showAbout()
 namespace {
 
 // Brings the open window of a kind forward, or makes and shows a new one; one of each kind.
-template <typename Window>
-void openDetachedWindow(QPointer<Window> &open, AppState *state)
+template <typename Window, typename Parts>
+void openDetachedWindow(QPointer<Window> &open, const Parts &parts)
 {
     if (open) {
         open->raise();
         open->activateWindow();
         return;
     }
-    open = new Window(state);
+    open = new Window(parts);
     open->setAttribute(Qt::WA_DeleteOnClose);
     open->show();
 }
@@ -1052,17 +1062,17 @@ void openDetachedWindow(QPointer<Window> &open, AppState *state)
 
 void MainWindow::openDetachedAgendaWindow()
 {
-    openDetachedWindow(openAgendaWindow, appState);
+    openDetachedWindow(openAgendaWindow, parts.agenda);
 }
 
 void MainWindow::openDetachedTasksWindow()
 {
-    openDetachedWindow(openTasksWindow, appState);
+    openDetachedWindow(openTasksWindow, parts.taskPane);
 }
 
 void MainWindow::openDetachedRemindersWindow()
 {
-    openDetachedWindow(openRemindersWindow, appState);
+    openDetachedWindow(openRemindersWindow, parts.taskPane);
 }
 
 // The detached windows read the same state as the window: they close (keeping their geometry)

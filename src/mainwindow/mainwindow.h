@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwindow/windowparts.h"
+
 #include "app/notificationservice.h"
 #include "dialogs/filterdialogparts.h"
 #include "dialogs/groupdialogparts.h"
@@ -180,6 +182,8 @@ private:
     GroupDialogParts groupDialogParts() const;
 
     AppState *appState = nullptr;
+    // What the views, panes and detached windows are built over, put together from the session.
+    WindowParts parts;
     WindowActions *windowActions = nullptr;
     QSplitter *mainSplitter = nullptr;
     Sidebar *sidebar = nullptr;
@@ -191,11 +195,14 @@ private:
     QMenu *fileMenu = nullptr;
     QMenu *editMenu = nullptr;
     QMenu *viewMenu = nullptr;
+    QMenu *windowMenu = nullptr;
+    QMenu *toolsMenu = nullptr;
     QMenu *developerMenu = nullptr;
     QMenu *helpMenu = nullptr;
     QLabel *emptyIcon = nullptr;
     QLabel *emptyTitle = nullptr;
     QLabel *emptyBody = nullptr;
+    QPushButton *emptyAddAccount = nullptr;
     QToolButton *filterPill = nullptr;
     QToolButton *accountPill = nullptr;
     CommandPalette *commandPalette = nullptr; // made on first use

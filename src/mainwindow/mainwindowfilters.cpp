@@ -66,7 +66,7 @@ void MainWindow::openGroupForm(const QString &groupId)
     }
     ViewFormDialog form(groupDialogParts(), group, this);
     if (form.exec() == QDialog::Accepted && !group && !form.savedViewId().isEmpty())
-        appState->setActiveViewId(form.savedViewId());
+        appState->activeGroup->setActiveViewId(form.savedViewId());
 }
 
 void MainWindow::openManageGroups()

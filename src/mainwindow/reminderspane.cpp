@@ -1,7 +1,6 @@
 #include "mainwindow/reminderspane.h"
 
 #include "app/activegroup.h"
-#include "app/appstate.h"
 #include "app/calendarchanges.h"
 #include "model/displaytext.h"
 #include "model/tasktree.h"
@@ -44,11 +43,6 @@ bool sectionLess(const Task &a, const Task &b)
 }
 
 } // namespace
-
-RemindersPane::RemindersPane(AppState *state, QWidget *parent)
-    : RemindersPane(taskPanePartsOf(state), parent)
-{
-}
 
 RemindersPane::RemindersPane(const TaskPaneParts &parts, QWidget *parent)
     : QWidget(parent)

@@ -12,7 +12,6 @@
 
 #include <functional>
 
-class AppState;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -31,8 +30,6 @@ class RemindersPane : public QWidget
 
 public:
     RemindersPane(const TaskPaneParts &parts, QWidget *parent = nullptr);
-    // The same over the state hub's parts.
-    RemindersPane(AppState *state, QWidget *parent = nullptr);
     ~RemindersPane() override;
 
     // Rebuilds the list now.

@@ -5,11 +5,6 @@
 
 #include <QVBoxLayout>
 
-Sidebar::Sidebar(AppState *state, QWidget *parent)
-    : Sidebar(agendaPartsOf(state), parent)
-{
-}
-
 Sidebar::Sidebar(const AgendaParts &parts, QWidget *parent)
     : QWidget(parent)
     , miniMonth(new MiniMonthCalendar(parts.navigation, parts.occurrences, parts.actions.settings, this))

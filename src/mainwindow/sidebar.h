@@ -3,7 +3,6 @@
 #include <QWidget>
 
 class AgendaListWidget;
-class AppState;
 class MiniMonthCalendar;
 struct AgendaParts;
 
@@ -15,8 +14,6 @@ class Sidebar : public QWidget
 
 public:
     explicit Sidebar(const AgendaParts &parts, QWidget *parent = nullptr);
-    // The same over the state hub's parts.
-    explicit Sidebar(AppState *state, QWidget *parent = nullptr);
 
     MiniMonthCalendar *const miniMonth;
     // Keeps its show-empty-days choice under "ui/sidebarAgendaMode".

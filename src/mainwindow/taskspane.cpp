@@ -1,7 +1,6 @@
 #include "mainwindow/taskspane.h"
 
 #include "app/activegroup.h"
-#include "app/appstate.h"
 #include "app/calendarchanges.h"
 #include "app/synccoordinator.h"
 #include "storage/account.h"
@@ -104,11 +103,6 @@ int newSortOrder(int before, int after)
 }
 
 } // namespace
-
-TasksPane::TasksPane(AppState *state, QWidget *parent)
-    : TasksPane(taskPanePartsOf(state), parent)
-{
-}
 
 TasksPane::TasksPane(const TaskPaneParts &parts, QWidget *parent)
     : QWidget(parent)

@@ -13,7 +13,6 @@
 #include <optional>
 #include <vector>
 
-class AppState;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -36,8 +35,6 @@ public:
     enum Filter { AllTasks = 0, DueToday = 1, DueThisWeek = 2, Overdue = 3 };
 
     TasksPane(const TaskPaneParts &parts, QWidget *parent = nullptr);
-    // The same over the state hub's parts.
-    TasksPane(AppState *state, QWidget *parent = nullptr);
     ~TasksPane() override;
 
     // Rebuilds the list now (a drag from one of its rows holds it until the drag ends).

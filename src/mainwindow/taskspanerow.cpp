@@ -1,6 +1,5 @@
 #include "mainwindow/taskspanerow.h"
 
-#include "app/appstate.h"
 #include "app/calendarchanges.h"
 #include "app/occurrencesource.h"
 #include "app/synccoordinator.h"
@@ -64,21 +63,6 @@ int msecsToAfterMidnight(const QDateTime &now)
 {
     const QDateTime midnight(now.date().addDays(1), QTime(0, 0));
     return int(qBound<qint64>(1000, now.msecsTo(midnight) + 1000, qint64(24) * 3600 * 1000 + 1000));
-}
-
-TaskPaneParts taskPanePartsOf(AppState *state)
-{
-    TaskPaneParts parts;
-    if (!state)
-        return parts;
-    parts.actions = viewActionContextOf(state);
-    parts.preferences = state->preferences;
-    parts.views = state->views;
-    parts.occurrences = state->occurrences;
-    parts.sync = state->sync;
-    parts.theme = state->theme;
-    parts.activeGroup = state->activeGroup;
-    return parts;
 }
 
 TaskRowContext TaskRowContext::fromParts(const TaskPaneParts &parts, const QDate &today)

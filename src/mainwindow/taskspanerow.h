@@ -13,7 +13,6 @@
 #include <QWidget>
 
 class ActiveGroup;
-class AppState;
 class CalendarChanges;
 class OccurrenceSource;
 class PreferencesRepository;
@@ -43,9 +42,6 @@ struct TaskPaneParts
     // The active calendar group, whose calendars the panes list, and its change signal.
     ActiveGroup *activeGroup = nullptr;
 };
-
-// The state hub's parts for a pane.
-TaskPaneParts taskPanePartsOf(AppState *state);
 
 // What every row of one reload shares, read once per reload: the day the row texts count from,
 // the calendars whose pending changes are shown, and the last sync failure for the mark's tip.

@@ -1,6 +1,5 @@
 #include "views/agendalistwidget.h"
 
-#include "app/appstate.h"
 #include "app/calendarchanges.h"
 #include "app/navigation.h"
 #include "app/occurrencesource.h"
@@ -82,24 +81,6 @@ bool sameTaskRow(const Task &a, const Task &b)
 }
 
 } // namespace
-
-AgendaParts agendaPartsOf(AppState *state)
-{
-    AgendaParts parts;
-    if (!state)
-        return parts;
-    parts.navigation = state->navigation;
-    parts.occurrences = state->occurrences;
-    parts.preferences = state->preferences;
-    parts.actions = viewActionContextOf(state);
-    return parts;
-}
-
-AgendaListWidget::AgendaListWidget(AppState *state, bool showEmptyDays, int days, const QString &settingsKey,
-                                   QWidget *parent)
-    : AgendaListWidget(agendaPartsOf(state), showEmptyDays, days, settingsKey, parent)
-{
-}
 
 AgendaListWidget::AgendaListWidget(const AgendaParts &parts, bool showEmptyDays, int days,
                                    const QString &settingsKey, QWidget *parent)

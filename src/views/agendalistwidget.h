@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <functional>
 
-class AppState;
 class Navigation;
 class OccurrenceSource;
 class PreferencesRepository;
@@ -37,9 +36,6 @@ struct AgendaParts
     ViewActionContext actions;
 };
 
-// The state hub's parts for an agenda.
-AgendaParts agendaPartsOf(AppState *state);
-
 // The scrolling agenda of the coming days: per day a header, the day's occurrences and then its
 // tasks, for the calendars of the active group after the filter rules. It reloads 120 ms after
 // the last change notice (events, tasks, calendars, rules, group, current date) and once a
@@ -54,9 +50,6 @@ class AgendaListWidget : public QWidget
 
 public:
     AgendaListWidget(const AgendaParts &parts, bool showEmptyDays, int days, const QString &settingsKey,
-                     QWidget *parent = nullptr);
-    // The same over the state hub's parts.
-    AgendaListWidget(AppState *state, bool showEmptyDays, int days, const QString &settingsKey,
                      QWidget *parent = nullptr);
     ~AgendaListWidget() override;
 

@@ -1,6 +1,5 @@
 #include "views/calendarpage.h"
 
-#include "app/appstate.h"
 #include "app/navigation.h"
 #include "app/viewsettings.h"
 #include "views/dayview.h"
@@ -51,24 +50,16 @@ std::function<QString(const QDate &, const QString &)> weatherLabelsOf(Weather::
     };
 }
 
+// The page's hook onto a view's `reloaded` signal.
+template<typename View>
+std::function<void(QObject *, std::function<void()>)> reloadNotice(View *view)
+{
+    return [view](QObject *receiver, std::function<void()> done) {
+        QObject::connect(view, &View::reloaded, receiver, std::move(done));
+    };
+}
+
 } // namespace
-
-CalendarPageParts calendarPagePartsOf(AppState *state)
-{
-    CalendarPageParts parts;
-    parts.navigation = state->navigation;
-    parts.occurrences = state->occurrences;
-    parts.settings = state->viewSettings;
-    parts.selection = state->selection;
-    parts.weather = state->weather;
-    parts.actions = viewActionContextOf(state);
-    return parts;
-}
-
-CalendarPage makeCalendarPage(const QString &mode, AppState *state, ViewArea *area)
-{
-    return makeCalendarPage(mode, calendarPagePartsOf(state), area);
-}
 
 CalendarPage makeCalendarPage(const QString &mode, const CalendarPageParts &parts, ViewArea *area)
 {
@@ -85,6 +76,7 @@ CalendarPage makeCalendarPage(const QString &mode, const CalendarPageParts &part
         page.setDate = [view](const QDate &date) { view->setDate(date); };
         page.requestInitialScroll = [view] { view->requestInitialScroll(); };
         page.hiddenCount = [view](const QDateTime &from, const QDateTime &to) { return view->hiddenCount(from, to); };
+        page.whenReloaded = reloadNotice(view);
         return page;
     }
 
@@ -98,6 +90,7 @@ CalendarPage makeCalendarPage(const QString &mode, const CalendarPageParts &part
         page.requestInitialScroll = [view] { view->requestInitialScroll(); };
         page.startDate = [view] { return view->startDate(); };
         page.hiddenCount = [view](const QDateTime &from, const QDateTime &to) { return view->hiddenCount(from, to); };
+        page.whenReloaded = reloadNotice(view);
         return page;
     }
     if (mode == u"month") {
@@ -110,6 +103,7 @@ CalendarPage makeCalendarPage(const QString &mode, const CalendarPageParts &part
         page.widget = view;
         page.setDate = [view](const QDate &date) { view->setDate(date); };
         page.hiddenCount = [view](const QDateTime &from, const QDateTime &to) { return view->hiddenCount(from, to); };
+        page.whenReloaded = reloadNotice(view);
         return page;
     }
     if (mode == u"grid") {
@@ -122,6 +116,7 @@ CalendarPage makeCalendarPage(const QString &mode, const CalendarPageParts &part
         CalendarPage page;
         page.widget = view;
         page.hiddenCount = [view](const QDateTime &from, const QDateTime &to) { return view->hiddenCount(from, to); };
+        page.whenReloaded = reloadNotice(view);
         return page;
     }
     if (mode == u"year") {

@@ -9,9 +9,9 @@
 #include <functional>
 #include <optional>
 
-class AppState;
 class Navigation;
 class OccurrenceSource;
+class QObject;
 class QWidget;
 class Selection;
 class ViewArea;
@@ -57,6 +57,9 @@ struct CalendarPage
     // [from, to) of the active calendar group; none otherwise. Lets the view area publish the
     // hidden count without loading the same range a second time.
     std::function<std::optional<int>(const QDateTime &from, const QDateTime &to)> hiddenCount;
+    // Has `done` called, in the context of `receiver`, after each reload of the page. Empty for a
+    // page that does not reload on every change notice of the source while it is shown.
+    std::function<void(QObject *receiver, std::function<void()> done)> whenReloaded;
 };
 
 // What the pages are built over. The navigation, source and settings are required; the
@@ -72,12 +75,7 @@ struct CalendarPageParts
     ViewActionContext actions;
 };
 
-// The state hub's parts for the pages.
-CalendarPageParts calendarPagePartsOf(AppState *state);
-
 // The page shown for a view mode ("day", "week", "days", "grid", "month" or "year"), built for
 // `area` (which receives its day activations) over the parts' occurrence source; an empty page
 // (no widget) for any other text.
 CalendarPage makeCalendarPage(const QString &mode, const CalendarPageParts &parts, ViewArea *area);
-// The same over the state hub's parts.
-CalendarPage makeCalendarPage(const QString &mode, AppState *state, ViewArea *area);

@@ -24,11 +24,6 @@ constexpr int boxRightMargin = 8;
 
 } // namespace
 
-DayTimelineWidget::DayTimelineWidget(AppState *state, QWidget *parent)
-    : DayTimelineWidget(viewActionContextOf(state), parent)
-{
-}
-
 DayTimelineWidget::DayTimelineWidget(const ViewActionContext &actions, QWidget *parent)
     : QWidget(parent)
     , m_actions(actions)

@@ -17,7 +17,6 @@
 #include <functional>
 #include <optional>
 
-class AppState;
 
 // The painted 24 hours of one date: hour lines and labels, shading outside the working hours,
 // the current-time line and one box per timed occurrence, side by side where they overlap.
@@ -31,8 +30,6 @@ class DayTimelineWidget : public QWidget
 public:
     // Dropped tasks and .ics files go through the action context; painting reads nothing from it.
     explicit DayTimelineWidget(const ViewActionContext &actions, QWidget *parent = nullptr);
-    // The same over the state hub's parts; the state is not owned and may be null.
-    explicit DayTimelineWidget(AppState *state = nullptr, QWidget *parent = nullptr);
     ~DayTimelineWidget() override;
 
     // Replaces the occurrences (all-day ones are skipped), colours, dimmed ids and the calendars

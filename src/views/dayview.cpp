@@ -1,6 +1,5 @@
 #include "views/dayview.h"
 
-#include "app/appstate.h"
 #include "app/calendarchanges.h"
 #include "app/occurrencesource.h"
 #include "app/selection.h"
@@ -27,11 +26,6 @@ namespace {
 const QString dayMode = QStringLiteral("day");
 
 } // namespace
-
-DayView::DayView(AppState *state, QWidget *parent)
-    : DayView(state->occurrences, state->viewSettings, state->selection, viewActionContextOf(state), parent)
-{
-}
 
 DayView::DayView(OccurrenceSource *occurrences, ViewSettings *settings, Selection *selection,
                  const ViewActionContext &actions, QWidget *parent)
@@ -145,6 +139,7 @@ void DayView::reload()
     const ViewSettings *settings = m_settings;
     m_timeline->setWorkingHours(settings->workdayStart(), settings->workdayEnd());
     m_strip->setData(timelineGutterWidth, m_date, 1, loaded.events, loaded.calendarColors, loaded.dimmedIds);
+    emit reloaded();
 }
 
 std::optional<int> DayView::hiddenCount(const QDateTime &from, const QDateTime &to) const

@@ -10,7 +10,6 @@
 #include <optional>
 
 class AllDayStrip;
-class AppState;
 class DayTimelineWidget;
 class OccurrenceSource;
 class QScrollArea;
@@ -35,8 +34,6 @@ class DayView : public QWidget
 public:
     DayView(OccurrenceSource *occurrences, ViewSettings *settings, Selection *selection,
             const ViewActionContext &actions, QWidget *parent = nullptr);
-    // The same over the state hub's parts.
-    explicit DayView(AppState *state, QWidget *parent = nullptr);
     ~DayView() override;
 
     // Shows `date`: reloads at once when shown, else when next shown. An equal date does nothing.
@@ -72,6 +69,10 @@ public:
     std::optional<int> hiddenCount(const QDateTime &from, const QDateTime &to) const;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+signals:
+    // A reload has handed its occurrences to the widgets.
+    void reloaded();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,6 +1,5 @@
 #include "views/eventactions.h"
 
-#include "app/appstate.h"
 #include "app/calendarchanges.h"
 #include "app/recurringedit.h"
 #include "model/displaytext.h"
@@ -33,12 +32,6 @@ void showEventPopoverFor(const ViewActionContext context, QWidget *view, const Q
         showPopoverNear(popover, screenRect);
     else
         showPopoverCentered(popover);
-}
-
-void showEventPopoverFor(AppState *state, QWidget *view, const QString &eventId, const QDateTime &occurrenceStart,
-                         const QRect &screenRect)
-{
-    showEventPopoverFor(viewActionContextOf(state), view, eventId, occurrenceStart, screenRect);
 }
 
 void showEventContextMenuFor(const ViewActionContext context, QWidget *view, const QString &eventId,
@@ -77,12 +70,6 @@ void showEventContextMenuFor(const ViewActionContext context, QWidget *view, con
     } else if (chosen == createRule) {
         port.newFilterFromEvent(stored->id);
     }
-}
-
-void showEventContextMenuFor(AppState *state, QWidget *view, const QString &eventId,
-                             const QDateTime &occurrenceStart, const QPoint &globalPos)
-{
-    showEventContextMenuFor(viewActionContextOf(state), view, eventId, occurrenceStart, globalPos);
 }
 
 bool deleteEventAsking(const ViewActionContext &context, QWidget *parent, const QString &eventId,

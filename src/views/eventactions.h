@@ -8,14 +8,13 @@
 #include <QRect>
 #include <QString>
 
-class AppState;
 class QWidget;
 
 // The actions every view offers on an event it shows: the popover of a click and the context
 // menu (edit, delete with undo, the two filter shortcuts). Modal parts run through the forms
-// port. They read and write through the writer of the context given, which must be set; the
-// forms taking the state hub use its writer. The context is taken as a copy: the view that gives
-// it may go away while the selection is announced or a menu or question is open. GUI thread only.
+// port. They read and write through the writer of the context given, which must be set. The
+// context is taken as a copy: the view that gives it may go away while the selection is announced
+// or a menu or question is open. GUI thread only.
 class EventActions
 {
     Q_DECLARE_TR_FUNCTIONS(EventActions)
@@ -26,15 +25,11 @@ class EventActions
 // (`occurrenceStart` valid) is shown at that occurrence's times; an override with its own.
 void showEventPopoverFor(ViewActionContext context, QWidget *view, const QString &eventId,
                          const QDateTime &occurrenceStart, const QRect &screenRect);
-void showEventPopoverFor(AppState *state, QWidget *view, const QString &eventId, const QDateTime &occurrenceStart,
-                         const QRect &screenRect);
 
 // The event's context menu at `globalPos`: "Edit…", "Delete" (deleteEventAsking; a series' master
 // at `occurrenceStart`), then "Edit filter "%1"…" when an enabled rule matches and "Create Filter
 // from Event…". Entries whose form is not there are left out. Nothing for a row that is gone.
 void showEventContextMenuFor(ViewActionContext context, QWidget *view, const QString &eventId,
-                             const QDateTime &occurrenceStart, const QPoint &globalPos);
-void showEventContextMenuFor(AppState *state, QWidget *view, const QString &eventId,
                              const QDateTime &occurrenceStart, const QPoint &globalPos);
 
 // Deletes the event the user pointed at, once asked: a single event after "Delete event?"; one

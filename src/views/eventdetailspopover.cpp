@@ -1,6 +1,5 @@
 #include "views/eventdetailspopover.h"
 
-#include "app/appstate.h"
 #include "app/calendarchanges.h"
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
@@ -314,11 +313,6 @@ std::optional<Event> liveStoredEvent(EventRepository &events, const QString &eve
     return stored;
 }
 
-std::optional<Event> liveStoredEvent(AppState *state, const QString &eventId)
-{
-    return liveStoredEvent(*state->events, eventId);
-}
-
 void reportFailedWrite(QWidget *widget)
 {
     if (!widget)
@@ -441,11 +435,6 @@ void closeEventPopover()
 {
     if (currentEventPopover())
         currentEventPopover()->close();
-}
-
-EventDetailsPopover::EventDetailsPopover(AppState *state, const Event &event, QWidget *parent)
-    : EventDetailsPopover(viewActionContextOf(state), event, parent)
-{
 }
 
 EventDetailsPopover::EventDetailsPopover(const ViewActionContext &context, const Event &event, QWidget *parent)
@@ -588,11 +577,6 @@ void editEventById(EventRepository &events, QWidget *host, const QString &eventI
     if (!formsPort().editEvent || !liveStoredEvent(events, eventId))
         return;
     formsPort().editEvent(eventId);
-}
-
-void editEventById(AppState *state, QWidget *host, const QString &eventId)
-{
-    editEventById(*state->events, host, eventId);
 }
 
 void EventDetailsPopover::onEdit()

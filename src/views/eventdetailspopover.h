@@ -7,7 +7,6 @@
 #include <QRect>
 
 class AccountRepository;
-class AppState;
 class CalendarRepository;
 class EventRepository;
 class QLabel;
@@ -23,8 +22,6 @@ class EventDetailsPopover : public QFrame
 
 public:
     EventDetailsPopover(const ViewActionContext &context, const Event &event, QWidget *parent = nullptr);
-    // The same over the state hub's stores.
-    EventDetailsPopover(AppState *state, const Event &event, QWidget *parent = nullptr);
     ~EventDetailsPopover() override;
 
     // Read-only access for tests and the window: the shown lines.
@@ -99,14 +96,12 @@ void showMainWindowMessage(QWidget *widget, const QString &text, int timeoutMs);
 // Opens the event form on the stored row of an id (the whole series for an occurrence's id);
 // nothing when the row is gone or the form is not there.
 void editEventById(EventRepository &events, QWidget *host, const QString &eventId);
-void editEventById(AppState *state, QWidget *host, const QString &eventId);
 // The calendar line of both popovers: a square in the record's colour (else the calendar's, else
 // "#4285F4") and the HTML-escaped "account / calendar" name.
 QString popoverCalendarLineHtml(CalendarRepository &calendars, AccountRepository &accounts, const QString &ownColor,
                                 const QString &calendarId);
 // The stored, not deleted row of an event id; none when it is gone or a tombstone.
 std::optional<Event> liveStoredEvent(EventRepository &events, const QString &eventId);
-std::optional<Event> liveStoredEvent(AppState *state, const QString &eventId);
 // Shared frame setup of the detail popovers: re-parenting to the host window, look and shadow.
 void setUpPopoverFrame(QFrame *popover, QWidget *parent, const QString &objectName, int width);
 // Whether a mouse press (at a global position) on `watched` lies in the popover's window but

@@ -1,8 +1,10 @@
 #include "views/eventtimechange.h"
 
-#include "app/appstate.h"
 #include "app/calendarchanges.h"
+#include "app/undostack.h"
 #include "model/displaytext.h"
+#include "model/icalwriter.h"
+#include "storage/eventrepository.h"
 #include "views/eventdetailspopover.h"
 #include "views/formsport.h"
 
@@ -37,12 +39,6 @@ void commitEventMove(const ViewActionContext &context, QWidget *parent, const QS
                     EventTimeChange::tr("Moved \"%1\"").arg(displayLine(stored->title)));
 }
 
-void commitEventMove(AppState *state, QWidget *parent, const QString &eventId, const QDateTime &instanceStart,
-                     int dayDelta, int minuteOffset)
-{
-    commitEventMove(viewActionContextOf(state), parent, eventId, instanceStart, dayDelta, minuteOffset);
-}
-
 void commitEventResize(const ViewActionContext &context, QWidget *parent, const QString &eventId,
                        const QDateTime &instanceStart, int minuteDelta)
 {
@@ -55,12 +51,6 @@ void commitEventResize(const ViewActionContext &context, QWidget *parent, const 
     const QDateTime start = stored->recurrenceRule.isEmpty() ? stored->startTime : instanceStart;
     writeEventTimes(context, parent, *stored, instanceStart, start, newEnd,
                     EventTimeChange::tr("Resized \"%1\"").arg(displayLine(stored->title)));
-}
-
-void commitEventResize(AppState *state, QWidget *parent, const QString &eventId, const QDateTime &instanceStart,
-                       int minuteDelta)
-{
-    commitEventResize(viewActionContextOf(state), parent, eventId, instanceStart, minuteDelta);
 }
 
 void writeEventTimes(const ViewActionContext &context, QWidget *parent, const Event &stored,

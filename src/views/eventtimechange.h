@@ -9,15 +9,13 @@
 
 #include <optional>
 
-class AppState;
 class QWidget;
 
 // Writing a dragged new time of an event from the timelines, the one commit path of the day and
 // week views. A single event (or an override row) is rewritten at once with an undo entry; a
 // series' master goes through the forms port, which asks which occurrences change. A write that
 // fails shows "Couldn't save the change — see log." in the main window's status bar and leaves
-// no undo entry. Writes through the context's writer, which must be set; the forms taking the
-// state hub use its writer. GUI thread only.
+// no undo entry. Writes through the context's writer, which must be set. GUI thread only.
 class EventTimeChange
 {
     Q_DECLARE_TR_FUNCTIONS(EventTimeChange)
@@ -35,14 +33,10 @@ QDateTime resizedOccurrenceEnd(const Event &stored, const QDateTime &instanceSta
 // ("Moved "%1"" on the undo list). Nothing happens for a zero move or a row that is gone.
 void commitEventMove(const ViewActionContext &context, QWidget *parent, const QString &eventId,
                      const QDateTime &instanceStart, int dayDelta, int minuteOffset);
-void commitEventMove(AppState *state, QWidget *parent, const QString &eventId, const QDateTime &instanceStart,
-                     int dayDelta, int minuteOffset);
 // Moves the end of that occurrence by `minuteDelta` ("Resized "%1""), keeping at least 15 minutes.
 // Nothing happens for a zero change, a row that is gone or an event without an end.
 void commitEventResize(const ViewActionContext &context, QWidget *parent, const QString &eventId,
                        const QDateTime &instanceStart, int minuteDelta);
-void commitEventResize(AppState *state, QWidget *parent, const QString &eventId, const QDateTime &instanceStart,
-                       int minuteDelta);
 
 // Gives the stored event, shown as an occurrence starting at `instanceStart`, the new times.
 // `summary` is the undo entry's text. Its undo is a new local change: it writes the earlier times,

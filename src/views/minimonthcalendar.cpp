@@ -1,6 +1,5 @@
 #include "views/minimonthcalendar.h"
 
-#include "app/appstate.h"
 #include "app/navigation.h"
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
@@ -27,12 +26,6 @@ QDate firstOfMonth(const QDate &date)
 }
 
 } // namespace
-
-MiniMonthCalendar::MiniMonthCalendar(AppState *state, QWidget *parent)
-    : MiniMonthCalendar(state ? state->navigation : nullptr, state ? state->occurrences : nullptr,
-                        state ? state->viewSettings : nullptr, parent)
-{
-}
 
 MiniMonthCalendar::MiniMonthCalendar(Navigation *navigation, OccurrenceSource *occurrences, ViewSettings *settings,
                                      QWidget *parent)

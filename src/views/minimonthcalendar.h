@@ -11,7 +11,6 @@
 
 #include <functional>
 
-class AppState;
 class Navigation;
 class OccurrenceSource;
 class ViewSettings;
@@ -31,8 +30,6 @@ class MiniMonthCalendar : public QWidget
 public:
     MiniMonthCalendar(Navigation *navigation, OccurrenceSource *occurrences, ViewSettings *settings,
                       QWidget *parent = nullptr);
-    // The same over the state hub's parts; no state: none of them.
-    explicit MiniMonthCalendar(AppState *state, QWidget *parent = nullptr);
     ~MiniMonthCalendar() override;
 
     QSize sizeHint() const override;

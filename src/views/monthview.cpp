@@ -1,6 +1,5 @@
 #include "views/monthview.h"
 
-#include "app/appstate.h"
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
 #include "views/eventactions.h"
@@ -15,12 +14,6 @@ namespace {
 const QString monthMode = QStringLiteral("month");
 
 } // namespace
-
-MonthView::MonthView(AppState *state, QWidget *parent)
-    : MonthView(state ? state->occurrences : nullptr, state ? state->viewSettings : nullptr, viewActionContextOf(state),
-                parent)
-{
-}
 
 MonthView::MonthView(OccurrenceSource *occurrences, ViewSettings *settings, const ViewActionContext &actions,
                      QWidget *parent)
@@ -148,4 +141,5 @@ void MonthView::load()
     }
     m_grid->setFirstDayOfWeek(firstDay);
     m_grid->setData(m_date, loaded.events, loaded.calendarColors, loaded.dimmedIds, weather);
+    emit reloaded();
 }

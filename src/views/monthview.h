@@ -10,7 +10,6 @@
 #include <functional>
 #include <optional>
 
-class AppState;
 class MonthGridWidget;
 class OccurrenceSource;
 class ViewSettings;
@@ -35,8 +34,6 @@ public:
 
     MonthView(OccurrenceSource *occurrences, ViewSettings *settings, const ViewActionContext &actions,
               QWidget *parent = nullptr);
-    // The same over the state hub's parts.
-    explicit MonthView(AppState *state, QWidget *parent = nullptr);
     ~MonthView() override;
 
     void setDate(const QDate &date);
@@ -50,6 +47,10 @@ public:
     std::optional<int> hiddenCount(const QDateTime &from, const QDateTime &to) const;
 
     MonthGridWidget *grid() const { return m_grid; }
+
+signals:
+    // A reload has handed its occurrences to the widgets.
+    void reloaded();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,6 +1,5 @@
 #include "views/taskdetailspopover.h"
 
-#include "app/appstate.h"
 #include "app/calendarchanges.h"
 #include "model/displaytext.h"
 #include "model/tasktree.h"
@@ -73,11 +72,6 @@ std::optional<Task> liveStoredTask(TaskRepository &tasks, const QString &taskId)
     return stored;
 }
 
-std::optional<Task> liveStoredTask(AppState *state, const QString &taskId)
-{
-    return liveStoredTask(*state->tasks, taskId);
-}
-
 bool isTaskOverdue(const Task &task, const QDate &today)
 {
     return task.dueDate && !isTaskCompleted(task) && !isTaskCancelled(task)
@@ -88,11 +82,6 @@ void closeTaskPopover()
 {
     if (currentTaskPopover())
         currentTaskPopover()->close();
-}
-
-TaskDetailsPopover::TaskDetailsPopover(AppState *state, const Task &task, QWidget *parent)
-    : TaskDetailsPopover(viewActionContextOf(state), task, parent)
-{
 }
 
 TaskDetailsPopover::TaskDetailsPopover(const ViewActionContext &context, const Task &task, QWidget *parent)

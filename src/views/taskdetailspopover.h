@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QFrame>
 
-class AppState;
 class TaskRepository;
 class QLabel;
 class QPushButton;
@@ -21,8 +20,6 @@ class TaskDetailsPopover : public QFrame
 
 public:
     TaskDetailsPopover(const ViewActionContext &context, const Task &task, QWidget *parent = nullptr);
-    // The same over the state hub's stores.
-    TaskDetailsPopover(AppState *state, const Task &task, QWidget *parent = nullptr);
     ~TaskDetailsPopover() override;
 
     QLabel *titleLabel() const { return m_title; }
@@ -73,7 +70,6 @@ private:
 
 // The stored, not deleted row of a task id; none when it is gone or a tombstone.
 std::optional<Task> liveStoredTask(TaskRepository &tasks, const QString &taskId);
-std::optional<Task> liveStoredTask(AppState *state, const QString &taskId);
 // Closes the open task popover, if any.
 void closeTaskPopover();
 // The calendar date a task's start or due value belongs to: its stored date when it is date-only,

@@ -1,6 +1,5 @@
 #include "views/taskdrop.h"
 
-#include "app/appstate.h"
 #include "app/calendarchanges.h"
 #include "app/viewsettings.h"
 #include "model/event.h"
@@ -133,7 +132,8 @@ void handleTaskDrop(const ViewActionContext &context, const QString &taskId, con
     if (!task)
         return;
     const QString action = context.settings ? context.settings->taskDropAction() : QString();
-    if (action == u"event") {
+    // Without the event form an event cannot be made; the menu then offers what can be done.
+    if (action == u"event" && formsPort().newEventFrom) {
         makeEventFromTask(*task, dropTime, allDay, parent);
     } else if (action == u"start") {
         setTaskDateFromDrop(changes, *task, true, dropTime, allDay, parent);
@@ -149,13 +149,6 @@ void handleTaskDrop(const ViewActionContext &context, const QString &taskId, con
                                showTaskDropMenu(changes, captured, dropTime, allDay, globalPos, guarded);
                            });
     }
-}
-
-void handleTaskDrop(AppState *state, const QString &taskId, const QDateTime &dropTime, bool allDay,
-                    const QPoint &globalPos, QWidget *parent)
-{
-    if (state)
-        handleTaskDrop(viewActionContextOf(state), taskId, dropTime, allDay, globalPos, parent);
 }
 
 bool handleViewDrop(const ViewActionContext &context, const QMimeData *mime, const QDateTime &dropTime, bool allDay,
@@ -175,10 +168,4 @@ bool handleViewDrop(const ViewActionContext &context, const QMimeData *mime, con
         return false;
     handleTaskDrop(context, taskId, dropTime, allDay, globalPos, parent);
     return true;
-}
-
-bool handleViewDrop(AppState *state, const QMimeData *mime, const QDateTime &dropTime, bool allDay,
-                    const QPoint &globalPos, QWidget *parent)
-{
-    return handleViewDrop(viewActionContextOf(state), mime, dropTime, allDay, globalPos, parent);
 }

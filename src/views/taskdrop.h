@@ -8,13 +8,13 @@
 #include <QString>
 #include <QStringList>
 
-class AppState;
 class QMimeData;
 class QWidget;
 
 // Drops onto the calendar views: .ics files go to the import, a task from the tasks pane is
 // turned into an event or gets a start or due date, as "ui/taskDropAction" says ("event",
-// "start", "due"; anything else, "ask" included, offers a menu at the pointer). GUI thread only.
+// "start", "due"; anything else, "ask" included, offers a menu at the pointer of what can be
+// done; so does "event" while the forms port has no event form). GUI thread only.
 class TaskDrop
 {
     Q_DECLARE_TR_FUNCTIONS(TaskDrop)
@@ -35,14 +35,9 @@ QString taskIdFromMime(const QMimeData *mime);
 // an empty id, an invalid time or an unknown task: nothing.
 void handleTaskDrop(const ViewActionContext &context, const QString &taskId, const QDateTime &dropTime, bool allDay,
                     const QPoint &globalPos, QWidget *parent);
-// The same over the state hub's stores; no state: nothing.
-void handleTaskDrop(AppState *state, const QString &taskId, const QDateTime &dropTime, bool allDay,
-                    const QPoint &globalPos, QWidget *parent);
 
 // Sends a view's drop on: .ics files (any task in the same drop is ignored) to the import of the
 // forms port, else the task to handleTaskDrop. Returns whether the drop was taken (not for files
 // while the import is not there).
 bool handleViewDrop(const ViewActionContext &context, const QMimeData *mime, const QDateTime &dropTime, bool allDay,
-                    const QPoint &globalPos, QWidget *parent);
-bool handleViewDrop(AppState *state, const QMimeData *mime, const QDateTime &dropTime, bool allDay,
                     const QPoint &globalPos, QWidget *parent);

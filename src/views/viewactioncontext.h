@@ -4,7 +4,6 @@
 
 #include <functional>
 
-class AppState;
 class CalendarChanges;
 class ViewSettings;
 
@@ -24,6 +23,3 @@ struct ViewActionContext
     // Whether there is a writer to act through.
     bool canAct() const { return changes; }
 };
-
-// The state hub's writer, view settings and selection part; an empty context without a hub.
-ViewActionContext viewActionContextOf(AppState *state);

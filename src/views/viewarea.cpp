@@ -1,7 +1,6 @@
 #include "views/viewarea.h"
 
 #include "app/activegroup.h"
-#include "app/appstate.h"
 #include "app/navigation.h"
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
@@ -62,46 +61,7 @@ QString rangeText(const QDate &first, const QDate &last)
 const QStringList ViewArea::modes = {QStringLiteral("day"),  QStringLiteral("week"),  QStringLiteral("days"),
                                      QStringLiteral("grid"), QStringLiteral("month"), QStringLiteral("year")};
 
-ViewAreaParts viewAreaPartsOf(AppState *state)
-{
-    ViewAreaParts parts;
-    parts.pages = calendarPagePartsOf(state);
-    parts.views = state->views;
-    parts.activeGroup = state->activeGroup;
-    parts.publishHiddenCount = [state](int count) { state->setFilterHiddenCount(count); };
-    return parts;
-}
-
-namespace {
-
-CalendarPage makeDefaultPage(const QString &mode, const CalendarPageParts &parts, ViewArea *area)
-{
-    return makeCalendarPage(mode, parts, area);
-}
-
-} // namespace
-
 ViewArea::ViewArea(const ViewAreaParts &parts, QWidget *parent)
-    : ViewArea(parts, makeDefaultPage, nullptr, parent)
-{
-}
-
-ViewArea::ViewArea(const ViewAreaParts &parts, const PageFactory &makePage, QWidget *parent)
-    : ViewArea(parts, makePage, nullptr, parent)
-{
-}
-
-ViewArea::ViewArea(AppState *state, QWidget *parent)
-    : ViewArea(viewAreaPartsOf(state), makeDefaultPage, state, parent)
-{
-}
-
-ViewArea::ViewArea(AppState *state, const PageFactory &makePage, QWidget *parent)
-    : ViewArea(viewAreaPartsOf(state), makePage, state, parent)
-{
-}
-
-ViewArea::ViewArea(const ViewAreaParts &parts, const PageFactory &makePage, AppState *hub, QWidget *parent)
     : QWidget(parent)
     , m_parts(parts)
     , m_navigation(parts.pages.navigation)
@@ -110,13 +70,13 @@ ViewArea::ViewArea(const ViewAreaParts &parts, const PageFactory &makePage, AppS
     , m_runWarning([](QMessageBox &box) { box.exec(); })
 {
     buildHeader();
-    buildPages(makePage);
+    buildPages();
     for (const CalendarPage &page : std::as_const(m_pages)) {
         if (page.setDate)
             page.setDate(m_navigation->currentDate());
     }
     applyMode(normalizedViewMode(m_navigation->viewMode()));
-    connectState(hub);
+    connectState();
     updateTitle();
     reloadHiddenCount();
 
@@ -256,33 +216,33 @@ void ViewArea::buildHeader()
     outer->addWidget(m_stack, 1);
 }
 
-void ViewArea::buildPages(const PageFactory &makePage)
+void ViewArea::buildPages()
 {
     for (const QString &mode : modes) {
-        CalendarPage page = makePage(mode, m_parts.pages, this);
+        CalendarPage page = m_parts.makePage ? m_parts.makePage(mode, m_parts.pages, this)
+                                             : makeCalendarPage(mode, m_parts.pages, this);
         if (!page.widget)
             page.widget = new QWidget;
         m_stack->addWidget(page.widget);
         m_pages.append(page);
+        if (page.whenReloaded) {
+            const int index = int(m_pages.size()) - 1;
+            page.whenReloaded(this, [this, index] {
+                if (index == m_stack->currentIndex())
+                    reloadHiddenCount();
+            });
+        }
     }
 }
 
-void ViewArea::connectState(AppState *hub)
+void ViewArea::connectState()
 {
-    // Over the hub, the date, mode and group notices are taken from the hub's forwards of them,
-    // so the view area keeps its place among their listeners: ahead of the navigation's direct
-    // listeners, such as the sidebar's agenda and mini month.
-    if (hub) {
-        connect(hub, &AppState::currentDateChanged, this, &ViewArea::onCurrentDateChanged);
-        connect(hub, &AppState::viewModeChanged, this, &ViewArea::setView);
-    } else {
-        connect(m_navigation, &Navigation::currentDateChanged, this, &ViewArea::onCurrentDateChanged);
-        connect(m_navigation, &Navigation::viewModeChanged, this, &ViewArea::setView);
-    }
+    connect(m_navigation, &Navigation::currentDateChanged, this, &ViewArea::onCurrentDateChanged);
+    connect(m_navigation, &Navigation::viewModeChanged, this, &ViewArea::setView);
     connect(m_navigation, &Navigation::weekHorizonChanged, this, &ViewArea::updateTitle);
 
     connect(m_previousButton, &QToolButton::clicked, this, [this] { navigate(-1); });
-    connect(m_todayButton, &QToolButton::clicked, this, [this] { m_navigation->setCurrentDate(today()); });
+    connect(m_todayButton, &QToolButton::clicked, this, &ViewArea::showToday);
     connect(m_nextButton, &QToolButton::clicked, this, [this] { navigate(1); });
     for (int i = 0; i < modes.size(); ++i) {
         const QString mode = modes.at(i);
@@ -291,10 +251,7 @@ void ViewArea::connectState(AppState *hub)
 
     if (m_parts.views)
         connect(m_parts.views, &ViewRepository::viewsChanged, this, &ViewArea::rebuildGroupMenu);
-    if (hub)
-        connect(hub, &AppState::activeViewChanged, this, &ViewArea::rebuildGroupMenu);
-    else
-        connect(m_parts.activeGroup, &ActiveGroup::activeViewChanged, this, &ViewArea::rebuildGroupMenu);
+    connect(m_parts.activeGroup, &ActiveGroup::activeViewChanged, this, &ViewArea::rebuildGroupMenu);
     rebuildGroupMenu();
 
     if (Weather::Service *weather = m_parts.pages.weather) {
@@ -308,11 +265,9 @@ void ViewArea::connectState(AppState *hub)
         connect(weather, &Weather::Service::forecastRefreshed, this, &ViewArea::updateTitle);
     }
 
-    // The source's notice covers events, calendars, accounts, filter rules and the active
-    // group, and comes after the shown page has reloaded (the pages connected first), so the
-    // hidden count is computed once per change and can reuse the page's load.
+    // The source's notice covers events, calendars, accounts, filter rules and the active group.
     if (m_parts.pages.occurrences)
-        connect(m_parts.pages.occurrences, &OccurrenceSource::changed, this, &ViewArea::reloadHiddenCount);
+        connect(m_parts.pages.occurrences, &OccurrenceSource::changed, this, &ViewArea::onOccurrencesChanged);
     connect(m_navigation, &Navigation::weekHorizonChanged, this, &ViewArea::reloadHiddenCount);
     if (ViewSettings *settings = m_parts.pages.settings) {
         connect(settings, &ViewSettings::firstDayOfWeekChanged, this, [this] {
@@ -321,6 +276,15 @@ void ViewArea::connectState(AppState *hub)
         });
         connect(settings, &ViewSettings::weatherUnitChanged, this, &ViewArea::updateTitle);
     }
+}
+
+void ViewArea::onOccurrencesChanged()
+{
+    const int index = m_stack->currentIndex();
+    const bool pageReloads = index >= 0 && index < m_pages.size() && m_pages.at(index).whenReloaded
+        && m_pages.at(index).widget->isVisible();
+    if (!pageReloads)
+        reloadHiddenCount();
 }
 
 bool ViewArea::applyMode(const QString &mode)
@@ -345,7 +309,7 @@ bool ViewArea::applyMode(const QString &mode)
 void ViewArea::setView(const QString &mode)
 {
     const QString normalized = normalizedViewMode(mode);
-    // AppState echoes the mode back through viewModeChanged; that second pass changes nothing
+    // The navigation echoes the mode back through viewModeChanged; that second pass changes nothing
     // and computes nothing.
     if (applyMode(normalized)) {
         updateTitle();
@@ -428,11 +392,17 @@ QString ViewArea::weatherSuffix(const QDate &date) const
     return QStringLiteral("  \u00B7  ") + label;
 }
 
+void ViewArea::publishHiddenCount(int count)
+{
+    if (count == m_hiddenCount)
+        return;
+    m_hiddenCount = count;
+    emit hiddenCountChanged(count);
+}
+
 void ViewArea::reloadHiddenCount()
 {
-    const std::function<void(int count)> &publish = m_parts.publishHiddenCount;
-    if (!publish)
-        return;
+    const auto publish = [this](int count) { publishHiddenCount(count); };
     OccurrenceSource *source = m_parts.pages.occurrences;
     const QStringList ids = source ? source->activeCalendarIds() : QStringList();
     if (ids.isEmpty()) {
@@ -550,6 +520,11 @@ void ViewArea::onCurrentDateChanged(const QDate &date)
     }
     updateTitle();
     reloadHiddenCount();
+}
+
+void ViewArea::showToday()
+{
+    m_navigation->setCurrentDate(today());
 }
 
 void ViewArea::showDay(const QDate &date)

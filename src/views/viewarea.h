@@ -10,7 +10,6 @@
 #include <functional>
 
 class ActiveGroup;
-class AppState;
 class QLabel;
 class QMessageBox;
 class QStackedWidget;
@@ -18,35 +17,35 @@ class QTimer;
 class QToolButton;
 class ViewRepository;
 
+// Builds the page of one mode; the view area calls it once per mode, in page order, while it is
+// being built.
+using CalendarPageFactory =
+    std::function<CalendarPage(const QString &mode, const CalendarPageParts &parts, ViewArea *area)>;
+
 // What the view area is built over. Besides building the pages over them, the view area reads the
 // pages' navigation (required), source, settings and weather service itself; the calendar groups
-// and the active one (required) fill its group menu. `publishHiddenCount` receives the number of
-// occurrences the filter rules hide in the shown range; empty: it is not computed. None of the
-// parts is owned; all must outlive the view area.
+// and the active one (required) fill its group menu. `makePage` builds the pages; empty:
+// `makeCalendarPage`. None of the parts is owned; all must outlive the view area.
 struct ViewAreaParts
 {
     CalendarPageParts pages;
     ViewRepository *views = nullptr;
     ActiveGroup *activeGroup = nullptr;
-    std::function<void(int count)> publishHiddenCount;
+    CalendarPageFactory makePage;
 };
-
-// The state hub's parts for the view area; the hidden count goes to the hub.
-ViewAreaParts viewAreaPartsOf(AppState *state);
 
 // The calendar part of the main window: a header with the navigation buttons, the title of the
 // shown period, the calendar-group menu and the view switcher, above one page per view mode.
 // Its buttons and horizontal wheel gestures only change the navigation and the active group (the
-// window's actions hold its keys and call `setView` and `navigate`); it follows their signals back, hands the date to the pages and is the one publisher of
-// the filter hidden count of the shown range. GUI thread only.
+// window's actions hold its keys and call `setView` and `navigate`); it follows their signals
+// back, hands the date to the pages and is the one publisher of the filter hidden count of the
+// shown range, which it works out once the shown page has reloaded (from the page's own load
+// when it covers the range). GUI thread only.
 class ViewArea : public QWidget
 {
     Q_OBJECT
 
 public:
-    // Builds the page of one mode; called once per mode, in page order, during construction.
-    using PageFactory =
-        std::function<CalendarPage(const QString &mode, const CalendarPageParts &parts, ViewArea *area)>;
     // The weather label of a date in a unit ("F" or "C"); empty when there is none.
     using ForecastLabel = std::function<QString(const QDate &date, const QString &unit)>;
 
@@ -54,10 +53,6 @@ public:
     static const QStringList modes;
 
     explicit ViewArea(const ViewAreaParts &parts, QWidget *parent = nullptr);
-    ViewArea(const ViewAreaParts &parts, const PageFactory &makePage, QWidget *parent = nullptr);
-    // The same over the state hub's parts.
-    explicit ViewArea(AppState *state, QWidget *parent = nullptr);
-    ViewArea(AppState *state, const PageFactory &makePage, QWidget *parent = nullptr);
     ~ViewArea() override;
 
     // Shows the page of a mode ("agenda" and "list" are "week") and records it in the navigation.
@@ -68,8 +63,11 @@ public:
     void updateTitle();
     // "  ·  " and the date's weather label, or nothing.
     QString weatherSuffix(const QDate &date) const;
-    // Publishes the number of occurrences the filter rules hide in the shown range.
+    // Works out the number of occurrences the filter rules hide in the shown range, and announces
+    // it when it changed.
     void reloadHiddenCount();
+    // That number as last worked out; -1 before the first time.
+    int hiddenCount() const { return m_hiddenCount; }
     // Recomputes the calendar-group button and its menu. Adding and editing a group are offered
     // only while the forms port has the group form.
     void rebuildGroupMenu();
@@ -77,6 +75,8 @@ public:
     // delete fails, and then keeps the active group.
     void confirmDeleteGroup(const QString &id, const QString &name);
     void onCurrentDateChanged(const QDate &date);
+    // Shows today (the date the today seam gives), keeping the mode.
+    void showToday();
     // Opens a day in the day view (a page's day activation).
     void showDay(const QDate &date);
     // Run every 60 s: retitles when the day changed since the last title.
@@ -94,15 +94,20 @@ public:
     void setToday(std::function<QDate()> today);
     void setWarningRunner(std::function<void(QMessageBox &box)> run);
 
+signals:
+    void hiddenCountChanged(int count);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // `hub`, when given, is whose forwarded date, mode and group notices the view area follows.
-    ViewArea(const ViewAreaParts &parts, const PageFactory &makePage, AppState *hub, QWidget *parent);
     void buildHeader();
-    void buildPages(const PageFactory &makePage);
-    void connectState(AppState *hub);
+    void buildPages();
+    void connectState();
+    // A change notice of the source: the shown page reloads on it and says when it is done, which
+    // publishes the hidden count; a page that does not reload now publishes it at once.
+    void onOccurrencesChanged();
+    void publishHiddenCount(int count);
     // Shows the mode's page and buttons; true when the mode changed.
     bool applyMode(const QString &mode);
     int pageIndex(const QString &mode) const;
@@ -118,6 +123,7 @@ private:
     QToolButton *m_horizonChip = nullptr;
     QLabel *m_titleLabel = nullptr;
     int wheelAccumulator = 0;
+    int m_hiddenCount = -1;
     QStackedWidget *m_stack = nullptr;
     QList<CalendarPage> m_pages;  // in the order of `modes`
     QString m_mode = QStringLiteral("week");

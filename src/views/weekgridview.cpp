@@ -1,6 +1,5 @@
 #include "views/weekgridview.h"
 
-#include "app/appstate.h"
 #include "app/navigation.h"
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
@@ -15,12 +14,6 @@ namespace {
 const QString gridMode = QStringLiteral("grid");
 
 } // namespace
-
-WeekGridView::WeekGridView(AppState *state, QWidget *parent)
-    : WeekGridView(state ? state->navigation : nullptr, state ? state->occurrences : nullptr,
-                   state ? state->viewSettings : nullptr, viewActionContextOf(state), parent)
-{
-}
 
 WeekGridView::WeekGridView(Navigation *navigation, OccurrenceSource *occurrences, ViewSettings *settings,
                            const ViewActionContext &actions, QWidget *parent)
@@ -131,4 +124,5 @@ void WeekGridView::load()
         m_loadedHiddenCount = loaded.hiddenCount;
     }
     m_grid->setData(m_date, loaded.events, loaded.calendarColors, loaded.dimmedIds, weather);
+    emit reloaded();
 }

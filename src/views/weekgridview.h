@@ -10,7 +10,6 @@
 #include <functional>
 #include <optional>
 
-class AppState;
 class Navigation;
 class OccurrenceSource;
 class ViewSettings;
@@ -35,8 +34,6 @@ public:
 
     WeekGridView(Navigation *navigation, OccurrenceSource *occurrences, ViewSettings *settings,
                  const ViewActionContext &actions, QWidget *parent = nullptr);
-    // The same over the state hub's parts.
-    explicit WeekGridView(AppState *state, QWidget *parent = nullptr);
     ~WeekGridView() override;
 
     void setDate(const QDate &date);
@@ -52,6 +49,8 @@ public:
     WeekGridWidget *grid() const { return m_grid; }
 
 signals:
+    // A reload has handed its occurrences to the widgets.
+    void reloaded();
     void dayActivated(const QDate &date);
 
 protected:

@@ -1,6 +1,5 @@
 #include "views/weekview.h"
 
-#include "app/appstate.h"
 #include "app/calendarchanges.h"
 #include "app/navigation.h"
 #include "app/occurrencesource.h"
@@ -29,12 +28,6 @@
 
 #include <algorithm>
 
-
-WeekView::WeekView(AppState *state, bool weekMode, QWidget *parent)
-    : WeekView(state->navigation, state->occurrences, state->viewSettings, state->selection, state->weather,
-               viewActionContextOf(state), weekMode, parent)
-{
-}
 
 WeekView::WeekView(Navigation *navigation, OccurrenceSource *occurrences, ViewSettings *settings,
                    Selection *selection, Weather::Service *weather, const ViewActionContext &actions, bool weekMode,
@@ -202,6 +195,7 @@ void WeekView::reload()
     const ViewSettings *settings = m_settings;
     m_timeline->setWorkingHours(settings->workdayStart(), settings->workdayEnd());
     m_strip->setData(timelineGutterWidth, start, count, loaded.events, loaded.calendarColors, loaded.dimmedIds);
+    emit reloaded();
 }
 
 void WeekView::rebuildHeader()

@@ -11,7 +11,6 @@
 #include <optional>
 
 class AllDayStrip;
-class AppState;
 class Navigation;
 class OccurrenceSource;
 class QLabel;
@@ -46,8 +45,6 @@ class WeekView : public QWidget
 public:
     WeekView(Navigation *navigation, OccurrenceSource *occurrences, ViewSettings *settings, Selection *selection,
              Weather::Service *weather, const ViewActionContext &actions, bool weekMode, QWidget *parent = nullptr);
-    // The same over the state hub's parts.
-    WeekView(AppState *state, bool weekMode, QWidget *parent = nullptr);
     ~WeekView() override;
 
     bool isWeekMode() const { return m_weekMode; }
@@ -92,6 +89,10 @@ public:
     bool isStale() const { return m_stale; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+signals:
+    // A reload has handed its occurrences to the widgets.
+    void reloaded();
 
 protected:
     void showEvent(QShowEvent *event) override;

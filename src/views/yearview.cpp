@@ -1,6 +1,5 @@
 #include "views/yearview.h"
 
-#include "app/appstate.h"
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
 #include "model/eventdays.h"
@@ -18,11 +17,6 @@ bool comesFirst(const auto &a, const auto &b)
 }
 
 } // namespace
-
-YearView::YearView(AppState *state, QWidget *parent)
-    : YearView(state ? state->occurrences : nullptr, state ? state->viewSettings : nullptr, parent)
-{
-}
 
 YearView::YearView(OccurrenceSource *occurrences, ViewSettings *settings, QWidget *parent)
     : QWidget(parent)

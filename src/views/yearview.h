@@ -12,7 +12,6 @@
 #include <QStringList>
 #include <QWidget>
 
-class AppState;
 class OccurrenceSource;
 class ViewSettings;
 class YearGridWidget;
@@ -34,8 +33,6 @@ class YearView : public QWidget
 
 public:
     YearView(OccurrenceSource *occurrences, ViewSettings *settings, QWidget *parent = nullptr);
-    // The same over the state hub's parts.
-    explicit YearView(AppState *state, QWidget *parent = nullptr);
     ~YearView() override;
 
     // Stores the date; loads again only when its year differs from the shown one.

@@ -3,6 +3,7 @@
 #include "app/occurrencesource.h"
 #include "app/selection.h"
 #include "app/statefixture.h"
+#include "app/viewsettings.h"
 #include "cloudsync/calendaridentity.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
@@ -43,9 +44,9 @@ Calendar makeCalendar(const QString &id, const QString &accountId)
 // Records the order in which signals of the state arrive.
 QStringList *connectOrderLog(AppState *state, QStringList *log)
 {
-    QObject::connect(state, &AppState::currentDateChanged, state, [log] { log->append("date"); });
-    QObject::connect(state, &AppState::viewModeChanged, state, [log] { log->append("mode"); });
-    QObject::connect(state, &AppState::weekHorizonChanged, state, [log] { log->append("horizon"); });
+    QObject::connect(state->navigation, &Navigation::currentDateChanged, state, [log] { log->append("date"); });
+    QObject::connect(state->navigation, &Navigation::viewModeChanged, state, [log] { log->append("mode"); });
+    QObject::connect(state->navigation, &Navigation::weekHorizonChanged, state, [log] { log->append("horizon"); });
     return log;
 }
 
@@ -85,12 +86,12 @@ private slots:
 
         QVERIFY(state->preferences->getBool("migrations/velSyncEnabledDefaultV1", false));
         QVERIFY(state->preferences->getBool("migrations/velAccountRenamedV1", false));
-        QCOMPARE(state->viewMode, QString("week"));
-        QCOMPARE(state->hourHeight, 56);
-        QCOMPARE(state->weekHorizon, 7);
-        QCOMPARE(state->activeViewId, QString("all-calendars"));
-        QCOMPARE(state->currentDate, QDate::currentDate());
-        QVERIFY(state->backStack.isEmpty());
+        QCOMPARE(state->navigation->viewMode(), QString("week"));
+        QCOMPARE(state->viewSettings->hourHeight(), 56);
+        QCOMPARE(state->navigation->weekHorizon(), 7);
+        QCOMPARE(state->activeGroup->activeViewId(), QString("all-calendars"));
+        QCOMPARE(state->navigation->currentDate(), QDate::currentDate());
+        QVERIFY(state->navigation->backStack().isEmpty());
 
         // A second start seeds nothing more.
         state = fixture.reopen();
@@ -126,9 +127,9 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(int, hourHeight);
         QFETCH(int, horizon);
-        QCOMPARE(state->viewMode, mode);
-        QCOMPARE(state->hourHeight, hourHeight);
-        QCOMPARE(state->weekHorizon, horizon);
+        QCOMPARE(state->navigation->viewMode(), mode);
+        QCOMPARE(state->viewSettings->hourHeight(), hourHeight);
+        QCOMPARE(state->navigation->weekHorizon(), horizon);
     }
 
     void activeViewFallsBackToFirstGroup()
@@ -137,11 +138,11 @@ private slots:
         AppState *state = fixture.open();
         QVERIFY(state->preferences->set("ui/activeViewId", "no-such-group"));
         state = fixture.reopen();
-        QCOMPARE(state->activeViewId, QString("all-calendars"));
+        QCOMPARE(state->activeGroup->activeViewId(), QString("all-calendars"));
 
         QVERIFY(state->views->remove("all-calendars"));
         state = fixture.reopen();
-        QCOMPARE(state->activeViewId, QString());
+        QCOMPARE(state->activeGroup->activeViewId(), QString());
     }
 
     void softDeletedPersonalCalendarIsRestored()
@@ -283,8 +284,8 @@ private slots:
     {
         StateFixture fixture;
         AppState *state = fixture.open();
-        QCOMPARE(state->syncDebounceTimer->interval(), 2000);
-        QVERIFY(state->syncDebounceTimer->isSingleShot());
+        QCOMPARE(state->sync->fallbackTimer()->interval(), 2000);
+        QVERIFY(state->sync->fallbackTimer()->isSingleShot());
         QSignalSpy requested(state, &AppState::syncNowRequested);
 
         // A change notice without pending rows checks and requests nothing.
@@ -295,8 +296,8 @@ private slots:
         synced.startTime = QDateTime::currentDateTimeUtc();
         synced.syncStatus = "synced";
         QVERIFY(state->events->insert(synced));
-        QTRY_VERIFY_WITH_TIMEOUT(state->syncDebounceTimer->isActive(), 1000);
-        QTRY_VERIFY_WITH_TIMEOUT(!state->syncDebounceTimer->isActive(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(state->sync->fallbackTimer()->isActive(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!state->sync->fallbackTimer()->isActive(), 3000);
         QCOMPARE(requested.count(), 0);
 
         // Event and task writes in quick succession: one request after the last notice.
@@ -315,111 +316,103 @@ private slots:
         QCOMPARE(requested.count(), 1);
 
         // A sync's own writes do not restart the fallback.
-        QVERIFY(!state->syncDebounceTimer->isActive());
+        QVERIFY(!state->sync->fallbackTimer()->isActive());
         QVERIFY(state->events->markSynced("pending-event", "/pending.ics", "etag"));
         QVERIFY(state->events->writeBatch([&] { return state->events->update(pending); }, ChangeOrigin::Sync));
         QTest::qWait(400);
-        QVERIFY(!state->syncDebounceTimer->isActive());
+        QVERIFY(!state->sync->fallbackTimer()->isActive());
     }
 
     void settersClampStoreAndSignalOnlyOnChange()
     {
         StateFixture fixture;
         AppState *state = fixture.open();
-        QSignalSpy hourSpy(state, &AppState::hourHeightChanged);
-        QSignalSpy horizonSpy(state, &AppState::weekHorizonChanged);
-        QSignalSpy modeSpy(state, &AppState::viewModeChanged);
-        QSignalSpy viewSpy(state, &AppState::activeViewChanged);
+        QSignalSpy hourSpy(state->viewSettings, &ViewSettings::hourHeightChanged);
+        QSignalSpy horizonSpy(state->navigation, &Navigation::weekHorizonChanged);
+        QSignalSpy modeSpy(state->navigation, &Navigation::viewModeChanged);
+        QSignalSpy viewSpy(state->activeGroup, &ActiveGroup::activeViewChanged);
 
-        state->setHourHeight(30);
+        state->viewSettings->setHourHeight(30);
         QCOMPARE(hourSpy.count(), 0); // clamped to the current 56
-        state->setHourHeight(500);
-        QCOMPARE(state->hourHeight, 200);
+        state->viewSettings->setHourHeight(500);
+        QCOMPARE(state->viewSettings->hourHeight(), 200);
         QCOMPARE(state->preferences->getInt("ui/timelineHourHeight", 0), 200);
         QCOMPARE(hourSpy.count(), 1);
 
-        state->setWeekHorizon(1);
-        QCOMPARE(state->weekHorizon, 2);
-        state->setWeekHorizon(30);
-        QCOMPARE(state->weekHorizon, 21);
+        state->navigation->setWeekHorizon(1);
+        QCOMPARE(state->navigation->weekHorizon(), 2);
+        state->navigation->setWeekHorizon(30);
+        QCOMPARE(state->navigation->weekHorizon(), 21);
         QCOMPARE(state->preferences->getInt("ui/weekHorizon", 0), 21);
         QCOMPARE(horizonSpy.count(), 2);
 
-        state->setViewMode("agenda"); // read as "week", the current mode
+        state->navigation->setViewMode("agenda"); // read as "week", the current mode
         QCOMPARE(modeSpy.count(), 0);
-        state->setViewMode("month");
+        state->navigation->setViewMode("month");
         QCOMPARE(state->preferences->get("ui/viewMode", ""), QString("month"));
         QCOMPARE(modeSpy.count(), 1);
 
-        state->setActiveViewId("all-calendars");
+        state->activeGroup->setActiveViewId("all-calendars");
         QCOMPARE(viewSpy.count(), 0);
-        state->setActiveViewId("group-2");
+        state->activeGroup->setActiveViewId("group-2");
         QCOMPARE(state->preferences->get("ui/activeViewId", ""), QString("group-2"));
         QCOMPARE(viewSpy.count(), 1);
-        QCOMPARE(state->backStack.size(), 3); // horizon twice and mode; not the hour height or group
+        QCOMPARE(state->navigation->backStack().size(), 3); // horizon twice and mode; not the hour height or group
 
         const QDate date(2024, 3, 5);
-        state->setCurrentDate(date);
+        state->navigation->setCurrentDate(date);
         QCOMPARE(state->preferences->get("ui/viewDate", ""), QString("2024-03-05"));
-        state->setCurrentDate(QDate());
-        QCOMPARE(state->currentDate, date);
+        state->navigation->setCurrentDate(QDate());
+        QCOMPARE(state->navigation->currentDate(), date);
     }
 
-    void selectionPartAndHubStayOneState()
+    void selectionAnnouncesEveryChange()
     {
         StateFixture fixture;
         AppState *state = fixture.open();
-        QSignalSpy hubSpy(state, &AppState::selectedEventChanged);
-        QSignalSpy partSpy(state->selection, &Selection::selectedEventChanged);
+        QSignalSpy spy(state->selection, &Selection::selectedEventChanged);
 
-        // Set through the part, the hub's field and signal follow; an equal id announces nothing.
+        // An equal id announces nothing; clearing is a change like any other.
         state->selection->setSelectedEventId("a");
         state->selection->setSelectedEventId("a");
-        QCOMPARE(state->selectedEventId, QString("a"));
-        // Set through the hub, the part follows; clearing is a change like any other.
-        state->setSelectedEventId("b");
-        state->setSelectedEventId("b");
+        state->selection->setSelectedEventId("b");
         QCOMPARE(state->selection->selectedEventId(), QString("b"));
-        state->setSelectedEventId(QString());
+        state->selection->setSelectedEventId(QString());
         QVERIFY(state->selection->selectedEventId().isEmpty());
 
         const QStringList expected{"a", "b", ""};
-        for (QSignalSpy *spy : {&hubSpy, &partSpy}) {
-            QCOMPARE(spy->count(), expected.size());
-            for (qsizetype i = 0; i < expected.size(); ++i)
-                QCOMPARE(spy->at(i).at(0).toString(), expected.at(i));
-        }
-        QVERIFY(state->backStack.isEmpty()); // a selection is no navigation
+        QCOMPARE(spy.count(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            QCOMPARE(spy.at(i).at(0).toString(), expected.at(i));
+        QVERIFY(state->navigation->backStack().isEmpty()); // a selection is no navigation
     }
 
-    void activeGroupPartAndHubStayOneState()
+    void activeGroupIsStoredAndHandedToTheSource()
     {
         StateFixture fixture;
         AppState *state = fixture.open();
-        QSignalSpy hubSpy(state, &AppState::activeViewChanged);
-        QSignalSpy partSpy(state->activeGroup, &ActiveGroup::activeViewChanged);
+        QSignalSpy spy(state->activeGroup, &ActiveGroup::activeViewChanged);
 
-        // Set through the part, the hub's field follows, the choice is stored and the source
-        // reads the new group; an equal id announces nothing.
+        // The choice is stored and the source reads the new group; an equal id announces nothing.
         state->activeGroup->setActiveViewId("group-2");
         state->activeGroup->setActiveViewId("group-2");
-        QCOMPARE(state->activeViewId, QString("group-2"));
+        QCOMPARE(state->activeGroup->activeViewId(), QString("group-2"));
         QCOMPARE(state->preferences->get("ui/activeViewId", ""), QString("group-2"));
         QCOMPARE(state->occurrences->activeViewId(), QString("group-2"));
-        // Set through the hub, the part follows.
-        state->setActiveViewId("all-calendars");
-        state->setActiveViewId("all-calendars");
-        QCOMPARE(state->activeGroup->activeViewId(), QString("all-calendars"));
+        state->activeGroup->setActiveViewId("all-calendars");
         QCOMPARE(state->preferences->get("ui/activeViewId", ""), QString("all-calendars"));
         QCOMPARE(state->occurrences->activeViewId(), QString("all-calendars"));
 
         const QStringList expected{"group-2", "all-calendars"};
-        for (QSignalSpy *spy : {&hubSpy, &partSpy}) {
-            QCOMPARE(spy->count(), expected.size());
-            for (qsizetype i = 0; i < expected.size(); ++i)
-                QCOMPARE(spy->at(i).at(0).toString(), expected.at(i));
-        }
-        QVERIFY(state->backStack.isEmpty()); // a group switch is no navigation
+        QCOMPARE(spy.count(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            QCOMPARE(spy.at(i).at(0).toString(), expected.at(i));
+        QVERIFY(state->navigation->backStack().isEmpty()); // a group switch is no navigation
+
+        // A restart restores the stored group and hands it to the source before anything loads.
+        state = fixture.reopen();
+        QCOMPARE(state->activeGroup->activeViewId(), QString("all-calendars"));
+        QCOMPARE(state->occurrences->activeViewId(), QString("all-calendars"));
     }
 
     void historyBackAndForward()
@@ -427,27 +420,27 @@ private slots:
         StateFixture fixture;
         AppState *state = fixture.open();
         const QDate a(2024, 1, 1), b(2024, 1, 2), c(2024, 1, 3), d(2024, 1, 4);
-        state->setCurrentDate(a);
-        state->backStack.clear();
+        state->navigation->setCurrentDate(a);
+        const qsizetype before = state->navigation->backStack().size();
 
-        state->setCurrentDate(b);
-        state->setCurrentDate(c);
-        state->setCurrentDate(d);
-        state->goBack();
-        QCOMPARE(state->currentDate, c);
-        state->goBack();
-        QCOMPARE(state->currentDate, b);
-        QCOMPARE(state->forwardStack.size(), 2);
-        QCOMPARE(state->forwardStack.at(0).date, d);
-        QCOMPARE(state->forwardStack.at(1).date, c);
-        QCOMPARE(state->backStack.size(), 1);
+        state->navigation->setCurrentDate(b);
+        state->navigation->setCurrentDate(c);
+        state->navigation->setCurrentDate(d);
+        state->navigation->goBack();
+        QCOMPARE(state->navigation->currentDate(), c);
+        state->navigation->goBack();
+        QCOMPARE(state->navigation->currentDate(), b);
+        QCOMPARE(state->navigation->forwardStack().size(), 2);
+        QCOMPARE(state->navigation->forwardStack().at(0).date, d);
+        QCOMPARE(state->navigation->forwardStack().at(1).date, c);
+        QCOMPARE(state->navigation->backStack().size(), before + 1);
 
-        state->goForward();
-        QCOMPARE(state->currentDate, c);
-        QCOMPARE(state->forwardStack.size(), 1);
+        state->navigation->goForward();
+        QCOMPARE(state->navigation->currentDate(), c);
+        QCOMPARE(state->navigation->forwardStack().size(), 1);
 
-        state->setCurrentDate(a);
-        QVERIFY(state->forwardStack.isEmpty());
+        state->navigation->setCurrentDate(a);
+        QVERIFY(state->navigation->forwardStack().isEmpty());
     }
 
     void goBackWithEmptyStackOrOnlyHorizon()
@@ -456,15 +449,15 @@ private slots:
         AppState *state = fixture.open();
         QStringList log;
         connectOrderLog(state, &log);
-        state->goBack();
+        state->navigation->goBack();
         QVERIFY(log.isEmpty());
 
-        state->setWeekHorizon(10);
+        state->navigation->setWeekHorizon(10);
         log.clear();
-        state->goBack();
+        state->navigation->goBack();
         QCOMPARE(log, QStringList{"horizon"});
-        QCOMPARE(state->weekHorizon, 7);
-        QVERIFY(state->backStack.isEmpty());
+        QCOMPARE(state->navigation->weekHorizon(), 7);
+        QVERIFY(state->navigation->backStack().isEmpty());
     }
 
     void navigateToRecordsOneEntryDateBeforeMode()
@@ -473,32 +466,32 @@ private slots:
         AppState *state = fixture.open();
         QStringList log;
         connectOrderLog(state, &log);
-        const QDate start = state->currentDate;
-        state->navigateTo("day", start.addDays(3));
+        const QDate start = state->navigation->currentDate();
+        state->navigation->navigateTo("day", start.addDays(3));
         QCOMPARE(log, (QStringList{"date", "mode"}));
-        QCOMPARE(state->backStack.size(), 1);
-        QCOMPARE(state->backStack.first().viewMode, QString("week"));
-        QCOMPARE(state->backStack.first().date, start);
-        QVERIFY(!state->navigatingHistory);
+        QCOMPARE(state->navigation->backStack().size(), 1);
+        QCOMPARE(state->navigation->backStack().first().viewMode, QString("week"));
+        QCOMPARE(state->navigation->backStack().first().date, start);
+        QVERIFY(!state->navigation->isNavigatingHistory());
 
-        state->navigateTo("day", start.addDays(3));
-        QCOMPARE(state->backStack.size(), 1);
+        state->navigation->navigateTo("day", start.addDays(3));
+        QCOMPARE(state->navigation->backStack().size(), 1);
     }
 
     void densityIsCompactOrComfortable()
     {
         StateFixture fixture;
         AppState *state = fixture.open();
-        QSignalSpy spy(state, &AppState::densityChanged);
-        QCOMPARE(state->density("day"), QString("comfortable"));
-        state->setDensity("day", "dense");
+        QSignalSpy spy(state->viewSettings, &ViewSettings::densityChanged);
+        QCOMPARE(state->viewSettings->density("day"), QString("comfortable"));
+        state->viewSettings->setDensity("day", "dense");
         QCOMPARE(spy.count(), 0);
-        state->setDensity("day", "compact");
-        QVERIFY(state->isCompact("day"));
+        state->viewSettings->setDensity("day", "compact");
+        QVERIFY(state->viewSettings->isCompact("day"));
         QCOMPARE(spy.count(), 1);
-        state->setDensity("day", "tight");
+        state->viewSettings->setDensity("day", "tight");
         QCOMPARE(state->preferences->get("ui/density/day", ""), QString("comfortable"));
-        QVERIFY(!state->isCompact("day"));
+        QVERIFY(!state->viewSettings->isCompact("day"));
         QCOMPARE(spy.last().at(1).toString(), QString("comfortable"));
     }
 
@@ -524,17 +517,17 @@ private slots:
     {
         StateFixture fixture;
         AppState *state = fixture.open();
-        QSignalSpy firstDaySpy(state, &AppState::firstDayOfWeekChanged);
-        QSignalSpy workdaySpy(state, &AppState::workdayHoursChanged);
+        QSignalSpy firstDaySpy(state->viewSettings, &ViewSettings::firstDayOfWeekChanged);
+        QSignalSpy workdaySpy(state->viewSettings, &ViewSettings::workdayHoursChanged);
         const Qt::DayOfWeek fallback = defaultFirstDayOfWeek();
 
         for (const QString &invalid : {QString("0"), QString("8"), QString("sunday")}) {
             QVERIFY(state->preferences->set("ui/weekStartDay", invalid));
-            QCOMPARE(state->firstDayOfWeek(), fallback);
+            QCOMPARE(state->viewSettings->firstDayOfWeek(), fallback);
         }
         QVERIFY(state->preferences->set("ui/weekStartDay", "3"));
-        QCOMPARE(state->firstDayOfWeek(), Qt::Wednesday);
-        QCOMPARE(firstDaySpy.count(), 4);
+        QCOMPARE(state->viewSettings->firstDayOfWeek(), Qt::Wednesday);
+        QCOMPARE(firstDaySpy.count(), 1);  // announced on a change only
         QCOMPARE(firstDaySpy.last().at(0).value<Qt::DayOfWeek>(), Qt::Wednesday);
 
         state->preferences->setInt("ui/workdayEnd", 17);
@@ -547,34 +540,34 @@ private slots:
 
     void syncBusyCountsAndKeepsTheFailure()
     {
-        AppState state;
-        QSignalSpy busy(&state, &AppState::syncBusyChanged);
-        QSignalSpy errored(&state, &AppState::lastSyncErroredChanged);
+        SyncCoordinator sync;
+        QSignalSpy busy(&sync, &SyncCoordinator::syncBusyChanged);
+        QSignalSpy errored(&sync, &SyncCoordinator::lastSyncErroredChanged);
 
-        state.endSync(true); // without a start: nothing
+        sync.endSync(true); // without a start: nothing
         QCOMPARE(busy.count(), 0);
-        QCOMPARE(state.syncInFlight, 0);
+        QCOMPARE(sync.inFlight(), 0);
 
-        state.beginSync();
-        state.beginSync();
+        sync.beginSync();
+        sync.beginSync();
         QCOMPARE(busy.count(), 1);
-        state.setLastSyncError("cal-1", "timeout");
-        state.endSync(true);
+        sync.setLastSyncError("cal-1", "timeout");
+        sync.endSync(true);
         QCOMPARE(busy.count(), 1);
-        state.endSync(false);
+        sync.endSync(false);
         QCOMPARE(busy.count(), 2);
         QCOMPARE(busy.last().at(0).toBool(), false);
         QCOMPARE(errored.count(), 1);
         QCOMPARE(errored.last().at(0).toBool(), true);
-        QCOMPARE(state.lastSyncError, QString("timeout"));
-        QCOMPARE(state.lastSyncErrorCalendarId, QString("cal-1"));
+        QCOMPARE(sync.lastSyncError(), QString("timeout"));
+        QCOMPARE(sync.lastSyncErrorCalendarId(), QString("cal-1"));
 
-        state.beginSync();
-        state.endSync(false);
+        sync.beginSync();
+        sync.endSync(false);
         QCOMPARE(errored.count(), 2);
         QCOMPARE(errored.last().at(0).toBool(), false);
-        QVERIFY(state.lastSyncError.isEmpty());
-        QVERIFY(state.lastSyncErrorCalendarId.isEmpty());
+        QVERIFY(sync.lastSyncError().isEmpty());
+        QVERIFY(sync.lastSyncErrorCalendarId().isEmpty());
     }
 
     void syncableCalendarsAreThoseOfSyncingProviders()
@@ -589,7 +582,7 @@ private slots:
         QVERIFY(state->calendars->insert(makeCalendar("c1", "caldav-1")));
         QVERIFY(state->calendars->insert(makeCalendar("g1", "google-1")));
         QVERIFY(state->calendars->insert(makeCalendar("w1", "webcal-1")));
-        QCOMPARE(state->syncableCalendarIds(), (QSet<QString>{"c1", "g1"}));
+        QCOMPARE(state->occurrences->syncableCalendarIds(), (QSet<QString>{"c1", "g1"}));
     }
 
     void serviceEndpoints_data()

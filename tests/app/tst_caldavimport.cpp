@@ -185,7 +185,6 @@ void TestCalDavImport::emptyAccountIdTouchesNothing()
              0);
     QCOMPARE(store.calendars.getAll().size(), 0);
     QCOMPARE(changed.size(), 0);
-    QCOMPARE(importDiscoveredCalendars(static_cast<AppState *>(nullptr), store.accountId, {}), 0);
 }
 
 void TestCalDavImport::throughAppState()
@@ -200,7 +199,9 @@ void TestCalDavImport::throughAppState()
     account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
     QVERIFY(state->accounts->insert(account));
     const QString url = QStringLiteral("https://p01.example.com/123/calendars/home/");
-    QCOMPARE(importDiscoveredCalendars(state, account.id, {discovered(url, QStringLiteral("Home"))}), 1);
+    QCOMPARE(importDiscoveredCalendars(state->calendars, state->accounts, account.id,
+                                       {discovered(url, QStringLiteral("Home"))}),
+             1);
     const QList<Calendar> rows = state->calendars->getForAccount(account.id);
     QCOMPARE(rows.size(), 1);
     QVERIFY(!rows.first().isDefault); // the local Personal calendar exists already

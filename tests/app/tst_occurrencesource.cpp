@@ -57,6 +57,23 @@ Event makeEvent(const QString &id, const QString &calendarId, const QDateTime &s
     return event;
 }
 
+// Calendars of CalDAV-family, Google and Microsoft accounts, read afresh.
+QSet<QString> freshSyncableCalendarIds(AppState *state)
+{
+    static const QSet<QString> syncableTypes = {"caldav", "icloud", "zoho", "google", "microsoft"};
+    QSet<QString> accountIds;
+    for (const Account &account : state->accounts->getAll()) {
+        if (syncableTypes.contains(account.type))
+            accountIds.insert(account.id);
+    }
+    QSet<QString> result;
+    for (const Calendar &calendar : state->calendars->getAll()) {
+        if (accountIds.contains(calendar.accountId))
+            result.insert(calendar.id);
+    }
+    return result;
+}
+
 // The pipeline run afresh from whole records: the group's calendars, every live event of them
 // clipped to the range by instant, expanded, ordered by start (ties by id), then the rules.
 Occurrences freshRun(AppState *state, const QDateTime &from, const QDateTime &to,
@@ -64,7 +81,7 @@ Occurrences freshRun(AppState *state, const QDateTime &from, const QDateTime &to
 {
     const QList<Calendar> calendars = state->calendars->getAll();
     const QStringList ids =
-        calendarIds ? *calendarIds : groupCalendarIds(state->views->getById(state->activeViewId), calendars);
+        calendarIds ? *calendarIds : groupCalendarIds(state->views->getById(state->activeGroup->activeViewId()), calendars);
     QList<Event> rows;
     QStringList read;
     for (const QString &id : ids) {
@@ -93,7 +110,7 @@ Occurrences freshRun(AppState *state, const QDateTime &from, const QDateTime &to
     result.reminderSuppressedIds = filtered.reminderSuppressedIds;
     for (const Calendar &calendar : calendars)
         result.calendarColors.insert(calendar.id, calendar.color);
-    result.syncableCalendarIds = state->syncableCalendarIds();
+    result.syncableCalendarIds = freshSyncableCalendarIds(state);
     return result;
 }
 
@@ -170,7 +187,7 @@ private slots:
             group.updatedAt = group.createdAt;
             QVERIFY(state->views->insert(group));
         }
-        state->setActiveViewId(QStringLiteral("group"));
+        state->activeGroup->setActiveViewId(QStringLiteral("group"));
 
         const Occurrences loaded =
             state->occurrences->load(QDateTime(QDate(2026, 3, 10), QTime(0, 0)), QDateTime(QDate(2026, 3, 11), QTime(0, 0)));
@@ -486,7 +503,7 @@ private slots:
                                                              : state->filterRules->insert(rule));
                 wroteEvents = false;
             } else {
-                state->setActiveViewId(groupIds.at(random.bounded(int(groupIds.size()))));
+                state->activeGroup->setActiveViewId(groupIds.at(random.bounded(int(groupIds.size()))));
                 wroteEvents = false;
             }
             // Event notices are coalesced: let them arrive, as they do between two user actions.
@@ -552,7 +569,7 @@ private slots:
         QCOMPARE(noticeThread, QThread::currentThread());
         QCOMPARE(noticeCalendars, (QSet<QString>{personal, QStringLiteral("other")}));
         QCOMPARE(noticeOrigin, ChangeOrigin::Sync);
-        QVERIFY(!state->syncDebounceTimer->isActive());
+        QVERIFY(!state->sync->fallbackTimer()->isActive());
         QCOMPARE(idsOf(state->occurrences->load(from, to).events),
                  (QStringList{QStringLiteral("from-worker"), QStringLiteral("long-trip")}));
 

@@ -105,10 +105,10 @@ private slots:
         QCOMPARE(lastMessage(), QStringLiteral("Syncing 1 account(s)…"));
         QCOMPARE(lastTimeout(), 0);
         QVERIFY(m_state->accounts->getById(QStringLiteral("c"))->lastSyncError.isEmpty());
-        QCOMPARE(m_state->syncInFlight, 1);
+        QCOMPARE(m_state->sync->inFlight(), 1);
 
         job(0)->complete(QStringLiteral("c-cal"), 7);
-        QCOMPARE(m_state->syncInFlight, 0);
+        QCOMPARE(m_state->sync->inFlight(), 0);
         QCOMPARE(m_driver->syncedEventTotal, 7);
         QCOMPARE(lastMessage(), QStringLiteral("Synced 7 events"));
         QTRY_VERIFY(m_jobs.first().isNull());
@@ -137,13 +137,13 @@ private slots:
             const QStringList running = job(0)->synced.mid(done.size());
             QVERIFY(!running.isEmpty());
             QVERIFY(running.size() <= SyncDriver::maximumRunningSyncs);
-            QCOMPARE(m_state->syncInFlight, int(running.size()));
+            QCOMPARE(m_state->sync->inFlight(), int(running.size()));
             done.append(running.first());
             job(0)->complete(running.first(), 1);
         }
         QCOMPARE(job(0)->synced.size(), count);
         QCOMPARE(QSet<QString>(done.cbegin(), done.cend()).size(), count);
-        QCOMPARE(m_state->syncInFlight, 0);
+        QCOMPARE(m_state->sync->inFlight(), 0);
         QCOMPARE(m_driver->syncedEventTotal, count);
     }
 
@@ -164,13 +164,13 @@ private slots:
         for (const QPointer<FakeJob> &job : std::as_const(m_jobs))
             runs += job ? int(job->synced.size()) : 0;
         QCOMPARE(runs, 1);
-        QCOMPARE(m_state->syncInFlight, 1);
+        QCOMPARE(m_state->sync->inFlight(), 1);
 
         job(0)->complete(QStringLiteral("a"), 1);
         QCOMPARE(m_jobs.size(), 3);
         QCOMPARE(job(2)->synced, QStringList{QStringLiteral("a")});
         job(2)->complete(QStringLiteral("a"), 0);
-        QCOMPARE(m_state->syncInFlight, 0);
+        QCOMPARE(m_state->sync->inFlight(), 0);
         QCOMPARE(m_jobs.size(), 3);
     }
 
@@ -183,18 +183,18 @@ private slots:
         addCalendar(QStringLiteral("a"), QStringLiteral("c"));
         addCalendar(QStringLiteral("b"), QStringLiteral("c"));
         m_driver->runSyncNow();
-        QCOMPARE(m_state->syncInFlight, 2);
+        QCOMPARE(m_state->sync->inFlight(), 2);
 
         job(0)->busy = true;
         job(0)->fail(QStringLiteral("a"), QStringLiteral("\"Milk\" was moved to your local task list"));
-        QCOMPARE(m_state->syncInFlight, 1);
+        QCOMPARE(m_state->sync->inFlight(), 1);
         QVERIFY(m_driver->lastSyncFailure.contains(QStringLiteral("a")));
         job(0)->complete(QStringLiteral("a"), 3);
-        QCOMPARE(m_state->syncInFlight, 1);
+        QCOMPARE(m_state->sync->inFlight(), 1);
         QCOMPARE(lastMessage(), QStringLiteral("Synced 3 events"));
 
         job(0)->complete(QStringLiteral("b"), 2);
-        QCOMPARE(m_state->syncInFlight, 0);
+        QCOMPARE(m_state->sync->inFlight(), 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!m_jobs.first().isNull()); // its chain still runs
         job(0)->busy = false;
@@ -330,10 +330,10 @@ private slots:
             return puts;
         };
         QTRY_COMPARE_WITH_TIMEOUT(putCount(), 2, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_state->syncInFlight == 0 && !driver.isSyncing(QStringLiteral("a")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_state->sync->inFlight() == 0 && !driver.isSyncing(QStringLiteral("a")), 20000);
         QTest::qWait(200);
         QCOMPARE(putCount(), 2);
-        QCOMPARE(m_state->syncInFlight, 0);
+        QCOMPARE(m_state->sync->inFlight(), 0);
         QVERIFY(m_state->events->getPending(QStringLiteral("a")).isEmpty());
     }
 
@@ -358,7 +358,7 @@ private slots:
         SyncDriver driver(m_state, defaultSyncJobFactory(m_state));
         driver.runSyncNow();
         QTRY_COMPARE_WITH_TIMEOUT(m_state->calendars->getForAccount(QStringLiteral("c")).size(), 1, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_state->syncInFlight == 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_state->sync->inFlight() == 0, 20000);
         QCOMPARE(m_state->calendars->getForAccount(QStringLiteral("c")).first().url,
                  server.url(QStringLiteral("/p/ok/")).toString());
         QCOMPARE(other.requests().size(), 0);
@@ -385,9 +385,9 @@ private slots:
         QSignalSpy messages(&driver, &SyncDriver::statusMessage);
         // Each round here ends in the calendar's failure.
         const auto syncOnce = [&] {
-            m_state->setLastSyncError(QString(), QString());
+            m_state->sync->setLastSyncError(QString(), QString());
             driver.runSyncNow();
-            QTRY_VERIFY_WITH_TIMEOUT(!m_state->lastSyncError.isEmpty() && m_state->syncInFlight == 0
+            QTRY_VERIFY_WITH_TIMEOUT(!m_state->sync->lastSyncError().isEmpty() && m_state->sync->inFlight() == 0
                                          && !driver.isSyncing(QStringLiteral("a")),
                                      20000);
         };
@@ -395,7 +395,7 @@ private slots:
 
         syncOnce();
         QCOMPARE(proxy.requests().size(), 0);
-        QVERIFY2(m_state->lastSyncError.endsWith(refusal), qPrintable(m_state->lastSyncError));
+        QVERIFY2(m_state->sync->lastSyncError().endsWith(refusal), qPrintable(m_state->sync->lastSyncError()));
         QVERIFY(std::any_of(messages.cbegin(), messages.cend(),
                             [&](const QList<QVariant> &message) { return message.at(0).toString().endsWith(refusal); }));
 
@@ -413,7 +413,7 @@ private slots:
         m_state->preferences->remove(CalDavAccountAccess::plainHttpKey(QStringLiteral("c")));
         syncOnce();
         QCOMPARE(proxy.requests().size(), sent.size());
-        QVERIFY2(m_state->lastSyncError.endsWith(refusal), qPrintable(m_state->lastSyncError));
+        QVERIFY2(m_state->sync->lastSyncError().endsWith(refusal), qPrintable(m_state->sync->lastSyncError()));
     }
 
 private:

@@ -113,12 +113,17 @@ private slots:
         const QString when = start.date() == QDate::currentDate() ? "at " + time : "tomorrow at " + time;
         QCOMPARE(TrayManager::tooltipText(state), "Velmora Calendar — Next: Untitled " + when);
 
-        state->lastSyncErrored = true;
+        const auto failSync = [this](const QString &reason) {
+            state->sync->beginSync();
+            state->sync->setLastSyncError(QString(), reason);
+            state->sync->endSync(true);
+        };
+        failSync(QString());
         QCOMPARE(TrayManager::tooltipText(state), QString("Velmora Calendar — Last sync failed"));
-        state->lastSyncError = "timeout";
+        failSync("timeout");
         QCOMPARE(TrayManager::tooltipText(state), QString("Velmora Calendar — Sync failed: timeout"));
         // Failure texts of sync clients never carry credentials into the tray.
-        state->lastSyncError = "HTTP 401 from https://ann:s3cret@dav.example.org/cal/?access_token=abc123";
+        failSync("HTTP 401 from https://ann:s3cret@dav.example.org/cal/?access_token=abc123");
         QCOMPARE(TrayManager::tooltipText(state),
                  QString("Velmora Calendar — Sync failed: HTTP 401 from https://dav.example.org/cal/"));
     }

@@ -136,7 +136,7 @@ private slots:
         QVERIFY(state->calendars->insert(hidden));
 
         // An id that names no group: nothing, there is no fallback.
-        state->setActiveViewId("no-such-group");
+        state->activeGroup->setActiveViewId("no-such-group");
         QVERIFY(activeViewCalendarIds(state).isEmpty());
 
         CalendarView group;
@@ -145,7 +145,7 @@ private slots:
         group.calendarIds = R"(["hidden"])";
         group.createdAt = group.updatedAt = QDateTime::currentDateTimeUtc();
         QVERIFY(state->views->insert(group));
-        state->setActiveViewId("only-hidden");
+        state->activeGroup->setActiveViewId("only-hidden");
         QCOMPARE(activeViewCalendarIds(state), QStringList{"hidden"});
 
         const QDate tomorrow = QDate::currentDate().addDays(1);
@@ -165,7 +165,7 @@ private slots:
         QVERIFY(state->calendars->update(personalCalendar));
         const QDate tomorrow = QDate::currentDate().addDays(1);
         QVERIFY(state->events->insert(makeEvent("e", QDateTime(tomorrow, QTime(9, 0)), std::nullopt)));
-        state->setActiveViewId("all-calendars"); // its list is "[]"
+        state->activeGroup->setActiveViewId("all-calendars"); // its list is "[]"
         QVERIFY(activeViewCalendarIds(state).isEmpty());
         QVERIFY(upcomingEvents(*state->occurrences, QDateTime::currentDateTime()).isEmpty());
         QVERIFY(!nextUpcomingEvent(*state->occurrences, QDateTime::currentDateTime()));

@@ -11,6 +11,7 @@
 #include "storage/accountrepository.h"
 #include "storage/accountstate.h"
 #include "storage/preferencesrepository.h"
+#include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "views/formsport.h"
 #include "../app/statefixture.h"
@@ -138,7 +139,7 @@ private slots:
     void fieldsPerProvider()
     {
         QFETCH(QString, type);
-        AccountFormDialog dialog(state, stored(type), nullptr);
+        AccountFormDialog dialog(SessionParts::accountDialogs(state), stored(type), nullptr);
         QString badge;
         for (QLabel *label : dialog.findChildren<QLabel *>())
             if (label->property("badge").toBool())
@@ -153,7 +154,7 @@ private slots:
 
     void intervalOutsideTheListIsKept()
     {
-        AccountFormDialog dialog(state, stored(QStringLiteral("webcal"), 45), nullptr);
+        AccountFormDialog dialog(SessionParts::accountDialogs(state), stored(QStringLiteral("webcal"), 45), nullptr);
         auto *box = dialog.findChild<QComboBox *>();
         QCOMPARE(box->count(), 8);
         QVERIFY(box->currentText().startsWith(u"Every 45 minute"));
@@ -168,7 +169,7 @@ private slots:
     {
         VelAccount::CredentialManagerTokenStore::make(applicationId())->save("caldav-password-acc", "old-secret");
         {
-            AccountFormDialog dialog(state, stored(QStringLiteral("caldav")), nullptr);
+            AccountFormDialog dialog(SessionParts::accountDialogs(state), stored(QStringLiteral("caldav")), nullptr);
             QLineEdit *passwordEdit = edit(dialog, 3);
             QCOMPARE(passwordEdit->text(), QString());
             QCOMPARE(passwordEdit->placeholderText(), QStringLiteral("(unchanged, type to replace)"));
@@ -183,7 +184,7 @@ private slots:
         QCOMPARE(account.serverUrl, QStringLiteral("https://other.example.invalid/"));
         QCOMPARE(account.username, QStringLiteral("bob"));
 
-        AccountFormDialog again(state, account, nullptr);
+        AccountFormDialog again(SessionParts::accountDialogs(state), account, nullptr);
         edit(again, 3)->setText(" spaced secret ");
         save(again);
         QCOMPARE(password(), std::optional<QString>(" spaced secret "));
@@ -224,7 +225,7 @@ private slots:
     void refusesMissingFields()
     {
         QFETCH(int, field);
-        AccountFormDialog dialog(state, stored(QStringLiteral("zoho")), nullptr);
+        AccountFormDialog dialog(SessionParts::accountDialogs(state), stored(QStringLiteral("zoho")), nullptr);
         edit(dialog, field)->setText("   ");
         edit(dialog, 3)->setText("new-secret");
         save(dialog);
@@ -239,12 +240,12 @@ private slots:
     {
         const Account account = stored(QStringLiteral("caldav"));
         {
-            AccountFormDialog dialog(state, account, nullptr);
+            AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
             QVERIFY(!dialog.findChild<QCheckBox *>());
         }
         const QString key = CalDavConnectionDialog::plainHttpKey(account.id);
         state->preferences->setBool(key, true);
-        AccountFormDialog dialog(state, account, nullptr);
+        AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
         auto *box = dialog.findChild<QCheckBox *>();
         QVERIFY(box && box->isChecked());
         box->setChecked(false);
@@ -292,17 +293,17 @@ private slots:
 
     void welcomeButtons()
     {
-        WelcomeDialog accepted(state, nullptr);
+        WelcomeDialog accepted(nullptr);
         accepted.show();
         QTest::keyClick(&accepted, Qt::Key_Return);
         QCOMPARE(accepted.result(), int(QDialog::Accepted));
 
-        WelcomeDialog escaped(state, nullptr);
+        WelcomeDialog escaped(nullptr);
         escaped.show();
         QTest::keyClick(&escaped, Qt::Key_Escape);
         QCOMPARE(escaped.result(), int(QDialog::Rejected));
 
-        WelcomeDialog started(state, nullptr);
+        WelcomeDialog started(nullptr);
         for (QPushButton *button : started.findChildren<QPushButton *>())
             if (button->text() == u"Get Started")
                 button->click();

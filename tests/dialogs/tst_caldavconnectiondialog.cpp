@@ -12,6 +12,7 @@
 #include "support/davreplies.h"
 #include "support/localhttpserver.h"
 #include "support/radicaleserver.h"
+#include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "views/formsport.h"
 #include "../app/statefixture.h"
@@ -114,7 +115,7 @@ private slots:
 
     void refusedCertificateLeavesNothing()
     {
-        CalDavConnectionDialog dialog(state, nullptr);
+        CalDavConnectionDialog dialog(SessionParts::accountDialogs(state), nullptr);
         field(dialog, 0)->setText(radicale.baseUrl().toString());
         field(dialog, 1)->setText(QStringLiteral("alice"));
         field(dialog, 2)->setText(password);
@@ -130,7 +131,7 @@ private slots:
     {
         const int accountsBefore = state->accounts->getAll().size();
         QSignalSpy syncRequests(state, &AppState::syncNowRequested);
-        CalDavConnectionDialog dialog(state, nullptr);
+        CalDavConnectionDialog dialog(SessionParts::accountDialogs(state), nullptr);
         // The user name and password typed into the address go to their fields.
         QUrl typed = radicale.baseUrl();
         typed.setUserName(QStringLiteral("alice"));
@@ -179,7 +180,7 @@ private slots:
         }
 
         // The same server again is refused without writing anything.
-        CalDavConnectionDialog again(state, nullptr);
+        CalDavConnectionDialog again(SessionParts::accountDialogs(state), nullptr);
         field(again, 0)->setText(account.serverUrl);
         field(again, 1)->setText(QStringLiteral("alice"));
         field(again, 2)->setText(password);
@@ -286,7 +287,7 @@ private slots:
 
     void missingFieldsAndCancel()
     {
-        CalDavConnectionDialog dialog(state, nullptr);
+        CalDavConnectionDialog dialog(SessionParts::accountDialogs(state), nullptr);
         clickDiscover(dialog);
         QCOMPARE(status(dialog)->text(), QStringLiteral("Enter the server URL and your username first."));
 
@@ -302,7 +303,7 @@ private slots:
         QCOMPARE(status(dialog)->text(), QStringLiteral("Cancelled."));
 
         // Closing while a discovery runs is safe.
-        auto *closing = new CalDavConnectionDialog(state, nullptr);
+        auto *closing = new CalDavConnectionDialog(SessionParts::accountDialogs(state), nullptr);
         field(*closing, 0)->setText(radicale.baseUrl().toString());
         field(*closing, 1)->setText(QStringLiteral("alice"));
         clickDiscover(*closing);

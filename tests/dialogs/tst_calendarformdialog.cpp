@@ -13,6 +13,7 @@
 #include "support/localhttpserver.h"
 #include "support/modalscript.h"
 #include "support/radicaleserver.h"
+#include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "../app/statefixture.h"
 
@@ -124,7 +125,7 @@ private slots:
         QVERIFY(state->calendars->hardDelete(QStringLiteral("velmora-personal-default")));
         QVERIFY(state->accounts->remove(QStringLiteral("personal-local-account")));
         {
-            CalendarFormDialog form(state, nullptr);
+            CalendarFormDialog form(SessionParts::accountDialogs(state), nullptr);
             button(form, QDialogButtonBox::Ok)->click();
             QCOMPARE(messages, QStringList{"Name required: Please enter a name for the calendar."});
             nameEdit(form)->setText(QStringLiteral("  Trips "));
@@ -132,7 +133,7 @@ private slots:
             QCOMPARE(form.result(), int(QDialog::Accepted));
         }
         {
-            CalendarFormDialog form(state, nullptr);
+            CalendarFormDialog form(SessionParts::accountDialogs(state), nullptr);
             nameEdit(form)->setText(QStringLiteral("Chores"));
             button(form, QDialogButtonBox::Ok)->click();
             QCOMPARE(form.result(), int(QDialog::Accepted));
@@ -162,7 +163,7 @@ private slots:
         Calendar calendar;
         calendar.id = QStringLiteral("x");
         calendar.color = color;
-        CalendarFormDialog form(state, calendar, nullptr);
+        CalendarFormDialog form(SessionParts::accountDialogs(state), calendar, nullptr);
         QPushButton *colour = nullptr;
         for (QPushButton *each : form.findChildren<QPushButton *>())
             if (each->text().startsWith(u'#'))
@@ -183,7 +184,7 @@ private slots:
         // A changed colour alone is patched alone.
         server.addResponse("PROPPATCH", QStringLiteral("/dav/team/"), {207, "<multistatus xmlns=\"DAV:\"/>", {}, 0, false});
         {
-            CalendarFormDialog form(state, calendar, nullptr);
+            CalendarFormDialog form(SessionParts::accountDialogs(state), calendar, nullptr);
             ModalScript picker;
             picker.then([] {
                 auto *colors = ModalScript::modal<QColorDialog>();
@@ -208,7 +209,7 @@ private slots:
         }
         {
             // Rename only: the body carries the display name and no colour.
-            CalendarFormDialog form(state, *state->calendars->getById("cal"), nullptr);
+            CalendarFormDialog form(SessionParts::accountDialogs(state), *state->calendars->getById("cal"), nullptr);
             nameEdit(form)->setText(QStringLiteral("Office"));
             button(form, QDialogButtonBox::Ok)->click();
             QVERIFY(!button(form, QDialogButtonBox::Ok)->isEnabled());
@@ -224,7 +225,7 @@ private slots:
             // Refused: the reason in the dialog, nothing stored.
             server.clearResponses();
             server.addResponse("PROPPATCH", QStringLiteral("/dav/team/"), {403, {}, {}, 0, false});
-            CalendarFormDialog form(state, *state->calendars->getById("cal"), nullptr);
+            CalendarFormDialog form(SessionParts::accountDialogs(state), *state->calendars->getById("cal"), nullptr);
             nameEdit(form)->setText(QStringLiteral("Denied"));
             button(form, QDialogButtonBox::Ok)->click();
             QTRY_COMPARE(status(form)->text(), QStringLiteral("Server refused (HTTP 403). You may not have permission "
@@ -234,7 +235,7 @@ private slots:
         }
         {
             // The task probe is refused (the probe's address is unknown to the server: 404).
-            CalendarFormDialog form(state, *state->calendars->getById("cal"), nullptr);
+            CalendarFormDialog form(SessionParts::accountDialogs(state), *state->calendars->getById("cal"), nullptr);
             auto *allowTasks = form.findChild<QCheckBox *>();
             QVERIFY(allowTasks);
             allowTasks->setChecked(true);
@@ -262,7 +263,7 @@ private slots:
         }
         {
             // MKCALENDAR refused.
-            CalendarFormDialog form(state, *state->accounts->getById("acc"), nullptr);
+            CalendarFormDialog form(SessionParts::accountDialogs(state), *state->accounts->getById("acc"), nullptr);
             nameEdit(form)->setText(QStringLiteral("New"));
             button(form, QDialogButtonBox::Ok)->click();
             QTRY_VERIFY(status(form)->text().startsWith(QStringLiteral("Server refused (HTTP 404).")));
@@ -273,7 +274,7 @@ private slots:
             // is safe.
             server.clearResponses();
             server.addResponse("PROPPATCH", QStringLiteral("/dav/team/"), {200, {}, {}, 0, true});
-            CalendarFormDialog form(state, *state->calendars->getById("cal"), nullptr);
+            CalendarFormDialog form(SessionParts::accountDialogs(state), *state->calendars->getById("cal"), nullptr);
             nameEdit(form)->setText(QStringLiteral("Slow"));
             button(form, QDialogButtonBox::Ok)->click();
             QVERIFY(!nameEdit(form)->isEnabled());
@@ -281,7 +282,7 @@ private slots:
             QCOMPARE(status(form)->text(), QStringLiteral("Cancelled."));
             QVERIFY(nameEdit(form)->isEnabled());
             QVERIFY(form.result() != QDialog::Accepted);
-            auto *closing = new CalendarFormDialog(state, *state->calendars->getById("cal"), nullptr);
+            auto *closing = new CalendarFormDialog(SessionParts::accountDialogs(state), *state->calendars->getById("cal"), nullptr);
             nameEdit(*closing)->setText(QStringLiteral("Closing"));
             button(*closing, QDialogButtonBox::Ok)->click();
             delete closing;
@@ -296,7 +297,7 @@ private slots:
         QVERIFY(server.listen());
         const Account account = addAccount(QStringLiteral("caldav"), server.url(QStringLiteral("/dav/")).toString());
         VelAccount::CredentialManagerTokenStore::make(applicationId())->remove("caldav-password-acc");
-        CalendarFormDialog form(state, account, nullptr);
+        CalendarFormDialog form(SessionParts::accountDialogs(state), account, nullptr);
         nameEdit(form)->setText(QStringLiteral("New"));
         button(form, QDialogButtonBox::Ok)->click();
         QCOMPARE(messages, QStringList{"Missing password: No saved password for this account. Edit the account first "
@@ -314,7 +315,7 @@ private slots:
         addCalendar(server.url(QStringLiteral("/dav/team/")).toString());
         server.addResponse("DELETE", QStringLiteral("/dav/team/"), {403, {}, {}, 0, false});
 
-        ManageSourcesDialog dialog(state, {}, nullptr);
+        ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
         const auto remove = [&] {
             ModalScript script;
             script
@@ -371,7 +372,7 @@ private slots:
         serverUrl.setPath(QStringLiteral("/alice"));
         const Account account = addAccount(QStringLiteral("caldav"), serverUrl.toString(), radicale.certificateSha256());
         {
-            CalendarFormDialog form(state, account, nullptr);
+            CalendarFormDialog form(SessionParts::accountDialogs(state), account, nullptr);
             nameEdit(form)->setText(QStringLiteral("Projects"));
             button(form, QDialogButtonBox::Ok)->click();
             QTRY_VERIFY_WITH_TIMEOUT(form.result() == QDialog::Accepted || !status(form)->text().endsWith(u'…'), 15000);
@@ -399,7 +400,7 @@ private slots:
         created.supportedComponents = QStringLiteral("[\"VEVENT\"]");
         QVERIFY(state->calendars->update(created));
         {
-            CalendarFormDialog form(state, created, nullptr);
+            CalendarFormDialog form(SessionParts::accountDialogs(state), created, nullptr);
             nameEdit(form)->setText(QStringLiteral("Projects 2026"));
             form.findChild<QCheckBox *>()->setChecked(true);
             button(form, QDialogButtonBox::Ok)->click();

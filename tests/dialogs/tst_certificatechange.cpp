@@ -16,6 +16,7 @@
 #include "storage/calendarrepository.h"
 #include "support/modalscript.h"
 #include "support/radicaleserver.h"
+#include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "../app/statefixture.h"
 
@@ -133,10 +134,10 @@ private slots:
         SyncDriver driver(state, defaultSyncJobFactory(state));
         QSignalSpy status(&driver, &SyncDriver::statusMessage);
         driver.runSyncNow();
-        QTRY_VERIFY_WITH_TIMEOUT(!state->lastSyncError.isEmpty() && state->syncInFlight == 0
+        QTRY_VERIFY_WITH_TIMEOUT(!state->sync->lastSyncError().isEmpty() && state->sync->inFlight() == 0
                                      && !driver.isSyncing(QStringLiteral("cal")),
                                  20000);
-        const QString reason = state->lastSyncError;
+        const QString reason = state->sync->lastSyncError();
         QVERIFY2(reason.contains(QStringLiteral("Review the certificate in Calendar Accounts")), qPrintable(reason));
         QVERIFY(std::any_of(status.cbegin(), status.cend(),
                             [&](const QList<QVariant> &message) { return message.at(0).toString() == reason; }));
@@ -188,7 +189,7 @@ private slots:
         script.start();
 
         if (action == u"refresh" || action == u"delete") {
-            ManageSourcesDialog dialog(state, {}, nullptr);
+            ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
             if (action == u"refresh") {
                 trigger(&dialog, QStringLiteral("Server"), QStringLiteral("Refresh calendars"));
                 QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), 20000);
@@ -209,8 +210,8 @@ private slots:
             }
         } else {
             const auto form = action == u"create"
-                ? std::make_unique<CalendarFormDialog>(state, *state->accounts->getById(QStringLiteral("acc")), nullptr)
-                : std::make_unique<CalendarFormDialog>(state, *state->calendars->getById(QStringLiteral("cal")), nullptr);
+                ? std::make_unique<CalendarFormDialog>(SessionParts::accountDialogs(state), *state->accounts->getById(QStringLiteral("acc")), nullptr)
+                : std::make_unique<CalendarFormDialog>(SessionParts::accountDialogs(state), *state->calendars->getById(QStringLiteral("cal")), nullptr);
             form->findChild<QLineEdit *>()->setText(QStringLiteral("Trips"));
             form->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
             auto *status = form->findChild<QLabel *>(QStringLiteral("calendarFormStatus"));

@@ -10,6 +10,7 @@
 #include "model/task.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
+#include "storage/accountstate.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
@@ -19,6 +20,7 @@
 #include "support/localhttpserver.h"
 #include "support/modalscript.h"
 #include "support/secretservicesession.h"
+#include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "views/formsport.h"
 #include "../app/statefixture.h"
@@ -31,6 +33,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QTest>
 #include <QToolButton>
 
@@ -171,7 +175,7 @@ private slots:
 
     void listFollowsTheRepositories()
     {
-        ManageSourcesDialog dialog(state, {}, nullptr);
+        ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
         QCOMPARE(listed(dialog), (QStringList{"Velmora", "  Personal"}));
 
         QVERIFY(state->accounts->insert(account("b", "Beta <i>", "webcal")));
@@ -220,10 +224,26 @@ private slots:
         QVERIFY(state->accounts->insert(a));
         if (hasRefreshToken)
             store()->save(type + QStringLiteral("-tokens-x"), R"({"access_token":"a","refresh_token":"r","expires_at":""})");
-        ManageSourcesDialog dialog(state, {}, nullptr);
+        ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
         auto *status = row(dialog, "Account X")->findChild<QLabel *>("accountStatus");
         QTEST(status->text(), "expected");
         QTEST(status->styleSheet().contains(u"#F59E0B"), "warns");
+    }
+
+    // The stored state is the untranslated code; the dialog recognises it in any language.
+    void passwordNeededShownInGerman()
+    {
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(":/i18n/calendar_de.qm")));
+        QCoreApplication::installTranslator(&german);
+        const auto removeGerman = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
+        Account a = account("x", "Account X", "zoho");
+        a.lastSyncError = QString::fromLatin1(AccountState::passwordMissing);
+        QVERIFY(state->accounts->insert(a));
+        ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
+        auto *status = row(dialog, "Account X")->findChild<QLabel *>("accountStatus");
+        QVERIFY2(status->text().endsWith(QStringLiteral(" · Passwort nötig")), qPrintable(status->text()));
+        QVERIFY(status->styleSheet().contains(u"#F59E0B"));
     }
 
     void accountMenu_data()
@@ -253,7 +273,7 @@ private slots:
         QFETCH(QString, id);
         if (id != localAccountId)
             QVERIFY(state->accounts->insert(account(id, "Menu Owner", type)));
-        ManageSourcesDialog dialog(state, {}, nullptr);
+        ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
         QTEST(menuEntries(row(dialog, id == localAccountId ? QStringLiteral("Velmora") : QStringLiteral("Menu Owner"))),
               "entries");
     }
@@ -262,7 +282,7 @@ private slots:
     {
         QVERIFY(state->accounts->insert(account("a", "Alpha", "webcal")));
         int syncs = 0;
-        ManageSourcesDialog dialog(state, [&syncs] { ++syncs; }, nullptr);
+        ManageSourcesDialog dialog(SessionParts::accountDialogs(state), [&syncs] { ++syncs; }, nullptr);
         const QStringList before = listed(dialog);
         QCOMPARE(before.first(), QStringLiteral("Alpha"));
         QSignalSpy changes(state->accounts, &AccountRepository::accountsChanged);
@@ -281,7 +301,7 @@ private slots:
     void visibilityAndDefault()
     {
         QVERIFY(state->calendars->insert(calendar("side", localAccountId, "Side")));
-        ManageSourcesDialog dialog(state, {}, nullptr);
+        ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
         QWidget *side = row(dialog, "Side");
         QVERIFY(menuEntries(side).contains("Set as default"));
         QVERIFY(!menuEntries(row(dialog, "Personal")).contains("Set as default"));
@@ -349,7 +369,7 @@ private slots:
         task.title = "Pack";
         QVERIFY(state->tasks->insert(task));
 
-        ManageSourcesDialog dialog(state, {}, nullptr);
+        ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
         QString boxText;
         bool confirmEnabled = false;
         ModalScript script;
@@ -416,7 +436,7 @@ private slots:
         QVERIFY(FeedLogin::save("c2", FeedLogin::Login{"me", "feed-secret"}));
         state->preferences->setBool(CalDavConnectionDialog::plainHttpKey("gone"), true);
 
-        ManageSourcesDialog dialog(state, {}, nullptr);
+        ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
         // No: nothing changes.
         trigger(row(dialog, "Gone"), "Remove account…");
         QTRY_COMPARE(questions.size(), 1);
@@ -525,7 +545,7 @@ private slots:
     void refreshWithoutPasswordWarns()
     {
         QVERIFY(state->accounts->insert(account("a", "Alpha", "caldav")));
-        ManageSourcesDialog dialog(state, {}, nullptr);
+        ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
         trigger(row(dialog, "Alpha"), "Refresh calendars");
         QTRY_COMPARE(messages, QStringList{"Missing password: No saved password for this account."});
         QVERIFY(!QApplication::overrideCursor());

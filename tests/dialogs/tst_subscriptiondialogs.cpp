@@ -11,6 +11,7 @@
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "support/localhttpserver.h"
+#include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "../app/statefixture.h"
 
@@ -110,7 +111,7 @@ private slots:
         QFETCH(QString, url);
         QFETCH(QString, name);
         QFETCH(QString, expectedName);
-        WebcalSubscriptionDialog dialog(state, nullptr);
+        WebcalSubscriptionDialog dialog(SessionParts::accountDialogs(state), nullptr);
         dialog.findChildren<QLineEdit *>().at(0)->setText(url);
         dialog.findChildren<QLineEdit *>().at(1)->setText(name);
         dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
@@ -142,7 +143,7 @@ private slots:
         QFETCH(QString, url);
         QFETCH(QString, title);
         QFETCH(QString, text);
-        WebcalSubscriptionDialog dialog(state, nullptr);
+        WebcalSubscriptionDialog dialog(SessionParts::accountDialogs(state), nullptr);
         dialog.findChildren<QLineEdit *>().at(0)->setText(url);
         dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -155,7 +156,7 @@ private slots:
     void subscribedFeedIsFetched()
     {
         server.setResponse(QStringLiteral("/team.ics"), 200, feedBody, {{"Content-Type", "text/calendar"}});
-        WebcalSubscriptionDialog dialog(state, nullptr);
+        WebcalSubscriptionDialog dialog(SessionParts::accountDialogs(state), nullptr);
         dialog.findChildren<QLineEdit *>().at(0)->setText(server.url(QStringLiteral("/team.ics")).toString());
         dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         QCOMPARE(subscriptions().size(), 1);
@@ -213,7 +214,7 @@ private slots:
         QFETCH(QStringList, regions);
         QFETCH(QString, present);
         QFETCH(QString, absent);
-        HolidayPickerDialog dialog(state, nullptr);
+        HolidayPickerDialog dialog(SessionParts::accountDialogs(state), nullptr);
         auto *tree = dialog.findChild<QTreeWidget *>();
         const QStringList all = treeRows(tree);
         QCOMPARE(tree->topLevelItemCount(), holidayRegions().size());
@@ -245,7 +246,7 @@ private slots:
         QCOMPARE(germany.country, QStringLiteral("Germany"));
         server.setResponse(QUrl(germany.url).path(), 200, feedBody, {{"Content-Type", "text/calendar"}});
 
-        HolidayPickerDialog dialog(state, nullptr);
+        HolidayPickerDialog dialog(SessionParts::accountDialogs(state), nullptr);
         auto *tree = dialog.findChild<QTreeWidget *>();
         auto *button = qobject_cast<QPushButton *>(tree->itemWidget(countryRow(tree, germany.country), 1));
         QVERIFY(button);
@@ -265,10 +266,10 @@ private slots:
 
         // A feed added through the subscription dialog counts as subscribed too.
         const HolidayFeed france = holidayFeedsInRegion(QStringLiteral("Europe")).at(2);
-        WebcalSubscriptionDialog feedDialog(state, nullptr);
+        WebcalSubscriptionDialog feedDialog(SessionParts::accountDialogs(state), nullptr);
         feedDialog.findChildren<QLineEdit *>().at(0)->setText(france.url);
         feedDialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
-        HolidayPickerDialog again(state, nullptr);
+        HolidayPickerDialog again(SessionParts::accountDialogs(state), nullptr);
         auto *againTree = again.findChild<QTreeWidget *>();
         QVERIFY(qobject_cast<QLabel *>(againTree->itemWidget(countryRow(againTree, france.country), 1)));
         QVERIFY(qobject_cast<QPushButton *>(againTree->itemWidget(countryRow(againTree, QStringLiteral("Spain")), 1)));

@@ -37,7 +37,7 @@ class TestWeatherSettingsDialog : public QObject
 
     std::unique_ptr<WeatherSettingsDialog> openDialog()
     {
-        auto dialog = std::make_unique<WeatherSettingsDialog>(state, nullptr);
+        auto dialog = std::make_unique<WeatherSettingsDialog>(state->preferences, state->weather, nullptr);
         dialog->findChild<Weather::GeocodingClient *>()->setBaseUrl(server.url());
         return dialog;
     }

@@ -144,8 +144,8 @@ private slots:
         view.createdAt = QDateTime::currentDateTimeUtc();
         view.updatedAt = view.createdAt;
         QVERIFY(state->views->insert(view));
-        const QString activeBefore = state->activeViewId;
-        state->navigateTo(QStringLiteral("month"), QDate(2026, 1, 15));
+        const QString activeBefore = state->activeGroup->activeViewId();
+        state->navigation->navigateTo(QStringLiteral("month"), QDate(2026, 1, 15));
         const auto stored = [state] {
             return state->tasks->getForCalendar(QStringLiteral("velmora-personal-default")).size()
                 + state->events->getForCalendar(QStringLiteral("velmora-personal-default")).size();
@@ -158,12 +158,27 @@ private slots:
         QCOMPARE(palette->isVisible(), staysOpen);
         if (staysOpen)
             QCOMPARE(palette->inputField()->text(), text);
-        QCOMPARE(state->viewMode, mode);
-        QCOMPARE(state->currentDate, date);
-        QCOMPARE(state->activeViewId, group.isEmpty() ? activeBefore : group);
+        QCOMPARE(state->navigation->viewMode(), mode);
+        QCOMPARE(state->navigation->currentDate(), date);
+        QCOMPARE(state->activeGroup->activeViewId(), group.isEmpty() ? activeBefore : group);
         QCOMPARE(stored(), storedBefore);
         if (text == QLatin1String("5day"))
-            QCOMPARE(state->weekHorizon, 5);
+            QCOMPARE(state->navigation->weekHorizon(), 5);
+    }
+
+    // The palette's "today" is the window's one Go to Today action, not a way of its own.
+    void todayTriggersTheWindowsTodayAction()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        fixture.state->navigation->navigateTo(QStringLiteral("month"), QDate(2026, 1, 15));
+        QSignalSpy triggered(window->actions()->goToday, &QAction::triggered);
+        CommandPalette *palette = openPalette(window);
+        QTest::keyClicks(palette->inputField(), QStringLiteral("today"));
+        QTest::keyClick(palette->inputField(), Qt::Key_Return);
+        QCOMPARE(triggered.count(), 1);
+        QCOMPARE(fixture.state->navigation->currentDate(), QDate::currentDate());
+        QCOMPARE(fixture.state->navigation->viewMode(), QStringLiteral("month"));
     }
 
     void enterRightAfterTypingOpensTheEventsDay_data()
@@ -189,9 +204,9 @@ private slots:
         QVERIFY(palette->isSearchDue());
         QTest::keyClick(palette->inputField(), Qt::Key_Return);
         QVERIFY(!palette->isVisible());
-        QCOMPARE(state->viewMode, QStringLiteral("day"));
-        QCOMPARE(state->currentDate, day);
-        QCOMPARE(state->selectedEventId, id);
+        QCOMPARE(state->navigation->viewMode(), QStringLiteral("day"));
+        QCOMPARE(state->navigation->currentDate(), day);
+        QCOMPARE(state->selection->selectedEventId(), id);
     }
 
     void eventsComeAfterThePause()

@@ -7,6 +7,7 @@
 #include "mainwindow/mainwindow.h"
 #include "mainwindowfixture.h"
 #include "storage/preferencesrepository.h"
+#include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "taskspanetestdata.h"
 
@@ -108,7 +109,7 @@ private slots:
         StateFixture folder;
         AppState *state = folder.open();
         state->preferences->set(QStringLiteral("ui/detachedRemindersWindow/geometry"), stored);
-        DetachedRemindersWindow window(state);
+        DetachedRemindersWindow window(SessionParts::taskPane(state));
         QCOMPARE(window.size(), QSize(360, 720));
     }
 

@@ -2,13 +2,19 @@
 #include "support/modalscript.h"
 #include "support/testmain.h"
 
+#include "account/credentialmanagertokenstore.h"
+#include "account/inmemorytokenstore.h"
 #include "app/calendarlabel.h"
+#include "app/paths.h"
+#include "app/occurrencesource.h"
 #include "app/singleinstance.h"
 #include "app/undostack.h"
 #include "dialogs/welcomedialog.h"
+#include "app/viewsettings.h"
 #include "storage/database.h"
 #include "mainwindow/commandpalette.h"
 #include "mainwindow/keyboardreference.h"
+#include "storage/eventrepository.h"
 #include "mainwindow/windowactions.h"
 #include "views/viewarea.h"
 #include "storage/account.h"
@@ -30,6 +36,9 @@
 #include <QMessageBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSplitter>
@@ -86,7 +95,7 @@ private:
         rule.name = id;
         rule.type = QStringLiteral("pattern");
         rule.enabled = enabled;
-        rule.conditions = QStringLiteral("{\"pattern\":\"zzz\"}");
+        rule.conditions = QStringLiteral(R"({"runtimeType":"pattern","titleContains":["zzz"]})");
         rule.createdAt = QDateTime::currentDateTimeUtc();
         rule.updatedAt = rule.createdAt;
         QVERIFY(state->filterRules->insert(rule));
@@ -172,6 +181,16 @@ private slots:
         QTRY_COMPARE(window->centralStackWidget()->currentIndex(), 0);
         QVERIFY(!window->actions()->newEvent->isEnabled());
 
+        // The empty state offers to add an account: the Calendar Accounts command.
+        auto *addAccount = window->centralStackWidget()->widget(0)->findChild<QPushButton *>(
+            QStringLiteral("emptyAddAccount"));
+        QVERIFY(addAccount);
+        QCOMPARE(addAccount->text(), QStringLiteral("Add Account…"));
+        QObject::disconnect(window->actions()->calendarAccounts, &QAction::triggered, window, nullptr);
+        QSignalSpy accounts(window->actions()->calendarAccounts, &QAction::triggered);
+        addAccount->click();
+        QCOMPARE(accounts.count(), 1);
+
         Calendar calendar;
         calendar.id = QStringLiteral("c1");
         calendar.accountId = seeded.first().accountId;
@@ -182,6 +201,24 @@ private slots:
         QVERIFY(fixture.state->calendars->insert(calendar));
         QTRY_COMPARE(window->centralStackWidget()->currentIndex(), 1);
         QVERIFY(window->actions()->newEvent->isEnabled());
+    }
+
+    // After a language change every menu of the bar has its title in the new language.
+    void menusAreRetitledAfterALanguageChange()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(":/i18n/calendar_de.qm")));
+        QCoreApplication::installTranslator(&german);
+        const auto removeGerman = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
+        QCoreApplication::processEvents();
+        QStringList titles;
+        for (QAction *menu : window->menuBar()->actions())
+            titles.append(menu->text());
+        QVERIFY2(titles.contains(QStringLiteral("&Fenster")), qPrintable(titles.join(u'|')));
+        QVERIFY2(titles.contains(QStringLiteral("E&xtras")), qPrintable(titles.join(u'|')));
+        QVERIFY2(titles.contains(QStringLiteral("&Datei")), qPrintable(titles.join(u'|')));
     }
 
     void paneTogglesSurviveARestart()
@@ -266,9 +303,9 @@ private slots:
         window->show();
         AppState *state = fixture.state;
         const QDate first(2026, 3, 1);
-        state->setCurrentDate(first);
-        state->setCurrentDate(first.addDays(7));
-        state->setCurrentDate(first.addDays(14));
+        state->navigation->setCurrentDate(first);
+        state->navigation->setCurrentDate(first.addDays(7));
+        state->navigation->setCurrentDate(first.addDays(14));
 
         QDialog dialog;
         dialog.show();
@@ -281,14 +318,14 @@ private slots:
             return QCoreApplication::sendEvent(target, &event);
         };
         press(window->centralStackWidget(), Qt::BackButton);
-        QCOMPARE(state->currentDate, first.addDays(7));
+        QCOMPARE(state->navigation->currentDate(), first.addDays(7));
         press(&dialog, Qt::BackButton);
-        QCOMPARE(state->currentDate, first);
+        QCOMPARE(state->navigation->currentDate(), first);
         press(&detached, Qt::ForwardButton);
-        QCOMPARE(state->currentDate, first.addDays(7));
+        QCOMPARE(state->navigation->currentDate(), first.addDays(7));
         // Other buttons pass through.
         press(&detached, Qt::LeftButton);
-        QCOMPARE(state->currentDate, first.addDays(7));
+        QCOMPARE(state->navigation->currentDate(), first.addDays(7));
     }
 
     void calendarGroupKeys_data()
@@ -317,10 +354,10 @@ private slots:
         for (const CalendarView &view : state->views->getAll())
             QVERIFY(state->views->remove(view.id));
         addGroups(state, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
-        state->setActiveViewId(active);
+        state->activeGroup->setActiveViewId(active);
         QVERIFY(showActive(window));
         QTest::keyClick(window, Qt::Key(key), Qt::ControlModifier);
-        QCOMPARE(state->activeViewId, expected.isEmpty() ? active : expected);
+        QCOMPARE(state->activeGroup->activeViewId(), expected.isEmpty() ? active : expected);
     }
 
     // The views' keys are window actions: they act on the navigation and the shown view.
@@ -366,14 +403,14 @@ private slots:
         WindowFixture fixture;
         MainWindow *window = fixture.open();
         AppState *state = fixture.state;
-        state->navigateTo(startMode, QDate(2026, 1, 31));
-        state->setWeekHorizon(7);
+        state->navigation->navigateTo(startMode, QDate(2026, 1, 31));
+        state->navigation->setWeekHorizon(7);
         QVERIFY(showActive(window));
         QTest::keyClick(window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(state->viewMode, expectedMode);
+        QCOMPARE(state->navigation->viewMode(), expectedMode);
         QCOMPARE(window->viewAreaWidget()->mode(), expectedMode);
-        QCOMPARE(state->currentDate, expectedDate);
-        QCOMPARE(state->weekHorizon, expectedHorizon);
+        QCOMPARE(state->navigation->currentDate(), expectedDate);
+        QCOMPARE(state->navigation->weekHorizon(), expectedHorizon);
     }
 
     // "Today" is one action, whether its key, its palette command or a trigger runs it; the
@@ -401,7 +438,7 @@ private slots:
         QCOMPARE(month.count(), 2);
         run(QStringLiteral("10day"));
         QCOMPARE(tenDays.count(), 1);
-        QCOMPARE(fixture.state->weekHorizon, 10);
+        QCOMPARE(fixture.state->navigation->weekHorizon(), 10);
     }
 
     // The reference lists every key the window's actions hold, each once, and no other; the
@@ -456,17 +493,17 @@ private slots:
         WindowFixture fixture;
         MainWindow *window = fixture.open();
         AppState *state = fixture.state;
-        state->setViewMode(QStringLiteral("day"));
-        state->setDensity(QStringLiteral("day"), QStringLiteral("compact"));
-        state->setViewMode(QStringLiteral("month"));
+        state->navigation->setViewMode(QStringLiteral("day"));
+        state->viewSettings->setDensity(QStringLiteral("day"), QStringLiteral("compact"));
+        state->navigation->setViewMode(QStringLiteral("month"));
         QAction *density = window->actions()->compactDensity;
         QVERIFY(!density->isChecked());
-        state->setViewMode(QStringLiteral("day"));
+        state->navigation->setViewMode(QStringLiteral("day"));
         QVERIFY(density->isChecked());
 
         // Following the mode writes nothing.
-        QSignalSpy densityWrites(state, &AppState::densityChanged);
-        state->setViewMode(QStringLiteral("month"));
+        QSignalSpy densityWrites(state->viewSettings, &ViewSettings::densityChanged);
+        state->navigation->setViewMode(QStringLiteral("month"));
         QVERIFY(!density->isChecked());
         QCOMPARE(densityWrites.size(), 0);
 
@@ -474,9 +511,9 @@ private slots:
         QTest::keyClick(window, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(density->isChecked());
         QCOMPARE(densityWrites.size(), 1);
-        QVERIFY(state->isCompact(QStringLiteral("month")));
-        QVERIFY(state->isCompact(QStringLiteral("day")));
-        QVERIFY(!state->isCompact(QStringLiteral("week")));
+        QVERIFY(state->viewSettings->isCompact(QStringLiteral("month")));
+        QVERIFY(state->viewSettings->isCompact(QStringLiteral("day")));
+        QVERIFY(!state->viewSettings->isCompact(QStringLiteral("week")));
     }
 
     void undoKeyShowsTheSummary()
@@ -538,6 +575,10 @@ private slots:
         QTest::newRow("two microsoft") << QStringList{"microsoft:1:", "microsoft:1:Sign in required"} << true
                                        << "2 account(s) need sign-in";
         QTest::newRow("zoho password") << QStringList{"zoho:1:" + missing} << true << "1 account(s) need password";
+        // Signed in: the token store holds a refresh token, as the accounts dialog reads it.
+        QTest::newRow("google signed in") << QStringList{"google:1::tokens"} << false << "";
+        QTest::newRow("google signed in, microsoft not")
+            << QStringList{"google:1::tokens", "microsoft:1:"} << true << "1 account(s) need sign-in";
         QTest::newRow("other error, webcal")
             << QStringList{"caldav:1:Timed out", "webcal:1:" + missing} << false << "";
     }
@@ -549,11 +590,21 @@ private slots:
         QFETCH(QString, text);
         WindowFixture fixture;
         MainWindow *window = fixture.open();
+        const auto vault = std::make_shared<VelAccount::InMemoryTokenStore::Vault>();
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([vault](const QString &serviceId) {
+            return std::make_unique<VelAccount::InMemoryTokenStore>(serviceId, vault);
+        });
+        const auto realStore = qScopeGuard([] { VelAccount::CredentialManagerTokenStore::setFactoryForTesting({}); });
         int n = 0;
         for (const QString &spec : accounts) {
             const QStringList parts = spec.split(QLatin1Char(':'));
-            addAccount(fixture.state, QStringLiteral("a%1").arg(n++), parts.at(0), parts.at(1) == QLatin1String("1"),
-                       parts.at(2));
+            const QString id = QStringLiteral("a%1").arg(n++);
+            addAccount(fixture.state, id, parts.at(0), parts.at(1) == QLatin1String("1"), parts.at(2));
+            if (parts.size() > 3 && parts.at(3) == u"tokens") {
+                const auto store = VelAccount::CredentialManagerTokenStore::make(applicationId());
+                QVERIFY(store->save(parts.at(0) + QStringLiteral("-tokens-") + id,
+                                    QStringLiteral(R"({"access_token":"a","refresh_token":"r","expires_at":""})")));
+            }
         }
         window->refreshAccountPill();
         QCOMPARE(!window->accountPillButton()->isHidden(), visible);
@@ -606,7 +657,19 @@ private slots:
         MainWindow *window = fixture.open();
         for (int i = 0; i < rules.size(); ++i)
             addRule(fixture.state, QStringLiteral("Rule & %1").arg(i), rules.at(i));
-        fixture.state->setFilterHiddenCount(hidden);
+        // Events the enabled rules hide, in the shown week.
+        QSignalSpy changes(fixture.state->occurrences, &OccurrenceSource::changed);
+        for (int i = 0; i < hidden; ++i) {
+            Event event;
+            event.id = event.uid = QStringLiteral("zzz-%1").arg(i);
+            event.calendarId = QStringLiteral("velmora-personal-default");
+            event.title = QStringLiteral("zzz %1").arg(i);
+            event.startTime = QDateTime(fixture.state->navigation->currentDate(), QTime(9, 0)).toUTC();
+            event.endTime = event.startTime.addSecs(3600);
+            QVERIFY(fixture.state->events->insert(event));
+        }
+        if (hidden > 0)
+            QVERIFY(changes.wait());
         QToolButton *pill = window->filterPillButton();
         QCOMPARE(pill->text(), text);
         const QList<QAction *> items = pill->menu()->actions();
@@ -678,7 +741,7 @@ private slots:
                 travelId = group.id;
         }
         QVERIFY(!travelId.isEmpty());
-        QCOMPARE(fixture.state->activeViewId, travelId);
+        QCOMPARE(fixture.state->activeGroup->activeViewId(), travelId);
     }
 
     void developerCommandsAndTestNotification()

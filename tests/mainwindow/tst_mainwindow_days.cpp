@@ -71,18 +71,18 @@ private slots:
                                stored(QStringLiteral("fair"), QDateTime(QDate(2026, 3, 10), QTime(0, 0), Qt::UTC),
                                       QDateTime(QDate(2026, 3, 11), QTime(0, 0), Qt::UTC), true)}));
         window->jumpToEvent(id);
-        QCOMPARE(state->viewMode, QStringLiteral("day"));
-        QCOMPARE(state->currentDate, day);
-        QCOMPARE(state->selectedEventId, id);
+        QCOMPARE(state->navigation->viewMode(), QStringLiteral("day"));
+        QCOMPARE(state->navigation->currentDate(), day);
+        QCOMPARE(state->selection->selectedEventId(), id);
 
         // An event that is gone changes nothing.
-        state->setCurrentDate(QDate(2026, 1, 1));
+        state->navigation->setCurrentDate(QDate(2026, 1, 1));
         window->jumpToEvent(QStringLiteral("gone"));
-        QCOMPARE(state->currentDate, QDate(2026, 1, 1));
+        QCOMPARE(state->navigation->currentDate(), QDate(2026, 1, 1));
         // So does one deleted (a tombstone waiting for its sync).
         QVERIFY(state->events->remove(id));
         window->jumpToEvent(id);
-        QCOMPARE(state->currentDate, QDate(2026, 1, 1));
+        QCOMPARE(state->navigation->currentDate(), QDate(2026, 1, 1));
     }
 
     void detailsShowTheOccurrenceOfThatDay()
@@ -122,12 +122,12 @@ private slots:
         QVERIFY(!window->eventForDetails(QStringLiteral("gone"), day));
 
         window->showEventDetails(QStringLiteral("night"), day);
-        QCOMPARE(state->currentDate, day);
-        QCOMPARE(state->selectedEventId, QStringLiteral("night"));
+        QCOMPARE(state->navigation->currentDate(), day);
+        QCOMPARE(state->selection->selectedEventId(), QStringLiteral("night"));
         QVERIFY(window->isVisible());
-        state->setCurrentDate(QDate(2026, 1, 1));
+        state->navigation->setCurrentDate(QDate(2026, 1, 1));
         window->showEventDetails(QStringLiteral("night"), QDate());
-        QCOMPARE(state->currentDate, QDate(2026, 1, 1));
+        QCOMPARE(state->navigation->currentDate(), QDate(2026, 1, 1));
     }
 
     void detailsOpenTheirPopovers()
@@ -179,7 +179,7 @@ private slots:
         QTest::qWait(0);
         QVERIFY(!window->findChild<EventDetailsPopover *>());
         QVERIFY(!window->findChild<TaskDetailsPopover *>());
-        QCOMPARE(state->currentDate, QDate(2026, 2, 6));
+        QCOMPARE(state->navigation->currentDate(), QDate(2026, 2, 6));
     }
 };
 

@@ -80,8 +80,8 @@ private slots:
                                              nine.addDays(1)),
                                    makeEvent(QStringLiteral("l1"), calendarId, QStringLiteral("Lunch"), nine.addSecs(10800))})
             QVERIFY(state->events->insert(event));
-        state->setCurrentDate(shownDay);
-        state->setViewMode(QStringLiteral("week"));
+        state->navigation->setCurrentDate(shownDay);
+        state->navigation->setViewMode(QStringLiteral("week"));
         QTRY_COMPARE(shownTitles(state), (QStringList{"Lunch", "Standup notes", "Team standup"}));
 
         ModalScript script;
@@ -105,8 +105,8 @@ private slots:
                                                 QDateTime(QDate(2026, 3, 2), QTime(9, 0)), QStringLiteral("FREQ=DAILY"))));
         QVERIFY(state->events->insert(
             makeEvent(QStringLiteral("other"), calendarId, QStringLiteral("Review"), QDateTime(shownDay, QTime(14, 0)))));
-        state->setCurrentDate(shownDay);
-        state->setViewMode(QStringLiteral("week"));
+        state->navigation->setCurrentDate(shownDay);
+        state->navigation->setViewMode(QStringLiteral("week"));
         QTRY_COMPARE(shownTitles(state).size(), 8);
 
         ModalScript script;

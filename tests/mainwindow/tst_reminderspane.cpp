@@ -3,6 +3,7 @@
 #include "mainwindow/reminderspane.h"
 #include "mainwindow/taskspanerow.h"
 #include "storage/viewrepository.h"
+#include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "taskspanetestdata.h"
 
@@ -148,7 +149,7 @@ private slots:
         QVERIFY(state->tasks->insert(makeReminder(QStringLiteral("theirs"), hidden.id)));
         const CalendarView group = makeGroup(groupIds);
         QVERIFY(state->views->insert(group));
-        state->setActiveViewId(group.id);
+        state->activeGroup->setActiveViewId(group.id);
         openPane();
         QTEST(int(pane->rows().size()), "rows");
         QCOMPARE(pane->emptyStateWidget()->isHidden(), pane->rows().size() > 0);
@@ -195,7 +196,7 @@ private slots:
 private:
     void openPane(std::function<QDateTime()> clock = [] { return now; })
     {
-        pane = std::make_unique<RemindersPane>(state);
+        pane = std::make_unique<RemindersPane>(SessionParts::taskPane(state));
         pane->setClock(std::move(clock));
         pane->resize(360, 700);
         pane->show();

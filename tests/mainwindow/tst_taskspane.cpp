@@ -6,6 +6,7 @@
 #include "storage/accountrepository.h"
 #include "storage/preferencesrepository.h"
 #include "storage/viewrepository.h"
+#include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "views/eventdetailspopover.h"
 #include "taskspanetestdata.h"
@@ -228,7 +229,7 @@ private slots:
         QTRY_COMPARE(noticed.count(), 1);
 
         TaskPaneParts parts;
-        parts.actions = viewActionContextOf(state);
+        parts.actions = SessionParts::actions(state);
         parts.preferences = state->preferences;
         parts.views = state->views;
         parts.occurrences = state->occurrences;
@@ -244,9 +245,9 @@ private slots:
         };
         QCOMPARE(tip(), QStringLiteral("Waiting to sync"));
 
-        state->beginSync();
-        state->setLastSyncError(team.id, QStringLiteral("refused"));
-        state->endSync(true);
+        state->sync->beginSync();
+        state->sync->setLastSyncError(team.id, QStringLiteral("refused"));
+        state->sync->endSync(true);
         QTRY_VERIFY(tip().contains(QStringLiteral("refused")));
     }
 
@@ -394,7 +395,7 @@ private slots:
         QTEST(pane->emptyTitleLabel()->text(), "title");
         QTEST(pane->emptyTextLabel()->text(), "text");
         QTEST(state->preferences->get(QStringLiteral("ui/tasksFilter"), QString()), "word");
-        TasksPane second(state);
+        TasksPane second(SessionParts::taskPane(state));
         QCOMPARE(second.filter(), filter);
     }
 
@@ -497,7 +498,7 @@ private slots:
         QVERIFY(state->tasks->insert(makeTask(QStringLiteral("h1"), hidden.id)));
         const CalendarView group = makeGroup(groupIds);
         QVERIFY(state->views->insert(group));
-        state->setActiveViewId(group.id);
+        state->activeGroup->setActiveViewId(group.id);
         openPane();
         QTEST(int(pane->rows().size()), "rows");
     }
@@ -752,7 +753,7 @@ private:
 
     void openPane(std::function<QDateTime()> clock = [] { return now; })
     {
-        pane = std::make_unique<TasksPane>(state);
+        pane = std::make_unique<TasksPane>(SessionParts::taskPane(state));
         pane->setClock(std::move(clock));
         pane->resize(360, 700);
         pane->show();

@@ -7,6 +7,8 @@
 #include "views/daytimelinewidget.h"
 #include "views/dayview.h"
 
+#include "support/sessionparts.h"
+
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -77,7 +79,7 @@ inline void checkAllDayOnItsStoredDate(AppState *state)
     const QDate tenth(2026, 3, 10);
     QVERIFY(insertEvents(state, {storedAllDay(QStringLiteral("holiday"), tenth, 1),
                                  storedAllDay(QStringLiteral("trip"), tenth.addDays(1), 3)}));
-    DayView view(state);
+    DayView view(state->occurrences, state->viewSettings, state->selection, SessionParts::actions(state));
     view.resize(900, 700);
     view.setDate(tenth);
     view.show();
@@ -110,7 +112,7 @@ inline void checkClockChangeDay(AppState *state, const QDate &date)
     QVERIFY(count == 23 || count == 25);
     QVERIFY(insertEvents(state, events));
 
-    DayView view(state);
+    DayView view(state->occurrences, state->viewSettings, state->selection, SessionParts::actions(state));
     view.resize(900, 700);
     view.setDate(date);
     view.show();

@@ -13,6 +13,8 @@
 #include "views/yeargridwidget.h"
 #include "views/yearview.h"
 
+#include "support/sessionparts.h"
+
 #include <QTest>
 
 namespace OverviewZones {
@@ -45,9 +47,9 @@ inline void holidayOnItsStoredDate()
     const QDate newYear(2026, 1, 1);
     State data({allDayEvent(QStringLiteral("holiday"), newYear, newYear)});
     data.state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("1"));
-    data.state->setCurrentDate(newYear);
+    data.state->navigation->setCurrentDate(newYear);
 
-    MonthView month(data.state->occurrences, data.state->viewSettings, viewActionContextOf(data.state));
+    MonthView month(data.state->occurrences, data.state->viewSettings, SessionParts::actions(data.state));
     month.setDate(newYear);
     month.resize(1000, 720);
     month.show();
@@ -57,7 +59,7 @@ inline void holidayOnItsStoredDate()
     month.hide();
 
     WeekGridView grid(data.state->navigation, data.state->occurrences, data.state->viewSettings,
-                      viewActionContextOf(data.state));
+                      SessionParts::actions(data.state));
     grid.resize(1000, 600);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
@@ -89,9 +91,9 @@ inline void cellOrder()
     State data({timedEvent(QStringLiteral("single 15:00"), day, QTime(15, 0)),
                 timedEvent(QStringLiteral("late 23:30"), day, QTime(23, 30)), series,
                 allDayEvent(QStringLiteral("all day"), day, day)});
-    data.state->setCurrentDate(day);
+    data.state->navigation->setCurrentDate(day);
 
-    MonthView month(data.state->occurrences, data.state->viewSettings, viewActionContextOf(data.state));
+    MonthView month(data.state->occurrences, data.state->viewSettings, SessionParts::actions(data.state));
     month.setDate(day);
     month.resize(1000, 1400);
     month.show();
@@ -102,7 +104,7 @@ inline void cellOrder()
     QCOMPARE(monthIds(*month.grid(), day.addDays(1)), QStringList{QStringLiteral("series 08:00")});
 
     WeekGridView grid(data.state->navigation, data.state->occurrences, data.state->viewSettings,
-                      viewActionContextOf(data.state));
+                      SessionParts::actions(data.state));
     grid.resize(1800, 900);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));

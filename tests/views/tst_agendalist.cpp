@@ -4,10 +4,12 @@
 #include "app/occurrencesource.h"
 #include "app/statefixture.h"
 #include "app/undostack.h"
+#include "app/viewsettings.h"
 #include "storage/calendarrepository.h"
 #include "storage/calendarview.h"
 #include "storage/preferencesrepository.h"
 #include "storage/viewrepository.h"
+#include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "views/agendalistwidget.h"
 #include "views/agendarows.h"
@@ -91,8 +93,8 @@ private slots:
         state = fixture->open();
         QVERIFY(fixture->initialized);
         port.install();
-        state->setViewMode(QStringLiteral("day"));
-        state->setCurrentDate(today);
+        state->navigation->setViewMode(QStringLiteral("day"));
+        state->navigation->setCurrentDate(today);
     }
 
     void cleanup()
@@ -104,7 +106,7 @@ private slots:
 
     void emptyRangeByMode()
     {
-        AgendaListWidget agenda(state, true, 30, QString());
+        AgendaListWidget agenda(SessionParts::agenda(state), true, 30, QString());
         agenda.setClock([] { return QDateTime(today, QTime(12, 0)); });
         agenda.reload();
         agenda.finishBuilding();
@@ -129,16 +131,16 @@ private slots:
     {
         const QString key = QStringLiteral("ui/sidebarAgendaMode");
         {
-            AgendaListWidget agenda(state, true, 30, key);
+            AgendaListWidget agenda(SessionParts::agenda(state), true, 30, key);
             agenda.setShowEmptyDays(false);
             QCOMPARE(state->preferences->get(key, QString()), QStringLiteral("list"));
         }
-        AgendaListWidget next(state, true, 30, key);
+        AgendaListWidget next(SessionParts::agenda(state), true, 30, key);
         QVERIFY(!next.showEmptyDays());
         next.setShowEmptyDays(true);
         QCOMPARE(state->preferences->get(key, QString()), QStringLiteral("agenda"));
         state->preferences->set(key, QStringLiteral("something"));
-        AgendaListWidget other(state, false, 30, key);
+        AgendaListWidget other(SessionParts::agenda(state), false, 30, key);
         QVERIFY(!other.showEmptyDays());
     }
 
@@ -185,7 +187,7 @@ private slots:
         tasks << twoDays << sameDay << dateOnlyTask << dueToday;
         QVERIFY(storeTasks(state, tasks));
 
-        AgendaListWidget agenda(state, false, 30, QString());
+        AgendaListWidget agenda(SessionParts::agenda(state), false, 30, QString());
         agenda.setClock([] { return QDateTime(today, QTime(21, 0)); });
         agenda.reload();
         agenda.finishBuilding();
@@ -208,10 +210,10 @@ private slots:
         QCOMPARE(nightRow->shownTexts().mid(0, 2), (QStringList{QStringLiteral("10:00 PM"), QStringLiteral("2:00 AM")}));
 
         // The week view starts the list on the first day of the week.
-        state->setViewMode(QStringLiteral("week"));
+        state->navigation->setViewMode(QStringLiteral("week"));
         agenda.reload();
         agenda.finishBuilding();
-        const int back = (today.dayOfWeek() - state->firstDayOfWeek() + 7) % 7;
+        const int back = (today.dayOfWeek() - state->viewSettings->firstDayOfWeek() + 7) % 7;
         agenda.setShowEmptyDays(true);
         agenda.finishBuilding();
         QCOMPARE(agenda.shownDays().first(), today.addDays(-back));
@@ -221,7 +223,7 @@ private slots:
     {
         QVERIFY(storeEvents(state, {makeEvent(QStringLiteral("a"), QDateTime(today.addDays(1), QTime(9, 0)),
                                               QDateTime(today.addDays(1), QTime(10, 0)))}));
-        AgendaListWidget agenda(state, true, 30, QString());
+        AgendaListWidget agenda(SessionParts::agenda(state), true, 30, QString());
         agenda.setClock([] { return QDateTime(today, QTime(12, 0)); });
         agenda.reload();
         agenda.finishBuilding();
@@ -265,7 +267,7 @@ private slots:
         parts.navigation = state->navigation;
         parts.occurrences = state->occurrences;
         parts.preferences = state->preferences;
-        parts.actions = viewActionContextOf(state);
+        parts.actions = SessionParts::actions(state);
         QWidget window;
         auto *agenda = new AgendaListWidget(parts, false, 30, QString(), &window);
         agenda->setClock([] { return QDateTime(today, QTime(8, 0)); });
@@ -283,10 +285,10 @@ private slots:
         group.createdAt = QDateTime::currentDateTimeUtc();
         group.updatedAt = group.createdAt;
         QVERIFY(state->views->insert(group));
-        state->setActiveViewId(group.id);
+        state->activeGroup->setActiveViewId(group.id);
         QTRY_COMPARE(listed(*agenda).value(tomorrow), QStringList{QStringLiteral("theirs")});
 
-        state->setCurrentDate(today.addDays(2));
+        state->navigation->setCurrentDate(today.addDays(2));
         // Nothing is left from the day after tomorrow on.
         QTRY_COMPARE(agenda->currentPage(), 1);
     }
@@ -298,7 +300,7 @@ private slots:
                                     makeEvent(QStringLiteral("next"), QDateTime(today.addDays(1), QTime(9, 0)),
                                               QDateTime(today.addDays(1), QTime(10, 0)))}));
         QDateTime now(today, QTime(12, 0));
-        AgendaListWidget agenda(state, false, 30, QString());
+        AgendaListWidget agenda(SessionParts::agenda(state), false, 30, QString());
         agenda.setClock([&now] { return now; });
         agenda.resize(400, 600);
         agenda.show();
@@ -363,7 +365,7 @@ private slots:
         QVERIFY(storeTasks(state, tasks));
 
         const auto clock = [] { return QDateTime(today, QTime(6, 0)); };
-        AgendaListWidget oneGo(state, true, 30, QString());
+        AgendaListWidget oneGo(SessionParts::agenda(state), true, 30, QString());
         oneGo.setClock(clock);
         oneGo.reload();
         oneGo.finishBuilding();
@@ -379,7 +381,7 @@ private slots:
         QCOMPARE(expected.value(today.addDays(12)), QStringList{QStringLiteral("later")});
 
         QWidget window;
-        auto *agenda = new AgendaListWidget(state, true, 30, QString(), &window);
+        auto *agenda = new AgendaListWidget(SessionParts::agenda(state), true, 30, QString(), &window);
         agenda->setClock(clock);
         window.resize(400, 600);
         agenda->resize(400, 600);
@@ -439,7 +441,7 @@ private slots:
         }
         QVERIFY(storeEvents(state, events));
         QWidget window;
-        auto *agenda = new AgendaListWidget(state, false, 30, QString(), &window);
+        auto *agenda = new AgendaListWidget(SessionParts::agenda(state), false, 30, QString(), &window);
         agenda->setClock([] { return QDateTime(today, QTime(6, 0)); });
         window.resize(400, 600);
         agenda->resize(400, 600);
@@ -468,7 +470,7 @@ private slots:
         series.recurrenceRule = QStringLiteral("FREQ=DAILY;COUNT=10");
         QVERIFY(storeEvents(state, {series}));
         QWidget window;
-        auto *agenda = new AgendaListWidget(state, false, 30, QString(), &window);
+        auto *agenda = new AgendaListWidget(SessionParts::agenda(state), false, 30, QString(), &window);
         agenda->setClock([] { return QDateTime(today, QTime(12, 0)); });
         window.resize(400, 800);
         agenda->resize(400, 800);
@@ -496,9 +498,9 @@ private slots:
         QCoreApplication::sendEvent(row, &request);
         QVERIFY(port.scopeQuestions.isEmpty());  // queued: nothing runs inside the row's handler
         QTRY_COMPARE(port.scopeQuestions, QStringList{QStringLiteral("changed")});
-        QVERIFY(!liveStoredEvent(state, QStringLiteral("daily")));
+        QVERIFY(!liveStoredEvent(*state->events, QStringLiteral("daily")));
         state->undoStack->undo();
-        QVERIFY(liveStoredEvent(state, QStringLiteral("daily")));
+        QVERIFY(liveStoredEvent(*state->events, QStringLiteral("daily")));
     }
 
     void rowGestures()
@@ -513,7 +515,7 @@ private slots:
         QVERIFY(storeTasks(state, {task}));
 
         QWidget window;
-        auto *agenda = new AgendaListWidget(state, false, 30, QString(), &window);
+        auto *agenda = new AgendaListWidget(SessionParts::agenda(state), false, 30, QString(), &window);
         agenda->setClock([] { return QDateTime(today, QTime(12, 0)); });
         window.resize(500, 800);
         agenda->resize(500, 800);

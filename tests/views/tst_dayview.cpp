@@ -3,6 +3,7 @@
 #include "app/viewsettings.h"
 #include "storage/preferencesrepository.h"
 #include "dayviewtestdata.h"
+#include "support/sessionparts.h"
 #include "support/testmain.h"
 
 #include <QScrollArea>
@@ -33,7 +34,7 @@ private slots:
     {
         QVERIFY(insertEvents(state, {storedEvent(QStringLiteral("standup"), QDateTime(day, QTime(9, 0), Qt::UTC),
                                                  QDateTime(day, QTime(9, 30), Qt::UTC))}));
-        DayView view(state);
+        DayView view(state->occurrences, state->viewSettings, state->selection, SessionParts::actions(state));
         view.resize(900, 700);
         const int before = state->occurrences->loadCount();
         for (int i = 0; i < 5; ++i)
@@ -66,7 +67,7 @@ private slots:
 
     void changeNoticeReloadsAShownView()
     {
-        DayView view(state);
+        DayView view(state->occurrences, state->viewSettings, state->selection, SessionParts::actions(state));
         view.resize(900, 700);
         view.setDate(day);
         view.show();
@@ -92,7 +93,7 @@ private slots:
                                    QDateTime(day.addDays(-4), QTime(1, 0), Qt::UTC));
         series.recurrenceRule = QStringLiteral("FREQ=DAILY;COUNT=30");
         QVERIFY(insertEvents(state, {series}));
-        DayView view(state);
+        DayView view(state->occurrences, state->viewSettings, state->selection, SessionParts::actions(state));
         view.resize(900, 700);
         view.setDate(day);
         view.show();
@@ -111,7 +112,7 @@ private slots:
         for (int i = 0; i < 5; ++i)
             events.append(storedAllDay(QStringLiteral("a%1").arg(i), day, 2));
         QVERIFY(insertEvents(state, events));
-        DayView view(state);
+        DayView view(state->occurrences, state->viewSettings, state->selection, SessionParts::actions(state));
         view.resize(900, 700);
         view.setDate(day);
         view.show();
@@ -141,9 +142,9 @@ private slots:
         QFETCH(QTime, now);
         QFETCH(bool, today);
         QFETCH(int, hourOnTop);
-        state->setHourHeight(100);
+        state->viewSettings->setHourHeight(100);
         const QDateTime clock(day, now, Qt::LocalTime);
-        DayView view(state);
+        DayView view(state->occurrences, state->viewSettings, state->selection, SessionParts::actions(state));
         view.setClock([clock] { return clock; });
         view.setDate(today ? day : day.addDays(2));
         view.resize(900, 500);
@@ -162,8 +163,8 @@ private slots:
 
     void workdayStartChangeScrollsAgain()
     {
-        state->setHourHeight(100);
-        DayView view(state);
+        state->viewSettings->setHourHeight(100);
+        DayView view(state->occurrences, state->viewSettings, state->selection, SessionParts::actions(state));
         view.setDate(day);
         view.resize(900, 500);
         view.show();
@@ -180,13 +181,13 @@ private slots:
     {
         Selection selection;
         selection.setSelectedEventId(QStringLiteral("kept"));
-        state->setSelectedEventId(QStringLiteral("hub"));
-        DayView view(state->occurrences, state->viewSettings, &selection, viewActionContextOf(state));
+        state->selection->setSelectedEventId(QStringLiteral("hub"));
+        DayView view(state->occurrences, state->viewSettings, &selection, SessionParts::actions(state));
         QCOMPARE(view.timeline()->selectedEventId(), QStringLiteral("kept"));
         emit view.timeline()->eventFocused(QStringLiteral("focused"));
         QCOMPARE(selection.selectedEventId(), QStringLiteral("focused"));
-        QCOMPARE(state->selectedEventId, QStringLiteral("hub"));
-        state->setSelectedEventId(QString());
+        QCOMPARE(state->selection->selectedEventId(), QStringLiteral("hub"));
+        state->selection->setSelectedEventId(QString());
         QCOMPARE(view.timeline()->selectedEventId(), QStringLiteral("focused"));
 
         const int height = state->viewSettings->hourHeight();
@@ -194,8 +195,8 @@ private slots:
         QCOMPARE(state->viewSettings->hourHeight(), height + 8);
         QCOMPARE(view.timeline()->hourHeight(), height + 8);
 
-        state->setSelectedEventId(QStringLiteral("hub"));
-        DayView unselected(state->occurrences, state->viewSettings, nullptr, viewActionContextOf(state));
+        state->selection->setSelectedEventId(QStringLiteral("hub"));
+        DayView unselected(state->occurrences, state->viewSettings, nullptr, SessionParts::actions(state));
         emit unselected.timeline()->eventFocused(QStringLiteral("focused"));
         QVERIFY(unselected.timeline()->selectedEventId().isEmpty());
     }

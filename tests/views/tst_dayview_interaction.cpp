@@ -6,6 +6,7 @@
 #include "storage/database.h"
 #include "storage/preferencesrepository.h"
 #include "storage/taskrepository.h"
+#include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "views/formsport.h"
 #include "views/taskdragmime.h"
@@ -91,7 +92,7 @@ private slots:
         QVERIFY(fixture->initialized);
         window = std::make_unique<QMainWindow>();
         window->statusBar();
-        view = new DayView(state);
+        view = new DayView(state->occurrences, state->viewSettings, state->selection, SessionParts::actions(state));
         window->setCentralWidget(view);
         window->resize(1000, 700);
         view->setDate(tenth);
@@ -136,7 +137,7 @@ private slots:
             QCOMPARE(clicks.size(), 1);
             QCOMPARE(clicks.first().at(0).toString(), QStringLiteral("talk"));
             QCOMPARE(clicks.first().at(1).toDateTime(), at(9));
-            QCOMPARE(state->selectedEventId, QStringLiteral("talk"));
+            QCOMPARE(state->selection->selectedEventId(), QStringLiteral("talk"));
         } else {
             QCOMPARE(clicks.size(), 0);
             QCOMPARE(moves.size(), 1);
@@ -349,7 +350,7 @@ private slots:
         for (const QList<QVariant> &signal : focused)
             ids.append(signal.at(0).toString());
         QCOMPARE(ids, (QStringList{series.id, series.id, series.id, QStringLiteral("lunch")}));
-        QCOMPARE(state->selectedEventId, QStringLiteral("lunch"));
+        QCOMPARE(state->selection->selectedEventId(), QStringLiteral("lunch"));
         QTest::keyClick(timeline, Qt::Key_Backtab);
         QTest::keyClick(timeline, Qt::Key_Backtab);
         QCOMPARE(timeline->focusedOccurrenceStart(), at(10));
@@ -363,18 +364,23 @@ private slots:
     void taskDrops_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::newRow("event") << "event";
-        QTest::newRow("start") << "start";
-        QTest::newRow("due") << "due";
-        QTest::newRow("ask") << "ask";
-        QTest::newRow("unknown word asks") << "later";
-        QTest::newRow("not stored asks") << "";
+        QTest::addColumn<bool>("eventForm");
+        QTest::newRow("event") << "event" << true;
+        QTest::newRow("start") << "start" << true;
+        QTest::newRow("due") << "due" << true;
+        QTest::newRow("ask") << "ask" << true;
+        QTest::newRow("unknown word asks") << "later" << true;
+        QTest::newRow("not stored asks") << "" << true;
+        // Without the event form an event cannot be made: the drop offers what it can do.
+        QTest::newRow("event without the event form asks") << "event" << false;
+        QTest::newRow("ask without the event form") << "ask" << false;
     }
 
     // A task dropped at 14:15 does what the preference says; asking shows the menu at the pointer.
     void taskDrops()
     {
         QFETCH(QString, action);
+        QFETCH(bool, eventForm);
         if (!action.isEmpty())
             QVERIFY(state->preferences->set(QStringLiteral("ui/taskDropAction"), action));
         Task task;
@@ -389,7 +395,10 @@ private slots:
         task.lastModified = task.created;
         QVERIFY(state->tasks->insert(task));
         std::optional<Event> draft;
-        formsPort().newEventFrom = [&draft](const Event &event) { draft = event; };
+        if (eventForm)
+            formsPort().newEventFrom = [&draft](const Event &event) { draft = event; };
+        else
+            formsPort().newEventFrom = nullptr;
 
         QMimeData mime;
         mime.setData(taskIdMimeType(), task.id.toUtf8());
@@ -397,17 +406,19 @@ private slots:
         QVERIFY(dropOn(view->timeline(), point, &mime));
 
         QString chosen = action;
-        if (action != u"event" && action != u"start" && action != u"due") {
+        if ((action != u"event" || !eventForm) && action != u"start" && action != u"due") {
             QMenu *menu = nullptr;
             QTRY_VERIFY((menu = view->timeline()->findChild<QMenu *>(QStringLiteral("taskDropMenu"))));
             QTRY_VERIFY(menu->isVisible());
             QStringList texts;
             for (QAction *entry : menu->actions())
                 texts.append(entry->text());
-            QCOMPARE(texts, (QStringList{QStringLiteral("Create event from task"), QStringLiteral("Set start date"),
-                                         QStringLiteral("Set due date")}));
+            QStringList expected{QStringLiteral("Set start date"), QStringLiteral("Set due date")};
+            if (eventForm)
+                expected.prepend(QStringLiteral("Create event from task"));
+            QCOMPARE(texts, expected);
             QVERIFY((menu->geometry().topLeft() - view->timeline()->mapToGlobal(point.toPoint())).manhattanLength() < 40);
-            menu->actions().at(2)->trigger();
+            menu->actions().last()->trigger();
             menu->close();
             chosen = QStringLiteral("due");
         }

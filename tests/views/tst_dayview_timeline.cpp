@@ -30,7 +30,7 @@ Event at(const QString &id, const QTime &start, const QTime &end, const QDate &d
 // A timeline laid out like the day view lays it out: full 24 hours at the set hour height.
 struct Timeline
 {
-    DayTimelineWidget widget;
+    DayTimelineWidget widget{ViewActionContext()};  // drawn only: no stores to act on
 
     explicit Timeline(int width = 676)
     {

@@ -5,6 +5,7 @@
 #include "app/viewsettings.h"
 #include "model/displaytext.h"
 #include "storage/preferencesrepository.h"
+#include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "views/agendarows.h"
 #include "views/eventactions.h"
@@ -126,7 +127,7 @@ private slots:
         QFETCH(QRect, anchor);
         QFETCH(QString, side);
         host->resize(hostSize);
-        auto *popover = new EventDetailsPopover(state, makeEvent(QStringLiteral("e"), QDateTime(day, QTime(9, 0)),
+        auto *popover = new EventDetailsPopover(SessionParts::actions(state), makeEvent(QStringLiteral("e"), QDateTime(day, QTime(9, 0)),
                                                                  QDateTime(day, QTime(10, 0))),
                                                 host.get());
         showPopoverNear(popover, QRect(host->mapToGlobal(anchor.topLeft()), anchor.size()));
@@ -155,9 +156,9 @@ private slots:
         QSignalSpy pressed(button, &QPushButton::pressed);
         const Event event = makeEvent(QStringLiteral("e"), QDateTime(day, QTime(9, 0)), QDateTime(day, QTime(10, 0)));
 
-        QPointer<EventDetailsPopover> first = new EventDetailsPopover(state, event, host.get());
+        QPointer<EventDetailsPopover> first = new EventDetailsPopover(SessionParts::actions(state), event, host.get());
         showPopoverNear(first, QRect(host->mapToGlobal(QPoint(50, 50)), QSize(100, 30)));
-        QPointer<EventDetailsPopover> second = new EventDetailsPopover(state, event, host.get());
+        QPointer<EventDetailsPopover> second = new EventDetailsPopover(SessionParts::actions(state), event, host.get());
         showPopoverNear(second, QRect(host->mapToGlobal(QPoint(50, 50)), QSize(100, 30)));
         flushDeletes();
         QVERIFY(!first);
@@ -167,7 +168,7 @@ private slots:
         flushDeletes();
         QVERIFY(!second);
 
-        QPointer<EventDetailsPopover> third = new EventDetailsPopover(state, event, host.get());
+        QPointer<EventDetailsPopover> third = new EventDetailsPopover(SessionParts::actions(state), event, host.get());
         showPopoverCentered(third);
         QVERIFY(third->isVisible());
         QTest::mousePress(button, Qt::LeftButton);  // a widget elsewhere in the window
@@ -177,7 +178,7 @@ private slots:
         QTest::mouseRelease(button, Qt::LeftButton);
 
         // A press inside the popover keeps it open.
-        QPointer<EventDetailsPopover> fourth = new EventDetailsPopover(state, event, host.get());
+        QPointer<EventDetailsPopover> fourth = new EventDetailsPopover(SessionParts::actions(state), event, host.get());
         showPopoverCentered(fourth);
         QTest::mousePress(fourth->titleLabel(), Qt::LeftButton);
         flushDeletes();
@@ -200,7 +201,7 @@ private slots:
             "<script>alert(3)</script><span style=\"background:url(http://x/y.png)\">styled</span>"
             "<table background=\"http://x/bg.png\"><tr><td onclick=\"x()\">cell</td></tr></table>"
             "<a href=\"https://example.com/join\">join</a> see http://example.org/notes <b>unclosed");
-        auto *popover = new EventDetailsPopover(state, event, host.get());
+        auto *popover = new EventDetailsPopover(SessionParts::actions(state), event, host.get());
         const QString html = popover->descriptionLabel()->text();
         QVERIFY(!popover->descriptionLabel()->isHidden());
         QCOMPARE(popover->descriptionLabel()->textFormat(), Qt::RichText);
@@ -241,7 +242,7 @@ private slots:
         for (int i = 0; i < 150; ++i)
             html += QStringLiteral("<p>Paragraph %1 with <b>bold</b> words and https://example.org/%1 in it.</p>").arg(i);
         event.description = html + QStringLiteral("<p>The last line.</p></body></html>");
-        auto *popover = new EventDetailsPopover(state, event, host.get());
+        auto *popover = new EventDetailsPopover(SessionParts::actions(state), event, host.get());
         showPopoverNear(popover, QRect(host->mapToGlobal(QPoint(100, 100)), QSize(200, 40)));
         const QRect placed = popover->geometry();
         QLabel *label = popover->descriptionLabel();
@@ -274,7 +275,7 @@ private slots:
         event.organizerEmail = QStringLiteral("ann@example.com");
         event.description = QStringLiteral("line one\nline two http://example.com/a.");
         event.color = QStringLiteral("red;background:url(x)");
-        auto *popover = new EventDetailsPopover(state, event, host.get());
+        auto *popover = new EventDetailsPopover(SessionParts::actions(state), event, host.get());
         QCOMPARE(popover->titleLabel()->textFormat(), Qt::PlainText);
         QCOMPARE(popover->titleLabel()->text(), QStringLiteral("<b>bold</b>"));
         QCOMPARE(popover->locationLabel()->textFormat(), Qt::RichText);
@@ -299,13 +300,13 @@ private slots:
                                  QDateTime(day, QTime(13, 0), Qt::UTC));
         QVERIFY(storeEvents(state, {single}));
         port.answer = QMessageBox::No;
-        auto *popover = new EventDetailsPopover(state, single, host.get());
+        auto *popover = new EventDetailsPopover(SessionParts::actions(state), single, host.get());
         showPopoverCentered(popover);
         popover->deleteButton()->click();
         QCOMPARE(port.questions.size(), 1);
         QCOMPARE(port.questions.first(), QStringLiteral("Delete event?|Delete \"once\"? You can undo with %1.|No")
                                              .arg(QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText)));
-        QVERIFY(liveStoredEvent(state, QStringLiteral("once")));
+        QVERIFY(liveStoredEvent(*state->events, QStringLiteral("once")));
         port.questions.clear();
 
         Event series = makeEvent(QStringLiteral("weekly"), QDateTime(day, QTime(9, 0), Qt::UTC),
@@ -317,7 +318,7 @@ private slots:
         occurrence.endTime = series.endTime->addDays(14);
 
         port.scopeAnswer = RecurringEditScope::Cancel;
-        popover = new EventDetailsPopover(state, occurrence, host.get());
+        popover = new EventDetailsPopover(SessionParts::actions(state), occurrence, host.get());
         popover->deleteButton()->click();
         QCOMPARE(port.scopeQuestions, QStringList{QStringLiteral("weekly")});
         QVERIFY(port.questions.isEmpty());
@@ -325,9 +326,9 @@ private slots:
         QVERIFY(!state->undoStack->canUndo());
 
         port.scopeAnswer = RecurringEditScope::ThisEvent;
-        popover = new EventDetailsPopover(state, occurrence, host.get());
+        popover = new EventDetailsPopover(SessionParts::actions(state), occurrence, host.get());
         popover->deleteButton()->click();
-        std::optional<Event> left = liveStoredEvent(state, QStringLiteral("weekly"));
+        std::optional<Event> left = liveStoredEvent(*state->events, QStringLiteral("weekly"));
         QVERIFY(left);
         QCOMPARE(left->exceptionDates, QStringLiteral("[\"%1\"]").arg(occurrence.startTime.toString("yyyyMMdd'T'HHmmss'Z'")));
         QCOMPARE(left->syncStatus, QStringLiteral("pending"));
@@ -335,9 +336,9 @@ private slots:
         QCOMPARE(state->events->getById(QStringLiteral("weekly"))->exceptionDates, QString());
 
         port.scopeAnswer = RecurringEditScope::AllEvents;
-        popover = new EventDetailsPopover(state, occurrence, host.get());
+        popover = new EventDetailsPopover(SessionParts::actions(state), occurrence, host.get());
         popover->deleteButton()->click();
-        QVERIFY(!liveStoredEvent(state, QStringLiteral("weekly")));
+        QVERIFY(!liveStoredEvent(*state->events, QStringLiteral("weekly")));
         QVERIFY(state->undoStack->canUndo());
         state->undoStack->undo();
         const std::optional<Event> back = state->events->getById(QStringLiteral("weekly"));
@@ -349,7 +350,7 @@ private slots:
         // A row that is gone: nothing is asked, nothing pushed.
         QVERIFY(state->events->remove(QStringLiteral("weekly")));
         port.questions.clear();
-        popover = new EventDetailsPopover(state, occurrence, host.get());
+        popover = new EventDetailsPopover(SessionParts::actions(state), occurrence, host.get());
         popover->deleteButton()->click();
         QVERIFY(port.questions.isEmpty());
         QVERIFY(!state->undoStack->canUndo());
@@ -364,7 +365,7 @@ private slots:
         QVERIFY(storeEvents(state, {event}));
         UndoStack undo;
         QStringList selected;
-        ViewActionContext context = viewActionContextOf(state);
+        ViewActionContext context = SessionParts::actions(state);
         CalendarChanges changes(state->changes->stores(), &undo);
         context.changes = &changes;
         context.selectEvent = [&selected](const QString &eventId) { selected.append(eventId); };
@@ -373,7 +374,7 @@ private slots:
         QCOMPARE(selected, QStringList{event.id});
         QPointer<EventDetailsPopover> popover = host->findChild<EventDetailsPopover *>();
         QVERIFY(popover && popover->isVisible());
-        QVERIFY(state->selectedEventId.isEmpty());
+        QVERIFY(state->selection->selectedEventId().isEmpty());
 
         port.answer = QMessageBox::Yes;
         popover->deleteButton()->click();
@@ -405,7 +406,7 @@ private slots:
         QVERIFY(storeEvents(state, {synced}));
         const Event stored = *state->events->getById(synced.id);
 
-        auto *popover = new EventDetailsPopover(state, stored, host.get());
+        auto *popover = new EventDetailsPopover(SessionParts::actions(state), stored, host.get());
         QVERIFY(!popover->remindersLabel()->isHidden());
         popover->duplicateButton()->click();
         const QList<Event> all = state->events->getForCalendar(personalCalendarId);
@@ -436,7 +437,7 @@ private slots:
         QVERIFY(storeEvents(state, {series}));
         Event occurrence = series;
         occurrence.startTime = series.startTime.addDays(3);
-        QPointer<EventDetailsPopover> popover = new EventDetailsPopover(state, occurrence, host.get());
+        QPointer<EventDetailsPopover> popover = new EventDetailsPopover(SessionParts::actions(state), occurrence, host.get());
         showPopoverCentered(popover);
         popover->editButton()->click();
         QVERIFY(port.editedEvents.isEmpty());  // runs after the click has been handled
@@ -445,7 +446,7 @@ private slots:
         QVERIFY(!popover);
 
         QVERIFY(state->events->remove(QStringLiteral("daily")));
-        popover = new EventDetailsPopover(state, occurrence, host.get());
+        popover = new EventDetailsPopover(SessionParts::actions(state), occurrence, host.get());
         popover->editButton()->click();
         QTest::qWait(20);
         QCOMPARE(port.editedEvents.size(), 1);  // the row is gone: no form
@@ -457,7 +458,7 @@ private slots:
         QVERIFY(storeTasks(state, {task}));
         Event event = makeEvent(QStringLiteral("e"), QDateTime(day, QTime(9, 0)), QDateTime(day, QTime(10, 0)));
         event.relatedToUid = task.uid;
-        QPointer<EventDetailsPopover> popover = new EventDetailsPopover(state, event, host.get());
+        QPointer<EventDetailsPopover> popover = new EventDetailsPopover(SessionParts::actions(state), event, host.get());
         showPopoverCentered(popover);
         QVERIFY(!popover->linkedTaskLabel()->isHidden());
         QVERIFY(popover->linkedTaskLabel()->text().contains(QLatin1String("&lt;task&gt;")));
@@ -493,7 +494,7 @@ private slots:
         const QString shownTitle = QString(displayLineLimit, QLatin1Char('t')) + QChar(0x2026);
         const QString shownLocation = QString(displayLineLimit, QLatin1Char('l')) + QChar(0x2026);
 
-        auto *popover = new EventDetailsPopover(state, event, host.get());
+        auto *popover = new EventDetailsPopover(SessionParts::actions(state), event, host.get());
         QCOMPARE(popover->titleLabel()->text(), shownTitle);
         // The place mark and the cut location, nothing more.
         QCOMPARE(popover->locationLabel()->text(), iconLineHtml(QChar(placeGlyph), shownLocation));

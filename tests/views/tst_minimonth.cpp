@@ -119,8 +119,8 @@ private slots:
     {
         State data;
         data.state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("1"));
-        data.state->setCurrentDate(QDate(2021, 2, 10));
-        MiniMonthCalendar calendar(data.state);
+        data.state->navigation->setCurrentDate(QDate(2021, 2, 10));
+        MiniMonthCalendar calendar(data.state->navigation, data.state->occurrences, data.state->viewSettings);
         calendar.resize(240, 274);
         QCOMPARE(calendar.sizeHint(), QSize(240, 274));
         QCOMPARE(calendar.shownMonth(), QDate(2021, 2, 1));
@@ -173,7 +173,7 @@ private slots:
 
         State data({event});
         data.state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("1"));
-        data.state->setCurrentDate(QDate(2021, 2, 20));
+        data.state->navigation->setCurrentDate(QDate(2021, 2, 20));
         MiniMonthCalendar calendar(data.state->navigation, data.state->occurrences, data.state->viewSettings);
         calendar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&calendar));
@@ -186,7 +186,7 @@ private slots:
         State data({timedEvent(QStringLiteral("hidden"), day, QTime(9, 0)),
                     timedEvent(QStringLiteral("dimmed"), day.addDays(1), QTime(9, 0)),
                     timedEvent(QStringLiteral("selected"), day.addDays(2), QTime(9, 0))});
-        data.state->setCurrentDate(day.addDays(2));
+        data.state->navigation->setCurrentDate(day.addDays(2));
         MiniMonthCalendar calendar(data.state->navigation, data.state->occurrences, data.state->viewSettings);
         calendar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&calendar));
@@ -215,18 +215,18 @@ private slots:
         group.createdAt = QDateTime::currentDateTimeUtc();
         group.updatedAt = group.createdAt;
         QVERIFY(data.state->views->insert(group));
-        data.state->setCurrentDate(QDate(2021, 2, 1));
+        data.state->navigation->setCurrentDate(QDate(2021, 2, 1));
 
         MiniMonthCalendar calendar(data.state->navigation, data.state->occurrences, data.state->viewSettings);
         calendar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&calendar));
         QTRY_COMPARE(sorted(calendar.busyDays()), QList<QDate>{day});
 
-        data.state->setActiveViewId(QStringLiteral("work-only"));
+        data.state->activeGroup->setActiveViewId(QStringLiteral("work-only"));
         QTRY_COMPARE(sorted(calendar.busyDays()), QList<QDate>{day.addDays(3)});
 
         // A group id without a row: the visible calendars, not nothing.
-        data.state->setActiveViewId(QStringLiteral("no-such-group"));
+        data.state->activeGroup->setActiveViewId(QStringLiteral("no-such-group"));
         QTRY_COMPARE(sorted(calendar.busyDays()), QList<QDate>{day});
     }
 
@@ -244,7 +244,7 @@ private slots:
         QVERIFY(data.insert(timedEvent(QStringLiteral("shared-mine"), at(5, 9), at(5, 10))));
         QVERIFY(data.insert(timedEvent(QStringLiteral("theirs"), at(3, 9), at(3, 10), work)));
         QVERIFY(data.insert(timedEvent(QStringLiteral("shared-theirs"), at(5, 11), at(5, 12), work)));
-        data.state->setCurrentDate(QDate(2021, 2, 1));
+        data.state->navigation->setCurrentDate(QDate(2021, 2, 1));
         MiniMonthCalendar calendar(data.state->navigation, data.state->occurrences, data.state->viewSettings);
         calendar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&calendar));
@@ -283,7 +283,7 @@ private slots:
         // 31 January 2021 enters the grid when Sunday becomes the first day.
         State data({timedEvent(QStringLiteral("e"), QDate(2021, 1, 31), QTime(9, 0))});
         data.state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("1"));
-        data.state->setCurrentDate(QDate(2021, 2, 10));
+        data.state->navigation->setCurrentDate(QDate(2021, 2, 10));
         MiniMonthCalendar calendar(data.state->navigation, data.state->occurrences, data.state->viewSettings);
         calendar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&calendar));
@@ -297,7 +297,7 @@ private slots:
     {
         State data;
         data.state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("1"));
-        data.state->setCurrentDate(QDate(2021, 2, 10));
+        data.state->navigation->setCurrentDate(QDate(2021, 2, 10));
         MiniMonthCalendar calendar(data.state->navigation, data.state->occurrences, data.state->viewSettings);
         calendar.resize(240, 274);
         calendar.show();
@@ -305,7 +305,7 @@ private slots:
 
         QVERIFY(sendWheel(&calendar, QPoint(0, 120)));
         QCOMPARE(calendar.shownMonth(), QDate(2021, 1, 1));
-        QCOMPARE(data.state->currentDate, QDate(2021, 2, 10));
+        QCOMPARE(data.state->navigation->currentDate(), QDate(2021, 2, 10));
         QVERIFY(!sendWheel(&calendar, QPoint(0, 30)));
         QCOMPARE(calendar.shownMonth(), QDate(2021, 1, 1));
         QVERIFY(sendWheel(&calendar, QPoint(0, -120)));
@@ -316,17 +316,17 @@ private slots:
 
         // A greyed day of the next month becomes the current date and brings its month.
         QTest::mouseClick(&calendar, Qt::LeftButton, {}, calendar.cellRect(4, 2).center());
-        QCOMPARE(data.state->currentDate, QDate(2021, 3, 3));
+        QCOMPARE(data.state->navigation->currentDate(), QDate(2021, 3, 3));
         QCOMPARE(calendar.shownMonth(), QDate(2021, 3, 1));
         QTest::mouseClick(&calendar, Qt::RightButton, {}, calendar.cellRect(0, 0).center());
-        QCOMPARE(data.state->currentDate, QDate(2021, 3, 3));
+        QCOMPARE(data.state->navigation->currentDate(), QDate(2021, 3, 3));
     }
 
     // Built from parts, it shows and sets the date of the navigation it was given, not the hub's.
     void followsTheNavigationItIsGiven()
     {
         State data;
-        data.state->setCurrentDate(QDate(2021, 2, 10));
+        data.state->navigation->setCurrentDate(QDate(2021, 2, 10));
         Navigation navigation;
         navigation.setCurrentDate(QDate(2021, 6, 15));
         MiniMonthCalendar calendar(&navigation, data.state->occurrences, data.state->viewSettings);
@@ -337,17 +337,17 @@ private slots:
         QVERIFY(clicked.isValid() && clicked != QDate(2021, 6, 15));
         QTest::mouseClick(&calendar, Qt::LeftButton, {}, calendar.cellRect(2, 3).center());
         QCOMPARE(navigation.currentDate(), clicked);
-        QCOMPARE(data.state->currentDate, QDate(2021, 2, 10));
+        QCOMPARE(data.state->navigation->currentDate(), QDate(2021, 2, 10));
 
         navigation.setCurrentDate(QDate(2021, 9, 1));
         QCOMPARE(calendar.shownMonth(), QDate(2021, 9, 1));
-        data.state->setCurrentDate(QDate(2022, 1, 5));
+        data.state->navigation->setCurrentDate(QDate(2022, 1, 5));
         QCOMPARE(calendar.shownMonth(), QDate(2021, 9, 1));
     }
 
     void noState()
     {
-        MiniMonthCalendar calendar(nullptr);
+        MiniMonthCalendar calendar(nullptr, nullptr, nullptr);
         calendar.resize(240, 274);
         calendar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&calendar));

@@ -1,4 +1,6 @@
 #include "overviewfixture.h"
+#include "app/viewsettings.h"
+#include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "views/formsport.h"
 #include "views/monthgridwidget.h"
@@ -288,7 +290,7 @@ private slots:
     void weatherOnDaysOfTheMonthOnly()
     {
         State data;
-        MonthView view(data.state);
+        MonthView view(data.state->occurrences, data.state->viewSettings, SessionParts::actions(data.state));
         QStringList asked;
         view.setWeatherLabels([&asked](const QDate &date, const QString &unit) {
             asked.append(unit);
@@ -313,7 +315,7 @@ private slots:
     void reloadsOnlyWhenSeen()
     {
         State data({timedEvent(QStringLiteral("a"), QDate(2026, 3, 11), QTime(9, 0))});
-        MonthView view(data.state->occurrences, data.state->viewSettings, viewActionContextOf(data.state));
+        MonthView view(data.state->occurrences, data.state->viewSettings, SessionParts::actions(data.state));
         view.resize(1000, 720);
         const int before = data.loads();
         view.setDate(QDate(2026, 3, 11));
@@ -337,7 +339,7 @@ private slots:
     void firstDayOfWeekMovesTheGrid()
     {
         State data;
-        MonthView view(data.state->occurrences, data.state->viewSettings, viewActionContextOf(data.state));
+        MonthView view(data.state->occurrences, data.state->viewSettings, SessionParts::actions(data.state));
         view.setDate(QDate(2021, 2, 14));
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -353,7 +355,7 @@ private slots:
     {
         const QDate day(2026, 3, 11);
         State data({timedEvent(QStringLiteral("a"), day, QTime(9, 0))});
-        MonthView view(data.state->occurrences, data.state->viewSettings, viewActionContextOf(data.state));
+        MonthView view(data.state->occurrences, data.state->viewSettings, SessionParts::actions(data.state));
         view.setDate(day);
         view.resize(1000, 720);
         view.show();
@@ -378,11 +380,11 @@ private slots:
     void densityFollowsTheMonthMode()
     {
         State data;
-        MonthView view(data.state->occurrences, data.state->viewSettings, viewActionContextOf(data.state));
+        MonthView view(data.state->occurrences, data.state->viewSettings, SessionParts::actions(data.state));
         QVERIFY(!view.grid()->isCompact());
-        data.state->setDensity(QStringLiteral("grid"), QStringLiteral("compact"));
+        data.state->viewSettings->setDensity(QStringLiteral("grid"), QStringLiteral("compact"));
         QVERIFY(!view.grid()->isCompact());
-        data.state->setDensity(QStringLiteral("month"), QStringLiteral("compact"));
+        data.state->viewSettings->setDensity(QStringLiteral("month"), QStringLiteral("compact"));
         QVERIFY(view.grid()->isCompact());
     }
 };

@@ -2,6 +2,7 @@
 #include "agendatestdata.h"
 #include "app/statefixture.h"
 #include "app/undostack.h"
+#include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "theme/theme.h"
 #include "views/eventdetailspopover.h"
@@ -96,7 +97,7 @@ private slots:
         task.dueDate = isDateOnly ? dateOnly(due) : QDateTime(due, QTime(0, 0));
         task.dueIsDateOnly = isDateOnly;
         QCOMPARE(isTaskOverdue(task), overdue);
-        auto *popover = new TaskDetailsPopover(state, task, host.get());
+        auto *popover = new TaskDetailsPopover(SessionParts::actions(state), task, host.get());
         QCOMPARE(popover->isShownOverdue(), overdue);
         QCOMPARE(popover->dueLabel()->palette().color(QPalette::WindowText) == Theme::danger(), overdue);
         popover->close();
@@ -109,7 +110,7 @@ private slots:
         task.categories = {QStringLiteral("  "), QString()};
         task.description = QStringLiteral("<i>notes</i>");
         task.color = QStringLiteral("red;background:url(x)");
-        auto *popover = new TaskDetailsPopover(state, task, host.get());
+        auto *popover = new TaskDetailsPopover(SessionParts::actions(state), task, host.get());
         QCOMPARE(popover->width(), 460);
         QVERIFY(popover->titleLabel()->font().strikeOut());
         QCOMPARE(popover->titleLabel()->textFormat(), Qt::PlainText);
@@ -122,7 +123,7 @@ private slots:
 
         task.status = QStringLiteral("needs-action");
         task.categories = {QStringLiteral("<work>"), QStringLiteral(" ")};
-        popover = new TaskDetailsPopover(state, task, host.get());
+        popover = new TaskDetailsPopover(SessionParts::actions(state), task, host.get());
         QVERIFY(!popover->titleLabel()->font().strikeOut());
         QVERIFY(popover->priorityLabel()->text().contains(QLatin1String("High priority")));
         QVERIFY(popover->categoriesLabel()->text().contains(QLatin1String("&lt;work&gt;")));
@@ -139,7 +140,7 @@ private slots:
         Event earlier = makeEvent(QStringLiteral("earlier"), QDateTime(QDate(2026, 3, 11), QTime(9, 0)), std::nullopt);
         later.relatedToUid = earlier.relatedToUid = task.uid;
         QVERIFY(storeEvents(state, {later, earlier}));
-        QPointer<TaskDetailsPopover> popover = new TaskDetailsPopover(state, task, host.get());
+        QPointer<TaskDetailsPopover> popover = new TaskDetailsPopover(SessionParts::actions(state), task, host.get());
         showPopoverCentered(popover);
         const QString line = popover->linkedEventsLabel()->text();
         QVERIFY(line.contains(QLatin1String("Linked events:")));
@@ -154,10 +155,10 @@ private slots:
     {
         const Task task = makeTask(QStringLiteral("t"));
         QPointer<EventDetailsPopover> event = new EventDetailsPopover(
-            state, makeEvent(QStringLiteral("e"), QDateTime(QDate(2026, 3, 10), QTime(9, 0)), std::nullopt), host.get());
+            SessionParts::actions(state), makeEvent(QStringLiteral("e"), QDateTime(QDate(2026, 3, 10), QTime(9, 0)), std::nullopt), host.get());
         showPopoverCentered(event);
-        QPointer<TaskDetailsPopover> first = new TaskDetailsPopover(state, task, host.get());
-        QPointer<TaskDetailsPopover> second = new TaskDetailsPopover(state, task, host.get());
+        QPointer<TaskDetailsPopover> first = new TaskDetailsPopover(SessionParts::actions(state), task, host.get());
+        QPointer<TaskDetailsPopover> second = new TaskDetailsPopover(SessionParts::actions(state), task, host.get());
         flushDeletes();
         QVERIFY(!first);
         QVERIFY(second && event);
@@ -170,7 +171,7 @@ private slots:
     {
         Task task = makeTask(QStringLiteral("chores"));
         QVERIFY(storeTasks(state, {task}));
-        auto *popover = new TaskDetailsPopover(state, task, host.get());
+        auto *popover = new TaskDetailsPopover(SessionParts::actions(state), task, host.get());
         popover->toggleButton()->click();
         const std::optional<Task> done = state->tasks->getById(task.id);
         QVERIFY(done);
@@ -178,10 +179,10 @@ private slots:
         QCOMPARE(done->syncStatus, QStringLiteral("pending"));
 
         port.answer = QMessageBox::Yes;
-        popover = new TaskDetailsPopover(state, *done, host.get());
+        popover = new TaskDetailsPopover(SessionParts::actions(state), *done, host.get());
         popover->deleteButton()->click();
         QCOMPARE(port.questions, QStringList{QStringLiteral("Delete task?|Delete \"chores\"? This cannot be undone.|No")});
-        QVERIFY(!liveStoredTask(state, task.id));
+        QVERIFY(!liveStoredTask(*state->tasks, task.id));
         QVERIFY(!state->undoStack->canUndo());
     }
 

@@ -10,9 +10,11 @@
 #include "storage/filterrulerepository.h"
 #include "storage/preferencesrepository.h"
 #include "storage/viewrepository.h"
+#include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "views/formsport.h"
 #include "views/viewarea.h"
+#include "views/weekview.h"
 
 #include <QAction>
 #include <QDialog>
@@ -110,17 +112,18 @@ struct Harness
     {
         state = fixture.open();
         state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("1"));
-        state->setViewMode(mode);
-        state->setCurrentDate(date);
+        state->navigation->setViewMode(mode);
+        state->navigation->setCurrentDate(date);
         QStringList *scrolls = &scrollRequests;
-        area = std::make_unique<ViewArea>(
-            state, [scrolls](const QString &pageMode, const CalendarPageParts &parts, ViewArea *viewArea) {
-                CalendarPage page = makeCalendarPage(pageMode, parts, viewArea);
-                // The timelines scroll to the working hours when their mode is entered.
-                if (pageMode == u"day" || pageMode == u"week" || pageMode == u"days")
-                    page.requestInitialScroll = [scrolls, pageMode] { scrolls->append(pageMode); };
-                return page;
-            });
+        ViewAreaParts parts = SessionParts::viewArea(state);
+        parts.makePage = [scrolls](const QString &pageMode, const CalendarPageParts &pageParts, ViewArea *viewArea) {
+            CalendarPage page = makeCalendarPage(pageMode, pageParts, viewArea);
+            // The timelines scroll to the working hours when their mode is entered.
+            if (pageMode == u"day" || pageMode == u"week" || pageMode == u"days")
+                page.requestInitialScroll = [scrolls, pageMode] { scrolls->append(pageMode); };
+            return page;
+        };
+        area = std::make_unique<ViewArea>(parts);
         area->setToday([this] { return today; });
         area->setKeyboardModifiers([this] { return modifiers; });
         area->resize(900, 600);
@@ -187,9 +190,9 @@ private slots:
 
         Harness harness;
         harness.state->preferences->set(QStringLiteral("ui/weekStartDay"), QString::number(firstDay));
-        harness.state->setWeekHorizon(horizon);
-        harness.state->setViewMode(mode);
-        harness.state->setCurrentDate(date);
+        harness.state->navigation->setWeekHorizon(horizon);
+        harness.state->navigation->setViewMode(mode);
+        harness.state->navigation->setCurrentDate(date);
         QCOMPARE(harness.title(), expected);
         if (mode == u"days")
             QCOMPARE(harness.button(QStringLiteral("horizonChip"))->text(), QStringLiteral("%1d").arg(horizon));
@@ -213,10 +216,10 @@ private slots:
         const QString march = german.monthName(3, QLocale::ShortFormat);
         const QString april = german.monthName(4, QLocale::ShortFormat);
         QCOMPARE(harness.title(), QStringLiteral("6. – 12. %1 2026").arg(april));
-        harness.state->setCurrentDate(QDate(2026, 4, 1));
+        harness.state->navigation->setCurrentDate(QDate(2026, 4, 1));
         QCOMPARE(harness.title(), QStringLiteral("30. %1 – 5. %2 2026").arg(march, april));
-        harness.state->setCurrentDate(QDate(2026, 4, 6));
-        harness.state->setViewMode(QStringLiteral("day"));
+        harness.state->navigation->setCurrentDate(QDate(2026, 4, 6));
+        harness.state->navigation->setViewMode(QStringLiteral("day"));
         QCOMPARE(harness.title(), QStringLiteral("Heute · Montag, April 6, 2026"));
         QCOMPARE(harness.button(QStringLiteral("dayButton"))->text(), QStringLiteral("Tag"));
     }
@@ -240,12 +243,12 @@ private slots:
         harness.area->checkToday();
         QCOMPARE(harness.title(), QStringLiteral("Monday, April 6, 2026  ·  \u2600 72°/C"));
 
-        harness.state->setCurrentDate(QDate(2026, 4, 7));
+        harness.state->navigation->setCurrentDate(QDate(2026, 4, 7));
         QCOMPARE(harness.title(), QStringLiteral("Today · Tuesday, April 7, 2026"));
 
         // Weather appears only in the day title.
         asked.clear();
-        harness.state->setViewMode(QStringLiteral("week"));
+        harness.state->navigation->setViewMode(QStringLiteral("week"));
         QVERIFY(asked.isEmpty());
     }
 
@@ -283,27 +286,27 @@ private slots:
         QFETCH(QDate, previous);
 
         Harness harness(mode, from);
-        harness.state->setWeekHorizon(horizon);
+        harness.state->navigation->setWeekHorizon(horizon);
         harness.modifiers = control ? Qt::ControlModifier : Qt::NoModifier;
         QVERIFY(harness.showActive());
 
         harness.button(QStringLiteral("nextButton"))->click();
-        QCOMPARE(harness.state->currentDate, next);
-        harness.state->setCurrentDate(from);
+        QCOMPARE(harness.state->navigation->currentDate(), next);
+        harness.state->navigation->setCurrentDate(from);
         harness.button(QStringLiteral("previousButton"))->click();
-        QCOMPARE(harness.state->currentDate, previous);
+        QCOMPARE(harness.state->navigation->currentDate(), previous);
 
         // The window's j and k keys step the same way.
-        harness.state->setCurrentDate(from);
+        harness.state->navigation->setCurrentDate(from);
         harness.area->navigate(1);
-        QCOMPARE(harness.state->currentDate, next);
-        harness.state->setCurrentDate(from);
+        QCOMPARE(harness.state->navigation->currentDate(), next);
+        harness.state->navigation->setCurrentDate(from);
         harness.area->navigate(-1);
-        QCOMPARE(harness.state->currentDate, previous);
+        QCOMPARE(harness.state->navigation->currentDate(), previous);
 
         harness.button(QStringLiteral("todayButton"))->click();
-        QCOMPARE(harness.state->currentDate, harness.today);
-        QCOMPARE(harness.state->viewMode, mode);
+        QCOMPARE(harness.state->navigation->currentDate(), harness.today);
+        QCOMPARE(harness.state->navigation->viewMode(), mode);
     }
 
     void spanMenu()
@@ -313,7 +316,7 @@ private slots:
         QAction *tenDays = findAction(chip->menu(), QStringLiteral("10 days"));
         QVERIFY(tenDays);
         tenDays->trigger();
-        QCOMPARE(harness.state->weekHorizon, 10);
+        QCOMPARE(harness.state->navigation->weekHorizon(), 10);
         QCOMPARE(chip->text(), QStringLiteral("10d"));
         // Choosing the span already chosen keeps its mark.
         tenDays->trigger();
@@ -340,11 +343,11 @@ private slots:
         };
         const QList<QRect> first = places();
         for (const char *mode : {"days", "day", "grid", "month", "year", "week", "days"}) {
-            harness.state->setViewMode(mode);
+            harness.state->navigation->setViewMode(mode);
             QCOMPARE(places(), first);
         }
         for (const int span : {3, 14, 7}) {
-            harness.state->setWeekHorizon(span);
+            harness.state->navigation->setWeekHorizon(span);
             QCOMPARE(places(), first);
         }
     }
@@ -395,7 +398,7 @@ private slots:
         harness.area->show();
         for (const QPoint &delta : deltas)
             sendWheel(harness.area->currentPage(), delta.x(), delta.y());
-        QCOMPARE(harness.state->currentDate, start.addDays(days));
+        QCOMPARE(harness.state->navigation->currentDate(), start.addDays(days));
     }
 
     void wheelElsewhereKeepsScrolling()
@@ -436,12 +439,12 @@ private slots:
             sendWheel(scrolled->viewport(), -240, 0);
             sendWheel(scrolled->viewport(), -240, 0);
             QVERIFY2(bar->value() != before, "the scroll area scrolls");
-            QCOMPARE(harness.state->currentDate, start);
+            QCOMPARE(harness.state->navigation->currentDate(), start);
         }
 
         // Over the calendar in the same window it still navigates.
         sendWheel(area->currentPage(), -240, 0);
-        QCOMPARE(harness.state->currentDate, start.addDays(1));
+        QCOMPARE(harness.state->navigation->currentDate(), start.addDays(1));
     }
 
     void groupMenu()
@@ -463,21 +466,21 @@ private slots:
         const QString remove = QStringLiteral("Delete Current Group");
 
         // Without the group form in the forms port there is nothing to add or edit with.
-        QCOMPARE(state->activeViewId, QStringLiteral("all-calendars"));
+        QCOMPARE(state->activeGroup->activeViewId(), QStringLiteral("all-calendars"));
         QCOMPARE(groupButton->text(), allCalendars);
         QCOMPARE(actionTexts(groupButton->menu()), (QStringList{allCalendars, literalRnd}));
         QVERIFY(findAction(groupButton->menu(), allCalendars)->isChecked());
         QVERIFY(!findAction(groupButton->menu(), literalRnd)->isChecked());
-        QCOMPARE(state->filterHiddenCount, 1);
+        QCOMPARE(harness.area->hiddenCount(), 1);
 
         findAction(groupButton->menu(), literalRnd)->trigger();
-        QCOMPARE(state->activeViewId, QStringLiteral("rnd"));
+        QCOMPARE(state->activeGroup->activeViewId(), QStringLiteral("rnd"));
         QCOMPARE(groupButton->text(), literalRnd);
         QVERIFY(findAction(groupButton->menu(), literalRnd)->isChecked());
         findAction(groupButton->menu(), literalRnd)->trigger();  // choosing it again keeps the mark
         QVERIFY(findAction(groupButton->menu(), literalRnd)->isChecked());
         QCOMPARE(actionTexts(groupButton->menu()), (QStringList{allCalendars, literalRnd, remove}));
-        QCOMPARE(state->filterHiddenCount, 1);
+        QCOMPARE(harness.area->hiddenCount(), 1);
 
         const FormsPort saved = formsPort();
         const auto restore = qScopeGuard([&] { formsPort() = saved; });
@@ -490,16 +493,16 @@ private slots:
         QCOMPARE(edited, (QStringList{QString(), QStringLiteral("rnd")}));
 
         // The built-in group can be edited, not deleted.
-        state->setActiveViewId(QStringLiteral("all-calendars"));
+        state->activeGroup->setActiveViewId(QStringLiteral("all-calendars"));
         QCOMPARE(actionTexts(groupButton->menu()), (QStringList{allCalendars, literalRnd, add, edit}));
 
         // An active id that names no row: nothing is shown, so nothing is hidden either.
-        state->setActiveViewId(QStringLiteral("gone"));
+        state->activeGroup->setActiveViewId(QStringLiteral("gone"));
         QCOMPARE(groupButton->text(), allCalendars);
         QCOMPARE(actionTexts(groupButton->menu()), (QStringList{allCalendars, literalRnd, add}));
         for (QAction *action : groupButton->menu()->actions())
             QVERIFY(!action->isChecked());
-        QCOMPARE(state->filterHiddenCount, 0);
+        QCOMPARE(harness.area->hiddenCount(), 0);
     }
 
     void deleteGroup_data()
@@ -526,7 +529,7 @@ private slots:
         Harness harness;
         AppState *state = harness.state;
         QVERIFY(state->views->insert(makeGroup(QStringLiteral("rnd"), QStringLiteral("R&D <b>x</b>"), "#D50000")));
-        state->setActiveViewId(QStringLiteral("rnd"));
+        state->activeGroup->setActiveViewId(QStringLiteral("rnd"));
         if (deleteFails) {
             QSqlQuery trigger(state->database->connection());
             QVERIFY(trigger.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_delete BEFORE UPDATE ON calendar_views "
@@ -563,7 +566,7 @@ private slots:
 
         QCOMPARE(shown.size(), expectedWarning ? 2 : 1);
         QCOMPARE(shown.first(), QStringLiteral("Delete group?"));
-        QCOMPARE(state->activeViewId, expectedActive);
+        QCOMPARE(state->activeGroup->activeViewId(), expectedActive);
         bool live = false;
         for (const CalendarView &group : state->views->getAll())
             live = live || group.id == u"rnd";
@@ -572,33 +575,33 @@ private slots:
     }
 
     // Over its parts alone, the view area follows the navigation and the active group directly,
-    // changes them through its own controls and hands every hidden count to its publisher only.
+    // changes them through its own controls and announces every new hidden count.
     void partsOnly()
     {
         StateFixture fixture;
         AppState *state = fixture.open();
         state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("1"));
-        state->setCurrentDate(QDate(2026, 4, 15));
+        state->navigation->setCurrentDate(QDate(2026, 4, 15));
         QVERIFY(state->views->insert(makeGroup(QStringLiteral("rnd"), QStringLiteral("Research"), QString())));
         QVERIFY(state->events->insert(makeEvent(QStringLiteral("hide me"), QDate(2026, 4, 15))));
         QVERIFY(state->filterRules->insert(hideRule(QStringLiteral("hide"))));
         QSignalSpy changes(state->occurrences, &OccurrenceSource::changed);
         QVERIFY(changes.wait());
 
-        ViewAreaParts parts = viewAreaPartsOf(state);
-        QList<int> published;
-        parts.publishHiddenCount = [&published](int count) { published.append(count); };
-        ViewArea area(parts);
+        ViewArea area(SessionParts::viewArea(state));
+        QSignalSpy published(&area, &ViewArea::hiddenCountChanged);
         const auto title = [&area] { return area.findChild<QLabel *>(QStringLiteral("titleLabel"))->text(); };
         QToolButton *groupButton = area.findChild<QToolButton *>(QStringLiteral("groupButton"));
-        QCOMPARE(published, QList<int>{1});
+        QCOMPARE(area.hiddenCount(), 1);
 
         state->navigation->setCurrentDate(QDate(2026, 4, 22));
         QCOMPARE(title(), QStringLiteral("Apr 20 – 26, 2026"));
-        QCOMPARE(published.last(), 0);
+        QCOMPARE(area.hiddenCount(), 0);
         state->navigation->setViewMode(QStringLiteral("month"));
         QCOMPARE(area.currentPage(), area.page(QStringLiteral("month")));
-        QCOMPARE(published.last(), 1);
+        QCOMPARE(area.hiddenCount(), 1);
+        QCOMPARE(published.count(), 2);  // announced on change only
+        QCOMPARE(published.last().at(0).toInt(), 1);
         area.navigate(1);
         QCOMPARE(state->navigation->currentDate(), QDate(2026, 5, 22));
 
@@ -607,25 +610,42 @@ private slots:
         findAction(groupButton->menu(), QStringLiteral("All Calendars"))->trigger();
         QCOMPARE(state->activeGroup->activeViewId(), QStringLiteral("all-calendars"));
         QCOMPARE(groupButton->text(), QStringLiteral("All Calendars"));
-        QCOMPARE(state->filterHiddenCount, -1);  // nothing went to the hub
     }
 
-    // Over the hub, the view area has retitled and handed the date to its pages before the
-    // navigation's direct listeners (the sidebar's agenda and mini month) hear of a new date.
-    void hubFormRunsBeforeNavigationListeners()
+    // Which of the shown page and the view area hears a change notice first carries no meaning:
+    // either way the hidden count is that of the new rows, taken from the page's one load.
+    void hiddenCountFollowsTheShownPageInAnyOrder_data()
     {
-        StateFixture fixture;
-        AppState *state = fixture.open();
-        state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("1"));
-        state->setCurrentDate(QDate(2026, 4, 6));
-        QString seenTitle;
-        std::unique_ptr<ViewArea> area;
-        QObject listener;
-        QObject::connect(state->navigation, &Navigation::currentDateChanged, &listener,
-                         [&] { seenTitle = area->findChild<QLabel *>(QStringLiteral("titleLabel"))->text(); });
-        area = std::make_unique<ViewArea>(state);
-        state->setCurrentDate(QDate(2026, 4, 13));
-        QCOMPARE(seenTitle, QStringLiteral("Apr 13 – 19, 2026"));
+        QTest::addColumn<bool>("pageHearsFirst");
+        QTest::newRow("page first") << true;
+        QTest::newRow("view area first") << false;
+    }
+
+    void hiddenCountFollowsTheShownPageInAnyOrder()
+    {
+        QFETCH(bool, pageHearsFirst);
+        Harness harness(QStringLiteral("week"), QDate(2026, 4, 15));
+        AppState *state = harness.state;
+        OccurrenceSource *source = state->occurrences;
+        QSignalSpy changes(source, &OccurrenceSource::changed);
+        QVERIFY(state->filterRules->insert(hideRule(QStringLiteral("hide"))));
+        QTRY_COMPARE(changes.count(), 1);
+        harness.area->show();
+        QVERIFY(QTest::qWaitForWindowExposed(harness.area.get()));
+        auto *week = qobject_cast<WeekView *>(harness.area->page(QStringLiteral("week")));
+        QVERIFY(week);
+        if (!pageHearsFirst) {
+            QVERIFY(QObject::disconnect(source, &OccurrenceSource::changed, week, nullptr));
+            QObject::connect(source, &OccurrenceSource::changed, week, [week] { week->reload(); });
+        }
+        QCOMPARE(harness.area->hiddenCount(), 0);
+
+        const int before = source->loadCount();
+        changes.clear();
+        QVERIFY(state->events->insert(makeEvent(QStringLiteral("hide me"), QDate(2026, 4, 16))));
+        QVERIFY(changes.wait());
+        QCOMPARE(harness.area->hiddenCount(), 1);
+        QCOMPARE(source->loadCount() - before, 1);
     }
 
     void hiddenCount_data()
@@ -668,15 +688,15 @@ private slots:
         QVERIFY(changes.wait());
 
         state->preferences->set(QStringLiteral("ui/weekStartDay"), QString::number(firstDay));
-        state->setWeekHorizon(horizon);
-        state->setViewMode(mode);
-        QCOMPARE(state->filterHiddenCount, expected);
+        state->navigation->setWeekHorizon(horizon);
+        state->navigation->setViewMode(mode);
+        QCOMPARE(harness.area->hiddenCount(), expected);
 
         // Shown or not, the count is the same.
         harness.area->show();
-        state->setViewMode(QStringLiteral("day"));
-        state->setViewMode(mode);
-        QCOMPARE(state->filterHiddenCount, expected);
+        state->navigation->setViewMode(QStringLiteral("day"));
+        state->navigation->setViewMode(mode);
+        QCOMPARE(harness.area->hiddenCount(), expected);
     }
 
     void oneChangeCostsOneLoadOfWhatIsShown()
@@ -703,17 +723,17 @@ private slots:
 
         // The week page and the hidden count read the same range: one load serves both.
         QCOMPARE(loadsFor(editEvent), 1);
-        QCOMPARE(loadsFor([&] { state->setCurrentDate(QDate(2026, 4, 22)); }), 1);
+        QCOMPARE(loadsFor([&] { state->navigation->setCurrentDate(QDate(2026, 4, 22)); }), 1);
         QCOMPARE(loadsFor([&] { harness.area->navigate(1); }), 1);
         // No calendars selected: the page's (empty) load only; the count is 0 without a load.
-        QCOMPARE(loadsFor([&] { state->setActiveViewId(QStringLiteral("no-such-group")); }), 1);
-        QCOMPARE(state->filterHiddenCount, 0);
-        QCOMPARE(loadsFor([&] { state->setActiveViewId(QStringLiteral("all-calendars")); }), 1);
+        QCOMPARE(loadsFor([&] { state->activeGroup->setActiveViewId(QStringLiteral("no-such-group")); }), 1);
+        QCOMPARE(harness.area->hiddenCount(), 0);
+        QCOMPARE(loadsFor([&] { state->activeGroup->setActiveViewId(QStringLiteral("all-calendars")); }), 1);
 
         // Showing a page that missed changes while hidden: one load.
         QCOMPARE(loadsFor([&] { harness.area->setView(QStringLiteral("day")); }), 1);
         QCOMPARE(loadsFor([&] { harness.area->setView(QStringLiteral("days")); }), 1);
-        QCOMPARE(loadsFor([&] { state->setWeekHorizon(10); }), 1);
+        QCOMPARE(loadsFor([&] { state->navigation->setWeekHorizon(10); }), 1);
         QCOMPARE(loadsFor([&] { harness.area->setView(QStringLiteral("grid")); }), 1);
         QCOMPARE(loadsFor([&] { harness.area->setView(QStringLiteral("month")); }), 1);
 
@@ -721,13 +741,13 @@ private slots:
         QCOMPARE(loadsFor([&] { harness.area->setView(QStringLiteral("year")); }), 2);
         QCOMPARE(loadsFor(editEvent), 2);
         // Another date in the same year leaves the year view as it is: the count's load only.
-        QCOMPARE(loadsFor([&] { state->setCurrentDate(QDate(2026, 4, 23)); }), 1);
+        QCOMPARE(loadsFor([&] { state->navigation->setCurrentDate(QDate(2026, 4, 23)); }), 1);
 
         // Back to a page whose date moved while hidden: one load, and the hidden count is right.
         QCOMPARE(loadsFor([&] { harness.area->setView(QStringLiteral("week")); }), 1);
         QVERIFY(state->events->insert(makeEvent(QStringLiteral("hide this"), QDate(2026, 4, 21))));
         QVERIFY(changes.wait());
-        QCOMPARE(state->filterHiddenCount, 1);
+        QCOMPARE(harness.area->hiddenCount(), 1);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "overviewfixture.h"
+#include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "views/weekgridview.h"
 #include "views/weekgridwidget.h"
@@ -228,9 +229,9 @@ private slots:
     void viewFollowsTheCurrentDate()
     {
         State data({timedEvent(QStringLiteral("a"), QDate(2026, 3, 11), QTime(9, 0))});
-        data.state->setCurrentDate(QDate(2026, 3, 9));
+        data.state->navigation->setCurrentDate(QDate(2026, 3, 9));
         WeekGridView view(data.state->navigation, data.state->occurrences, data.state->viewSettings,
-                          viewActionContextOf(data.state));
+                          SessionParts::actions(data.state));
         QSignalSpy days(&view, &WeekGridView::dayActivated);
         QStringList asked;
         view.setWeatherLabels([&asked](const QDate &date, const QString &) {
@@ -239,7 +240,7 @@ private slots:
         });
         view.resize(1000, 600);
         const int before = data.loads();
-        data.state->setCurrentDate(QDate(2026, 3, 10));
+        data.state->navigation->setCurrentDate(QDate(2026, 3, 10));
         QCOMPARE(data.loads(), before);  // hidden: only stored
 
         view.show();
@@ -249,7 +250,7 @@ private slots:
         QCOMPARE(view.grid()->startDate(), QDate(2026, 3, 10));
         QCOMPARE(pillIds(*view.grid(), 1), QStringList{QStringLiteral("a")});
 
-        data.state->setCurrentDate(QDate(2026, 3, 11));
+        data.state->navigation->setCurrentDate(QDate(2026, 3, 11));
         QCOMPARE(data.loads(), before + 2);
         QCOMPARE(pillIds(*view.grid(), 0), QStringList{QStringLiteral("a")});
 

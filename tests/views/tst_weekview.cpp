@@ -4,6 +4,7 @@
 #include "app/statefixture.h"
 #include "app/viewsettings.h"
 #include "storage/preferencesrepository.h"
+#include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "views/alldaystrip.h"
 #include "views/formsport.h"
@@ -127,14 +128,14 @@ private slots:
         QFETCH(QString, lastHeader);
         state->preferences->setInt(QStringLiteral("ui/weekStartDay"), firstDay);
         QCOMPARE(int(state->viewSettings->firstDayOfWeek()), firstDay);
-        state->weekHorizon = horizon;  // as restored from elsewhere, unclamped
+        state->navigation->setWeekHorizon(horizon);  // clamped to 2..21 by the navigation
         const QDate last = start.addDays(count - 1);
         QVERIFY(insertAll(state, {stored(QStringLiteral("before"), utc(start.addDays(-1), 10), utc(start.addDays(-1), 11)),
                                      stored(QStringLiteral("first"), utc(start, 10), utc(start, 11)),
                                      stored(QStringLiteral("last"), utc(last, 10), utc(last, 11)),
                                      stored(QStringLiteral("after"), utc(last.addDays(1), 10), utc(last.addDays(1), 11))}));
 
-        WeekView view(state, weekMode);
+        WeekView view(state->navigation, state->occurrences, state->viewSettings, state->selection, state->weather, SessionParts::actions(state), weekMode);
         view.resize(1400, 900);
         view.setDate(date);
         view.show();
@@ -156,7 +157,7 @@ private slots:
     // A hidden view keeps the date and loads once when shown; a shown one once per notice.
     void loadsOnlyWhatIsSeen()
     {
-        WeekView view(state, true);
+        WeekView view(state->navigation, state->occurrences, state->viewSettings, state->selection, state->weather, SessionParts::actions(state), true);
         view.resize(1400, 900);
         const int before = state->occurrences->loadCount();
         emit state->occurrences->changed();
@@ -174,7 +175,7 @@ private slots:
         QCOMPARE(state->occurrences->loadCount(), before + 3);
         QCOMPARE(view.timeline()->startDate(), QDate(2026, 3, 16));
         // A change of the horizon does not concern the week mode.
-        state->setWeekHorizon(10);
+        state->navigation->setWeekHorizon(10);
         QCOMPARE(state->occurrences->loadCount(), before + 3);
     }
 
@@ -183,8 +184,8 @@ private slots:
     {
         const QDate tuesday(2026, 3, 10);
         QVERIFY(insertAll(state, {stored(QStringLiteral("talk"), utc(tuesday, 9), utc(tuesday, 10))}));
-        state->setHourHeight(60);
-        WeekView view(state, true);
+        state->viewSettings->setHourHeight(60);
+        WeekView view(state->navigation, state->occurrences, state->viewSettings, state->selection, state->weather, SessionParts::actions(state), true);
         view.resize(1400, 900);
         view.setDate(tuesday);
         view.show();
@@ -230,7 +231,7 @@ private slots:
         Event series = stored(QStringLiteral("pills"), utc(monday, 9), utc(monday, 9, 30));
         series.recurrenceRule = QStringLiteral("FREQ=DAILY");
         QVERIFY(insertAll(state, {series}));
-        WeekView view(state, true);
+        WeekView view(state->navigation, state->occurrences, state->viewSettings, state->selection, state->weather, SessionParts::actions(state), true);
         view.setDate(monday);
 
         formsPort().changeRecurringTimes = nullptr;
@@ -258,7 +259,7 @@ private slots:
     {
         const QDate monday(2026, 3, 9);
         QVERIFY(insertAll(state, {stored(QStringLiteral("gone"), utc(monday, 9), utc(monday, 10))}));
-        WeekView view(state, true);
+        WeekView view(state->navigation, state->occurrences, state->viewSettings, state->selection, state->weather, SessionParts::actions(state), true);
         view.setDate(monday);
         QStringList entries;
         QString question;
@@ -280,7 +281,7 @@ private slots:
         QVERIFY(writeAndWait(state, [&] { view.showEventContextMenu(QStringLiteral("gone"), QDateTime(), QPoint()); }));
         QCOMPARE(entries, QStringList{QStringLiteral("Delete")});
         QVERIFY(question.startsWith(QStringLiteral("Delete event?|Delete \"gone\"? You can undo with ")));
-        QCOMPARE(state->selectedEventId, QStringLiteral("gone"));
+        QCOMPARE(state->selection->selectedEventId(), QStringLiteral("gone"));
         QVERIFY(state->events->getById(QStringLiteral("gone"))->deletedAt);
         // A deleted event offers no menu and takes no move.
         entries.clear();
@@ -313,7 +314,7 @@ private slots:
             QVERIFY(!allDay);
             opened = {start, end};
         };
-        WeekView view(state, false);
+        WeekView view(state->navigation, state->occurrences, state->viewSettings, state->selection, state->weather, SessionParts::actions(state), false);
         view.setDate(QDate(2026, 3, 9));
         emit view.timeline()->emptySlotActivated(QDate(2026, 3, 10), QTime(14, 45));
         QCOMPARE(opened, (QList<QDateTime>{utc(QDate(2026, 3, 10), 14, 45), utc(QDate(2026, 3, 10), 15, 45)}));
@@ -327,19 +328,19 @@ private slots:
         Selection selection;
         selection.setSelectedEventId(QStringLiteral("kept"));
         WeekView view(&navigation, state->occurrences, state->viewSettings, &selection, nullptr,
-                      viewActionContextOf(state), false);
+                      SessionParts::actions(state), false);
         view.setDate(QDate(2026, 3, 9));
         QCOMPARE(view.dayCount(), 3);
         QCOMPARE(view.timeline()->selectedEventId(), QStringLiteral("kept"));
 
         navigation.setWeekHorizon(5);
-        state->setWeekHorizon(9);
+        state->navigation->setWeekHorizon(9);
         QCOMPARE(view.dayCount(), 5);
         QCOMPARE(view.headerLabels().size(), 5);
 
         emit view.timeline()->eventFocused(QStringLiteral("focused"));
         QCOMPARE(selection.selectedEventId(), QStringLiteral("focused"));
-        state->setSelectedEventId(QStringLiteral("hub"));
+        state->selection->setSelectedEventId(QStringLiteral("hub"));
         QCOMPARE(view.timeline()->selectedEventId(), QStringLiteral("focused"));
         selection.setSelectedEventId(QString());
         QVERIFY(view.timeline()->selectedEventId().isEmpty());
@@ -350,7 +351,7 @@ private slots:
     {
         const QDate monday(2026, 3, 9);
         QDateTime now(monday, QTime(23, 59), Qt::LocalTime);
-        WeekView view(state, true);
+        WeekView view(state->navigation, state->occurrences, state->viewSettings, state->selection, state->weather, SessionParts::actions(state), true);
         view.setClock([&now] { return now; });
         view.setDate(monday);
         view.show();
@@ -380,7 +381,7 @@ private slots:
         QFETCH(bool, atNow);
         const QDate monday(2026, 3, 9);
         const QDateTime now(todayShown ? monday.addDays(2) : monday.addDays(9), time, Qt::LocalTime);
-        WeekView view(state, true);
+        WeekView view(state->navigation, state->occurrences, state->viewSettings, state->selection, state->weather, SessionParts::actions(state), true);
         view.setClock([now] { return now; });
         view.setDate(monday);
         view.resize(1400, 700);

@@ -274,7 +274,7 @@ private slots:
             {"another group", [&] {
                  if (!state->views->insert(workAndHome))
                      return false;
-                 state->setActiveViewId(workAndHome.id);
+                 state->activeGroup->setActiveViewId(workAndHome.id);
                  return true;
              }},
             {"an edit outside the group", [&] {
@@ -286,7 +286,7 @@ private slots:
              }},
         };
 
-        YearView kept(state);
+        YearView kept(state->occurrences, state->viewSettings);
         kept.setDate(day);
         kept.show();
         QVERIFY(QTest::qWaitForWindowExposed(&kept));
@@ -295,7 +295,7 @@ private slots:
             QVERIFY2(step.apply(), step.name);
             if (changed.isEmpty())
                 QVERIFY2(changed.wait(2000), step.name);
-            YearView fresh(state);
+            YearView fresh(state->occurrences, state->viewSettings);
             fresh.setDate(day);
             fresh.show();
             QVERIFY2(!fresh.grid()->busyDays().isEmpty(), step.name);

@@ -6,6 +6,8 @@
 #include "views/weekview.h"
 #include "views/weektimelinewidget.h"
 
+#include "support/sessionparts.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -35,7 +37,7 @@ inline void checkMoveKeepsClockTime(AppState *state, const QDateTime &localStart
     event.lastModified = event.created;
     QVERIFY(writeAndWait(state, [&] { QVERIFY(state->events->insert(event)); }));
 
-    WeekView view(state, true);
+    WeekView view(state->navigation, state->occurrences, state->viewSettings, state->selection, state->weather, SessionParts::actions(state), true);
     view.setDate(localStart.date());
     QVERIFY(writeAndWait(state, [&] { view.commitMove(event.id, event.startTime, dayDelta, 15); }));
     const std::optional<Event> moved = state->events->getById(event.id);

@@ -6,7 +6,9 @@
 // Run it under a virtual display; the picker's list is a window of its own and is taken from
 // the screen.
 
+#include "mainwindow/windowparts.h"
 #include "app/appstate.h"
+#include "app/viewsettings.h"
 #include "app/fonts.h"
 #include "app/sampledata.h"
 #include "storage/eventrepository.h"
@@ -123,7 +125,7 @@ int main(int argc, char **argv)
         return 1;
     state.theme->setMode(theme);
     loadSampleData(&state);
-    state.setViewMode(QStringLiteral("day"));
+    state.navigation->setViewMode(QStringLiteral("day"));
 
     const QDate today = QDate::currentDate();
     Task linkedTask = shotTask(QStringLiteral("shot-task"), QStringLiteral("Prepare the quarterly report"));
@@ -171,16 +173,16 @@ int main(int argc, char **argv)
     host.show();
     settle();
 
-    auto *eventPopover = new EventDetailsPopover(&state, review, &host);
+    auto *eventPopover = new EventDetailsPopover(windowPartsOf(state).actions, review, &host);
     showPopoverNear(eventPopover, QRect(host.mapToGlobal(QPoint(40, 40)), QSize(200, 50)));
     save(&host, out.filePath(QStringLiteral("event-popover-%1.png").arg(theme)));
     closeEventPopover();
 
-    auto *taskPopover = new TaskDetailsPopover(&state, *state.tasks->getById(linkedTask.id), &host);
+    auto *taskPopover = new TaskDetailsPopover(windowPartsOf(state).actions, *state.tasks->getById(linkedTask.id), &host);
     showPopoverCentered(taskPopover);
     save(&host, out.filePath(QStringLiteral("task-popover-%1.png").arg(theme)));
     closeTaskPopover();
-    auto *donePopover = new TaskDetailsPopover(&state, *state.tasks->getById(doneTask.id), &host);
+    auto *donePopover = new TaskDetailsPopover(windowPartsOf(state).actions, *state.tasks->getById(doneTask.id), &host);
     showPopoverCentered(donePopover);
     save(&host, out.filePath(QStringLiteral("task-popover-completed-%1.png").arg(theme)));
     closeTaskPopover();
@@ -190,7 +192,7 @@ int main(int argc, char **argv)
         window.resize(380, 820);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto *agenda = new AgendaListWidget(&state, emptyDays, 30, QString(), &window);
+        auto *agenda = new AgendaListWidget(windowPartsOf(state).agenda, emptyDays, 30, QString(), &window);
         layout->addWidget(agenda);
         window.show();
         agenda->finishBuilding();
@@ -202,8 +204,8 @@ int main(int argc, char **argv)
     QWidget form;
     form.resize(420, 480);
     auto *formLayout = new QVBoxLayout(&form);
-    auto *startPicker = new DateTimePicker(state.firstDayOfWeek(), &form);
-    auto *endPicker = new DateTimePicker(state.firstDayOfWeek(), &form);
+    auto *startPicker = new DateTimePicker(state.viewSettings->firstDayOfWeek(), &form);
+    auto *endPicker = new DateTimePicker(state.viewSettings->firstDayOfWeek(), &form);
     startPicker->setDateTime(QDateTime(today, QTime(10, 0)));
     endPicker->setReference(startPicker);
     endPicker->setDateTime(QDateTime(today, QTime(11, 0)));

@@ -44,6 +44,7 @@
 #include "google/providertokens.h"
 #include "mainwindow/keyboardreference.h"
 #include "mainwindow/windowactions.h"
+#include "mainwindow/windowparts.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/accountstate.h"
@@ -425,11 +426,11 @@ int main(int argc, char **argv)
     fillAccounts(state);
 
     {
-        ManageSourcesDialog accounts(&state, {});
+        ManageSourcesDialog accounts(windowPartsOf(state).accountDialogs, {});
         save(&accounts, out, QStringLiteral("accounts"));
         // The same list with the CalDAV account's warning status.
         auto work = state.accounts->getById(QStringLiteral("shot-caldav"));
-        work->lastSyncError = QCoreApplication::translate("AccountState", AccountState::passwordMissing);
+        work->lastSyncError = QString::fromLatin1(AccountState::passwordMissing);
         state.accounts->update(*work);
         save(&accounts, out, QStringLiteral("accounts-password-needed"));
     }
@@ -448,7 +449,7 @@ int main(int argc, char **argv)
     }
 
     {
-        CalDavConnectionDialog connection(&state);
+        CalDavConnectionDialog connection(windowPartsOf(state).accountDialogs);
         const QList<QLineEdit *> fields = connection.findChildren<QLineEdit *>();
         save(&connection, out, QStringLiteral("connection-empty"));
         if (fields.size() >= 4) {
@@ -473,7 +474,7 @@ int main(int argc, char **argv)
     }
 
     {
-        WeatherSettingsDialog weather(&state);
+        WeatherSettingsDialog weather(state.preferences, state.weather);
         save(&weather, out, QStringLiteral("weather"));
         if (auto *geocoder = weather.findChild<Weather::GeocodingClient *>()) {
             if (auto *city = weather.findChild<QLineEdit *>())
@@ -487,19 +488,19 @@ int main(int argc, char **argv)
     }
 
     {
-        AccountFormDialog form(&state, *state.accounts->getById(QStringLiteral("shot-caldav")));
+        AccountFormDialog form(windowPartsOf(state).accountDialogs, *state.accounts->getById(QStringLiteral("shot-caldav")));
         save(&form, out, QStringLiteral("account-form"));
     }
     {
-        WebcalSubscriptionDialog subscription(&state);
+        WebcalSubscriptionDialog subscription(windowPartsOf(state).accountDialogs);
         save(&subscription, out, QStringLiteral("subscription"));
     }
     {
-        HolidayPickerDialog holidays(&state);
+        HolidayPickerDialog holidays(windowPartsOf(state).accountDialogs);
         save(&holidays, out, QStringLiteral("holidays"));
     }
     {
-        WelcomeDialog welcome(&state);
+        WelcomeDialog welcome;
         save(&welcome, out, QStringLiteral("welcome"));
     }
     fillTemplates(state);

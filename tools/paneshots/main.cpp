@@ -3,6 +3,7 @@
 //
 //   calendar-paneshots [--theme light|dark] --out-dir DIR
 
+#include "mainwindow/windowparts.h"
 #include "app/appstate.h"
 #include "app/fonts.h"
 #include "mainwindow/reminderspane.h"
@@ -118,14 +119,14 @@ int main(int argc, char **argv)
     state.theme->setMode(parser.value(QStringLiteral("theme")));
 
     {
-        TasksPane empty(&state);
+        TasksPane empty(windowPartsOf(state).taskPane);
         empty.resize(360, 520);
         empty.show();
         save(&empty, out, QStringLiteral("tasks-empty"));
         empty.setFilter(TasksPane::Overdue);
         save(&empty, out, QStringLiteral("tasks-empty-overdue"));
         empty.setFilter(TasksPane::AllTasks);
-        RemindersPane noReminders(&state);
+        RemindersPane noReminders(windowPartsOf(state).taskPane);
         noReminders.resize(360, 420);
         noReminders.show();
         save(&noReminders, out, QStringLiteral("reminders-empty"));
@@ -215,7 +216,7 @@ int main(int argc, char **argv)
     reminder(QStringLiteral("Return the library books"), dateOnly(today.addDays(-1)), QStringLiteral("completed"),
              personal);
 
-    TasksPane tasks(&state);
+    TasksPane tasks(windowPartsOf(state).taskPane);
     tasks.resize(360, 620);
     tasks.show();
     tasks.setShowNotes(true);
@@ -248,7 +249,7 @@ int main(int argc, char **argv)
         QCoreApplication::sendEvent(row, &leave);
     }
 
-    RemindersPane reminders(&state);
+    RemindersPane reminders(windowPartsOf(state).taskPane);
     reminders.resize(360, 620);
     reminders.show();
     save(&reminders, out, QStringLiteral("reminders-sections"));

@@ -10,6 +10,7 @@
 // With --out the view is grabbed once it has been shown and the program exits; without it the
 // window stays open.
 
+#include "mainwindow/windowparts.h"
 #include "app/appstate.h"
 #include "app/fonts.h"
 #include "app/sampledata.h"
@@ -72,13 +73,13 @@ void useThrowAwayFolders(const QTemporaryDir &root)
 std::unique_ptr<QWidget> makeView(const QString &name, AppState *state, const QDate &date, const QDateTime &now)
 {
     if (name == u"day") {
-        auto view = std::make_unique<DayView>(state);
+        auto view = std::make_unique<DayView>(state->occurrences, state->viewSettings, state->selection, windowPartsOf(*state).actions);
         view->setClock([now] { return now; });
         view->setDate(date);
         return view;
     }
     if (name == u"week" || name == u"days") {
-        auto view = std::make_unique<WeekView>(state, name == u"week");
+        auto view = std::make_unique<WeekView>(state->navigation, state->occurrences, state->viewSettings, state->selection, state->weather, windowPartsOf(*state).actions, name == u"week");
         view->setClock([now] { return now; });
         view->setDate(date);
         return view;
@@ -89,32 +90,32 @@ std::unique_ptr<QWidget> makeView(const QString &name, AppState *state, const QD
         return QStringLiteral("%1°%2").arg(day.day() % 9 + 3).arg(unit);
     };
     if (name == u"month") {
-        auto view = std::make_unique<MonthView>(state);
+        auto view = std::make_unique<MonthView>(state->occurrences, state->viewSettings, windowPartsOf(*state).actions);
         view->grid()->setClock(today);
         view->setWeatherLabels(weather);
         view->setDate(date);
         return view;
     }
     if (name == u"grid") {
-        state->setCurrentDate(date);
-        auto view = std::make_unique<WeekGridView>(state);
+        state->navigation->setCurrentDate(date);
+        auto view = std::make_unique<WeekGridView>(state->navigation, state->occurrences, state->viewSettings, windowPartsOf(*state).actions);
         view->grid()->setClock(today);
         view->setWeatherLabels(weather);
         return view;
     }
     if (name == u"year") {
-        auto view = std::make_unique<YearView>(state);
+        auto view = std::make_unique<YearView>(state->occurrences, state->viewSettings);
         view->grid()->setClock(today);
         view->setDate(date);
         return view;
     }
     if (name == u"window" || name == u"window-days") {
-        state->navigateTo(name == u"window" ? QStringLiteral("week") : QStringLiteral("days"), date);
+        state->navigation->navigateTo(name == u"window" ? QStringLiteral("week") : QStringLiteral("days"), date);
         return std::make_unique<MainWindow>(state);
     }
     if (name == u"mini") {
-        state->setCurrentDate(date);
-        auto view = std::make_unique<MiniMonthCalendar>(state);
+        state->navigation->setCurrentDate(date);
+        auto view = std::make_unique<MiniMonthCalendar>(state->navigation, state->occurrences, state->viewSettings);
         view->setClock(today);
         return view;
     }
@@ -177,7 +178,7 @@ void interact(const QString &what, DayView *view, AppState *state, bool *grabScr
         const QPoint global = timeline->mapToGlobal(centre);
         const QString id = box->eventId;
         const QDateTime at = box->start;
-        QTimer::singleShot(0, view, [view, state, id, at, global] { showEventContextMenuFor(state, view, id, at, global); });
+        QTimer::singleShot(0, view, [view, state, id, at, global] { showEventContextMenuFor(windowPartsOf(*state).actions, view, id, at, global); });
     } else if (what == u"taskmenu") {
         *grabScreen = true;
         formsPort().newEventFrom = [](const Event &) {};
@@ -190,7 +191,7 @@ void interact(const QString &what, DayView *view, AppState *state, bool *grabScr
         task.lastModified = task.created;
         state->tasks->insert(task);
         const QPoint local(centre.x() + 120, centre.y());
-        handleTaskDrop(state, task.id, QDateTime(view->date(), QTime(14, 15)), false, timeline->mapToGlobal(local),
+        handleTaskDrop(windowPartsOf(*state).actions, task.id, QDateTime(view->date(), QTime(14, 15)), false, timeline->mapToGlobal(local),
                        timeline);
     }
 }
@@ -257,7 +258,7 @@ int main(int argc, char **argv)
         addBusyDay(&state, date);
     else
         addBusyWeek(&state, date);
-    state.setWeekHorizon(parser.value(QStringLiteral("days")).toInt());
+    state.navigation->setWeekHorizon(parser.value(QStringLiteral("days")).toInt());
 
     std::unique_ptr<QWidget> view = makeView(parser.value(QStringLiteral("view")), &state, date, now);
     if (!view) {

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "google/providersyncparts.h"
+
+#include <functional>
+
+class AccountRepository;
+class CalendarChanges;
+class CalendarRepository;
+class EventRepository;
+class PreferencesRepository;
+class ProviderTokens;
+class TaskRepository;
+namespace VelAccount {
+class Client;
+}
+
+// What the account and calendar dialogs read and write through. Nothing is owned; every store
+// must outlive the dialogs given it.
+struct AccountDialogParts
+{
+    PreferencesRepository *preferences = nullptr;
+    AccountRepository *accounts = nullptr;
+    CalendarRepository *calendars = nullptr;
+    EventRepository *events = nullptr;
+    TaskRepository *tasks = nullptr;
+    // The writer of the user's changes to events and tasks (a calendar's removal).
+    CalendarChanges *changes = nullptr;
+    // Asks for a sync of every account now; empty: nothing is asked.
+    std::function<void()> requestSync;
+    // The account-service client (the maker's account sign-in); null: no such entry is offered.
+    VelAccount::Client *accountClient = nullptr;
+    // Google and Microsoft sign-in tokens and what their sign-ins and imports work with; a
+    // provider whose sign-in client is not configured is not offered.
+    ProviderTokens *providerTokens = nullptr;
+    ProviderSyncParts googleSync;
+    ProviderSyncParts microsoftSync;
+};
