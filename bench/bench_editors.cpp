@@ -5,16 +5,18 @@
 //   floor: remove plus insert of the same rows in one batch;
 // - opening the edit form of an event with 20 reminders and 100 attendees to its first render
 //   into a QImage.
+#include "app/calendarchanges.h"
 #include "app/undostack.h"
 #include "editors/eventformdialog.h"
-#include "editors/eventformwrites.h"
 #include "model/icalreader.h"
 #include "model/icalwriter.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
 #include "storage/database.h"
 #include "storage/eventrepository.h"
+#include "storage/filterrulerepository.h"
 #include "storage/preferencesrepository.h"
+#include "storage/taskrepository.h"
 #include "storage/templaterepository.h"
 #include "support/benchdata.h"
 
@@ -73,10 +75,12 @@ struct File
     std::unique_ptr<EventRepository> events;
     std::unique_ptr<TemplateRepository> templates;
     std::unique_ptr<PreferencesRepository> preferences;
+    std::unique_ptr<TaskRepository> tasks;
+    std::unique_ptr<FilterRuleRepository> filterRules;
     std::unique_ptr<UndoStack> undo;
+    std::unique_ptr<CalendarChanges> changes;
     QString resource;
     QString masterId;
-    QString lastWritten;
 
     File()
     {
@@ -98,7 +102,11 @@ struct File
         events = std::make_unique<EventRepository>(database.get());
         templates = std::make_unique<TemplateRepository>(database.get());
         preferences = std::make_unique<PreferencesRepository>(database.get());
+        tasks = std::make_unique<TaskRepository>(database.get());
+        filterRules = std::make_unique<FilterRuleRepository>(database.get());
         undo = std::make_unique<UndoStack>();
+        changes = std::make_unique<CalendarChanges>(
+            CalendarStores{events.get(), tasks.get(), calendars.get(), accounts.get(), filterRules.get()}, undo.get());
 
         resource = seriesResource();
         QList<Event> rows = parseIcsEvents(resource);
@@ -135,12 +143,7 @@ struct File
             std::fprintf(stderr, "bench_editors: %s\n", qPrintable(text));
             std::abort();
         };
-        parts.addEvent = [this](const Event &draft, const QString &summary) {
-            return lastWritten = addEventFromForm(events.get(), undo.get(), draft, summary);
-        };
-        parts.saveEvent = [this](const QString &id, const std::function<void(Event &)> &edit, const QString &summary) {
-            return lastWritten = saveEventFromForm(events.get(), undo.get(), id, edit, summary);
-        };
+        parts.changes = changes.get();
         return parts;
     }
 
@@ -152,6 +155,16 @@ struct File
     }
 
     // The live rows of the series in `calendarId`: the master, then its overrides.
+    // The id of the live series master in the calendar; empty when there is none.
+    QString masterIn(const QString &calendarId)
+    {
+        for (const Event &row : events->getForCalendar(calendarId)) {
+            if (!row.deletedAt && !row.recurrenceRule.isEmpty() && row.recurrenceId.isEmpty())
+                return row.id;
+        }
+        return QString();
+    }
+
     QList<Event> seriesRows(const QString &calendarId)
     {
         const std::optional<Event> master = events->getById(masterId);
@@ -224,7 +237,7 @@ void BM_MoveSeries(benchmark::State &state)
         state.ResumeTiming();
         okButton(*form)->click();
         state.PauseTiming();
-        f.masterId = f.lastWritten;
+        f.masterId = f.masterIn(target);
         if (f.seriesRows(target).size() != overrideCount + 1)
             std::abort();
         form.reset();

@@ -51,13 +51,13 @@ void stampChange(Event &event)
     event.syncStatus = pending;
 }
 
-// The record as a row that no server has seen: a new id, no server identity, sequence 0,
-// created now, pending, its child rows re-keyed to it.
+// The record as a row that no server has seen: a new id (also its uid when it has none), no
+// server identity, sequence 0, created now, pending, its child rows re-keyed to it.
 void makeNewRow(Event &event)
 {
     event.id = newId();
     if (event.uid.isEmpty())
-        event.uid = newId();
+        event.uid = event.id;
     event.etag.clear();
     event.href.clear();
     event.providerEventId.clear();
@@ -97,8 +97,9 @@ void makeNewRow(Task &task)
     task.rawIcalendar = taskToIcs(task);
 }
 
-// Puts `before` back over the row as it is now, as a new local change that keeps the row's
-// server identity. Nothing when the row is gone or deleted by then.
+// Puts `before` back over the row as it is now, as a new local change (sequence raised past
+// both) that keeps the row's server identity and the row's current text with the earlier record
+// merged in. Nothing when the row is gone or deleted by then.
 void restoreEarlier(EventRepository *events, const Event &before)
 {
     const std::optional<Event> current = events->getById(before.id);
@@ -108,10 +109,11 @@ void restoreEarlier(EventRepository *events, const Event &before)
     restored.etag = current->etag;
     restored.href = current->href;
     restored.providerEventId = current->providerEventId;
-    restored.sequence = std::max(before.sequence, current->sequence);
+    restored.sequence = std::max(before.sequence, current->sequence) + 1;
     restored.deletedAt.reset();
+    restored.rawIcalendar = mergedText(current->rawIcalendar, restored);
     stampChange(restored);
-    events->update(restored);
+    events->writeBatch([&] { return events->update(restored); }, ChangeOrigin::User);
 }
 
 } // namespace
@@ -157,7 +159,9 @@ QString CalendarChanges::addEvent(Event draft, const QString &undoSummary)
     if (!events->writeBatch([&] { return events->insert(draft); }, ChangeOrigin::User))
         return QString();
     const QString id = draft.id;
-    pushUndo(undoSummary, [events, id] { events->remove(id); });
+    pushUndo(undoSummary, [events, id] {
+        events->writeBatch([&] { return events->remove(id); }, ChangeOrigin::User);
+    });
     return id;
 }
 

@@ -1,5 +1,6 @@
 #include "editors/eventformdialog.h"
 
+#include "app/calendarchanges.h"
 #include "app/calendarlabel.h"
 #include "app/defaultcalendar.h"
 #include "editors/recurrenceeditdialog.h"
@@ -749,14 +750,12 @@ void EventFormDialog::save()
 
     QString written;
     if (editedEvent && !editedEvent->id.isEmpty()) {
-        if (parts.saveEvent)
-            written = parts.saveEvent(editedEvent->id, [this](Event &event) { applyForm(event); },
-                                      tr("Edited \"%1\"").arg(displayLine(title)));
+        written = parts.changes->saveEvent(editedEvent->id, [this](Event &event) { applyForm(event); },
+                                           tr("Edited \"%1\"").arg(displayLine(title)));
     } else {
         Event draft = editedEvent.value_or(Event());
         applyForm(draft);
-        if (parts.addEvent)
-            written = parts.addEvent(draft, tr("Created \"%1\"").arg(displayLine(title)));
+        written = parts.changes->addEvent(draft, tr("Created \"%1\"").arg(displayLine(title)));
     }
     if (written.isEmpty()) {
         message(QMessageBox::Critical, tr("Database Error"), tr("Could not save the event."));

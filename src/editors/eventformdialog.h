@@ -14,6 +14,7 @@
 #include <optional>
 
 class AccountRepository;
+class CalendarChanges;
 class CalendarRepository;
 class DateTimePicker;
 class PreferencesRepository;
@@ -27,9 +28,8 @@ class QVBoxLayout;
 class TemplateRepository;
 struct EventTemplate;
 
-// What the event form reads, writes through and asks with. The stores are not owned and must
-// outlive the form. The writer entries store what the form hands them and return the id of the
-// row written, empty when nothing was stored (nothing changed then); both add one undo entry.
+// What the event form reads, writes through and asks with. Nothing is owned; everything must
+// outlive the form.
 struct EventFormParts
 {
     CalendarRepository *calendars = nullptr;
@@ -38,12 +38,8 @@ struct EventFormParts
     PreferencesRepository *preferences = nullptr;
     // Qt day (1 Monday .. 7 Sunday) the pickers and the recurrence editor start weeks on.
     int firstDayOfWeek = 1;
-    // Stores a new event made from `draft`.
-    std::function<QString(const Event &draft, const QString &undoSummary)> addEvent;
-    // Writes an edit of a stored event: `edit` is applied to the row as stored at that moment.
-    std::function<QString(const QString &eventId, const std::function<void(Event &)> &edit,
-                          const QString &undoSummary)>
-        saveEvent;
+    // The writer of the form's event: one batch and one undo entry per save.
+    CalendarChanges *changes = nullptr;
     // The current local time; empty: the system clock.
     std::function<QDateTime()> now;
     // A message box with an OK button, text shown as plain text; empty: a modal QMessageBox.

@@ -19,7 +19,6 @@
 #include "dialogs/weathersettingsdialog.h"
 #include "dialogs/welcomedialog.h"
 #include "editors/eventformdialog.h"
-#include "editors/eventformwrites.h"
 #include "mainwindow/commandpalette.h"
 #include "mainwindow/sidebar.h"
 #include "mainwindow/detachedagendawindow.h"
@@ -731,15 +730,7 @@ EventFormParts eventFormParts(AppState *state)
     parts.templates = state->templates;
     parts.preferences = state->preferences;
     parts.firstDayOfWeek = int(state->viewSettings->firstDayOfWeek());
-    EventRepository *events = state->events;
-    UndoStack *undoStack = state->undoStack;
-    parts.addEvent = [events, undoStack](const Event &draft, const QString &undoSummary) {
-        return addEventFromForm(events, undoStack, draft, undoSummary);
-    };
-    parts.saveEvent = [events, undoStack](const QString &eventId, const std::function<void(Event &)> &edit,
-                                          const QString &undoSummary) {
-        return saveEventFromForm(events, undoStack, eventId, edit, undoSummary);
-    };
+    parts.changes = state->changes;
     return parts;
 }
 

@@ -1,7 +1,7 @@
 // test-env: TZ=America/Los_Angeles
+#include "app/calendarchanges.h"
 #include "app/undostack.h"
 #include "editors/eventformdialog.h"
-#include "editors/eventformwrites.h"
 #include "model/eventdays.h"
 #include "model/icalreader.h"
 #include "storage/eventrepository.h"
@@ -10,7 +10,9 @@
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventtemplate.h"
+#include "storage/filterrulerepository.h"
 #include "storage/preferencesrepository.h"
+#include "storage/taskrepository.h"
 #include "storage/templaterepository.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
@@ -160,7 +162,10 @@ private:
     std::unique_ptr<TemplateRepository> templateStore;
     std::unique_ptr<PreferencesRepository> preferences;
     std::unique_ptr<EventRepository> events;
+    std::unique_ptr<TaskRepository> tasks;
+    std::unique_ptr<FilterRuleRepository> filterRules;
     std::unique_ptr<UndoStack> undo;
+    std::unique_ptr<CalendarChanges> changes;
     QDateTime now;
     QList<Message> messages;
     QColor colorAnswer;
@@ -176,7 +181,11 @@ void TestEventFormDialog::init()
     templateStore = std::make_unique<TemplateRepository>(database->database());
     preferences = std::make_unique<PreferencesRepository>(database->database());
     events = std::make_unique<EventRepository>(database->database());
+    tasks = std::make_unique<TaskRepository>(database->database());
+    filterRules = std::make_unique<FilterRuleRepository>(database->database());
     undo = std::make_unique<UndoStack>();
+    changes = std::make_unique<CalendarChanges>(
+        CalendarStores{events.get(), tasks.get(), calendars.get(), accounts.get(), filterRules.get()}, undo.get());
     // Start from an empty calendar list and an account without a name.
     QVERIFY(database->exec(QStringLiteral("DELETE FROM calendars")));
     Account local;
@@ -200,7 +209,10 @@ void TestEventFormDialog::init()
 void TestEventFormDialog::cleanup()
 {
     formsPort().execMenu = nullptr;
+    changes.reset();
     undo.reset();
+    filterRules.reset();
+    tasks.reset();
     events.reset();
     preferences.reset();
     templateStore.reset();
@@ -222,12 +234,7 @@ EventFormParts TestEventFormDialog::parts()
         messages.append({icon, title, text});
     };
     parts.chooseColor = [this](const QColor &, QWidget *, const QString &) { return colorAnswer; };
-    parts.addEvent = [this](const Event &draft, const QString &summary) {
-        return addEventFromForm(events.get(), undo.get(), draft, summary);
-    };
-    parts.saveEvent = [this](const QString &id, const std::function<void(Event &)> &edit, const QString &summary) {
-        return saveEventFromForm(events.get(), undo.get(), id, edit, summary);
-    };
+    parts.changes = changes.get();
     return parts;
 }
 

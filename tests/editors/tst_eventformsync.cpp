@@ -1,15 +1,16 @@
 // The event form's saves as a CalDAV server sees them: events are pulled from Radicale, edited
 // or made in the form, synced, and the server's resources are fetched and read back.
+#include "app/calendarchanges.h"
 #include "app/undostack.h"
 #include "caldav/caldavsyncclient.h"
 #include "editors/eventformdialog.h"
-#include "editors/eventformwrites.h"
 #include "model/icalreader.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
+#include "storage/filterrulerepository.h"
 #include "storage/preferencesrepository.h"
 #include "storage/taskrepository.h"
 #include "storage/templaterepository.h"
@@ -108,7 +109,9 @@ private:
     std::unique_ptr<TaskRepository> m_tasks;
     std::unique_ptr<TemplateRepository> m_templates;
     std::unique_ptr<PreferencesRepository> m_preferences;
+    std::unique_ptr<FilterRuleRepository> m_filterRules;
     std::unique_ptr<UndoStack> m_undo;
+    std::unique_ptr<CalendarChanges> m_changes;
     std::unique_ptr<CalDavSyncClient> m_client;
     std::unique_ptr<RadicaleServer> m_radicale;
     QNetworkAccessManager m_network;
@@ -124,7 +127,11 @@ void TestEventFormSync::init()
     m_tasks = std::make_unique<TaskRepository>(m_database->database());
     m_templates = std::make_unique<TemplateRepository>(m_database->database());
     m_preferences = std::make_unique<PreferencesRepository>(m_database->database());
+    m_filterRules = std::make_unique<FilterRuleRepository>(m_database->database());
     m_undo = std::make_unique<UndoStack>();
+    m_changes = std::make_unique<CalendarChanges>(
+        CalendarStores{m_events.get(), m_tasks.get(), m_calendars.get(), m_accounts.get(), m_filterRules.get()},
+        m_undo.get());
     Account account;
     account.id = QStringLiteral("acc");
     account.name = QStringLiteral("Server");
@@ -136,7 +143,9 @@ void TestEventFormSync::init()
 void TestEventFormSync::cleanup()
 {
     m_client.reset();
+    m_changes.reset();
     m_undo.reset();
+    m_filterRules.reset();
     m_preferences.reset();
     m_templates.reset();
     m_tasks.reset();
@@ -374,12 +383,7 @@ EventFormParts TestEventFormSync::parts()
     parts.showMessage = [](QWidget *, QMessageBox::Icon, const QString &title, const QString &text) {
         qWarning() << "message:" << title << text;
     };
-    parts.addEvent = [this](const Event &draft, const QString &summary) {
-        return addEventFromForm(m_events.get(), m_undo.get(), draft, summary);
-    };
-    parts.saveEvent = [this](const QString &id, const std::function<void(Event &)> &edit, const QString &summary) {
-        return saveEventFromForm(m_events.get(), m_undo.get(), id, edit, summary);
-    };
+    parts.changes = m_changes.get();
     return parts;
 }
 

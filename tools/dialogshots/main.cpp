@@ -331,6 +331,7 @@ EventFormParts eventParts(AppState &state)
     parts.templates = state.templates;
     parts.preferences = state.preferences;
     parts.firstDayOfWeek = 1;
+    parts.changes = state.changes;
     return parts;
 }
 
