@@ -28,6 +28,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <optional>
 #include <type_traits>
 
 Q_LOGGING_CATEGORY(lcCalDavSync, "calendar.caldav", QtWarningMsg)
@@ -89,6 +90,30 @@ ReadObjects readObjects(const QByteArray &body, const QUrl &url)
 bool isSuccess(int status)
 {
     return status >= 200 && status <= 299;
+}
+
+// Why a reply of the server cannot be used: the kind of failure and the user's text.
+struct ReplyFailure
+{
+    enum class Kind {
+        Network,     // no reply: the connection failed, timed out or was refused
+        HttpStatus,  // a reply whose status is not 2xx
+    };
+    Kind kind;
+    QString text;
+};
+
+// The one check of a reply before its body is read: nothing for a success status; else the
+// failure, with "Network error: %1" or `statusText` ("Server returned HTTP %1" unless given)
+// filled in.
+std::optional<ReplyFailure> replyFailure(const CalDavClient::Response &response, const QString &statusText = QString())
+{
+    if (!response.error.isEmpty())
+        return ReplyFailure{ReplyFailure::Kind::Network, CalDavSyncClient::tr("Network error: %1").arg(response.error)};
+    if (isSuccess(response.status))
+        return std::nullopt;
+    const QString text = statusText.isEmpty() ? CalDavSyncClient::tr("Server returned HTTP %1") : statusText;
+    return ReplyFailure{ReplyFailure::Kind::HttpStatus, text.arg(response.status)};
 }
 
 // Why a reply that came with a success status cannot be used.
@@ -510,12 +535,9 @@ void CalDavSyncClient::runPull(const RunPtr &run)
 {
     const bool asksSyncToken = run->calendar.syncToken.isEmpty();
     run->client->propfind(run->url, ctagPropfindBody(asksSyncToken), 0, [this, run](const CalDavClient::Response &response) {
-        if (!response.error.isEmpty()) {
-            fail(run, tr("Network error: %1").arg(response.error));
-            return;
-        }
-        if (!isSuccess(response.status)) {
-            fail(run, tr("Server returned HTTP %1 during ctag check").arg(response.status));
+        if (const std::optional<ReplyFailure> failure =
+                replyFailure(response, tr("Server returned HTTP %1 during ctag check"))) {
+            fail(run, failure->text);
             return;
         }
         CalDavParse::ReadStatus read;
@@ -546,12 +568,8 @@ void CalDavSyncClient::runQuery(const RunPtr &run)
 {
     const QByteArray body = CalDavParse::calendarQueryBody(QDateTime(), QDateTime(), QStringLiteral("VEVENT"));
     run->client->report(run->url, body, 1, [this, run](const CalDavClient::Response &response) {
-        if (!response.error.isEmpty()) {
-            fail(run, tr("Network error: %1").arg(response.error));
-            return;
-        }
-        if (!isSuccess(response.status)) {
-            fail(run, tr("Server returned HTTP %1").arg(response.status));
+        if (const std::optional<ReplyFailure> failure = replyFailure(response)) {
+            fail(run, failure->text);
             return;
         }
         runOffThread(this, [body = response.body, url = run->url] { return readObjects(body, url); },
@@ -626,15 +644,12 @@ void CalDavSyncClient::runSyncCollection(const RunPtr &run)
 {
     const QByteArray body = CalDavParse::syncCollectionBody(run->calendar.syncToken);
     run->client->report(run->url, body, 1, [this, run](const CalDavClient::Response &response) {
-        if (!response.error.isEmpty()) {
-            fail(run, tr("Network error: %1").arg(response.error));
+        const std::optional<ReplyFailure> failure = replyFailure(response);
+        if (failure && (failure->kind == ReplyFailure::Kind::Network || !isRefusedToken(response))) {
+            fail(run, failure->text);
             return;
         }
-        if (!isSuccess(response.status) && !isRefusedToken(response)) {
-            fail(run, tr("Server returned HTTP %1").arg(response.status));
-            return;
-        }
-        if (!isSuccess(response.status)) {
+        if (failure) {
             // An expired or unknown token: start over from the whole collection.
             qCInfo(lcCalDavSync) << "[CalDav]" << run->calendar.name << "sync token refused with HTTP"
                                  << response.status << "- running a full pull";
@@ -687,12 +702,8 @@ void CalDavSyncClient::fetchChanged(const RunPtr &run, const QStringList &hrefs)
 {
     run->client->report(run->url, CalDavParse::calendarMultigetBody(hrefs), 1,
                         [this, run, hrefs](const CalDavClient::Response &response) {
-        if (!response.error.isEmpty()) {
-            fail(run, tr("Network error: %1").arg(response.error));
-            return;
-        }
-        if (!isSuccess(response.status)) {
-            fail(run, tr("Server returned HTTP %1").arg(response.status));
+        if (const std::optional<ReplyFailure> failure = replyFailure(response)) {
+            fail(run, failure->text);
             return;
         }
         runOffThread(this, [body = response.body, url = run->url] { return readObjects(body, url); },
@@ -1198,15 +1209,18 @@ void CalDavSyncClient::runTaskPull(const RunPtr &run)
     }
     const QByteArray body = CalDavParse::calendarQueryBody(QDateTime(), QDateTime(), QStringLiteral("VTODO"));
     run->client->report(run->url, body, 1, [this, run](const CalDavClient::Response &response) {
-        if (!response.error.isEmpty()) {
+        // Only a failed connection fails the sync: a calendar that answers the task query with an
+        // error status keeps its tasks as they are.
+        const std::optional<ReplyFailure> failure = replyFailure(response);
+        if (failure && failure->kind == ReplyFailure::Kind::Network) {
             fail(run, tr("Network error during task pull: %1").arg(response.error));
             return;
         }
         CalDavParse::ReadStatus read;
         const QList<CalDavParse::CalendarObject> objects =
-            isSuccess(response.status) ? CalDavParse::parseCalendarObjects(response.body, run->url, &read)
-                                       : QList<CalDavParse::CalendarObject>();
-        if (!isSuccess(response.status) || !read.isReadable()) {
+            !failure ? CalDavParse::parseCalendarObjects(response.body, run->url, &read)
+                     : QList<CalDavParse::CalendarObject>();
+        if (failure || !read.isReadable()) {
             qInfo() << "Task pull skipped (HTTP" << response.status << ") for" << run->calendar.id;
             runTaskPush(run);
             return;
