@@ -9,6 +9,7 @@
 #include "model/syncmerge.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
+#include "storage/capabilities.h"
 #include "storage/database.h"
 #include "storage/eventrepository.h"
 #include "storage/taskrepository.h"
@@ -16,8 +17,6 @@
 #include <QElapsedTimer>
 #include <QFuture>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QPromise>
 #include <QRegularExpression>
@@ -438,18 +437,6 @@ CalDavSyncClient::CalDavSyncClient(const CalDavSyncStores &stores, QObject *pare
 }
 
 CalDavSyncClient::~CalDavSyncClient() = default;
-
-bool CalDavSyncClient::supportsTasks(const Calendar &calendar)
-{
-    if (calendar.allowTasksOverride)
-        return true;
-    const QJsonArray components = QJsonDocument::fromJson(calendar.supportedComponents.toUtf8()).array();
-    for (const QJsonValue &component : components) {
-        if (component.toString().compare(QLatin1StringView("VTODO"), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
 
 void CalDavSyncClient::syncCalendar(const Calendar &calendar, const QString &serverUrl, const QString &username,
                                     const QString &password, const QString &pinnedFingerprint, bool allowPlainHttp)
@@ -1203,7 +1190,7 @@ CalDavSyncClient::WriteOutcome CalDavSyncClient::checkWrite(const RunPtr &run, c
 
 void CalDavSyncClient::runTaskPull(const RunPtr &run)
 {
-    if (!supportsTasks(run->calendar) || run->collectionUnchanged) {
+    if (!takesTasks(run->calendar) || run->collectionUnchanged) {
         runTaskPush(run);
         return;
     }
@@ -1426,7 +1413,7 @@ bool CalDavSyncClient::moveRefusedTask(const RunPtr &run, const Task &task)
 {
     const QList<Calendar> calendars = m_stores.calendars->getAll();
     for (const Calendar &calendar : calendars) {
-        if (calendar.id == run->calendar.id || !supportsTasks(calendar))
+        if (calendar.id == run->calendar.id || !takesTasks(calendar))
             continue;
         const std::optional<Account> account =
             m_stores.accounts ? m_stores.accounts->getById(calendar.accountId) : std::nullopt;

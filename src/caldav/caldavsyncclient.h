@@ -77,9 +77,6 @@ public:
     void setTransferTimeout(int milliseconds) { m_transferTimeoutMs = milliseconds; }
     void setRequestDeadline(int milliseconds) { m_requestDeadlineMs = milliseconds; }
 
-    // Whether the calendar takes tasks: it lists VTODO, or the user allowed tasks on it.
-    static bool supportsTasks(const Calendar &calendar);
-
 signals:
     void calendarSyncStarted(const QString &calendarId);
     void calendarSyncProgress(const QString &calendarId, int upserted);
