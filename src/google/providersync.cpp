@@ -68,7 +68,13 @@ ProviderSync::ProviderSync(const ProviderSyncParts &parts, Provider provider, QO
 {
 }
 
-ProviderSync::~ProviderSync() = default;
+ProviderSync::~ProviderSync()
+{
+    for (const std::weak_ptr<Run> &weak : std::as_const(m_runs)) {
+        if (const RunPtr run = weak.lock())
+            run->remote.reset();
+    }
+}
 
 void ProviderSync::withAccessToken(const Calendar &calendar, QObject *context,
                                    std::function<void(const QString &)> onToken,
@@ -101,6 +107,8 @@ void ProviderSync::syncCalendar(const Calendar &calendar)
 {
     auto run = std::make_shared<Run>();
     run->calendar = calendar;
+    m_runs.removeIf([](const std::weak_ptr<Run> &weak) { return weak.expired(); });
+    m_runs.append(run);
     ++m_active;
     emit calendarSyncStarted(calendar.id);
     withAccessToken(

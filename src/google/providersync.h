@@ -87,4 +87,7 @@ private:
     ProviderSyncParts m_parts;
     Provider m_provider;
     int m_active = 0;
+    // The runs started, so that a client destroyed mid-sync drops their requests (each pending
+    // request's callback holds its run, and the run holds the requests).
+    QList<std::weak_ptr<Run>> m_runs;
 };
