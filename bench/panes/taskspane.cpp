@@ -7,6 +7,7 @@
 //   - BM_TasksPaneScrollToEnd: scrolling to the end, the longest event-loop turn on the way.
 #include "app/appstate.h"
 #include "mainwindow/taskspane.h"
+#include "mainwindow/windowparts.h"
 #include "storage/calendarrepository.h"
 #include "storage/preferencesrepository.h"
 #include "storage/taskrepository.h"
@@ -86,7 +87,7 @@ PaneData &data()
 
 void BM_TasksPaneReload(benchmark::State &bench)
 {
-    TasksPane pane(data().state.get());
+    TasksPane pane(windowPartsOf(*data().state).taskPane);
     pane.resize(360, 900);
     pane.show();
     QCoreApplication::processEvents();
@@ -104,7 +105,7 @@ BENCHMARK(BM_TasksPaneReload)->Unit(benchmark::kMillisecond)->Repetitions(10)->R
 
 void BM_TasksPaneReloadAllRows(benchmark::State &bench)
 {
-    TasksPane pane(data().state.get());
+    TasksPane pane(windowPartsOf(*data().state).taskPane);
     pane.resize(360, 900);
     pane.show();
     QCoreApplication::processEvents();
@@ -123,7 +124,7 @@ BENCHMARK(BM_TasksPaneReloadAllRows)->Unit(benchmark::kMillisecond)->Repetitions
 // rows come into view (each turn builds the next batch and lays the list out again).
 void BM_TasksPaneScrollToEnd(benchmark::State &bench)
 {
-    TasksPane pane(data().state.get());
+    TasksPane pane(windowPartsOf(*data().state).taskPane);
     pane.resize(360, 900);
     pane.show();
     QCoreApplication::processEvents();

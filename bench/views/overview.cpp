@@ -12,6 +12,7 @@
 #include "app/appstate.h"
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
+#include "mainwindow/windowparts.h"
 #include "views/minimonthcalendar.h"
 #include "views/monthgridwidget.h"
 #include "views/monthview.h"
@@ -29,9 +30,34 @@
 namespace {
 
 template<typename View>
+std::unique_ptr<View> makeView();
+
+template<>
+std::unique_ptr<MonthView> makeView<MonthView>()
+{
+    AppState *state = ViewBench::state();
+    return std::make_unique<MonthView>(state->occurrences, state->viewSettings, windowPartsOf(*state).actions);
+}
+
+template<>
+std::unique_ptr<WeekGridView> makeView<WeekGridView>()
+{
+    AppState *state = ViewBench::state();
+    return std::make_unique<WeekGridView>(state->navigation, state->occurrences, state->viewSettings,
+                                          windowPartsOf(*state).actions);
+}
+
+template<>
+std::unique_ptr<YearView> makeView<YearView>()
+{
+    AppState *state = ViewBench::state();
+    return std::make_unique<YearView>(state->occurrences, state->viewSettings);
+}
+
+template<typename View>
 std::unique_ptr<View> makeShown(const QSize &size, const QDate &date)
 {
-    auto view = std::make_unique<View>(ViewBench::state());
+    auto view = makeView<View>();
     view->resize(size);
     view->setDate(date);
     view->show();

@@ -273,8 +273,9 @@ void AccountFormDialog::save()
             // The account was waiting for this password: its state clears and it syncs at once.
             copy.lastSyncError.clear();
             copy.updatedAt = QDateTime::currentDateTimeUtc();
-            m_state->accounts->update(copy);
-            m_state->sync->requestSync();
+            m_parts.accounts->update(copy);
+            if (m_parts.requestSync)
+                m_parts.requestSync();
         }
         const QString plainKey = CalDavConnectionDialog::plainHttpKey(copy.id);
         if (plainHttpConfirmed)

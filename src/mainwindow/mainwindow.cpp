@@ -874,22 +874,22 @@ void MainWindow::openSearch()
 {
     if (!eventSearch)
         eventSearch = new EventSearch(appState->database->connection().databaseName(), this);
-    SearchDialogParts parts;
-    parts.search = eventSearch;
-    parts.events = appState->events;
-    parts.calendars = appState->calendars;
-    parts.settings = appState->viewSettings;
-    parts.showEventDetails = [this](const Event &event, const QRect &anchor, QWidget *parent) {
-        showPopoverNear(new EventDetailsPopover(viewActionContextOf(appState), event, parent), anchor);
+    SearchDialogParts searchParts;
+    searchParts.search = eventSearch;
+    searchParts.events = appState->events;
+    searchParts.calendars = appState->calendars;
+    searchParts.settings = appState->viewSettings;
+    searchParts.showEventDetails = [this](const Event &event, const QRect &anchor, QWidget *parent) {
+        showPopoverNear(new EventDetailsPopover(parts.actions, event, parent), anchor);
     };
-    SearchDialog dialog(parts, this);
+    SearchDialog dialog(searchParts, this);
     connect(&dialog, &SearchDialog::eventActivated, this, &MainWindow::jumpToEvent);
     dialog.exec();
 }
 
 void MainWindow::jumpToEvent(const QString &eventId)
 {
-    const std::optional<Event> event = liveStoredEvent(appState, eventId);
+    const std::optional<Event> event = liveStoredEvent(*appState->events, eventId);
     if (!event)
         return;
     appState->navigation->navigateTo(QStringLiteral("day"), eventFirstDay(*event));
@@ -919,17 +919,17 @@ void MainWindow::showFirstLaunchIfNeeded()
 void MainWindow::openPreferences()
 {
     focusWindow();
-    SettingsDialogParts parts;
-    parts.preferences = appState->preferences;
-    parts.theme = appState->theme;
-    parts.accounts = appState->accounts;
-    parts.calendars = appState->calendars;
-    parts.accountClient = appState->accountClient;
-    parts.openWeatherSettings = [this](QWidget *parent) {
-        WeatherSettingsDialog dialog(appState, parent);
+    SettingsDialogParts settingsParts;
+    settingsParts.preferences = appState->preferences;
+    settingsParts.theme = appState->theme;
+    settingsParts.accounts = appState->accounts;
+    settingsParts.calendars = appState->calendars;
+    settingsParts.accountClient = appState->accountClient;
+    settingsParts.openWeatherSettings = [this](QWidget *parent) {
+        WeatherSettingsDialog dialog(appState->preferences, appState->weather, parent);
         dialog.exec();
     };
-    SettingsDialog dialog(parts, this);
+    SettingsDialog dialog(settingsParts, this);
     dialog.exec();
 }
 

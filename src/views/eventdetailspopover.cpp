@@ -40,6 +40,7 @@
 #include <QTextOption>
 #include <QTimer>
 #include <QUrl>
+#include <QUuid>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -595,7 +596,8 @@ void EventDetailsPopover::onEdit()
 void EventDetailsPopover::onDuplicate()
 {
     Event copy = m_event;
-    copy.uid.clear();
+    // A copy is an event of its own: its uid differs from the original's and from its row id.
+    copy.uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
     copy.title = tr("%1 (copy)").arg(m_event.title.isEmpty() ? tr("Event") : m_event.title);
     copy.recurrenceId.clear();
     copy.masterEventUid.clear();

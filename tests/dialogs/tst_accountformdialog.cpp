@@ -199,13 +199,13 @@ private slots:
         QVERIFY(state->accounts->update(waiting));
         QSignalSpy syncs(state->sync, &SyncCoordinator::syncNowRequested);
         {
-            AccountFormDialog unchanged(state, waiting, nullptr);
+            AccountFormDialog unchanged(SessionParts::accountDialogs(state), waiting, nullptr);
             save(unchanged);
         }
         QCOMPARE(syncs.size(), 0);
         QCOMPARE(state->accounts->getById("acc")->lastSyncError, waiting.lastSyncError);
 
-        AccountFormDialog dialog(state, *state->accounts->getById("acc"), nullptr);
+        AccountFormDialog dialog(SessionParts::accountDialogs(state), *state->accounts->getById("acc"), nullptr);
         edit(dialog, 3)->setText("typed again");
         save(dialog);
         QCOMPARE(password(), std::optional<QString>("typed again"));
@@ -270,7 +270,7 @@ private slots:
             return answer;
         };
         {
-            AccountFormDialog dialog(state, account, nullptr);
+            AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
             edit(dialog, 1)->setText(QStringLiteral("http://192.0.2.2/dav/"));
             save(dialog);
             QCOMPARE(questions, QStringList({QStringLiteral("Unencrypted connection")}));
@@ -278,7 +278,7 @@ private slots:
             QVERIFY(state->preferences->getBool(key, false));
         }
         {
-            AccountFormDialog dialog(state, account, nullptr);
+            AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
             edit(dialog, 1)->setText(QStringLiteral("https://me:s3cret@dav.example.invalid/dav/"));
             save(dialog);
             QCOMPARE(questions.size(), 1);  // https needs no yes

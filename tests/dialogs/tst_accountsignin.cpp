@@ -14,6 +14,7 @@
 #include "storage/calendarrepository.h"
 #include "support/browserrecorder.h"
 #include "support/providerfake.h"
+#include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "../app/statefixture.h"
 
@@ -196,7 +197,7 @@ private slots:
             calendar.isDefault = false;
             QVERIFY(m_state->calendars->update(calendar));
         }
-        ManageSourcesDialog dialog(m_state, {}, nullptr);
+        ManageSourcesDialog dialog(SessionParts::accountDialogs(m_state), {}, nullptr);
         addFromMenu(dialog);
         QVERIFY(flowEnded(dialog));
         QTRY_COMPARE(providerAccounts().size(), 1);
@@ -249,7 +250,7 @@ private slots:
     {
         QFETCH(Api, api);
         setUp(api);
-        ManageSourcesDialog dialog(m_state, {}, nullptr);
+        ManageSourcesDialog dialog(SessionParts::accountDialogs(m_state), {}, nullptr);
         addFromMenu(dialog);
         QTRY_COMPARE(providerAccounts().size(), 1);
         QVERIFY(flowEnded(dialog));
@@ -320,7 +321,7 @@ private slots:
         const int accountsBefore = int(m_state->accounts->getAll().size());
         const int calendarsBefore = int(m_state->calendars->getAll().size());
 
-        ManageSourcesDialog dialog(m_state, {}, nullptr);
+        ManageSourcesDialog dialog(SessionParts::accountDialogs(m_state), {}, nullptr);
         if (situation == "other identity") {
             m_fake->tokenReplies = {Response{200, tokenReply({{"email", "bob@example.com"}}, "rt-bob"), {}, 0, false}};
             signInAgainFromMenu(dialog, "Ann");
@@ -360,7 +361,7 @@ private slots:
     {
         setUp(Api::Graph);
         m_fake->tokenReplies = {Response{200, tokenReply({}, "rt-1"), {}, 0, false}};
-        ManageSourcesDialog dialog(m_state, {}, nullptr);
+        ManageSourcesDialog dialog(SessionParts::accountDialogs(m_state), {}, nullptr);
         addFromMenu(dialog);
         QTRY_COMPARE(providerAccounts().size(), 1);
         QCOMPARE(providerAccounts().first().name, "Microsoft Account");
@@ -368,14 +369,14 @@ private slots:
 
     void addEntriesNeedABuildClient()
     {
-        ManageSourcesDialog dialog(m_state, {}, nullptr);
+        ManageSourcesDialog dialog(SessionParts::accountDialogs(m_state), {}, nullptr);
         QStringList entries;
         for (QAction *action : dialog.findChild<QToolButton *>("addAccountButton")->menu()->actions())
             entries << action->text();
         QVERIFY(!entries.contains("Google…"));
         QVERIFY(!entries.contains("Microsoft…"));
         setUp(Api::Google);
-        ManageSourcesDialog configured(m_state, {}, nullptr);
+        ManageSourcesDialog configured(SessionParts::accountDialogs(m_state), {}, nullptr);
         entries.clear();
         for (QAction *action : configured.findChild<QToolButton *>("addAccountButton")->menu()->actions())
             entries << action->text();

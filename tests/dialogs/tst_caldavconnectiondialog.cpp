@@ -216,7 +216,7 @@ private slots:
         const int accountsBefore = state->accounts->getAll().size();
         messages.clear();
 
-        CalDavConnectionDialog dialog(state, nullptr);
+        CalDavConnectionDialog dialog(SessionParts::accountDialogs(state), nullptr);
         field(dialog, 0)->setText(server.url(QStringLiteral("/")).toString());
         field(dialog, 1)->setText(QStringLiteral("carol"));
         field(dialog, 2)->setText(password);
@@ -261,7 +261,7 @@ private slots:
         server.useTls();
         QVERIFY(server.listen());
         DavReplies::scriptDiscovery(server, DavReplies::calendarEntry("/p/ok/", "Here"));
-        CalDavConnectionDialog dialog(state, nullptr);
+        CalDavConnectionDialog dialog(SessionParts::accountDialogs(state), nullptr);
         field(dialog, 0)->setText(server.url(QStringLiteral("/")).toString());
         field(dialog, 1)->setText(QStringLiteral("alice"));
         field(dialog, 2)->setText(password);

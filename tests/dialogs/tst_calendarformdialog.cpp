@@ -251,7 +251,7 @@ private slots:
             Calendar bare = *state->calendars->getById("cal");
             bare.url = server.url(QStringLiteral("/dav/team")).toString();
             QVERIFY(state->calendars->update(bare));
-            CalendarFormDialog form(state, bare, nullptr);
+            CalendarFormDialog form(SessionParts::accountDialogs(state), bare, nullptr);
             auto *allowTasks = form.findChild<QCheckBox *>();
             allowTasks->setChecked(true);
             button(form, QDialogButtonBox::Ok)->click();

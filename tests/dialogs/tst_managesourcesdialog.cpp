@@ -502,7 +502,7 @@ private slots:
         QVERIFY(state->accounts->insert(caldav));
         QVERIFY(store()->save("caldav-password-c", "pw"));
 
-        ManageSourcesDialog dialog(state, {}, nullptr);
+        ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
         trigger(row(dialog, "Alpha"), "Refresh calendars");
         QTRY_COMPARE_WITH_TIMEOUT(messages, QStringList{"Refresh complete: Found 1 new calendar(s)."}, 15000);
         QList<Calendar> calendars = state->calendars->getForAccount("c");

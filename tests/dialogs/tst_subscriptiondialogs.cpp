@@ -184,7 +184,7 @@ private slots:
         QUrl typed = feed.url(QStringLiteral("/private.ics"));
         typed.setUserInfo(QStringLiteral("me:feedtoken123"));
 
-        WebcalSubscriptionDialog dialog(state, nullptr);
+        WebcalSubscriptionDialog dialog(SessionParts::accountDialogs(state), nullptr);
         dialog.findChildren<QLineEdit *>().at(0)->setText(typed.toString());
         dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));

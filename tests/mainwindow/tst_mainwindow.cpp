@@ -143,7 +143,7 @@ private slots:
         QVERIFY(about.contains(QLatin1String("calendar")));
 
         QString welcome;
-        WelcomeDialog dialog(fixture.state, window);
+        WelcomeDialog dialog(window);
         for (const QLabel *label : dialog.findChildren<QLabel *>())
             welcome += label->text() + QLatin1Char('\n');
         QVERIFY(welcome.contains(QLatin1String("CalDAV")));

@@ -5,6 +5,7 @@
 #include "support/modalscript.h"
 #include "support/testmain.h"
 #include "app/occurrencesource.h"
+#include "views/viewarea.h"
 #include "mainwindow/windowactions.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
@@ -90,7 +91,7 @@ private slots:
         QVERIFY(script.finished());
         QCOMPARE(state->filterRules->getAll().size(), 1);
         QCOMPARE(shownTitles(state), QStringList{"Lunch"});
-        QTRY_COMPARE(state->filterHiddenCount, 2);
+        QTRY_COMPARE(window->viewAreaWidget()->hiddenCount(), 2);
         QVERIFY2(window->filterPillButton()->text().endsWith(QStringLiteral("2 hidden")),
                  qPrintable(window->filterPillButton()->text()));
     }
@@ -115,7 +116,7 @@ private slots:
         QVERIFY(script.finished());
         QCOMPARE(state->filterRules->getAll().constFirst().type, QStringLiteral("specific"));
         QCOMPARE(shownTitles(state), QStringList{"Review"});
-        QTRY_COMPARE(state->filterHiddenCount, 7);
+        QTRY_COMPARE(window->viewAreaWidget()->hiddenCount(), 7);
     }
 };
 

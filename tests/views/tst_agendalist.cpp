@@ -556,7 +556,7 @@ private slots:
         QVERIFY(storeEvents(state, {series}));
 
         QWidget window;
-        auto *agenda = new AgendaListWidget(state, false, 30, QString(), &window);
+        auto *agenda = new AgendaListWidget(SessionParts::agenda(state), false, 30, QString(), &window);
         agenda->setClock([] { return QDateTime(today, QTime(8, 0)); });
         window.resize(500, 800);
         agenda->resize(500, 800);
