@@ -232,9 +232,10 @@ private slots:
         m_google->putEvent(QJsonObject{{"id", "p-e"},
                                        {"summary", "e"},
                                        {"attendees", QJsonArray{QJsonObject{{"email", me}, {"responseStatus", "tentative"}}}}});
-        QSignalSpy changed(m_service.get(), &Service::invitationsChanged);
         QVERIFY(m_service->respond("e", me, response));
-        QTRY_VERIFY(changed.size() >= 1);
+        // The insert's own change notice may arrive first: wait for the stored answer itself.
+        QTRY_COMPARE(m_events->getById("e")->attendees.first().status, response);
+        QVERIFY(!m_google->requestsOf("PATCH").isEmpty());
         const QJsonObject patched = QJsonDocument::fromJson(m_google->requestsOf("PATCH").constLast().body).object();
         QCOMPARE(patched.value("attendees").toArray().first().toObject().value("responseStatus").toString(), sent);
         const Event stored = *m_events->getById("e");
