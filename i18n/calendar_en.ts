@@ -659,16 +659,16 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
 </context>
 <context>
-    <name>CalendarCheckList</name>
+    <name>CalendarChanges</name>
     <message>
-        <source>%1 (hidden)</source>
+        <source>Deleted &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
-    <name>CalendarChanges</name>
+    <name>CalendarCheckList</name>
     <message>
-        <source>Deleted &quot;%1&quot;</source>
+        <source>%1 (hidden)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2163,7 +2163,6 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
         <source>Add Account…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2177,6 +2176,10 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
     <message>
         <source>&amp;Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

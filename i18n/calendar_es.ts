@@ -675,17 +675,17 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
 </context>
 <context>
-    <name>CalendarCheckList</name>
-    <message>
-        <source>%1 (hidden)</source>
-        <translation>%1 (oculto)</translation>
-    </message>
-</context>
-<context>
     <name>CalendarChanges</name>
     <message>
         <source>Deleted &quot;%1&quot;</source>
         <translation>Se eliminó «%1»</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarCheckList</name>
+    <message>
+        <source>%1 (hidden)</source>
+        <translation>%1 (oculto)</translation>
     </message>
 </context>
 <context>
@@ -2179,8 +2179,6 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <translation>Los datos de ejemplo solo se cargan en un calendario que no contiene nada tuyo.</translation>
     </message>
     <message>
-        <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
-        <translation>Un calendario de escritorio para tus eventos, tareas y recordatorios. Los guarda en este equipo y los sincroniza con servidores CalDAV, suscripciones de calendario y días festivos.</translation>
         <source>Add Account…</source>
         <translation>Añadir cuenta…</translation>
     </message>
@@ -2195,6 +2193,10 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>&amp;Edit</source>
         <translation>&amp;Edición</translation>
+    </message>
+    <message>
+        <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
+        <translation>Un calendario de escritorio para tus eventos, tareas y recordatorios. Los guarda en este equipo y los sincroniza con servidores CalDAV, suscripciones de calendario y días festivos.</translation>
     </message>
 </context>
 <context>

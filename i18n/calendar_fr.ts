@@ -675,17 +675,17 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
 </context>
 <context>
-    <name>CalendarCheckList</name>
-    <message>
-        <source>%1 (hidden)</source>
-        <translation>%1 (masqué)</translation>
-    </message>
-</context>
-<context>
     <name>CalendarChanges</name>
     <message>
         <source>Deleted &quot;%1&quot;</source>
         <translation>« %1 » supprimé</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarCheckList</name>
+    <message>
+        <source>%1 (hidden)</source>
+        <translation>%1 (masqué)</translation>
     </message>
 </context>
 <context>
@@ -2179,8 +2179,6 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
         <translation>Les données d’exemple ne sont chargées que dans un calendrier qui ne contient rien de vous.</translation>
     </message>
     <message>
-        <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
-        <translation>Un calendrier de bureau pour vos événements, tâches et rappels. Il les conserve sur cet ordinateur et les synchronise avec des serveurs CalDAV, des flux de calendrier et les jours fériés.</translation>
         <source>Add Account…</source>
         <translation>Ajouter un compte…</translation>
     </message>
@@ -2195,6 +2193,10 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>&amp;Edit</source>
         <translation>É&amp;dition</translation>
+    </message>
+    <message>
+        <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
+        <translation>Un calendrier de bureau pour vos événements, tâches et rappels. Il les conserve sur cet ordinateur et les synchronise avec des serveurs CalDAV, des flux de calendrier et les jours fériés.</translation>
     </message>
 </context>
 <context>

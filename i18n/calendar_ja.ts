@@ -669,17 +669,17 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
 </context>
 <context>
-    <name>CalendarCheckList</name>
-    <message>
-        <source>%1 (hidden)</source>
-        <translation>%1（非表示）</translation>
-    </message>
-</context>
-<context>
     <name>CalendarChanges</name>
     <message>
         <source>Deleted &quot;%1&quot;</source>
         <translation>「%1」を削除しました</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarCheckList</name>
+    <message>
+        <source>%1 (hidden)</source>
+        <translation>%1（非表示）</translation>
     </message>
 </context>
 <context>
@@ -2164,8 +2164,6 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <translation>サンプルデータは、あなたのデータが何もないカレンダーにだけ読み込まれます。</translation>
     </message>
     <message>
-        <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
-        <translation>予定・タスク・リマインダーのためのデスクトップカレンダーです。このコンピューターに保存し、CalDAV サーバー、カレンダーフィード、祝日と同期します。</translation>
         <source>Add Account…</source>
         <translation>アカウントを追加…</translation>
     </message>
@@ -2180,6 +2178,10 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>&amp;Edit</source>
         <translation>編集(&amp;E)</translation>
+    </message>
+    <message>
+        <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
+        <translation>予定・タスク・リマインダーのためのデスクトップカレンダーです。このコンピューターに保存し、CalDAV サーバー、カレンダーフィード、祝日と同期します。</translation>
     </message>
 </context>
 <context>
