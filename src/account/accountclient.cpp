@@ -15,11 +15,11 @@ AccountClient::AccountClient(ApiClient *accountApi, AuthClient *authClient, QObj
 {
 }
 
-void AccountClient::getProfile(std::function<void(Profile)> callback)
+void AccountClient::getProfile(std::function<void(bool ok, Profile)> callback)
 {
     m_accountApi->get(QStringLiteral("/profile"), [callback = std::move(callback)](bool ok, int, const QJsonObject &body) {
         if (callback)
-            callback(ok ? profileFromJson(body) : Profile());
+            callback(ok, ok ? profileFromJson(body) : Profile());
     });
 }
 
@@ -31,7 +31,7 @@ void AccountClient::deleteAccount(std::function<void(bool)> callback)
     });
 }
 
-void AccountClient::getDevices(std::function<void(QList<Device>)> callback)
+void AccountClient::getDevices(std::function<void(bool ok, QList<Device>)> callback)
 {
     m_accountApi->get(QStringLiteral("/devices"), [callback = std::move(callback)](bool ok, int, const QJsonObject &body) {
         QList<Device> devices;
@@ -40,20 +40,24 @@ void AccountClient::getDevices(std::function<void(QList<Device>)> callback)
                 devices.append(deviceFromJson(element.toObject()));
         }
         if (callback)
-            callback(devices);
+            callback(ok, devices);
     });
 }
 
-void AccountClient::removeDevice(const QString &deviceId)
+void AccountClient::removeDevice(const QString &deviceId, std::function<void(bool ok)> callback)
 {
-    m_accountApi->del(QStringLiteral("/devices/") + pathSegment(deviceId), {});
+    m_accountApi->del(QStringLiteral("/devices/") + pathSegment(deviceId), okOnly(std::move(callback)));
 }
 
-void AccountClient::getGroup(std::function<void(Group)> callback)
+void AccountClient::getGroup(std::function<void(bool ok, Group)> callback)
 {
-    m_accountApi->get(QStringLiteral("/group"), [callback = std::move(callback)](bool ok, int, const QJsonObject &body) {
-        if (callback)
-            callback(ok ? groupFromJson(body) : Group());
+    m_accountApi->get(QStringLiteral("/group"), [callback = std::move(callback)](bool ok, int status, const QJsonObject &body) {
+        if (!callback)
+            return;
+        if (ok)
+            callback(true, groupFromJson(body));
+        else
+            callback(status == 404, Group());
     });
 }
 
@@ -89,29 +93,35 @@ void AccountClient::joinGroup(const QString &code, std::function<void(bool)> cal
                        });
 }
 
-void AccountClient::leaveGroup()
+void AccountClient::leaveGroup(std::function<void(bool ok)> callback)
 {
     QPointer<AccountClient> self(this);
-    m_accountApi->post(QStringLiteral("/group/leave"), {}, [self](bool ok, int, const QJsonObject &) {
-        if (self && ok) {
-            self->m_authClient->refreshToken({});
-            emit self->groupChanged();
-        }
-    });
+    m_accountApi->post(QStringLiteral("/group/leave"), {},
+                       [self, callback = std::move(callback)](bool ok, int, const QJsonObject &) {
+                           if (self && ok) {
+                               self->m_authClient->refreshToken({});
+                               emit self->groupChanged();
+                           }
+                           if (callback)
+                               callback(ok);
+                       });
 }
 
-void AccountClient::removeMember(const QString &memberId)
+void AccountClient::removeMember(const QString &memberId, std::function<void(bool ok)> callback)
 {
     QPointer<AccountClient> self(this);
-    m_accountApi->del(QStringLiteral("/group/members/") + pathSegment(memberId), [self](bool ok, int, const QJsonObject &) {
-        if (self && ok)
-            emit self->groupChanged();
-    });
+    m_accountApi->del(QStringLiteral("/group/members/") + pathSegment(memberId),
+                      [self, callback = std::move(callback)](bool ok, int, const QJsonObject &) {
+                          if (self && ok)
+                              emit self->groupChanged();
+                          if (callback)
+                              callback(ok);
+                      });
 }
 
-void AccountClient::revokeInvitation(const QString &invitationId)
+void AccountClient::revokeInvitation(const QString &invitationId, std::function<void(bool ok)> callback)
 {
-    m_accountApi->del(QStringLiteral("/group/invitations/") + pathSegment(invitationId), {});
+    m_accountApi->del(QStringLiteral("/group/invitations/") + pathSegment(invitationId), okOnly(std::move(callback)));
 }
 
 } // namespace VelAccount

@@ -99,6 +99,9 @@ struct VlmClaims
 {
     QString groupId;
     QString role; // "owner" for the group's owner
+
+    // Exactly the role "owner"; empty claims are not an owner.
+    bool isOwner() const { return role == QLatin1String("owner"); }
 };
 
 User userFromJson(const QJsonObject &json);

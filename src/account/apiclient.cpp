@@ -39,6 +39,13 @@ QString pathSegment(const QString &identifier)
     return QString::fromLatin1(QUrl::toPercentEncoding(identifier));
 }
 
+ApiClient::ResponseCallback okOnly(std::function<void(bool ok)> callback)
+{
+    if (!callback)
+        return {};
+    return [callback = std::move(callback)](bool ok, int, const QJsonObject &) { callback(ok); };
+}
+
 ApiClient::ApiClient(TokenManager *tokenManager, QObject *parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))

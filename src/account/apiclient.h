@@ -93,4 +93,8 @@ private:
 // identifier gives a segment that `ApiClient` refuses to send.
 QString pathSegment(const QString &identifier);
 
+// A response callback that passes only whether the request succeeded; an empty `callback`
+// gives an empty response callback.
+ApiClient::ResponseCallback okOnly(std::function<void(bool ok)> callback);
+
 } // namespace VelAccount

@@ -243,7 +243,7 @@ void AuthClient::changePassword(const QString &currentPassword, const QString &n
                     });
 }
 
-void AuthClient::listSessions(std::function<void(QList<Session>)> callback)
+void AuthClient::listSessions(std::function<void(bool ok, QList<Session>)> callback)
 {
     m_authApi->get(QStringLiteral("/users/me/sessions"),
                    [callback = std::move(callback)](bool ok, int, const QJsonObject &body) {
@@ -253,13 +253,13 @@ void AuthClient::listSessions(std::function<void(QList<Session>)> callback)
                                sessions.append(sessionFromJson(element.toObject()));
                        }
                        if (callback)
-                           callback(sessions);
+                           callback(ok, sessions);
                    });
 }
 
-void AuthClient::revokeSession(const QString &sessionId)
+void AuthClient::revokeSession(const QString &sessionId, std::function<void(bool ok)> callback)
 {
-    m_authApi->del(QStringLiteral("/users/me/sessions/") + pathSegment(sessionId), {});
+    m_authApi->del(QStringLiteral("/users/me/sessions/") + pathSegment(sessionId), okOnly(std::move(callback)));
 }
 
 } // namespace VelAccount

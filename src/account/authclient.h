@@ -64,8 +64,9 @@ public:
     // An empty record (empty id) tells that the name was not stored.
     void updateProfile(const QString &displayName, std::function<void(User)> callback);
     void changePassword(const QString &currentPassword, const QString &newPassword, std::function<void(bool)> callback);
-    void listSessions(std::function<void(QList<Session>)> callback);
-    void revokeSession(const QString &sessionId);
+    // `ok` tells a failed load apart from an empty list.
+    void listSessions(std::function<void(bool ok, QList<Session>)> callback);
+    void revokeSession(const QString &sessionId, std::function<void(bool ok)> callback = {});
 
 signals:
     void stateChanged(VelAccount::AuthState state);

@@ -34,8 +34,9 @@ public:
     {
     }
 
-    // The people with access; a failed request gives an empty list.
-    virtual void listMembers(const QString &calendarId, std::function<void(QList<ShareMember>)> done) = 0;
+    // The people with access; `ok` is false when the list could not be read (the list is then
+    // empty and says nothing about who has access).
+    virtual void listMembers(const QString &calendarId, std::function<void(bool ok, QList<ShareMember>)> done) = 0;
     // Gives the user access in the role; on failure `error` may carry a text for the user.
     virtual void shareWith(const QString &calendarId, const QString &userId, const QString &role,
                            std::function<void(bool ok, QString error)> done) = 0;

@@ -23,10 +23,11 @@ SharingBackend::SharingBackend(VelAccount::ApiClient *syncApi, QObject *parent)
 {
 }
 
-void SharingBackend::listMembers(const QString &calendarId, std::function<void(QList<VelAccount::ShareMember>)> done)
+void SharingBackend::listMembers(const QString &calendarId,
+                                 std::function<void(bool ok, QList<VelAccount::ShareMember>)> done)
 {
     if (!m_syncApi) {
-        done({});
+        done(false, {});
         return;
     }
     const QPointer<SharingBackend> self(this);
@@ -49,7 +50,7 @@ void SharingBackend::listMembers(const QString &calendarId, std::function<void(Q
                 members.append(member);
             }
         }
-        done(members);
+        done(ok, members);
     });
 }
 

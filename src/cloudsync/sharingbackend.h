@@ -19,7 +19,8 @@ class SharingBackend : public VelAccount::SharingBackend
 public:
     SharingBackend(VelAccount::ApiClient *syncApi, QObject *parent = nullptr);
 
-    void listMembers(const QString &calendarId, std::function<void(QList<VelAccount::ShareMember>)> done) override;
+    void listMembers(const QString &calendarId,
+                     std::function<void(bool ok, QList<VelAccount::ShareMember>)> done) override;
     void shareWith(const QString &calendarId, const QString &userId, const QString &role,
                    std::function<void(bool ok, QString error)> done) override;
     void removeShare(const QString &calendarId, const QString &userId, std::function<void(bool ok)> done) override;

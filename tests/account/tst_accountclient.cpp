@@ -124,12 +124,21 @@ private slots:
         auto client = signedInClient();
         AccountClient *account = client->accountClient();
         std::optional<Profile> profile;
-        account->getProfile([&](const Profile &p) { profile = p; });
+        account->getProfile([&](bool ok, const Profile &p) { profile = ok ? p : Profile(); });
         std::optional<QList<Device>> devices;
-        account->getDevices([&](const QList<Device> &list) { devices = list; });
+        bool devicesOk = false;
+        account->getDevices([&](bool ok, const QList<Device> &list) {
+            devicesOk = ok;
+            devices = list;
+        });
         std::optional<Group> group;
-        account->getGroup([&](const Group &g) { group = g; });
+        bool groupOk = false;
+        account->getGroup([&](bool ok, const Group &g) {
+            groupOk = ok;
+            group = g;
+        });
         QTRY_VERIFY(profile && devices && group);
+        QVERIFY(devicesOk && groupOk);
         QCOMPARE(profile->email, QString("ann@example.org"));
         QCOMPARE(profile->group->name, QString("Family"));
         QCOMPARE(devices->size(), 2);
@@ -141,11 +150,30 @@ private slots:
         m_service->answerNext("GET", "/account/v1/devices", jsonResponse(200, {{"other", 1}}));
         group.reset();
         devices.reset();
-        account->getGroup([&](const Group &g) { group = g; });
-        account->getDevices([&](const QList<Device> &list) { devices = list; });
+        account->getGroup([&](bool ok, const Group &g) {
+            groupOk = ok;
+            group = g;
+        });
+        account->getDevices([&](bool ok, const QList<Device> &list) {
+            devicesOk = ok;
+            devices = list;
+        });
         QTRY_VERIFY(group && devices);
+        QVERIFY(!groupOk);
         QVERIFY(group->id.isEmpty() && group->name.isEmpty() && group->maxSeats == 0 && group->members.isEmpty());
+        QVERIFY(devicesOk);
         QVERIFY(devices->isEmpty());
+
+        // Without a group the service answers 404: a load that worked, with no group.
+        m_service->group = {};
+        group.reset();
+        account->getGroup([&](bool ok, const Group &g) {
+            groupOk = ok;
+            group = g;
+        });
+        QTRY_VERIFY(group);
+        QVERIFY(groupOk);
+        QVERIFY(group->id.isEmpty());
     }
 
     // An identifier can never change which resource a request names.
@@ -154,10 +182,14 @@ private slots:
         auto client = signedInClient();
         AccountClient *account = client->accountClient();
         QSignalSpy changed(account, &AccountClient::groupChanged);
-        account->removeDevice("../profile");
-        account->removeMember("m/1");
-        account->revokeInvitation("..");
+        QList<bool> answers;
+        const auto record = [&](bool ok) { answers.append(ok); };
+        account->removeDevice("../profile", record);
+        account->removeMember("m/1", record);
+        account->revokeInvitation("..", record);
         QTRY_COMPARE(changed.size(), 1);
+        QTRY_COMPARE(answers.size(), 3);
+        QCOMPARE(answers.count(true), 2); // ".." is refused before it is sent
         QTRY_COMPARE(m_service->devices.size(), 1);
         QCOMPARE(m_service->devices.at(0).toObject().value("id").toString(), QString("d2"));
         QVERIFY(m_service->group.value("members").toArray().isEmpty());
@@ -205,13 +237,24 @@ private slots:
         QTRY_COMPARE(m_service->requestsTo(refreshPath).size(), 1);
         QTRY_COMPARE(client->claims().groupId, QString("grp-joined"));
 
-        account->leaveGroup();
-        QTRY_COMPARE(changed.size(), 2);
+        m_service->answerNext("POST", "/account/v1/group/leave", jsonResponse(403, {}));
+        std::optional<bool> left;
+        account->leaveGroup([&](bool ok) { left = ok; });
+        QTRY_VERIFY(left);
+        QVERIFY(!*left);
+        QCOMPARE(changed.size(), 1);
+        left.reset();
+        account->leaveGroup([&](bool ok) { left = ok; });
+        QTRY_VERIFY(left);
+        QVERIFY(*left);
+        QCOMPARE(changed.size(), 2);
         QTRY_COMPARE(m_service->requestsTo(refreshPath).size(), 2);
 
         m_service->answerNext("DELETE", "/account/v1/group/members/x", jsonResponse(403, {}));
-        account->removeMember("x");
-        QTRY_COMPARE(m_service->requestsTo("/account/v1/group/members/x").size(), 1);
+        std::optional<bool> removed;
+        account->removeMember("x", [&](bool ok) { removed = ok; });
+        QTRY_VERIFY(removed);
+        QVERIFY(!*removed);
         QTest::qWait(50);
         QCOMPARE(changed.size(), 2);
     }

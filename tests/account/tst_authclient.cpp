@@ -482,18 +482,38 @@ private slots:
         QVERIFY(!*changed);
 
         std::optional<QList<Session>> sessions;
-        m_stack->auth.listSessions([&](const QList<Session> &list) { sessions = list; });
+        bool loaded = false;
+        const auto keep = [&](bool ok, const QList<Session> &list) {
+            loaded = ok;
+            sessions = list;
+        };
+        m_stack->auth.listSessions(keep);
         QTRY_VERIFY(sessions);
+        QVERIFY(loaded);
         QCOMPARE(sessions->size(), 2);
         QVERIFY(sessions->at(0).isCurrent);
-        m_stack->auth.revokeSession("s/1");
-        QTRY_COMPARE(m_service->sessions.size(), 1);
+        std::optional<bool> revoked;
+        m_stack->auth.revokeSession("s/1", [&](bool ok) { revoked = ok; });
+        QTRY_VERIFY(revoked);
+        QVERIFY(*revoked);
+        QCOMPARE(m_service->sessions.size(), 1);
+        revoked.reset();
+        m_stack->auth.revokeSession("s/1", [&](bool ok) { revoked = ok; });
+        QTRY_VERIFY(revoked);
+        QVERIFY(!*revoked);
 
         m_service->answerNext("GET", "/api/v1/realms/velmora/users/me/sessions", jsonResponse(200, {{"other", 1}}));
         sessions.reset();
-        m_stack->auth.listSessions([&](const QList<Session> &list) { sessions = list; });
+        m_stack->auth.listSessions(keep);
         QTRY_VERIFY(sessions);
+        QVERIFY(loaded);
         QVERIFY(sessions->isEmpty());
+
+        m_service->answerNext("GET", "/api/v1/realms/velmora/users/me/sessions", jsonResponse(503, {}));
+        sessions.reset();
+        m_stack->auth.listSessions(keep);
+        QTRY_VERIFY(sessions);
+        QVERIFY(!loaded);
     }
 };
 

@@ -48,8 +48,9 @@ private slots:
         QCOMPARE(request.body, QByteArray(R"({"role":"member","user_id":"u/2"})"));
 
         QList<VelAccount::ShareMember> members;
-        backend.listMembers("cal/1", [&](const QList<VelAccount::ShareMember> &list) {
+        backend.listMembers("cal/1", [&](bool ok, const QList<VelAccount::ShareMember> &list) {
             ++answers;
+            QVERIFY(ok);
             members = list;
         });
         QTRY_COMPARE(answers, 2);
@@ -84,7 +85,8 @@ private slots:
         SharingBackend backend(&m_api->api);
         QList<VelAccount::ShareMember> members;
         bool answered = false;
-        backend.listMembers("cal/1", [&](const QList<VelAccount::ShareMember> &list) {
+        backend.listMembers("cal/1", [&](bool ok, const QList<VelAccount::ShareMember> &list) {
+            QVERIFY(ok);
             members = list;
             answered = true;
         });
@@ -124,8 +126,9 @@ private slots:
             QVERIFY(!ok);
             text = e;
         });
-        backend.listMembers("cal/1", [&](const QList<VelAccount::ShareMember> &list) {
+        backend.listMembers("cal/1", [&](bool ok, const QList<VelAccount::ShareMember> &list) {
             ++answers;
+            QVERIFY(!ok);
             QVERIFY(list.isEmpty());
         });
         QTRY_COMPARE(answers, 2);
@@ -136,8 +139,9 @@ private slots:
     {
         SharingBackend backend(nullptr);
         int answers = 0;
-        backend.listMembers("c", [&](const QList<VelAccount::ShareMember> &list) {
+        backend.listMembers("c", [&](bool ok, const QList<VelAccount::ShareMember> &list) {
             ++answers;
+            QVERIFY(!ok);
             QVERIFY(list.isEmpty());
         });
         backend.shareWith("c", "u", "", [&](bool ok, const QString &error) {

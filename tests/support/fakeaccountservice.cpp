@@ -106,7 +106,7 @@ FakeAccountService::TokenPair FakeAccountService::issuePair(const QString &userI
     const QJsonObject claims{{"sub", userId},
                              {"jti", QString::number(m_serial)},
                              {"custom", QJsonObject{{"vlm", QJsonObject{{"group_id", group.value("id")},
-                                                                        {"role", "owner"}}}}}};
+                                                                        {"role", tokenRole}}}}}};
     TokenPair pair{tokenExpiringAt(QDateTime::currentSecsSinceEpoch() + m_accessLifetime, claims),
                    QStringLiteral("refresh-%1-%2").arg(userId).arg(m_serial)};
     m_accessTokens.insert(pair.accessToken, userId);

@@ -54,6 +54,8 @@ public:
     // Known users; the first one added signs in on the page until `setSignInUser`.
     void addUser(const User &user);
     void setSignInUser(const QString &userId);
+    // The group role in access tokens issued from now on ("owner" unless set).
+    QString tokenRole = QStringLiteral("owner");
     // Lifetime of access tokens issued from now on (seconds; negative: already expired).
     void setAccessLifetime(qint64 seconds) { m_accessLifetime = seconds; }
 

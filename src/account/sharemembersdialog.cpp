@@ -1,0 +1,447 @@
+#include "account/sharemembersdialog.h"
+
+#include "account/accountclient.h"
+#include "account/plainmessages.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayoutItem>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace VelAccount {
+
+namespace {
+
+constexpr int avatarSize = 36;
+constexpr int errorLength = 300;
+
+// The first character of `text` (a whole surrogate pair), upper-cased.
+QString firstLetter(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    const int length = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
+    return text.left(length).toUpper();
+}
+
+QLabel *plainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void usePlaceholderColour(QLabel *label)
+{
+    label->setForegroundRole(QPalette::PlaceholderText);
+}
+
+QFont weighted(QFont font, QFont::Weight weight)
+{
+    font.setWeight(weight);
+    return font;
+}
+
+QString orFallback(const QString &text, const QString &fallback)
+{
+    return text.isEmpty() ? fallback : text;
+}
+
+// Empties a list layout; its row widgets go when control returns to the event loop, since a
+// rebuild can run from a row's own button.
+void clearList(QVBoxLayout *list)
+{
+    while (QLayoutItem *item = list->takeAt(list->count() - 1)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
+} // namespace
+
+ShareMembersDialog::ShareMembersDialog(AccountClient *accountClient, SharingBackend *backend,
+                                       const QString &calendarId, const Texts &texts, QWidget *parent)
+    : QDialog(parent)
+    , m_accountClient(accountClient)
+    , m_backend(backend)
+    , m_calendarId(calendarId)
+    , m_texts(texts)
+{
+    m_texts.sharedWithTitle = orFallback(texts.sharedWithTitle, tr("People with access"));
+    m_texts.addPeopleTitle = orFallback(texts.addPeopleTitle, tr("Add people"));
+    m_texts.emptyText = orFallback(texts.emptyText, tr("Not shared with anyone yet."));
+    m_texts.noGroupText = orFallback(texts.noGroupText, tr("You don't have a family group yet."));
+    m_texts.allHaveAccessText = orFallback(texts.allHaveAccessText, tr("All group members already have access"));
+    m_texts.shareButton = orFallback(texts.shareButton, tr("Share"));
+    m_texts.removeButton = orFallback(texts.removeButton, tr("Remove access"));
+    m_texts.closeButton = orFallback(texts.closeButton, tr("Close"));
+    m_texts.removeConfirmTitle = orFallback(texts.removeConfirmTitle, tr("Remove access?"));
+    m_texts.removeConfirmText = orFallback(texts.removeConfirmText, tr("%1 will no longer have access. Continue?"));
+
+    setWindowTitle(m_texts.windowTitle);
+    setMinimumSize(560, 560);
+    resize(620, 620);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(12);
+    if (!m_texts.heading.isEmpty()) {
+        auto *heading = plainLabel(m_texts.heading, this);
+        QFont font = weighted(heading->font(), QFont::DemiBold);
+        if (font.pointSize() > 0)
+            font.setPointSize(font.pointSize() + 2);
+        heading->setFont(font);
+        heading->setWordWrap(true);
+        layout->addWidget(heading);
+    }
+    if (!m_texts.intro.isEmpty()) {
+        auto *intro = plainLabel(m_texts.intro, this);
+        intro->setWordWrap(true);
+        usePlaceholderColour(intro);
+        layout->addWidget(intro);
+    }
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setStyleSheet(QStringLiteral("color: rgba(128,128,128,0.25);"));
+    layout->addWidget(line);
+
+    m_errorLine = plainLabel({}, this);
+    m_errorLine->setWordWrap(true);
+    m_errorLine->setStyleSheet(QStringLiteral("QLabel { color: #b00020; padding: 4px 0; }"));
+    m_errorLine->hide();
+    layout->addWidget(m_errorLine);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget(scroll);
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(8);
+
+    const auto sectionTitle = [](const QString &text, QWidget *parent) {
+        auto *title = plainLabel(text, parent);
+        title->setFont(weighted(title->font(), QFont::DemiBold));
+        return title;
+    };
+    const auto listIn = [](QWidget *section) {
+        auto *listWidget = new QWidget(section);
+        auto *list = new QVBoxLayout(listWidget);
+        list->setContentsMargins(0, 0, 0, 0);
+        list->setSpacing(2);
+        section->layout()->addWidget(listWidget);
+        return list;
+    };
+
+    m_sharesSection = new QWidget(content);
+    auto *sharesLayout = new QVBoxLayout(m_sharesSection);
+    sharesLayout->setContentsMargins(0, 0, 0, 0);
+    sharesLayout->setSpacing(4);
+    sharesLayout->addWidget(sectionTitle(m_texts.sharedWithTitle, m_sharesSection));
+    m_shareList = listIn(m_sharesSection);
+
+    m_candidatesSection = new QWidget(content);
+    auto *candidatesLayout = new QVBoxLayout(m_candidatesSection);
+    candidatesLayout->setContentsMargins(0, 8, 0, 0);
+    candidatesLayout->setSpacing(4);
+    candidatesLayout->addWidget(sectionTitle(m_texts.addPeopleTitle, m_candidatesSection));
+    m_candidateList = listIn(m_candidatesSection);
+    const auto hint = [this](const QString &text) {
+        auto *label = plainLabel(text, m_candidatesSection);
+        label->setWordWrap(true);
+        usePlaceholderColour(label);
+        label->setContentsMargins(0, 8, 0, 0);
+        label->hide();
+        m_candidatesSection->layout()->addWidget(label);
+        return label;
+    };
+    m_noGroupHint = hint(m_texts.noGroupText);
+    m_allHaveAccessHint = hint(m_texts.allHaveAccessText);
+
+    contentLayout->addWidget(m_sharesSection);
+    contentLayout->addWidget(m_candidatesSection);
+    contentLayout->addStretch(1);
+    scroll->setWidget(content);
+    layout->addWidget(scroll, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *close = new QPushButton(m_texts.closeButton, this);
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+
+    reload();
+}
+
+ShareMembersDialog::~ShareMembersDialog() = default;
+
+QString ShareMembersDialog::makeInitials(const QString &displayName, const QString &email)
+{
+    if (displayName.isEmpty())
+        return email.isEmpty() ? QStringLiteral("?") : firstLetter(email);
+    const QStringList words = displayName.trimmed().split(u' ', Qt::SkipEmptyParts);
+    if (words.size() < 2)
+        return firstLetter(displayName);
+    return firstLetter(words.first()) + firstLetter(words.last());
+}
+
+void ShareMembersDialog::reload()
+{
+    loadGroupMembers();
+    loadShares();
+}
+
+void ShareMembersDialog::loadGroupMembers()
+{
+    const QPointer<ShareMembersDialog> self(this);
+    m_accountClient->getProfile([self](bool ok, const Profile &profile) {
+        if (!self)
+            return;
+        if (!ok) {
+            self->m_membersLoad = Load::Failed;
+            self->showLoadFailure();
+            self->rebuildLists();
+            return;
+        }
+        self->m_currentAccountId = profile.id;
+        self->m_accountClient->getGroup([self](bool ok, const Group &group) {
+            if (!self)
+                return;
+            if (ok) {
+                self->m_groupMembers = group.members;
+                self->m_membersLoad = Load::Loaded;
+            } else {
+                self->m_membersLoad = Load::Failed;
+                self->showLoadFailure();
+            }
+            self->rebuildLists();
+        });
+    });
+}
+
+void ShareMembersDialog::loadShares()
+{
+    const QPointer<ShareMembersDialog> self(this);
+    m_backend->listMembers(m_calendarId, [self](bool ok, const QList<ShareMember> &shares) {
+        if (!self)
+            return;
+        if (ok) {
+            self->m_shares = shares;
+            self->m_sharesLoad = Load::Loaded;
+        } else {
+            self->m_sharesLoad = Load::Failed;
+            self->showLoadFailure();
+        }
+        self->rebuildLists();
+    });
+}
+
+void ShareMembersDialog::showLoadFailure()
+{
+    showError(tr("Couldn't load who has access. Close and try again."));
+}
+
+void ShareMembersDialog::showError(const QString &text)
+{
+    m_errorLine->setText(text.left(errorLength));
+    m_errorLine->show();
+}
+
+void ShareMembersDialog::rebuildLists()
+{
+    clearList(m_shareList);
+    clearList(m_candidateList);
+    m_noGroupHint->hide();
+    m_allHaveAccessHint->hide();
+
+    // Nothing is said about who has access until the service told it.
+    if (m_sharesLoad != Load::Loaded)
+        return;
+    QSet<QString> withAccess;
+    for (const ShareMember &share : std::as_const(m_shares)) {
+        if (share.role == QLatin1String("owner"))
+            continue;
+        withAccess.insert(share.userId);
+        m_shareList->addWidget(createShareRow(share));
+    }
+    if (m_shareList->count() == 0) {
+        auto *empty = plainLabel(m_texts.emptyText, m_shareList->parentWidget());
+        usePlaceholderColour(empty);
+        empty->setContentsMargins(0, 4, 0, 4);
+        m_shareList->addWidget(empty);
+    }
+
+    // Members are offered only once both the group and the shares are known, so that nobody
+    // who has access, nor the user, is offered.
+    if (m_membersLoad != Load::Loaded)
+        return;
+    if (m_groupMembers.isEmpty()) {
+        m_noGroupHint->show();
+        return;
+    }
+    QString currentUserId;
+    for (const GroupMember &member : std::as_const(m_groupMembers)) {
+        if (member.accountId == m_currentAccountId) {
+            currentUserId = m_backend->memberUserId(member);
+            break;
+        }
+    }
+    for (const GroupMember &member : std::as_const(m_groupMembers)) {
+        const QString userId = m_backend->memberUserId(member);
+        if (userId == currentUserId || withAccess.contains(userId))
+            continue;
+        m_candidateList->addWidget(createCandidateRow(member));
+    }
+    m_allHaveAccessHint->setVisible(m_candidateList->count() == 0);
+}
+
+QWidget *ShareMembersDialog::createShareRow(const ShareMember &share)
+{
+    QString displayName = share.displayName;
+    QString email = share.email;
+    if (displayName.isEmpty() || email.isEmpty()) {
+        for (const GroupMember &member : std::as_const(m_groupMembers)) {
+            if (m_backend->memberUserId(member) != share.userId)
+                continue;
+            if (displayName.isEmpty())
+                displayName = member.displayName;
+            if (email.isEmpty())
+                email = member.email;
+            break;
+        }
+    }
+    const QString initials = makeInitials(displayName, email);
+    const QString name = !displayName.isEmpty() ? displayName : !email.isEmpty() ? email : share.userId;
+
+    auto *remove = new QToolButton;
+    remove->setText(QStringLiteral("\u00D7"));
+    remove->setAutoRaise(true);
+    remove->setCursor(Qt::PointingHandCursor);
+    remove->setFixedSize(28, 28);
+    QFont font = remove->font();
+    if (font.pointSize() > 0)
+        font.setPointSize(font.pointSize() + 4);
+    remove->setFont(font);
+    remove->setToolTip(m_texts.removeButton);
+    const QString id = share.id;
+    connect(remove, &QToolButton::clicked, this, [this, id, name] { removeShare(QString(id), QString(name)); });
+
+    const QString secondLine = !email.isEmpty() && email != name ? email : QString();
+    return createRow(initials, palette().color(QPalette::Highlight), name, secondLine, remove);
+}
+
+QWidget *ShareMembersDialog::createCandidateRow(const GroupMember &member)
+{
+    const QString initials = makeInitials(member.displayName, member.email);
+    const QString name = member.displayName.isEmpty() ? member.email : member.displayName;
+    auto *share = new QPushButton(m_texts.shareButton);
+    share->setCursor(Qt::PointingHandCursor);
+    const QString userId = m_backend->memberUserId(member);
+    connect(share, &QPushButton::clicked, this, [this, userId, name] { shareWithMember(QString(userId), QString(name)); });
+
+    QColor colour = palette().color(QPalette::Highlight);
+    colour.setAlphaF(0.55);
+    const bool both = !member.displayName.isEmpty() && !member.email.isEmpty() && member.displayName != member.email;
+    return createRow(initials, colour, name, both ? member.email : QString(), share);
+}
+
+QWidget *ShareMembersDialog::createRow(const QString &initials, const QColor &avatarColour, const QString &name,
+                                       const QString &secondLine, QWidget *action)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 4, 0, 4);
+    layout->setSpacing(10);
+    layout->addWidget(makeAvatar(initials, avatarColour, avatarSize, row));
+    auto *column = new QVBoxLayout;
+    column->setSpacing(0);
+    auto *nameLabel = plainLabel(name, row);
+    nameLabel->setFont(weighted(nameLabel->font(), QFont::Medium));
+    column->addWidget(nameLabel);
+    if (!secondLine.isEmpty()) {
+        auto *email = plainLabel(secondLine, row);
+        usePlaceholderColour(email);
+        column->addWidget(email);
+    }
+    layout->addLayout(column, 1);
+    action->setParent(row);
+    layout->addWidget(action);
+    return row;
+}
+
+QLabel *ShareMembersDialog::makeAvatar(const QString &text, const QColor &colour, int size, QWidget *parent)
+{
+    auto *avatar = plainLabel(text, parent);
+    avatar->setAlignment(Qt::AlignCenter);
+    avatar->setFixedSize(size, size);
+    avatar->setStyleSheet(QStringLiteral("QLabel { background: rgba(%1, %2, %3, %4); color: white; "
+                                         "border-radius: %5px; font-weight: 600; }")
+                              .arg(colour.red())
+                              .arg(colour.green())
+                              .arg(colour.blue())
+                              .arg(colour.alpha())
+                              .arg(size / 2));
+    QFont font = avatar->font();
+    font.setPointSize(qMax(8, size / 3));
+    avatar->setFont(font);
+    return avatar;
+}
+
+void ShareMembersDialog::shareWithMember(const QString &userId, const QString &name)
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    m_errorLine->hide();
+    const QPointer<ShareMembersDialog> self(this);
+    m_backend->shareWith(m_calendarId, userId, m_texts.defaultRole, [self, name](bool ok, const QString &error) {
+        if (!self)
+            return;
+        self->m_busy = false;
+        if (!ok) {
+            self->showError(error.isEmpty() ? tr("Could not share with %1.").arg(name) : error);
+            return;
+        }
+        emit self->sharingChanged();
+        if (self)
+            self->reload();
+    });
+}
+
+void ShareMembersDialog::removeShare(const QString &id, const QString &name)
+{
+    if (m_busy)
+        return;
+    const QPointer<ShareMembersDialog> self(this);
+    const bool confirmed = PlainMessages::askYesNo(this, m_texts.removeConfirmTitle, m_texts.removeConfirmText.arg(name));
+    if (!self || !confirmed || m_busy)
+        return;
+    m_busy = true;
+    m_errorLine->hide();
+    m_backend->removeShare(m_calendarId, id, [self, name](bool ok) {
+        if (!self)
+            return;
+        self->m_busy = false;
+        if (!ok) {
+            self->showError(tr("Could not remove %1.").arg(name));
+            return;
+        }
+        emit self->sharingChanged();
+        if (self)
+            self->reload();
+    });
+}
+
+} // namespace VelAccount
