@@ -146,6 +146,7 @@ AccountScreen::AccountScreen(Client *client, QWidget *parent)
     m_sideList->setCurrentRow(0);
 
     m_statusLine = new QLabel(this);
+    m_statusLine->setObjectName(QStringLiteral("statusLine"));
     m_statusLine->setTextFormat(Qt::PlainText);
     m_statusLine->setFixedHeight(24);
     m_statusLine->setFont(resized(m_statusLine->font(), -1));

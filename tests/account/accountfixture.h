@@ -2,11 +2,13 @@
 
 #include "account/apiclient.h"
 #include "account/authclient.h"
+#include "account/client.h"
 #include "account/inmemorytokenstore.h"
 #include "account/tokenmanager.h"
 #include "support/fakeaccountservice.h"
 
 #include <QJsonObject>
+#include <QUrl>
 
 #include <memory>
 
@@ -58,3 +60,16 @@ struct AccountStack
     VelAccount::ApiClient accountApi;
     VelAccount::AuthClient auth;
 };
+
+// A client of the whole account service over the fake, signed in as `userId` through the
+// sign-in redirect. The credential store must be an in-memory one (`setFactoryForTesting`).
+inline std::unique_ptr<VelAccount::Client> signedInClient(FakeAccountService &service, const QString &userId)
+{
+    auto client = std::make_unique<VelAccount::Client>(service.config(), nullptr);
+    client->syncApi()->setBaseUrl(service.syncApiUrl());
+    const auto pair = service.issuePair(userId);
+    client->authClient()->handleCallback(
+        QUrl("http://localhost/callback?access_token=" + QUrl::toPercentEncoding(pair.accessToken)
+             + "&refresh_token=" + QUrl::toPercentEncoding(pair.refreshToken)));
+    return client;
+}
