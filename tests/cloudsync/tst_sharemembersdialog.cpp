@@ -1,0 +1,331 @@
+#include "account/accountclient.h"
+#include "account/accountfixture.h"
+#include "account/credentialmanagertokenstore.h"
+#include "account/sharemembersdialog.h"
+#include "cloudsync/sharingbackend.h"
+#include "support/modalscript.h"
+#include "support/testmain.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+
+using VelAccount::ShareMembersDialog;
+
+namespace {
+
+const QString calendarPath = "/sync/v1/calendars/cal-1";
+
+ShareMembersDialog::Texts texts()
+{
+    ShareMembersDialog::Texts texts;
+    texts.windowTitle = "Share Calendar";
+    texts.heading = "Sharing: <i>Family</i>";
+    texts.defaultRole = "member";
+    return texts;  // every other text falls back to the dialog's own
+}
+
+QStringList visibleTexts(QWidget *dialog)
+{
+    QStringList found;
+    for (QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (label->isVisibleTo(dialog) && !label->text().isEmpty())
+            found.append(label->text());
+    }
+    return found;
+}
+
+QList<QPushButton *> shareButtons(QWidget *dialog)
+{
+    QList<QPushButton *> found;
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        if (button->isVisibleTo(dialog) && button->text() == "Share")
+            found.append(button);
+    }
+    return found;
+}
+
+QList<QToolButton *> removeButtons(QWidget *dialog)
+{
+    QList<QToolButton *> found;
+    for (QToolButton *button : dialog->findChildren<QToolButton *>()) {
+        if (button->isVisibleTo(dialog) && button->text() == QString(QChar(0x00D7)))
+            found.append(button);
+    }
+    return found;
+}
+
+QLabel *errorLine(QWidget *dialog)
+{
+    for (QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (label->styleSheet().contains("#b00020"))
+            return label;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class ShareMembersDialogTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::shared_ptr<VelAccount::InMemoryTokenStore::Vault> m_vault;
+    std::unique_ptr<FakeAccountService> m_service;
+    std::unique_ptr<VelAccount::Client> m_client;
+    std::unique_ptr<Velmora::SharingBackend> m_backend;
+
+    std::unique_ptr<ShareMembersDialog> openDialog()
+    {
+        m_client = signedInClient(*m_service, "u1");
+        m_backend = std::make_unique<Velmora::SharingBackend>(m_client->syncApi());
+        auto dialog = std::make_unique<ShareMembersDialog>(m_client->accountClient(), m_backend.get(), "cal-1",
+                                                           texts(), nullptr);
+        dialog->show();
+        return dialog;
+    }
+
+    // Waits until the group and the people with access are both shown.
+    static bool loaded(ShareMembersDialog &dialog)
+    {
+        const QStringList shown = visibleTexts(&dialog);
+        const bool sharesKnown = shown.contains("Not shared with anyone yet.") || !removeButtons(&dialog).isEmpty();
+        const bool membersKnown = !shareButtons(&dialog).isEmpty() || shown.contains("You don't have a family group yet.")
+            || shown.contains("All group members already have access");
+        return sharesKnown && membersKnown;
+    }
+
+    void share(const QString &userId, const QString &role = "member")
+    {
+        m_service->sync.calendars["cal-1"].members.insert(userId, role);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this](const QString &serviceId) {
+            return std::make_unique<VelAccount::InMemoryTokenStore>(serviceId, m_vault);
+        });
+    }
+    void cleanupTestCase() { VelAccount::CredentialManagerTokenStore::setFactoryForTesting({}); }
+
+    void init()
+    {
+        m_backend.reset();
+        m_client.reset();
+        m_vault = std::make_shared<VelAccount::InMemoryTokenStore::Vault>();
+        m_service = std::make_unique<FakeAccountService>();
+        QVERIFY(m_service->listen());
+        m_service->addUser({"u1", "ann@example.org", "Ann"});
+        m_service->group = {
+            {"id", "g1"},
+            {"name", "Family"},
+            {"members", QJsonArray{QJsonObject{{"account_id", "u1"}, {"display_name", "Ann"}},
+                                   QJsonObject{{"account_id", "u2"}, {"display_name", "<b>Bob</b>"},
+                                               {"email", "bob@example.org"}},
+                                   QJsonObject{{"account_id", "u3"}, {"email", "cy@example.org"}}}}};
+        m_service->sync.addCalendar("cal-1", "Family", "u1");
+        m_service->sync.users.insert("u2", {"", ""});  // the service lists Bob without his name
+        m_service->sync.users.insert("u3", {"cy@example.org", "Cy North"});
+        share("u1", "owner");
+    }
+
+    void makeInitials_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("initials");
+        QTest::newRow("two words") << "north wind" << "" << "NW";
+        QTest::newRow("three words") << "north east wind" << "x@y" << "NW";
+        QTest::newRow("one word") << "north" << "" << "N";
+        QTest::newRow("outer spaces") << "  north   wind " << "" << "NW";
+        QTest::newRow("e-mail only") << "" << "bob@example.org" << "B";
+        QTest::newRow("nothing") << "" << "" << "?";
+        QTest::newRow("spaces only") << "   " << "" << " ";
+        QTest::newRow("outside the BMP") << QString::fromUtf8("\U0001D4D0nna") << "" << QString::fromUtf8("\U0001D4D0");
+    }
+
+    void makeInitials()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, email);
+        QFETCH(QString, initials);
+        QCOMPARE(ShareMembersDialog::makeInitials(name, email), initials);
+    }
+
+    void listsAndHints_data()
+    {
+        QTest::addColumn<QStringList>("shared");  // user ids with access besides the owner
+        QTest::addColumn<bool>("hasGroup");
+        QTest::addColumn<QStringList>("shownWithAccess");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("only the owner") << QStringList() << true << QStringList{"Not shared with anyone yet."}
+                                        << QStringList{"<b>Bob</b>", "cy@example.org"} << "";
+        QTest::newRow("one shared") << QStringList{"u2"} << true << QStringList{"<b>Bob</b>", "bob@example.org"}
+                                    << QStringList{"cy@example.org"} << "";
+        QTest::newRow("everyone") << QStringList{"u2", "u3"} << true << QStringList{"<b>Bob</b>", "Cy North"}
+                                  << QStringList() << "All group members already have access";
+        QTest::newRow("no group") << QStringList{"u3"} << false << QStringList{"Cy North", "cy@example.org"}
+                                  << QStringList() << "You don't have a family group yet.";
+        QTest::newRow("former member") << QStringList{"u9"} << true << QStringList{"u9", "?"}
+                                       << QStringList{"<b>Bob</b>", "cy@example.org"} << "";
+    }
+
+    void listsAndHints()
+    {
+        QFETCH(QStringList, shared);
+        QFETCH(bool, hasGroup);
+        QFETCH(QStringList, shownWithAccess);
+        QFETCH(QStringList, offered);
+        QFETCH(QString, hint);
+        for (const QString &userId : shared)
+            share(userId);
+        if (!hasGroup)
+            m_service->group = {};
+        auto dialog = openDialog();
+        QTRY_VERIFY(loaded(*dialog));
+        const QStringList shown = visibleTexts(dialog.get());
+        for (const QString &text : shownWithAccess)
+            QVERIFY2(shown.contains(text), qPrintable(text + " in " + shown.join('|')));
+        QCOMPARE(removeButtons(dialog.get()).size(), shared.size());
+        QCOMPARE(shareButtons(dialog.get()).size(), offered.size());
+        for (const QString &name : offered)
+            QVERIFY2(shown.contains(name), qPrintable(name));
+        QVERIFY(!shown.contains("Ann"));  // neither the user nor the owner
+        for (const QString &text : {QString("All group members already have access"),
+                                    QString("You don't have a family group yet.")})
+            QCOMPARE(shown.contains(text), text == hint);
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    // A failed load is reported and offers nobody; it never reads as "nobody has access".
+    void failedLoads_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("people with access") << calendarPath + "/members";
+        QTest::newRow("profile") << "/account/v1/profile";
+        QTest::newRow("group") << "/account/v1/group";
+    }
+
+    void failedLoads()
+    {
+        QFETCH(QString, path);
+        share("u2");
+        m_service->answerNext("GET", path, jsonResponse(503, {}));
+        auto dialog = openDialog();
+        QTRY_VERIFY(errorLine(dialog.get())->isVisible());
+        QCOMPARE(errorLine(dialog.get())->text(), QString("Couldn't load who has access. Close and try again."));
+        QTest::qWait(200);
+        QVERIFY(shareButtons(dialog.get()).isEmpty());
+        const QStringList shown = visibleTexts(dialog.get());
+        QVERIFY(!shown.contains("Not shared with anyone yet."));
+        QVERIFY(!shown.contains("You don't have a family group yet."));
+        QVERIFY(!shown.contains("All group members already have access"));
+        // What did load is still shown: who has access when only the group failed.
+        QCOMPARE(removeButtons(dialog.get()).size(), path.endsWith("/members") ? 0 : 1);
+    }
+
+    void sharingWithAMember()
+    {
+        auto dialog = openDialog();
+        QSignalSpy changed(dialog.get(), &ShareMembersDialog::sharingChanged);
+        QTRY_VERIFY(loaded(*dialog));
+        QCOMPARE(shareButtons(dialog.get()).size(), 2);
+
+        // Cy: the second click while the first share runs sends nothing more.
+        QPushButton *cy = shareButtons(dialog.get()).at(1);
+        cy->click();
+        cy->click();
+        QTRY_COMPARE(changed.size(), 1);
+        const auto posts = m_service->requestsTo(calendarPath + "/share");
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(posts.at(0).body, QByteArray(R"({"role":"member","user_id":"u3"})"));
+        QTRY_COMPARE(removeButtons(dialog.get()).size(), 1);
+        QTRY_COMPARE(shareButtons(dialog.get()).size(), 1);
+
+        // A refusal shows the service's text, plain and cut; the next click is taken again.
+        const QString longError = "<b>No</b> " + QString(1000, u'x');
+        m_service->answerNext("POST", calendarPath + "/share", jsonResponse(400, {{"error", longError}}));
+        m_service->answerNext("POST", calendarPath + "/share", jsonResponse(500, {{"error", ""}}));
+        shareButtons(dialog.get()).at(0)->click();
+        QTRY_VERIFY(errorLine(dialog.get())->isVisible());
+        QCOMPARE(errorLine(dialog.get())->text(), longError.left(300));
+        QCOMPARE(errorLine(dialog.get())->textFormat(), Qt::PlainText);
+        shareButtons(dialog.get()).at(0)->click();
+        QTRY_COMPARE(errorLine(dialog.get())->text(), QString("Could not share with <b>Bob</b>."));
+        QCOMPARE(changed.size(), 1);
+    }
+
+    void removingAccess()
+    {
+        share("u2");
+        auto dialog = openDialog();
+        QSignalSpy changed(dialog.get(), &ShareMembersDialog::sharingChanged);
+        QTRY_VERIFY(loaded(*dialog));
+        QCOMPARE(removeButtons(dialog.get()).size(), 1);
+
+        QString question;
+        bool plain = true;
+        const auto answer = [&question, &plain](QMessageBox::StandardButton button) {
+            return [&question, &plain, button] {
+                auto *box = ModalScript::modal<QMessageBox>();
+                if (!box)
+                    return false;
+                question = box->text();
+                plain = plain && box->textFormat() == Qt::PlainText;
+                box->button(button)->click();
+                return true;
+            };
+        };
+        ModalScript no;
+        no.then(answer(QMessageBox::No)).start();
+        removeButtons(dialog.get()).at(0)->click();
+        QCOMPARE(question, QString("<b>Bob</b> will no longer have access. Continue?"));
+        QVERIFY(plain);
+        QCOMPARE(m_service->requestsTo(calendarPath + "/share/u2").size(), 0);
+
+        m_service->answerNext("DELETE", calendarPath + "/share/u2", jsonResponse(500, {}));
+        ModalScript refused;
+        refused.then(answer(QMessageBox::Yes)).start();
+        removeButtons(dialog.get()).at(0)->click();
+        QTRY_COMPARE(errorLine(dialog.get())->text(), QString("Could not remove <b>Bob</b>."));
+        QCOMPARE(changed.size(), 0);
+
+        ModalScript yes;
+        yes.then(answer(QMessageBox::Yes)).start();
+        removeButtons(dialog.get()).at(0)->click();
+        QTRY_COMPARE(changed.size(), 1);
+        QVERIFY(!m_service->sync.calendars["cal-1"].members.contains("u2"));
+        QTRY_VERIFY(visibleTexts(dialog.get()).contains("Not shared with anyone yet."));
+        QTRY_COMPARE(shareButtons(dialog.get()).size(), 2);
+    }
+
+    // Answers that arrive after the dialog is gone touch nothing.
+    void closingWithRequestsInFlight()
+    {
+        LocalHttpServer::Response late;
+        late.delayMs = 150;
+        m_service->answerNext("GET", calendarPath + "/members", late);
+        m_service->answerNext("GET", "/account/v1/profile", late);
+        auto dialog = openDialog();
+        dialog.reset();
+        QTest::qWait(300);
+
+        auto second = openDialog();
+        QTRY_VERIFY(loaded(*second));
+        m_service->answerNext("POST", calendarPath + "/share", late);
+        shareButtons(second.get()).at(0)->click();
+        second.reset();
+        QTest::qWait(300);
+        QCOMPARE(m_service->requestsTo(calendarPath + "/share").size(), 1);
+    }
+};
+
+CALENDAR_TEST_MAIN(ShareMembersDialogTest)
+#include "tst_sharemembersdialog.moc"
