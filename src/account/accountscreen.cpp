@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -41,11 +42,13 @@ QFont weighted(QFont font, QFont::Weight weight)
     return font;
 }
 
-// A label showing `text` as typed, whatever it holds.
+// A label showing `text` as typed, whatever it holds; a text too long for the window is cut
+// at its edge rather than widening the page.
 QLabel *plainLabel(const QString &text, QWidget *parent = nullptr)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
+    label->setMinimumWidth(1);
     return label;
 }
 
@@ -136,12 +139,17 @@ AccountScreen::AccountScreen(Client *client, QWidget *parent)
     m_sideList->addItems({QStringLiteral("Profile"), QStringLiteral("Group"), QStringLiteral("Devices"),
                           QStringLiteral("Security"), QStringLiteral("Data & Privacy")});
 
+    // A page scrolls when its list is longer than the window, so that every row stays reachable.
     m_pages = new QStackedWidget(this);
-    m_pages->addWidget(createProfileTab());
-    m_pages->addWidget(createGroupTab());
-    m_pages->addWidget(createDevicesTab());
-    m_pages->addWidget(createSecurityTab());
-    m_pages->addWidget(createPrivacyTab());
+    for (QWidget *page : {createProfileTab(), createGroupTab(), createDevicesTab(), createSecurityTab(),
+                          createPrivacyTab()}) {
+        auto *scroll = new QScrollArea(m_pages);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidget(page);
+        m_pages->addWidget(scroll);
+    }
     connect(m_sideList, &QListWidget::currentRowChanged, m_pages, &QStackedWidget::setCurrentIndex);
     m_sideList->setCurrentRow(0);
 

@@ -330,6 +330,7 @@ QWidget *ShareMembersDialog::createShareRow(const ShareMember &share)
     remove->setAutoRaise(true);
     remove->setCursor(Qt::PointingHandCursor);
     remove->setFixedSize(28, 28);
+    remove->setStyleSheet(QStringLiteral("QToolButton { padding: 0px; }"));
     QFont font = remove->font();
     if (font.pointSize() > 0)
         font.setPointSize(font.pointSize() + 4);
@@ -367,12 +368,15 @@ QWidget *ShareMembersDialog::createRow(const QString &initials, const QColor &av
     layout->addWidget(makeAvatar(initials, avatarColour, avatarSize, row));
     auto *column = new QVBoxLayout;
     column->setSpacing(0);
+    // A long name is cut at the row's edge instead of pushing its button out of sight.
     auto *nameLabel = plainLabel(name, row);
     nameLabel->setFont(weighted(nameLabel->font(), QFont::Medium));
+    nameLabel->setMinimumWidth(1);
     column->addWidget(nameLabel);
     if (!secondLine.isEmpty()) {
         auto *email = plainLabel(secondLine, row);
         usePlaceholderColour(email);
+        email->setMinimumWidth(1);
         column->addWidget(email);
     }
     layout->addLayout(column, 1);

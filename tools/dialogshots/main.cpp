@@ -6,11 +6,14 @@
 // recurrence editor (on each page and kept read-only), the filter form on each of its pages with
 // its preview, the filter list, the calendar-group form and the group list as they open, one PNG
 // each; Calendar Accounts also lists a Google and a Microsoft account, and the sign-in's progress
-// window and a sign-in failure are shot too.
-// Nothing goes over the network: the calendar list and the search results are handed to the
-// dialogs the way their clients report them.
+// window and a sign-in failure are shot too, as are the account window and the share dialog
+// (accountshots.cpp).
+// Nothing leaves the machine: the calendar list and the search results are handed to the
+// dialogs the way their clients report them, the account service answers from 127.0.0.1.
 //
 //   calendar-dialogshots [--theme light|dark] --out-dir DIR
+
+#include "accountshots.h"
 
 #include "account/credentialmanagertokenstore.h"
 #include "account/inmemorytokenstore.h"
@@ -425,6 +428,7 @@ int main(int argc, char **argv)
         return 1;
     state.theme->setMode(parser.value(QStringLiteral("theme")));
     fillAccounts(state);
+    saveAccountShots(out);
 
     {
         ManageSourcesDialog accounts(windowPartsOf(state).accountDialogs, {});
