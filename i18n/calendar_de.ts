@@ -4392,6 +4392,61 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
     </message>
 </context>
 <context>
+    <name>VelAccount::ShareMembersDialog</name>
+    <message>
+        <source>People with access</source>
+        <translation>Personen mit Zugriff</translation>
+    </message>
+    <message>
+        <source>Add people</source>
+        <translation>Personen hinzufügen</translation>
+    </message>
+    <message>
+        <source>Not shared with anyone yet.</source>
+        <translation>Noch mit niemandem geteilt.</translation>
+    </message>
+    <message>
+        <source>You don&apos;t have a family group yet.</source>
+        <translation>Sie haben noch keine Familiengruppe.</translation>
+    </message>
+    <message>
+        <source>All group members already have access</source>
+        <translation>Alle Gruppenmitglieder haben bereits Zugriff</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Teilen</translation>
+    </message>
+    <message>
+        <source>Remove access</source>
+        <translation>Zugriff entfernen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Remove access?</source>
+        <translation>Zugriff entfernen?</translation>
+    </message>
+    <message>
+        <source>%1 will no longer have access. Continue?</source>
+        <translation>%1 hat dann keinen Zugriff mehr. Fortfahren?</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t load who has access. Close and try again.</source>
+        <translation>Es konnte nicht geladen werden, wer Zugriff hat. Schließen Sie und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Could not share with %1.</source>
+        <translation>Teilen mit %1 nicht möglich.</translation>
+    </message>
+    <message>
+        <source>Could not remove %1.</source>
+        <translation>%1 konnte nicht entfernt werden.</translation>
+    </message>
+</context>
+<context>
     <name>VelAccount::WebAuthHandler</name>
     <message>
         <source>Not found</source>

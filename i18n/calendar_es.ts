@@ -4392,6 +4392,61 @@ Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e in
     </message>
 </context>
 <context>
+    <name>VelAccount::ShareMembersDialog</name>
+    <message>
+        <source>People with access</source>
+        <translation>Personas con acceso</translation>
+    </message>
+    <message>
+        <source>Add people</source>
+        <translation>Añadir personas</translation>
+    </message>
+    <message>
+        <source>Not shared with anyone yet.</source>
+        <translation>Aún no se ha compartido con nadie.</translation>
+    </message>
+    <message>
+        <source>You don&apos;t have a family group yet.</source>
+        <translation>Todavía no tienes un grupo familiar.</translation>
+    </message>
+    <message>
+        <source>All group members already have access</source>
+        <translation>Todos los miembros del grupo ya tienen acceso</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Compartir</translation>
+    </message>
+    <message>
+        <source>Remove access</source>
+        <translation>Quitar acceso</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Remove access?</source>
+        <translation>¿Quitar acceso?</translation>
+    </message>
+    <message>
+        <source>%1 will no longer have access. Continue?</source>
+        <translation>%1 ya no tendrá acceso. ¿Continuar?</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t load who has access. Close and try again.</source>
+        <translation>No se pudo cargar quién tiene acceso. Cierra e inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Could not share with %1.</source>
+        <translation>No se pudo compartir con %1.</translation>
+    </message>
+    <message>
+        <source>Could not remove %1.</source>
+        <translation>No se pudo quitar a %1.</translation>
+    </message>
+</context>
+<context>
     <name>VelAccount::WebAuthHandler</name>
     <message>
         <source>Not found</source>

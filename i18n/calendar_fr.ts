@@ -4392,6 +4392,61 @@ Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par err
     </message>
 </context>
 <context>
+    <name>VelAccount::ShareMembersDialog</name>
+    <message>
+        <source>People with access</source>
+        <translation>Personnes ayant accès</translation>
+    </message>
+    <message>
+        <source>Add people</source>
+        <translation>Ajouter des personnes</translation>
+    </message>
+    <message>
+        <source>Not shared with anyone yet.</source>
+        <translation>Partagé avec personne pour l&apos;instant.</translation>
+    </message>
+    <message>
+        <source>You don&apos;t have a family group yet.</source>
+        <translation>Vous n&apos;avez pas encore de groupe familial.</translation>
+    </message>
+    <message>
+        <source>All group members already have access</source>
+        <translation>Tous les membres du groupe ont déjà accès</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Partager</translation>
+    </message>
+    <message>
+        <source>Remove access</source>
+        <translation>Retirer l&apos;accès</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Remove access?</source>
+        <translation>Retirer l&apos;accès ?</translation>
+    </message>
+    <message>
+        <source>%1 will no longer have access. Continue?</source>
+        <translation>%1 n&apos;aura plus accès. Continuer ?</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t load who has access. Close and try again.</source>
+        <translation>Impossible de charger qui a accès. Fermez et réessayez.</translation>
+    </message>
+    <message>
+        <source>Could not share with %1.</source>
+        <translation>Impossible de partager avec %1.</translation>
+    </message>
+    <message>
+        <source>Could not remove %1.</source>
+        <translation>Impossible de retirer %1.</translation>
+    </message>
+</context>
+<context>
     <name>VelAccount::WebAuthHandler</name>
     <message>
         <source>Not found</source>

@@ -4361,6 +4361,61 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
     </message>
 </context>
 <context>
+    <name>VelAccount::ShareMembersDialog</name>
+    <message>
+        <source>People with access</source>
+        <translation>アクセスできるユーザー</translation>
+    </message>
+    <message>
+        <source>Add people</source>
+        <translation>ユーザーを追加</translation>
+    </message>
+    <message>
+        <source>Not shared with anyone yet.</source>
+        <translation>まだ誰とも共有していません。</translation>
+    </message>
+    <message>
+        <source>You don&apos;t have a family group yet.</source>
+        <translation>ファミリーグループがまだありません。</translation>
+    </message>
+    <message>
+        <source>All group members already have access</source>
+        <translation>グループのメンバー全員がすでにアクセスできます</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>共有</translation>
+    </message>
+    <message>
+        <source>Remove access</source>
+        <translation>アクセスを削除</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Remove access?</source>
+        <translation>アクセスを削除しますか?</translation>
+    </message>
+    <message>
+        <source>%1 will no longer have access. Continue?</source>
+        <translation>%1 はアクセスできなくなります。続行しますか?</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t load who has access. Close and try again.</source>
+        <translation>アクセスできるユーザーを読み込めませんでした。閉じてからもう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Could not share with %1.</source>
+        <translation>%1 と共有できませんでした。</translation>
+    </message>
+    <message>
+        <source>Could not remove %1.</source>
+        <translation>%1 を削除できませんでした。</translation>
+    </message>
+</context>
+<context>
     <name>VelAccount::WebAuthHandler</name>
     <message>
         <source>Not found</source>
