@@ -210,23 +210,16 @@ void ShareMembersDialog::loadGroupMembers()
         if (!self)
             return;
         if (!ok) {
-            self->m_membersLoad = Load::Failed;
-            self->showLoadFailure();
-            self->rebuildLists();
+            self->settleLoad(self->m_membersLoad, false);
             return;
         }
         self->m_currentAccountId = profile.id;
         self->m_accountClient->getGroup([self](bool ok, const Group &group) {
             if (!self)
                 return;
-            if (ok) {
+            if (ok)
                 self->m_groupMembers = group.members;
-                self->m_membersLoad = Load::Loaded;
-            } else {
-                self->m_membersLoad = Load::Failed;
-                self->showLoadFailure();
-            }
-            self->rebuildLists();
+            self->settleLoad(self->m_membersLoad, ok);
         });
     });
 }
@@ -237,20 +230,18 @@ void ShareMembersDialog::loadShares()
     m_backend->listMembers(m_calendarId, [self](bool ok, const QList<ShareMember> &shares) {
         if (!self)
             return;
-        if (ok) {
+        if (ok)
             self->m_shares = shares;
-            self->m_sharesLoad = Load::Loaded;
-        } else {
-            self->m_sharesLoad = Load::Failed;
-            self->showLoadFailure();
-        }
-        self->rebuildLists();
+        self->settleLoad(self->m_sharesLoad, ok);
     });
 }
 
-void ShareMembersDialog::showLoadFailure()
+void ShareMembersDialog::settleLoad(Load &load, bool ok)
 {
-    showError(tr("Couldn't load who has access. Close and try again."));
+    load = ok ? Load::Loaded : Load::Failed;
+    if (!ok)
+        showError(tr("Couldn't load who has access. Close and try again."));
+    rebuildLists();
 }
 
 void ShareMembersDialog::showError(const QString &text)

@@ -69,7 +69,8 @@ private:
     void loadGroupMembers();
     void loadShares();
     void rebuildLists();
-    void showLoadFailure();
+    // Records how a load ended, reports a failure and rebuilds the lists.
+    void settleLoad(Load &load, bool ok);
     void showError(const QString &text);
     void shareWithMember(const QString &userId, const QString &name);
     void removeShare(const QString &id, const QString &name);
