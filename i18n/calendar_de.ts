@@ -3679,6 +3679,10 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
         <source>The earlier Velmora calendars could not be removed; nothing was synced.</source>
         <translation>Die bisherigen Velmora-Kalender konnten nicht entfernt werden; es wurde nichts synchronisiert.</translation>
     </message>
+    <message>
+        <source>Velmora Account</source>
+        <translation>Velmora-Konto</translation>
+    </message>
 </context>
 <context>
     <name>ServiceUserQuestion</name>

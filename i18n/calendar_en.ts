@@ -3659,6 +3659,10 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
         <source>The earlier Velmora calendars could not be removed; nothing was synced.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Velmora Account</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ServiceUserQuestion</name>

@@ -3679,6 +3679,10 @@ Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e in
         <source>The earlier Velmora calendars could not be removed; nothing was synced.</source>
         <translation>No se pudieron quitar los calendarios de Velmora anteriores; no se sincronizó nada.</translation>
     </message>
+    <message>
+        <source>Velmora Account</source>
+        <translation>Cuenta de Velmora</translation>
+    </message>
 </context>
 <context>
     <name>ServiceUserQuestion</name>

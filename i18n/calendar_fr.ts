@@ -3679,6 +3679,10 @@ Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par err
         <source>The earlier Velmora calendars could not be removed; nothing was synced.</source>
         <translation>Les calendriers Velmora précédents n’ont pas pu être supprimés ; rien n’a été synchronisé.</translation>
     </message>
+    <message>
+        <source>Velmora Account</source>
+        <translation>Compte Velmora</translation>
+    </message>
 </context>
 <context>
     <name>ServiceUserQuestion</name>

@@ -3651,6 +3651,10 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
         <source>The earlier Velmora calendars could not be removed; nothing was synced.</source>
         <translation>以前の Velmora カレンダーを削除できませんでした。何も同期されていません。</translation>
     </message>
+    <message>
+        <source>Velmora Account</source>
+        <translation>Velmora アカウント</translation>
+    </message>
 </context>
 <context>
     <name>ServiceUserQuestion</name>

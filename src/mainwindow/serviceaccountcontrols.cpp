@@ -1,5 +1,6 @@
 #include "mainwindow/serviceaccountcontrols.h"
 
+#include "account/accountscreen.h"
 #include "account/authclient.h"
 #include "account/client.h"
 #include "app/serviceuserguard.h"
@@ -50,6 +51,11 @@ ServiceAccountControls::ServiceAccountControls(const Parts &parts, QObject *pare
     refreshActions();
 }
 
+ServiceAccountControls::~ServiceAccountControls()
+{
+    delete m_accountScreen;
+}
+
 void ServiceAccountControls::openAccount()
 {
     VelAccount::Client *client = m_parts.client;
@@ -59,9 +65,18 @@ void ServiceAccountControls::openAccount()
         client->authClient()->login();
         return;
     }
-    const QString email = client->authClient()->currentUser().email;
-    m_parts.showStatus(email.isEmpty() ? tr("Signed in to Velmora") : tr("Signed in to Velmora as %1").arg(email),
-                       longMessageMs);
+    if (!m_accountScreen) {
+        // A window of its own; closing it only hides it.
+        m_accountScreen = new VelAccount::AccountScreen(client, nullptr);
+        m_accountScreen->setWindowTitle(tr("Velmora Account"));
+        connect(m_accountScreen, &VelAccount::AccountScreen::logoutRequested, client->authClient(),
+                &VelAccount::AuthClient::logout);
+    }
+    m_accountScreen->refreshAll();
+    m_accountScreen->resize(640, 560);
+    m_accountScreen->show();
+    m_accountScreen->raise();
+    m_accountScreen->activateWindow();
 }
 
 void ServiceAccountControls::refreshActions()

@@ -3,6 +3,7 @@
 #include "support/modalscript.h"
 #include "support/testmain.h"
 
+#include "account/accountscreen.h"
 #include "account/client.h"
 #include "app/serviceuserguard.h"
 #include "app/synccoordinator.h"
@@ -14,6 +15,9 @@
 #include "storage/preferencesrepository.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -149,6 +153,54 @@ private slots:
         QCOMPARE(shown, QStringList{"Velmora account ready"});
         QCOMPARE(m_account.browser.opened.size(), 1);
         DialogMessages::handler() = nullptr;
+    }
+
+    // Signed in, "Velmora Account…" opens the one account window, filled and refreshed at each
+    // opening; its Sign Out signs out and leaves it showing what it has.
+    void accountWindowWhileSignedIn()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        QVERIFY(signInFromTheMenu(fixture));
+        const auto accountWindows = [] {
+            QList<AccountScreen *> found;
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *screen = qobject_cast<AccountScreen *>(widget))
+                    found.append(screen);
+            }
+            return found;
+        };
+        QVERIFY(accountWindows().isEmpty());
+        window->actions()->velmoraAccount->trigger();
+        QCOMPARE(accountWindows().size(), 1);
+        AccountScreen *screen = accountWindows().first();
+        QVERIFY(screen->isVisible());
+        QVERIFY(!screen->parent());
+        QCOMPARE(screen->windowTitle(), QStringLiteral("Velmora Account"));
+        QCOMPARE(screen->size(), QSize(640, 560));
+        const auto shows = [screen](const QString &text) {
+            for (QLabel *label : screen->findChildren<QLabel *>()) {
+                if (label->text() == text && label->isVisibleTo(screen))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY(shows("ann@example.org"));
+        const int profileLoads = m_account.service->requestsTo("/api/v1/realms/velmora/users/me").size();
+
+        screen->close();
+        window->actions()->velmoraAccount->trigger();
+        QCOMPARE(accountWindows(), QList<AccountScreen *>{screen});
+        QVERIFY(screen->isVisible());
+        QTRY_COMPARE(m_account.service->requestsTo("/api/v1/realms/velmora/users/me").size(), profileLoads + 1);
+
+        for (QPushButton *button : screen->findChildren<QPushButton *>()) {
+            if (button->text() == u"Sign Out")
+                button->click();
+        }
+        QVERIFY(!fixture.state->accountClient->isAuthenticated());
+        QVERIFY(screen->isVisible());
+        QVERIFY(shows("ann@example.org"));
     }
 
     // One user's service data never flows into another user's account: the second user's
