@@ -9,7 +9,9 @@
 #include "dialogs/oauthprogressdialog.h"
 #include "dialogs/webcalsubscriptiondialog.h"
 
+#include "account/accountclient.h"
 #include "account/client.h"
+#include "account/sharemembersdialog.h"
 #include "account/credentialmanagertokenstore.h"
 #include "app/caldavimport.h"
 #include "app/calendarchanges.h"
@@ -19,6 +21,9 @@
 #include "app/signintokens.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavdiscovery.h"
+#include "cloudsync/calendaridentity.h"
+#include "cloudsync/calendarupgradeservice.h"
+#include "cloudsync/sharingbackend.h"
 #include "google/authservice.h"
 #include "google/calendarclient.h"
 #include "google/providertokens.h"
@@ -350,7 +355,6 @@ public:
     CalendarRow(ManageSourcesDialog *dialog, const Calendar &calendar, bool isVelmoraAccount, QWidget *parent)
         : QWidget(parent)
     {
-        Q_UNUSED(isVelmoraAccount) // sharing comes with the service account's sharing
         setMinimumHeight(40);
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(48, 8, 12, 8);
@@ -390,6 +394,11 @@ public:
             signIn->setStyleSheet(warningStyle);
             layout->addWidget(signIn);
         }
+        if (dialog->isPreparingToShare(calendar.id)) {
+            auto *preparing = new QLabel(ManageSourcesDialog::tr("Preparing to share…"), this);
+            preparing->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::textMuted().name()));
+            layout->addWidget(preparing);
+        }
         if (calendar.isDefault)
             layout->addWidget(makeRowPill(ManageSourcesDialog::tr("Default"), this));
 
@@ -411,6 +420,8 @@ public:
         add(ManageSourcesDialog::tr("Edit calendar…"), "edit");
         if (!calendar.isDefault && calendar.isVisible)
             add(ManageSourcesDialog::tr("Set as default"), "default");
+        if (isVelmoraAccount)
+            add(ManageSourcesDialog::tr("Share…"), "share");
         menu->addSeparator();
         add(ManageSourcesDialog::tr("Remove calendar…"), "remove");
         button->setMenu(menu);
@@ -529,6 +540,9 @@ ManageSourcesDialog::~ManageSourcesDialog()
     // A refresh still running goes with the dialog; its wait cursor must not outlive it.
     if (refreshCursorSet)
         QApplication::restoreOverrideCursor();
+    // Moves still running end with the dialog (their calendars stay on this device).
+    for (qsizetype i = 0; i < m_preparing.size(); ++i)
+        QApplication::restoreOverrideCursor();
 }
 
 void ManageSourcesDialog::reload()
@@ -615,6 +629,8 @@ void ManageSourcesDialog::handleCalendarAction(const QString &action, const QStr
         }
     } else if (action == u"default") {
         m_parts.calendars->setDefault(calendarId);
+    } else if (action == u"share") {
+        shareCalendar(calendarId);
     } else if (action == u"remove") {
         removeCalendar(calendarId);
     }
@@ -1024,4 +1040,88 @@ void ManageSourcesDialog::importSignIn(const ProviderSignIn &signIn, const QStri
                                         : tr("Could not save the Microsoft account row."));
         return;
     }
+}
+
+void ManageSourcesDialog::shareCalendar(const QString &calendarId)
+{
+    VelAccount::Client *client = m_parts.accountClient;
+    if (!client || !client->isAuthenticated()) {
+        DialogMessages::information(this, tr("Share Calendar"), tr("Sign in to Velmora to share calendars."));
+        return;
+    }
+    if (m_preparing.contains(calendarId))
+        return;
+    const std::optional<Calendar> calendar = m_parts.calendars->getById(calendarId);
+    if (!calendar)
+        return;
+    if (calendar->url.startsWith(QLatin1String("velmora://"))) {
+        openShareDialog(*calendar);
+        return;
+    }
+
+    CloudSyncStores stores;
+    stores.accounts = m_parts.accounts;
+    stores.calendars = m_parts.calendars;
+    stores.events = m_parts.events;
+    stores.tasks = m_parts.tasks;
+    auto *upgrade = new Velmora::CalendarUpgradeService(stores, client->syncApi(), this);
+    connect(upgrade, &Velmora::CalendarUpgradeService::upgradeCompleted, this, [this, upgrade, calendarId] {
+        upgrade->deleteLater();
+        endPreparing(calendarId);
+        emit m_parts.calendars->calendarsChanged();
+        if (const std::optional<Calendar> moved = m_parts.calendars->getById(calendarId))
+            openShareDialog(*moved);
+    });
+    connect(upgrade, &Velmora::CalendarUpgradeService::upgradeFailed, this,
+            [this, upgrade, calendarId](const QString &, const QString &reason) {
+                upgrade->deleteLater();
+                endPreparing(calendarId);
+                DialogMessages::warning(this, tr("Couldn't prepare calendar"), reason);
+            });
+    m_preparing.insert(calendarId);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    reload();
+    upgrade->upgradeCalendar(*calendar);
+}
+
+void ManageSourcesDialog::endPreparing(const QString &calendarId)
+{
+    if (!m_preparing.remove(calendarId))
+        return;
+    QApplication::restoreOverrideCursor();
+    reload();
+}
+
+void ManageSourcesDialog::openShareDialog(const Calendar &calendar)
+{
+    VelAccount::Client *client = m_parts.accountClient;
+    if (!client)
+        return;
+    auto *backend = new Velmora::SharingBackend(client->syncApi(), this);
+    VelAccount::ShareMembersDialog::Texts texts;
+    texts.windowTitle = tr("Share Calendar");
+    texts.heading = tr("Sharing: %1").arg(calendar.name);
+    texts.intro = tr("People you share with see the same events and changes you do. Sharing doesn't merge "
+                     "calendars; they keep their own calendar list.");
+    texts.sharedWithTitle = tr("Shared with");
+    texts.addPeopleTitle = tr("Add people");
+    texts.emptyText = tr("Not shared with anyone yet.");
+    texts.noGroupText = tr("Add family members or teammates to your Velmora group first, then come back here to "
+                           "share calendars with them.");
+    texts.allHaveAccessText = tr("Everyone in your group already has access");
+    texts.shareButton = tr("Share");
+    texts.removeButton = tr("Remove access");
+    texts.closeButton = tr("Close");
+    texts.defaultRole = QStringLiteral("member");
+    texts.shareFailedTitle = tr("Couldn't share calendar");
+    texts.removeFailedTitle = tr("Couldn't remove person");
+    texts.removeConfirmTitle = tr("Stop sharing?");
+    texts.removeConfirmText = tr("%1 will no longer see this calendar's events on any of their devices. Continue?");
+
+    auto *dialog = new VelAccount::ShareMembersDialog(client->accountClient(), backend,
+                                                      serverCalendarId(calendar.url), texts, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (m_syncNow)
+        connect(dialog, &VelAccount::ShareMembersDialog::sharingChanged, this, [this] { m_syncNow(); });
+    dialog->show();
 }

@@ -3,6 +3,7 @@
 #include "dialogs/accountdialogparts.h"
 
 #include <QDialog>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -18,12 +19,13 @@ struct OAuthSignInFlow;
 struct OAuthSignInResult;
 struct ProviderSignIn;
 class AccountRow;
+struct Calendar;
 class CalendarRow;
 class QWidget;
 
 // "Calendar Accounts": every live account with its calendars beneath it, where the user adds,
-// edits, orders, refreshes, syncs and removes accounts, and edits, shows or hides, makes default
-// and removes calendars. It holds no model: the rows are rebuilt from the repositories whenever
+// edits, orders, refreshes, syncs and removes accounts, and edits, shows or hides, makes default,
+// shares and removes calendars. It holds no model: the rows are rebuilt from the repositories whenever
 // they announce a change. `syncNow` runs the window's full sync (may be empty). GUI thread only.
 class ManageSourcesDialog : public QDialog
 {
@@ -60,6 +62,15 @@ private:
     // Writes the sign-in and says what went wrong, if anything.
     void importSignIn(const ProviderSignIn &signIn, const QString &accountId, const QString &providerName);
 
+    // "Share…" of a calendar of the service's account: a calendar on the service opens the share
+    // dialog at once; any other is moved onto the service first (its row says so meanwhile) and
+    // the dialog opens when the move has completed. Needs a signed-in account-service client.
+    void shareCalendar(const QString &calendarId);
+    // Shows the share dialog of a calendar on the service without waiting for it.
+    void openShareDialog(const Calendar &calendar);
+    bool isPreparingToShare(const QString &calendarId) const { return m_preparing.contains(calendarId); }
+    void endPreparing(const QString &calendarId);
+
     void removeCalendar(const QString &calendarId);
     void removeAccount(const QString &accountId);
     void deleteCalendarLocally(const QString &calendarId);
@@ -69,4 +80,5 @@ private:
     std::function<void()> m_syncNow;
     QWidget *listHost = nullptr;
     bool refreshCursorSet = false;
+    QSet<QString> m_preparing; // calendars moving onto the service before they are shared
 };
