@@ -2522,6 +2522,82 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
         <source>Could not save the Microsoft account row.</source>
         <translation>Das Microsoft-Konto konnte nicht gespeichert werden.</translation>
     </message>
+    <message>
+        <source>Preparing to share…</source>
+        <translation>Freigabe wird vorbereitet…</translation>
+    </message>
+    <message>
+        <source>Share…</source>
+        <translation>Teilen…</translation>
+    </message>
+    <message>
+        <source>Share Calendar</source>
+        <translation>Kalender teilen</translation>
+    </message>
+    <message>
+        <source>Sign in to Velmora to share calendars.</source>
+        <translation>Melden Sie sich bei Velmora an, um Kalender zu teilen.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t prepare calendar</source>
+        <translation>Kalender konnte nicht vorbereitet werden</translation>
+    </message>
+    <message>
+        <source>Sharing: %1</source>
+        <translation>Freigabe: %1</translation>
+    </message>
+    <message>
+        <source>People you share with see the same events and changes you do. Sharing doesn&apos;t merge calendars; they keep their own calendar list.</source>
+        <translation>Personen, mit denen Sie teilen, sehen dieselben Termine und Änderungen wie Sie. Teilen führt keine Kalender zusammen; jeder behält seine eigene Kalenderliste.</translation>
+    </message>
+    <message>
+        <source>Shared with</source>
+        <translation>Geteilt mit</translation>
+    </message>
+    <message>
+        <source>Add people</source>
+        <translation type="unfinished">Personen hinzufügen</translation>
+    </message>
+    <message>
+        <source>Not shared with anyone yet.</source>
+        <translation type="unfinished">Noch mit niemandem geteilt.</translation>
+    </message>
+    <message>
+        <source>Add family members or teammates to your Velmora group first, then come back here to share calendars with them.</source>
+        <translation>Fügen Sie zuerst Familienmitglieder oder Teammitglieder zu Ihrer Velmora-Gruppe hinzu und kehren Sie dann hierher zurück, um Kalender mit ihnen zu teilen.</translation>
+    </message>
+    <message>
+        <source>Everyone in your group already has access</source>
+        <translation>Alle in Ihrer Gruppe haben bereits Zugriff</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation type="unfinished">Teilen</translation>
+    </message>
+    <message>
+        <source>Remove access</source>
+        <translation type="unfinished">Zugriff entfernen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Schließen</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t share calendar</source>
+        <translation>Kalender konnte nicht geteilt werden</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t remove person</source>
+        <translation>Person konnte nicht entfernt werden</translation>
+    </message>
+    <message>
+        <source>Stop sharing?</source>
+        <translation>Teilen beenden?</translation>
+    </message>
+    <message>
+        <source>%1 will no longer see this calendar&apos;s events on any of their devices. Continue?</source>
+        <translation>%1 sieht die Termine dieses Kalenders dann auf keinem Gerät mehr. Fortfahren?</translation>
+    </message>
 </context>
 <context>
     <name>ManageViewsDialog</name>

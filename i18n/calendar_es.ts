@@ -2522,6 +2522,82 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
         <source>Could not save the Microsoft account row.</source>
         <translation>No se pudo guardar la cuenta de Microsoft.</translation>
     </message>
+    <message>
+        <source>Preparing to share…</source>
+        <translation>Preparando para compartir…</translation>
+    </message>
+    <message>
+        <source>Share…</source>
+        <translation>Compartir…</translation>
+    </message>
+    <message>
+        <source>Share Calendar</source>
+        <translation>Compartir calendario</translation>
+    </message>
+    <message>
+        <source>Sign in to Velmora to share calendars.</source>
+        <translation>Inicia sesión en Velmora para compartir calendarios.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t prepare calendar</source>
+        <translation>No se pudo preparar el calendario</translation>
+    </message>
+    <message>
+        <source>Sharing: %1</source>
+        <translation>Compartiendo: %1</translation>
+    </message>
+    <message>
+        <source>People you share with see the same events and changes you do. Sharing doesn&apos;t merge calendars; they keep their own calendar list.</source>
+        <translation>Las personas con las que compartes ven los mismos eventos y cambios que tú. Compartir no combina calendarios; cada uno conserva su propia lista de calendarios.</translation>
+    </message>
+    <message>
+        <source>Shared with</source>
+        <translation>Compartido con</translation>
+    </message>
+    <message>
+        <source>Add people</source>
+        <translation type="unfinished">Añadir personas</translation>
+    </message>
+    <message>
+        <source>Not shared with anyone yet.</source>
+        <translation type="unfinished">Aún no se ha compartido con nadie.</translation>
+    </message>
+    <message>
+        <source>Add family members or teammates to your Velmora group first, then come back here to share calendars with them.</source>
+        <translation>Primero añade a familiares o compañeros a tu grupo de Velmora y luego vuelve aquí para compartir calendarios con ellos.</translation>
+    </message>
+    <message>
+        <source>Everyone in your group already has access</source>
+        <translation>Todos los miembros de tu grupo ya tienen acceso</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation type="unfinished">Compartir</translation>
+    </message>
+    <message>
+        <source>Remove access</source>
+        <translation type="unfinished">Quitar acceso</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Cerrar</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t share calendar</source>
+        <translation>No se pudo compartir el calendario</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t remove person</source>
+        <translation>No se pudo quitar a la persona</translation>
+    </message>
+    <message>
+        <source>Stop sharing?</source>
+        <translation>¿Dejar de compartir?</translation>
+    </message>
+    <message>
+        <source>%1 will no longer see this calendar&apos;s events on any of their devices. Continue?</source>
+        <translation>%1 ya no verá los eventos de este calendario en ninguno de sus dispositivos. ¿Continuar?</translation>
+    </message>
 </context>
 <context>
     <name>ManageViewsDialog</name>

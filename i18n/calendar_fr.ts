@@ -2522,6 +2522,82 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
         <source>Could not save the Microsoft account row.</source>
         <translation>Impossible d’enregistrer le compte Microsoft.</translation>
     </message>
+    <message>
+        <source>Preparing to share…</source>
+        <translation>Préparation du partage…</translation>
+    </message>
+    <message>
+        <source>Share…</source>
+        <translation>Partager…</translation>
+    </message>
+    <message>
+        <source>Share Calendar</source>
+        <translation>Partager le calendrier</translation>
+    </message>
+    <message>
+        <source>Sign in to Velmora to share calendars.</source>
+        <translation>Connectez-vous à Velmora pour partager des calendriers.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t prepare calendar</source>
+        <translation>Impossible de préparer le calendrier</translation>
+    </message>
+    <message>
+        <source>Sharing: %1</source>
+        <translation>Partage : %1</translation>
+    </message>
+    <message>
+        <source>People you share with see the same events and changes you do. Sharing doesn&apos;t merge calendars; they keep their own calendar list.</source>
+        <translation>Les personnes avec qui vous partagez voient les mêmes événements et modifications que vous. Le partage ne fusionne pas les calendriers ; chacun garde sa propre liste de calendriers.</translation>
+    </message>
+    <message>
+        <source>Shared with</source>
+        <translation>Partagé avec</translation>
+    </message>
+    <message>
+        <source>Add people</source>
+        <translation type="unfinished">Ajouter des personnes</translation>
+    </message>
+    <message>
+        <source>Not shared with anyone yet.</source>
+        <translation type="unfinished">Partagé avec personne pour l&apos;instant.</translation>
+    </message>
+    <message>
+        <source>Add family members or teammates to your Velmora group first, then come back here to share calendars with them.</source>
+        <translation>Ajoutez d&apos;abord des membres de votre famille ou de votre équipe à votre groupe Velmora, puis revenez ici pour partager des calendriers avec eux.</translation>
+    </message>
+    <message>
+        <source>Everyone in your group already has access</source>
+        <translation>Tous les membres de votre groupe ont déjà accès</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation type="unfinished">Partager</translation>
+    </message>
+    <message>
+        <source>Remove access</source>
+        <translation type="unfinished">Retirer l&apos;accès</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Fermer</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t share calendar</source>
+        <translation>Impossible de partager le calendrier</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t remove person</source>
+        <translation>Impossible de retirer la personne</translation>
+    </message>
+    <message>
+        <source>Stop sharing?</source>
+        <translation>Arrêter le partage ?</translation>
+    </message>
+    <message>
+        <source>%1 will no longer see this calendar&apos;s events on any of their devices. Continue?</source>
+        <translation>%1 ne verra plus les événements de ce calendrier sur aucun de ses appareils. Continuer ?</translation>
+    </message>
 </context>
 <context>
     <name>ManageViewsDialog</name>

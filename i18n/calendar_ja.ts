@@ -2505,6 +2505,82 @@ The calendar still exists on the server. It has been disabled and will not sync.
         <source>Could not save the Microsoft account row.</source>
         <translation>Microsoft アカウントを保存できませんでした。</translation>
     </message>
+    <message>
+        <source>Preparing to share…</source>
+        <translation>共有の準備中…</translation>
+    </message>
+    <message>
+        <source>Share…</source>
+        <translation>共有…</translation>
+    </message>
+    <message>
+        <source>Share Calendar</source>
+        <translation>カレンダーを共有</translation>
+    </message>
+    <message>
+        <source>Sign in to Velmora to share calendars.</source>
+        <translation>カレンダーを共有するには Velmora にサインインしてください。</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t prepare calendar</source>
+        <translation>カレンダーを準備できませんでした</translation>
+    </message>
+    <message>
+        <source>Sharing: %1</source>
+        <translation>共有: %1</translation>
+    </message>
+    <message>
+        <source>People you share with see the same events and changes you do. Sharing doesn&apos;t merge calendars; they keep their own calendar list.</source>
+        <translation>共有相手にはあなたと同じ予定と変更が表示されます。共有してもカレンダーは統合されず、それぞれ自分のカレンダー一覧を保ちます。</translation>
+    </message>
+    <message>
+        <source>Shared with</source>
+        <translation>共有相手</translation>
+    </message>
+    <message>
+        <source>Add people</source>
+        <translation type="unfinished">ユーザーを追加</translation>
+    </message>
+    <message>
+        <source>Not shared with anyone yet.</source>
+        <translation type="unfinished">まだ誰とも共有していません。</translation>
+    </message>
+    <message>
+        <source>Add family members or teammates to your Velmora group first, then come back here to share calendars with them.</source>
+        <translation>まず家族やチームのメンバーを Velmora グループに追加してから、ここに戻ってカレンダーを共有してください。</translation>
+    </message>
+    <message>
+        <source>Everyone in your group already has access</source>
+        <translation>グループの全員がすでにアクセスできます</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation type="unfinished">共有</translation>
+    </message>
+    <message>
+        <source>Remove access</source>
+        <translation type="unfinished">アクセスを削除</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">閉じる</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t share calendar</source>
+        <translation>カレンダーを共有できませんでした</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t remove person</source>
+        <translation>ユーザーを削除できませんでした</translation>
+    </message>
+    <message>
+        <source>Stop sharing?</source>
+        <translation>共有を停止しますか?</translation>
+    </message>
+    <message>
+        <source>%1 will no longer see this calendar&apos;s events on any of their devices. Continue?</source>
+        <translation>%1 はどのデバイスでもこのカレンダーの予定を見られなくなります。続行しますか?</translation>
+    </message>
 </context>
 <context>
     <name>ManageViewsDialog</name>
