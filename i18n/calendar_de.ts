@@ -2556,11 +2556,11 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     </message>
     <message>
         <source>Add people</source>
-        <translation type="unfinished">Personen hinzufügen</translation>
+        <translation>Personen hinzufügen</translation>
     </message>
     <message>
         <source>Not shared with anyone yet.</source>
-        <translation type="unfinished">Noch mit niemandem geteilt.</translation>
+        <translation>Noch mit niemandem geteilt.</translation>
     </message>
     <message>
         <source>Add family members or teammates to your Velmora group first, then come back here to share calendars with them.</source>
@@ -2572,15 +2572,15 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     </message>
     <message>
         <source>Share</source>
-        <translation type="unfinished">Teilen</translation>
+        <translation>Teilen</translation>
     </message>
     <message>
         <source>Remove access</source>
-        <translation type="unfinished">Zugriff entfernen</translation>
+        <translation>Zugriff entfernen</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Schließen</translation>
+        <translation>Schließen</translation>
     </message>
     <message>
         <source>Couldn&apos;t share calendar</source>

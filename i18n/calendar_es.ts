@@ -2556,11 +2556,11 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     </message>
     <message>
         <source>Add people</source>
-        <translation type="unfinished">Añadir personas</translation>
+        <translation>Añadir personas</translation>
     </message>
     <message>
         <source>Not shared with anyone yet.</source>
-        <translation type="unfinished">Aún no se ha compartido con nadie.</translation>
+        <translation>Aún no se ha compartido con nadie.</translation>
     </message>
     <message>
         <source>Add family members or teammates to your Velmora group first, then come back here to share calendars with them.</source>
@@ -2572,15 +2572,15 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     </message>
     <message>
         <source>Share</source>
-        <translation type="unfinished">Compartir</translation>
+        <translation>Compartir</translation>
     </message>
     <message>
         <source>Remove access</source>
-        <translation type="unfinished">Quitar acceso</translation>
+        <translation>Quitar acceso</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Cerrar</translation>
+        <translation>Cerrar</translation>
     </message>
     <message>
         <source>Couldn&apos;t share calendar</source>

@@ -2556,11 +2556,11 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     </message>
     <message>
         <source>Add people</source>
-        <translation type="unfinished">Ajouter des personnes</translation>
+        <translation>Ajouter des personnes</translation>
     </message>
     <message>
         <source>Not shared with anyone yet.</source>
-        <translation type="unfinished">Partagé avec personne pour l&apos;instant.</translation>
+        <translation>Partagé avec personne pour l&apos;instant.</translation>
     </message>
     <message>
         <source>Add family members or teammates to your Velmora group first, then come back here to share calendars with them.</source>
@@ -2572,15 +2572,15 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     </message>
     <message>
         <source>Share</source>
-        <translation type="unfinished">Partager</translation>
+        <translation>Partager</translation>
     </message>
     <message>
         <source>Remove access</source>
-        <translation type="unfinished">Retirer l&apos;accès</translation>
+        <translation>Retirer l&apos;accès</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Fermer</translation>
+        <translation>Fermer</translation>
     </message>
     <message>
         <source>Couldn&apos;t share calendar</source>

@@ -2539,11 +2539,11 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
     <message>
         <source>Add people</source>
-        <translation type="unfinished">ユーザーを追加</translation>
+        <translation>ユーザーを追加</translation>
     </message>
     <message>
         <source>Not shared with anyone yet.</source>
-        <translation type="unfinished">まだ誰とも共有していません。</translation>
+        <translation>まだ誰とも共有していません。</translation>
     </message>
     <message>
         <source>Add family members or teammates to your Velmora group first, then come back here to share calendars with them.</source>
@@ -2555,15 +2555,15 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
     <message>
         <source>Share</source>
-        <translation type="unfinished">共有</translation>
+        <translation>共有</translation>
     </message>
     <message>
         <source>Remove access</source>
-        <translation type="unfinished">アクセスを削除</translation>
+        <translation>アクセスを削除</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">閉じる</translation>
+        <translation>閉じる</translation>
     </message>
     <message>
         <source>Couldn&apos;t share calendar</source>
