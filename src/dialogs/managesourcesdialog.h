@@ -25,8 +25,8 @@ class QWidget;
 
 // "Calendar Accounts": every live account with its calendars beneath it, where the user adds,
 // edits, orders, refreshes, syncs and removes accounts, and edits, shows or hides, makes default,
-// shares and removes calendars. It holds no model: the rows are rebuilt from the repositories whenever
-// they announce a change. `syncNow` runs the window's full sync (may be empty). GUI thread only.
+// shares and removes calendars. It holds no model: the rows are rebuilt from the repositories
+// whenever they announce a change. `syncNow` runs the window's full sync (may be empty). GUI thread only.
 class ManageSourcesDialog : public QDialog
 {
     Q_OBJECT

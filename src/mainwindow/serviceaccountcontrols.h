@@ -16,10 +16,9 @@ class Client;
 
 // The window's side of the Velmora sign-in. "Velmora Account…" starts the browser sign-in while
 // signed out and opens the account window while signed in; "Sign Out" is visible only while
-// signed in and signs out. The status bar tells of
-// a sign-in (then of the e-mail address that signed in), a failed sign-in and a sign-out, and
-// when another user signs in the question about the earlier user's calendars is asked over the
-// window. Without a client the account action does nothing and Sign Out stays hidden.
+// signed in and signs out. The status bar tells of a sign-in (then of the e-mail address that
+// signed in), a failed sign-in and a sign-out, and when another user signs in the question about
+// the earlier user's calendars is asked over the window. Without a client the account action does nothing and Sign Out stays hidden.
 // GUI thread only.
 class ServiceAccountControls : public QObject
 {
