@@ -7,6 +7,7 @@
 #include "dialogs/managesourcesdialog.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
+#include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "../app/serviceaccountfixture.h"
 #include "../app/statefixture.h"
@@ -80,7 +81,8 @@ class TestShareCalendar : public QObject
 
     std::unique_ptr<ManageSourcesDialog> openDialog()
     {
-        auto dialog = std::make_unique<ManageSourcesDialog>(m_state, [this] { ++m_syncs; }, nullptr);
+        auto dialog = std::make_unique<ManageSourcesDialog>(SessionParts::accountDialogs(m_state),
+                                                            [this] { ++m_syncs; }, nullptr);
         dialog->show();
         return dialog;
     }
