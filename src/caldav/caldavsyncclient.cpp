@@ -6,6 +6,7 @@
 #include "caldav/objectlocation.h"
 #include "model/icalreader.h"
 #include "model/icalwriter.h"
+#include "model/offthread.h"
 #include "model/syncmerge.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
@@ -15,20 +16,16 @@
 #include "storage/taskrepository.h"
 
 #include <QElapsedTimer>
-#include <QFuture>
 #include <QHash>
 #include <QLoggingCategory>
-#include <QPromise>
 #include <QRegularExpression>
 #include <QSet>
-#include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <optional>
-#include <type_traits>
 
 Q_LOGGING_CATEGORY(lcCalDavSync, "calendar.caldav", QtWarningMsg)
 
@@ -55,22 +52,6 @@ QByteArray ctagPropfindBody(bool withSyncToken)
 // it takes at most; the next slice follows once pending events have run.
 constexpr int applySliceMs = 20;
 constexpr int applySliceResources = 200;
-
-// Runs `work` on a pool thread and hands its result to `then` on the thread of `context`, from
-// its event loop; nothing is handed over when `context` is gone by then.
-template<typename Work, typename Then>
-void runOffThread(QObject *context, Work &&work, Then &&then)
-{
-    using Result = std::invoke_result_t<Work>;
-    auto promise = std::make_shared<QPromise<Result>>();
-    QFuture<Result> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::forward<Work>(work)]() mutable {
-        promise->addResult(work());
-        promise->finish();
-    });
-    future.then(context, [then = std::forward<Then>(then)](Result result) mutable { then(std::move(result)); });
-}
 
 // The resources of a REPORT reply as read off the GUI thread.
 struct ReadObjects

@@ -6,9 +6,12 @@
 #include "cloudsync/cloudsynclogging.h"
 #include "cloudsync/serviceobjects.h"
 #include "model/icalreader.h"
+#include "model/offthread.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
+#include "storage/database.h"
 #include "storage/eventrepository.h"
+#include "storage/sqltransaction.h"
 #include "storage/taskrepository.h"
 
 #include <QDateTime>
@@ -18,9 +21,19 @@
 #include <QUrlQuery>
 #include <QUuid>
 
+#include <atomic>
 #include <memory>
 
 namespace Velmora {
+
+// What the apply of one pull did; `stored` false: nothing of it was kept.
+struct PullApplied
+{
+    bool stored = false;
+    int storedCount = 0;
+    int deletedCount = 0;
+    QList<QPair<Event, Event>> conflicts;  // the local row that stays, the service's version
+};
 
 namespace {
 
@@ -52,6 +65,166 @@ bool unchangedSince(const Event &read, const std::optional<Event> &now)
     return now && now->syncStatus == read.syncStatus && now->lastModified == read.lastModified
         && now->deletedAt.has_value() == read.deletedAt.has_value()
         && eventToServiceJson(*now) == eventToServiceJson(read);
+}
+
+// One element of a pull as read from the reply.
+struct PulledEvent
+{
+    QString uid;
+    QString recurrenceId;
+    QString etag;
+    bool isDeletion = false;
+    std::optional<Event> remote;  // the event of its text, when it is no deletion and holds one
+};
+
+// The elements of a pull with their iCalendar texts read; elements without a uid are left out.
+QList<PulledEvent> readPulledEvents(const QJsonArray &elements)
+{
+    QList<PulledEvent> pulled;
+    pulled.reserve(elements.size());
+    for (const QJsonValue &value : elements) {
+        const QJsonObject element = value.toObject();
+        PulledEvent item;
+        item.uid = element.value(QLatin1String("uid")).toString();
+        if (item.uid.isEmpty())
+            continue;
+        const QJsonValue deletedAt = element.value(QLatin1String("deleted_at"));
+        item.isDeletion = !deletedAt.isUndefined() && !deletedAt.isNull();
+        const QString raw = element.value(QLatin1String("raw_icalendar")).toString();
+        if (!item.isDeletion && !raw.isEmpty()) {
+            const QList<Event> parsed = parseIcsEvents(raw);
+            if (!parsed.isEmpty()) {
+                item.remote = parsed.first();
+                if (item.remote->rawIcalendar.isEmpty())
+                    item.remote->rawIcalendar = raw;
+            }
+        }
+        item.recurrenceId = element.value(QLatin1String("recurrence_id")).toString();
+        if (item.recurrenceId.isEmpty() && item.remote)
+            item.recurrenceId = item.remote->recurrenceId;
+        item.etag = element.value(QLatin1String("etag")).toString();
+        pulled.append(std::move(item));
+    }
+    return pulled;
+}
+
+// Writes a pull into the calendar's rows as one batch, each row a savepoint of its own (a
+// refused row is skipped): a synced row takes the service's version or goes with its deletion;
+// a pending row stays, and meets a differing service version as a conflict.
+PullApplied applyPulledEvents(EventRepository &events, const QString &calendarId, const QList<PulledEvent> &pulled)
+{
+    PullApplied result;
+    // The stored rows by uid and recurrence id, read once (not once per element).
+    QHash<QString, EventRepository::SyncRow> stored;
+    for (const EventRepository::SyncRow &row : events.getSyncRows(calendarId))
+        stored.insert(row.uid + u'\n' + row.recurrenceId, row);
+    result.stored = events.writeBatchSkippingRefused([&] {
+        for (const PulledEvent &item : pulled) {
+            const QString key = item.uid + u'\n' + item.recurrenceId;
+            const auto found = stored.constFind(key);
+            const std::optional<EventRepository::SyncRow> row =
+                found != stored.constEnd() ? std::optional(*found) : std::nullopt;
+            const bool isPending = row && row->syncStatus == u"pending";
+
+            if (item.isDeletion) {
+                if (!row)
+                    continue;
+                if (!isPending) {
+                    if (events.hardDelete(row->id)) {
+                        ++result.deletedCount;
+                        stored.remove(key);
+                    }
+                    continue;
+                }
+                // The local edit outlives the remote deletion: its push creates the event again.
+                if (!row->isDeleted) {
+                    Event gone;
+                    gone.id = row->id;
+                    gone.uid = item.uid;
+                    gone.calendarId = calendarId;
+                    gone.etag = item.etag;
+                    gone.deletedAt = QDateTime::currentDateTimeUtc();
+                    if (const std::optional<Event> local = events.getById(row->id))
+                        result.conflicts.append({*local, gone});
+                }
+                continue;
+            }
+            if (isPending) {
+                if (!item.etag.isEmpty() && !row->etag.isEmpty() && item.etag != row->etag) {
+                    Event copy = item.remote.value_or(Event());
+                    copy.id = row->id;
+                    copy.uid = item.uid;
+                    copy.etag = item.etag;
+                    copy.calendarId = calendarId;
+                    if (const std::optional<Event> local = events.getById(row->id))
+                        result.conflicts.append({*local, copy});
+                }
+                continue;
+            }
+            if (!item.remote)
+                continue;
+            Event incoming = *item.remote;
+            incoming.calendarId = calendarId;
+            incoming.uid = item.uid;
+            incoming.recurrenceId = item.recurrenceId;
+            incoming.etag = item.etag;
+            incoming.syncStatus = QStringLiteral("synced");
+            bool written = false;
+            if (row) {
+                incoming.id = row->id;
+                written = events.update(incoming);
+            } else {
+                incoming.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+                written = events.insert(incoming);
+            }
+            if (written) {
+                ++result.storedCount;
+                EventRepository::SyncRow &kept = stored[key];
+                kept.id = incoming.id;
+                kept.uid = item.uid;
+                kept.recurrenceId = item.recurrenceId;
+                kept.etag = incoming.etag;
+                kept.syncStatus = incoming.syncStatus;
+                kept.isDeleted = false;
+            }
+        }
+        return true;
+    }, ChangeOrigin::Sync);
+    if (!result.stored)
+        return PullApplied();
+    return result;
+}
+
+QString pullConnectionName()
+{
+    static std::atomic_int next{0};
+    return QStringLiteral("cloudsync-pull-%1").arg(next.fetch_add(1));
+}
+
+// The same on a connection of its own to the file, for a pool thread. The file's write lock is
+// taken before the stored rows are read, so a user's edit saved meanwhile on another
+// connection is either read as pending or waits until the pull is in; nothing is announced
+// (the GUI thread's store does that).
+PullApplied applyOnConnectionOfItsOwn(const QString &path, const QString &calendarId, const QList<PulledEvent> &pulled)
+{
+    Database database(pullConnectionName());
+    if (!database.open(path)) {
+        qCWarning(lcCloudSync).noquote() << "[Velmora] could not open the database to store a pull:"
+                                         << database.lastError();
+        return PullApplied();
+    }
+    EventRepository events(&database);
+    events.blockSignals(true);
+    SqlTransaction transaction(database.connection(), SqlTransaction::Start::WriteLock);
+    if (!transaction.isActive()) {
+        qCWarning(lcCloudSync).noquote() << "[Velmora] the database is busy; the pull is not stored:"
+                                         << transaction.error();
+        return PullApplied();
+    }
+    PullApplied result = applyPulledEvents(events, calendarId, pulled);
+    if (!result.stored || !transaction.commit())
+        return PullApplied();
+    return result;
 }
 
 } // namespace
@@ -136,124 +309,50 @@ void SyncClient::applyPull(const Calendar &calendar, const QJsonObject &body)
     const QString newCursor = cursorOf(body.value(QLatin1String("timestamp")));
     qCInfo(lcCloudSync).noquote() << "[Velmora] pull" << quoted(calendar.name) << "since=" + calendar.deltaSyncToken
                                   << "returned" << elements.size() << "event(s)";
-
-    EventRepository *events = m_stores.events;
-    // The stored rows by uid and recurrence id, read once (not once per element).
-    QHash<QString, EventRepository::SyncRow> stored;
-    if (!elements.isEmpty()) {
-        for (const EventRepository::SyncRow &row : events->getSyncRows(calendar.id))
-            stored.insert(row.uid + u'\n' + row.recurrenceId, row);
+    if (elements.isEmpty()) {
+        PullApplied nothing;
+        nothing.stored = true;
+        finishPull(calendar, newCursor, nothing);
+        return;
     }
-    int storedCount = 0;
-    int deletedCount = 0;
-    QList<QPair<Event, Event>> conflicts;
-    const bool applied = events->writeBatchSkippingRefused([&] {
-        for (const QJsonValue &value : elements) {
-            const QJsonObject element = value.toObject();
-            const QString uid = element.value(QLatin1String("uid")).toString();
-            if (uid.isEmpty())
-                continue;
-            const QJsonValue deletedAt = element.value(QLatin1String("deleted_at"));
-            const bool isDeletion = !deletedAt.isUndefined() && !deletedAt.isNull();
-            const QString raw = element.value(QLatin1String("raw_icalendar")).toString();
-            std::optional<Event> remote;
-            if (!isDeletion && !raw.isEmpty()) {
-                const QList<Event> parsed = parseIcsEvents(raw);
-                if (!parsed.isEmpty())
-                    remote = parsed.first();
-            }
-            QString recurrenceId = element.value(QLatin1String("recurrence_id")).toString();
-            if (recurrenceId.isEmpty() && remote)
-                recurrenceId = remote->recurrenceId;
-            const QString key = uid + u'\n' + recurrenceId;
-            const auto found = stored.constFind(key);
-            const std::optional<EventRepository::SyncRow> row =
-                found != stored.constEnd() ? std::optional(*found) : std::nullopt;
-            const bool isPending = row && row->syncStatus == u"pending";
-            const QString remoteEtag = element.value(QLatin1String("etag")).toString();
+    // The texts are read, and the rows written, on a pool thread on a connection of its own to
+    // the file, so that a large pull keeps the window responsive. A database without a file has
+    // only this connection: the pull is then stored here.
+    const QString path = m_stores.database->connection().databaseName();
+    if (path.isEmpty() || path == u":memory:") {
+        finishPull(calendar, newCursor, applyPulledEvents(*m_stores.events, calendar.id, readPulledEvents(elements)));
+        return;
+    }
+    const QPointer<SyncClient> self(this);
+    runOffThread(this, [elements, path, calendarId = calendar.id] {
+        return applyOnConnectionOfItsOwn(path, calendarId, readPulledEvents(elements));
+    }, [self, calendar, newCursor](const PullApplied &applied) {
+        if (!self)
+            return;
+        if (applied.stored)
+            self->m_stores.events->announceWrittenElsewhere(calendar.id, ChangeOrigin::Sync);
+        self->finishPull(calendar, newCursor, applied);
+    });
+}
 
-            if (isDeletion) {
-                if (!row)
-                    continue;
-                if (!isPending) {
-                    if (events->hardDelete(row->id)) {
-                        ++deletedCount;
-                        stored.remove(key);
-                    }
-                    continue;
-                }
-                // The local edit outlives the remote deletion: its push creates the event again.
-                if (!row->isDeleted) {
-                    Event gone;
-                    gone.id = row->id;
-                    gone.uid = uid;
-                    gone.calendarId = calendar.id;
-                    gone.etag = remoteEtag;
-                    gone.deletedAt = QDateTime::currentDateTimeUtc();
-                    if (const std::optional<Event> local = events->getById(row->id))
-                        conflicts.append({*local, gone});
-                }
-                continue;
-            }
-            if (isPending) {
-                if (!remoteEtag.isEmpty() && !row->etag.isEmpty() && remoteEtag != row->etag) {
-                    Event copy = remote.value_or(Event());
-                    copy.id = row->id;
-                    copy.uid = uid;
-                    copy.etag = remoteEtag;
-                    copy.calendarId = calendar.id;
-                    if (const std::optional<Event> local = events->getById(row->id))
-                        conflicts.append({*local, copy});
-                }
-                continue;
-            }
-            if (!remote)
-                continue;
-            Event incoming = *remote;
-            incoming.calendarId = calendar.id;
-            incoming.uid = uid;
-            incoming.recurrenceId = recurrenceId;
-            incoming.etag = remoteEtag;
-            incoming.syncStatus = QStringLiteral("synced");
-            if (incoming.rawIcalendar.isEmpty())
-                incoming.rawIcalendar = raw;
-            bool written = false;
-            if (row) {
-                incoming.id = row->id;
-                written = events->update(incoming);
-            } else {
-                incoming.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-                written = events->insert(incoming);
-            }
-            if (written) {
-                ++storedCount;
-                EventRepository::SyncRow &kept = stored[key];
-                kept.id = incoming.id;
-                kept.uid = uid;
-                kept.recurrenceId = recurrenceId;
-                kept.etag = incoming.etag;
-                kept.syncStatus = incoming.syncStatus;
-                kept.isDeleted = false;
-            }
-        }
-        return true;
-    }, ChangeOrigin::Sync);
-
-    if (!applied) {
+void SyncClient::finishPull(const Calendar &calendar, const QString &newCursor, const PullApplied &applied)
+{
+    if (!applied.stored) {
         qCWarning(lcCloudSync).noquote() << "[Velmora] pull for" << quoted(calendar.name)
                                          << "could not be stored; nothing kept";
         emit calendarSyncFailed(calendar.id, tr("Velmora pull could not be stored"));
         return;
     }
-    qCInfo(lcCloudSync).noquote() << "[Velmora] pull" << quoted(calendar.name) << "stored" << storedCount << "deleted"
-                                  << deletedCount << "kept" << conflicts.size() << "local change(s)";
+    qCInfo(lcCloudSync).noquote() << "[Velmora] pull" << quoted(calendar.name) << "stored" << applied.storedCount
+                                  << "deleted" << applied.deletedCount << "kept" << applied.conflicts.size()
+                                  << "local change(s)";
     if (m_stores.conflicts) {
-        for (const auto &pair : std::as_const(conflicts))
+        for (const auto &pair : applied.conflicts)
             m_stores.conflicts->addConflict(pair.first, pair.second);
     }
     if (!newCursor.isEmpty())
         m_stores.calendars->updateDeltaSyncToken(calendar.id, newCursor);
-    runPush(calendar, storedCount);
+    runPush(calendar, applied.storedCount);
 }
 
 void SyncClient::runPush(const Calendar &calendar, int storedCount)

@@ -16,6 +16,8 @@ class ApiClient;
 
 namespace Velmora {
 
+struct PullApplied;
+
 // Keeps the calendars and events of the user's service account (account type "velmora") in
 // step with the maker's sync service: registers calendars, pulls the service's calendar list,
 // pushes calendar deletions, and per calendar pulls the service's event changes and pushes the
@@ -27,7 +29,8 @@ namespace Velmora {
 // only after the commit; a pending local row is never overwritten or removed by the service's
 // change (the pair goes to the conflict store), and a pushed row turns synced only when it did
 // not change while its request was out. Uses `database`, `accounts`, `calendars`, `events`,
-// `tasks` and `conflicts` of the stores. GUI thread only.
+// `tasks` and `conflicts` of the stores. GUI thread only; a pull's texts are read and its rows
+// written on a pool thread, on a connection of its own to the database file.
 class SyncClient : public QObject
 {
     Q_OBJECT
@@ -54,6 +57,9 @@ private:
     void ensureOnServer(const Calendar &calendar);
     void runPull(const Calendar &calendar);
     void applyPull(const Calendar &calendar, const QJsonObject &body);
+    // Records the conflicts and the cursor of a stored pull and starts the push; fails the
+    // calendar when the pull was not stored.
+    void finishPull(const Calendar &calendar, const QString &newCursor, const PullApplied &applied);
     void runPush(const Calendar &calendar, int storedCount);
     void applyCalendarList(const QJsonObject &body, const QSet<QString> &serviceCalendarIdsAsked);
     // Drops the service calendars of the account that were on the service when the list was

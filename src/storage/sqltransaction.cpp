@@ -19,10 +19,13 @@ bool run(QSqlDatabase &connection, const QString &statement, QString *error = nu
 
 } // namespace
 
-SqlTransaction::SqlTransaction(QSqlDatabase &connection)
+SqlTransaction::SqlTransaction(QSqlDatabase &connection, Start start)
     : m_connection(connection)
+    , m_start(start)
 {
-    m_active = run(m_connection, QStringLiteral("SAVEPOINT ") + savepointName, &m_error);
+    const QString begin =
+        start == Start::WriteLock ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ") + savepointName;
+    m_active = run(m_connection, begin, &m_error);
 }
 
 SqlTransaction::~SqlTransaction()
@@ -34,7 +37,9 @@ bool SqlTransaction::commit()
 {
     if (!m_active)
         return false;
-    if (!run(m_connection, QStringLiteral("RELEASE ") + savepointName, &m_error)) {
+    const QString end =
+        m_start == Start::WriteLock ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepointName;
+    if (!run(m_connection, end, &m_error)) {
         rollback();
         return false;
     }
@@ -46,7 +51,11 @@ void SqlTransaction::rollback()
 {
     if (!m_active)
         return;
-    run(m_connection, QStringLiteral("ROLLBACK TO ") + savepointName);
-    run(m_connection, QStringLiteral("RELEASE ") + savepointName);
+    if (m_start == Start::WriteLock) {
+        run(m_connection, QStringLiteral("ROLLBACK"));
+    } else {
+        run(m_connection, QStringLiteral("ROLLBACK TO ") + savepointName);
+        run(m_connection, QStringLiteral("RELEASE ") + savepointName);
+    }
     m_active = false;
 }

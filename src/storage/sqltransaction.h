@@ -9,7 +9,17 @@
 class SqlTransaction
 {
 public:
-    explicit SqlTransaction(QSqlDatabase &connection);
+    enum class Start {
+        Nested,     // a savepoint: joins an open transaction, else begins one that locks at its first write
+        WriteLock,  // an outermost transaction that takes the file's write lock as it begins
+    };
+
+    // With Start::WriteLock the transaction waits, as long as the connection's busy timeout
+    // allows, for the writer of another connection. For work on a connection of its own that
+    // reads rows and then writes by what it read: its reads see every committed row, and none of
+    // its writes can be refused because another connection wrote in between. Savepoints opened
+    // inside it nest.
+    explicit SqlTransaction(QSqlDatabase &connection, Start start = Start::Nested);
     ~SqlTransaction();
 
     SqlTransaction(const SqlTransaction &) = delete;
@@ -27,6 +37,7 @@ public:
 
 private:
     QSqlDatabase &m_connection;
+    Start m_start;
     bool m_active = false;
     QString m_error;
 };

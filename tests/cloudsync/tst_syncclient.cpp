@@ -1,10 +1,12 @@
 #include "cloudsync/calendaridentity.h"
 #include "cloudsync/syncclient.h"
 #include "cloudsyncfixture.h"
+#include "storage/sqltransaction.h"
 #include "support/testmain.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QTimer>
 
 using Velmora::SyncClient;
 
@@ -120,10 +122,15 @@ private slots:
         const QList<Calendar> onB = m_b->calendars.getAll();
         QCOMPARE(onB.size(), 1);
         QCOMPARE(onB.at(0).url, QString("velmora://cal-a"));
+        QSignalSpy changed(&m_b->events, &EventRepository::eventsChanged);
         outcome = syncOnce(*m_b, *m_apiB, onB.at(0).id);
         QVERIFY2(outcome.completed, qPrintable(outcome.reason));
         QCOMPARE(outcome.eventCount, 2);
         QCOMPARE(titlesOf(m_b->events.getForCalendar(onB.at(0).id)), QStringList({"Flight", "Hotel"}));
+        // The pull, stored on a connection of its own, reaches this store's listeners as a sync's.
+        QVERIFY(!changed.isEmpty() || changed.wait(2000));
+        QVERIFY(changed.last().at(0).value<QSet<QString>>().contains(onB.at(0).id));
+        QCOMPARE(changed.last().at(1).value<ChangeOrigin>(), ChangeOrigin::Sync);
 
         // B edits one and deletes the other; A sees both.
         const Event hotelOnB = *m_b->events.getByUidAndRecurrenceId("u-2@example.org", onB.at(0).id, {});
@@ -196,6 +203,49 @@ private slots:
         QCOMPARE(m_f.device->events.getById(flight.id)->title, QString("Mine"));
         QCOMPARE(m_f.device->conflicts.conflicts().size(), conflicts);
         QCOMPARE(serviceTitles(m_f.service->sync, "cal-a"), QStringList({"Mine"}));
+    }
+
+    // A pull is stored on a connection of its own. While another connection holds the file's
+    // write lock with an edit, the pull waits for it, then keeps the edit and stores the rest.
+    void pullWaitsForAnotherWriter()
+    {
+        m_f.device->addCalendar("cal-a", "velmora://cal-a", "Trips");
+        const Event flight = m_f.device->addEvent("cal-a", "u-1", "Flight");
+        QVERIFY(syncOnce(*m_f.device, *m_f.api, "cal-a").completed);
+        QJsonObject theirs = m_f.service->sync.liveEvents("cal-a").at(0);
+        Event remote = flight;
+        remote.title = "Theirs";
+        theirs["raw_icalendar"] = eventToIcs(remote);
+        theirs["title"] = "Theirs";
+        m_f.service->sync.putEvent("cal-a", theirs);
+        Event hotel = flight;
+        hotel.uid = "u-2";
+        hotel.title = "Hotel";
+        m_f.service->sync.putEvent("cal-a", {{"uid", "u-2"}, {"title", "Hotel"}, {"raw_icalendar", eventToIcs(hotel)}});
+
+        Database other(QStringLiteral("other"));
+        QVERIFY(other.open(m_f.folder->path() + "/deviceA.db"));
+        EventRepository otherEvents(&other);
+        std::unique_ptr<SqlTransaction> held;
+        m_f.service->sync.intercept = [&](const LocalHttpServer::Request &request, const QStringList &segments) {
+            if (request.method == "GET" && segments.value(2) == u"events" && !held) {
+                held = std::make_unique<SqlTransaction>(other.connection(), SqlTransaction::Start::WriteLock);
+                Event edited = *otherEvents.getById(flight.id);
+                edited.title = "Mine";
+                edited.syncStatus = "pending";
+                edited.lastModified = QDateTime::currentDateTimeUtc().addSecs(1);
+                otherEvents.update(edited);
+                QTimer::singleShot(300, [&held] { held->commit(); });
+            }
+            return std::optional<LocalHttpServer::Response>();
+        };
+        const SyncOutcome outcome = syncOnce(*m_f.device, *m_f.api, "cal-a");
+        QVERIFY2(outcome.completed, qPrintable(outcome.reason));
+        QVERIFY(held && !held->isActive());
+        QCOMPARE(outcome.eventCount, 1);
+        QCOMPARE(titlesOf(m_f.device->events.getForCalendar("cal-a")), QStringList({"Hotel", "Mine"}));
+        QCOMPARE(m_f.device->conflicts.conflicts().size(), 1);
+        QCOMPARE(serviceTitles(m_f.service->sync, "cal-a"), QStringList({"Hotel", "Mine"}));
     }
 
     void renameDuringSyncSurvives()
