@@ -1,9 +1,11 @@
-// A service calendar's sync or move killed with SIGKILL at any stage loses nothing: it runs in
-// a child process (this binary, started again) against the fake service behind a relay that
-// freezes one request or its reply; the file must then be intact, every pending row still
-// pending with its content, and the next run must converge with no duplicate here or on the
-// service.
+// A service calendar's sync or move, or the merge of duplicate calendars, killed with SIGKILL at
+// any stage loses nothing: it runs in a child process (this binary, started again) against the
+// fake service behind a relay that freezes one request or its reply; the file must then be
+// intact, every pending row still pending with its content, and the next run must converge
+// with no duplicate here or on the service.
+#include "cloudsync/calendarreconciler.h"
 #include "cloudsync/calendarupgradeservice.h"
+#include "cloudsync/serviceobjects.h"
 #include "cloudsync/syncclient.h"
 #include "cloudsyncfixture.h"
 #include "support/stallingproxy.h"
@@ -26,7 +28,8 @@ const char childModeVariable[] = "CALENDAR_CLOUDSYNC_CHILD_MODE";
 const QString calendarId = QStringLiteral("cal");
 const QStringList titles{"One", "Two", "Three"};
 
-// The child: one sync ("sync") or move ("move") of the calendar in the given file.
+// The child: one sync ("sync") or move ("move") of the calendar in the given file, or one run of
+// the duplicate merge ("merge").
 int runChild(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -44,6 +47,12 @@ int runChild(int argc, char **argv)
     const std::optional<Calendar> calendar = device.calendars.getById(calendarId);
     if (!calendar)
         return 4;
+    if (qEnvironmentVariable(childModeVariable) == u"merge") {
+        Velmora::CalendarReconciler reconciler(device.stores(), &api);
+        QObject::connect(&reconciler, &Velmora::CalendarReconciler::finished, &app, [&app] { app.exit(0); });
+        reconciler.start();
+        return app.exec();
+    }
     if (qEnvironmentVariable(childModeVariable) == u"move") {
         Velmora::CalendarUpgradeService service(device.stores(), &api);
         QObject::connect(&service, &Velmora::CalendarUpgradeService::upgradeCompleted, &app, [&app] { app.exit(0); });
@@ -58,6 +67,24 @@ int runChild(int argc, char **argv)
     return app.exec();
 }
 
+// The device's copy of an event that is on the service as it is here.
+void addSyncedEvent(Device &device, FakeSyncService &sync, const QString &calendar, const QString &uid,
+                    const QString &title, const QDateTime &start)
+{
+    const Event event = device.addEvent(calendar, uid, title, start);
+    device.events.markSynced(event.id, event.id, QStringLiteral("e0"));
+    sync.putEvent(calendar, eventToServiceJson(event));
+}
+
+// Every row of every calendar of the device, tombstones included.
+QList<Event> allRows(Device &device)
+{
+    QList<Event> rows;
+    for (const Calendar &calendar : device.calendars.getAll())
+        rows += device.events.getForCalendarIncludingDeleted(calendar.id);
+    return rows;
+}
+
 } // namespace
 
 class CloudSyncKillTest : public QObject
@@ -70,7 +97,8 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<int>("request");
         QTest::addColumn<bool>("holdReply");
-        // sync: 1 registration, 2 pull, 3.. one push per row; move: 1 registration, 2.. uploads.
+        // sync: 1 registration, 2 pull, 3.. one push per row; move: 1 registration, 2.. uploads;
+        // merge: 1 the merge of "Cal", 2 the merge of "Work" (after "Cal" was merged here).
         QTest::newRow("sync: registration sent") << "sync" << 1 << false;
         QTest::newRow("sync: registration answered") << "sync" << 1 << true;
         QTest::newRow("sync: pull answered") << "sync" << 2 << true;
@@ -78,6 +106,9 @@ private slots:
         QTest::newRow("move: registration answered") << "move" << 1 << true;
         QTest::newRow("move: second upload answered") << "move" << 3 << true;
         QTest::newRow("move: last upload sent") << "move" << 4 << false;
+        QTest::newRow("merge: request sent") << "merge" << 1 << false;
+        QTest::newRow("merge: answered") << "merge" << 1 << true;
+        QTest::newRow("merge: next merge sent") << "merge" << 2 << false;
     }
 
     void killedRunLosesNothing()
@@ -90,15 +121,31 @@ private slots:
         QVERIFY(service.listen());
         service.addUser({"u1", "ann@example.org", "Ann"});
         // A service calendar that already holds "One" in an older version, and a remote change.
+        // For the merge: two service calendars "Cal" on the device and the service, "One" and
+        // "Three" synced in either, "Two" pending in the later one; and two empty ones "Work".
         service.sync.addCalendar(calendarId, "Cal", "u1");
         {
             Device device("device", folder.path());
             QVERIFY(device.isOpen);
             device.addServiceAccount();
-            device.addCalendar(calendarId, "local://calendar/" + calendarId, "Cal");
-            for (int i = 0; i < titles.size(); ++i)
-                device.addEvent(calendarId, QStringLiteral("uid-%1").arg(i), titles.at(i),
-                                QDateTime(QDate(2026, 6, i + 1), QTime(8, 0), Qt::UTC));
+            if (mode == u"merge") {
+                service.sync.addCalendar("cal-2", "Cal", "u1");
+                device.addCalendar(calendarId, "velmora://" + calendarId, "Cal");
+                device.addCalendar("cal-2", "velmora://cal-2", "Cal");
+                for (const QString &id : QStringList{"work", "work-2"}) {
+                    service.sync.addCalendar(id, "Work", "u1");
+                    device.addCalendar(id, "velmora://" + id, "Work");
+                }
+                const QDateTime start(QDate(2026, 6, 1), QTime(8, 0), Qt::UTC);
+                addSyncedEvent(device, service.sync, calendarId, "uid-0", titles.at(0), start);
+                device.addEvent("cal-2", "uid-1", titles.at(1), start.addDays(1));
+                addSyncedEvent(device, service.sync, "cal-2", "uid-2", titles.at(2), start.addDays(2));
+            } else {
+                device.addCalendar(calendarId, "local://calendar/" + calendarId, "Cal");
+                for (int i = 0; i < titles.size(); ++i)
+                    device.addEvent(calendarId, QStringLiteral("uid-%1").arg(i), titles.at(i),
+                                    QDateTime(QDate(2026, 6, i + 1), QTime(8, 0), Qt::UTC));
+            }
         }
         if (mode == u"sync") {
             Event older;
@@ -107,6 +154,16 @@ private slots:
             older.startTime = QDateTime(QDate(2026, 6, 1), QTime(8, 0), Qt::UTC);
             service.sync.putEvent(calendarId, {{"uid", "uid-0"}, {"raw_icalendar", eventToIcs(older)}});
         }
+        const qsizetype calendarCount = mode == u"merge" ? 2 : 1;
+        const auto onService = [&service](const Event &row) {
+            for (auto it = service.sync.calendars.cbegin(); it != service.sync.calendars.cend(); ++it) {
+                for (const QJsonObject &object : service.sync.liveEvents(it.key())) {
+                    if (object.value("uid").toString() == row.uid && object.value("title").toString() == row.title)
+                        return true;
+                }
+            }
+            return false;
+        };
 
         StallingProxy proxy(service.server().port());
         QVERIFY(proxy.listen());
@@ -134,18 +191,15 @@ private slots:
         QSqlQuery check(device.database.connection());
         QVERIFY(check.exec("PRAGMA integrity_check") && check.next());
         QCOMPARE(check.value(0).toString(), QString("ok"));
+        check.finish();  // an open read would keep this connection on the file as it was
         // Every row is still there with its content; a row marked synced is on the service.
-        const QList<Event> rows = device.events.getForCalendarIncludingDeleted(calendarId);
+        const QList<Event> rows = allRows(device);
         QCOMPARE(rows.size(), titles.size());
         for (const Event &row : rows) {
             QVERIFY(titles.contains(row.title));
             QVERIFY(!row.deletedAt);
-            if (row.syncStatus != u"pending") {
-                bool onService = false;
-                for (const QJsonObject &object : service.sync.liveEvents(calendarId))
-                    onService |= object.value("uid").toString() == row.uid && object.value("title").toString() == row.title;
-                QVERIFY2(onService, qPrintable(row.title));
-            }
+            if (row.syncStatus != u"pending")
+                QVERIFY2(onService(row), qPrintable(row.title));
         }
 
         // The next run converges.
@@ -157,11 +211,19 @@ private slots:
             upgrade.upgradeCalendar(*device.calendars.getById(calendarId));
             QVERIFY(completed.wait(10000));
         }
-        Velmora::SyncClient client(device.stores(), &api.api);
-        QSignalSpy synced(&client, &Velmora::SyncClient::calendarSyncCompleted);
-        client.syncCalendar(*device.calendars.getById(calendarId));
-        QVERIFY(synced.wait(10000));
-        QVERIFY(device.events.getPending(calendarId).isEmpty());
+        if (mode == u"merge") {
+            Velmora::CalendarReconciler reconciler(device.stores(), &api.api);
+            QSignalSpy finished(&reconciler, &Velmora::CalendarReconciler::finished);
+            reconciler.start();
+            QVERIFY(finished.wait(10000));
+        }
+        for (const Calendar &calendar : device.calendars.getAll()) {
+            Velmora::SyncClient client(device.stores(), &api.api);
+            QSignalSpy synced(&client, &Velmora::SyncClient::calendarSyncCompleted);
+            client.syncCalendar(calendar);
+            QVERIFY(synced.wait(10000));
+            QVERIFY(device.events.getPending(calendar.id).isEmpty());
+        }
         QStringList local;
         for (const Event &row : device.events.getForCalendarIncludingDeleted(calendarId))
             local.append(row.title);
@@ -174,8 +236,9 @@ private slots:
         expected.sort();
         QCOMPARE(local, expected);
         QCOMPARE(remote, expected);
-        QCOMPARE(device.calendars.getAll().size(), 1);
-        QCOMPARE(service.sync.calendars.size(), 1);
+        QCOMPARE(allRows(device).size(), titles.size());
+        QCOMPARE(device.calendars.getAll().size(), calendarCount);
+        QCOMPARE(service.sync.calendars.size(), calendarCount);
     }
 };
 
