@@ -36,7 +36,8 @@ QString utcText(const QDateTime &time)
     return time.toUTC().toString(Qt::ISODateWithMs);
 }
 
-// An event id Google accepts (lower-case hex digits, 5 to 1024 of them), made from the local id.
+} // namespace
+
 QString eventIdFor(const QString &localId)
 {
     QString id;
@@ -48,8 +49,6 @@ QString eventIdFor(const QString &localId)
         return QUuid::createUuid().toString(QUuid::Id128);
     return id;
 }
-
-} // namespace
 
 // One listing's items and the page tokens it has seen, carried from page to page.
 struct CalendarClient::Listing

@@ -103,4 +103,9 @@ private:
     QUrl m_apiBase;
 };
 
+// The id an insert of a local row asks Google for (lower-case hex digits, 5 to 1024 of them),
+// made from the local id, so that a repeated insert of the row meets its first one; a random
+// one when the local id has too few hex digits.
+QString eventIdFor(const QString &localId);
+
 } // namespace Google

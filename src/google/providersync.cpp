@@ -170,10 +170,14 @@ bool ProviderSync::applyPage(const RunPtr &run, const QList<QJsonObject> &items,
     EventRepository *events = m_parts.events;
     const QString calendarId = run->calendar.id;
     QHash<QString, EventRepository::ProviderRow> byProviderId;
+    // Rows not yet confirmed by the provider, by the key their insert leaves on its event.
+    QSet<QString> unconfirmed;
     const QList<EventRepository::ProviderRow> rows = events->getProviderRows(calendarId);
     for (const EventRepository::ProviderRow &row : rows) {
         if (!row.providerEventId.isEmpty())
             byProviderId.insert(row.providerEventId, row);
+        else
+            unconfirmed.insert(m_provider.insertKeyOfRow(row.id));
     }
 
     int upserted = 0;
@@ -228,6 +232,8 @@ bool ProviderSync::applyPage(const RunPtr &run, const QList<QJsonObject> &items,
             const auto local = byProviderId.constFind(id);
             if (local != byProviderId.cend() && local->syncStatus == pending)
                 continue; // the local change wins and is pushed below
+            if (local == byProviderId.cend() && unconfirmed.contains(m_provider.insertKeyOfListed(item)))
+                continue; // made by a push whose answer was lost: the row's push below meets it
             if (!record.recurrenceId.isEmpty()) {
                 // An occurrence belongs to the series under the master's local uid.
                 const auto master = byProviderId.constFind(record.uid);

@@ -45,6 +45,11 @@ public:
         std::function<std::optional<CancelledOccurrence>(const QJsonObject &)> cancelledOccurrence;
         std::function<bool(const QJsonObject &)> isRemoval;
         QString etagKey;              // the key of a read-back event that holds its ETag
+        // What ties a provider's event to the local row whose insert made it: of a listed event
+        // (Google: its id; Graph: its transaction id) and of a local row id. A listed event whose
+        // insert's answer never arrived is then known as the row's own copy, not a new event.
+        std::function<QString(const QJsonObject &)> insertKeyOfListed;
+        std::function<QString(const QString &localId)> insertKeyOfRow;
         ProviderTokens::Renewer renew;
         QString noCredentialsText;    // "No saved Google credentials. Sign in again."
         QString refreshFailedText;    // "Google token refresh failed: %1"

@@ -66,6 +66,8 @@ ProviderSync::Provider googleProvider(const ProviderSyncParts &parts)
     provider.isRemoval
         = [](const QJsonObject &json) { return json.value(QLatin1String("status")).toString() == u"cancelled"; };
     provider.etagKey = QStringLiteral("etag");
+    provider.insertKeyOfListed = [](const QJsonObject &json) { return json.value(QLatin1String("id")).toString(); };
+    provider.insertKeyOfRow = &eventIdFor;
     provider.renew = renewalThrough<AuthService>(parts.oauth);
     provider.noCredentialsText
         = QCoreApplication::translate("Google::SyncClient", "No saved Google credentials. Sign in again.");

@@ -76,6 +76,9 @@ ProviderSync::Provider graphProvider(const ProviderSyncParts &parts)
     provider.cancelledOccurrence = &cancelledOccurrenceFromJson;
     provider.isRemoval = [](const QJsonObject &json) { return json.contains(QLatin1String("@removed")); };
     provider.etagKey = QStringLiteral("changeKey");
+    provider.insertKeyOfListed
+        = [](const QJsonObject &json) { return json.value(QLatin1String("transactionId")).toString(); };
+    provider.insertKeyOfRow = [](const QString &localId) { return localId; };
     provider.renew = renewalThrough<AuthService>(parts.oauth);
     provider.noCredentialsText
         = QCoreApplication::translate("Microsoft::SyncClient", "No saved Microsoft credentials. Sign in again.");
