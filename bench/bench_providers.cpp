@@ -10,14 +10,35 @@
 // to a body and write that as JSON, against a floor that only parses and writes each resource.
 // Bytes processed are the resources' JSON text; "peak_MB" is the process's resident peak during
 // the case.
+//
+// The syncs run Google::SyncClient and Microsoft::SyncClient against the tests' loopback fake of
+// each API (on a thread of its own, so its work is not counted as the client's), holding the
+// same 5,000 resources: the first sync into an empty database, against its floor in the same run
+// (the same pages parsed with QJsonDocument, mapped with eventFromJson and written with one
+// EventRepository::writeBatch), with the longest stretch the event loop was kept busy
+// (`longest_block_ms`, from a 5 ms probe timer); and a sync with nothing new. Last,
+// Invitations::Service::pendingCount on the occurrence benchmark's generated 100,000-event file,
+// its ten years laid around today so that the invitation window is full.
+#include "account/inmemorytokenstore.h"
+#include "app/invitationsservice.h"
 #include "google/calendarclient.h"
 #include "google/eventmapping.h"
+#include "google/providertokens.h"
+#include "google/syncclient.h"
 #include "microsoft/calendarclient.h"
 #include "microsoft/eventmapping.h"
+#include "microsoft/syncclient.h"
+#include "storage/accountrepository.h"
+#include "storage/calendarrepository.h"
+#include "storage/database.h"
+#include "storage/eventrepository.h"
+#include "support/benchdata.h"
+#include "support/providerfake.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QHostAddress>
@@ -29,7 +50,11 @@
 #include <QNetworkReply>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QUrlQuery>
+#include <QUuid>
 
 #include <memory>
 
@@ -45,11 +70,19 @@ QString isoUtc(const QDateTime &time)
     return time.toUTC().toString(Qt::ISODate);
 }
 
+// The start of the first generated event: from today on, so that a windowed read of Graph
+// (half a year back, two years ahead) holds all 5,000 events.
+QDateTime firstStart()
+{
+    static const QDateTime start(QDate::currentDate(), QTime(8, 0), Qt::UTC);
+    return start;
+}
+
 // A Google event resource as the Calendar API lists it: every third one with guests and a call
 // link, every fifth a weekly series with a skipped week, every seventh all day.
 QJsonObject googleResource(int i)
 {
-    const QDateTime start = QDateTime(QDate(2026, 1, 5), QTime(8, 0), Qt::UTC).addSecs(qint64(i) * 5400);
+    const QDateTime start = firstStart().addSecs(qint64(i) * 5400);
     QJsonObject json{{"kind", "calendar#event"},
                      {"id", QStringLiteral("gev%1").arg(i, 6, 10, QLatin1Char('0'))},
                      {"etag", QStringLiteral("\"3%1\"").arg(i)},
@@ -96,7 +129,7 @@ QJsonObject googleResource(int i)
 // occurrences afterwards.
 QJsonObject graphResource(int i)
 {
-    const QDateTime start = QDateTime(QDate(2026, 1, 5), QTime(8, 0), Qt::UTC).addSecs(qint64(i) * 5400);
+    const QDateTime start = firstStart().addSecs(qint64(i) * 5400);
     const bool allDay = i % 7 == 0;
     const auto time = [allDay](const QDateTime &at) {
         const QString text = allDay ? at.date().toString(Qt::ISODate) + QStringLiteral("T00:00:00.0000000")
@@ -475,6 +508,280 @@ void BM_GraphMapping(benchmark::State &state)
     mapping(state, true);
 }
 
+// The provider fake on a thread of its own, holding the 5,000 resources of one API.
+class FakeOnThread
+{
+public:
+    explicit FakeOnThread(ProviderFake::Api api)
+    {
+        m_thread.start();
+        m_context.moveToThread(&m_thread);
+        QMetaObject::invokeMethod(&m_context, [this, api] {
+            m_fake = std::make_unique<ProviderFake>(api);
+            // The pages of the clients' own requests: 2,500 for Google; Graph's 100 a page would
+            // make the fake filter its window fifty times, so 500.
+            m_fake->pageSize = api == ProviderFake::Api::Google ? googlePageSize : 500;
+            for (int i = 0; i < eventCount; ++i)
+                m_fake->putEvent(api == ProviderFake::Api::Google ? googleResource(i) : graphResource(i));
+        }, Qt::BlockingQueuedConnection);
+    }
+
+    ~FakeOnThread()
+    {
+        QMetaObject::invokeMethod(&m_context, [this] { m_fake.reset(); }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    QUrl base() const { return m_fake->base(); }
+    QString calendarId() const { return m_fake->calendarId; }
+
+private:
+    QThread m_thread;
+    QObject m_context;
+    std::unique_ptr<ProviderFake> m_fake;
+};
+
+// Both fakes; made and ended by main(), while the application object exists.
+std::unique_ptr<FakeOnThread> googleFake;
+std::unique_ptr<FakeOnThread> graphFake;
+
+FakeOnThread &fakeOf(ProviderFake::Api api)
+{
+    return api == ProviderFake::Api::Google ? *googleFake : *graphFake;
+}
+
+// A device signed in to one provider account with one calendar of the fake, in a database file
+// of its own.
+struct SyncDevice
+{
+    explicit SyncDevice(ProviderFake::Api api)
+        : database(QStringLiteral("bench-sync-%1").arg(++serial))
+        , isGoogle(api == ProviderFake::Api::Google)
+    {
+        database.open(folder.filePath(QStringLiteral("calendar.db")));
+        database.migrate();
+        Account account;
+        account.id = QStringLiteral("acc");
+        account.name = QStringLiteral("Owner");
+        account.type = isGoogle ? QStringLiteral("google") : QStringLiteral("microsoft");
+        account.username = QStringLiteral("owner@example.org");
+        accounts.insert(account);
+        Calendar calendar;
+        calendar.id = QStringLiteral("local-cal");
+        calendar.accountId = account.id;
+        calendar.url = fakeOf(api).calendarId();
+        calendar.name = QStringLiteral("Work");
+        calendar.syncEnabled = true;
+        calendars.insert(calendar);
+        const QString key = (isGoogle ? QStringLiteral("google-tokens-") : QStringLiteral("microsoft-tokens-")) + account.id;
+        tokens.saveSignIn(key, {QStringLiteral("at"), QStringLiteral("rt"), QDateTime::currentDateTimeUtc().addSecs(3600)});
+    }
+
+    // One sync of the calendar to its end; the longest event-loop block meanwhile, in ms, or -1
+    // when the sync failed.
+    qint64 sync()
+    {
+        const FakeOnThread &fake = fakeOf(isGoogle ? ProviderFake::Api::Google : ProviderFake::Api::Graph);
+        const ProviderSyncParts parts{&events, &calendars, &accounts, &tokens,
+                                      OAuthClient{QStringLiteral("client"), QString(), fake.base(), fake.base()},
+                                      fake.base()};
+        std::unique_ptr<QObject> client;
+        bool ended = false;
+        bool failed = false;
+        const auto onFailed = [&] { ended = failed = true; };
+        if (isGoogle) {
+            auto *google = new Google::SyncClient(parts, nullptr);
+            QObject::connect(google, &Google::SyncClient::calendarSyncCompleted, [&] { ended = true; });
+            QObject::connect(google, &Google::SyncClient::calendarSyncFailed, onFailed);
+            client.reset(google);
+        } else {
+            auto *microsoft = new Microsoft::SyncClient(parts, nullptr);
+            QObject::connect(microsoft, &Microsoft::SyncClient::calendarSyncCompleted, [&] { ended = true; });
+            QObject::connect(microsoft, &Microsoft::SyncClient::calendarSyncFailed, onFailed);
+            client.reset(microsoft);
+        }
+        QElapsedTimer sinceTick;
+        qint64 longest = 0;
+        QTimer probe;
+        probe.setInterval(5);
+        QObject::connect(&probe, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
+        sinceTick.start();
+        probe.start();
+        const Calendar calendar = *calendars.getById(QStringLiteral("local-cal"));
+        if (isGoogle)
+            static_cast<Google::SyncClient *>(client.get())->syncCalendar(calendar);
+        else
+            static_cast<Microsoft::SyncClient *>(client.get())->syncCalendar(calendar);
+        waitFor(ended);
+        return failed ? -1 : std::max(longest, sinceTick.elapsed());
+    }
+
+    static inline int serial = 0;
+    QTemporaryDir folder;
+    Database database;
+    bool isGoogle;
+    AccountRepository accounts{&database};
+    CalendarRepository calendars{&database};
+    EventRepository events{&database};
+    std::shared_ptr<VelAccount::InMemoryTokenStore::Vault> vault = std::make_shared<VelAccount::InMemoryTokenStore::Vault>();
+    ProviderTokens tokens{[vault = vault] { return std::make_unique<VelAccount::InMemoryTokenStore>("bench", vault); },
+                          &accounts, nullptr};
+};
+
+// The pages of the first sync's listing as the fake sends them.
+QList<QByteArray> listingPages(bool graph)
+{
+    const int pageSize = graph ? 500 : googlePageSize;
+    QList<QByteArray> pages;
+    for (int first = 0; first < eventCount; first += pageSize) {
+        QJsonArray items;
+        for (int i = first; i < first + pageSize; ++i)
+            items.append(graph ? graphResource(i) : googleResource(i));
+        pages.append(compact(QJsonObject{{graph ? "value" : "items", items}}));
+    }
+    return pages;
+}
+
+// The floor of a first sync: the pages parsed, mapped to records and written in one batch.
+void syncFloor(benchmark::State &state, ProviderFake::Api api)
+{
+    const bool graph = api == ProviderFake::Api::Graph;
+    const QList<QByteArray> pages = listingPages(graph);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto device = std::make_unique<SyncDevice>(api);
+        state.ResumeTiming();
+        QList<Event> records;
+        records.reserve(eventCount);
+        for (const QByteArray &page : pages) {
+            const QJsonObject json = QJsonDocument::fromJson(page).object();
+            for (const QJsonValue &value : json.value(graph ? "value" : "items").toArray()) {
+                Event event = graph ? Microsoft::eventFromJson(value.toObject(), QStringLiteral("local-cal"),
+                                                               QStringLiteral("owner@example.org"))
+                                    : Google::eventFromJson(value.toObject(), QStringLiteral("local-cal"));
+                event.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+                records.append(event);
+            }
+        }
+        const bool written = device->events.writeBatch([&] {
+            for (const Event &event : std::as_const(records)) {
+                if (!device->events.insert(event))
+                    return false;
+            }
+            return true;
+        });
+        state.PauseTiming();
+        if (!written)
+            state.SkipWithError("the floor could not write the events");
+        device.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * eventCount);
+}
+
+void firstSync(benchmark::State &state, ProviderFake::Api api)
+{
+    qint64 longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto device = std::make_unique<SyncDevice>(api);
+        state.ResumeTiming();
+        const qint64 block = device->sync();
+        state.PauseTiming();
+        if (block < 0 || device->events.getForCalendar(QStringLiteral("local-cal")).size() != eventCount) {
+            state.SkipWithError("the sync did not store every event");
+            break;
+        }
+        longest = std::max(longest, block);
+        device.reset();
+        state.ResumeTiming();
+    }
+    state.counters["longest_block_ms"] = double(longest);
+    state.SetItemsProcessed(state.iterations() * eventCount);
+}
+
+void syncNothingNew(benchmark::State &state, ProviderFake::Api api)
+{
+    SyncDevice device(api);
+    if (device.sync() < 0) {
+        state.SkipWithError("the first sync failed");
+        return;
+    }
+    for (auto _ : state) {
+        if (device.sync() < 0) {
+            state.SkipWithError("the sync failed");
+            break;
+        }
+    }
+}
+
+void BM_GoogleFirstSyncFloor(benchmark::State &state)
+{
+    syncFloor(state, ProviderFake::Api::Google);
+}
+
+void BM_GoogleFirstSync(benchmark::State &state)
+{
+    firstSync(state, ProviderFake::Api::Google);
+}
+
+void BM_GoogleSyncNothingNew(benchmark::State &state)
+{
+    syncNothingNew(state, ProviderFake::Api::Google);
+}
+
+void BM_GraphFirstSyncFloor(benchmark::State &state)
+{
+    syncFloor(state, ProviderFake::Api::Graph);
+}
+
+void BM_GraphFirstSync(benchmark::State &state)
+{
+    firstSync(state, ProviderFake::Api::Graph);
+}
+
+void BM_GraphSyncNothingNew(benchmark::State &state)
+{
+    syncNothingNew(state, ProviderFake::Api::Graph);
+}
+
+// The invitations of the generated file, whose attendees are "person0@example.org" ..
+// "person49@example.org", for the user "person7@example.org": the events of the visible
+// calendars from 90 days back to a year ahead are read with their attendees.
+void BM_InvitationsPendingCount(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    BenchData::Options options;
+    options.firstDay = QDate::currentDate().addYears(-options.years / 2);
+    const BenchData::Created data = BenchData::createDatabase(folder.filePath(QStringLiteral("calendar.db")), options);
+    if (!data.ok) {
+        state.SkipWithError("the file could not be created");
+        return;
+    }
+    Database database(QStringLiteral("bench-invitations"));
+    if (!database.open(data.path) || !database.migrate()) {
+        state.SkipWithError("the file could not be opened");
+        return;
+    }
+    AccountRepository accounts(&database);
+    CalendarRepository calendars(&database);
+    EventRepository events(&database);
+    Account account;
+    account.id = QStringLiteral("acc-mail");
+    account.name = QStringLiteral("Mail");
+    account.type = QStringLiteral("caldav");
+    account.username = QStringLiteral("person7@example.org");
+    accounts.insert(account);
+    Invitations::Service service(Invitations::ServiceParts{&events, &calendars, &accounts, {}, {}}, nullptr);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(service.pendingCount());
+    // Every generated attendee has accepted: all the user's invitations are answered ones.
+    const Invitations::InvitationLists lists = service.invitations();
+    state.counters["pending"] = double(lists.pending.size());
+    state.counters["answered"] = double(lists.past.size());
+}
+
 BENCHMARK(BM_GoogleListingBare)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GoogleListingClient)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GraphListingBare)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -483,6 +790,13 @@ BENCHMARK(BM_GoogleJsonFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GoogleMapping)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GraphJsonFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GraphMapping)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GoogleFirstSyncFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GoogleFirstSync)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GoogleSyncNothingNew)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GraphFirstSyncFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GraphFirstSync)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GraphSyncNothingNew)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InvitationsPendingCount)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -491,8 +805,12 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     // As in the program, where debug output is off unless asked for.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    googleFake = std::make_unique<FakeOnThread>(ProviderFake::Api::Google);
+    graphFake = std::make_unique<FakeOnThread>(ProviderFake::Api::Graph);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    googleFake.reset();
+    graphFake.reset();
     return 0;
 }
