@@ -12,7 +12,6 @@
 #include "support/testenvironment.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
@@ -168,23 +167,13 @@ private slots:
         StallingProxy proxy(service.server().port());
         QVERIFY(proxy.listen());
         proxy.stallAt(request, holdReply ? StallingProxy::Stall::HoldReply : StallingProxy::Stall::HoldRequest);
-        bool stalled = false;
-        connect(&proxy, &StallingProxy::stalled, this, [&] { stalled = true; });
-        QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(childDatabaseVariable, folder.path() + "/device.db");
         environment.insert(childTokenVariable, service.issuePair("u1").accessToken);
         environment.insert(childUrlVariable, proxy.url("/sync/v1").toString());
         environment.insert(childModeVariable, mode);
-        child.setProcessEnvironment(environment);
-        child.setProgram(QCoreApplication::applicationFilePath());
-        child.start();
-        QVERIFY(child.waitForStarted());
-        QVERIFY2(QTest::qWaitFor([&] { return stalled || child.state() == QProcess::NotRunning; }, 30000),
-                 "the child neither stalled nor ended");
-        QVERIFY2(stalled, qPrintable("the child ended first: " + child.readAllStandardError().right(2000)));
-        child.kill();
-        QVERIFY(child.waitForFinished(10000));
+        const QString failure = proxy.killChildWhenStalled(environment);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
         Device device("device", folder.path());
         QVERIFY(device.isOpen);

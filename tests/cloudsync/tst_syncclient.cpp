@@ -71,6 +71,16 @@ QStringList serviceTitles(const FakeSyncService &sync, const QString &calendarId
     return titles;
 }
 
+// Another device's change of the title of the calendar's first event on the service.
+void retitleOnService(FakeSyncService &sync, const QString &calendarId, Event event, const QString &title)
+{
+    QJsonObject changed = sync.liveEvents(calendarId).at(0);
+    event.title = title;
+    changed["raw_icalendar"] = eventToIcs(event);
+    changed["title"] = title;
+    sync.putEvent(calendarId, changed);
+}
+
 } // namespace
 
 class SyncClientTest : public QObject
@@ -188,12 +198,7 @@ private slots:
         const Event flight = m_f.device->addEvent("cal-a", "u-1", "Flight");
         QVERIFY(syncOnce(*m_f.device, *m_f.api, "cal-a").completed);
         QVERIFY(m_f.device->editEvent(flight.id, "Mine"));
-        QJsonObject theirs = m_f.service->sync.liveEvents("cal-a").at(0);
-        Event remote = flight;
-        remote.title = "Theirs";
-        theirs["raw_icalendar"] = eventToIcs(remote);
-        theirs["title"] = "Theirs";
-        m_f.service->sync.putEvent("cal-a", theirs);
+        retitleOnService(m_f.service->sync, "cal-a", flight, "Theirs");
         if (sameEtag) {
             std::optional<Event> row = m_f.device->events.getById(flight.id);
             row->etag = m_f.service->sync.calendars.value("cal-a").events.first().etag;
@@ -212,12 +217,7 @@ private slots:
         m_f.device->addCalendar("cal-a", "velmora://cal-a", "Trips");
         const Event flight = m_f.device->addEvent("cal-a", "u-1", "Flight");
         QVERIFY(syncOnce(*m_f.device, *m_f.api, "cal-a").completed);
-        QJsonObject theirs = m_f.service->sync.liveEvents("cal-a").at(0);
-        Event remote = flight;
-        remote.title = "Theirs";
-        theirs["raw_icalendar"] = eventToIcs(remote);
-        theirs["title"] = "Theirs";
-        m_f.service->sync.putEvent("cal-a", theirs);
+        retitleOnService(m_f.service->sync, "cal-a", flight, "Theirs");
         Event hotel = flight;
         hotel.uid = "u-2";
         hotel.title = "Hotel";

@@ -16,7 +16,6 @@
 #include "support/testenvironment.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -210,22 +209,12 @@ private slots:
         StallingProxy proxy(fake.base().port());
         QVERIFY(proxy.listen());
         proxy.stallAt(request, holdReply ? StallingProxy::Stall::HoldReply : StallingProxy::Stall::HoldRequest);
-        bool stalled = false;
-        connect(&proxy, &StallingProxy::stalled, this, [&] { stalled = true; });
-        QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(childDatabaseVariable, path);
         environment.insert(childApiVariable, api == Api::Google ? "google" : "microsoft");
         environment.insert(childUrlVariable, proxy.url("/").toString());
-        child.setProcessEnvironment(environment);
-        child.setProgram(QCoreApplication::applicationFilePath());
-        child.start();
-        QVERIFY(child.waitForStarted());
-        QVERIFY2(QTest::qWaitFor([&] { return stalled || child.state() == QProcess::NotRunning; }, 30000),
-                 "the child neither stalled nor ended");
-        QVERIFY2(stalled, qPrintable("the child ended first: " + child.readAllStandardError().right(2000)));
-        child.kill();
-        QVERIFY(child.waitForFinished(10000));
+        const QString failure = proxy.killChildWhenStalled(environment);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
         Device device(path, api);
         QVERIFY(device.isOpen);

@@ -1,8 +1,11 @@
 #include "support/stallingproxy.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 
 StallingProxy::StallingProxy(quint16 targetPort, QObject *parent)
     : QObject(parent)
@@ -41,6 +44,27 @@ void StallingProxy::stallAt(int requestNumber, Stall how)
 {
     m_stallAt = requestNumber;
     m_how = how;
+}
+
+QString StallingProxy::killChildWhenStalled(const QProcessEnvironment &environment)
+{
+    bool stalled = false;
+    const QMetaObject::Connection noticed = connect(this, &StallingProxy::stalled, this, [&stalled] { stalled = true; });
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.start();
+    QString failure;
+    if (!child.waitForStarted())
+        failure = QStringLiteral("the child did not start");
+    else if (!QTest::qWaitFor([&] { return stalled || child.state() == QProcess::NotRunning; }, 30000))
+        failure = QStringLiteral("the child neither stalled nor ended");
+    else if (!stalled)
+        failure = QStringLiteral("the child ended first: ") + QString::fromLocal8Bit(child.readAllStandardError().right(2000));
+    disconnect(noticed);
+    child.kill();
+    child.waitForFinished(10000);
+    return failure;
 }
 
 void StallingProxy::accept()

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QUrl>
 
@@ -29,6 +30,10 @@ public:
     QUrl url(const QString &path = QStringLiteral("/")) const;
     // Freezes the request with this 1-based number; 0 freezes none.
     void stallAt(int requestNumber, Stall how);
+    // Runs this program again as a child process with `environment` and kills it (SIGKILL) as
+    // soon as the chosen request is frozen. Returns what happened instead (the child did not
+    // start, ended first, or neither within 30 s), or an empty text.
+    QString killChildWhenStalled(const QProcessEnvironment &environment);
     // "METHOD target" of every request seen, in order.
     QList<QByteArray> requests() const { return m_requests; }
 
