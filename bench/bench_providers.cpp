@@ -585,7 +585,7 @@ struct SyncDevice
         const FakeOnThread &fake = fakeOf(isGoogle ? ProviderFake::Api::Google : ProviderFake::Api::Graph);
         const ProviderSyncParts parts{&events, &calendars, &accounts, &tokens,
                                       OAuthClient{QStringLiteral("client"), QString(), fake.base(), fake.base()},
-                                      fake.base()};
+                                      fake.base(), &database};
         std::unique_ptr<QObject> client;
         bool ended = false;
         bool failed = false;

@@ -167,13 +167,13 @@ private:
 ProviderSyncParts googleSyncParts(AppState *state)
 {
     return ProviderSyncParts{state->events, state->calendars, state->accounts, state->providerTokens,
-                             Google::oauthClient(), Google::calendarApiBaseFromEnvironment()};
+                             Google::oauthClient(), Google::calendarApiBaseFromEnvironment(), state->database};
 }
 
 ProviderSyncParts microsoftSyncParts(AppState *state)
 {
     return ProviderSyncParts{state->events, state->calendars, state->accounts, state->providerTokens,
-                             Microsoft::oauthClient(), Microsoft::graphBaseFromEnvironment()};
+                             Microsoft::oauthClient(), Microsoft::graphBaseFromEnvironment(), state->database};
 }
 
 SyncJobFactory defaultSyncJobFactory(AppState *state)

@@ -1,17 +1,22 @@
 #include "google/providersync.h"
 
 #include "google/googlelogging.h"
+#include "model/offthread.h"
 #include "model/recurrence.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
 #include "storage/changeorigin.h"
+#include "storage/database.h"
 #include "storage/eventrepository.h"
+#include "storage/sqltransaction.h"
 
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
+
+#include <atomic>
 
 ProviderRemote::~ProviderRemote() = default;
 
@@ -36,6 +41,185 @@ QString withExclusion(const QString &exceptionDates, const QString &recurrenceId
     QJsonArray dates = QJsonDocument::fromJson(exceptionDates.toUtf8()).array();
     dates.append(recurrenceId);
     return QString::fromUtf8(QJsonDocument(dates).toJson(QJsonDocument::Compact));
+}
+
+// A listing to store, with what its apply reads of the run.
+struct ListingToStore
+{
+    Calendar calendar;
+    QString ownEmail;
+    bool completeRead = false;
+    QDateTime windowStart;
+    QDateTime windowEnd;
+    QList<QJsonObject> items;
+    QString nextToken;
+};
+
+// What storing a listing did; nothing of it was kept unless `saved`.
+struct StoredListing
+{
+    bool saved = false;
+    int upserted = 0;
+    int removed = 0;
+    int failed = 0;   // rows the store refused
+    int skipped = 0;  // events without a readable start
+    bool tokenStored = false;
+};
+
+// Stores a listing in one batch in which each row is a savepoint of its own (a refused row is
+// counted as failed), and with it the listing's token unless a row failed.
+StoredListing storeListing(EventRepository &events, CalendarRepository &calendars,
+                           const ProviderSync::Provider &provider, const ListingToStore &listing)
+{
+    StoredListing stored;
+    const QString calendarId = listing.calendar.id;
+    QHash<QString, EventRepository::ProviderRow> byProviderId;
+    // Rows not yet confirmed by the provider, by the key their insert leaves on its event.
+    QSet<QString> unconfirmed;
+    const QList<EventRepository::ProviderRow> rows = events.getProviderRows(calendarId);
+    for (const EventRepository::ProviderRow &row : rows) {
+        if (!row.providerEventId.isEmpty())
+            byProviderId.insert(row.providerEventId, row);
+        else
+            unconfirmed.insert(provider.insertKeyOfRow(row.id));
+    }
+
+    int &upserted = stored.upserted;
+    int &removed = stored.removed;
+    int &failed = stored.failed;
+    int &skipped = stored.skipped;
+    QSet<QString> listed;
+    const auto removeRow = [&](const QString &providerEventId) {
+        const auto found = byProviderId.constFind(providerEventId);
+        if (found == byProviderId.cend())
+            return;
+        if (events.hardDelete(found->id))
+            ++removed;
+        else
+            ++failed;
+    };
+    stored.saved = events.writeBatchSkippingRefused([&] {
+        for (const QJsonObject &item : listing.items) {
+            const QString id = item.value(QLatin1String("id")).toString();
+            if (id.isEmpty())
+                continue;
+            listed.insert(id);
+            if (const std::optional<CancelledOccurrence> cancelled = provider.cancelledOccurrence(item)) {
+                // A cancelled occurrence excludes its start from the series; the master keeps its
+                // sync state, so a pending edit of it still goes out.
+                const auto master = byProviderId.constFind(cancelled->masterProviderId);
+                if (master != byProviderId.cend()) {
+                    std::optional<Event> row = events.getById(master->id);
+                    if (row && !row->deletedAt) {
+                        const QString dates = withExclusion(row->exceptionDates, cancelled->recurrenceId);
+                        if (dates != row->exceptionDates) {
+                            row->exceptionDates = dates;
+                            if (!events.update(*row))
+                                ++failed;
+                        }
+                    }
+                }
+                removeRow(id);
+                continue;
+            }
+            if (provider.isRemoval(item)) {
+                removeRow(id);
+                continue;
+            }
+            Event record = provider.fromJson(item, calendarId, listing.ownEmail);
+            if (!record.startTime.isValid()) {
+                qCWarning(lcGoogle).noquote() << provider.logName << "sync" << listing.calendar.name
+                                              << "skipped an event without a readable start";
+                ++skipped;
+                continue;
+            }
+            const auto local = byProviderId.constFind(id);
+            if (local != byProviderId.cend() && local->syncStatus == pending)
+                continue; // the local change wins and is pushed below
+            if (local == byProviderId.cend() && unconfirmed.contains(provider.insertKeyOfListed(item)))
+                continue; // made by a push whose answer was lost: the row's push below meets it
+            if (!record.recurrenceId.isEmpty()) {
+                // An occurrence belongs to the series under the master's local uid.
+                const auto master = byProviderId.constFind(record.uid);
+                if (master != byProviderId.cend()) {
+                    record.uid = master->uid;
+                    record.masterEventUid = master->uid;
+                }
+            }
+            bool ok = false;
+            if (local != byProviderId.cend()) {
+                record.id = local->id;
+                record.uid = local->uid;
+                if (!record.recurrenceId.isEmpty())
+                    record.masterEventUid = local->uid;
+                ok = events.update(record);
+            } else {
+                ok = events.insert(record);
+            }
+            ok ? ++upserted : ++failed;
+        }
+        if (listing.completeRead && failed == 0) {
+            for (const EventRepository::ProviderRow &row : rows) {
+                if (row.providerEventId.isEmpty() || row.isDeleted || row.syncStatus != synced
+                    || listed.contains(row.providerEventId)) {
+                    continue;
+                }
+                const bool covered = !listing.windowStart.isValid() || row.isSeriesMaster
+                    || (row.startTime >= listing.windowStart && row.startTime <= listing.windowEnd);
+                if (!covered)
+                    continue;
+                if (events.hardDelete(row.id))
+                    ++removed;
+                else
+                    ++failed;
+            }
+        }
+        if (failed == 0 && !listing.nextToken.isEmpty()) {
+            stored.tokenStored = provider.windowedDeltaRead
+                ? calendars.updateSyncTokens(calendarId, std::nullopt, listing.nextToken)
+                : calendars.updateSyncTokens(calendarId, listing.nextToken, std::nullopt);
+            if (!stored.tokenStored)
+                ++failed;
+        }
+        return true;
+    }, ChangeOrigin::Sync);
+    if (!stored.saved)
+        return StoredListing();
+    return stored;
+}
+
+QString listingConnectionName()
+{
+    static std::atomic_int next{0};
+    return QStringLiteral("provider-listing-%1").arg(next.fetch_add(1));
+}
+
+// The same on a connection of its own to the file, for a pool thread. The file's write lock is
+// taken before the stored rows are read, so an edit saved meanwhile on another connection is
+// either read as pending or waits until the listing is in. Announces nothing.
+StoredListing storeListingOnConnectionOfItsOwn(const QString &path, const ProviderSync::Provider &provider,
+                                               const ListingToStore &listing)
+{
+    Database database(listingConnectionName());
+    if (!database.open(path)) {
+        qCWarning(lcGoogle).noquote() << provider.logName << "could not open the database to store a listing:"
+                                      << database.lastError();
+        return StoredListing();
+    }
+    EventRepository events(&database);
+    events.blockSignals(true);
+    CalendarRepository calendars(&database);
+    calendars.blockSignals(true);
+    SqlTransaction transaction(database.connection(), SqlTransaction::Start::WriteLock);
+    if (!transaction.isActive()) {
+        qCWarning(lcGoogle).noquote() << provider.logName << "the database is busy; the listing is not stored:"
+                                      << transaction.error();
+        return StoredListing();
+    }
+    const StoredListing stored = storeListing(events, calendars, provider, listing);
+    if (!stored.saved || !transaction.commit())
+        return StoredListing();
+    return stored;
 }
 
 } // namespace
@@ -160,137 +344,47 @@ void ProviderSync::runPull(const RunPtr &run)
             break;
         }
         run->pulledCount = int(listing.items.size());
-        if (applyPage(run, listing.items, listing.nextToken))
-            runPush(run);
+        applyPage(run, listing.items, listing.nextToken);
     });
 }
 
-bool ProviderSync::applyPage(const RunPtr &run, const QList<QJsonObject> &items, const QString &nextToken)
+void ProviderSync::applyPage(const RunPtr &run, const QList<QJsonObject> &items, const QString &nextToken)
 {
-    EventRepository *events = m_parts.events;
-    const QString calendarId = run->calendar.id;
-    QHash<QString, EventRepository::ProviderRow> byProviderId;
-    // Rows not yet confirmed by the provider, by the key their insert leaves on its event.
-    QSet<QString> unconfirmed;
-    const QList<EventRepository::ProviderRow> rows = events->getProviderRows(calendarId);
-    for (const EventRepository::ProviderRow &row : rows) {
-        if (!row.providerEventId.isEmpty())
-            byProviderId.insert(row.providerEventId, row);
-        else
-            unconfirmed.insert(m_provider.insertKeyOfRow(row.id));
-    }
-
-    int upserted = 0;
-    int removed = 0;
-    int failed = 0;
-    int skipped = 0;
-    QSet<QString> listed;
-    const auto removeRow = [&](const QString &providerEventId) {
-        const auto found = byProviderId.constFind(providerEventId);
-        if (found == byProviderId.cend())
+    const ListingToStore listing{run->calendar, run->ownEmail, run->completeRead, run->windowStart, run->windowEnd,
+                                 items, nextToken};
+    const auto stored = [this, run, nextToken](const StoredListing &result) {
+        qCInfo(lcGoogle).noquote() << m_provider.logName << "sync" << run->calendar.name << "upserted"
+                                   << result.upserted << "tombstoned" << result.removed << "failed" << result.failed
+                                   << "skipped" << result.skipped;
+        if (!result.saved) {
+            fail(run, tr("The calendar's events could not be saved."));
             return;
-        if (events->hardDelete(found->id))
-            ++removed;
-        else
-            ++failed;
+        }
+        if (result.tokenStored) {
+            if (m_provider.windowedDeltaRead)
+                run->calendar.deltaSyncToken = nextToken;
+            else
+                run->calendar.syncToken = nextToken;
+        }
+        if (result.failed > 0)
+            run->applyFailure = tr("%n event(s) failed to save locally; will retry next sync.", nullptr, result.failed);
+        runPush(run);
     };
-    const bool saved = events->writeBatchSkippingRefused([&] {
-        for (const QJsonObject &item : items) {
-            const QString id = item.value(QLatin1String("id")).toString();
-            if (id.isEmpty())
-                continue;
-            listed.insert(id);
-            if (const std::optional<CancelledOccurrence> cancelled = m_provider.cancelledOccurrence(item)) {
-                // A cancelled occurrence excludes its start from the series; the master keeps its
-                // sync state, so a pending edit of it still goes out.
-                const auto master = byProviderId.constFind(cancelled->masterProviderId);
-                if (master != byProviderId.cend()) {
-                    std::optional<Event> row = events->getById(master->id);
-                    if (row && !row->deletedAt) {
-                        const QString dates = withExclusion(row->exceptionDates, cancelled->recurrenceId);
-                        if (dates != row->exceptionDates) {
-                            row->exceptionDates = dates;
-                            if (!events->update(*row))
-                                ++failed;
-                        }
-                    }
-                }
-                removeRow(id);
-                continue;
-            }
-            if (m_provider.isRemoval(item)) {
-                removeRow(id);
-                continue;
-            }
-            Event record = m_provider.fromJson(item, calendarId, run->ownEmail);
-            if (!record.startTime.isValid()) {
-                qCWarning(lcGoogle).noquote() << m_provider.logName << "sync" << run->calendar.name
-                                              << "skipped an event without a readable start";
-                ++skipped;
-                continue;
-            }
-            const auto local = byProviderId.constFind(id);
-            if (local != byProviderId.cend() && local->syncStatus == pending)
-                continue; // the local change wins and is pushed below
-            if (local == byProviderId.cend() && unconfirmed.contains(m_provider.insertKeyOfListed(item)))
-                continue; // made by a push whose answer was lost: the row's push below meets it
-            if (!record.recurrenceId.isEmpty()) {
-                // An occurrence belongs to the series under the master's local uid.
-                const auto master = byProviderId.constFind(record.uid);
-                if (master != byProviderId.cend()) {
-                    record.uid = master->uid;
-                    record.masterEventUid = master->uid;
-                }
-            }
-            bool ok = false;
-            if (local != byProviderId.cend()) {
-                record.id = local->id;
-                record.uid = local->uid;
-                if (!record.recurrenceId.isEmpty())
-                    record.masterEventUid = local->uid;
-                ok = events->update(record);
-            } else {
-                ok = events->insert(record);
-            }
-            ok ? ++upserted : ++failed;
-        }
-        if (run->completeRead && failed == 0) {
-            for (const EventRepository::ProviderRow &row : rows) {
-                if (row.providerEventId.isEmpty() || row.isDeleted || row.syncStatus != synced
-                    || listed.contains(row.providerEventId)) {
-                    continue;
-                }
-                const bool covered = !run->windowStart.isValid() || row.isSeriesMaster
-                    || (row.startTime >= run->windowStart && row.startTime <= run->windowEnd);
-                if (!covered)
-                    continue;
-                if (events->hardDelete(row.id))
-                    ++removed;
-                else
-                    ++failed;
-            }
-        }
-        if (failed == 0 && !nextToken.isEmpty()) {
-            run->calendar.syncToken = m_provider.windowedDeltaRead ? run->calendar.syncToken : nextToken;
-            run->calendar.deltaSyncToken = m_provider.windowedDeltaRead ? nextToken : run->calendar.deltaSyncToken;
-            const bool written = m_provider.windowedDeltaRead
-                ? m_parts.calendars->updateSyncTokens(calendarId, std::nullopt, nextToken)
-                : m_parts.calendars->updateSyncTokens(calendarId, nextToken, std::nullopt);
-            if (!written)
-                ++failed;
-        }
-        return true;
-    }, ChangeOrigin::Sync);
-
-    qCInfo(lcGoogle).noquote() << m_provider.logName << "sync" << run->calendar.name << "upserted" << upserted
-                               << "tombstoned" << removed << "failed" << failed << "skipped" << skipped;
-    if (!saved) {
-        fail(run, tr("The calendar's events could not be saved."));
-        return false;
+    // The listing is mapped and stored on a pool thread on a connection of its own to the file,
+    // so that a large calendar keeps the window responsive. Without a file (or without the
+    // database part) there is only this connection: the listing is then stored here.
+    const QString path = m_parts.database ? m_parts.database->connection().databaseName() : QString();
+    if (path.isEmpty() || path == u":memory:") {
+        stored(storeListing(*m_parts.events, *m_parts.calendars, m_provider, listing));
+        return;
     }
-    if (failed > 0)
-        run->applyFailure = tr("%n event(s) failed to save locally; will retry next sync.", nullptr, failed);
-    return true;
+    runOffThread(this, [path, provider = m_provider, listing] {
+        return storeListingOnConnectionOfItsOwn(path, provider, listing);
+    }, [this, run, stored](const StoredListing &result) {
+        if (result.saved)
+            m_parts.events->announceWrittenElsewhere(run->calendar.id, ChangeOrigin::Sync);
+        stored(result);
+    });
 }
 
 void ProviderSync::runPush(const RunPtr &run)

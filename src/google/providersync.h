@@ -26,7 +26,8 @@
 // transaction in which each row is a savepoint of its own, pushes every pending row and ends in
 // exactly one calendarSyncCompleted or calendarSyncFailed. Nothing is reported as done that did
 // not reach the provider: a write that fails leaves its row pending and fails the sync. Only the
-// calendar row's token columns are written. GUI thread only.
+// calendar row's token columns are written. GUI thread only; a listing is mapped and stored on a
+// pool thread, on a connection of its own to the database file of the parts' `database`.
 class ProviderSync : public QObject
 {
     Q_OBJECT
@@ -76,7 +77,8 @@ private:
     using RunPtr = std::shared_ptr<Run>;
 
     void runPull(const RunPtr &run);
-    bool applyPage(const RunPtr &run, const QList<QJsonObject> &items, const QString &nextToken);
+    // Stores the listing (off the GUI thread when the database has a file), then pushes.
+    void applyPage(const RunPtr &run, const QList<QJsonObject> &items, const QString &nextToken);
     void runPush(const RunPtr &run);
     void pushRow(const RunPtr &run, const Event &row);
     void pushOccurrence(const RunPtr &run, const Event &row);

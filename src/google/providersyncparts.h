@@ -6,6 +6,7 @@
 
 class AccountRepository;
 class CalendarRepository;
+class Database;
 class EventRepository;
 class ProviderTokens;
 
@@ -19,4 +20,7 @@ struct ProviderSyncParts
     ProviderTokens *tokens = nullptr;
     OAuthClient oauth;  // the sign-in client whose tokens are renewed
     QUrl apiBase;       // the provider's API base
+    // The database of the stores; a sync stores its listings on a connection of its own to its
+    // file. Without it they are stored on the stores' connection, on the GUI thread.
+    Database *database = nullptr;
 };

@@ -130,7 +130,7 @@ class TestProviderSync : public QObject
 
         const ProviderSyncParts parts{m_events.get(), m_calendars.get(), m_accounts.get(), m_tokens.get(),
                                       OAuthClient{"client", "secret", m_fake->url("/auth"), m_fake->url("/token")},
-                                      m_fake->base()};
+                                      m_fake->base(), m_db->database()};
         m_ends = Ends();
         if (api == Api::Google) {
             auto *client = new Google::SyncClient(parts, nullptr);

@@ -84,7 +84,7 @@ struct Device
     void startSync(const QUrl &base, std::function<void(bool)> ended)
     {
         const ProviderSyncParts parts{&events, &calendars, &accounts, &tokens,
-                                      OAuthClient{"client", "secret", base, base}, base};
+                                      OAuthClient{"client", "secret", base, base}, base, &database};
         const Calendar calendar = *calendars.getById(calendarId);
         if (api == Api::Google) {
             auto *google = new Google::SyncClient(parts, nullptr);
