@@ -1789,6 +1789,85 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
 </context>
 <context>
+    <name>InvitationsDialog</name>
+    <message>
+        <source>Going</source>
+        <translation>Asistiré</translation>
+    </message>
+    <message>
+        <source>Declined</source>
+        <translation>Rechazada</translation>
+    </message>
+    <message>
+        <source>Maybe</source>
+        <translation>Quizás</translation>
+    </message>
+    <message>
+        <source>Delegated</source>
+        <translation>Delegada</translation>
+    </message>
+    <message>
+        <source>No response</source>
+        <translation>Sin respuesta</translation>
+    </message>
+    <message>
+        <source>Invitations</source>
+        <translation>Invitaciones</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nuevas</translation>
+    </message>
+    <message>
+        <source>No new invitations. You&apos;re all caught up.</source>
+        <translation>No hay invitaciones nuevas. Estás al día.</translation>
+    </message>
+    <message>
+        <source>Past</source>
+        <translation>Anteriores</translation>
+    </message>
+    <message>
+        <source>Nothing in your history yet.</source>
+        <translation>Todavía no hay nada en tu historial.</translation>
+    </message>
+    <message>
+        <source>Response not sent</source>
+        <translation>Respuesta no enviada</translation>
+    </message>
+    <message>
+        <source>(Untitled event)</source>
+        <translation>(Evento sin título)</translation>
+    </message>
+    <message>
+        <source>%1 (all day)</source>
+        <translation>%1 (todo el día)</translation>
+    </message>
+    <message>
+        <source>%1, %2 – %3</source>
+        <translation>%1, %2 – %3</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Invited by %1</source>
+        <translation>Invitación de %1</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>Rechazar</translation>
+    </message>
+    <message>
+        <source>Your answer couldn&apos;t be saved.</source>
+        <translation>No se pudo guardar tu respuesta.</translation>
+    </message>
+</context>
+<context>
     <name>KeyboardHelpDialog</name>
     <message>
         <source>Keyboard Shortcuts</source>

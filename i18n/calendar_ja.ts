@@ -1781,6 +1781,85 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
 </context>
 <context>
+    <name>InvitationsDialog</name>
+    <message>
+        <source>Going</source>
+        <translation>参加</translation>
+    </message>
+    <message>
+        <source>Declined</source>
+        <translation>辞退</translation>
+    </message>
+    <message>
+        <source>Maybe</source>
+        <translation>未定</translation>
+    </message>
+    <message>
+        <source>Delegated</source>
+        <translation>委任済み</translation>
+    </message>
+    <message>
+        <source>No response</source>
+        <translation>未回答</translation>
+    </message>
+    <message>
+        <source>Invitations</source>
+        <translation>招待</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新着</translation>
+    </message>
+    <message>
+        <source>No new invitations. You&apos;re all caught up.</source>
+        <translation>新しい招待はありません。すべて確認済みです。</translation>
+    </message>
+    <message>
+        <source>Past</source>
+        <translation>過去</translation>
+    </message>
+    <message>
+        <source>Nothing in your history yet.</source>
+        <translation>履歴はまだありません。</translation>
+    </message>
+    <message>
+        <source>Response not sent</source>
+        <translation>返信を送信できませんでした</translation>
+    </message>
+    <message>
+        <source>(Untitled event)</source>
+        <translation>(無題の予定)</translation>
+    </message>
+    <message>
+        <source>%1 (all day)</source>
+        <translation>%1 (終日)</translation>
+    </message>
+    <message>
+        <source>%1, %2 – %3</source>
+        <translation>%1、%2 – %3</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>Invited by %1</source>
+        <translation>招待者: %1</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>承諾</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>辞退</translation>
+    </message>
+    <message>
+        <source>Your answer couldn&apos;t be saved.</source>
+        <translation>返信を保存できませんでした。</translation>
+    </message>
+</context>
+<context>
     <name>KeyboardHelpDialog</name>
     <message>
         <source>Keyboard Shortcuts</source>

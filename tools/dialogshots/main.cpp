@@ -7,7 +7,7 @@
 // its preview, the filter list, the calendar-group form and the group list as they open, one PNG
 // each; Calendar Accounts also lists a Google and a Microsoft account, and the sign-in's progress
 // window and a sign-in failure are shot too, as are the account window and the share dialog
-// (accountshots.cpp).
+// (accountshots.cpp), and the invitations window on both tabs.
 // Nothing leaves the machine: the calendar list and the search results are handed to the
 // dialogs the way their clients report them, the account service answers from 127.0.0.1.
 //
@@ -33,6 +33,7 @@
 #include "dialogs/searchdialog.h"
 #include "dialogs/settingsdialog.h"
 #include "dialogs/holidaypickerdialog.h"
+#include "dialogs/invitationsdialog.h"
 #include "dialogs/managefiltersdialog.h"
 #include "dialogs/manageviewsdialog.h"
 #include "dialogs/viewformdialog.h"
@@ -84,6 +85,8 @@
 #include <QSslCertificate>
 #include <QSslError>
 #include <QStandardPaths>
+#include <QTabWidget>
+#include <QTimeZone>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -197,6 +200,49 @@ void fillAccounts(AppState &state)
                                     QStringLiteral("#0078D4"));
     outlook.url = QStringLiteral("AAMkAGI2TG93AAA=");
     state.calendars->insert(outlook);
+}
+
+// Invitations to the Google account's address in its primary calendar: two waiting for an answer
+// (one all day, one with markup in its title and a long location), two answered.
+void fillInvitations(AppState &state)
+{
+    const QString me = QStringLiteral("dana.weber@example.test");
+    const auto addInvitation = [&state, &me](const QString &id, const QString &title, const QDateTime &start,
+                                             const QString &status) {
+        Event event;
+        event.id = QStringLiteral("shot-invite-") + id;
+        event.uid = event.id;
+        event.calendarId = QStringLiteral("g-primary");
+        event.title = title;
+        event.startTime = start.toUTC();
+        event.endTime = event.startTime.addSecs(3600);
+        event.organizerName = QStringLiteral("Priya Raman");
+        event.organizerEmail = QStringLiteral("priya@example.test");
+        Attendee own;
+        own.eventId = event.id;
+        own.email = me;
+        own.status = status;
+        event.attendees = {own};
+        event.created = event.lastModified = QDateTime::currentDateTimeUtc();
+        state.events->insert(event);
+        return event;
+    };
+    const QDate today = QDate::currentDate();
+    Event review = addInvitation(QStringLiteral("review"), QStringLiteral("Quarterly <b>roadmap</b> review"),
+                                 QDateTime(today.addDays(2), QTime(14, 0)), QStringLiteral("needs-action"));
+    review.location = QStringLiteral("Building 4, room 2.17 (the one past the kitchen), or the video link in the notes");
+    state.events->update(review);
+    Event offsite = addInvitation(QStringLiteral("offsite"), QStringLiteral("Team offsite"),
+                                  QDateTime(today.addDays(9), QTime(0, 0), QTimeZone::utc()),
+                                  QStringLiteral("needs-action"));
+    offsite.isAllDay = true;
+    offsite.endTime = offsite.startTime.addDays(1);
+    offsite.organizerName.clear();
+    state.events->update(offsite);
+    addInvitation(QStringLiteral("retro"), QStringLiteral("Sprint retro"), QDateTime(today.addDays(-3), QTime(10, 30)),
+                  QStringLiteral("accepted"));
+    addInvitation(QStringLiteral("launch"), QStringLiteral("Launch party"), QDateTime(today.addDays(-12), QTime(18, 0)),
+                  QStringLiteral("declined"));
 }
 
 // A self-signed certificate made by openssl for a name other than the host it is met at, as the
@@ -661,6 +707,18 @@ int main(int argc, char **argv)
         KeyboardHelpDialog help(keyboardReference(actions),
                                 actions.commandPalette->shortcut().toString(QKeySequence::NativeText));
         save(&help, out, QStringLiteral("keyboard-help"));
+    }
+    fillInvitations(state);
+    {
+        InvitationsDialogParts parts;
+        parts.invitations = state.invitations;
+        parts.events = state.events;
+        parts.calendars = state.calendars;
+        parts.settings = state.viewSettings;
+        InvitationsDialog invitations(parts);
+        save(&invitations, out, QStringLiteral("invitations"));
+        invitations.findChild<QTabWidget *>()->setCurrentIndex(1);
+        save(&invitations, out, QStringLiteral("invitations-past"));
     }
     return 0;
 }
