@@ -66,7 +66,15 @@ void PainterCanvas::drawLine(const QRect &rect, const QFont &font, const QColor 
         m_painter.setFont(font);
     if (m_painter.pen().color() != color || m_painter.pen().style() != Qt::SolidLine)
         m_painter.setPen(color);
-    m_painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    // A line holds one line of text from its rectangle's top left corner, so only its right edge
+    // can cut it off. The lines share that edge: one clip of the page at it cuts each of them as a
+    // clip of its own rectangle would, without a saved state and a clip path per line.
+    if (m_clipRight != rect.right()) {
+        const QRect page = m_painter.viewport();
+        m_painter.setClipRect(QRect(page.topLeft(), QPoint(rect.right(), page.bottom())));
+        m_clipRight = rect.right();
+    }
+    m_painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
 }
 
 void PainterCanvas::drawDot(const QPointF &center, int radius, const QColor &color)
@@ -77,30 +85,57 @@ void PainterCanvas::drawDot(const QPointF &center, int radius, const QColor &col
     m_painter.setBrush(Qt::NoBrush);
 }
 
-QList<Event> agendaEvents(const QList<Event> &occurrences, const QDate &from, const QDate &to)
+namespace {
+
+// Keeps the occurrences that cover a day of from..to (both included) and orders them by their
+// first day, then by start, with those days. A timed event's times are converted to local time
+// once, here: the days and the printed times are read from them.
+void addAgendaEvents(AgendaEntries &entries, const QList<Event> &occurrences, const QDate &from, const QDate &to)
 {
     struct Listed
     {
         QDate firstDay;
-        Event event;
+        qint64 startMs = 0;
+        const Event *event = nullptr;
+        QDateTime localStart;
+        QDateTime localEnd;
     };
     QList<Listed> listed;
     for (const Event &event : occurrences) {
-        const EventDays days = eventDays(event);
-        if (days.first <= to && days.last >= from)
-            listed.append({days.first, event});
+        Listed entry;
+        if (!event.isAllDay) {
+            entry.localStart = event.startTime.toLocalTime();
+            if (event.endTime && event.endTime->isValid())
+                entry.localEnd = event.endTime->toLocalTime();
+        }
+        const EventDays days = eventDays(event, entry.localStart, entry.localEnd);
+        if (days.first > to || days.last < from)
+            continue;
+        entry.firstDay = days.first;
+        entry.startMs = event.startTime.toMSecsSinceEpoch();
+        entry.event = &event;
+        listed.append(std::move(entry));
     }
     std::stable_sort(listed.begin(), listed.end(), [](const Listed &a, const Listed &b) {
         if (a.firstDay != b.firstDay)
             return a.firstDay < b.firstDay;
-        return a.event.startTime < b.event.startTime;
+        return a.startMs < b.startMs;
     });
-    QList<Event> events;
-    events.reserve(listed.size());
-    for (Listed &entry : listed)
-        events.append(std::move(entry.event));
-    return events;
+    entries.events.reserve(listed.size());
+    entries.firstDays.reserve(listed.size());
+    for (const Listed &entry : std::as_const(listed)) {
+        Event event = *entry.event;
+        if (!event.isAllDay) {
+            event.startTime = entry.localStart;
+            if (entry.localEnd.isValid())
+                event.endTime = entry.localEnd;
+        }
+        entries.events.append(std::move(event));
+        entries.firstDays.append(entry.firstDay);
+    }
 }
+
+} // namespace
 
 AgendaEntries agendaEntries(OccurrenceSource &source, const QDate &from, const QDate &to)
 {
@@ -108,7 +143,7 @@ AgendaEntries agendaEntries(OccurrenceSource &source, const QDate &from, const Q
     const QStringList calendarIds = source.activeCalendarIds();
     if (!calendarIds.isEmpty()) {
         const Occurrences found = source.load(from.startOfDay(), to.addDays(1).startOfDay(), calendarIds);
-        entries.events = agendaEvents(found.events, from, to);
+        addAgendaEvents(entries, found.events, from, to);
     }
     for (const Calendar &calendar : source.calendarList()) {
         entries.calendarColors.insert(calendar.id, calendar.color);
@@ -152,8 +187,10 @@ int renderAgendaPdf(AgendaCanvas &canvas, const QString &title, const QDate &fro
 
     QDate lastDay;
     QHash<QString, QColor> colors;  // by the event's own colour text, or its calendar
-    for (const Event &event : entries.events) {
-        const QDate day = eventFirstDay(event);
+    const bool daysKnown = entries.firstDays.size() == entries.events.size();
+    for (qsizetype i = 0; i < entries.events.size(); ++i) {
+        const Event &event = entries.events.at(i);
+        const QDate day = daysKnown ? entries.firstDays.at(i) : eventFirstDay(event);
         const bool newDay = day != lastDay;
         const int needed = y + 8 + rowH + detailH + (newDay ? headerH + 6 : 0);
         if (needed > bottom) {

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class OccurrenceSource;
 class QPainter;
@@ -53,19 +54,22 @@ private:
     QPainter &m_painter;
     int m_resolution;
     std::function<bool()> m_newPage;
+    // The right edge the painter's clip cuts lines off at; none set yet when unset.
+    std::optional<int> m_clipRight;
 };
 
 // The events of an agenda, in the order they print, with what their lines show.
 struct AgendaEntries
 {
-    QList<Event> events;                   // sorted by first day, then start
+    // Sorted by first day, then start; agendaEntries gives timed events' times in local time
+    // (the same instants).
+    QList<Event> events;
+    // The day each event is listed under (`eventFirstDay`), in the order of `events`; drawing
+    // works the days out itself when this does not hold one per event.
+    QList<QDate> firstDays;
     QHash<QString, QString> calendarColors; // calendar id -> colour text
     QHash<QString, QString> calendarNames;  // calendar id -> name
 };
-
-// Keeps the occurrences that cover a day of from..to (both included) and orders them by their
-// first day, then by start.
-QList<Event> agendaEvents(const QList<Event> &occurrences, const QDate &from, const QDate &to);
 
 // The agenda of from..to as the views show it: the occurrences of the active group's calendars
 // the filter rules keep (dimmed ones print like any other), with every live calendar's colour and

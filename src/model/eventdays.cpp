@@ -1,6 +1,23 @@
 #include "model/eventdays.h"
 
+namespace {
+
+bool endsAfterStart(const Event &event)
+{
+    return event.endTime && event.endTime->isValid() && *event.endTime > event.startTime;
+}
+
+} // namespace
+
 EventDays eventDays(const Event &event)
+{
+    if (event.isAllDay)
+        return eventDays(event, QDateTime(), QDateTime());
+    return eventDays(event, event.startTime.toLocalTime(),
+                     endsAfterStart(event) ? event.endTime->toLocalTime() : QDateTime());
+}
+
+EventDays eventDays(const Event &event, const QDateTime &localStart, const QDateTime &localEnd)
 {
     EventDays days;
     if (event.isAllDay) {
@@ -15,11 +32,9 @@ EventDays eventDays(const Event &event)
         }
         return days;
     }
-    const QDateTime localStart = event.startTime.toLocalTime();
     days.first = localStart.date();
     days.last = days.first;
-    if (event.endTime && event.endTime->isValid() && *event.endTime > event.startTime) {
-        const QDateTime localEnd = event.endTime->toLocalTime();
+    if (endsAfterStart(event)) {
         QDate lastDate = localEnd.date();
         if (localEnd.time() == QTime(0, 0))
             lastDate = lastDate.addDays(-1);

@@ -22,6 +22,10 @@ struct EventDays
 };
 
 EventDays eventDays(const Event &event);
+// The same for a caller that converted the event's start and end to local time already (as
+// `toLocalTime` gives them; an invalid end for an event without one). All-day events read
+// neither.
+EventDays eventDays(const Event &event, const QDateTime &localStart, const QDateTime &localEnd);
 // The day the event is listed under in one-day-per-event views: its first covered day.
 QDate eventFirstDay(const Event &event);
 bool eventCoversDate(const Event &event, const QDate &date);

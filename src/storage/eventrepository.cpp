@@ -851,41 +851,72 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
         .replace(QLatin1Char('%'), QStringLiteral("\\%"))
         .replace(QLatin1Char('_'), QStringLiteral("\\_"));
     const QString pattern = QLatin1Char('%') + escaped + QLatin1Char('%');
-    QString sql = QStringLiteral("SELECT %1 FROM events WHERE deleted_at IS NULL AND "
-                                 "(title LIKE ? ESCAPE '\\' OR location LIKE ? ESCAPE '\\' "
-                                 "OR description LIKE ? ESCAPE '\\')")
-                      .arg(EventRowReader::paintingColumns(false));
-    QVariantList values = {pattern, pattern, pattern};
+    QString filter = QStringLiteral("deleted_at IS NULL AND (title LIKE ? ESCAPE '\\' OR location LIKE ? ESCAPE '\\' "
+                                    "OR description LIKE ? ESCAPE '\\')");
+    QVariantList filterValues = {pattern, pattern, pattern};
+    if (scope.calendarIds) {
+        filter += QStringLiteral(" AND calendar_id IN (SELECT value FROM json_each(?))");
+        filterValues.append(QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromStringList(*scope.calendarIds)).toJson(QJsonDocument::Compact)));
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM events WHERE %2").arg(EventRowReader::paintingColumns(false), filter);
+    QVariantList values = filterValues;
     // The stored texts carry different suffixes, so the text comparison only narrows the rows
-    // down, with a margin wider than any offset; the instants decide below.
+    // down, with a margin wider than any offset; the instants decide below. The rows whose text
+    // lies within the margin of a bound may turn out to be outside it, and take places of the
+    // limit: counted first (a short index range each), they are read along, so that one read
+    // holds the limit's rows inside the scope.
+    QString marginSql;
+    QVariantList marginValues;
+    const auto addMargin = [&](const QString &condition, const QString &low, const QString &high) {
+        marginSql += (marginSql.isEmpty() ? QStringLiteral("SELECT ") : QStringLiteral(" + "))
+            + QStringLiteral("(SELECT COUNT(*) FROM events WHERE %1 AND %2)").arg(filter, condition);
+        marginValues << filterValues << low << high;
+    };
     if (scope.from.isValid()) {
+        const QString low = storedTimeBound(scope.from, -rangeMarginSeconds);
         sql += QStringLiteral(" AND start_time >= ?");
-        values.append(storedTimeBound(scope.from, -rangeMarginSeconds));
+        values.append(low);
+        addMargin(QStringLiteral("start_time >= ? AND start_time < ?"), low,
+                  storedTimeBound(scope.from, rangeMarginSeconds));
     }
     if (scope.to.isValid()) {
+        const QString high = storedTimeBound(scope.to, rangeMarginSeconds);
         sql += QStringLiteral(" AND start_time <= ?");
-        values.append(storedTimeBound(scope.to, rangeMarginSeconds));
-    }
-    if (scope.calendarIds) {
-        sql += QStringLiteral(" AND calendar_id IN (SELECT value FROM json_each(?))");
-        values.append(QString::fromUtf8(
-            QJsonDocument(QJsonArray::fromStringList(*scope.calendarIds)).toJson(QJsonDocument::Compact)));
+        values.append(high);
+        addMargin(QStringLiteral("start_time > ? AND start_time <= ?"), storedTimeBound(scope.to, -rangeMarginSeconds),
+                  high);
     }
     sql += QStringLiteral(" ORDER BY start_time ASC LIMIT ?");
 
+    // Bounds in local time would work out their offset again on every comparison.
+    EventSearchScope bounds;
+    bounds.from = scope.from.toUTC();
+    bounds.to = scope.to.toUTC();
     const int wanted = std::max(limit, 1);
     int fetch = wanted;
+    if (!marginSql.isEmpty()) {
+        QSqlQuery count(m_database->connection());
+        count.setForwardOnly(true);
+        if (count.prepare(marginSql)) {
+            bindValues(count, marginValues);
+            if (count.exec() && count.next())
+                fetch += int(std::min<qint64>(count.value(0).toLongLong(), std::numeric_limits<int>::max() - wanted));
+        }
+    }
     for (;;) {
         QVariantList bound = values;
         bound.append(fetch);
         QList<Event> rows = events(sql, bound, false);
         const qsizetype read = rows.size();
-        rows.removeIf([&scope](const Event &event) { return !scope.holds(event.startTime); });
+        rows.removeIf([&bounds](const Event &event) { return !bounds.holds(event.startTime); });
         // Rows of the margins took places of the limit: read further until the limit is met
         // inside the scope or nothing is left.
         if (rows.size() >= wanted || read < fetch) {
-            std::stable_sort(rows.begin(), rows.end(),
-                             [](const Event &a, const Event &b) { return a.startTime < b.startTime; });
+            // Read in the order of the texts, which is nearly always that of the instants.
+            const auto earlier = [](const Event &a, const Event &b) { return a.startTime < b.startTime; };
+            if (!std::is_sorted(rows.cbegin(), rows.cend(), earlier))
+                std::stable_sort(rows.begin(), rows.end(), earlier);
             if (rows.size() > wanted)
                 rows.resize(wanted);
             return rows;
