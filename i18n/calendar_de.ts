@@ -5513,5 +5513,13 @@ Wenn Sie so weit sind, öffnen Sie „Kalenderkonten“, um einen CalDAV-Server 
         <source>&amp;Export Agenda PDF…</source>
         <translation>Agenda als PDF &amp;exportieren…</translation>
     </message>
+    <message>
+        <source>&amp;Invitations… (%1)</source>
+        <translation>&amp;Einladungen… (%1)</translation>
+    </message>
+    <message>
+        <source>&amp;Invitations…</source>
+        <translation>&amp;Einladungen…</translation>
+    </message>
 </context>
 </TS>

@@ -5491,5 +5491,13 @@ When you&apos;re ready, open Calendar Accounts to connect a CalDAV server (such 
         <source>&amp;Export Agenda PDF…</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Invitations… (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Invitations…</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -5513,5 +5513,13 @@ Cuando quieras, abre Cuentas de calendario para conectar un servidor CalDAV (com
         <source>&amp;Export Agenda PDF…</source>
         <translation>&amp;Exportar agenda en PDF…</translation>
     </message>
+    <message>
+        <source>&amp;Invitations… (%1)</source>
+        <translation>&amp;Invitaciones… (%1)</translation>
+    </message>
+    <message>
+        <source>&amp;Invitations…</source>
+        <translation>&amp;Invitaciones…</translation>
+    </message>
 </context>
 </TS>

@@ -5513,5 +5513,13 @@ Quand vous le souhaitez, ouvrez Comptes de calendrier pour connecter un serveur 
         <source>&amp;Export Agenda PDF…</source>
         <translation>&amp;Exporter l&apos;agenda en PDF…</translation>
     </message>
+    <message>
+        <source>&amp;Invitations… (%1)</source>
+        <translation>&amp;Invitations… (%1)</translation>
+    </message>
+    <message>
+        <source>&amp;Invitations…</source>
+        <translation>&amp;Invitations…</translation>
+    </message>
 </context>
 </TS>

@@ -5476,5 +5476,13 @@ When you&apos;re ready, open Calendar Accounts to connect a CalDAV server (such 
         <source>&amp;Export Agenda PDF…</source>
         <translation>予定表を PDF に書き出す(&amp;E)…</translation>
     </message>
+    <message>
+        <source>&amp;Invitations… (%1)</source>
+        <translation>招待(&amp;I)… (%1)</translation>
+    </message>
+    <message>
+        <source>&amp;Invitations…</source>
+        <translation>招待(&amp;I)…</translation>
+    </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/eventsearch.h"
+#include "app/invitationsservice.h"
 #include "app/navigation.h"
 #include "app/signintokens.h"
 #include "app/notificationservice.h"
@@ -11,6 +12,7 @@
 #include "app/sampledata.h"
 #include "app/undostack.h"
 #include "app/viewsettings.h"
+#include "dialogs/invitationsdialog.h"
 #include "dialogs/managesourcesdialog.h"
 #include "dialogs/pdfexportdialog.h"
 #include "dialogs/searchdialog.h"
@@ -166,6 +168,13 @@ void MainWindow::buildMenuBar()
     fileMenu->addAction(a->forceFullSync);
     a->syncNow->setVisible(false);
     a->forceFullSync->setVisible(false);
+    connect(a->invitations, &QAction::triggered, this, &MainWindow::openInvitations);
+    fileMenu->addAction(a->invitations);
+    refreshInvitationsAction();
+    connect(fileMenu, &QMenu::aboutToShow, this, &MainWindow::refreshInvitationsAction);
+    if (appState->invitations)
+        connect(appState->invitations, &Invitations::Service::invitationsChanged, this,
+                &MainWindow::refreshInvitationsAction);
     connect(a->importIcs, &QAction::triggered, this, [this] {
         const QString path = QFileDialog::getOpenFileName(this, tr("Import ICS file"), QString(),
                                                           tr("iCalendar files (*.ics);;All files (*)"));
@@ -884,6 +893,22 @@ void MainWindow::openSearch()
     };
     SearchDialog dialog(searchParts, this);
     connect(&dialog, &SearchDialog::eventActivated, this, &MainWindow::jumpToEvent);
+    dialog.exec();
+}
+
+void MainWindow::refreshInvitationsAction()
+{
+    windowActions->setPendingInvitations(appState->invitations ? appState->invitations->pendingCount() : 0);
+}
+
+void MainWindow::openInvitations()
+{
+    InvitationsDialogParts invitationParts;
+    invitationParts.invitations = appState->invitations;
+    invitationParts.events = appState->events;
+    invitationParts.calendars = appState->calendars;
+    invitationParts.settings = appState->viewSettings;
+    InvitationsDialog dialog(invitationParts, this);
     dialog.exec();
 }
 

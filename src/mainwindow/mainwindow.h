@@ -110,6 +110,10 @@ public:
     void openSearch();
     // The keyboard reference over the window's actions, modal.
     void openKeyboardHelp();
+    // The invitations dialog, modal; the File menu's entry counts the invitations waiting for an
+    // answer, refreshed before the menu shows and on every change the service announces.
+    void openInvitations();
+    void refreshInvitationsAction();
     // The window size kept inside a screen's available area (less 60 px of height).
     static QSize boundedSize(const QSize &size, const QRect &available);
 

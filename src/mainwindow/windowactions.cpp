@@ -18,6 +18,7 @@ WindowActions::WindowActions(QObject *parent)
     syncNow->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
     forceFullSync = make();
     forceFullSync->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+R")));
+    invitations = make();
     importIcs = make();
     exportAgendaPdf = make();
     velmoraAccount = make();
@@ -133,6 +134,7 @@ void WindowActions::retranslate()
     syncNow->setText(tr("&Sync Now"));
     forceFullSync->setText(tr("Force F&ull Sync…"));
     forceFullSync->setStatusTip(tr("Re-pull every event from every account, ignoring sync tokens"));
+    setPendingInvitations(m_pendingInvitations);
     importIcs->setText(tr("&Import ICS File…"));
     exportAgendaPdf->setText(tr("&Export Agenda PDF…"));
     velmoraAccount->setText(tr("Velmora &Account…"));
@@ -184,4 +186,10 @@ void WindowActions::retranslate()
         viewModes[n]->setText(modeTexts[n]);
     for (int n = 0; n < horizons.size(); ++n)
         horizons[n]->setText(tr("Days View, %n Day(s)", nullptr, horizonDays.at(n)));
+}
+
+void WindowActions::setPendingInvitations(int count)
+{
+    m_pendingInvitations = count;
+    invitations->setText(count > 0 ? tr("&Invitations… (%1)").arg(count) : tr("&Invitations…"));
 }

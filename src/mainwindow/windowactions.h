@@ -17,12 +17,16 @@ public:
     explicit WindowActions(QObject *parent = nullptr);
 
     void retranslate();
+    // The invitations entry's text: "&Invitations…", with the number of invitations waiting for
+    // an answer when there are any.
+    void setPendingInvitations(int count);
 
     // File
     QAction *newEvent = nullptr;
     QAction *calendarAccounts = nullptr;
     QAction *syncNow = nullptr;
     QAction *forceFullSync = nullptr;
+    QAction *invitations = nullptr;
     QAction *importIcs = nullptr;
     QAction *exportAgendaPdf = nullptr;
     QAction *velmoraAccount = nullptr;
@@ -84,4 +88,6 @@ public:
 
 private:
     QAction *make();
+
+    int m_pendingInvitations = 0;
 };

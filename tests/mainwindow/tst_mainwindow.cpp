@@ -744,6 +744,56 @@ private slots:
         QCOMPARE(fixture.state->activeGroup->activeViewId(), travelId);
     }
 
+    // The File menu's entry counts the invitations waiting for an answer; answering one in the
+    // dialog it opens takes the count down.
+    void invitationsEntryCountsPending()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        QAction *entry = window->actions()->invitations;
+        QCOMPARE(entry->text(), QStringLiteral("&Invitations…"));
+        Account account;
+        account.id = QStringLiteral("work");
+        account.name = account.id;
+        account.type = QStringLiteral("caldav");
+        account.username = QStringLiteral("me@example.com");
+        QVERIFY(fixture.state->accounts->insert(account));
+        Calendar calendar;
+        calendar.id = QStringLiteral("work-calendar");
+        calendar.accountId = account.id;
+        calendar.name = QStringLiteral("Work");
+        calendar.url = QStringLiteral("https://dav.example.test/work/");
+        QVERIFY(fixture.state->calendars->insert(calendar));
+        Event invitation;
+        invitation.id = QStringLiteral("review");
+        invitation.uid = invitation.id;
+        invitation.calendarId = calendar.id;
+        invitation.title = QStringLiteral("Review");
+        invitation.startTime = QDateTime::currentDateTimeUtc().addDays(1);
+        invitation.endTime = invitation.startTime.addSecs(3600);
+        Attendee own;
+        own.eventId = invitation.id;
+        own.email = account.username;
+        invitation.attendees = {own};
+        QVERIFY(fixture.state->events->insert(invitation));
+        QTRY_COMPARE(entry->text(), QStringLiteral("&Invitations… (1)"));
+
+        ModalScript answer;
+        answer.then([] {
+            auto *dialog = ModalScript::modal<QDialog>();
+            return dialog && dialog->windowTitle() == QStringLiteral("Invitations")
+                && ModalScript::click(dialog, QStringLiteral("Accept"));
+        });
+        answer.then([] {
+            auto *dialog = ModalScript::modal<QDialog>();
+            return dialog && ModalScript::click(dialog, QStringLiteral("Close"));
+        });
+        answer.start();
+        entry->trigger();
+        QVERIFY(answer.finished());
+        QCOMPARE(entry->text(), QStringLiteral("&Invitations…"));
+    }
+
     void developerCommandsAndTestNotification()
     {
         qputenv("CALENDAR_INSTANCE", "dev");
