@@ -187,7 +187,7 @@ bool AccountRepository::insert(const Account &account)
     return true;
 }
 
-bool AccountRepository::update(const Account &account)
+bool AccountRepository::update(const Account &account, ChangeTime changeTime)
 {
     QSqlQuery query(m_database->connection());
     query.prepare(QStringLiteral(
@@ -209,7 +209,7 @@ bool AccountRepository::update(const Account &account)
     query.addBindValue(account.excludeFromSync ? 1 : 0);
     query.addBindValue(account.trustedCertSha256);
     query.addBindValue(account.pendingCertSha256);
-    query.addBindValue(SqlValues::nowText());
+    query.addBindValue(changeTime == ChangeTime::Now ? QVariant(SqlValues::nowText()) : SqlValues::timeValue(account.updatedAt));
     query.addBindValue(account.id);
     if (!query.exec()) {
         qCWarning(lcStorage).noquote() << "AccountRepository::update failed:" << query.lastError().text();

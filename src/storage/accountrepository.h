@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/account.h"
+#include "storage/changetime.h"
 
 #include <QList>
 #include <QObject>
@@ -29,8 +30,8 @@ public:
                                          const QString &calendarHomeSet, const QString &principalUrl) const;
 
     bool insert(const Account &account);
-    // Stamps updated_at with the current time; never revives a tombstone.
-    bool update(const Account &account);
+    // Stamps updated_at with the current time (or keeps the record's); never revives a tombstone.
+    bool update(const Account &account, ChangeTime changeTime = ChangeTime::Now);
     // Soft delete plus removal of every calendar of the account with its rows, as one unit.
     bool remove(const QString &id);
     // Deletes the row alone, tombstone or not (fails while calendars still point at it).

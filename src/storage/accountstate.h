@@ -11,4 +11,10 @@ namespace AccountState {
 inline constexpr const char *passwordMissing = QT_TRANSLATE_NOOP("AccountState", "Password missing");
 // A Google or Microsoft account without usable tokens.
 inline constexpr const char *signInRequired = QT_TRANSLATE_NOOP("AccountState", "Sign in required");
+// An account that reached this device through the settings bucket, or whose server moved there
+// to another host: nothing is sent to its server until the user agrees to connect.
+inline constexpr const char *confirmConnection = QT_TRANSLATE_NOOP("AccountState", "Confirm connection");
+// An account removed on another device that still holds changes not sent from here; it stays
+// until the user removes it.
+inline constexpr const char *removedOnOtherDevice = QT_TRANSLATE_NOOP("AccountState", "Removed on another device");
 } // namespace AccountState

@@ -184,7 +184,7 @@ bool CalendarRepository::insert(const Calendar &calendar)
     return true;
 }
 
-bool CalendarRepository::update(const Calendar &calendar)
+bool CalendarRepository::update(const Calendar &calendar, ChangeTime changeTime)
 {
     QSqlQuery query(m_database->connection());
     query.prepare(QStringLiteral(
@@ -212,7 +212,7 @@ bool CalendarRepository::update(const Calendar &calendar)
     query.addBindValue(calendar.sharedWithMe ? 1 : 0);
     query.addBindValue(calendar.lastSyncError);
     query.addBindValue(calendar.allowTasksOverride ? 1 : 0);
-    query.addBindValue(SqlValues::nowText());
+    query.addBindValue(changeTime == ChangeTime::Now ? QVariant(SqlValues::nowText()) : SqlValues::timeValue(calendar.updatedAt));
     query.addBindValue(calendar.id);
     if (!query.exec()) {
         qCWarning(lcStorage).noquote() << "CalendarRepository::update failed:" << query.lastError().text();
@@ -226,9 +226,9 @@ bool CalendarRepository::updateSyncState(const QString &id, const QString &ctag,
                                          const QString &lastSyncError)
 {
     if (!SqlStatements::runStatement(m_database->connection(),
-                                     QStringLiteral("UPDATE calendars SET ctag = ?, sync_token = ?, last_sync_error = ?, "
-                                                    "updated_at = ? WHERE id = ?"),
-                                     {ctag, syncToken, lastSyncError, SqlValues::nowText(), id},
+                                     QStringLiteral("UPDATE calendars SET ctag = ?, sync_token = ?, last_sync_error = ? "
+                                                    "WHERE id = ?"),
+                                     {ctag, syncToken, lastSyncError, id},
                                      "CalendarRepository::updateSyncState failed:"))
         return false;
     announce();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/calendar.h"
+#include "storage/changetime.h"
 
 #include <QList>
 #include <QObject>
@@ -33,10 +34,10 @@ public:
 
     // Stores the record as given, time stamps included; isDefault is written as it is.
     bool insert(const Calendar &calendar);
-    // Stamps updated_at with the current time; never revives a tombstone.
-    bool update(const Calendar &calendar);
-    // Writes only the sync columns (ctag, sync token, last sync error) and the change time, so a
-    // rename or colour change made while a sync ran stays.
+    // Stamps updated_at with the current time (or keeps the record's); never revives a tombstone.
+    bool update(const Calendar &calendar, ChangeTime changeTime = ChangeTime::Now);
+    // Writes only the sync columns (ctag, sync token, last sync error), so a rename or colour
+    // change made while a sync ran stays; the change time stays too, as it dates the user's changes.
     bool updateSyncState(const QString &id, const QString &ctag, const QString &syncToken,
                          const QString &lastSyncError);
     // The service sync's own columns, each written alone with the change time, so that whatever

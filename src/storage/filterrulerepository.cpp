@@ -105,7 +105,7 @@ bool FilterRuleRepository::insert(const FilterRule &rule)
     return true;
 }
 
-bool FilterRuleRepository::update(const FilterRule &rule)
+bool FilterRuleRepository::update(const FilterRule &rule, ChangeTime changeTime)
 {
     QSqlQuery query(m_database->connection());
     query.prepare(QStringLiteral(
@@ -123,7 +123,7 @@ bool FilterRuleRepository::update(const FilterRule &rule)
     query.addBindValue(rule.eventCalendarId);
     query.addBindValue(rule.suppressReminders ? 1 : 0);
     query.addBindValue(rule.syncStatus);
-    query.addBindValue(SqlValues::nowText());
+    query.addBindValue(changeTime == ChangeTime::Now ? QVariant(SqlValues::nowText()) : SqlValues::timeValue(rule.updatedAt));
     query.addBindValue(rule.id);
     if (!query.exec()) {
         qCWarning(lcStorage).noquote() << "FilterRuleRepository::update failed:" << query.lastError().text();

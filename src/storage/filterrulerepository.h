@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/filterrule.h"
+#include "storage/changetime.h"
 
 #include <QList>
 #include <QObject>
@@ -27,8 +28,9 @@ public:
 
     // Stores the record as given, sync status and time stamps included.
     bool insert(const FilterRule &rule);
-    // Writes the record's own sync status; stamps updated_at; never revives a tombstone.
-    bool update(const FilterRule &rule);
+    // Writes the record's own sync status; stamps updated_at (or keeps the record's); never
+    // revives a tombstone.
+    bool update(const FilterRule &rule, ChangeTime changeTime = ChangeTime::Now);
     bool setEnabled(const QString &id, bool enabled);
     // Sets the enabled flag of every listed rule in one transaction and announces the change
     // once; false (nothing written) when any write fails.

@@ -134,7 +134,7 @@ bool TemplateRepository::insert(const EventTemplate &eventTemplate)
     return true;
 }
 
-bool TemplateRepository::update(const EventTemplate &eventTemplate)
+bool TemplateRepository::update(const EventTemplate &eventTemplate, ChangeTime changeTime)
 {
     QSqlQuery query(m_database->connection());
     query.prepare(QStringLiteral(
@@ -152,7 +152,7 @@ bool TemplateRepository::update(const EventTemplate &eventTemplate)
     query.addBindValue(eventTemplate.calendarId);
     query.addBindValue(reminderMinutesToJson(eventTemplate.reminders));
     query.addBindValue(eventTemplate.sortOrder);
-    query.addBindValue(SqlValues::nowText());
+    query.addBindValue(changeTime == ChangeTime::Now ? QVariant(SqlValues::nowText()) : SqlValues::timeValue(eventTemplate.updatedAt));
     query.addBindValue(eventTemplate.id);
     if (!query.exec()) {
         qCWarning(lcStorage).noquote() << "TemplateRepository::update failed:" << query.lastError().text();

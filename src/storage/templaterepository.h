@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/changetime.h"
 #include "storage/eventtemplate.h"
 
 #include <QList>
@@ -25,7 +26,8 @@ public:
 
     // A record without id gets a new UUID; created_at is the record's when valid, else now.
     bool insert(const EventTemplate &eventTemplate);
-    bool update(const EventTemplate &eventTemplate);
+    // Stamps updated_at (or keeps the record's).
+    bool update(const EventTemplate &eventTemplate, ChangeTime changeTime = ChangeTime::Now);
     bool softDelete(const QString &id);
     bool remove(const QString &id);
 

@@ -86,7 +86,7 @@ bool ViewRepository::insert(const CalendarView &view)
     return true;
 }
 
-bool ViewRepository::update(const CalendarView &view)
+bool ViewRepository::update(const CalendarView &view, ChangeTime changeTime)
 {
     QSqlQuery query(m_database->connection());
     query.prepare(QStringLiteral(
@@ -98,7 +98,7 @@ bool ViewRepository::update(const CalendarView &view)
     query.addBindValue(view.isDefault ? 1 : 0);
     query.addBindValue(view.sortOrder);
     query.addBindValue(view.syncStatus);
-    query.addBindValue(SqlValues::nowText());
+    query.addBindValue(changeTime == ChangeTime::Now ? QVariant(SqlValues::nowText()) : SqlValues::timeValue(view.updatedAt));
     query.addBindValue(view.id);
     if (!query.exec()) {
         qCWarning(lcStorage).noquote() << "ViewRepository::update failed:" << query.lastError().text();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/calendarview.h"
+#include "storage/changetime.h"
 
 #include <QList>
 #include <QObject>
@@ -24,8 +25,9 @@ public:
     std::optional<CalendarView> getById(const QString &id) const;
 
     bool insert(const CalendarView &view);
-    // Writes the record's own sync status; stamps updated_at; never revives a tombstone.
-    bool update(const CalendarView &view);
+    // Writes the record's own sync status; stamps updated_at (or keeps the record's); never
+    // revives a tombstone.
+    bool update(const CalendarView &view, ChangeTime changeTime = ChangeTime::Now);
     bool softDelete(const QString &id);
     bool remove(const QString &id);
     // sort_order 10, 20, 30, ... in list order, marked pending, atomically.

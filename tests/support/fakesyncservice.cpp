@@ -73,6 +73,70 @@ QString FakeSyncService::storedId(const QString &id) const
     return id;
 }
 
+namespace {
+
+QString bucketId(const QString &type, const QJsonObject &data)
+{
+    if (type == u"calendar_preferences")
+        return data.value("canonical_key").toString();
+    if (type == u"initial_settings")
+        return data.value("key").toString();
+    return data.value("id").toString();
+}
+
+qint64 bucketChangeTime(const QJsonObject &data)
+{
+    qint64 time = qint64(data.value("updated_at").toDouble());
+    const QJsonValue deleted = data.value("deleted_at");
+    if (deleted.isDouble())
+        time = std::max(time, qint64(deleted.toDouble()));
+    return time;
+}
+
+} // namespace
+
+bool FakeSyncService::putBucketRecord(const QString &type, const QJsonObject &data)
+{
+    const QString id = bucketId(type, data);
+    if (id.isEmpty())
+        return false;
+    const QString key = type + u'\n' + id;
+    const qint64 time = bucketChangeTime(data);
+    const auto found = bucket.constFind(key);
+    if (found != bucket.constEnd() && (found->changeTime > time || found->data == data))
+        return false;
+    bucket.insert(key, BucketEntry{type, data, time, ++m_clock});
+    return true;
+}
+
+QJsonObject FakeSyncService::bucketRecord(const QString &type, const QString &id) const
+{
+    return bucket.value(type + u'\n' + id).data;
+}
+
+LocalHttpServer::Response FakeSyncService::handleBucket(const LocalHttpServer::Request &request,
+                                                        const QStringList &segments)
+{
+    if (request.method == "POST" && segments == QStringList{"sync", "push"}) {
+        const QJsonArray changes = QJsonDocument::fromJson(request.body).object().value("changes").toArray();
+        for (const QJsonValue &change : changes) {
+            const QJsonObject object = change.toObject();
+            putBucketRecord(object.value("type").toString(), object.value("data").toObject());
+        }
+        return jsonResponse(200, {{"accepted", changes.size()}});
+    }
+    if (request.method == "GET" && segments == QStringList{"sync", "pull"}) {
+        const qint64 since = QUrlQuery(request.query).queryItemValue("since").toLongLong();
+        QJsonArray changes;
+        for (const BucketEntry &entry : std::as_const(bucket)) {
+            if (entry.changedAt > since)
+                changes.append(QJsonObject{{"type", entry.type}, {"data", entry.data}});
+        }
+        return jsonResponse(200, {{"changes", changes}, {"timestamp", double(m_clock)}});
+    }
+    return notFound();
+}
+
 bool FakeSyncService::mayUse(const QString &calendarId, const QString &userId) const
 {
     const auto found = calendars.constFind(calendarId);
@@ -91,6 +155,8 @@ LocalHttpServer::Response FakeSyncService::handle(const LocalHttpServer::Request
     const QByteArray &method = request.method;
     const QJsonObject body = QJsonDocument::fromJson(request.body).object();
     const QUrlQuery query(request.query);
+    if (segments.value(0) == u"sync")
+        return handleBucket(request, segments);
     if (segments.value(0) != u"calendars")
         return notFound();
 

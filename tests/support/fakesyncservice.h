@@ -38,7 +38,18 @@ public:
 
     static constexpr const char *apiPath = "/sync/v1";
 
+    // One record of the settings bucket: the later change of a type and id (key for calendar
+    // preferences and initial settings) is kept, tombstones included.
+    struct BucketEntry
+    {
+        QString type;
+        QJsonObject data;
+        qint64 changeTime = 0;  // "updated_at", or for a tombstone the later of it and "deleted_at"
+        qint64 changedAt = 0;   // the cursor value of its last change
+    };
+
     QMap<QString, CalendarEntry> calendars;
+    QMap<QString, BucketEntry> bucket;  // type + "\n" + id
     // Users the share request knows: user id -> (email, display name).
     QMap<QString, QPair<QString, QString>> users;
     std::function<std::optional<LocalHttpServer::Response>(const LocalHttpServer::Request &, const QStringList &)>
@@ -51,12 +62,18 @@ public:
     // Removes an event as another device's delete would.
     void deleteEvent(const QString &calendarId, const QString &uid, const QString &recurrenceId = {});
     void addCalendar(const QString &id, const QString &name, const QString &owner);
+    // Stores a settings-bucket record as another device's push would; false when the bucket
+    // kept a later change of it.
+    bool putBucketRecord(const QString &type, const QJsonObject &data);
+    // The bucket's record of a type and id, or an empty object.
+    QJsonObject bucketRecord(const QString &type, const QString &id) const;
 
     LocalHttpServer::Response handle(const LocalHttpServer::Request &request, const QStringList &segments,
                                      const QString &userId);
 
 private:
     bool mayUse(const QString &calendarId, const QString &userId) const;
+    LocalHttpServer::Response handleBucket(const LocalHttpServer::Request &request, const QStringList &segments);
     QString storedId(const QString &id) const;
     QString nextEtag() { return QStringLiteral("e%1").arg(++m_serial); }
 

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "model/filterrule.h"
+#include "storage/account.h"
+#include "storage/calendar.h"
+#include "storage/calendarview.h"
+#include "storage/eventtemplate.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The records of the settings bucket on the maker's sync service: one JSON object per filter
+// rule, calendar group, template, account, subscribed feed, calendar preference and the first
+// day of the week. Local calendar ids never travel; canonical calendar keys stand for them.
+// Times are milliseconds since the epoch (UTC). Pure functions.
+namespace Velmora {
+
+namespace BucketType {
+inline constexpr QLatin1StringView filterRules("filter_rules");
+inline constexpr QLatin1StringView calendarViews("calendar_views");
+inline constexpr QLatin1StringView eventTemplates("event_templates");
+inline constexpr QLatin1StringView caldavAccounts("caldav_accounts");
+inline constexpr QLatin1StringView oauthAccounts("oauth_accounts");
+inline constexpr QLatin1StringView calendarPreferences("calendar_preferences");
+inline constexpr QLatin1StringView initialSettings("initial_settings");
+} // namespace BucketType
+
+// The "account_type" of a subscribed feed travelling as a "caldav_accounts" record.
+inline constexpr QLatin1StringView webcalCalendarType("webcal_calendar");
+// The only initial setting the bucket carries.
+inline constexpr QLatin1StringView weekStartDayKey("ui/weekStartDay");
+
+// The time as bucket milliseconds; an invalid time gives the current time's.
+qint64 bucketTimeMs(const QDateTime &time);
+// A bucket time read back (UTC): a number as milliseconds, a string as ISO 8601; anything
+// else, or a time no date can hold, gives the current time.
+QDateTime parseBucketTime(const QJsonValue &value);
+// Whether the record is a tombstone: "deleted_at" present and not null, "" or 0.
+bool isDeletionChange(const QJsonObject &data);
+// When the record's change was made: its "updated_at", or for a tombstone the later of that
+// and its "deleted_at".
+QDateTime recordChangeTime(const QJsonObject &data);
+// The next pull cursor from a reply's "timestamp": a number's integer part, a string as it is;
+// none for anything else or an empty text.
+std::optional<QString> cursorFromTimestamp(const QJsonValue &timestamp);
+// The credential-store key of a CalDAV-family account's password.
+QString caldavPasswordKey(const QString &accountId);
+
+QJsonObject filterRuleRecord(const FilterRule &rule, const QList<Calendar> &liveCalendars);
+QJsonObject calendarViewRecord(const CalendarView &view, const QList<Calendar> &liveCalendars);
+QJsonObject eventTemplateRecord(const EventTemplate &eventTemplate, const QList<Calendar> &liveCalendars);
+// A CalDAV-family or service account; `password` travels only when given.
+QJsonObject caldavAccountRecord(const Account &account, const std::optional<QString> &password);
+// One subscribed feed of the webcal account.
+QJsonObject webcalCalendarRecord(const Calendar &calendar, const Account &webcalAccount);
+QJsonObject oauthAccountRecord(const Account &account);
+// `account` is the calendar's account when this device has it.
+QJsonObject calendarPreferenceRecord(const Calendar &calendar, const std::optional<Account> &account);
+QJsonObject initialSettingRecord(int weekStartDay, const QDateTime &changedAt);
+
+// The local records of a pulled rule, group or template, calendar keys resolved against the
+// live calendars (unknown keys dropped). Times UTC; the sync status is "pending".
+FilterRule filterRuleFromRecord(const QJsonObject &data, const QList<Calendar> &liveCalendars);
+CalendarView calendarViewFromRecord(const QJsonObject &data, const QList<Calendar> &liveCalendars);
+EventTemplate eventTemplateFromRecord(const QJsonObject &data, const QList<Calendar> &liveCalendars);
+
+} // namespace Velmora

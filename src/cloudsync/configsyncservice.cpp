@@ -1,0 +1,1209 @@
+#include "cloudsync/configsyncservice.h"
+
+#include "account/apiclient.h"
+#include "account/tokenstore.h"
+#include "caldav/caldavclient.h"
+#include "caldav/caldavdiscovery.h"
+#include "caldav/calendarimport.h"
+#include "caldav/webcalaccount.h"
+#include "cloudsync/calendaridentity.h"
+#include "cloudsync/cloudsynclogging.h"
+#include "cloudsync/configsyncrecords.h"
+#include "storage/accountrepository.h"
+#include "storage/accountstate.h"
+#include "storage/calendarrepository.h"
+#include "storage/database.h"
+#include "storage/eventrepository.h"
+#include "storage/filterrulerepository.h"
+#include "storage/preferencesrepository.h"
+#include "storage/sqltransaction.h"
+#include "storage/taskrepository.h"
+#include "storage/templaterepository.h"
+#include "storage/viewrepository.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QMap>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QUuid>
+
+#include <optional>
+
+namespace Velmora {
+
+namespace {
+
+const QString sinceKey = QStringLiteral("config/sync/since");
+// When the first day of the week last changed on this device (bucket milliseconds).
+const QString weekStartChangedKey = QStringLiteral("config/sync/weekStartChangedAt");
+const QString confirmConnection = QString::fromLatin1(AccountState::confirmConnection);
+
+// The pulled record of an account whose addresses moved to another host, kept (without its
+// password) until the user agrees to connect.
+QString heldMoveKey(const QString &accountId)
+{
+    return QStringLiteral("config/sync/heldAccount/") + accountId;
+}
+
+// The credential-store key of the password that came with a held move.
+QString heldPasswordKey(const QString &accountId)
+{
+    return QStringLiteral("caldav-password-held-") + accountId;
+}
+
+bool isCalDavFamily(const QString &type)
+{
+    return type == u"caldav" || type == u"icloud" || type == u"zoho";
+}
+
+bool isOAuthType(const QString &type)
+{
+    return type == u"google" || type == u"microsoft";
+}
+
+// Seconds are what the stores keep of a change time.
+bool isOlder(const QDateTime &incoming, const QDateTime &local)
+{
+    return local.isValid() && incoming.toSecsSinceEpoch() < local.toSecsSinceEpoch();
+}
+
+bool isSameTime(const QDateTime &a, const QDateTime &b)
+{
+    return a.isValid() && b.isValid() && a.toSecsSinceEpoch() == b.toSecsSinceEpoch();
+}
+
+bool isServerUrl(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
+}
+
+bool isFeedUrl(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("webcal"),
+                                     QStringLiteral("webcals")};
+    return url.isValid() && schemes.contains(url.scheme()) && !url.host().isEmpty();
+}
+
+QString hostOf(const QString &url)
+{
+    return QUrl(url).host().toLower();
+}
+
+// Whether the pulled addresses make this device talk to a host the account did not use: every
+// address with a host must name one of the hosts of the stored addresses.
+bool movesToAnotherHost(const Account &stored, const QString &serverUrl, const QString &homeSet,
+                        const QString &principalUrl)
+{
+    QStringList knownHosts;
+    for (const QString &url : {stored.serverUrl, stored.calendarHomeSet, stored.principalUrl}) {
+        const QString host = hostOf(url);
+        if (!host.isEmpty())
+            knownHosts.append(host);
+    }
+    for (const QString &url : {serverUrl, homeSet, principalUrl}) {
+        const QString host = hostOf(url);
+        if (!host.isEmpty() && !knownHosts.contains(host))
+            return true;
+    }
+    return false;
+}
+
+QString text(const QJsonObject &data, const char *key, const QString &fallback = {})
+{
+    const QJsonValue value = data.value(QLatin1String(key));
+    return value.isString() ? value.toString() : fallback;
+}
+
+bool flag(const QJsonObject &data, const char *key, bool fallback)
+{
+    return data.value(QLatin1String(key)).toBool(fallback);
+}
+
+} // namespace
+
+// Which stores a pull wrote to; each announces its change once, after the transaction.
+struct ConfigSyncService::ApplyNotices
+{
+    bool accounts = false;
+    bool calendars = false;
+    bool filterRules = false;
+    bool views = false;
+    bool templates = false;
+    bool weekStart = false;
+};
+
+// Silences the stores' own notices while a pull writes and sends one per store afterwards.
+class PullBatch
+{
+public:
+    explicit PullBatch(const CloudSyncStores &stores)
+        : m_stores(stores)
+        , m_accounts(stores.accounts)
+        , m_calendars(stores.calendars)
+        , m_filterRules(stores.filterRules)
+        , m_views(stores.views)
+        , m_templates(stores.templates)
+        , m_preferences(stores.preferences)
+    {
+    }
+
+    template<typename Notices>
+    void announce(const Notices &notices)
+    {
+        m_accounts.unblock();
+        m_calendars.unblock();
+        m_filterRules.unblock();
+        m_views.unblock();
+        m_templates.unblock();
+        m_preferences.unblock();
+        if (notices.accounts)
+            emit m_stores.accounts->accountsChanged();
+        if (notices.calendars)
+            emit m_stores.calendars->calendarsChanged();
+        if (notices.filterRules)
+            emit m_stores.filterRules->filterRulesChanged();
+        if (notices.views)
+            emit m_stores.views->viewsChanged();
+        if (notices.templates)
+            emit m_stores.templates->templatesChanged();
+        if (notices.weekStart)
+            emit m_stores.preferences->changed(weekStartDayKey);
+    }
+
+private:
+    CloudSyncStores m_stores;
+    QSignalBlocker m_accounts;
+    QSignalBlocker m_calendars;
+    QSignalBlocker m_filterRules;
+    QSignalBlocker m_views;
+    QSignalBlocker m_templates;
+    QSignalBlocker m_preferences;
+};
+
+ConfigSyncService::ConfigSyncService(const ConfigSyncParts &parts, QObject *parent)
+    : QObject(parent)
+    , m_parts(parts)
+    , m_autoSyncTimer(new QTimer(this))
+    , m_debounceTimer(new QTimer(this))
+{
+    m_autoSyncTimer->setInterval(autoSyncIntervalMs);
+    m_debounceTimer->setInterval(mutationDelayMs);
+    m_debounceTimer->setSingleShot(true);
+    connect(m_autoSyncTimer, &QTimer::timeout, this, &ConfigSyncService::syncNow);
+    connect(m_debounceTimer, &QTimer::timeout, this, &ConfigSyncService::syncNow);
+    if (m_parts.stores.preferences)
+        connect(m_parts.stores.preferences, &PreferencesRepository::changed, this,
+                &ConfigSyncService::onPreferenceChanged);
+}
+
+bool ConfigSyncService::syncFiltersEnabled() const
+{
+    return m_parts.stores.preferences->getBool(QStringLiteral("config/sync/filters"), true);
+}
+
+bool ConfigSyncService::syncViewsEnabled() const
+{
+    return m_parts.stores.preferences->getBool(QStringLiteral("config/sync/views"), true);
+}
+
+bool ConfigSyncService::syncTemplatesEnabled() const
+{
+    return m_parts.stores.preferences->getBool(QStringLiteral("config/sync/templates"), true);
+}
+
+bool ConfigSyncService::syncAccountsEnabled() const
+{
+    return m_parts.stores.preferences->getBool(QStringLiteral("config/sync/accounts"), true);
+}
+
+bool ConfigSyncService::syncSettingsEnabled() const
+{
+    return m_parts.stores.preferences->getBool(QStringLiteral("config/sync/settings"), true);
+}
+
+void ConfigSyncService::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+bool ConfigSyncService::isSignedIn() const
+{
+    return m_parts.isSignedIn && m_parts.isSignedIn();
+}
+
+std::unique_ptr<VelAccount::TokenStore> ConfigSyncService::openCredentialStore() const
+{
+    return m_parts.openCredentialStore ? m_parts.openCredentialStore() : nullptr;
+}
+
+void ConfigSyncService::syncNow()
+{
+    if (!isSignedIn()) {
+        qInfo() << "[ConfigSync] syncNow skipped — not signed in";
+        return;
+    }
+    if (m_running) {
+        qInfo() << "[ConfigSync] syncNow skipped — already syncing";
+        m_runAgain = true;
+        return;
+    }
+    if (!m_parts.syncApi) {
+        qInfo() << "[ConfigSync] syncNow skipped — no api client";
+        return;
+    }
+    qInfo() << "[ConfigSync] syncNow → running";
+    m_running = true;
+    setState(State::Syncing);
+    runPush();
+}
+
+void ConfigSyncService::syncOnMutation()
+{
+    if (!isSignedIn())
+        return;
+    m_debounceTimer->start();
+}
+
+void ConfigSyncService::startAutoSync()
+{
+    if (!m_autoSyncTimer->isActive())
+        m_autoSyncTimer->start();
+}
+
+void ConfigSyncService::stopAutoSync()
+{
+    m_autoSyncTimer->stop();
+    m_debounceTimer->stop();
+    m_runAgain = false;
+}
+
+void ConfigSyncService::endRun()
+{
+    m_running = false;
+    if (!m_runAgain)
+        return;
+    m_runAgain = false;
+    QTimer::singleShot(0, this, &ConfigSyncService::syncNow);
+}
+
+void ConfigSyncService::onPreferenceChanged(const QString &key)
+{
+    if (key == weekStartDayKey && !m_applying)
+        m_parts.stores.preferences->set(weekStartChangedKey, QString::number(QDateTime::currentMSecsSinceEpoch()));
+}
+
+// ---- push -------------------------------------------------------------------------------
+
+void ConfigSyncService::runPush()
+{
+    const CloudSyncStores &stores = m_parts.stores;
+    const QList<Calendar> calendars = stores.calendars->getAll();
+    const QList<Account> accounts = stores.accounts->getAllIncludingDeleted();
+    // Passwords leave the device only in a signed-in request to the sync service.
+    const std::unique_ptr<VelAccount::TokenStore> credentials = isSignedIn() ? openCredentialStore() : nullptr;
+
+    QJsonArray changes;
+    QMap<QString, int> counts;
+    const auto append = [&](QLatin1StringView type, const QJsonObject &data) {
+        changes.append(QJsonObject{{"type", type}, {"data", data}});
+        ++counts[type];
+    };
+
+    if (syncFiltersEnabled()) {
+        const QList<FilterRule> rules = stores.filterRules->getAllIncludingDeleted();
+        for (const FilterRule &rule : rules)
+            append(BucketType::filterRules, filterRuleRecord(rule, calendars));
+    }
+    if (syncViewsEnabled()) {
+        const QList<CalendarView> views = stores.views->getAllIncludingDeleted();
+        for (const CalendarView &view : views) {
+            if (view.id != u"all-calendars")
+                append(BucketType::calendarViews, calendarViewRecord(view, calendars));
+        }
+    }
+    if (syncTemplatesEnabled()) {
+        const QList<EventTemplate> templates = stores.templates->getAllIncludingDeleted();
+        for (const EventTemplate &eventTemplate : templates)
+            append(BucketType::eventTemplates, eventTemplateRecord(eventTemplate, calendars));
+    }
+    QStringList reapIds;
+    if (syncAccountsEnabled()) {
+        QHash<QString, Account> accountById;
+        for (const Account &account : accounts) {
+            accountById.insert(account.id, account);
+            if (!isCalDavFamily(account.type) && account.type != u"velmora")
+                continue;
+            std::optional<QString> password;
+            if (credentials && !account.excludeFromSync && !account.deletedAt && account.type != u"velmora") {
+                const std::optional<QString> stored = credentials->load(caldavPasswordKey(account.id));
+                if (stored && !stored->isEmpty())
+                    password = stored;
+            }
+            append(BucketType::caldavAccounts, caldavAccountRecord(account, password));
+            if (account.deletedAt && !account.id.isEmpty())
+                reapIds.append(account.id);
+        }
+        for (const Account &account : accounts) {
+            if (!isOAuthType(account.type))
+                continue;
+            append(BucketType::oauthAccounts, oauthAccountRecord(account));
+            if (account.deletedAt && !account.id.isEmpty())
+                reapIds.append(account.id);
+        }
+        for (const Calendar &calendar : calendars) {
+            const auto account = accountById.constFind(calendar.accountId);
+            if (account != accountById.constEnd() && account->type == u"webcal" && !account->excludeFromSync
+                && !account->deletedAt)
+                append(BucketType::caldavAccounts, webcalCalendarRecord(calendar, *account));
+        }
+        for (const Calendar &calendar : calendars) {
+            if (calendar.canonicalKey.isEmpty())
+                continue;
+            const auto account = accountById.constFind(calendar.accountId);
+            if (account != accountById.constEnd() && account->excludeFromSync)
+                continue;
+            append(BucketType::calendarPreferences,
+                   calendarPreferenceRecord(calendar, account != accountById.constEnd()
+                                                          ? std::optional<Account>(*account)
+                                                          : std::nullopt));
+        }
+    }
+    if (syncSettingsEnabled()) {
+        const int weekStartDay = stores.preferences->getInt(QString(weekStartDayKey), -1);
+        if (weekStartDay >= 1 && weekStartDay <= 7) {
+            const std::optional<QString> changedAt = stores.preferences->get(weekStartChangedKey);
+            const QDateTime changed = changedAt ? QDateTime::fromMSecsSinceEpoch(changedAt->toLongLong(), Qt::UTC)
+                                                : QDateTime();
+            append(BucketType::initialSettings, initialSettingRecord(weekStartDay, changed));
+        }
+    }
+
+    if (changes.isEmpty()) {
+        qCDebug(lcConfigSync) << "[ConfigSync] push: no local changes, skipping";
+        runPull();
+        return;
+    }
+    qCDebug(lcConfigSync) << "[ConfigSync] push:" << changes.size() << "changes" << counts;
+    QPointer<ConfigSyncService> self(this);
+    m_parts.syncApi->post(QStringLiteral("/sync/push"), QJsonObject{{"changes", changes}},
+                          [self, reapIds](bool ok, int status, const QJsonObject &body) {
+                              if (self)
+                                  self->onPushReply(ok, status, body, reapIds);
+                          });
+}
+
+void ConfigSyncService::onPushReply(bool ok, int status, const QJsonObject &body, const QStringList &reapIds)
+{
+    if (ok) {
+        qCDebug(lcConfigSync) << "[ConfigSync] push ok";
+        for (const QString &id : reapIds)
+            m_parts.stores.accounts->reapTombstone(id);
+    } else {
+        qWarning().noquote() << "[ConfigSync] push FAILED status=" << status << "body="
+                             << QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)).left(500);
+        setState(status == 401 ? State::SignInRequired : State::Error);
+    }
+    runPull();
+}
+
+// ---- pull -------------------------------------------------------------------------------
+
+void ConfigSyncService::runPull()
+{
+    const QString since = m_parts.stores.preferences->get(sinceKey).value_or(QStringLiteral("0"));
+    qCDebug(lcConfigSync) << "[ConfigSync] pull since=" << since;
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("since"), since);
+    QPointer<ConfigSyncService> self(this);
+    m_parts.syncApi->get(
+        QStringLiteral("/sync/pull"),
+        [self](bool ok, int status, const QJsonObject &body) {
+            if (self)
+                self->onPullReply(ok, status, body);
+        },
+        query);
+}
+
+void ConfigSyncService::onPullReply(bool ok, int status, const QJsonObject &body)
+{
+    if (!ok) {
+        qWarning() << "[ConfigSync] pull FAILED status=" << status;
+        setState(status == 401 ? State::SignInRequired : State::Error);
+        endRun();
+        return;
+    }
+    const QJsonArray changes = body.value(QLatin1String("changes")).toArray();
+    QMap<QString, int> counts;
+    for (const QJsonValue &change : changes)
+        ++counts[change.toObject().value(QLatin1String("type")).toString()];
+    qCDebug(lcConfigSync) << "[ConfigSync] pull received" << changes.size() << "changes" << counts
+                          << "ts=" << body.value(QLatin1String("timestamp"));
+
+    QStringList discoverIds;
+    ApplyNotices notices;
+    {
+        PullBatch batch(m_parts.stores);
+        SqlTransaction transaction(m_parts.stores.database->connection());
+        m_applying = true;
+        for (const QJsonValue &value : changes) {
+            const QJsonObject change = value.toObject();
+            const QString type = change.value(QLatin1String("type")).toString();
+            if (type != BucketType::caldavAccounts && type != BucketType::oauthAccounts)
+                continue;
+            if (!syncAccountsEnabled())
+                continue;
+            const QJsonObject data = change.value(QLatin1String("data")).toObject();
+            QString discoverId;
+            const bool applied = type == BucketType::caldavAccounts
+                                     ? applyCalDavAccountChange(data, &discoverId, notices)
+                                     : applyOAuthAccountChange(data, &discoverId, notices);
+            if (applied && !discoverId.isEmpty())
+                discoverIds.append(discoverId);
+        }
+        m_applying = false;
+        if (!transaction.commit()) {
+            qWarning().noquote() << "[ConfigSync] pull could not store the accounts:" << transaction.error();
+            setState(State::Error);
+            endRun();
+            return;
+        }
+        batch.announce(notices);
+    }
+    if (!discoverIds.isEmpty())
+        runPostAccountDiscovery(discoverIds, changes, body);
+    else
+        applyRemainingAndFinish(changes, body);
+}
+
+void ConfigSyncService::applyRemainingAndFinish(const QJsonArray &changes, const QJsonObject &body)
+{
+    ApplyNotices notices;
+    {
+        PullBatch batch(m_parts.stores);
+        SqlTransaction transaction(m_parts.stores.database->connection());
+        m_applying = true;
+        applyRemainingChanges(changes, notices);
+        if (const std::optional<QString> cursor = cursorFromTimestamp(body.value(QLatin1String("timestamp"))))
+            m_parts.stores.preferences->set(sinceKey, *cursor);
+        const bool committed = transaction.commit();
+        if (committed)
+            batch.announce(notices);
+        m_applying = false;
+        if (!committed) {
+            qWarning().noquote() << "[ConfigSync] pull could not be stored:" << transaction.error();
+            setState(State::Error);
+            endRun();
+            return;
+        }
+    }
+    setState(State::Idle);
+    endRun();
+}
+
+void ConfigSyncService::applyRemainingChanges(const QJsonArray &changes, ApplyNotices &notices)
+{
+    if (syncAccountsEnabled()) {
+        for (const QJsonValue &value : changes) {
+            const QJsonObject change = value.toObject();
+            if (change.value(QLatin1String("type")).toString() == BucketType::calendarPreferences)
+                applyCalendarPreferenceChange(change.value(QLatin1String("data")).toObject(), notices);
+        }
+    }
+    const bool filters = syncFiltersEnabled();
+    const bool views = syncViewsEnabled();
+    const bool templates = syncTemplatesEnabled();
+    const bool settings = syncSettingsEnabled();
+    for (const QJsonValue &value : changes) {
+        const QJsonObject change = value.toObject();
+        const QString type = change.value(QLatin1String("type")).toString();
+        const QJsonObject data = change.value(QLatin1String("data")).toObject();
+        if (type == BucketType::filterRules && filters)
+            applyFilterRuleChange(data, notices);
+        else if (type == BucketType::calendarViews && views)
+            applyCalendarViewChange(data, notices);
+        else if (type == BucketType::eventTemplates && templates)
+            applyEventTemplateChange(data, notices);
+        else if (type == BucketType::initialSettings && settings)
+            applyInitialSettingChange(data, notices);
+    }
+}
+
+// ---- rules, groups, templates, first day of the week ------------------------------------
+
+void ConfigSyncService::applyFilterRuleChange(const QJsonObject &data, ApplyNotices &notices)
+{
+    FilterRuleRepository *rules = m_parts.stores.filterRules;
+    const QString id = text(data, "id");
+    if (id.isEmpty())
+        return;
+    const std::optional<FilterRule> existing = rules->getById(id);
+    const QDateTime changedAt = recordChangeTime(data);
+    if (existing && isOlder(changedAt, existing->updatedAt))
+        return;
+    if (isDeletionChange(data)) {
+        if (existing && rules->remove(id))
+            notices.filterRules = true;
+        return;
+    }
+    const QList<Calendar> calendars = m_parts.stores.calendars->getAll();
+    FilterRule rule = filterRuleFromRecord(data, calendars);
+    qCDebug(lcConfigSync) << "[ConfigSync] filter_rule" << rule.name << "type=" << rule.type
+                          << "conditions_len=" << rule.conditions.size();
+    if (!existing) {
+        if (rules->insert(rule))
+            notices.filterRules = true;
+        return;
+    }
+    const FilterRule &row = *existing;
+    if (isSameTime(row.updatedAt, rule.updatedAt) && row.name == rule.name && row.type == rule.type
+        && row.enabled == rule.enabled && row.calendarIds == rule.calendarIds && row.conditions == rule.conditions
+        && row.action == rule.action && row.priority == rule.priority && row.eventUid == rule.eventUid
+        && row.eventCalendarId == rule.eventCalendarId && row.suppressReminders == rule.suppressReminders)
+        return;
+    rule.createdAt = row.createdAt;
+    if (rules->update(rule, ChangeTime::Recorded))
+        notices.filterRules = true;
+}
+
+void ConfigSyncService::applyCalendarViewChange(const QJsonObject &data, ApplyNotices &notices)
+{
+    ViewRepository *views = m_parts.stores.views;
+    const QString id = text(data, "id");
+    if (id.isEmpty() || id == u"all-calendars")
+        return;
+    const std::optional<CalendarView> existing = views->getById(id);
+    if (existing && isOlder(recordChangeTime(data), existing->updatedAt))
+        return;
+    if (isDeletionChange(data)) {
+        if (existing && views->remove(id))
+            notices.views = true;
+        return;
+    }
+    CalendarView view = calendarViewFromRecord(data, m_parts.stores.calendars->getAll());
+    if (!existing) {
+        if (views->insert(view))
+            notices.views = true;
+        return;
+    }
+    const CalendarView &row = *existing;
+    if (isSameTime(row.updatedAt, view.updatedAt) && row.name == view.name && row.color == view.color
+        && row.calendarIds == view.calendarIds && row.isDefault == view.isDefault && row.sortOrder == view.sortOrder)
+        return;
+    if (views->update(view, ChangeTime::Recorded))
+        notices.views = true;
+}
+
+void ConfigSyncService::applyEventTemplateChange(const QJsonObject &data, ApplyNotices &notices)
+{
+    TemplateRepository *templates = m_parts.stores.templates;
+    const QString id = text(data, "id");
+    if (id.isEmpty())
+        return;
+    const std::optional<EventTemplate> existing = templates->getById(id);
+    if (existing && isOlder(recordChangeTime(data), existing->updatedAt))
+        return;
+    if (isDeletionChange(data)) {
+        if (existing && templates->remove(id))
+            notices.templates = true;
+        return;
+    }
+    const EventTemplate eventTemplate = eventTemplateFromRecord(data, m_parts.stores.calendars->getAll());
+    if (!existing) {
+        if (templates->insert(eventTemplate))
+            notices.templates = true;
+        return;
+    }
+    const EventTemplate &row = *existing;
+    if (isSameTime(row.updatedAt, eventTemplate.updatedAt) && row.name == eventTemplate.name
+        && row.title == eventTemplate.title && row.description == eventTemplate.description
+        && row.location == eventTemplate.location && row.color == eventTemplate.color
+        && row.isAllDay == eventTemplate.isAllDay && row.durationMinutes == eventTemplate.durationMinutes
+        && row.recurrenceRule == eventTemplate.recurrenceRule && row.calendarId == eventTemplate.calendarId
+        && row.reminders == eventTemplate.reminders && row.sortOrder == eventTemplate.sortOrder)
+        return;
+    if (templates->update(eventTemplate, ChangeTime::Recorded))
+        notices.templates = true;
+}
+
+void ConfigSyncService::applyInitialSettingChange(const QJsonObject &data, ApplyNotices &notices)
+{
+    PreferencesRepository *preferences = m_parts.stores.preferences;
+    const QString key = text(data, "key");
+    const QString value = text(data, "value");
+    if (key != weekStartDayKey || value.isEmpty())
+        return;
+    if (preferences->getBool(QStringLiteral("ui/weekStartDay/customized"), false))
+        return;
+    bool isNumber = false;
+    const int day = value.toInt(&isNumber, 10);
+    if (!isNumber || day < 1 || day > 7)
+        return;
+    const QDateTime changedAt = parseBucketTime(data.value(QLatin1String("updated_at")));
+    const qint64 localChangedMs = preferences->get(weekStartChangedKey).value_or(QString()).toLongLong();
+    if (changedAt.toMSecsSinceEpoch() < localChangedMs)
+        return;
+    if (preferences->getInt(QString(weekStartDayKey), -1) == day)
+        return;
+    preferences->setInt(QString(weekStartDayKey), day);
+    preferences->set(weekStartChangedKey, QString::number(changedAt.toMSecsSinceEpoch()));
+    notices.weekStart = true;
+}
+
+// ---- accounts and calendar preferences --------------------------------------------------
+
+std::optional<Account> ConfigSyncService::findLiveAccount(const QString &id) const
+{
+    std::optional<Account> account = m_parts.stores.accounts->getById(id);
+    if (account && account->deletedAt)
+        return std::nullopt;
+    return account;
+}
+
+bool ConfigSyncService::hasUnsentChanges(const QString &accountId) const
+{
+    const QList<Calendar> calendars = m_parts.stores.calendars->getForAccount(accountId);
+    for (const Calendar &calendar : calendars) {
+        if (m_parts.stores.events && !m_parts.stores.events->getPending(calendar.id).isEmpty())
+            return true;
+        if (m_parts.stores.tasks && !m_parts.stores.tasks->getPending(calendar.id).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+void ConfigSyncService::applyAccountDeletion(const Account &account, const QJsonObject &data, ApplyNotices &notices)
+{
+    if (account.type == u"velmora") {
+        qCDebug(lcConfigSync) << "[ConfigSync] kept the service account" << account.id << "removed elsewhere";
+        return;
+    }
+    if (isOlder(recordChangeTime(data), account.updatedAt))
+        return;
+    if (hasUnsentChanges(account.id)) {
+        const QString removed = QString::fromLatin1(AccountState::removedOnOtherDevice);
+        if (account.lastSyncError != removed) {
+            Account copy = account;
+            copy.lastSyncError = removed;
+            if (m_parts.stores.accounts->update(copy, ChangeTime::Recorded))
+                notices.accounts = true;
+        }
+        return;
+    }
+    if (!m_parts.stores.accounts->remove(account.id))
+        return;
+    notices.accounts = notices.calendars = true;
+    m_parts.stores.preferences->remove(heldMoveKey(account.id));
+    if (const std::unique_ptr<VelAccount::TokenStore> store = openCredentialStore()) {
+        store->remove(caldavPasswordKey(account.id));
+        store->remove(heldPasswordKey(account.id));
+    }
+    if (m_parts.forgetAccountSecrets)
+        m_parts.forgetAccountSecrets(account.id);
+}
+
+bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QString *discoverId, ApplyNotices &notices)
+{
+    const QString id = text(data, "id");
+    if (id.isEmpty())
+        return false;
+    const QString type = text(data, "account_type", QStringLiteral("caldav"));
+    if (type == webcalCalendarType) {
+        applyWebcalCalendarChange(data, notices);
+        return true;
+    }
+    if (!isCalDavFamily(type) && type != u"velmora") {
+        qCDebug(lcConfigSync) << "[ConfigSync] skipped account" << id << "of type" << type;
+        return true;
+    }
+    AccountRepository *accounts = m_parts.stores.accounts;
+    std::optional<Account> account = findLiveAccount(id);
+    const QString name = text(data, "display_name", QStringLiteral("CalDAV"));
+    const QString serverUrl = text(data, "server_url");
+    const QString username = text(data, "username");
+    const QString homeSet = text(data, "calendar_home_set");
+    const QString principalUrl = text(data, "principal_url");
+    if (!account && type != u"velmora") {
+        account = accounts->getByIdentity(type, username, serverUrl, homeSet, principalUrl);
+        if (account)
+            qCDebug(lcConfigSync) << "[ConfigSync] Matched incoming account" << id << "to local" << account->id
+                                  << "by canonical identity";
+    }
+    if (isDeletionChange(data)) {
+        if (account)
+            applyAccountDeletion(*account, data, notices);
+        return true;
+    }
+    if (isCalDavFamily(type)) {
+        if (!isServerUrl(serverUrl) || (!homeSet.isEmpty() && !isServerUrl(QUrl(serverUrl).resolved(QUrl(homeSet)).toString()))
+            || (!principalUrl.isEmpty() && !isServerUrl(QUrl(serverUrl).resolved(QUrl(principalUrl)).toString()))) {
+            qCDebug(lcConfigSync) << "[ConfigSync] skipped account" << id << "with an unusable address";
+            return true;
+        }
+    }
+    const QDateTime updatedAt = parseBucketTime(data.value(QLatin1String("updated_at")));
+    const int interval = qBound(0, data.value(QLatin1String("sync_interval_minutes")).toInt(15), 1440);
+    const QString color = CalendarRepository::normalizeColor(text(data, "color", QStringLiteral("#4285F4")));
+    const bool excluded = flag(data, "exclude_from_sync", false);
+
+    bool isNew = false;
+    bool waitsForUser = false;
+    if (account) {
+        if (isOlder(updatedAt, account->updatedAt))
+            return true;
+        if (isCalDavFamily(account->type) && movesToAnotherHost(*account, serverUrl, homeSet, principalUrl)) {
+            holdAccountMove(*account, data, notices);
+            return true;
+        }
+        Account copy = *account;
+        copy.name = name;
+        copy.serverUrl = serverUrl;
+        copy.username = username;
+        copy.calendarHomeSet = homeSet;
+        copy.principalUrl = principalUrl;
+        copy.syncIntervalMinutes = interval;
+        copy.color = color;
+        copy.excludeFromSync = excluded;
+        copy.updatedAt = updatedAt;
+        waitsForUser = copy.lastSyncError == confirmConnection;
+        const Account &row = *account;
+        const bool unchanged = isSameTime(row.updatedAt, updatedAt) && row.name == copy.name
+                               && row.serverUrl == copy.serverUrl && row.username == copy.username
+                               && row.calendarHomeSet == copy.calendarHomeSet && row.principalUrl == copy.principalUrl
+                               && row.syncIntervalMinutes == copy.syncIntervalMinutes && row.color == copy.color
+                               && row.excludeFromSync == copy.excludeFromSync && row.lastSyncError == copy.lastSyncError;
+        if (!unchanged && accounts->update(copy, ChangeTime::Recorded))
+            notices.accounts = true;
+        account = copy;
+    } else {
+        Account created;
+        created.id = id;
+        created.name = name;
+        created.type = type;
+        created.serverUrl = serverUrl;
+        created.username = username;
+        created.calendarHomeSet = homeSet;
+        created.principalUrl = principalUrl;
+        created.syncIntervalMinutes = interval;
+        created.color = color;
+        created.excludeFromSync = excluded;
+        created.enabled = true;
+        // A server this device never talked to gets nothing before the user says yes.
+        if (isCalDavFamily(type))
+            created.lastSyncError = confirmConnection;
+        created.createdAt = parseBucketTime(data.value(QLatin1String("created_at")));
+        created.updatedAt = updatedAt;
+        isNew = accounts->insert(created);
+        if (!isNew)
+            return true;
+        notices.accounts = true;
+        waitsForUser = isCalDavFamily(type);
+        account = created;
+    }
+
+    const QString password = text(data, "password");
+    if (!password.isEmpty() && account->type != u"velmora") {
+        if (const std::unique_ptr<VelAccount::TokenStore> store = openCredentialStore()) {
+            if (store->load(caldavPasswordKey(account->id)).value_or(QString()) != password)
+                store->save(caldavPasswordKey(account->id), password);
+        }
+    }
+    if (discoverId && account->type != u"velmora" && !waitsForUser
+        && m_parts.stores.calendars->getForAccount(account->id).isEmpty()) {
+        qCDebug(lcConfigSync) << "[ConfigSync] caldav account" << account->name
+                              << (isNew ? "(new)" : "(existing, no calendars)") << "→ scheduling discovery";
+        *discoverId = account->id;
+    }
+    return true;
+}
+
+void ConfigSyncService::applyWebcalCalendarChange(const QJsonObject &data, ApplyNotices &notices)
+{
+    const QString feedUrl = text(data, "server_url");
+    if (feedUrl.isEmpty())
+        return;
+    CalendarRepository *calendars = m_parts.stores.calendars;
+    // Only subscription calendars answer to a feed record, so no record can name another
+    // account's calendar.
+    std::optional<Calendar> existing;
+    const QList<Calendar> live = calendars->getAll();
+    for (const Calendar &calendar : live) {
+        if (calendar.url != feedUrl)
+            continue;
+        const std::optional<Account> account = findLiveAccount(calendar.accountId);
+        if (account && account->type == u"webcal") {
+            existing = calendar;
+            break;
+        }
+        if (!existing)
+            existing = calendar;
+    }
+    if (isDeletionChange(data)) {
+        if (!existing || isOlder(recordChangeTime(data), existing->updatedAt))
+            return;
+        const std::optional<Account> account = findLiveAccount(existing->accountId);
+        if (account && account->type == u"webcal" && calendars->hardDelete(existing->id))
+            notices.calendars = true;
+        return;
+    }
+    if (!isFeedUrl(feedUrl))
+        return;
+    const Account subscriptions = Webcal::ensureSubscriptionsAccount(m_parts.stores.accounts);
+    notices.accounts = true;
+    if (existing)
+        return;
+    Calendar calendar;
+    calendar.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    calendar.accountId = subscriptions.id;
+    calendar.url = feedUrl;
+    calendar.name = text(data, "display_name", QStringLiteral("Subscription"));
+    calendar.color = CalendarRepository::normalizeColor(text(data, "color", QStringLiteral("#4285F4")));
+    calendar.timezone = QStringLiteral("UTC");
+    calendar.isVisible = true;
+    calendar.isReadOnly = true;
+    calendar.canonicalKey = canonicalCalendarKey(QStringLiteral("webcal"), feedUrl).value_or(QString());
+    calendar.createdAt = parseBucketTime(data.value(QLatin1String("created_at")));
+    calendar.updatedAt = parseBucketTime(data.value(QLatin1String("updated_at")));
+    if (calendars->insert(calendar))
+        notices.calendars = true;
+}
+
+bool ConfigSyncService::applyOAuthAccountChange(const QJsonObject &data, QString *discoverId, ApplyNotices &notices)
+{
+    const QString id = text(data, "id");
+    if (id.isEmpty())
+        return false;
+    std::optional<Account> account = findLiveAccount(id);
+    if (isDeletionChange(data)) {
+        if (account)
+            applyAccountDeletion(*account, data, notices);
+        return true;
+    }
+    const QString provider = text(data, "provider", QStringLiteral("google"));
+    if (!isOAuthType(provider))
+        return true;
+    if (account && !isOAuthType(account->type))
+        return true;
+    const QString name = text(data, "display_name");
+    const QString email = text(data, "user_email");
+    const QString color = CalendarRepository::normalizeColor(text(data, "color", QStringLiteral("#4285F4")));
+    const bool excluded = flag(data, "exclude_from_sync", false);
+    const QDateTime updatedAt = parseBucketTime(data.value(QLatin1String("updated_at")));
+    bool isNew = false;
+    if (account) {
+        if (isOlder(updatedAt, account->updatedAt))
+            return true;
+        Account copy = *account;
+        if (!name.isEmpty())
+            copy.name = name;
+        copy.username = email;
+        copy.color = color;
+        copy.excludeFromSync = excluded;
+        copy.updatedAt = updatedAt;
+        const Account &row = *account;
+        const bool unchanged = isSameTime(row.updatedAt, updatedAt) && row.name == copy.name
+                               && row.username == copy.username && row.color == copy.color
+                               && row.excludeFromSync == copy.excludeFromSync;
+        if (!unchanged && m_parts.stores.accounts->update(copy, ChangeTime::Recorded))
+            notices.accounts = true;
+        account = copy;
+    } else {
+        Account created;
+        created.id = id;
+        created.name = name.isEmpty() ? provider : name;
+        created.type = provider;
+        created.username = email;
+        created.color = color;
+        created.excludeFromSync = excluded;
+        created.enabled = true;
+        created.createdAt = parseBucketTime(data.value(QLatin1String("created_at")));
+        created.updatedAt = updatedAt;
+        isNew = m_parts.stores.accounts->insert(created);
+        if (!isNew)
+            return true;
+        notices.accounts = true;
+        account = created;
+    }
+    if (!discoverId)
+        return true;
+    bool hasRealCalendar = false;
+    const QList<Calendar> calendars = m_parts.stores.calendars->getForAccount(account->id);
+    for (const Calendar &calendar : calendars)
+        hasRealCalendar = hasRealCalendar || (calendar.syncEnabled && !calendar.isReadOnly);
+    if (isNew || !hasRealCalendar) {
+        qCDebug(lcConfigSync) << "[ConfigSync] oauth account" << account->name << "type=" << account->type
+                              << (isNew ? "(new)" : "(existing, no real cals)") << "→ scheduling discovery";
+        *discoverId = account->id;
+    }
+    return true;
+}
+
+void ConfigSyncService::applyCalendarPreferenceChange(const QJsonObject &data, ApplyNotices &notices)
+{
+    CalendarRepository *calendars = m_parts.stores.calendars;
+    const QString key = text(data, "canonical_key");
+    if (key.isEmpty())
+        return;
+    const QList<Calendar> live = calendars->getAll();
+    QString targetId = resolveCanonicalKeys(live, {key}).calendarIds.value(0);
+    if (targetId.isEmpty()) {
+        const QString accountId = text(data, "account_id");
+        const QString url = text(data, "calendar_url");
+        if (accountId.isEmpty() || url.isEmpty() || !findLiveAccount(accountId))
+            return;
+        const QList<Calendar> ofAccount = calendars->getForAccount(accountId);
+        for (const Calendar &calendar : ofAccount) {
+            if (calendar.url != url)
+                continue;
+            targetId = calendar.id;
+            if (calendar.canonicalKey.isEmpty()) {
+                Calendar keyed = calendar;
+                keyed.canonicalKey = key;
+                if (calendars->update(keyed, ChangeTime::Recorded))
+                    notices.calendars = true;
+            }
+            break;
+        }
+        const QList<Calendar> deleted = calendars->getDeleted();
+        for (const Calendar &calendar : deleted) {
+            if (calendar.canonicalKey == key || calendar.url == url)
+                return;
+        }
+        if (targetId.isEmpty()) {
+            Calendar stub;
+            stub.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            stub.accountId = accountId;
+            stub.url = url;
+            stub.name = text(data, "display_name_override");
+            if (stub.name.isEmpty())
+                stub.name = QStringLiteral("Pending");
+            const QString color = text(data, "color_override");
+            stub.color = CalendarRepository::normalizeColor(color.isEmpty() ? QStringLiteral("#4285F4") : color);
+            stub.timezone = QStringLiteral("UTC");
+            stub.isVisible = flag(data, "is_visible", true);
+            stub.isReadOnly = true;
+            stub.syncEnabled = false;
+            stub.canonicalKey = key;
+            stub.sortOrder = data.value(QLatin1String("sort_order")).toInt(0);
+            stub.createdAt = parseBucketTime(data.value(QLatin1String("created_at")));
+            stub.updatedAt = parseBucketTime(data.value(QLatin1String("updated_at")));
+            if (calendars->insert(stub)) {
+                notices.calendars = true;
+                qCDebug(lcConfigSync) << "[ConfigSync] Stubbed calendar" << key << "under" << accountId << "("
+                                      << stub.name << ")";
+            }
+            return;
+        }
+    }
+    const std::optional<Calendar> target = calendars->getById(targetId);
+    if (!target)
+        return;
+    const QDateTime updatedAt = parseBucketTime(data.value(QLatin1String("updated_at")));
+    if (isOlder(updatedAt, target->updatedAt))
+        return;
+    Calendar copy = *target;
+    if (data.value(QLatin1String("is_visible")).isBool())
+        copy.isVisible = data.value(QLatin1String("is_visible")).toBool();
+    const QString color = text(data, "color_override");
+    if (!color.isEmpty())
+        copy.color = CalendarRepository::normalizeColor(color);
+    const QString name = text(data, "display_name_override");
+    if (!name.isEmpty())
+        copy.name = name;
+    if (data.value(QLatin1String("sort_order")).isDouble())
+        copy.sortOrder = data.value(QLatin1String("sort_order")).toInt(copy.sortOrder);
+    if (data.value(QLatin1String("sync_enabled")).isBool()) {
+        const std::optional<Account> account = findLiveAccount(copy.accountId);
+        if (account && account->type == u"velmora")
+            copy.syncEnabled = copy.syncEnabled || data.value(QLatin1String("sync_enabled")).toBool();
+    }
+    copy.updatedAt = updatedAt;
+    const Calendar &row = *target;
+    if (isSameTime(row.updatedAt, updatedAt) && row.isVisible == copy.isVisible && row.color == copy.color
+        && row.name == copy.name && row.sortOrder == copy.sortOrder && row.syncEnabled == copy.syncEnabled)
+        return;
+    if (calendars->update(copy, ChangeTime::Recorded))
+        notices.calendars = true;
+}
+
+// ---- discovery --------------------------------------------------------------------------
+
+void ConfigSyncService::runPostAccountDiscovery(const QStringList &accountIds, const QJsonArray &changes,
+                                                const QJsonObject &body)
+{
+    struct Pending
+    {
+        int count = 0;
+        QJsonArray changes;
+        QJsonObject body;
+    };
+    auto pending = std::make_shared<Pending>(Pending{int(accountIds.size()), changes, body});
+    QPointer<ConfigSyncService> self(this);
+    const std::function<void()> done = [self, pending] {
+        if (--pending->count > 0 || !self)
+            return;
+        self->applyRemainingAndFinish(pending->changes, pending->body);
+        emit self->syncWanted();
+    };
+    qInfo() << "[ConfigSync] post-account discovery for" << accountIds.size() << "account(s):" << accountIds;
+    for (const QString &id : accountIds) {
+        const std::optional<Account> account = findLiveAccount(id);
+        if (!account) {
+            qWarning() << "[ConfigSync] discovery skipped for" << id << "(account row vanished)";
+            done();
+        } else if (isCalDavFamily(account->type)) {
+            discoverCalDavAccount(*account, done);
+        } else if (isOAuthType(account->type) && m_parts.discoverProviderAccount) {
+            m_parts.discoverProviderAccount(*account, done);
+        } else if (isOAuthType(account->type)) {
+            setAccountSyncError(account->id, QString::fromLatin1(AccountState::signInRequired));
+            done();
+        } else {
+            qCDebug(lcConfigSync) << "[ConfigSync] no discovery handler for type" << account->type << "account"
+                                  << account->name;
+            done();
+        }
+    }
+}
+
+void ConfigSyncService::discoverCalDavAccount(const Account &account, const std::function<void()> &done)
+{
+    const std::unique_ptr<VelAccount::TokenStore> store = openCredentialStore();
+    const QString password = store ? store->load(caldavPasswordKey(account.id)).value_or(QString()) : QString();
+    if (account.serverUrl.isEmpty() || account.username.isEmpty() || password.isEmpty()) {
+        QString missing;
+        if (account.serverUrl.isEmpty())
+            missing += QStringLiteral("url ");
+        if (account.username.isEmpty())
+            missing += QStringLiteral("user ");
+        if (password.isEmpty())
+            missing += QStringLiteral("password ");
+        qWarning().noquote() << "[ConfigSync] CalDAV discovery skipped for" << account.name << "type=" << account.type
+                             << "missing=" + missing;
+        done();
+        return;
+    }
+    qCDebug(lcConfigSync) << "[ConfigSync] running CalDAV discovery for" << account.name << "(" << account.serverUrl
+                          << ")";
+    auto *client = new CalDavClient(this);
+    if (m_parts.configureCalDavClient) {
+        m_parts.configureCalDavClient(client, account, password);
+    } else {
+        client->setCredentials(account.username, password);
+        client->setPinnedFingerprint(account.trustedCertSha256);
+    }
+    auto *discovery = new CalDavDiscovery(client, client);
+    const QString accountId = account.id;
+    const QString name = account.name;
+    const CloudSyncStores stores = m_parts.stores;
+    connect(discovery, &CalDavDiscovery::completed, this,
+            [client, accountId, stores, done](const QList<CalDavParse::DiscoveredCalendar> &calendars) {
+                const int added = importDiscoveredCalendars(stores.calendars, stores.accounts, accountId, calendars,
+                                                            canonicalCalendarKey);
+                qCDebug(lcConfigSync) << "[ConfigSync] CalDAV discovery completed: found" << calendars.size()
+                                      << "calendar(s)," << added << "added";
+                client->deleteLater();
+                done();
+            });
+    connect(discovery, &CalDavDiscovery::failed, this, [client, name, done](const QString &reason) {
+        qWarning().noquote() << "[ConfigSync] CalDAV discovery FAILED for" << name << ":" << reason;
+        client->deleteLater();
+        done();
+    });
+    discovery->discover(QUrl(account.serverUrl, QUrl::TolerantMode));
+}
+
+void ConfigSyncService::setAccountSyncError(const QString &accountId, const QString &text)
+{
+    std::optional<Account> account = findLiveAccount(accountId);
+    if (!account || account->lastSyncError == text)
+        return;
+    account->lastSyncError = text;
+    m_parts.stores.accounts->update(*account, ChangeTime::Recorded);
+}
+
+void ConfigSyncService::holdAccountMove(const Account &account, const QJsonObject &data, ApplyNotices &notices)
+{
+    qCDebug(lcConfigSync) << "[ConfigSync] account" << account.name << "moves to another host; waiting for the user";
+    QJsonObject held = data;
+    const QString password = text(held, "password");
+    held.remove(QLatin1String("password"));
+    m_parts.stores.preferences->set(heldMoveKey(account.id),
+                                    QString::fromUtf8(QJsonDocument(held).toJson(QJsonDocument::Compact)));
+    if (const std::unique_ptr<VelAccount::TokenStore> store = openCredentialStore()) {
+        if (password.isEmpty())
+            store->remove(heldPasswordKey(account.id));
+        else
+            store->save(heldPasswordKey(account.id), password);
+    }
+    if (account.lastSyncError != confirmConnection) {
+        Account marked = account;
+        marked.lastSyncError = confirmConnection;
+        if (m_parts.stores.accounts->update(marked, ChangeTime::Recorded))
+            notices.accounts = true;
+    }
+}
+
+std::optional<ConfigSyncService::Connection> ConfigSyncService::pendingConnection(const QString &accountId) const
+{
+    const std::optional<Account> account = findLiveAccount(accountId);
+    if (!account || account->lastSyncError != confirmConnection)
+        return std::nullopt;
+    const std::optional<QString> held = m_parts.stores.preferences->get(heldMoveKey(accountId));
+    if (!held)
+        return Connection{hostOf(account->serverUrl), account->username};
+    const QJsonObject data = QJsonDocument::fromJson(held->toUtf8()).object();
+    return Connection{hostOf(text(data, "server_url")), text(data, "username")};
+}
+
+void ConfigSyncService::connectAccount(const QString &accountId)
+{
+    std::optional<Account> account = findLiveAccount(accountId);
+    if (!account || account->lastSyncError != confirmConnection)
+        return;
+    account->lastSyncError.clear();
+    PreferencesRepository *preferences = m_parts.stores.preferences;
+    const std::optional<QString> held = preferences->get(heldMoveKey(accountId));
+    bool moved = false;
+    if (held) {
+        const QJsonObject data = QJsonDocument::fromJson(held->toUtf8()).object();
+        account->name = text(data, "display_name", QStringLiteral("CalDAV"));
+        account->serverUrl = text(data, "server_url");
+        account->username = text(data, "username");
+        account->calendarHomeSet = text(data, "calendar_home_set");
+        account->principalUrl = text(data, "principal_url");
+        account->syncIntervalMinutes = qBound(0, data.value(QLatin1String("sync_interval_minutes")).toInt(15), 1440);
+        account->color = CalendarRepository::normalizeColor(text(data, "color", QStringLiteral("#4285F4")));
+        account->excludeFromSync = flag(data, "exclude_from_sync", false);
+        account->updatedAt = parseBucketTime(data.value(QLatin1String("updated_at")));
+        moved = true;
+    }
+    if (!m_parts.stores.accounts->update(*account, ChangeTime::Recorded))
+        return;
+    preferences->remove(heldMoveKey(accountId));
+    if (const std::unique_ptr<VelAccount::TokenStore> store = openCredentialStore()) {
+        const std::optional<QString> password = store->load(heldPasswordKey(accountId));
+        if (password && !password->isEmpty())
+            store->save(caldavPasswordKey(accountId), *password);
+        store->remove(heldPasswordKey(accountId));
+    }
+    QPointer<ConfigSyncService> self(this);
+    const auto done = [self] {
+        if (self)
+            emit self->syncWanted();
+    };
+    if (isCalDavFamily(account->type) && (moved || m_parts.stores.calendars->getForAccount(accountId).isEmpty()))
+        discoverCalDavAccount(*account, done);
+    else
+        done();
+}
+
+} // namespace Velmora

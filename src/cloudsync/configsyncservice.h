@@ -1,0 +1,150 @@
+#pragma once
+
+#include "cloudsync/cloudsyncstores.h"
+#include "storage/account.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CalDavClient;
+class QTimer;
+
+namespace VelAccount {
+class ApiClient;
+class TokenStore;
+} // namespace VelAccount
+
+namespace Velmora {
+
+// What the settings-bucket sync reads, writes and asks; nothing is owned.
+struct ConfigSyncParts
+{
+    // Uses database, accounts, calendars, events, tasks, preferences, filterRules, views and
+    // templates.
+    CloudSyncStores stores;
+    VelAccount::ApiClient *syncApi = nullptr;  // null: no run starts
+    // Whether the user is signed in to the maker's service; nothing is sent otherwise.
+    std::function<bool()> isSignedIn;
+    // The credential store of this program, or null when there is none.
+    std::function<std::unique_ptr<VelAccount::TokenStore>()> openCredentialStore;
+    // Sets a request client up for a stored CalDAV-family account with its password.
+    std::function<void(CalDavClient *client, const Account &account, const QString &password)> configureCalDavClient;
+    // Finds the calendars of a Google or Microsoft account with the tokens this device holds
+    // and calls `done` once; null: such accounts are marked "Sign in required".
+    std::function<void(const Account &account, std::function<void()> done)> discoverProviderAccount;
+    // Removes what the credential store keeps for an account besides its CalDAV password.
+    std::function<void(const QString &accountId)> forgetAccountSecrets;
+};
+
+// Keeps the user's settings bucket on the maker's sync service in step with this device: a
+// run pushes the whole local configuration (filter rules, calendar groups, templates, accounts
+// with their CalDAV passwords, calendar preferences, the first day of the week), then pulls
+// and applies what changed since the last pull. The newer change wins; pulled rows keep the
+// change time they came with. An account that would make this device talk to a server it did
+// not talk to before waits for the user's yes (`connectAccount`); a pulled deletion never
+// removes the service account or an account holding unsent changes. One run at a time, only
+// while signed in; a request during a run gives one more run after it. GUI thread only.
+class ConfigSyncService : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State { Idle, Syncing, Error, SignInRequired };
+    Q_ENUM(State)
+
+    static constexpr int autoSyncIntervalMs = 300000;
+    static constexpr int mutationDelayMs = 2000;
+
+    ConfigSyncService(const ConfigSyncParts &parts, QObject *parent);
+
+    State state() const { return m_state; }
+    bool isRunning() const { return m_running; }
+
+    bool syncFiltersEnabled() const;
+    bool syncViewsEnabled() const;
+    bool syncTemplatesEnabled() const;
+    bool syncAccountsEnabled() const;
+    bool syncSettingsEnabled() const;
+
+    // Where an account waiting for "Confirm connection" would connect: the server's host and
+    // the user name; none when the account does not wait.
+    struct Connection
+    {
+        QString host;
+        QString username;
+    };
+    std::optional<Connection> pendingConnection(const QString &accountId) const;
+    // The user's yes to an account waiting for "Confirm connection": the addresses another
+    // device gave it take effect, the state goes, the account's calendars are looked up on its
+    // server, then a full sync is asked for.
+    void connectAccount(const QString &accountId);
+
+public slots:
+    void syncNow();
+    // A run 2000 ms after the last of a burst of calls (only while signed in).
+    void syncOnMutation();
+    void startAutoSync();
+    void stopAutoSync();
+
+signals:
+    void stateChanged(Velmora::ConfigSyncService::State state);
+    // Accounts or calendars arrived: a full sync of every account should follow.
+    void syncWanted();
+
+private:
+    struct ApplyNotices;
+
+    void setState(State state);
+    bool isSignedIn() const;
+    std::unique_ptr<VelAccount::TokenStore> openCredentialStore() const;
+    void endRun();
+
+    void runPush();
+    void onPushReply(bool ok, int status, const QJsonObject &body, const QStringList &reapIds);
+    void runPull();
+    void onPullReply(bool ok, int status, const QJsonObject &body);
+    // Applies preferences, rules, groups, templates and the first day of the week, then stores
+    // the cursor, all in one transaction, and ends the run.
+    void applyRemainingAndFinish(const QJsonArray &changes, const QJsonObject &body);
+    void applyRemainingChanges(const QJsonArray &changes, ApplyNotices &notices);
+
+    bool applyCalDavAccountChange(const QJsonObject &data, QString *discoverId, ApplyNotices &notices);
+    void applyWebcalCalendarChange(const QJsonObject &data, ApplyNotices &notices);
+    bool applyOAuthAccountChange(const QJsonObject &data, QString *discoverId, ApplyNotices &notices);
+    void applyCalendarPreferenceChange(const QJsonObject &data, ApplyNotices &notices);
+    void applyFilterRuleChange(const QJsonObject &data, ApplyNotices &notices);
+    void applyCalendarViewChange(const QJsonObject &data, ApplyNotices &notices);
+    void applyEventTemplateChange(const QJsonObject &data, ApplyNotices &notices);
+    void applyInitialSettingChange(const QJsonObject &data, ApplyNotices &notices);
+    // Removes a pulled account's deletion unless it is the service account or holds changes
+    // not sent yet (those are marked "Removed on another device").
+    void applyAccountDeletion(const Account &account, const QJsonObject &data, ApplyNotices &notices);
+    std::optional<Account> findLiveAccount(const QString &id) const;
+    bool hasUnsentChanges(const QString &accountId) const;
+
+    void runPostAccountDiscovery(const QStringList &accountIds, const QJsonArray &changes, const QJsonObject &body);
+    void discoverCalDavAccount(const Account &account, const std::function<void()> &done);
+    void setAccountSyncError(const QString &accountId, const QString &text);
+    // Keeps a pulled record that moves an account to another host until the user agrees.
+    void holdAccountMove(const Account &account, const QJsonObject &data, ApplyNotices &notices);
+
+    void onPreferenceChanged(const QString &key);
+
+    ConfigSyncParts m_parts;
+    QTimer *m_autoSyncTimer;
+    QTimer *m_debounceTimer;
+    State m_state = State::Idle;
+    bool m_running = false;
+    bool m_runAgain = false;
+    bool m_applying = false;
+};
+
+} // namespace Velmora
