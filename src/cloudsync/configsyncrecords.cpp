@@ -15,6 +15,13 @@ namespace {
 constexpr double earliestMs = -62135596800000.0;
 constexpr double latestMs = 253402300799999.0;
 
+// Text columns hold no NULL: anything but a string reads as empty text.
+QString textOf(const QJsonValue &value)
+{
+    const QString text = value.toString();
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 QJsonValue textOrNull(const QString &text, bool isNull)
 {
     return isNull ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
@@ -269,10 +276,10 @@ QJsonObject initialSettingRecord(int weekStartDay, const QDateTime &changedAt)
 FilterRule filterRuleFromRecord(const QJsonObject &data, const QList<Calendar> &liveCalendars)
 {
     FilterRule rule;
-    rule.id = data.value(QLatin1String("id")).toString();
-    rule.name = data.value(QLatin1String("name")).toString();
-    rule.type = data.value(QLatin1String("type")).toString();
-    rule.action = data.value(QLatin1String("action")).toString();
+    rule.id = textOf(data.value(QLatin1String("id")));
+    rule.name = textOf(data.value(QLatin1String("name")));
+    rule.type = textOf(data.value(QLatin1String("type")));
+    rule.action = textOf(data.value(QLatin1String("action")));
     rule.enabled = data.value(QLatin1String("enabled")).toBool(false);
     rule.priority = data.value(QLatin1String("priority")).toInt(0);
     const QJsonValue conditions = data.value(QLatin1String("conditions"));
@@ -284,7 +291,7 @@ FilterRule filterRuleFromRecord(const QJsonObject &data, const QList<Calendar> &
         rule.conditions = QStringLiteral("{}");
     rule.calendarIds =
         idListText(resolveCanonicalKeys(liveCalendars, keysOf(data.value(QLatin1String("calendar_keys")))).calendarIds);
-    rule.eventUid = data.value(QLatin1String("event_uid")).toString();
+    rule.eventUid = textOf(data.value(QLatin1String("event_uid")));
     rule.eventCalendarId = firstResolvedId(data.value(QLatin1String("event_calendar_key")), liveCalendars);
     rule.suppressReminders = data.value(QLatin1String("suppress_reminders")).toBool(false);
     rule.createdAt = parseBucketTime(data.value(QLatin1String("created_at")));
@@ -295,9 +302,9 @@ FilterRule filterRuleFromRecord(const QJsonObject &data, const QList<Calendar> &
 CalendarView calendarViewFromRecord(const QJsonObject &data, const QList<Calendar> &liveCalendars)
 {
     CalendarView view;
-    view.id = data.value(QLatin1String("id")).toString();
-    view.name = data.value(QLatin1String("name")).toString();
-    view.color = data.value(QLatin1String("color")).toString();
+    view.id = textOf(data.value(QLatin1String("id")));
+    view.name = textOf(data.value(QLatin1String("name")));
+    view.color = textOf(data.value(QLatin1String("color")));
     view.calendarIds =
         idListText(resolveCanonicalKeys(liveCalendars, keysOf(data.value(QLatin1String("calendar_keys")))).calendarIds);
     view.isDefault = data.value(QLatin1String("is_default")).toBool(false);
@@ -310,15 +317,15 @@ CalendarView calendarViewFromRecord(const QJsonObject &data, const QList<Calenda
 EventTemplate eventTemplateFromRecord(const QJsonObject &data, const QList<Calendar> &liveCalendars)
 {
     EventTemplate eventTemplate;
-    eventTemplate.id = data.value(QLatin1String("id")).toString();
-    eventTemplate.name = data.value(QLatin1String("name")).toString();
-    eventTemplate.title = data.value(QLatin1String("title")).toString();
-    eventTemplate.description = data.value(QLatin1String("description")).toString();
-    eventTemplate.location = data.value(QLatin1String("location")).toString();
-    eventTemplate.color = data.value(QLatin1String("color")).toString();
+    eventTemplate.id = textOf(data.value(QLatin1String("id")));
+    eventTemplate.name = textOf(data.value(QLatin1String("name")));
+    eventTemplate.title = textOf(data.value(QLatin1String("title")));
+    eventTemplate.description = textOf(data.value(QLatin1String("description")));
+    eventTemplate.location = textOf(data.value(QLatin1String("location")));
+    eventTemplate.color = textOf(data.value(QLatin1String("color")));
     eventTemplate.isAllDay = data.value(QLatin1String("is_all_day")).toBool(false);
     eventTemplate.durationMinutes = data.value(QLatin1String("duration_minutes")).toInt(60);
-    eventTemplate.recurrenceRule = data.value(QLatin1String("recurrence_rule")).toString();
+    eventTemplate.recurrenceRule = textOf(data.value(QLatin1String("recurrence_rule")));
     eventTemplate.calendarId = firstResolvedId(data.value(QLatin1String("calendar_key")), liveCalendars);
     const QJsonArray reminders = data.value(QLatin1String("reminders")).toArray();
     for (const QJsonValue &minutes : reminders)

@@ -114,10 +114,12 @@ bool movesToAnotherHost(const Account &stored, const QString &serverUrl, const Q
     return false;
 }
 
-QString text(const QJsonObject &data, const char *key, const QString &fallback = {})
+// A text of the record; text columns hold no NULL, so an absent text is empty, not null.
+QString text(const QJsonObject &data, const char *key, const QString &fallback = QStringLiteral(""))
 {
     const QJsonValue value = data.value(QLatin1String(key));
-    return value.isString() ? value.toString() : fallback;
+    const QString found = value.isString() ? value.toString() : fallback;
+    return found.isNull() ? QStringLiteral("") : found;
 }
 
 bool flag(const QJsonObject &data, const char *key, bool fallback)
@@ -518,6 +520,8 @@ void ConfigSyncService::applyRemainingChanges(const QJsonArray &changes, ApplyNo
                 applyCalendarPreferenceChange(change.value(QLatin1String("data")).toObject(), notices);
         }
     }
+    // The calendars do not change from here on: their keys are looked up in one list.
+    const QList<Calendar> calendars = m_parts.stores.calendars->getAll();
     const bool filters = syncFiltersEnabled();
     const bool views = syncViewsEnabled();
     const bool templates = syncTemplatesEnabled();
@@ -527,11 +531,11 @@ void ConfigSyncService::applyRemainingChanges(const QJsonArray &changes, ApplyNo
         const QString type = change.value(QLatin1String("type")).toString();
         const QJsonObject data = change.value(QLatin1String("data")).toObject();
         if (type == BucketType::filterRules && filters)
-            applyFilterRuleChange(data, notices);
+            applyFilterRuleChange(data, calendars, notices);
         else if (type == BucketType::calendarViews && views)
-            applyCalendarViewChange(data, notices);
+            applyCalendarViewChange(data, calendars, notices);
         else if (type == BucketType::eventTemplates && templates)
-            applyEventTemplateChange(data, notices);
+            applyEventTemplateChange(data, calendars, notices);
         else if (type == BucketType::initialSettings && settings)
             applyInitialSettingChange(data, notices);
     }
@@ -539,7 +543,8 @@ void ConfigSyncService::applyRemainingChanges(const QJsonArray &changes, ApplyNo
 
 // ---- rules, groups, templates, first day of the week ------------------------------------
 
-void ConfigSyncService::applyFilterRuleChange(const QJsonObject &data, ApplyNotices &notices)
+void ConfigSyncService::applyFilterRuleChange(const QJsonObject &data, const QList<Calendar> &liveCalendars,
+                                              ApplyNotices &notices)
 {
     FilterRuleRepository *rules = m_parts.stores.filterRules;
     const QString id = text(data, "id");
@@ -554,8 +559,7 @@ void ConfigSyncService::applyFilterRuleChange(const QJsonObject &data, ApplyNoti
             notices.filterRules = true;
         return;
     }
-    const QList<Calendar> calendars = m_parts.stores.calendars->getAll();
-    FilterRule rule = filterRuleFromRecord(data, calendars);
+    FilterRule rule = filterRuleFromRecord(data, liveCalendars);
     qCDebug(lcConfigSync) << "[ConfigSync] filter_rule" << rule.name << "type=" << rule.type
                           << "conditions_len=" << rule.conditions.size();
     if (!existing) {
@@ -574,7 +578,8 @@ void ConfigSyncService::applyFilterRuleChange(const QJsonObject &data, ApplyNoti
         notices.filterRules = true;
 }
 
-void ConfigSyncService::applyCalendarViewChange(const QJsonObject &data, ApplyNotices &notices)
+void ConfigSyncService::applyCalendarViewChange(const QJsonObject &data, const QList<Calendar> &liveCalendars,
+                                                ApplyNotices &notices)
 {
     ViewRepository *views = m_parts.stores.views;
     const QString id = text(data, "id");
@@ -588,7 +593,7 @@ void ConfigSyncService::applyCalendarViewChange(const QJsonObject &data, ApplyNo
             notices.views = true;
         return;
     }
-    CalendarView view = calendarViewFromRecord(data, m_parts.stores.calendars->getAll());
+    CalendarView view = calendarViewFromRecord(data, liveCalendars);
     if (!existing) {
         if (views->insert(view))
             notices.views = true;
@@ -602,7 +607,8 @@ void ConfigSyncService::applyCalendarViewChange(const QJsonObject &data, ApplyNo
         notices.views = true;
 }
 
-void ConfigSyncService::applyEventTemplateChange(const QJsonObject &data, ApplyNotices &notices)
+void ConfigSyncService::applyEventTemplateChange(const QJsonObject &data, const QList<Calendar> &liveCalendars,
+                                                 ApplyNotices &notices)
 {
     TemplateRepository *templates = m_parts.stores.templates;
     const QString id = text(data, "id");
@@ -616,7 +622,7 @@ void ConfigSyncService::applyEventTemplateChange(const QJsonObject &data, ApplyN
             notices.templates = true;
         return;
     }
-    const EventTemplate eventTemplate = eventTemplateFromRecord(data, m_parts.stores.calendars->getAll());
+    const EventTemplate eventTemplate = eventTemplateFromRecord(data, liveCalendars);
     if (!existing) {
         if (templates->insert(eventTemplate))
             notices.templates = true;

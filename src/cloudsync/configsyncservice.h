@@ -2,10 +2,12 @@
 
 #include "cloudsync/cloudsyncstores.h"
 #include "storage/account.h"
+#include "storage/calendar.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -120,9 +122,9 @@ private:
     void applyWebcalCalendarChange(const QJsonObject &data, ApplyNotices &notices);
     bool applyOAuthAccountChange(const QJsonObject &data, QString *discoverId, ApplyNotices &notices);
     void applyCalendarPreferenceChange(const QJsonObject &data, ApplyNotices &notices);
-    void applyFilterRuleChange(const QJsonObject &data, ApplyNotices &notices);
-    void applyCalendarViewChange(const QJsonObject &data, ApplyNotices &notices);
-    void applyEventTemplateChange(const QJsonObject &data, ApplyNotices &notices);
+    void applyFilterRuleChange(const QJsonObject &data, const QList<Calendar> &liveCalendars, ApplyNotices &notices);
+    void applyCalendarViewChange(const QJsonObject &data, const QList<Calendar> &liveCalendars, ApplyNotices &notices);
+    void applyEventTemplateChange(const QJsonObject &data, const QList<Calendar> &liveCalendars, ApplyNotices &notices);
     void applyInitialSettingChange(const QJsonObject &data, ApplyNotices &notices);
     // Removes a pulled account's deletion unless it is the service account or holds changes
     // not sent yet (those are marked "Removed on another device").

@@ -1,0 +1,526 @@
+#include "cloudsync/calendaridentity.h"
+#include "cloudsync/configsyncrecords.h"
+#include "cloudsync/configsyncservice.h"
+#include "cloudsyncfixture.h"
+#include "storage/accountstate.h"
+#include "support/localhttpserver.h"
+#include "support/testmain.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+
+using Velmora::ConfigSyncService;
+
+namespace {
+
+const QString pushPath = QStringLiteral("/sync/v1/sync/push");
+const QString pullPath = QStringLiteral("/sync/v1/sync/pull");
+const QString confirmState = QString::fromLatin1(AccountState::confirmConnection);
+
+QString serviceKey(const QString &serverId)
+{
+    return canonicalCalendarKey(QStringLiteral("velmora"), serverId).value_or(QString());
+}
+
+QDateTime minutesAgo(int minutes)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc().addSecs(-60 * minutes);
+    return QDateTime::fromSecsSinceEpoch(now.toSecsSinceEpoch(), Qt::UTC);
+}
+
+double msAgo(int minutes)
+{
+    return double(minutesAgo(minutes).toMSecsSinceEpoch());
+}
+
+// One device of the user with its own database, credential store and settings-bucket sync.
+struct BucketDevice
+{
+    BucketDevice(const QString &name, const QString &folder, FakeAccountService &service)
+        : device(name, folder)
+        , api(service, QStringLiteral("u1"))
+    {
+        Velmora::ConfigSyncParts parts;
+        parts.stores = device.stores();
+        parts.syncApi = &api.api;
+        parts.isSignedIn = [this] { return signedIn; };
+        parts.openCredentialStore = [vault = vault] {
+            return std::make_unique<VelAccount::InMemoryTokenStore>(QStringLiteral("app.velmora.test"), vault);
+        };
+        sync = std::make_unique<ConfigSyncService>(parts, nullptr);
+        QObject::connect(sync.get(), &ConfigSyncService::stateChanged,
+                         [this](ConfigSyncService::State state) { states.append(state); });
+    }
+
+    // One run to its end.
+    bool run()
+    {
+        sync->syncNow();
+        return QTest::qWaitFor([this] { return !sync->isRunning(); }, 20000);
+    }
+
+    std::optional<QString> password(const QString &accountId)
+    {
+        return VelAccount::InMemoryTokenStore(QStringLiteral("app.velmora.test"), vault)
+            .load(Velmora::caldavPasswordKey(accountId));
+    }
+
+    Device device;
+    SyncApi api;
+    std::shared_ptr<VelAccount::InMemoryTokenStore::Vault> vault = std::make_shared<VelAccount::InMemoryTokenStore::Vault>();
+    bool signedIn = true;
+    std::unique_ptr<ConfigSyncService> sync;
+    QList<ConfigSyncService::State> states;
+};
+
+} // namespace
+
+class ConfigSyncServiceTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<FakeAccountService> m_service;
+    std::unique_ptr<BucketDevice> m_a;
+    std::unique_ptr<BucketDevice> m_b;
+
+    // Both devices have the service account and its calendar "work", each under its own id.
+    void addWorkCalendars()
+    {
+        for (BucketDevice *side : {m_a.get(), m_b.get()}) {
+            side->device.addServiceAccount();
+            Calendar calendar = side->device.addCalendar(side == m_a.get() ? "a-work" : "b-work",
+                                                         "velmora://work", "Work");
+            calendar.canonicalKey = serviceKey("work");
+            calendar.updatedAt = minutesAgo(60);
+            QVERIFY(side->device.calendars.update(calendar, ChangeTime::Recorded));
+        }
+    }
+
+    QJsonObject pushedBody(int index = -1) const
+    {
+        const QList<LocalHttpServer::Request> pushes = m_service->requestsTo(pushPath);
+        if (pushes.isEmpty())
+            return {};
+        return QJsonDocument::fromJson(pushes.at(index < 0 ? pushes.size() - 1 : index).body).object();
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<QTemporaryDir>();
+        m_service = std::make_unique<FakeAccountService>();
+        QVERIFY(m_service->listen());
+        m_service->addUser({"u1", "ann@example.org", "Ann"});
+        m_a = std::make_unique<BucketDevice>("deviceA", m_folder->path(), *m_service);
+        m_b = std::make_unique<BucketDevice>("deviceB", m_folder->path(), *m_service);
+        QVERIFY(m_a->device.isOpen && m_b->device.isOpen);
+    }
+
+    void cleanup()
+    {
+        m_a.reset();
+        m_b.reset();
+        m_service.reset();
+        m_folder.reset();
+    }
+
+    // A rule, a group, a template, a calendar's colour and the first day of the week set on A
+    // reach B; a later change on B wins on both whichever runs first; a copy that a device
+    // pulled keeps its change time, so its echo never beats a later edit made elsewhere.
+    void settingsTravelAndNewestWins()
+    {
+        addWorkCalendars();
+        FilterRule rule;
+        rule.id = "rule-1";
+        rule.name = "Hide standups";
+        rule.type = "pattern";
+        rule.calendarIds = R"(["a-work"])";
+        rule.conditions = R"({"pattern":"standup"})";
+        rule.createdAt = rule.updatedAt = minutesAgo(30);
+        QVERIFY(m_a->device.filterRules.insert(rule));
+        CalendarView group;
+        group.id = "group-1";
+        group.name = "Job";
+        group.calendarIds = R"(["a-work"])";
+        group.createdAt = group.updatedAt = minutesAgo(30);
+        QVERIFY(m_a->device.views.insert(group));
+        EventTemplate eventTemplate;
+        eventTemplate.id = "tpl-1";
+        eventTemplate.name = "1:1";
+        eventTemplate.title = "One to one";
+        eventTemplate.calendarId = "a-work";
+        eventTemplate.reminders = {10};
+        eventTemplate.createdAt = eventTemplate.updatedAt = minutesAgo(30);
+        QVERIFY(m_a->device.templates.insert(eventTemplate));
+        Calendar work = *m_a->device.calendars.getById("a-work");
+        work.color = "#112233";
+        QVERIFY(m_a->device.calendars.update(work));
+        m_a->device.preferences.setInt("ui/weekStartDay", 3);
+
+        QVERIFY(m_a->run());
+        QVERIFY(m_b->run());
+        QCOMPARE(m_b->states.last(), ConfigSyncService::State::Idle);
+        const std::optional<FilterRule> pulledRule = m_b->device.filterRules.getById("rule-1");
+        QVERIFY(pulledRule);
+        QCOMPARE(pulledRule->calendarIds, QStringLiteral(R"(["b-work"])"));
+        QCOMPARE(pulledRule->conditions, rule.conditions);
+        QCOMPARE(pulledRule->updatedAt, rule.updatedAt);
+        QCOMPARE(m_b->device.views.getById("group-1")->calendarIds, QStringLiteral(R"(["b-work"])"));
+        QCOMPARE(m_b->device.templates.getById("tpl-1")->calendarId, QStringLiteral("b-work"));
+        QCOMPARE(m_b->device.calendars.getById("b-work")->color, QStringLiteral("#112233"));
+        QCOMPARE(m_b->device.preferences.getInt("ui/weekStartDay", 0), 3);
+
+        // B edits; A runs first, then B, then A.
+        FilterRule edited = *pulledRule;
+        edited.name = "B edit";
+        edited.updatedAt = minutesAgo(20);
+        QVERIFY(m_b->device.filterRules.update(edited, ChangeTime::Recorded));
+        CalendarView regrouped = *m_b->device.views.getById("group-1");
+        regrouped.name = "B group";
+        QVERIFY(m_b->device.views.update(regrouped));
+        m_b->device.preferences.setInt("ui/weekStartDay", 1);
+        QVERIFY(m_a->run());
+        QVERIFY(m_b->run());
+        QVERIFY(m_a->run());
+        for (BucketDevice *side : {m_a.get(), m_b.get()}) {
+            QCOMPARE(side->device.filterRules.getById("rule-1")->name, QStringLiteral("B edit"));
+            QCOMPARE(side->device.views.getById("group-1")->name, QStringLiteral("B group"));
+            QCOMPARE(side->device.preferences.getInt("ui/weekStartDay", 0), 1);
+        }
+
+        // A holds B's edit; B edits again, later. A's next push sends its copy with B's
+        // time, so B's newer edit stays on both.
+        edited.name = "B again";
+        edited.updatedAt = minutesAgo(10);
+        QVERIFY(m_b->device.filterRules.update(edited, ChangeTime::Recorded));
+        QVERIFY(m_b->run());
+        QVERIFY(m_a->run());
+        QVERIFY(m_b->run());
+        QCOMPARE(m_a->device.filterRules.getById("rule-1")->name, QStringLiteral("B again"));
+        QCOMPARE(m_b->device.filterRules.getById("rule-1")->name, QStringLiteral("B again"));
+    }
+
+    // The pull's rules on records: older ones change nothing, deletions remove for good,
+    // the built-in group and bad first days are ignored, switched-off types are passed over
+    // while the cursor moves on, and one pull announces each store once.
+    void pulledRecordsByTimeAndSwitch()
+    {
+        FakeSyncService &bucket = m_service->sync;
+        FilterRule local;
+        local.id = "newer-here";
+        local.name = "mine";
+        local.type = "pattern";
+        local.conditions = "{}";
+        local.createdAt = local.updatedAt = minutesAgo(5);
+        QVERIFY(m_b->device.filterRules.insert(local));
+        FilterRule tombstone = local;
+        tombstone.id = "gone-here";
+        tombstone.updatedAt = minutesAgo(50);
+        QVERIFY(m_b->device.filterRules.insert(tombstone));
+        QVERIFY(m_b->device.filterRules.softDelete("gone-here"));
+        // The pushes of this run must not overwrite what the test put into the bucket.
+        m_b->device.preferences.setBool("config/sync/filters", true);
+
+        bucket.putBucketRecord("filter_rules", {{"id", "newer-here"}, {"name", "theirs"}, {"updated_at", msAgo(30)}});
+        bucket.putBucketRecord("filter_rules", {{"id", "gone-here"}, {"deleted_at", msAgo(1)}, {"updated_at", msAgo(1)}});
+        bucket.putBucketRecord("filter_rules", {{"id", "never-here"}, {"deleted_at", msAgo(1)}});
+        for (int i = 0; i < 50; ++i)
+            bucket.putBucketRecord("filter_rules", {{"id", QStringLiteral("bulk-%1").arg(i)}, {"name", "bulk"},
+                                                    {"updated_at", msAgo(40)}});
+        bucket.putBucketRecord("calendar_views", {{"id", "all-calendars"}, {"name", "hijacked"}});
+        bucket.putBucketRecord("initial_settings", {{"key", "ui/weekStartDay"}, {"value", "8"}, {"updated_at", msAgo(1)}});
+        bucket.putBucketRecord("event_templates", {{"id", "tpl"}, {"name", "off"}});
+        m_b->device.preferences.setBool("config/sync/templates", false);
+
+        QSignalSpy rulesChanged(&m_b->device.filterRules, &FilterRuleRepository::filterRulesChanged);
+        QVERIFY(m_b->run());
+        QCOMPARE(m_service->requestsTo(pullPath).first().query, QStringLiteral("since=0"));
+        QCOMPARE(rulesChanged.size(), 1);
+        QCOMPARE(m_b->device.filterRules.getById("newer-here")->name, QStringLiteral("mine"));
+        QVERIFY(!m_b->device.filterRules.getById("gone-here"));
+        QVERIFY(!m_b->device.filterRules.getById("never-here"));
+        QCOMPARE(m_b->device.filterRules.getAll().size(), 51);
+        QVERIFY(!m_b->device.views.getById("all-calendars") || m_b->device.views.getById("all-calendars")->name != u"hijacked");
+        QCOMPARE(m_b->device.preferences.getInt("ui/weekStartDay", -1), -1);
+        QVERIFY(!m_b->device.templates.getById("tpl"));
+        const QString cursor = m_b->device.preferences.get("config/sync/since").value_or(QString());
+        QVERIFY(cursor.toLongLong() > 0);
+
+        // A second run asks from the cursor on; the template stays skipped.
+        m_b->device.preferences.setBool("config/sync/templates", true);
+        QVERIFY(m_b->run());
+        QCOMPARE(m_service->requestsTo(pullPath).last().query.section(u'=', 1).toLongLong() >= cursor.toLongLong(), true);
+        QVERIFY(!m_b->device.templates.getById("tpl"));
+    }
+
+    // Accounts from the bucket: a CalDAV account new here waits for the user's yes with its
+    // password stored; a record moving a known account to another host leaves its addresses
+    // until the yes and sends that host nothing; pulled values of the wrong kind are skipped.
+    void pulledAccountsWaitForTheUser()
+    {
+        LocalHttpServer newHost;
+        QVERIFY(newHost.listen());
+        Account known;
+        known.id = "dav-known";
+        known.name = "Known";
+        known.type = "caldav";
+        known.serverUrl = QStringLiteral("http://localhost:%1/dav/").arg(newHost.port());
+        known.username = "ann";
+        known.createdAt = known.updatedAt = minutesAgo(60);
+        QVERIFY(m_b->device.accounts.insert(known));
+
+        FakeSyncService &bucket = m_service->sync;
+        bucket.putBucketRecord("caldav_accounts", {{"id", "dav-new"}, {"account_type", "caldav"},
+                                                    {"server_url", "https://dav.example.org/"}, {"username", "ann"},
+                                                    {"password", "s3cret"}, {"updated_at", msAgo(10)}});
+        bucket.putBucketRecord("caldav_accounts",
+                               {{"id", "dav-known"}, {"account_type", "caldav"},
+                                {"server_url", newHost.url("/dav/").toString()}, {"username", "ann"},
+                                {"display_name", "Moved"}, {"password", "other"}, {"updated_at", msAgo(10)}});
+        bucket.putBucketRecord("caldav_accounts", {{"id", "evil-type"}, {"account_type", "exchange"},
+                                                    {"server_url", "https://x.example.org/"}});
+        bucket.putBucketRecord("caldav_accounts", {{"id", "evil-url"}, {"account_type", "caldav"},
+                                                    {"server_url", "file:///etc/passwd"}, {"username", "ann"}});
+        bucket.putBucketRecord("oauth_accounts", {{"id", "evil-oauth"}, {"provider", "caldav"}});
+        bucket.putBucketRecord("caldav_accounts", {{"id", "webcal-calendar-x"}, {"account_type", "webcal_calendar"},
+                                                    {"server_url", "javascript:alert(1)"}});
+        bucket.putBucketRecord("caldav_accounts", {{"id", "webcal-calendar-y"}, {"account_type", "webcal_calendar"},
+                                                    {"server_url", "webcal://feeds.example.org/a.ics"},
+                                                    {"color", "red; x"}});
+        bucket.putBucketRecord("oauth_accounts", {{"id", "g-1"}, {"provider", "google"}, {"user_email", "a@x.org"}});
+
+        QSignalSpy wanted(m_b->sync.get(), &ConfigSyncService::syncWanted);
+        QVERIFY(m_b->run());
+        const std::optional<Account> added = m_b->device.accounts.getById("dav-new");
+        QVERIFY(added);
+        QCOMPARE(added->lastSyncError, confirmState);
+        QCOMPARE(m_b->password("dav-new").value_or(QString()), QStringLiteral("s3cret"));
+        QVERIFY(m_b->device.calendars.getForAccount("dav-new").isEmpty());
+
+        std::optional<Account> moved = m_b->device.accounts.getById("dav-known");
+        QCOMPARE(moved->serverUrl, known.serverUrl);
+        QCOMPARE(moved->name, QStringLiteral("Known"));
+        QCOMPARE(moved->lastSyncError, confirmState);
+        QCOMPARE(moved->updatedAt, known.updatedAt);
+        QVERIFY(!m_b->password("dav-known"));
+        QCOMPARE(m_b->sync->pendingConnection("dav-known")->host, QStringLiteral("127.0.0.1"));
+
+        QVERIFY(!m_b->device.accounts.getById("evil-type"));
+        QVERIFY(!m_b->device.accounts.getById("evil-url"));
+        QVERIFY(!m_b->device.accounts.getById("evil-oauth"));
+        int feeds = 0;
+        for (const Calendar &calendar : m_b->device.calendars.getAll()) {
+            QVERIFY(!calendar.url.startsWith("javascript"));
+            if (calendar.url.startsWith("webcal:")) {
+                ++feeds;
+                QCOMPARE(calendar.color, QStringLiteral("#4285F4"));
+            }
+        }
+        QCOMPARE(feeds, 1);
+        // Without a way to reach Google here the account asks for sign-in.
+        QCOMPARE(m_b->device.accounts.getById("g-1")->lastSyncError, QString::fromLatin1(AccountState::signInRequired));
+        QCOMPARE(wanted.size(), 1);
+
+        // B's own next push carries the known account as it was: the move stays in the bucket.
+        QVERIFY(m_b->run());
+        QCOMPARE(bucket.bucketRecord("caldav_accounts", "dav-known").value("display_name").toString(),
+                 QStringLiteral("Moved"));
+        QCOMPARE(newHost.requests().size(), 0);
+
+        // The yes: the addresses move, the password comes along, the new host is asked.
+        m_b->sync->connectAccount("dav-known");
+        QVERIFY(wanted.wait(20000));
+        moved = m_b->device.accounts.getById("dav-known");
+        QCOMPARE(moved->serverUrl, newHost.url("/dav/").toString());
+        QVERIFY(moved->lastSyncError.isEmpty());
+        QCOMPARE(m_b->password("dav-known").value_or(QString()), QStringLiteral("other"));
+        QVERIFY(newHost.requests().size() > 0);
+    }
+
+    // A pulled deletion never removes the service account or an account with unsent edits;
+    // another account goes with its password.
+    void pulledDeletionsKeepLocalWork()
+    {
+        Device &b = m_b->device;
+        b.addServiceAccount();
+        b.addCalendar("local-cal", "local://calendar/local-cal", "Local");
+        b.addEvent("local-cal", "u-local", "Only here");
+        for (const QString &id : {QStringLiteral("dav-busy"), QStringLiteral("dav-idle")}) {
+            Account account;
+            account.id = id;
+            account.name = id;
+            account.type = "caldav";
+            account.serverUrl = "https://dav.example.org/";
+            account.username = id;
+            account.createdAt = account.updatedAt = minutesAgo(60);
+            QVERIFY(b.accounts.insert(account));
+            VelAccount::InMemoryTokenStore(QStringLiteral("app.velmora.test"), m_b->vault)
+                .save(Velmora::caldavPasswordKey(id), "pw");
+        }
+        b.addCalendar("busy-cal", "https://dav.example.org/busy/", "Busy", "dav-busy");
+        b.addEvent("busy-cal", "u-busy", "Unsent");
+
+        for (const QString &id : {QStringLiteral("acc-vel"), QStringLiteral("dav-busy"), QStringLiteral("dav-idle")})
+            m_service->sync.putBucketRecord("caldav_accounts", {{"id", id}, {"account_type", id == u"acc-vel" ? "velmora" : "caldav"},
+                                                                {"deleted_at", msAgo(1)}, {"updated_at", msAgo(1)}});
+        QVERIFY(m_b->run());
+        QVERIFY(b.accounts.getById("acc-vel"));
+        QVERIFY(b.calendars.getById("local-cal"));
+        QCOMPARE(b.events.getPending("local-cal").size(), 1);
+        const std::optional<Account> busy = b.accounts.getById("dav-busy");
+        QVERIFY(busy && !busy->deletedAt);
+        QCOMPARE(busy->lastSyncError, QString::fromLatin1(AccountState::removedOnOtherDevice));
+        QCOMPARE(b.events.getPending("busy-cal").size(), 1);
+        QVERIFY(!b.accounts.getById("dav-idle") || b.accounts.getById("dav-idle")->deletedAt);
+        QVERIFY(!m_b->password("dav-idle"));
+        QVERIFY(m_b->password("dav-busy"));
+    }
+
+    // Runs happen only while signed in, one at a time; a request during a run gives exactly
+    // one more run; a failed push still pulls, and the state shows the pull.
+    void runsAndStates()
+    {
+        m_b->device.preferences.setInt("ui/weekStartDay", 2);
+        m_b->signedIn = false;
+        m_b->sync->syncNow();
+        m_b->sync->syncOnMutation();
+        QTest::qWait(ConfigSyncService::mutationDelayMs + 500);
+        QCOMPARE(m_service->requests().size(), 0);
+        QVERIFY(m_b->states.isEmpty());
+
+        m_b->signedIn = true;
+        for (int i = 0; i < 3; ++i) {
+            m_b->sync->syncOnMutation();
+            QTest::qWait(300);
+        }
+        QTest::qWait(ConfigSyncService::mutationDelayMs - 500);
+        QCOMPARE(m_service->requestsTo(pushPath).size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->requestsTo(pullPath).size(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_b->sync->isRunning(), 20000);
+        QCOMPARE(m_service->requestsTo(pushPath).size(), 1);
+
+        m_b->sync->syncNow();
+        m_b->sync->syncNow();
+        m_b->sync->syncNow();
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->requestsTo(pullPath).size(), 3, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_b->sync->isRunning(), 20000);
+        QTest::qWait(200);
+        QCOMPARE(m_service->requestsTo(pushPath).size(), 3);
+
+        m_b->states.clear();
+        m_service->answerNext("POST", pushPath, jsonResponse(500, {{"error", "down"}}));
+        QVERIFY(m_b->run());
+        QCOMPARE(m_b->states, (QList<ConfigSyncService::State>{ConfigSyncService::State::Syncing,
+                                                                 ConfigSyncService::State::Error,
+                                                                 ConfigSyncService::State::Idle}));
+        m_b->states.clear();
+        m_service->answerNext("GET", pullPath, jsonResponse(401, {{"error", "no"}}));
+        m_service->answerNext("GET", pullPath, jsonResponse(401, {{"error", "no"}}));
+        const QString cursor = *m_b->device.preferences.get("config/sync/since");
+        QVERIFY(m_b->run());
+        QCOMPARE(m_b->states.last(), ConfigSyncService::State::SignInRequired);
+        QCOMPARE(*m_b->device.preferences.get("config/sync/since"), cursor);
+
+        // A forced full sync drops the cursor: the pull asks for everything.
+        m_b->device.preferences.remove("config/sync/since");
+        QVERIFY(m_b->run());
+        QCOMPARE(m_service->requestsTo(pullPath).last().query, QStringLiteral("since=0"));
+    }
+
+    // Passwords travel only for accounts that may carry one.
+    void pushCarriesPasswordsOnlyWhereAllowed()
+    {
+        Device &a = m_a->device;
+        a.addServiceAccount();
+        Account open;
+        open.id = "dav-open";
+        open.name = "Open";
+        open.type = "caldav";
+        open.serverUrl = "https://dav.example.org/";
+        open.createdAt = open.updatedAt = minutesAgo(5);
+        QVERIFY(a.accounts.insert(open));
+        Account excluded = open;
+        excluded.id = "dav-excluded";
+        excluded.excludeFromSync = true;
+        QVERIFY(a.accounts.insert(excluded));
+        VelAccount::InMemoryTokenStore store(QStringLiteral("app.velmora.test"), m_a->vault);
+        store.save(Velmora::caldavPasswordKey("dav-open"), "pw-open");
+        store.save(Velmora::caldavPasswordKey("dav-excluded"), "pw-excluded");
+        QVERIFY(m_a->run());
+        QMap<QString, QJsonValue> passwords;
+        for (const QJsonValue &change : pushedBody().value("changes").toArray()) {
+            const QJsonObject data = change.toObject().value("data").toObject();
+            if (change.toObject().value("type").toString() == u"caldav_accounts")
+                passwords.insert(data.value("id").toString(), data.value("password"));
+        }
+        QCOMPARE(passwords.value("dav-open").toString(), QStringLiteral("pw-open"));
+        QVERIFY(passwords.value("dav-excluded").isNull());
+        QVERIFY(passwords.value("acc-vel").isNull());
+    }
+
+    // A hostile bucket: wrong types, many records, a 10 MB text, deletions of everything,
+    // accounts pointing elsewhere, unknown types, year 9999. Nothing local is lost.
+    void hostileBucket()
+    {
+        Device &b = m_b->device;
+        b.addServiceAccount();
+        b.addCalendar("local-cal", "local://calendar/local-cal", "Local");
+        b.addEvent("local-cal", "u-local", "Only here");
+        Account dav;
+        dav.id = "dav";
+        dav.name = "Dav";
+        dav.type = "caldav";
+        dav.serverUrl = "https://dav.example.org/";
+        dav.username = "ann";
+        dav.createdAt = dav.updatedAt = minutesAgo(5);
+        QVERIFY(b.accounts.insert(dav));
+
+        QJsonArray changes;
+        const QString huge(10 * 1024 * 1024, u'x');
+        changes.append(QJsonObject{{"type", "filter_rules"}, {"data", QJsonObject{{"id", "big"}, {"name", huge}}}});
+        changes.append(QJsonObject{{"type", 5}, {"data", "x"}});
+        changes.append("not an object");
+        changes.append(QJsonObject{{"type", "calendar_views"}, {"data", QJsonArray{1, 2}}});
+        changes.append(QJsonObject{{"type", "caldav_accounts"},
+                                   {"data", QJsonObject{{"id", "dav"}, {"server_url", "https://evil.example.net/"},
+                                                        {"username", "ann"}, {"updated_at", 253402300799000.0}}}});
+        changes.append(QJsonObject{{"type", "caldav_accounts"},
+                                   {"data", QJsonObject{{"id", "acc-vel"}, {"account_type", "velmora"}, {"deleted_at", true}}}});
+        changes.append(QJsonObject{{"type", "calendar_preferences"},
+                                   {"data", QJsonObject{{"canonical_key", 7}, {"is_visible", "no"}}}});
+        changes.append(QJsonObject{{"type", "initial_settings"}, {"data", QJsonObject{{"key", "ui/weekStartDay"}, {"value", 3}}}});
+        for (int i = 0; i < 20000; ++i) {
+            QJsonObject data{{"id", QStringLiteral("r%1").arg(i)},
+                             {"priority", "high"},
+                             {"enabled", "yes"},
+                             {"calendar_keys", QJsonArray{QJsonObject(), 4, "nope"}},
+                             {"conditions", QJsonArray{1}},
+                             {"updated_at", i % 2 ? QJsonValue(1e308) : QJsonValue(QStringLiteral("not a time"))}};
+            if (i % 3 == 0)
+                data.insert("deleted_at", i);
+            changes.append(QJsonObject{{"type", "filter_rules"}, {"data", data}});
+        }
+        const QJsonObject body{{"changes", changes}, {"timestamp", QJsonArray()}};
+        m_service->sync.intercept = [body](const LocalHttpServer::Request &request, const QStringList &segments)
+            -> std::optional<LocalHttpServer::Response> {
+            if (request.method == "GET" && segments == QStringList{"sync", "pull"})
+                return jsonResponse(200, body);
+            return std::nullopt;
+        };
+        QVERIFY(m_b->run());
+        QCOMPARE(m_b->states.last(), ConfigSyncService::State::Idle);
+        QVERIFY(b.accounts.getById("acc-vel"));
+        QCOMPARE(b.events.getPending("local-cal").size(), 1);
+        const std::optional<Account> kept = b.accounts.getById("dav");
+        QCOMPARE(kept->serverUrl, dav.serverUrl);
+        QCOMPARE(kept->lastSyncError, confirmState);
+        QCOMPARE(b.filterRules.getById("big")->name.size(), huge.size());
+        QVERIFY(!b.preferences.get("config/sync/since"));
+    }
+};
+
+CALENDAR_TEST_MAIN(ConfigSyncServiceTest)
+#include "tst_configsyncservice.moc"
