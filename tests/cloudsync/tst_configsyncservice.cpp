@@ -4,6 +4,7 @@
 #include "cloudsyncfixture.h"
 #include "storage/accountstate.h"
 #include "support/localhttpserver.h"
+#include "support/radicaleserver.h"
 #include "support/testmain.h"
 
 #include <QJsonArray>
@@ -338,6 +339,42 @@ private slots:
         QVERIFY(moved->lastSyncError.isEmpty());
         QCOMPARE(m_b->password("dav-known").value_or(QString()), QStringLiteral("other"));
         QVERIFY(newHost.requests().size() > 0);
+    }
+
+    // A CalDAV account added on A arrives on B waiting for the yes; after it, B finds the
+    // account's calendars on the server and asks for a full sync.
+    void connectedAccountFindsItsCalendars()
+    {
+        if (!RadicaleServer::isAvailable())
+            QSKIP("radicale is not installed (scripts/setup.sh installs it)");
+        RadicaleServer radicale;
+        radicale.addUser("ann", "pw");
+        radicale.addCalendar("ann", "work", "Work", "#aa0000");
+        radicale.addCalendar("ann", "home", "Home");
+        QVERIFY2(radicale.start(), qPrintable(radicale.errorString()));
+        Account account;
+        account.id = "dav-radicale";
+        account.name = "Radicale";
+        account.type = "caldav";
+        account.serverUrl = radicale.baseUrl().toString();
+        account.username = "ann";
+        account.createdAt = account.updatedAt = minutesAgo(5);
+        QVERIFY(m_a->device.accounts.insert(account));
+        VelAccount::InMemoryTokenStore(QStringLiteral("app.velmora.test"), m_a->vault)
+            .save(Velmora::caldavPasswordKey(account.id), "pw");
+
+        QVERIFY(m_a->run());
+        QVERIFY(m_b->run());
+        QCOMPARE(m_b->device.accounts.getById(account.id)->lastSyncError, confirmState);
+        QVERIFY(m_b->device.calendars.getForAccount(account.id).isEmpty());
+        QCOMPARE(m_b->sync->pendingConnection(account.id)->username, QStringLiteral("ann"));
+
+        QSignalSpy wanted(m_b->sync.get(), &ConfigSyncService::syncWanted);
+        m_b->sync->connectAccount(account.id);
+        QVERIFY(wanted.wait(20000));
+        QCOMPARE(m_b->device.calendars.getForAccount(account.id).size(), 2);
+        QVERIFY(m_b->device.accounts.getById(account.id)->lastSyncError.isEmpty());
+        QVERIFY(!m_b->sync->pendingConnection(account.id));
     }
 
     // A pulled deletion never removes the service account or an account with unsent edits;
