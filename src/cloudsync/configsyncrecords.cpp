@@ -1,6 +1,5 @@
 #include "cloudsync/configsyncrecords.h"
 
-#include "cloudsync/calendaridentity.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,12 +38,6 @@ QStringList idsOfJsonArray(const QString &json)
     return ids;
 }
 
-QString firstKey(const QString &calendarId, const QList<Calendar> &liveCalendars)
-{
-    if (calendarId.isEmpty())
-        return {};
-    return canonicalKeysForCalendarIds({calendarId}, liveCalendars).value(0);
-}
 
 QStringList keysOf(const QJsonValue &value)
 {
@@ -62,11 +55,10 @@ QString idListText(const QStringList &ids)
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact));
 }
 
-QString firstResolvedId(const QJsonValue &key, const QList<Calendar> &liveCalendars)
+QString resolvedId(const QJsonValue &key, const CalendarKeyIndex &calendarKeys)
 {
-    if (!key.isString() || key.toString().isEmpty())
-        return {};
-    return resolveCanonicalKeys(liveCalendars, {key.toString()}).calendarIds.value(0);
+    const QString id = key.isString() ? calendarKeys.idOf(key.toString()) : QString();
+    return id.isNull() ? QStringLiteral("") : id;
 }
 
 void putTimes(QJsonObject &record, const QDateTime &createdAt, const QDateTime &updatedAt,
@@ -79,6 +71,38 @@ void putTimes(QJsonObject &record, const QDateTime &createdAt, const QDateTime &
 }
 
 } // namespace
+
+CalendarKeyIndex::CalendarKeyIndex(const QList<Calendar> &liveCalendars)
+{
+    for (const Calendar &calendar : liveCalendars) {
+        if (calendar.canonicalKey.isEmpty())
+            continue;
+        m_keyOfId.insert(calendar.id, calendar.canonicalKey);
+        m_idOfKey.insert(calendar.canonicalKey, calendar.id);
+    }
+}
+
+QStringList CalendarKeyIndex::keysOf(const QStringList &calendarIds) const
+{
+    QStringList keys;
+    for (const QString &id : calendarIds) {
+        const auto found = m_keyOfId.constFind(id);
+        if (found != m_keyOfId.constEnd())
+            keys.append(*found);
+    }
+    return keys;
+}
+
+QStringList CalendarKeyIndex::idsOf(const QStringList &keys) const
+{
+    QStringList ids;
+    for (const QString &key : keys) {
+        const auto found = m_idOfKey.constFind(key);
+        if (found != m_idOfKey.constEnd())
+            ids.append(*found);
+    }
+    return ids;
+}
 
 qint64 bucketTimeMs(const QDateTime &time)
 {
@@ -143,7 +167,7 @@ QString caldavPasswordKey(const QString &accountId)
     return QStringLiteral("caldav-password-") + accountId;
 }
 
-QJsonObject filterRuleRecord(const FilterRule &rule, const QList<Calendar> &liveCalendars)
+QJsonObject filterRuleRecord(const FilterRule &rule, const CalendarKeyIndex &calendarKeys)
 {
     const QJsonDocument conditions = QJsonDocument::fromJson(rule.conditions.toUtf8());
     QJsonObject record{{"id", rule.id},
@@ -154,38 +178,38 @@ QJsonObject filterRuleRecord(const FilterRule &rule, const QList<Calendar> &live
                        {"priority", rule.priority},
                        {"conditions", conditions.isObject() ? conditions.object() : QJsonObject()},
                        {"suppress_reminders", rule.suppressReminders}};
-    const QStringList keys = canonicalKeysForCalendarIds(idsOfJsonArray(rule.calendarIds), liveCalendars);
+    const QStringList keys = calendarKeys.keysOf(idsOfJsonArray(rule.calendarIds));
     if (!keys.isEmpty())
         record.insert(QLatin1String("calendar_keys"), QJsonArray::fromStringList(keys));
     if (!rule.eventUid.isEmpty())
         record.insert(QLatin1String("event_uid"), rule.eventUid);
-    const QString eventCalendarKey = firstKey(rule.eventCalendarId, liveCalendars);
+    const QString eventCalendarKey = calendarKeys.keyOf(rule.eventCalendarId);
     if (!eventCalendarKey.isEmpty())
         record.insert(QLatin1String("event_calendar_key"), eventCalendarKey);
     putTimes(record, rule.createdAt, rule.updatedAt, rule.deletedAt);
     return record;
 }
 
-QJsonObject calendarViewRecord(const CalendarView &view, const QList<Calendar> &liveCalendars)
+QJsonObject calendarViewRecord(const CalendarView &view, const CalendarKeyIndex &calendarKeys)
 {
     QJsonObject record{
         {"id", view.id},
         {"name", view.name},
         {"color", view.color},
         {"calendar_keys",
-         QJsonArray::fromStringList(canonicalKeysForCalendarIds(idsOfJsonArray(view.calendarIds), liveCalendars))},
+         QJsonArray::fromStringList(calendarKeys.keysOf(idsOfJsonArray(view.calendarIds)))},
         {"is_default", view.isDefault},
         {"sort_order", view.sortOrder}};
     putTimes(record, view.createdAt, view.updatedAt, view.deletedAt);
     return record;
 }
 
-QJsonObject eventTemplateRecord(const EventTemplate &eventTemplate, const QList<Calendar> &liveCalendars)
+QJsonObject eventTemplateRecord(const EventTemplate &eventTemplate, const CalendarKeyIndex &calendarKeys)
 {
     QJsonArray reminders;
     for (int minutes : eventTemplate.reminders)
         reminders.append(minutes);
-    const QString calendarKey = firstKey(eventTemplate.calendarId, liveCalendars);
+    const QString calendarKey = calendarKeys.keyOf(eventTemplate.calendarId);
     QJsonObject record{{"id", eventTemplate.id},
                        {"name", eventTemplate.name},
                        {"title", eventTemplate.title},
@@ -273,7 +297,7 @@ QJsonObject initialSettingRecord(int weekStartDay, const QDateTime &changedAt)
             {"updated_at", changedAt.isValid() ? changedAt.toMSecsSinceEpoch() : qint64(0)}};
 }
 
-FilterRule filterRuleFromRecord(const QJsonObject &data, const QList<Calendar> &liveCalendars)
+FilterRule filterRuleFromRecord(const QJsonObject &data, const CalendarKeyIndex &calendarKeys)
 {
     FilterRule rule;
     rule.id = textOf(data.value(QLatin1String("id")));
@@ -290,23 +314,23 @@ FilterRule filterRuleFromRecord(const QJsonObject &data, const QList<Calendar> &
     else
         rule.conditions = QStringLiteral("{}");
     rule.calendarIds =
-        idListText(resolveCanonicalKeys(liveCalendars, keysOf(data.value(QLatin1String("calendar_keys")))).calendarIds);
+        idListText(calendarKeys.idsOf(keysOf(data.value(QLatin1String("calendar_keys")))));
     rule.eventUid = textOf(data.value(QLatin1String("event_uid")));
-    rule.eventCalendarId = firstResolvedId(data.value(QLatin1String("event_calendar_key")), liveCalendars);
+    rule.eventCalendarId = resolvedId(data.value(QLatin1String("event_calendar_key")), calendarKeys);
     rule.suppressReminders = data.value(QLatin1String("suppress_reminders")).toBool(false);
     rule.createdAt = parseBucketTime(data.value(QLatin1String("created_at")));
     rule.updatedAt = parseBucketTime(data.value(QLatin1String("updated_at")));
     return rule;
 }
 
-CalendarView calendarViewFromRecord(const QJsonObject &data, const QList<Calendar> &liveCalendars)
+CalendarView calendarViewFromRecord(const QJsonObject &data, const CalendarKeyIndex &calendarKeys)
 {
     CalendarView view;
     view.id = textOf(data.value(QLatin1String("id")));
     view.name = textOf(data.value(QLatin1String("name")));
     view.color = textOf(data.value(QLatin1String("color")));
     view.calendarIds =
-        idListText(resolveCanonicalKeys(liveCalendars, keysOf(data.value(QLatin1String("calendar_keys")))).calendarIds);
+        idListText(calendarKeys.idsOf(keysOf(data.value(QLatin1String("calendar_keys")))));
     view.isDefault = data.value(QLatin1String("is_default")).toBool(false);
     view.sortOrder = data.value(QLatin1String("sort_order")).toInt(0);
     view.createdAt = parseBucketTime(data.value(QLatin1String("created_at")));
@@ -314,7 +338,7 @@ CalendarView calendarViewFromRecord(const QJsonObject &data, const QList<Calenda
     return view;
 }
 
-EventTemplate eventTemplateFromRecord(const QJsonObject &data, const QList<Calendar> &liveCalendars)
+EventTemplate eventTemplateFromRecord(const QJsonObject &data, const CalendarKeyIndex &calendarKeys)
 {
     EventTemplate eventTemplate;
     eventTemplate.id = textOf(data.value(QLatin1String("id")));
@@ -326,7 +350,7 @@ EventTemplate eventTemplateFromRecord(const QJsonObject &data, const QList<Calen
     eventTemplate.isAllDay = data.value(QLatin1String("is_all_day")).toBool(false);
     eventTemplate.durationMinutes = data.value(QLatin1String("duration_minutes")).toInt(60);
     eventTemplate.recurrenceRule = textOf(data.value(QLatin1String("recurrence_rule")));
-    eventTemplate.calendarId = firstResolvedId(data.value(QLatin1String("calendar_key")), liveCalendars);
+    eventTemplate.calendarId = resolvedId(data.value(QLatin1String("calendar_key")), calendarKeys);
     const QJsonArray reminders = data.value(QLatin1String("reminders")).toArray();
     for (const QJsonValue &minutes : reminders)
         eventTemplate.reminders.append(minutes.toInt(0));

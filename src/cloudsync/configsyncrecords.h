@@ -7,6 +7,7 @@
 #include "storage/eventtemplate.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -35,6 +36,24 @@ inline constexpr QLatin1StringView webcalCalendarType("webcal_calendar");
 // The only initial setting the bucket carries.
 inline constexpr QLatin1StringView weekStartDayKey("ui/weekStartDay");
 
+// The live calendars' ids and canonical keys, looked up both ways (of two calendars with one
+// id or key, the later in the list wins). Built once per push or pull.
+class CalendarKeyIndex
+{
+public:
+    explicit CalendarKeyIndex(const QList<Calendar> &liveCalendars);
+    // The keys of the ids, in their order; ids without a calendar or key are dropped.
+    QStringList keysOf(const QStringList &calendarIds) const;
+    QString keyOf(const QString &calendarId) const { return m_keyOfId.value(calendarId); }
+    // The local ids of the keys, in their order; unknown keys are dropped.
+    QStringList idsOf(const QStringList &keys) const;
+    QString idOf(const QString &key) const { return m_idOfKey.value(key); }
+
+private:
+    QHash<QString, QString> m_keyOfId;
+    QHash<QString, QString> m_idOfKey;
+};
+
 // The time as bucket milliseconds; an invalid time gives the current time's.
 qint64 bucketTimeMs(const QDateTime &time);
 // A bucket time read back (UTC): a number as milliseconds, a string as ISO 8601; anything
@@ -51,9 +70,9 @@ std::optional<QString> cursorFromTimestamp(const QJsonValue &timestamp);
 // The credential-store key of a CalDAV-family account's password.
 QString caldavPasswordKey(const QString &accountId);
 
-QJsonObject filterRuleRecord(const FilterRule &rule, const QList<Calendar> &liveCalendars);
-QJsonObject calendarViewRecord(const CalendarView &view, const QList<Calendar> &liveCalendars);
-QJsonObject eventTemplateRecord(const EventTemplate &eventTemplate, const QList<Calendar> &liveCalendars);
+QJsonObject filterRuleRecord(const FilterRule &rule, const CalendarKeyIndex &calendarKeys);
+QJsonObject calendarViewRecord(const CalendarView &view, const CalendarKeyIndex &calendarKeys);
+QJsonObject eventTemplateRecord(const EventTemplate &eventTemplate, const CalendarKeyIndex &calendarKeys);
 // A CalDAV-family or service account; `password` travels only when given.
 QJsonObject caldavAccountRecord(const Account &account, const std::optional<QString> &password);
 // One subscribed feed of the webcal account.
@@ -65,8 +84,8 @@ QJsonObject initialSettingRecord(int weekStartDay, const QDateTime &changedAt);
 
 // The local records of a pulled rule, group or template, calendar keys resolved against the
 // live calendars (unknown keys dropped). Times UTC; the sync status is "pending".
-FilterRule filterRuleFromRecord(const QJsonObject &data, const QList<Calendar> &liveCalendars);
-CalendarView calendarViewFromRecord(const QJsonObject &data, const QList<Calendar> &liveCalendars);
-EventTemplate eventTemplateFromRecord(const QJsonObject &data, const QList<Calendar> &liveCalendars);
+FilterRule filterRuleFromRecord(const QJsonObject &data, const CalendarKeyIndex &calendarKeys);
+CalendarView calendarViewFromRecord(const QJsonObject &data, const CalendarKeyIndex &calendarKeys);
+EventTemplate eventTemplateFromRecord(const QJsonObject &data, const CalendarKeyIndex &calendarKeys);
 
 } // namespace Velmora

@@ -23,6 +23,7 @@
 
 #include <QDebug>
 #include <QJsonDocument>
+#include <QHash>
 #include <QMap>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -309,6 +310,7 @@ void ConfigSyncService::runPush()
 {
     const CloudSyncStores &stores = m_parts.stores;
     const QList<Calendar> calendars = stores.calendars->getAll();
+    const CalendarKeyIndex calendarKeys(calendars);
     const QList<Account> accounts = stores.accounts->getAllIncludingDeleted();
     // Passwords leave the device only in a signed-in request to the sync service.
     const std::unique_ptr<VelAccount::TokenStore> credentials = isSignedIn() ? openCredentialStore() : nullptr;
@@ -323,19 +325,19 @@ void ConfigSyncService::runPush()
     if (syncFiltersEnabled()) {
         const QList<FilterRule> rules = stores.filterRules->getAllIncludingDeleted();
         for (const FilterRule &rule : rules)
-            append(BucketType::filterRules, filterRuleRecord(rule, calendars));
+            append(BucketType::filterRules, filterRuleRecord(rule, calendarKeys));
     }
     if (syncViewsEnabled()) {
         const QList<CalendarView> views = stores.views->getAllIncludingDeleted();
         for (const CalendarView &view : views) {
             if (view.id != u"all-calendars")
-                append(BucketType::calendarViews, calendarViewRecord(view, calendars));
+                append(BucketType::calendarViews, calendarViewRecord(view, calendarKeys));
         }
     }
     if (syncTemplatesEnabled()) {
         const QList<EventTemplate> templates = stores.templates->getAllIncludingDeleted();
         for (const EventTemplate &eventTemplate : templates)
-            append(BucketType::eventTemplates, eventTemplateRecord(eventTemplate, calendars));
+            append(BucketType::eventTemplates, eventTemplateRecord(eventTemplate, calendarKeys));
     }
     QStringList reapIds;
     if (syncAccountsEnabled()) {
@@ -514,14 +516,20 @@ void ConfigSyncService::applyRemainingAndFinish(const QJsonArray &changes, const
 void ConfigSyncService::applyRemainingChanges(const QJsonArray &changes, ApplyNotices &notices)
 {
     if (syncAccountsEnabled()) {
+        QHash<QString, Calendar> byKey;
+        const QList<Calendar> live = m_parts.stores.calendars->getAll();
+        for (const Calendar &calendar : live) {
+            if (!calendar.canonicalKey.isEmpty())
+                byKey.insert(calendar.canonicalKey, calendar);
+        }
         for (const QJsonValue &value : changes) {
             const QJsonObject change = value.toObject();
             if (change.value(QLatin1String("type")).toString() == BucketType::calendarPreferences)
-                applyCalendarPreferenceChange(change.value(QLatin1String("data")).toObject(), notices);
+                applyCalendarPreferenceChange(change.value(QLatin1String("data")).toObject(), byKey, notices);
         }
     }
     // The calendars do not change from here on: their keys are looked up in one list.
-    const QList<Calendar> calendars = m_parts.stores.calendars->getAll();
+    const CalendarKeyIndex calendars(m_parts.stores.calendars->getAll());
     const bool filters = syncFiltersEnabled();
     const bool views = syncViewsEnabled();
     const bool templates = syncTemplatesEnabled();
@@ -543,7 +551,7 @@ void ConfigSyncService::applyRemainingChanges(const QJsonArray &changes, ApplyNo
 
 // ---- rules, groups, templates, first day of the week ------------------------------------
 
-void ConfigSyncService::applyFilterRuleChange(const QJsonObject &data, const QList<Calendar> &liveCalendars,
+void ConfigSyncService::applyFilterRuleChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys,
                                               ApplyNotices &notices)
 {
     FilterRuleRepository *rules = m_parts.stores.filterRules;
@@ -559,7 +567,7 @@ void ConfigSyncService::applyFilterRuleChange(const QJsonObject &data, const QLi
             notices.filterRules = true;
         return;
     }
-    FilterRule rule = filterRuleFromRecord(data, liveCalendars);
+    FilterRule rule = filterRuleFromRecord(data, calendarKeys);
     qCDebug(lcConfigSync) << "[ConfigSync] filter_rule" << rule.name << "type=" << rule.type
                           << "conditions_len=" << rule.conditions.size();
     if (!existing) {
@@ -578,7 +586,7 @@ void ConfigSyncService::applyFilterRuleChange(const QJsonObject &data, const QLi
         notices.filterRules = true;
 }
 
-void ConfigSyncService::applyCalendarViewChange(const QJsonObject &data, const QList<Calendar> &liveCalendars,
+void ConfigSyncService::applyCalendarViewChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys,
                                                 ApplyNotices &notices)
 {
     ViewRepository *views = m_parts.stores.views;
@@ -593,7 +601,7 @@ void ConfigSyncService::applyCalendarViewChange(const QJsonObject &data, const Q
             notices.views = true;
         return;
     }
-    CalendarView view = calendarViewFromRecord(data, liveCalendars);
+    CalendarView view = calendarViewFromRecord(data, calendarKeys);
     if (!existing) {
         if (views->insert(view))
             notices.views = true;
@@ -607,7 +615,7 @@ void ConfigSyncService::applyCalendarViewChange(const QJsonObject &data, const Q
         notices.views = true;
 }
 
-void ConfigSyncService::applyEventTemplateChange(const QJsonObject &data, const QList<Calendar> &liveCalendars,
+void ConfigSyncService::applyEventTemplateChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys,
                                                  ApplyNotices &notices)
 {
     TemplateRepository *templates = m_parts.stores.templates;
@@ -622,7 +630,7 @@ void ConfigSyncService::applyEventTemplateChange(const QJsonObject &data, const 
             notices.templates = true;
         return;
     }
-    const EventTemplate eventTemplate = eventTemplateFromRecord(data, liveCalendars);
+    const EventTemplate eventTemplate = eventTemplateFromRecord(data, calendarKeys);
     if (!existing) {
         if (templates->insert(eventTemplate))
             notices.templates = true;
@@ -952,15 +960,17 @@ bool ConfigSyncService::applyOAuthAccountChange(const QJsonObject &data, QString
     return true;
 }
 
-void ConfigSyncService::applyCalendarPreferenceChange(const QJsonObject &data, ApplyNotices &notices)
+void ConfigSyncService::applyCalendarPreferenceChange(const QJsonObject &data, QHash<QString, Calendar> &byKey,
+                                                      ApplyNotices &notices)
 {
     CalendarRepository *calendars = m_parts.stores.calendars;
     const QString key = text(data, "canonical_key");
     if (key.isEmpty())
         return;
-    const QList<Calendar> live = calendars->getAll();
-    QString targetId = resolveCanonicalKeys(live, {key}).calendarIds.value(0);
-    if (targetId.isEmpty()) {
+    std::optional<Calendar> target;
+    if (const auto found = byKey.constFind(key); found != byKey.constEnd())
+        target = found.value();
+    if (!target) {
         const QString accountId = text(data, "account_id");
         const QString url = text(data, "calendar_url");
         if (accountId.isEmpty() || url.isEmpty() || !findLiveAccount(accountId))
@@ -969,12 +979,13 @@ void ConfigSyncService::applyCalendarPreferenceChange(const QJsonObject &data, A
         for (const Calendar &calendar : ofAccount) {
             if (calendar.url != url)
                 continue;
-            targetId = calendar.id;
+            target = calendar;
             if (calendar.canonicalKey.isEmpty()) {
-                Calendar keyed = calendar;
-                keyed.canonicalKey = key;
-                if (calendars->update(keyed, ChangeTime::Recorded))
+                target->canonicalKey = key;
+                if (calendars->update(*target, ChangeTime::Recorded)) {
                     notices.calendars = true;
+                    byKey.insert(key, *target);
+                }
             }
             break;
         }
@@ -983,7 +994,7 @@ void ConfigSyncService::applyCalendarPreferenceChange(const QJsonObject &data, A
             if (calendar.canonicalKey == key || calendar.url == url)
                 return;
         }
-        if (targetId.isEmpty()) {
+        if (!target) {
             Calendar stub;
             stub.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
             stub.accountId = accountId;
@@ -1003,15 +1014,13 @@ void ConfigSyncService::applyCalendarPreferenceChange(const QJsonObject &data, A
             stub.updatedAt = parseBucketTime(data.value(QLatin1String("updated_at")));
             if (calendars->insert(stub)) {
                 notices.calendars = true;
+                byKey.insert(key, stub);
                 qCDebug(lcConfigSync) << "[ConfigSync] Stubbed calendar" << key << "under" << accountId << "("
                                       << stub.name << ")";
             }
             return;
         }
     }
-    const std::optional<Calendar> target = calendars->getById(targetId);
-    if (!target)
-        return;
     const QDateTime updatedAt = parseBucketTime(data.value(QLatin1String("updated_at")));
     if (isOlder(updatedAt, target->updatedAt))
         return;
@@ -1036,8 +1045,10 @@ void ConfigSyncService::applyCalendarPreferenceChange(const QJsonObject &data, A
     if (isSameTime(row.updatedAt, updatedAt) && row.isVisible == copy.isVisible && row.color == copy.color
         && row.name == copy.name && row.sortOrder == copy.sortOrder && row.syncEnabled == copy.syncEnabled)
         return;
-    if (calendars->update(copy, ChangeTime::Recorded))
+    if (calendars->update(copy, ChangeTime::Recorded)) {
         notices.calendars = true;
+        byKey.insert(key, copy);
+    }
 }
 
 // ---- discovery --------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "storage/calendar.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -25,6 +26,8 @@ class TokenStore;
 } // namespace VelAccount
 
 namespace Velmora {
+
+class CalendarKeyIndex;
 
 // What the settings-bucket sync reads, writes and asks; nothing is owned.
 struct ConfigSyncParts
@@ -121,10 +124,11 @@ private:
     bool applyCalDavAccountChange(const QJsonObject &data, QString *discoverId, ApplyNotices &notices);
     void applyWebcalCalendarChange(const QJsonObject &data, ApplyNotices &notices);
     bool applyOAuthAccountChange(const QJsonObject &data, QString *discoverId, ApplyNotices &notices);
-    void applyCalendarPreferenceChange(const QJsonObject &data, ApplyNotices &notices);
-    void applyFilterRuleChange(const QJsonObject &data, const QList<Calendar> &liveCalendars, ApplyNotices &notices);
-    void applyCalendarViewChange(const QJsonObject &data, const QList<Calendar> &liveCalendars, ApplyNotices &notices);
-    void applyEventTemplateChange(const QJsonObject &data, const QList<Calendar> &liveCalendars, ApplyNotices &notices);
+    // `byKey` holds the live calendars by canonical key and follows the writes.
+    void applyCalendarPreferenceChange(const QJsonObject &data, QHash<QString, Calendar> &byKey, ApplyNotices &notices);
+    void applyFilterRuleChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys, ApplyNotices &notices);
+    void applyCalendarViewChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys, ApplyNotices &notices);
+    void applyEventTemplateChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys, ApplyNotices &notices);
     void applyInitialSettingChange(const QJsonObject &data, ApplyNotices &notices);
     // Removes a pulled account's deletion unless it is the service account or holds changes
     // not sent yet (those are marked "Removed on another device").

@@ -113,11 +113,11 @@ private slots:
         rule.calendarIds = R"(["a2","gone","a1"])";
         rule.eventCalendarId = "a1";
         rule.conditions = "not json";
-        QJsonObject record = filterRuleRecord(rule, here);
+        QJsonObject record = filterRuleRecord(rule, CalendarKeyIndex(here));
         QCOMPARE(record.value("calendar_keys").toArray().size(), 2);
         QCOMPARE(record.value("conditions").toObject(), QJsonObject());
         QVERIFY(!record.contains("deleted_at"));
-        FilterRule back = filterRuleFromRecord(record, there);
+        FilterRule back = filterRuleFromRecord(record, CalendarKeyIndex(there));
         QCOMPARE(back.calendarIds, QStringLiteral(R"(["b2","b1"])"));
         QCOMPARE(back.eventCalendarId, QStringLiteral("b1"));
         QCOMPARE(back.conditions, QStringLiteral("{}"));
@@ -125,25 +125,25 @@ private slots:
         rule.calendarIds = R"(["local"])";
         rule.eventCalendarId.clear();
         rule.deletedAt = QDateTime::currentDateTimeUtc();
-        record = filterRuleRecord(rule, here);
+        record = filterRuleRecord(rule, CalendarKeyIndex(here));
         QVERIFY(!record.contains("calendar_keys"));
         QVERIFY(!record.contains("event_calendar_key"));
         QVERIFY(isDeletionChange(record));
-        QCOMPARE(filterRuleFromRecord(record, there).calendarIds, QStringLiteral("[]"));
+        QCOMPARE(filterRuleFromRecord(record, CalendarKeyIndex(there)).calendarIds, QStringLiteral("[]"));
 
         CalendarView view;
         view.id = "g1";
         view.calendarIds = "[]";
-        QCOMPARE(calendarViewRecord(view, here).value("calendar_keys"), QJsonValue(QJsonArray()));
+        QCOMPARE(calendarViewRecord(view, CalendarKeyIndex(here)).value("calendar_keys"), QJsonValue(QJsonArray()));
 
         EventTemplate eventTemplate;
         eventTemplate.id = "t1";
         eventTemplate.reminders = {15, 30};
-        QJsonObject templateRecord = eventTemplateRecord(eventTemplate, here);
+        QJsonObject templateRecord = eventTemplateRecord(eventTemplate, CalendarKeyIndex(here));
         QVERIFY(templateRecord.value("calendar_key").isNull());
         templateRecord.insert("reminders", QJsonArray{10, "x", 5});
         templateRecord.remove("duration_minutes");
-        const EventTemplate readBack = eventTemplateFromRecord(templateRecord, there);
+        const EventTemplate readBack = eventTemplateFromRecord(templateRecord, CalendarKeyIndex(there));
         QVERIFY(readBack.calendarId.isEmpty());
         QCOMPARE(readBack.reminders, (QList<int>{10, 0, 5}));
         QCOMPARE(readBack.durationMinutes, 60);
