@@ -131,7 +131,9 @@ bool flag(const QJsonObject &data, const char *key, bool fallback)
 } // namespace
 
 // Which stores a pull wrote to; each announces its change once, after the transaction.
-struct ConfigSyncService::ApplyNotices
+// One pass of a pull over its records: the stores it wrote to (each announces its change once,
+// after the transaction) and the rows it read, each store read once and kept up to date.
+struct ConfigSyncService::PullApply
 {
     bool accounts = false;
     bool calendars = false;
@@ -139,7 +141,28 @@ struct ConfigSyncService::ApplyNotices
     bool views = false;
     bool templates = false;
     bool weekStart = false;
+
+    std::optional<QHash<QString, FilterRule>> ruleRows;  // tombstones included
+    std::optional<QHash<QString, CalendarView>> viewRows;  // tombstones included
+    std::optional<QHash<QString, EventTemplate>> templateRows;  // live rows
+    std::optional<QHash<QString, Account>> liveAccounts;
 };
+
+namespace {
+
+template<typename Row>
+QHash<QString, Row> &rowsById(std::optional<QHash<QString, Row>> &rows, const std::function<QList<Row>()> &read)
+{
+    if (!rows) {
+        rows.emplace();
+        const QList<Row> list = read();
+        for (const Row &row : list)
+            rows->insert(row.id, row);
+    }
+    return *rows;
+}
+
+} // namespace
 
 // Silences the stores' own notices while a pull writes and sends one per store afterwards.
 class PullBatch
@@ -453,7 +476,7 @@ void ConfigSyncService::onPullReply(bool ok, int status, const QJsonObject &body
                           << "ts=" << body.value(QLatin1String("timestamp"));
 
     QStringList discoverIds;
-    ApplyNotices notices;
+    PullApply notices;
     {
         PullBatch batch(m_parts.stores);
         SqlTransaction transaction(m_parts.stores.database->connection());
@@ -490,7 +513,7 @@ void ConfigSyncService::onPullReply(bool ok, int status, const QJsonObject &body
 
 void ConfigSyncService::applyRemainingAndFinish(const QJsonArray &changes, const QJsonObject &body)
 {
-    ApplyNotices notices;
+    PullApply notices;
     {
         PullBatch batch(m_parts.stores);
         SqlTransaction transaction(m_parts.stores.database->connection());
@@ -513,7 +536,7 @@ void ConfigSyncService::applyRemainingAndFinish(const QJsonArray &changes, const
     endRun();
 }
 
-void ConfigSyncService::applyRemainingChanges(const QJsonArray &changes, ApplyNotices &notices)
+void ConfigSyncService::applyRemainingChanges(const QJsonArray &changes, PullApply &notices)
 {
     if (syncAccountsEnabled()) {
         QHash<QString, Calendar> byKey;
@@ -552,27 +575,34 @@ void ConfigSyncService::applyRemainingChanges(const QJsonArray &changes, ApplyNo
 // ---- rules, groups, templates, first day of the week ------------------------------------
 
 void ConfigSyncService::applyFilterRuleChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys,
-                                              ApplyNotices &notices)
+                                              PullApply &notices)
 {
     FilterRuleRepository *rules = m_parts.stores.filterRules;
     const QString id = text(data, "id");
     if (id.isEmpty())
         return;
-    const std::optional<FilterRule> existing = rules->getById(id);
+    QHash<QString, FilterRule> &rows =
+        rowsById<FilterRule>(notices.ruleRows, [rules] { return rules->getAllIncludingDeleted(); });
+    const auto found = rows.constFind(id);
+    const std::optional<FilterRule> existing = found != rows.constEnd() ? std::optional(*found) : std::nullopt;
     const QDateTime changedAt = recordChangeTime(data);
     if (existing && isOlder(changedAt, existing->updatedAt))
         return;
     if (isDeletionChange(data)) {
-        if (existing && rules->remove(id))
+        if (existing && rules->remove(id)) {
             notices.filterRules = true;
+            rows.remove(id);
+        }
         return;
     }
     FilterRule rule = filterRuleFromRecord(data, calendarKeys);
     qCDebug(lcConfigSync) << "[ConfigSync] filter_rule" << rule.name << "type=" << rule.type
                           << "conditions_len=" << rule.conditions.size();
     if (!existing) {
-        if (rules->insert(rule))
+        if (rules->insert(rule)) {
             notices.filterRules = true;
+            rows.insert(id, rule);
+        }
         return;
     }
     const FilterRule &row = *existing;
@@ -582,58 +612,78 @@ void ConfigSyncService::applyFilterRuleChange(const QJsonObject &data, const Cal
         && row.eventCalendarId == rule.eventCalendarId && row.suppressReminders == rule.suppressReminders)
         return;
     rule.createdAt = row.createdAt;
-    if (rules->update(rule, ChangeTime::Recorded))
+    rule.deletedAt = row.deletedAt;
+    if (rules->update(rule, ChangeTime::Recorded)) {
         notices.filterRules = true;
+        rows.insert(id, rule);
+    }
 }
 
 void ConfigSyncService::applyCalendarViewChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys,
-                                                ApplyNotices &notices)
+                                                PullApply &notices)
 {
     ViewRepository *views = m_parts.stores.views;
     const QString id = text(data, "id");
     if (id.isEmpty() || id == u"all-calendars")
         return;
-    const std::optional<CalendarView> existing = views->getById(id);
+    QHash<QString, CalendarView> &rows =
+        rowsById<CalendarView>(notices.viewRows, [views] { return views->getAllIncludingDeleted(); });
+    const auto found = rows.constFind(id);
+    const std::optional<CalendarView> existing = found != rows.constEnd() ? std::optional(*found) : std::nullopt;
     if (existing && isOlder(recordChangeTime(data), existing->updatedAt))
         return;
     if (isDeletionChange(data)) {
-        if (existing && views->remove(id))
+        if (existing && views->remove(id)) {
             notices.views = true;
+            rows.remove(id);
+        }
         return;
     }
     CalendarView view = calendarViewFromRecord(data, calendarKeys);
     if (!existing) {
-        if (views->insert(view))
+        if (views->insert(view)) {
             notices.views = true;
+            rows.insert(id, view);
+        }
         return;
     }
     const CalendarView &row = *existing;
     if (isSameTime(row.updatedAt, view.updatedAt) && row.name == view.name && row.color == view.color
         && row.calendarIds == view.calendarIds && row.isDefault == view.isDefault && row.sortOrder == view.sortOrder)
         return;
-    if (views->update(view, ChangeTime::Recorded))
+    view.deletedAt = row.deletedAt;
+    if (views->update(view, ChangeTime::Recorded)) {
         notices.views = true;
+        rows.insert(id, view);
+    }
 }
 
 void ConfigSyncService::applyEventTemplateChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys,
-                                                 ApplyNotices &notices)
+                                                 PullApply &notices)
 {
     TemplateRepository *templates = m_parts.stores.templates;
     const QString id = text(data, "id");
     if (id.isEmpty())
         return;
-    const std::optional<EventTemplate> existing = templates->getById(id);
+    QHash<QString, EventTemplate> &rows =
+        rowsById<EventTemplate>(notices.templateRows, [templates] { return templates->getAll(); });
+    const auto found = rows.constFind(id);
+    const std::optional<EventTemplate> existing = found != rows.constEnd() ? std::optional(*found) : std::nullopt;
     if (existing && isOlder(recordChangeTime(data), existing->updatedAt))
         return;
     if (isDeletionChange(data)) {
-        if (existing && templates->remove(id))
+        if (existing && templates->remove(id)) {
             notices.templates = true;
+            rows.remove(id);
+        }
         return;
     }
     const EventTemplate eventTemplate = eventTemplateFromRecord(data, calendarKeys);
     if (!existing) {
-        if (templates->insert(eventTemplate))
+        if (templates->insert(eventTemplate)) {
             notices.templates = true;
+            rows.insert(id, eventTemplate);
+        }
         return;
     }
     const EventTemplate &row = *existing;
@@ -644,11 +694,13 @@ void ConfigSyncService::applyEventTemplateChange(const QJsonObject &data, const 
         && row.recurrenceRule == eventTemplate.recurrenceRule && row.calendarId == eventTemplate.calendarId
         && row.reminders == eventTemplate.reminders && row.sortOrder == eventTemplate.sortOrder)
         return;
-    if (templates->update(eventTemplate, ChangeTime::Recorded))
+    if (templates->update(eventTemplate, ChangeTime::Recorded)) {
         notices.templates = true;
+        rows.insert(id, eventTemplate);
+    }
 }
 
-void ConfigSyncService::applyInitialSettingChange(const QJsonObject &data, ApplyNotices &notices)
+void ConfigSyncService::applyInitialSettingChange(const QJsonObject &data, PullApply &notices)
 {
     PreferencesRepository *preferences = m_parts.stores.preferences;
     const QString key = text(data, "key");
@@ -682,6 +734,14 @@ std::optional<Account> ConfigSyncService::findLiveAccount(const QString &id) con
     return account;
 }
 
+std::optional<Account> ConfigSyncService::liveAccountOf(const QString &id, PullApply &pull) const
+{
+    AccountRepository *accounts = m_parts.stores.accounts;
+    const QHash<QString, Account> &live = rowsById<Account>(pull.liveAccounts, [accounts] { return accounts->getAll(); });
+    const auto found = live.constFind(id);
+    return found != live.constEnd() ? std::optional(*found) : std::nullopt;
+}
+
 bool ConfigSyncService::hasUnsentChanges(const QString &accountId) const
 {
     const QList<Calendar> calendars = m_parts.stores.calendars->getForAccount(accountId);
@@ -694,7 +754,7 @@ bool ConfigSyncService::hasUnsentChanges(const QString &accountId) const
     return false;
 }
 
-void ConfigSyncService::applyAccountDeletion(const Account &account, const QJsonObject &data, ApplyNotices &notices)
+void ConfigSyncService::applyAccountDeletion(const Account &account, const QJsonObject &data, PullApply &notices)
 {
     if (account.type == u"velmora") {
         qCDebug(lcConfigSync) << "[ConfigSync] kept the service account" << account.id << "removed elsewhere";
@@ -724,7 +784,7 @@ void ConfigSyncService::applyAccountDeletion(const Account &account, const QJson
         m_parts.forgetAccountSecrets(account.id);
 }
 
-bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QString *discoverId, ApplyNotices &notices)
+bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QString *discoverId, PullApply &notices)
 {
     const QString id = text(data, "id");
     if (id.isEmpty())
@@ -839,7 +899,7 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
     return true;
 }
 
-void ConfigSyncService::applyWebcalCalendarChange(const QJsonObject &data, ApplyNotices &notices)
+void ConfigSyncService::applyWebcalCalendarChange(const QJsonObject &data, PullApply &notices)
 {
     const QString feedUrl = text(data, "server_url");
     if (feedUrl.isEmpty())
@@ -890,7 +950,7 @@ void ConfigSyncService::applyWebcalCalendarChange(const QJsonObject &data, Apply
         notices.calendars = true;
 }
 
-bool ConfigSyncService::applyOAuthAccountChange(const QJsonObject &data, QString *discoverId, ApplyNotices &notices)
+bool ConfigSyncService::applyOAuthAccountChange(const QJsonObject &data, QString *discoverId, PullApply &notices)
 {
     const QString id = text(data, "id");
     if (id.isEmpty())
@@ -961,7 +1021,7 @@ bool ConfigSyncService::applyOAuthAccountChange(const QJsonObject &data, QString
 }
 
 void ConfigSyncService::applyCalendarPreferenceChange(const QJsonObject &data, QHash<QString, Calendar> &byKey,
-                                                      ApplyNotices &notices)
+                                                      PullApply &notices)
 {
     CalendarRepository *calendars = m_parts.stores.calendars;
     const QString key = text(data, "canonical_key");
@@ -973,7 +1033,7 @@ void ConfigSyncService::applyCalendarPreferenceChange(const QJsonObject &data, Q
     if (!target) {
         const QString accountId = text(data, "account_id");
         const QString url = text(data, "calendar_url");
-        if (accountId.isEmpty() || url.isEmpty() || !findLiveAccount(accountId))
+        if (accountId.isEmpty() || url.isEmpty() || !liveAccountOf(accountId, notices))
             return;
         const QList<Calendar> ofAccount = calendars->getForAccount(accountId);
         for (const Calendar &calendar : ofAccount) {
@@ -1036,7 +1096,7 @@ void ConfigSyncService::applyCalendarPreferenceChange(const QJsonObject &data, Q
     if (data.value(QLatin1String("sort_order")).isDouble())
         copy.sortOrder = data.value(QLatin1String("sort_order")).toInt(copy.sortOrder);
     if (data.value(QLatin1String("sync_enabled")).isBool()) {
-        const std::optional<Account> account = findLiveAccount(copy.accountId);
+        const std::optional<Account> account = liveAccountOf(copy.accountId, notices);
         if (account && account->type == u"velmora")
             copy.syncEnabled = copy.syncEnabled || data.value(QLatin1String("sync_enabled")).toBool();
     }
@@ -1147,7 +1207,7 @@ void ConfigSyncService::setAccountSyncError(const QString &accountId, const QStr
     m_parts.stores.accounts->update(*account, ChangeTime::Recorded);
 }
 
-void ConfigSyncService::holdAccountMove(const Account &account, const QJsonObject &data, ApplyNotices &notices)
+void ConfigSyncService::holdAccountMove(const Account &account, const QJsonObject &data, PullApply &notices)
 {
     qCDebug(lcConfigSync) << "[ConfigSync] account" << account.name << "moves to another host; waiting for the user";
     QJsonObject held = data;

@@ -105,7 +105,7 @@ signals:
     void syncWanted();
 
 private:
-    struct ApplyNotices;
+    struct PullApply;
 
     void setState(State state);
     bool isSignedIn() const;
@@ -119,28 +119,30 @@ private:
     // Applies preferences, rules, groups, templates and the first day of the week, then stores
     // the cursor, all in one transaction, and ends the run.
     void applyRemainingAndFinish(const QJsonArray &changes, const QJsonObject &body);
-    void applyRemainingChanges(const QJsonArray &changes, ApplyNotices &notices);
+    void applyRemainingChanges(const QJsonArray &changes, PullApply &notices);
 
-    bool applyCalDavAccountChange(const QJsonObject &data, QString *discoverId, ApplyNotices &notices);
-    void applyWebcalCalendarChange(const QJsonObject &data, ApplyNotices &notices);
-    bool applyOAuthAccountChange(const QJsonObject &data, QString *discoverId, ApplyNotices &notices);
+    bool applyCalDavAccountChange(const QJsonObject &data, QString *discoverId, PullApply &notices);
+    void applyWebcalCalendarChange(const QJsonObject &data, PullApply &notices);
+    bool applyOAuthAccountChange(const QJsonObject &data, QString *discoverId, PullApply &notices);
     // `byKey` holds the live calendars by canonical key and follows the writes.
-    void applyCalendarPreferenceChange(const QJsonObject &data, QHash<QString, Calendar> &byKey, ApplyNotices &notices);
-    void applyFilterRuleChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys, ApplyNotices &notices);
-    void applyCalendarViewChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys, ApplyNotices &notices);
-    void applyEventTemplateChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys, ApplyNotices &notices);
-    void applyInitialSettingChange(const QJsonObject &data, ApplyNotices &notices);
+    void applyCalendarPreferenceChange(const QJsonObject &data, QHash<QString, Calendar> &byKey, PullApply &notices);
+    void applyFilterRuleChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys, PullApply &notices);
+    void applyCalendarViewChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys, PullApply &notices);
+    void applyEventTemplateChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys, PullApply &notices);
+    void applyInitialSettingChange(const QJsonObject &data, PullApply &notices);
     // Removes a pulled account's deletion unless it is the service account or holds changes
     // not sent yet (those are marked "Removed on another device").
-    void applyAccountDeletion(const Account &account, const QJsonObject &data, ApplyNotices &notices);
+    void applyAccountDeletion(const Account &account, const QJsonObject &data, PullApply &notices);
     std::optional<Account> findLiveAccount(const QString &id) const;
+    // The live account as the pull's apply read it (the accounts are read once per pass).
+    std::optional<Account> liveAccountOf(const QString &id, PullApply &pull) const;
     bool hasUnsentChanges(const QString &accountId) const;
 
     void runPostAccountDiscovery(const QStringList &accountIds, const QJsonArray &changes, const QJsonObject &body);
     void discoverCalDavAccount(const Account &account, const std::function<void()> &done);
     void setAccountSyncError(const QString &accountId, const QString &text);
     // Keeps a pulled record that moves an account to another host until the user agrees.
-    void holdAccountMove(const Account &account, const QJsonObject &data, ApplyNotices &notices);
+    void holdAccountMove(const Account &account, const QJsonObject &data, PullApply &notices);
 
     void onPreferenceChanged(const QString &key);
 
