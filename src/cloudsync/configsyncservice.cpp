@@ -9,6 +9,11 @@
 #include "cloudsync/calendaridentity.h"
 #include "cloudsync/cloudsynclogging.h"
 #include "cloudsync/configsyncrecords.h"
+#include "google/authservice.h"
+#include "google/calendarclient.h"
+#include "google/providertokens.h"
+#include "microsoft/authservice.h"
+#include "microsoft/calendarclient.h"
 #include "storage/accountrepository.h"
 #include "storage/accountstate.h"
 #include "storage/calendarrepository.h"
@@ -780,8 +785,10 @@ void ConfigSyncService::applyAccountDeletion(const Account &account, const QJson
         store->remove(caldavPasswordKey(account.id));
         store->remove(heldPasswordKey(account.id));
     }
-    if (m_parts.forgetAccountSecrets)
-        m_parts.forgetAccountSecrets(account.id);
+    if (account.type == u"google" && m_parts.google.tokens)
+        m_parts.google.tokens->forget(Google::AuthService::tokensKey(account.id));
+    if (account.type == u"microsoft" && m_parts.microsoft.tokens)
+        m_parts.microsoft.tokens->forget(Microsoft::AuthService::tokensKey(account.id));
 }
 
 bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QString *discoverId, PullApply &notices)
@@ -1138,11 +1145,10 @@ void ConfigSyncService::runPostAccountDiscovery(const QStringList &accountIds, c
             done();
         } else if (isCalDavFamily(account->type)) {
             discoverCalDavAccount(*account, done);
-        } else if (isOAuthType(account->type) && m_parts.discoverProviderAccount) {
-            m_parts.discoverProviderAccount(*account, done);
-        } else if (isOAuthType(account->type)) {
-            setAccountSyncError(account->id, QString::fromLatin1(AccountState::signInRequired));
-            done();
+        } else if (account->type == u"google") {
+            discoverGoogleAccount(*account, done);
+        } else if (account->type == u"microsoft") {
+            discoverMicrosoftAccount(*account, done);
         } else {
             qCDebug(lcConfigSync) << "[ConfigSync] no discovery handler for type" << account->type << "account"
                                   << account->name;
@@ -1198,12 +1204,157 @@ void ConfigSyncService::discoverCalDavAccount(const Account &account, const std:
     discovery->discover(QUrl(account.serverUrl, QUrl::TolerantMode));
 }
 
+namespace {
+
+// One calendar-list discovery of a Google or Microsoft account.
+template<class Service, class Client, class Discovered>
+void listProviderCalendars(ConfigSyncService *service, const ProviderSyncParts &parts, const Account &account,
+                           const char *label, std::function<void(const QString &error)> failed,
+                           std::function<void(const QList<Discovered> &)> listed)
+{
+    if (!parts.tokens) {
+        qCDebug(lcConfigSync).noquote() << "[ConfigSync]" << label << "discovery: no tokens for" << account.name
+                                        << "→ needs sign-in";
+        failed(QString());
+        return;
+    }
+    const QUrl apiBase = parts.apiBase;
+    const QString name = account.name;
+    QPointer<ConfigSyncService> guard(service);
+    parts.tokens->accessToken(
+        account.id, Service::tokensKey(account.id), renewalThrough<Service>(parts.oauth), service,
+        [guard, apiBase, name, label, failed, listed](const ProviderTokens::Access &access) {
+            if (!guard)
+                return;
+            if (access.failure != ProviderTokens::Failure::None) {
+                qWarning().noquote() << "[ConfigSync]" << label << "token refresh FAILED for" << name << ":"
+                                     << access.reason;
+                failed(access.reason);
+                return;
+            }
+            auto *client = new Client(apiBase, guard.data());
+            client->accessToken = access.accessToken;
+            QObject::connect(client, &Client::requestFailed, guard.data(), [client, name, label, failed](const QString &reason) {
+                qWarning().noquote() << "[ConfigSync]" << label << "discovery FAILED for" << name << ":" << reason;
+                client->deleteLater();
+                failed(reason);
+            });
+            QObject::connect(client, &Client::calendarsListed, guard.data(),
+                             [client, listed](const QList<Discovered> &calendars) {
+                                 client->deleteLater();
+                                 listed(calendars);
+                             });
+            client->listCalendars();
+        });
+}
+
+} // namespace
+
+void ConfigSyncService::discoverGoogleAccount(const Account &account, const std::function<void()> &done)
+{
+    const QString accountId = account.id;
+    const QString name = account.name;
+    QPointer<ConfigSyncService> self(this);
+    listProviderCalendars<Google::AuthService, Google::CalendarClient, Google::DiscoveredCalendar>(
+        this, m_parts.google, account, "Google",
+        [self, accountId, done](const QString &) {
+            if (self)
+                self->setAccountSyncError(accountId, QString::fromLatin1(AccountState::signInRequired));
+            done();
+        },
+        [self, accountId, name, done](const QList<Google::DiscoveredCalendar> &calendars) {
+            if (!self) {
+                done();
+                return;
+            }
+            int added = 0;
+            for (const Google::DiscoveredCalendar &listed : calendars) {
+                Calendar calendar;
+                calendar.url = listed.id;
+                calendar.name = listed.summary;
+                calendar.description = listed.description;
+                calendar.color = listed.backgroundColor;
+                calendar.isReadOnly = listed.accessRole != u"owner" && listed.accessRole != u"writer";
+                added += self->applyProviderCalendar(accountId, QStringLiteral("google"), calendar) ? 1 : 0;
+            }
+            qCDebug(lcConfigSync) << "[ConfigSync] Google discovery completed for" << name << ": adopted="
+                                  << calendars.size() - added << "inserted=" << added;
+            self->setAccountSyncError(accountId, QString());
+            done();
+        });
+}
+
+void ConfigSyncService::discoverMicrosoftAccount(const Account &account, const std::function<void()> &done)
+{
+    const QString accountId = account.id;
+    const QString name = account.name;
+    QPointer<ConfigSyncService> self(this);
+    listProviderCalendars<Microsoft::AuthService, Microsoft::CalendarClient, Microsoft::DiscoveredCalendar>(
+        this, m_parts.microsoft, account, "Microsoft",
+        [self, accountId, done](const QString &) {
+            if (self)
+                self->setAccountSyncError(accountId, QString::fromLatin1(AccountState::signInRequired));
+            done();
+        },
+        [self, accountId, name, done](const QList<Microsoft::DiscoveredCalendar> &calendars) {
+            if (!self) {
+                done();
+                return;
+            }
+            int added = 0;
+            for (const Microsoft::DiscoveredCalendar &listed : calendars) {
+                Calendar calendar;
+                calendar.url = listed.id;
+                calendar.name = listed.name;
+                calendar.color = listed.color;
+                calendar.isReadOnly = !listed.canEdit;
+                added += self->applyProviderCalendar(accountId, QStringLiteral("microsoft"), calendar) ? 1 : 0;
+            }
+            qCDebug(lcConfigSync) << "[ConfigSync] Microsoft discovery completed for" << name << ": adopted="
+                                  << calendars.size() - added << "inserted=" << added;
+            self->setAccountSyncError(accountId, QString());
+            done();
+        });
+}
+
+bool ConfigSyncService::applyProviderCalendar(const QString &accountId, const QString &type, const Calendar &listed)
+{
+    CalendarRepository *calendars = m_parts.stores.calendars;
+    const QString key = canonicalCalendarKey(type, listed.url).value_or(QStringLiteral(""));
+    const QList<Calendar> own = calendars->getForAccount(accountId);
+    for (const Calendar &calendar : own) {
+        if (calendar.url != listed.url)
+            continue;
+        Calendar adopted = calendar;
+        adopted.name = listed.name;
+        if (type == u"google")
+            adopted.description = listed.description;
+        if (!listed.color.isEmpty())
+            adopted.color = CalendarRepository::normalizeColor(listed.color);
+        adopted.isReadOnly = listed.isReadOnly;
+        adopted.syncEnabled = true;
+        if (adopted.canonicalKey.isEmpty())
+            adopted.canonicalKey = key;
+        calendars->update(adopted);
+        return false;
+    }
+    Calendar added = listed;
+    added.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    added.accountId = accountId;
+    added.color = CalendarRepository::normalizeColor(listed.color.isEmpty() ? QStringLiteral("#4285F4") : listed.color);
+    added.timezone = QStringLiteral("UTC");
+    added.canonicalKey = key;
+    added.syncEnabled = true;
+    added.createdAt = added.updatedAt = QDateTime::currentDateTimeUtc();
+    return calendars->insert(added);
+}
+
 void ConfigSyncService::setAccountSyncError(const QString &accountId, const QString &text)
 {
     std::optional<Account> account = findLiveAccount(accountId);
     if (!account || account->lastSyncError == text)
         return;
-    account->lastSyncError = text;
+    account->lastSyncError = text.isNull() ? QStringLiteral("") : text;
     m_parts.stores.accounts->update(*account, ChangeTime::Recorded);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloudsync/cloudsyncstores.h"
+#include "google/providersyncparts.h"
 #include "storage/account.h"
 #include "storage/calendar.h"
 
@@ -42,11 +43,10 @@ struct ConfigSyncParts
     std::function<std::unique_ptr<VelAccount::TokenStore>()> openCredentialStore;
     // Sets a request client up for a stored CalDAV-family account with its password.
     std::function<void(CalDavClient *client, const Account &account, const QString &password)> configureCalDavClient;
-    // Finds the calendars of a Google or Microsoft account with the tokens this device holds
-    // and calls `done` once; null: such accounts are marked "Sign in required".
-    std::function<void(const Account &account, std::function<void()> done)> discoverProviderAccount;
-    // Removes what the credential store keeps for an account besides its CalDAV password.
-    std::function<void(const QString &accountId)> forgetAccountSecrets;
+    // Google and Microsoft: their tokens, sign-in clients and API bases. Without tokens, a
+    // pulled account of theirs is marked "Sign in required".
+    ProviderSyncParts google;
+    ProviderSyncParts microsoft;
 };
 
 // Keeps the user's settings bucket on the maker's sync service in step with this device: a
@@ -140,6 +140,13 @@ private:
 
     void runPostAccountDiscovery(const QStringList &accountIds, const QJsonArray &changes, const QJsonObject &body);
     void discoverCalDavAccount(const Account &account, const std::function<void()> &done);
+    // Lists a Google or Microsoft account's calendars with the tokens this device holds (renewed
+    // when needed) and adopts or adds them; "Sign in required" when that fails.
+    void discoverGoogleAccount(const Account &account, const std::function<void()> &done);
+    void discoverMicrosoftAccount(const Account &account, const std::function<void()> &done);
+    // Adopts (same provider id as URL) or adds one listed calendar of the account; true when it
+    // was added.
+    bool applyProviderCalendar(const QString &accountId, const QString &type, const Calendar &listed);
     void setAccountSyncError(const QString &accountId, const QString &text);
     // Keeps a pulled record that moves an account to another host until the user agrees.
     void holdAccountMove(const Account &account, const QJsonObject &data, PullApply &notices);

@@ -3,7 +3,10 @@
 #include "cloudsync/configsyncservice.h"
 #include "cloudsyncfixture.h"
 #include "storage/accountstate.h"
+#include "google/authservice.h"
+#include "google/providertokens.h"
 #include "support/localhttpserver.h"
+#include "support/providerfake.h"
 #include "support/radicaleserver.h"
 #include "support/testmain.h"
 
@@ -42,7 +45,14 @@ struct BucketDevice
         : device(name, folder)
         , api(service, QStringLiteral("u1"))
     {
+        start({});
+    }
+
+    // A new settings-bucket sync, with Google's parts.
+    void start(const ProviderSyncParts &google)
+    {
         Velmora::ConfigSyncParts parts;
+        parts.google = google;
         parts.stores = device.stores();
         parts.syncApi = &api.api;
         parts.isSignedIn = [this] { return signedIn; };
@@ -375,6 +385,55 @@ private slots:
         QCOMPARE(m_b->device.calendars.getForAccount(account.id).size(), 2);
         QVERIFY(m_b->device.accounts.getById(account.id)->lastSyncError.isEmpty());
         QVERIFY(!m_b->sync->pendingConnection(account.id));
+    }
+
+    // A Google account from another device lists its calendars with the tokens this device
+    // holds, renewed first when they are about to expire: a placeholder of a listed calendar
+    // is taken over, a reader's calendar comes in read-only, an earlier "Sign in required" goes.
+    void pulledGoogleAccountFindsItsCalendars()
+    {
+        ProviderFake google(ProviderFake::Api::Google);
+        google.calendarList = QJsonArray{
+            QJsonObject{{"id", "cal-1"}, {"summary", "Work"}, {"accessRole", "owner"}, {"backgroundColor", "#112233"}},
+            QJsonObject{{"id", "holidays"}, {"summary", "Holidays"}, {"accessRole", "reader"}}};
+        google.tokenReplies = {jsonResponse(200, {{"access_token", "at-2"}, {"expires_in", 3600}})};
+        Device &b = m_b->device;
+        ProviderTokens tokens([vault = m_b->vault] { return std::make_unique<VelAccount::InMemoryTokenStore>("app.velmora.test", vault); },
+                              &b.accounts, nullptr);
+        Account account;
+        account.id = "g-1";
+        account.name = "Ann";
+        account.type = "google";
+        account.lastSyncError = AccountState::signInRequired;
+        account.createdAt = account.updatedAt = minutesAgo(60);
+        QVERIFY(b.accounts.insert(account));
+        Calendar stub = b.addCalendar("stub", "cal-1", "Pending", "g-1");
+        stub.isReadOnly = true;
+        stub.syncEnabled = false;
+        QVERIFY(b.calendars.update(stub));
+        QVERIFY(tokens.saveSignIn(Google::AuthService::tokensKey("g-1"),
+                                  {"at-1", "rt-1", QDateTime::currentDateTimeUtc().addSecs(30)}));
+        m_b->start(ProviderSyncParts{&b.events, &b.calendars, &b.accounts, &tokens,
+                                     OAuthClient{"client", "secret", google.url("/auth"), google.url("/token")},
+                                     google.base()});
+        m_service->sync.putBucketRecord("oauth_accounts", {{"id", "g-1"}, {"provider", "google"},
+                                                           {"display_name", "Ann G"}, {"updated_at", msAgo(5)}});
+        QSignalSpy wanted(m_b->sync.get(), &ConfigSyncService::syncWanted);
+        QVERIFY(m_b->run());
+        QCOMPARE(wanted.size(), 1);
+        QCOMPARE(google.requestsOf("POST", "/token").size(), 1);
+        const QList<Calendar> calendars = b.calendars.getForAccount("g-1");
+        QCOMPARE(calendars.size(), 2);
+        const Calendar adopted = *b.calendars.getById("stub");
+        QCOMPARE(adopted.name, QStringLiteral("Work"));
+        QVERIFY(!adopted.isReadOnly && adopted.syncEnabled);
+        for (const Calendar &calendar : calendars) {
+            if (calendar.url == u"holidays")
+                QVERIFY(calendar.isReadOnly);
+        }
+        const Account after = *b.accounts.getById("g-1");
+        QCOMPARE(after.name, QStringLiteral("Ann G"));
+        QVERIFY(after.lastSyncError.isEmpty());
     }
 
     // A pulled deletion never removes the service account or an account with unsent edits;
