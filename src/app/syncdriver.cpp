@@ -7,6 +7,7 @@
 #include "app/paths.h"
 #include "app/servicesync.h"
 #include "app/synccoordinator.h"
+#include "cloudsync/configsyncservice.h"
 #include "cloudsync/syncclient.h"
 #include "storage/accountrepository.h"
 #include "storage/accountstate.h"
@@ -85,6 +86,11 @@ void SyncDriver::showRoutineMessage(const QString &text, int timeoutMs)
     showMessage(text, timeoutMs);
 }
 
+bool SyncDriver::waitsForUser(const Account &account)
+{
+    return account.lastSyncError == QLatin1StringView(AccountState::confirmConnection);
+}
+
 QString SyncDriver::caldavPassword(const Account &account, bool clearMissingState)
 {
     const std::unique_ptr<VelAccount::TokenStore> store = VelAccount::CredentialManagerTokenStore::make(applicationId());
@@ -93,13 +99,11 @@ QString SyncDriver::caldavPassword(const Account &account, bool clearMissingStat
     if (password.isEmpty() && !marked) {
         Account copy = account;
         copy.lastSyncError = AccountState::passwordMissing;
-        copy.updatedAt = QDateTime::currentDateTimeUtc();
-        m_state->accounts->update(copy);
+        m_state->accounts->update(copy, ChangeTime::Recorded);
     } else if (!password.isEmpty() && marked && clearMissingState) {
         Account copy = account;
-        copy.lastSyncError.clear();
-        copy.updatedAt = QDateTime::currentDateTimeUtc();
-        m_state->accounts->update(copy);
+        copy.lastSyncError = QStringLiteral("");
+        m_state->accounts->update(copy, ChangeTime::Recorded);
     }
     return password;
 }
@@ -338,17 +342,17 @@ void SyncDriver::runSyncNow()
     m_skippedForPassword = 0;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QList<Account> accounts = m_state->accounts->getAll();
+    // The last sync time is bookkeeping: the change time stays that of the user's last change.
     for (Account account : accounts) {
         if (!account.enabled || account.type == QLatin1StringView("velmora") || account.type == QLatin1StringView("webcal"))
             continue;
         account.lastSyncTime = now;
-        account.updatedAt = now;
-        m_state->accounts->update(account);
+        m_state->accounts->update(account, ChangeTime::Recorded);
     }
 
     int started = 0;
     for (const Account &account : accounts) {
-        if (!account.enabled)
+        if (!account.enabled || waitsForUser(account))
             continue;
         if (isCalDavFamily(account.type)) {
             const std::optional<Account> current = m_state->accounts->getById(account.id);
@@ -463,7 +467,7 @@ void SyncDriver::syncOneCalendar(const QString &calendarId)
     if (!calendar)
         return;
     const std::optional<Account> account = m_state->accounts->getById(calendar->accountId);
-    if (!account || !account->enabled || account->type == QLatin1StringView("velmora"))
+    if (!account || !account->enabled || account->type == QLatin1StringView("velmora") || waitsForUser(*account))
         return;
     const bool caldav = isCalDavFamily(account->type);
     SyncJob::Credentials credentials = SyncJob::Credentials::forAccount(m_state->preferences, *account, QString());
@@ -501,7 +505,6 @@ void SyncDriver::forceFullSync()
 {
     int discarded = 0;
     int clearedCalendars = 0;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
     const QList<Calendar> calendars = m_state->calendars->getAll();
     for (const Calendar &calendar : calendars) {
         // Only rows the server knows are reset: their next pull rewrites them. Rows never sent
@@ -527,8 +530,7 @@ void SyncDriver::forceFullSync()
             current->ctag.clear();
             current->syncToken.clear();
             current->deltaSyncToken.clear();
-            current->updatedAt = now;
-            if (m_state->calendars->update(*current))
+            if (m_state->calendars->update(*current, ChangeTime::Recorded))
                 ++clearedCalendars;
         }
     }
@@ -539,10 +541,11 @@ void SyncDriver::forceFullSync()
         if (!account.lastSyncTime)
             continue;
         account.lastSyncTime.reset();
-        account.updatedAt = now;
-        m_state->accounts->update(account);
+        m_state->accounts->update(account, ChangeTime::Recorded);
     }
     m_state->preferences->remove(QStringLiteral("config/sync/since"));
+    if (m_state->configSync)
+        m_state->configSync->syncNow();
     showMessage(tr("Cleared %n calendar sync token(s), running full sync…", nullptr, clearedCalendars), 4000);
     runSyncNow();
 }

@@ -92,6 +92,8 @@ private:
     QString roundText() const;
     // Shows roundText(); accounts skipped for a missing password are shown even over a notice.
     void showRoundEnd();
+    // An account from another device whose server this device may not use before the user agrees.
+    static bool waitsForUser(const Account &account);
     // The stored CalDAV password of an account, empty when there is none; records or clears
     // the account's "Password missing" state.
     QString caldavPassword(const Account &account, bool clearMissingState);

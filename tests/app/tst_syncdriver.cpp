@@ -123,6 +123,31 @@ private slots:
         QVERIFY2(lastMessage().contains(QLatin1StringView("could not sync: password needed")), qPrintable(lastMessage()));
     }
 
+    // An account from another device waiting for the user's yes is never synced, and no sync
+    // moves an account's change time: that dates the user's last change for the settings bucket.
+    void syncLeavesAccountsAsTheUserLeftThem()
+    {
+        const QDateTime changed = QDateTime::currentDateTimeUtc().addDays(-3);
+        for (const QString &id : {QStringLiteral("c"), QStringLiteral("waiting")}) {
+            Account account = addAccount(id, QStringLiteral("caldav"));
+            addCalendar(id + QStringLiteral("-cal"), id);
+            setPassword(id, QStringLiteral("secret"));
+            account.updatedAt = QDateTime::fromSecsSinceEpoch(changed.toSecsSinceEpoch(), Qt::UTC);
+            if (id == u"waiting")
+                account.lastSyncError = AccountState::confirmConnection;
+            QVERIFY(m_state->accounts->update(account, ChangeTime::Recorded));
+        }
+        m_driver->runSyncNow();
+        QCOMPARE(m_jobs.size(), 1);
+        QCOMPARE(job(0)->synced, QStringList{QStringLiteral("c-cal")});
+        job(0)->complete(QStringLiteral("c-cal"), 1);
+        m_driver->forceFullSync();
+        for (const QString &id : {QStringLiteral("c"), QStringLiteral("waiting")})
+            QCOMPARE(m_state->accounts->getById(id)->updatedAt.toSecsSinceEpoch(), changed.toSecsSinceEpoch());
+        QCOMPARE(m_state->accounts->getById(QStringLiteral("waiting"))->lastSyncError,
+                 QString::fromLatin1(AccountState::confirmConnection));
+    }
+
     // Many calendars: at most a few sync at a time, the rest wait their turn and all run once.
     void manyCalendarsTakeTurns()
     {
