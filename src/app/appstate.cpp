@@ -1,6 +1,7 @@
 #include "app/appstate.h"
 
 #include "app/activegroup.h"
+#include "app/caldavaccountaccess.h"
 #include "app/applogging.h"
 #include "app/calendarchanges.h"
 #include "app/invitationsservice.h"
@@ -21,6 +22,7 @@
 #include "caldav/conflictresolutionservice.h"
 #include "cloudsync/calendaridentity.h"
 #include "cloudsync/calendarreconciler.h"
+#include "cloudsync/configsyncservice.h"
 #include "cloudsync/syncclient.h"
 #include "google/providertokens.h"
 #include "model/version.h"
@@ -180,12 +182,27 @@ bool AppState::initialize()
 
     // The account-service client from `clientConfigFromEnvironment()`, with its sync request
     // client pointed at `syncApiBaseUrlFromEnvironment()` and its authStateChanged connected to
-    // onAuthStateChanged before its initialize(). The settings-bucket sync is created here once
-    // its subsystem exists.
+    // onAuthStateChanged before its initialize().
     accountClient = new VelAccount::Client(clientConfigFromEnvironment(), this);
     accountClient->syncApi()->setBaseUrl(syncApiBaseUrlFromEnvironment());
     serviceUser = new ServiceUserGuard({preferences, calendars, accountClient->authClient()}, this);
     connect(serviceUser, &ServiceUserGuard::userConfirmed, this, &AppState::onServiceUserConfirmed);
+
+    // The settings bucket: only for a signed-in user known to own this device's service data.
+    Velmora::ConfigSyncParts configParts;
+    configParts.stores = cloudSyncStoresOf(this);
+    configParts.syncApi = accountClient->syncApi();
+    configParts.isSignedIn = [this] { return accountClient->isAuthenticated() && serviceUser->isUserConfirmed(); };
+    configParts.openCredentialStore = [] { return VelAccount::CredentialManagerTokenStore::make(applicationId()); };
+    configParts.configureCalDavClient = [this](CalDavClient *client, const Account &account, const QString &password) {
+        CalDavAccountAccess::configure(client, preferences, account, password);
+    };
+    configParts.google = googleSync;
+    configParts.microsoft = microsoftSync;
+    configSync = new Velmora::ConfigSyncService(configParts, this);
+    connect(filterRules, &FilterRuleRepository::filterRulesChanged, configSync,
+            &Velmora::ConfigSyncService::syncOnMutation);
+    connect(configSync, &Velmora::ConfigSyncService::syncWanted, sync, &SyncCoordinator::requestSync);
     // Until the signed-in user is known, each full sync asks again who it is.
     connect(sync, &SyncCoordinator::syncNowRequested, this, [this] {
         if (accountClient->isAuthenticated() && !serviceUser->isUserConfirmed())
@@ -210,7 +227,9 @@ void AppState::onAuthStateChanged(int state)
         onAuthenticated();
         return;
     }
-    // Any other state stops the settings-bucket auto-sync once that service exists.
+    // Any other state stops the settings-bucket auto-sync.
+    if (configSync)
+        configSync->stopAutoSync();
     if (serviceUser)
         serviceUser->reset();
 }
@@ -218,10 +237,9 @@ void AppState::onAuthStateChanged(int state)
 void AppState::onAuthenticated()
 {
     qCInfo(lcApp).noquote() << "[AppState] onAuthenticated firing — kicking ConfigSync";
-    // With the cloud-sync services in place this starts the settings-bucket auto-sync and one
-    // settings sync, pulls the service's calendar list, and only after that pull seeds and
-    // reconciles duplicate calendars before asking for a full sync.
-    // Nothing syncs until the signed-in user is known to own this device's service data.
+    // Nothing syncs until the signed-in user is known to own this device's service data; then
+    // the settings bucket starts and the service's calendar list is pulled
+    // (onServiceUserConfirmed).
     if (serviceUser)
         serviceUser->check();
 }
@@ -232,6 +250,10 @@ void AppState::onServiceUserConfirmed()
         ensureLocalAccountAndCalendar(*accounts, *calendars);
         sync->requestSync();
         return;
+    }
+    if (configSync) {
+        configSync->startAutoSync();
+        configSync->syncNow();
     }
     // The service's calendar list, then the Personal calendar where none came with it, then the
     // merge of duplicates, then a full sync: the whole chain runs while no service calendar

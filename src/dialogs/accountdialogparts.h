@@ -14,6 +14,9 @@ class TaskRepository;
 namespace VelAccount {
 class Client;
 }
+namespace Velmora {
+class ConfigSyncService;
+}
 
 // What the account and calendar dialogs read and write through. Nothing is owned; every store
 // must outlive the dialogs given it.
@@ -35,4 +38,7 @@ struct AccountDialogParts
     ProviderTokens *providerTokens = nullptr;
     ProviderSyncParts googleSync;
     ProviderSyncParts microsoftSync;
+    // The settings bucket, which holds accounts from other devices until the user agrees to
+    // connect them; null: no such accounts are offered for connecting.
+    Velmora::ConfigSyncService *configSync = nullptr;
 };

@@ -23,6 +23,7 @@
 #include "caldav/caldavdiscovery.h"
 #include "cloudsync/calendaridentity.h"
 #include "cloudsync/calendarupgradeservice.h"
+#include "cloudsync/configsyncservice.h"
 #include "cloudsync/sharingbackend.h"
 #include "google/authservice.h"
 #include "google/calendarclient.h"
@@ -88,6 +89,17 @@ bool needsSignIn(const Account &account)
     if (account.type != u"google" && account.type != u"microsoft")
         return false;
     return account.lastSyncError == QLatin1String(AccountState::signInRequired) || !hasSignInTokens(account);
+}
+
+// An account from another device that this device does not connect to before the user agrees.
+bool waitsForConnection(const Account &account)
+{
+    return account.lastSyncError == QLatin1String(AccountState::confirmConnection);
+}
+
+bool removedElsewhere(const Account &account)
+{
+    return account.lastSyncError == QLatin1String(AccountState::removedOnOtherDevice);
 }
 
 bool needsPassword(const Account &account)
@@ -299,6 +311,14 @@ public:
         if (signIn) {
             status->setText(ManageSourcesDialog::tr("%1 · sign in needed").arg(providerLabel(account.type)));
             status->setStyleSheet(warningStyle);
+        } else if (waitsForConnection(account)) {
+            status->setText(ManageSourcesDialog::tr("%1 · from another device, not connected yet")
+                                .arg(providerLabel(account.type)));
+            status->setStyleSheet(warningStyle);
+        } else if (removedElsewhere(account)) {
+            status->setText(ManageSourcesDialog::tr("%1 · removed on another device, holds unsent changes")
+                                .arg(providerLabel(account.type)));
+            status->setStyleSheet(warningStyle);
         } else if (needsPassword(account)) {
             status->setText(ManageSourcesDialog::tr("%1 · password needed").arg(providerLabel(account.type)));
             status->setStyleSheet(warningStyle);
@@ -327,11 +347,14 @@ public:
                     Qt::QueuedConnection);
             });
         };
+        const bool waiting = waitsForConnection(account);
+        if (waiting && dialog->m_parts.configSync)
+            add(ManageSourcesDialog::tr("Connect…"), "connect");
         if (account.type == u"google" || account.type == u"microsoft")
             add(ManageSourcesDialog::tr("Sign in…"), "signin");
-        if (offersSyncNow(account.type) && !signIn)
+        if (offersSyncNow(account.type) && !signIn && !waiting)
             add(ManageSourcesDialog::tr("Sync now"), "sync");
-        if (account.type == u"caldav")
+        if (account.type == u"caldav" && !waiting)
             add(ManageSourcesDialog::tr("Refresh calendars"), "refresh");
         add(ManageSourcesDialog::tr("Edit account…"), "edit");
         if (account.type == u"velmora" || account.type == u"caldav")
@@ -607,6 +630,8 @@ void ManageSourcesDialog::handleAccountAction(const QString &action, const QStri
             else if (account->type == u"microsoft")
                 signInMicrosoft(accountId);
         }
+    } else if (action == u"connect") {
+        connectAccount(accountId);
     } else if (action == u"addcal") {
         addCalendar(accountId);
     } else if (action == u"refresh") {
@@ -618,6 +643,24 @@ void ManageSourcesDialog::handleAccountAction(const QString &action, const QStri
     } else if (action == u"down") {
         moveAccount(accountId, +1);
     }
+}
+
+void ManageSourcesDialog::connectAccount(const QString &accountId)
+{
+    Velmora::ConfigSyncService *configSync = m_parts.configSync;
+    const std::optional<Velmora::ConfigSyncService::Connection> connection =
+        configSync ? configSync->pendingConnection(accountId) : std::nullopt;
+    if (!connection)
+        return;
+    const QString host = connection->host.isEmpty() ? tr("(no server)") : connection->host;
+    const QString user = connection->username.isEmpty() ? tr("(no user name)") : connection->username;
+    QMessageBox box(QMessageBox::Question, tr("Connect Account"),
+                    tr("Connect to %1 as %2?").arg(host, user),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
+    if (box.exec() == QMessageBox::Yes)
+        configSync->connectAccount(accountId);
 }
 
 void ManageSourcesDialog::handleCalendarAction(const QString &action, const QString &calendarId)

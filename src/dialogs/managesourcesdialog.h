@@ -47,6 +47,8 @@ private:
     void moveAccount(const QString &accountId, int delta);
     void addCalendar(const QString &accountId);
     void refreshCalendars(const QString &accountId);
+    // The user's yes or no to an account from another device waiting to connect.
+    void connectAccount(const QString &accountId);
     void setCalendarVisible(const QString &calendarId, bool visible);
 
     // A Google or Microsoft sign-in in the browser for a new account (empty id) or an existing

@@ -12,6 +12,7 @@
 #include "app/sampledata.h"
 #include "app/undostack.h"
 #include "app/viewsettings.h"
+#include "cloudsync/configsyncservice.h"
 #include "dialogs/invitationsdialog.h"
 #include "dialogs/managesourcesdialog.h"
 #include "dialogs/pdfexportdialog.h"
@@ -73,6 +74,21 @@
 #include <QtDebug>
 
 namespace {
+
+SettingsSyncState settingsSyncState(Velmora::ConfigSyncService::State state)
+{
+    switch (state) {
+    case Velmora::ConfigSyncService::State::Idle:
+        return SettingsSyncState::UpToDate;
+    case Velmora::ConfigSyncService::State::Syncing:
+        return SettingsSyncState::Syncing;
+    case Velmora::ConfigSyncService::State::Error:
+        return SettingsSyncState::Failed;
+    case Velmora::ConfigSyncService::State::SignInRequired:
+        return SettingsSyncState::SignInExpired;
+    }
+    return SettingsSyncState::UpToDate;
+}
 
 const QString sidebarKey = QStringLiteral("ui/sidebarVisible");
 const QString tasksPaneKey = QStringLiteral("ui/tasksPaneVisible");
@@ -515,7 +531,9 @@ void MainWindow::refreshAccountPill()
     int oauthAccounts = 0;
     int needAuth = 0;
     int needPassword = 0;
+    int needConfirm = 0;
     const QString passwordMissing = QString::fromLatin1(AccountState::passwordMissing);
+    const QString confirmConnection = QString::fromLatin1(AccountState::confirmConnection);
     const QString signInRequired = QString::fromLatin1(AccountState::signInRequired);
     for (const Account &account : appState->accounts->getAll()) {
         if (!account.enabled)
@@ -527,18 +545,23 @@ void MainWindow::refreshAccountPill()
         } else if (isCalDavFamily(account.type)) {
             if (account.lastSyncError == passwordMissing)
                 ++needPassword;
+            else if (account.lastSyncError == confirmConnection)
+                ++needConfirm;
         }
     }
     qInfo().noquote() << QStringLiteral("[Pill] refresh: oauthAccounts=%1 needAuth=%2 needPassword=%3")
                              .arg(oauthAccounts)
                              .arg(needAuth)
                              .arg(needPassword);
-    const int total = needAuth + needPassword;
+    const int total = needAuth + needPassword + needConfirm;
     accountPill->setVisible(total > 0);
-    if (needAuth > 0 && needPassword == 0) {
+    if (needConfirm == total && total > 0) {
+        accountPill->setText(tr("%n account(s) to connect", nullptr, needConfirm));
+        accountPill->setToolTip(tr("Click to open Calendar Accounts and connect the accounts of your other devices."));
+    } else if (needAuth == total && total > 0) {
         accountPill->setText(tr("%n account(s) need sign-in", nullptr, needAuth));
         accountPill->setToolTip(tr("Click to open Calendar Accounts and sign in."));
-    } else if (needAuth == 0 && needPassword > 0) {
+    } else if (needPassword == total && total > 0) {
         accountPill->setText(tr("%n account(s) need password", nullptr, needPassword));
         accountPill->setToolTip(tr("Click to open Calendar Accounts and re-enter the password."));
     } else if (total > 0) {
@@ -954,7 +977,15 @@ void MainWindow::openPreferences()
         WeatherSettingsDialog dialog(appState->preferences, appState->weather, parent);
         dialog.exec();
     };
+    Velmora::ConfigSyncService *configSync = appState->configSync;
+    if (configSync) {
+        settingsParts.syncNow = [configSync] { configSync->syncNow(); };
+        settingsParts.syncState = settingsSyncState(configSync->state());
+    }
     SettingsDialog dialog(settingsParts, this);
+    if (configSync)
+        connect(configSync, &Velmora::ConfigSyncService::stateChanged, &dialog,
+                [&dialog](Velmora::ConfigSyncService::State state) { dialog.showSyncState(settingsSyncState(state)); });
     dialog.exec();
 }
 

@@ -44,6 +44,7 @@ WindowParts windowPartsOf(AppState &session)
     parts.accountDialogs.providerTokens = session.providerTokens;
     parts.accountDialogs.googleSync = session.googleSync;
     parts.accountDialogs.microsoftSync = session.microsoftSync;
+    parts.accountDialogs.configSync = session.configSync;
     SyncCoordinator *sync = session.sync;
     parts.accountDialogs.requestSync = [sync] { sync->requestSync(); };
     return parts;
