@@ -161,6 +161,14 @@
         <source>Sign in required</source>
         <translation>Anmeldung erforderlich</translation>
     </message>
+    <message>
+        <source>Confirm connection</source>
+        <translation>Verbindung bestätigen</translation>
+    </message>
+    <message>
+        <source>Removed on another device</source>
+        <translation>Auf einem anderen Gerät entfernt</translation>
+    </message>
 </context>
 <context>
     <name>AgendaEventRow</name>
@@ -2277,6 +2285,17 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
         <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
         <translation>Ein Desktop-Kalender für Ihre Termine, Aufgaben und Erinnerungen. Er speichert sie auf diesem Computer und synchronisiert sie mit CalDAV-Servern, Kalender-Feeds und Feiertagen.</translation>
     </message>
+    <message numerus="yes">
+        <source>%n account(s) to connect</source>
+        <translation>
+            <numerusform>%n Konto zu verbinden</numerusform>
+            <numerusform>%n Konten zu verbinden</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Click to open Calendar Accounts and connect the accounts of your other devices.</source>
+        <translation>Klicken, um Kalenderkonten zu öffnen und die Konten Ihrer anderen Geräte zu verbinden.</translation>
+    </message>
 </context>
 <context>
     <name>ManageFiltersDialog</name>
@@ -2676,6 +2695,34 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     <message>
         <source>%1 will no longer see this calendar&apos;s events on any of their devices. Continue?</source>
         <translation>%1 sieht die Termine dieses Kalenders dann auf keinem Gerät mehr. Fortfahren?</translation>
+    </message>
+    <message>
+        <source>%1 · from another device, not connected yet</source>
+        <translation>%1 · von einem anderen Gerät, noch nicht verbunden</translation>
+    </message>
+    <message>
+        <source>%1 · removed on another device, holds unsent changes</source>
+        <translation>%1 · auf einem anderen Gerät entfernt, enthält nicht gesendete Änderungen</translation>
+    </message>
+    <message>
+        <source>Connect…</source>
+        <translation>Verbinden…</translation>
+    </message>
+    <message>
+        <source>(no server)</source>
+        <translation>(kein Server)</translation>
+    </message>
+    <message>
+        <source>(no user name)</source>
+        <translation>(kein Benutzername)</translation>
+    </message>
+    <message>
+        <source>Connect Account</source>
+        <translation>Konto verbinden</translation>
+    </message>
+    <message>
+        <source>Connect to %1 as %2?</source>
+        <translation>Mit %1 als %2 verbinden?</translation>
     </message>
 </context>
 <context>

@@ -161,6 +161,14 @@
         <source>Sign in required</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Confirm connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AgendaEventRow</name>
@@ -2261,6 +2269,17 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
         <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>%n account(s) to connect</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Click to open Calendar Accounts and connect the accounts of your other devices.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ManageFiltersDialog</name>
@@ -2657,6 +2676,34 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
     <message>
         <source>%1 will no longer see this calendar&apos;s events on any of their devices. Continue?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 · from another device, not connected yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 · removed on another device, holds unsent changes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(no server)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(no user name)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect to %1 as %2?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

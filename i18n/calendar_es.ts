@@ -161,6 +161,14 @@
         <source>Sign in required</source>
         <translation>Es necesario iniciar sesión</translation>
     </message>
+    <message>
+        <source>Confirm connection</source>
+        <translation>Confirmar conexión</translation>
+    </message>
+    <message>
+        <source>Removed on another device</source>
+        <translation>Eliminada en otro dispositivo</translation>
+    </message>
 </context>
 <context>
     <name>AgendaEventRow</name>
@@ -2277,6 +2285,17 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
         <translation>Un calendario de escritorio para tus eventos, tareas y recordatorios. Los guarda en este equipo y los sincroniza con servidores CalDAV, suscripciones de calendario y días festivos.</translation>
     </message>
+    <message numerus="yes">
+        <source>%n account(s) to connect</source>
+        <translation>
+            <numerusform>%n cuenta por conectar</numerusform>
+            <numerusform>%n cuentas por conectar</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Click to open Calendar Accounts and connect the accounts of your other devices.</source>
+        <translation>Haz clic para abrir Cuentas de calendario y conectar las cuentas de tus otros dispositivos.</translation>
+    </message>
 </context>
 <context>
     <name>ManageFiltersDialog</name>
@@ -2676,6 +2695,34 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     <message>
         <source>%1 will no longer see this calendar&apos;s events on any of their devices. Continue?</source>
         <translation>%1 ya no verá los eventos de este calendario en ninguno de sus dispositivos. ¿Continuar?</translation>
+    </message>
+    <message>
+        <source>%1 · from another device, not connected yet</source>
+        <translation>%1 · de otro dispositivo, aún sin conectar</translation>
+    </message>
+    <message>
+        <source>%1 · removed on another device, holds unsent changes</source>
+        <translation>%1 · eliminada en otro dispositivo, tiene cambios sin enviar</translation>
+    </message>
+    <message>
+        <source>Connect…</source>
+        <translation>Conectar…</translation>
+    </message>
+    <message>
+        <source>(no server)</source>
+        <translation>(sin servidor)</translation>
+    </message>
+    <message>
+        <source>(no user name)</source>
+        <translation>(sin nombre de usuario)</translation>
+    </message>
+    <message>
+        <source>Connect Account</source>
+        <translation>Conectar cuenta</translation>
+    </message>
+    <message>
+        <source>Connect to %1 as %2?</source>
+        <translation>¿Conectar con %1 como %2?</translation>
     </message>
 </context>
 <context>

@@ -161,6 +161,14 @@
         <source>Sign in required</source>
         <translation>Connexion requise</translation>
     </message>
+    <message>
+        <source>Confirm connection</source>
+        <translation>Confirmer la connexion</translation>
+    </message>
+    <message>
+        <source>Removed on another device</source>
+        <translation>Supprimé sur un autre appareil</translation>
+    </message>
 </context>
 <context>
     <name>AgendaEventRow</name>
@@ -2277,6 +2285,17 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
         <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
         <translation>Un calendrier de bureau pour vos événements, tâches et rappels. Il les conserve sur cet ordinateur et les synchronise avec des serveurs CalDAV, des flux de calendrier et les jours fériés.</translation>
     </message>
+    <message numerus="yes">
+        <source>%n account(s) to connect</source>
+        <translation>
+            <numerusform>%n compte à connecter</numerusform>
+            <numerusform>%n comptes à connecter</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Click to open Calendar Accounts and connect the accounts of your other devices.</source>
+        <translation>Cliquez pour ouvrir Comptes de calendrier et connecter les comptes de vos autres appareils.</translation>
+    </message>
 </context>
 <context>
     <name>ManageFiltersDialog</name>
@@ -2676,6 +2695,34 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     <message>
         <source>%1 will no longer see this calendar&apos;s events on any of their devices. Continue?</source>
         <translation>%1 ne verra plus les événements de ce calendrier sur aucun de ses appareils. Continuer ?</translation>
+    </message>
+    <message>
+        <source>%1 · from another device, not connected yet</source>
+        <translation>%1 · d’un autre appareil, pas encore connecté</translation>
+    </message>
+    <message>
+        <source>%1 · removed on another device, holds unsent changes</source>
+        <translation>%1 · supprimé sur un autre appareil, contient des modifications non envoyées</translation>
+    </message>
+    <message>
+        <source>Connect…</source>
+        <translation>Connecter…</translation>
+    </message>
+    <message>
+        <source>(no server)</source>
+        <translation>(aucun serveur)</translation>
+    </message>
+    <message>
+        <source>(no user name)</source>
+        <translation>(aucun nom d’utilisateur)</translation>
+    </message>
+    <message>
+        <source>Connect Account</source>
+        <translation>Connecter le compte</translation>
+    </message>
+    <message>
+        <source>Connect to %1 as %2?</source>
+        <translation>Se connecter à %1 en tant que %2 ?</translation>
     </message>
 </context>
 <context>

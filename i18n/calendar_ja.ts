@@ -160,6 +160,14 @@
         <source>Sign in required</source>
         <translation>サインインが必要です</translation>
     </message>
+    <message>
+        <source>Confirm connection</source>
+        <translation>接続の確認</translation>
+    </message>
+    <message>
+        <source>Removed on another device</source>
+        <translation>別のデバイスで削除済み</translation>
+    </message>
 </context>
 <context>
     <name>AgendaEventRow</name>
@@ -2262,6 +2270,16 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <source>A desktop calendar for your events, tasks and reminders. It keeps them on this computer and syncs them with CalDAV servers, calendar feeds and public holidays.</source>
         <translation>予定・タスク・リマインダーのためのデスクトップカレンダーです。このコンピューターに保存し、CalDAV サーバー、カレンダーフィード、祝日と同期します。</translation>
     </message>
+    <message numerus="yes">
+        <source>%n account(s) to connect</source>
+        <translation>
+            <numerusform>%n 件のアカウントを接続</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Click to open Calendar Accounts and connect the accounts of your other devices.</source>
+        <translation>クリックしてカレンダーアカウントを開き、他のデバイスのアカウントを接続します。</translation>
+    </message>
 </context>
 <context>
     <name>ManageFiltersDialog</name>
@@ -2659,6 +2677,34 @@ The calendar still exists on the server. It has been disabled and will not sync.
     <message>
         <source>%1 will no longer see this calendar&apos;s events on any of their devices. Continue?</source>
         <translation>%1 はどのデバイスでもこのカレンダーの予定を見られなくなります。続行しますか?</translation>
+    </message>
+    <message>
+        <source>%1 · from another device, not connected yet</source>
+        <translation>%1 · 別のデバイスから、未接続</translation>
+    </message>
+    <message>
+        <source>%1 · removed on another device, holds unsent changes</source>
+        <translation>%1 · 別のデバイスで削除済み、未送信の変更あり</translation>
+    </message>
+    <message>
+        <source>Connect…</source>
+        <translation>接続…</translation>
+    </message>
+    <message>
+        <source>(no server)</source>
+        <translation>(サーバーなし)</translation>
+    </message>
+    <message>
+        <source>(no user name)</source>
+        <translation>(ユーザー名なし)</translation>
+    </message>
+    <message>
+        <source>Connect Account</source>
+        <translation>アカウントの接続</translation>
+    </message>
+    <message>
+        <source>Connect to %1 as %2?</source>
+        <translation>%2 として %1 に接続しますか?</translation>
     </message>
 </context>
 <context>
