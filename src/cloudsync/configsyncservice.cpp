@@ -185,7 +185,7 @@ public:
     }
 
     template<typename Notices>
-    void announce(const Notices &notices)
+    void announce(const Notices &pull)
     {
         m_accounts.unblock();
         m_calendars.unblock();
@@ -193,17 +193,17 @@ public:
         m_views.unblock();
         m_templates.unblock();
         m_preferences.unblock();
-        if (notices.accounts)
+        if (pull.accounts)
             emit m_stores.accounts->accountsChanged();
-        if (notices.calendars)
+        if (pull.calendars)
             emit m_stores.calendars->calendarsChanged();
-        if (notices.filterRules)
+        if (pull.filterRules)
             emit m_stores.filterRules->filterRulesChanged();
-        if (notices.views)
+        if (pull.views)
             emit m_stores.views->viewsChanged();
-        if (notices.templates)
+        if (pull.templates)
             emit m_stores.templates->templatesChanged();
-        if (notices.weekStart)
+        if (pull.weekStart)
             emit m_stores.preferences->changed(weekStartDayKey);
     }
 
@@ -481,7 +481,7 @@ void ConfigSyncService::onPullReply(bool ok, int status, const QJsonObject &body
                           << "ts=" << body.value(QLatin1String("timestamp"));
 
     QStringList discoverIds;
-    PullApply notices;
+    PullApply pull;
     {
         PullBatch batch(m_parts.stores);
         SqlTransaction transaction(m_parts.stores.database->connection());
@@ -496,8 +496,8 @@ void ConfigSyncService::onPullReply(bool ok, int status, const QJsonObject &body
             const QJsonObject data = change.value(QLatin1String("data")).toObject();
             QString discoverId;
             const bool applied = type == BucketType::caldavAccounts
-                                     ? applyCalDavAccountChange(data, &discoverId, notices)
-                                     : applyOAuthAccountChange(data, &discoverId, notices);
+                                     ? applyCalDavAccountChange(data, &discoverId, pull)
+                                     : applyOAuthAccountChange(data, &discoverId, pull);
             if (applied && !discoverId.isEmpty())
                 discoverIds.append(discoverId);
         }
@@ -508,7 +508,7 @@ void ConfigSyncService::onPullReply(bool ok, int status, const QJsonObject &body
             endRun();
             return;
         }
-        batch.announce(notices);
+        batch.announce(pull);
     }
     if (!discoverIds.isEmpty())
         runPostAccountDiscovery(discoverIds, changes, body);
@@ -518,17 +518,17 @@ void ConfigSyncService::onPullReply(bool ok, int status, const QJsonObject &body
 
 void ConfigSyncService::applyRemainingAndFinish(const QJsonArray &changes, const QJsonObject &body)
 {
-    PullApply notices;
+    PullApply pull;
     {
         PullBatch batch(m_parts.stores);
         SqlTransaction transaction(m_parts.stores.database->connection());
         m_applying = true;
-        applyRemainingChanges(changes, notices);
+        applyRemainingChanges(changes, pull);
         if (const std::optional<QString> cursor = cursorFromTimestamp(body.value(QLatin1String("timestamp"))))
             m_parts.stores.preferences->set(sinceKey, *cursor);
         const bool committed = transaction.commit();
         if (committed)
-            batch.announce(notices);
+            batch.announce(pull);
         m_applying = false;
         if (!committed) {
             qWarning().noquote() << "[ConfigSync] pull could not be stored:" << transaction.error();
@@ -541,7 +541,7 @@ void ConfigSyncService::applyRemainingAndFinish(const QJsonArray &changes, const
     endRun();
 }
 
-void ConfigSyncService::applyRemainingChanges(const QJsonArray &changes, PullApply &notices)
+void ConfigSyncService::applyRemainingChanges(const QJsonArray &changes, PullApply &pull)
 {
     if (syncAccountsEnabled()) {
         QHash<QString, Calendar> byKey;
@@ -553,7 +553,7 @@ void ConfigSyncService::applyRemainingChanges(const QJsonArray &changes, PullApp
         for (const QJsonValue &value : changes) {
             const QJsonObject change = value.toObject();
             if (change.value(QLatin1String("type")).toString() == BucketType::calendarPreferences)
-                applyCalendarPreferenceChange(change.value(QLatin1String("data")).toObject(), byKey, notices);
+                applyCalendarPreferenceChange(change.value(QLatin1String("data")).toObject(), byKey, pull);
         }
     }
     // The calendars do not change from here on: their keys are looked up in one list.
@@ -567,27 +567,27 @@ void ConfigSyncService::applyRemainingChanges(const QJsonArray &changes, PullApp
         const QString type = change.value(QLatin1String("type")).toString();
         const QJsonObject data = change.value(QLatin1String("data")).toObject();
         if (type == BucketType::filterRules && filters)
-            applyFilterRuleChange(data, calendars, notices);
+            applyFilterRuleChange(data, calendars, pull);
         else if (type == BucketType::calendarViews && views)
-            applyCalendarViewChange(data, calendars, notices);
+            applyCalendarViewChange(data, calendars, pull);
         else if (type == BucketType::eventTemplates && templates)
-            applyEventTemplateChange(data, calendars, notices);
+            applyEventTemplateChange(data, calendars, pull);
         else if (type == BucketType::initialSettings && settings)
-            applyInitialSettingChange(data, notices);
+            applyInitialSettingChange(data, pull);
     }
 }
 
 // ---- rules, groups, templates, first day of the week ------------------------------------
 
 void ConfigSyncService::applyFilterRuleChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys,
-                                              PullApply &notices)
+                                              PullApply &pull)
 {
     FilterRuleRepository *rules = m_parts.stores.filterRules;
     const QString id = text(data, "id");
     if (id.isEmpty())
         return;
     QHash<QString, FilterRule> &rows =
-        rowsById<FilterRule>(notices.ruleRows, [rules] { return rules->getAllIncludingDeleted(); });
+        rowsById<FilterRule>(pull.ruleRows, [rules] { return rules->getAllIncludingDeleted(); });
     const auto found = rows.constFind(id);
     const std::optional<FilterRule> existing = found != rows.constEnd() ? std::optional(*found) : std::nullopt;
     const QDateTime changedAt = recordChangeTime(data);
@@ -595,7 +595,7 @@ void ConfigSyncService::applyFilterRuleChange(const QJsonObject &data, const Cal
         return;
     if (isDeletionChange(data)) {
         if (existing && rules->remove(id)) {
-            notices.filterRules = true;
+            pull.filterRules = true;
             rows.remove(id);
         }
         return;
@@ -605,7 +605,7 @@ void ConfigSyncService::applyFilterRuleChange(const QJsonObject &data, const Cal
                           << "conditions_len=" << rule.conditions.size();
     if (!existing) {
         if (rules->insert(rule)) {
-            notices.filterRules = true;
+            pull.filterRules = true;
             rows.insert(id, rule);
         }
         return;
@@ -619,27 +619,27 @@ void ConfigSyncService::applyFilterRuleChange(const QJsonObject &data, const Cal
     rule.createdAt = row.createdAt;
     rule.deletedAt = row.deletedAt;
     if (rules->update(rule, ChangeTime::Recorded)) {
-        notices.filterRules = true;
+        pull.filterRules = true;
         rows.insert(id, rule);
     }
 }
 
 void ConfigSyncService::applyCalendarViewChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys,
-                                                PullApply &notices)
+                                                PullApply &pull)
 {
     ViewRepository *views = m_parts.stores.views;
     const QString id = text(data, "id");
     if (id.isEmpty() || id == u"all-calendars")
         return;
     QHash<QString, CalendarView> &rows =
-        rowsById<CalendarView>(notices.viewRows, [views] { return views->getAllIncludingDeleted(); });
+        rowsById<CalendarView>(pull.viewRows, [views] { return views->getAllIncludingDeleted(); });
     const auto found = rows.constFind(id);
     const std::optional<CalendarView> existing = found != rows.constEnd() ? std::optional(*found) : std::nullopt;
     if (existing && isOlder(recordChangeTime(data), existing->updatedAt))
         return;
     if (isDeletionChange(data)) {
         if (existing && views->remove(id)) {
-            notices.views = true;
+            pull.views = true;
             rows.remove(id);
         }
         return;
@@ -647,7 +647,7 @@ void ConfigSyncService::applyCalendarViewChange(const QJsonObject &data, const C
     CalendarView view = calendarViewFromRecord(data, calendarKeys);
     if (!existing) {
         if (views->insert(view)) {
-            notices.views = true;
+            pull.views = true;
             rows.insert(id, view);
         }
         return;
@@ -658,27 +658,27 @@ void ConfigSyncService::applyCalendarViewChange(const QJsonObject &data, const C
         return;
     view.deletedAt = row.deletedAt;
     if (views->update(view, ChangeTime::Recorded)) {
-        notices.views = true;
+        pull.views = true;
         rows.insert(id, view);
     }
 }
 
 void ConfigSyncService::applyEventTemplateChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys,
-                                                 PullApply &notices)
+                                                 PullApply &pull)
 {
     TemplateRepository *templates = m_parts.stores.templates;
     const QString id = text(data, "id");
     if (id.isEmpty())
         return;
     QHash<QString, EventTemplate> &rows =
-        rowsById<EventTemplate>(notices.templateRows, [templates] { return templates->getAll(); });
+        rowsById<EventTemplate>(pull.templateRows, [templates] { return templates->getAll(); });
     const auto found = rows.constFind(id);
     const std::optional<EventTemplate> existing = found != rows.constEnd() ? std::optional(*found) : std::nullopt;
     if (existing && isOlder(recordChangeTime(data), existing->updatedAt))
         return;
     if (isDeletionChange(data)) {
         if (existing && templates->remove(id)) {
-            notices.templates = true;
+            pull.templates = true;
             rows.remove(id);
         }
         return;
@@ -686,7 +686,7 @@ void ConfigSyncService::applyEventTemplateChange(const QJsonObject &data, const 
     const EventTemplate eventTemplate = eventTemplateFromRecord(data, calendarKeys);
     if (!existing) {
         if (templates->insert(eventTemplate)) {
-            notices.templates = true;
+            pull.templates = true;
             rows.insert(id, eventTemplate);
         }
         return;
@@ -700,12 +700,12 @@ void ConfigSyncService::applyEventTemplateChange(const QJsonObject &data, const 
         && row.reminders == eventTemplate.reminders && row.sortOrder == eventTemplate.sortOrder)
         return;
     if (templates->update(eventTemplate, ChangeTime::Recorded)) {
-        notices.templates = true;
+        pull.templates = true;
         rows.insert(id, eventTemplate);
     }
 }
 
-void ConfigSyncService::applyInitialSettingChange(const QJsonObject &data, PullApply &notices)
+void ConfigSyncService::applyInitialSettingChange(const QJsonObject &data, PullApply &pull)
 {
     PreferencesRepository *preferences = m_parts.stores.preferences;
     const QString key = text(data, "key");
@@ -726,7 +726,7 @@ void ConfigSyncService::applyInitialSettingChange(const QJsonObject &data, PullA
         return;
     preferences->setInt(QString(weekStartDayKey), day);
     preferences->set(weekStartChangedKey, QString::number(changedAt.toMSecsSinceEpoch()));
-    notices.weekStart = true;
+    pull.weekStart = true;
 }
 
 // ---- accounts and calendar preferences --------------------------------------------------
@@ -759,7 +759,7 @@ bool ConfigSyncService::hasUnsentChanges(const QString &accountId) const
     return false;
 }
 
-void ConfigSyncService::applyAccountDeletion(const Account &account, const QJsonObject &data, PullApply &notices)
+void ConfigSyncService::applyAccountDeletion(const Account &account, const QJsonObject &data, PullApply &pull)
 {
     if (account.type == u"velmora") {
         qCDebug(lcConfigSync) << "[ConfigSync] kept the service account" << account.id << "removed elsewhere";
@@ -773,13 +773,13 @@ void ConfigSyncService::applyAccountDeletion(const Account &account, const QJson
             Account copy = account;
             copy.lastSyncError = removed;
             if (m_parts.stores.accounts->update(copy, ChangeTime::Recorded))
-                notices.accounts = true;
+                pull.accounts = true;
         }
         return;
     }
     if (!m_parts.stores.accounts->remove(account.id))
         return;
-    notices.accounts = notices.calendars = true;
+    pull.accounts = pull.calendars = true;
     m_parts.stores.preferences->remove(heldMoveKey(account.id));
     if (const std::unique_ptr<VelAccount::TokenStore> store = openCredentialStore()) {
         store->remove(caldavPasswordKey(account.id));
@@ -791,14 +791,14 @@ void ConfigSyncService::applyAccountDeletion(const Account &account, const QJson
         m_parts.microsoft.tokens->forget(Microsoft::AuthService::tokensKey(account.id));
 }
 
-bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QString *discoverId, PullApply &notices)
+bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QString *discoverId, PullApply &pull)
 {
     const QString id = text(data, "id");
     if (id.isEmpty())
         return false;
     const QString type = text(data, "account_type", QStringLiteral("caldav"));
     if (type == webcalCalendarType) {
-        applyWebcalCalendarChange(data, notices);
+        applyWebcalCalendarChange(data, pull);
         return true;
     }
     if (!isCalDavFamily(type) && type != u"velmora") {
@@ -820,7 +820,7 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
     }
     if (isDeletionChange(data)) {
         if (account)
-            applyAccountDeletion(*account, data, notices);
+            applyAccountDeletion(*account, data, pull);
         return true;
     }
     if (isCalDavFamily(type)) {
@@ -841,7 +841,7 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
         if (isOlder(updatedAt, account->updatedAt))
             return true;
         if (isCalDavFamily(account->type) && movesToAnotherHost(*account, serverUrl, homeSet, principalUrl)) {
-            holdAccountMove(*account, data, notices);
+            holdAccountMove(*account, data, pull);
             return true;
         }
         Account copy = *account;
@@ -862,7 +862,7 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
                                && row.syncIntervalMinutes == copy.syncIntervalMinutes && row.color == copy.color
                                && row.excludeFromSync == copy.excludeFromSync && row.lastSyncError == copy.lastSyncError;
         if (!unchanged && accounts->update(copy, ChangeTime::Recorded))
-            notices.accounts = true;
+            pull.accounts = true;
         account = copy;
     } else {
         Account created;
@@ -885,7 +885,7 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
         isNew = accounts->insert(created);
         if (!isNew)
             return true;
-        notices.accounts = true;
+        pull.accounts = true;
         waitsForUser = isCalDavFamily(type);
         account = created;
     }
@@ -906,7 +906,7 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
     return true;
 }
 
-void ConfigSyncService::applyWebcalCalendarChange(const QJsonObject &data, PullApply &notices)
+void ConfigSyncService::applyWebcalCalendarChange(const QJsonObject &data, PullApply &pull)
 {
     const QString feedUrl = text(data, "server_url");
     if (feedUrl.isEmpty())
@@ -932,13 +932,13 @@ void ConfigSyncService::applyWebcalCalendarChange(const QJsonObject &data, PullA
             return;
         const std::optional<Account> account = findLiveAccount(existing->accountId);
         if (account && account->type == u"webcal" && calendars->hardDelete(existing->id))
-            notices.calendars = true;
+            pull.calendars = true;
         return;
     }
     if (!isFeedUrl(feedUrl))
         return;
     const Account subscriptions = Webcal::ensureSubscriptionsAccount(m_parts.stores.accounts);
-    notices.accounts = true;
+    pull.accounts = true;
     if (existing)
         return;
     Calendar calendar;
@@ -954,10 +954,10 @@ void ConfigSyncService::applyWebcalCalendarChange(const QJsonObject &data, PullA
     calendar.createdAt = parseBucketTime(data.value(QLatin1String("created_at")));
     calendar.updatedAt = parseBucketTime(data.value(QLatin1String("updated_at")));
     if (calendars->insert(calendar))
-        notices.calendars = true;
+        pull.calendars = true;
 }
 
-bool ConfigSyncService::applyOAuthAccountChange(const QJsonObject &data, QString *discoverId, PullApply &notices)
+bool ConfigSyncService::applyOAuthAccountChange(const QJsonObject &data, QString *discoverId, PullApply &pull)
 {
     const QString id = text(data, "id");
     if (id.isEmpty())
@@ -965,7 +965,7 @@ bool ConfigSyncService::applyOAuthAccountChange(const QJsonObject &data, QString
     std::optional<Account> account = findLiveAccount(id);
     if (isDeletionChange(data)) {
         if (account)
-            applyAccountDeletion(*account, data, notices);
+            applyAccountDeletion(*account, data, pull);
         return true;
     }
     const QString provider = text(data, "provider", QStringLiteral("google"));
@@ -994,7 +994,7 @@ bool ConfigSyncService::applyOAuthAccountChange(const QJsonObject &data, QString
                                && row.username == copy.username && row.color == copy.color
                                && row.excludeFromSync == copy.excludeFromSync;
         if (!unchanged && m_parts.stores.accounts->update(copy, ChangeTime::Recorded))
-            notices.accounts = true;
+            pull.accounts = true;
         account = copy;
     } else {
         Account created;
@@ -1010,7 +1010,7 @@ bool ConfigSyncService::applyOAuthAccountChange(const QJsonObject &data, QString
         isNew = m_parts.stores.accounts->insert(created);
         if (!isNew)
             return true;
-        notices.accounts = true;
+        pull.accounts = true;
         account = created;
     }
     if (!discoverId)
@@ -1028,7 +1028,7 @@ bool ConfigSyncService::applyOAuthAccountChange(const QJsonObject &data, QString
 }
 
 void ConfigSyncService::applyCalendarPreferenceChange(const QJsonObject &data, QHash<QString, Calendar> &byKey,
-                                                      PullApply &notices)
+                                                      PullApply &pull)
 {
     CalendarRepository *calendars = m_parts.stores.calendars;
     const QString key = text(data, "canonical_key");
@@ -1040,7 +1040,7 @@ void ConfigSyncService::applyCalendarPreferenceChange(const QJsonObject &data, Q
     if (!target) {
         const QString accountId = text(data, "account_id");
         const QString url = text(data, "calendar_url");
-        if (accountId.isEmpty() || url.isEmpty() || !liveAccountOf(accountId, notices))
+        if (accountId.isEmpty() || url.isEmpty() || !liveAccountOf(accountId, pull))
             return;
         const QList<Calendar> ofAccount = calendars->getForAccount(accountId);
         for (const Calendar &calendar : ofAccount) {
@@ -1050,7 +1050,7 @@ void ConfigSyncService::applyCalendarPreferenceChange(const QJsonObject &data, Q
             if (calendar.canonicalKey.isEmpty()) {
                 target->canonicalKey = key;
                 if (calendars->update(*target, ChangeTime::Recorded)) {
-                    notices.calendars = true;
+                    pull.calendars = true;
                     byKey.insert(key, *target);
                 }
             }
@@ -1080,7 +1080,7 @@ void ConfigSyncService::applyCalendarPreferenceChange(const QJsonObject &data, Q
             stub.createdAt = parseBucketTime(data.value(QLatin1String("created_at")));
             stub.updatedAt = parseBucketTime(data.value(QLatin1String("updated_at")));
             if (calendars->insert(stub)) {
-                notices.calendars = true;
+                pull.calendars = true;
                 byKey.insert(key, stub);
                 qCDebug(lcConfigSync) << "[ConfigSync] Stubbed calendar" << key << "under" << accountId << "("
                                       << stub.name << ")";
@@ -1103,7 +1103,7 @@ void ConfigSyncService::applyCalendarPreferenceChange(const QJsonObject &data, Q
     if (data.value(QLatin1String("sort_order")).isDouble())
         copy.sortOrder = data.value(QLatin1String("sort_order")).toInt(copy.sortOrder);
     if (data.value(QLatin1String("sync_enabled")).isBool()) {
-        const std::optional<Account> account = liveAccountOf(copy.accountId, notices);
+        const std::optional<Account> account = liveAccountOf(copy.accountId, pull);
         if (account && account->type == u"velmora")
             copy.syncEnabled = copy.syncEnabled || data.value(QLatin1String("sync_enabled")).toBool();
     }
@@ -1113,7 +1113,7 @@ void ConfigSyncService::applyCalendarPreferenceChange(const QJsonObject &data, Q
         && row.name == copy.name && row.sortOrder == copy.sortOrder && row.syncEnabled == copy.syncEnabled)
         return;
     if (calendars->update(copy, ChangeTime::Recorded)) {
-        notices.calendars = true;
+        pull.calendars = true;
         byKey.insert(key, copy);
     }
 }
@@ -1252,66 +1252,57 @@ void listProviderCalendars(ConfigSyncService *service, const ProviderSyncParts &
 
 void ConfigSyncService::discoverGoogleAccount(const Account &account, const std::function<void()> &done)
 {
-    const QString accountId = account.id;
-    const QString name = account.name;
-    QPointer<ConfigSyncService> self(this);
-    listProviderCalendars<Google::AuthService, Google::CalendarClient, Google::DiscoveredCalendar>(
-        this, m_parts.google, account, "Google",
-        [self, accountId, done](const QString &) {
-            if (self)
-                self->setAccountSyncError(accountId, QString::fromLatin1(AccountState::signInRequired));
-            done();
-        },
-        [self, accountId, name, done](const QList<Google::DiscoveredCalendar> &calendars) {
-            if (!self) {
-                done();
-                return;
-            }
-            int added = 0;
-            for (const Google::DiscoveredCalendar &listed : calendars) {
-                Calendar calendar;
-                calendar.url = listed.id;
-                calendar.name = listed.summary;
-                calendar.description = listed.description;
-                calendar.color = listed.backgroundColor;
-                calendar.isReadOnly = listed.accessRole != u"owner" && listed.accessRole != u"writer";
-                added += self->applyProviderCalendar(accountId, QStringLiteral("google"), calendar) ? 1 : 0;
-            }
-            qCDebug(lcConfigSync) << "[ConfigSync] Google discovery completed for" << name << ": adopted="
-                                  << calendars.size() - added << "inserted=" << added;
-            self->setAccountSyncError(accountId, QString());
-            done();
+    discoverProviderAccount<Google::AuthService, Google::CalendarClient, Google::DiscoveredCalendar>(
+        m_parts.google, account, "Google", done, [](const Google::DiscoveredCalendar &listed) {
+            Calendar calendar;
+            calendar.url = listed.id;
+            calendar.name = listed.summary;
+            calendar.description = listed.description;
+            calendar.color = listed.backgroundColor;
+            calendar.isReadOnly = listed.accessRole != u"owner" && listed.accessRole != u"writer";
+            return calendar;
         });
 }
 
 void ConfigSyncService::discoverMicrosoftAccount(const Account &account, const std::function<void()> &done)
 {
+    discoverProviderAccount<Microsoft::AuthService, Microsoft::CalendarClient, Microsoft::DiscoveredCalendar>(
+        m_parts.microsoft, account, "Microsoft", done, [](const Microsoft::DiscoveredCalendar &listed) {
+            Calendar calendar;
+            calendar.url = listed.id;
+            calendar.name = listed.name;
+            calendar.color = listed.color;
+            calendar.isReadOnly = !listed.canEdit;
+            return calendar;
+        });
+}
+
+template<class Service, class Client, class Discovered>
+void ConfigSyncService::discoverProviderAccount(const ProviderSyncParts &parts, const Account &account,
+                                               const char *label, const std::function<void()> &done,
+                                               std::function<Calendar(const Discovered &)> toCalendar)
+{
     const QString accountId = account.id;
     const QString name = account.name;
+    const QString type = account.type;
     QPointer<ConfigSyncService> self(this);
-    listProviderCalendars<Microsoft::AuthService, Microsoft::CalendarClient, Microsoft::DiscoveredCalendar>(
-        this, m_parts.microsoft, account, "Microsoft",
+    listProviderCalendars<Service, Client, Discovered>(
+        this, parts, account, label,
         [self, accountId, done](const QString &) {
             if (self)
                 self->setAccountSyncError(accountId, QString::fromLatin1(AccountState::signInRequired));
             done();
         },
-        [self, accountId, name, done](const QList<Microsoft::DiscoveredCalendar> &calendars) {
+        [self, accountId, name, type, label, done, toCalendar](const QList<Discovered> &calendars) {
             if (!self) {
                 done();
                 return;
             }
             int added = 0;
-            for (const Microsoft::DiscoveredCalendar &listed : calendars) {
-                Calendar calendar;
-                calendar.url = listed.id;
-                calendar.name = listed.name;
-                calendar.color = listed.color;
-                calendar.isReadOnly = !listed.canEdit;
-                added += self->applyProviderCalendar(accountId, QStringLiteral("microsoft"), calendar) ? 1 : 0;
-            }
-            qCDebug(lcConfigSync) << "[ConfigSync] Microsoft discovery completed for" << name << ": adopted="
-                                  << calendars.size() - added << "inserted=" << added;
+            for (const Discovered &listed : calendars)
+                added += self->applyProviderCalendar(accountId, type, toCalendar(listed)) ? 1 : 0;
+            qCDebug(lcConfigSync).noquote() << "[ConfigSync]" << label << "discovery completed for" << name
+                                            << ": adopted=" << calendars.size() - added << "inserted=" << added;
             self->setAccountSyncError(accountId, QString());
             done();
         });
@@ -1358,7 +1349,7 @@ void ConfigSyncService::setAccountSyncError(const QString &accountId, const QStr
     m_parts.stores.accounts->update(*account, ChangeTime::Recorded);
 }
 
-void ConfigSyncService::holdAccountMove(const Account &account, const QJsonObject &data, PullApply &notices)
+void ConfigSyncService::holdAccountMove(const Account &account, const QJsonObject &data, PullApply &pull)
 {
     qCDebug(lcConfigSync) << "[ConfigSync] account" << account.name << "moves to another host; waiting for the user";
     QJsonObject held = data;
@@ -1376,7 +1367,7 @@ void ConfigSyncService::holdAccountMove(const Account &account, const QJsonObjec
         Account marked = account;
         marked.lastSyncError = confirmConnection;
         if (m_parts.stores.accounts->update(marked, ChangeTime::Recorded))
-            notices.accounts = true;
+            pull.accounts = true;
     }
 }
 

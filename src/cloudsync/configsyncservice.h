@@ -119,20 +119,20 @@ private:
     // Applies preferences, rules, groups, templates and the first day of the week, then stores
     // the cursor, all in one transaction, and ends the run.
     void applyRemainingAndFinish(const QJsonArray &changes, const QJsonObject &body);
-    void applyRemainingChanges(const QJsonArray &changes, PullApply &notices);
+    void applyRemainingChanges(const QJsonArray &changes, PullApply &pull);
 
-    bool applyCalDavAccountChange(const QJsonObject &data, QString *discoverId, PullApply &notices);
-    void applyWebcalCalendarChange(const QJsonObject &data, PullApply &notices);
-    bool applyOAuthAccountChange(const QJsonObject &data, QString *discoverId, PullApply &notices);
+    bool applyCalDavAccountChange(const QJsonObject &data, QString *discoverId, PullApply &pull);
+    void applyWebcalCalendarChange(const QJsonObject &data, PullApply &pull);
+    bool applyOAuthAccountChange(const QJsonObject &data, QString *discoverId, PullApply &pull);
     // `byKey` holds the live calendars by canonical key and follows the writes.
-    void applyCalendarPreferenceChange(const QJsonObject &data, QHash<QString, Calendar> &byKey, PullApply &notices);
-    void applyFilterRuleChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys, PullApply &notices);
-    void applyCalendarViewChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys, PullApply &notices);
-    void applyEventTemplateChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys, PullApply &notices);
-    void applyInitialSettingChange(const QJsonObject &data, PullApply &notices);
+    void applyCalendarPreferenceChange(const QJsonObject &data, QHash<QString, Calendar> &byKey, PullApply &pull);
+    void applyFilterRuleChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys, PullApply &pull);
+    void applyCalendarViewChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys, PullApply &pull);
+    void applyEventTemplateChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys, PullApply &pull);
+    void applyInitialSettingChange(const QJsonObject &data, PullApply &pull);
     // Removes a pulled account's deletion unless it is the service account or holds changes
     // not sent yet (those are marked "Removed on another device").
-    void applyAccountDeletion(const Account &account, const QJsonObject &data, PullApply &notices);
+    void applyAccountDeletion(const Account &account, const QJsonObject &data, PullApply &pull);
     std::optional<Account> findLiveAccount(const QString &id) const;
     // The live account as the pull's apply read it (the accounts are read once per pass).
     std::optional<Account> liveAccountOf(const QString &id, PullApply &pull) const;
@@ -144,12 +144,16 @@ private:
     // when needed) and adopts or adds them; "Sign in required" when that fails.
     void discoverGoogleAccount(const Account &account, const std::function<void()> &done);
     void discoverMicrosoftAccount(const Account &account, const std::function<void()> &done);
+    template<class Service, class Client, class Discovered>
+    void discoverProviderAccount(const ProviderSyncParts &parts, const Account &account, const char *label,
+                                 const std::function<void()> &done,
+                                 std::function<Calendar(const Discovered &)> toCalendar);
     // Adopts (same provider id as URL) or adds one listed calendar of the account; true when it
     // was added.
     bool applyProviderCalendar(const QString &accountId, const QString &type, const Calendar &listed);
     void setAccountSyncError(const QString &accountId, const QString &text);
     // Keeps a pulled record that moves an account to another host until the user agrees.
-    void holdAccountMove(const Account &account, const QJsonObject &data, PullApply &notices);
+    void holdAccountMove(const Account &account, const QJsonObject &data, PullApply &pull);
 
     void onPreferenceChanged(const QString &key);
 

@@ -209,6 +209,11 @@ private slots:
                                                << "Zoho · password needed" << true;
         QTest::newRow("zoho disabled") << "zoho" << false << "Password missing" << false << "Zoho" << false;
         QTest::newRow("caldav") << "caldav" << true << "" << false << "CalDAV Server" << false;
+        QTest::newRow("caldav from another device") << "caldav" << true << "Confirm connection" << false
+                                                     << "CalDAV Server · from another device, not connected yet" << true;
+        QTest::newRow("caldav removed elsewhere")
+            << "caldav" << true << "Removed on another device" << false
+            << "CalDAV Server · removed on another device, holds unsent changes" << true;
         QTest::newRow("unknown type") << "exchange" << true << "" << false << "exchange" << false;
     }
 
@@ -276,6 +281,37 @@ private slots:
         ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
         QTEST(menuEntries(row(dialog, id == localAccountId ? QStringLiteral("Velmora") : QStringLiteral("Menu Owner"))),
               "entries");
+    }
+
+    // An account from another device offers "Connect…" instead of syncing; nothing changes
+    // until the user says yes to the server and user name it names.
+    void accountFromAnotherDeviceConnectsAfterYes()
+    {
+        QVERIFY(state->configSync);
+        Account waiting = account("w", "Waiting", "caldav");
+        waiting.serverUrl = QStringLiteral("http://127.0.0.1:9/dav/");
+        waiting.lastSyncError = QString::fromLatin1(AccountState::confirmConnection);
+        QVERIFY(state->accounts->insert(waiting));
+        ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
+        const QStringList entries = menuEntries(row(dialog, "Waiting"));
+        QVERIFY(entries.contains(QStringLiteral("Connect…")));
+        QVERIFY(!entries.contains(QStringLiteral("Sync now")) && !entries.contains(QStringLiteral("Refresh calendars")));
+
+        for (const bool yes : {false, true}) {
+            QString question;
+            ModalScript script;
+            script.then([&] {
+                auto *box = ModalScript::modal<QMessageBox>();
+                if (!box)
+                    return false;
+                question = box->text();
+                return ModalScript::click(box, yes ? QStringLiteral("&Yes") : QStringLiteral("&No"));
+            });
+            script.start();
+            trigger(row(dialog, "Waiting"), "Connect…");
+            QTRY_COMPARE(question, QStringLiteral("Connect to 127.0.0.1 as user?"));
+            QTRY_COMPARE(state->accounts->getById("w")->lastSyncError.isEmpty(), yes);
+        }
     }
 
     void moveAndSyncEntries()

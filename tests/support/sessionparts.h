@@ -78,6 +78,7 @@ inline AccountDialogParts accountDialogs(AppState *session)
     parts.providerTokens = session->providerTokens;
     parts.googleSync = session->googleSync;
     parts.microsoftSync = session->microsoftSync;
+    parts.configSync = session->configSync;
     SyncCoordinator *sync = session->sync;
     parts.requestSync = [sync] { sync->requestSync(); };
     return parts;
