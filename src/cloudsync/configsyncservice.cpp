@@ -467,6 +467,13 @@ void ConfigSyncService::runPull()
 
 void ConfigSyncService::onPullReply(bool ok, int status, const QJsonObject &body)
 {
+    // What arrives after the user signed out (or another user signed in) is not applied.
+    if (!isSignedIn()) {
+        qInfo() << "[ConfigSync] pull dropped — signed out meanwhile";
+        setState(State::Idle);
+        endRun();
+        return;
+    }
     if (!ok) {
         qWarning() << "[ConfigSync] pull FAILED status=" << status;
         setState(status == 401 ? State::SignInRequired : State::Error);
