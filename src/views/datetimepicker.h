@@ -27,6 +27,7 @@ public:
     void setDateTime(const QDateTime &value);
     // Hides the time list while set; the committed time comes back when cleared.
     void setAllDay(bool allDay);
+    bool isAllDay() const { return m_allDay; }
     // The picker this one follows; null for none. The reference must outlive this picker or be
     // replaced first.
     void setReference(DateTimePicker *reference);
