@@ -344,11 +344,30 @@ QString CalendarChanges::saveTask(const QString &taskId, const std::function<voi
     }
     Task updated = *stored;
     edit(updated);
-    if (updated.calendarId != stored->calendarId)
-        return moveTask(*stored, updated);
-    updated.id = stored->id;
-    updated.sequence = stored->sequence;
-    return changeTask(updated) ? updated.id : QString();
+    // Completing a repeating task continues its series, as the panes' check box does: the
+    // store's completion rule moves it on in the same batch as the rest of the edit.
+    const QString completed = QStringLiteral("completed");
+    const bool continuesSeries =
+        updated.status == completed && stored->status != completed && !updated.recurrenceRule.isEmpty();
+    if (continuesSeries) {
+        updated.status = stored->status;
+        updated.percentComplete = stored->percentComplete;
+        updated.completedDate = stored->completedDate;
+    }
+    TaskRepository *tasks = m_stores.tasks;
+    QString written;
+    const bool saved = tasks->writeBatch([&] {
+        if (updated.calendarId != stored->calendarId) {
+            written = moveTask(*stored, updated);
+        } else {
+            updated.id = stored->id;
+            // The completion below raises the sequence once more; the save raises it once.
+            updated.sequence = continuesSeries ? stored->sequence - 1 : stored->sequence;
+            written = tasks->updateLocalChange(updated) ? updated.id : QString();
+        }
+        return !written.isEmpty() && (!continuesSeries || tasks->setCompleted(written, true));
+    }, ChangeOrigin::User);
+    return saved ? written : QString();
 }
 
 QString CalendarChanges::moveTask(const Task &stored, Task moved)

@@ -172,7 +172,8 @@ QString updateTaskSql()
 }
 
 // Replaces the task's reminder rows. Any failure fails the whole write, so a task never ends up
-// with part of its reminders.
+// with part of its reminders. An acknowledged reminder whose trigger (counted back from the due,
+// else the start) moves into the future is armed again at its new time.
 bool writeReminders(WriteStatements &statements, const Task &task)
 {
     QSqlError error;
@@ -192,13 +193,29 @@ bool writeReminders(WriteStatements &statements, const Task &task)
         qCWarning(lcStorage) << "TaskRepository::writeReminders insert failed:" << error.text();
         return false;
     }
+    std::optional<QDateTime> anchor;
+    if (task.dueDate && task.dueDate->isValid())
+        anchor = task.dueDate;
+    else if (task.startDate && task.startDate->isValid())
+        anchor = task.startDate;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const Reminder &reminder : task.reminders) {
+        bool acknowledged = reminder.acknowledged;
+        std::optional<QDateTime> trigger = reminder.triggerTime;
+        if (acknowledged && anchor) {
+            const QDateTime moved = anchor->addSecs(-60LL * reminder.minutesBefore);
+            // Stored times keep whole seconds.
+            if (moved > now && (!trigger || trigger->toSecsSinceEpoch() != moved.toSecsSinceEpoch())) {
+                acknowledged = false;
+                trigger = moved;
+            }
+        }
         insert->bindValue(0, reminder.id.isEmpty() ? newRowId() : reminder.id);
         insert->bindValue(1, task.id);
         insert->bindValue(2, reminder.minutesBefore);
         insert->bindValue(3, reminder.action.isEmpty() ? QStringLiteral("display") : reminder.action);
-        insert->bindValue(4, reminder.acknowledged ? 1 : 0);
-        insert->bindValue(5, storedTimeValue(reminder.triggerTime));
+        insert->bindValue(4, acknowledged ? 1 : 0);
+        insert->bindValue(5, storedTimeValue(trigger));
         if (!insert->exec()) {
             qCWarning(lcStorage) << "TaskRepository::writeReminders insert failed:" << insert->lastError().text();
             return false;

@@ -1,0 +1,637 @@
+// test-env: TZ=America/Los_Angeles
+#include "app/calendarchanges.h"
+#include "editors/taskformdialog.h"
+#include "storage/account.h"
+#include "storage/accountrepository.h"
+#include "storage/calendar.h"
+#include "storage/calendarrepository.h"
+#include "storage/eventrepository.h"
+#include "storage/filterrulerepository.h"
+#include "storage/preferencesrepository.h"
+#include "storage/taskrepository.h"
+#include "support/tempdatabase.h"
+#include "support/testmain.h"
+#include "views/datetimepicker.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimeZone>
+
+#include <memory>
+
+namespace {
+
+struct Shown
+{
+    QMessageBox::Icon icon;
+    QString title;
+    QString text;
+};
+
+// A real database with two task calendars ("cal-a", "cal-b") and the writer over it.
+struct Fixture
+{
+    TempDatabase db;
+    AccountRepository accounts{db.database()};
+    CalendarRepository calendars{db.database()};
+    TaskRepository tasks{db.database()};
+    EventRepository events{db.database()};
+    FilterRuleRepository filterRules{db.database()};
+    PreferencesRepository preferences{db.database()};
+    CalendarChanges changes{CalendarStores{&events, &tasks, &calendars, &accounts, &filterRules}, nullptr};
+    QList<Shown> shown;
+
+    Fixture()
+    {
+        Account account;
+        account.id = QStringLiteral("acct");
+        account.name = QStringLiteral("Home");
+        account.type = QStringLiteral("local");
+        accounts.insert(account);
+        addCalendar(QStringLiteral("cal-a"), QStringLiteral("Alpha"), QStringLiteral("[\"VEVENT\",\"VTODO\"]"));
+        addCalendar(QStringLiteral("cal-b"), QStringLiteral("Beta"), QStringLiteral("[\"VTODO\"]"));
+    }
+
+    bool addCalendar(const QString &id, const QString &name, const QString &components, bool visible = true)
+    {
+        Calendar calendar;
+        calendar.id = id;
+        calendar.name = name;
+        calendar.accountId = QStringLiteral("acct");
+        calendar.url = QStringLiteral("local://calendar/") + id;
+        calendar.supportedComponents = components;
+        calendar.isVisible = visible;
+        return calendars.insert(calendar);
+    }
+
+    TaskFormParts parts()
+    {
+        TaskFormParts parts;
+        parts.calendars = &calendars;
+        parts.accounts = &accounts;
+        parts.preferences = &preferences;
+        parts.addTask = [this](const Task &draft) { return changes.addTask(draft); };
+        parts.saveTask = [this](const QString &id, const std::function<void(Task &)> &edit) {
+            return changes.saveTask(id, edit);
+        };
+        parts.now = [] { return QDateTime(QDate(2027, 3, 1), QTime(9, 0)); };
+        parts.showMessage = [this](QWidget *, QMessageBox::Icon icon, const QString &title, const QString &text) {
+            shown.append({icon, title, text});
+        };
+        return parts;
+    }
+
+    // The live tasks of every calendar.
+    QList<Task> live()
+    {
+        return tasks.getForCalendar(QStringLiteral("cal-a")) + tasks.getForCalendar(QStringLiteral("cal-b"));
+    }
+};
+
+Task storedTask(const QString &id, const QString &title)
+{
+    Task task;
+    task.id = id;
+    task.uid = id + QStringLiteral("-uid");
+    task.calendarId = QStringLiteral("cal-a");
+    task.title = title;
+    task.created = QDateTime(QDate(2027, 1, 1), QTime(8, 0), QTimeZone::utc());
+    task.lastModified = task.created;
+    return task;
+}
+
+template <typename T> T *child(QDialog &dialog, const char *name)
+{
+    T *widget = dialog.findChild<T *>(QLatin1String(name));
+    if (!widget)
+        qFatal("no child %s", name);
+    return widget;
+}
+
+void pressOk(QDialog &dialog)
+{
+    dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+}
+
+QList<int> storedMinutes(const Task &task)
+{
+    QList<int> minutes;
+    for (const Reminder &reminder : task.reminders)
+        minutes.append(reminder.minutesBefore);
+    std::sort(minutes.begin(), minutes.end());
+    return minutes;
+}
+
+} // namespace
+
+class TestTaskFormDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void modes_data();
+    void modes();
+    void listsTaskCalendars();
+    void offsetLabels_data();
+    void offsetLabels();
+    void newTaskStoresWhatWasEntered();
+    void refusesBlankTitleAndMissingCalendar();
+    void priorityBuckets_data();
+    void priorityBuckets();
+    void reminderOffsetsAddAndRemove();
+    void editKeepsIdentityAndRaisesSequence();
+    void keptRemindersKeepTheirState();
+    void rowDeletedMeanwhileIsSavedAsNew();
+    void completion_data();
+    void completion();
+    void weeklyTaskCompletedContinuesTheSeries();
+    void moveToAnotherCalendarTakesTheSubtree();
+    void failedMoveChangesNothing();
+    void dateOnlyDueHoldsInEveryZone_data();
+    void dateOnlyDueHoldsInEveryZone();
+    void newReminderAndSubtask();
+};
+
+void TestTaskFormDialog::modes_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("itemType"); // of the edited task, or the new-item preset
+    QTest::addColumn<QString>("windowTitle");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("okText");
+    QTest::addColumn<bool>("priorityShown");
+
+    QTest::newRow("new task") << false << "task" << "New Task" << "New task" << "Create task" << true;
+    QTest::newRow("edit task") << true << "task" << "Edit Task" << "Edit task" << "Save changes" << true;
+    QTest::newRow("new reminder") << false << "reminder" << "New Reminder" << "New reminder" << "Create reminder"
+                                  << false;
+    QTest::newRow("edit reminder") << true << "reminder" << "Edit Reminder" << "Edit reminder" << "Save changes"
+                                   << false;
+}
+
+void TestTaskFormDialog::modes()
+{
+    QFETCH(bool, edit);
+    QFETCH(QString, itemType);
+    Fixture fixture;
+    std::optional<Task> task;
+    if (edit) {
+        task = storedTask(QStringLiteral("t1"), QStringLiteral("Pay rent"));
+        task->itemType = itemType;
+        QVERIFY(fixture.tasks.insert(*task));
+    }
+    TaskFormDialog dialog(fixture.parts(), task);
+    // A preset on an edit form changes nothing.
+    dialog.setItemType(itemType == QLatin1String("reminder") || edit ? TaskItemType::Reminder : TaskItemType::Task);
+    QTEST(dialog.windowTitle(), "windowTitle");
+    QFETCH(QString, heading);
+    bool headingFound = false;
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        headingFound = headingFound || label->text() == heading;
+    QVERIFY(headingFound);
+    QTEST(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->text(), "okText");
+    QTEST(!child<QComboBox>(dialog, "priorityCombo")->isHidden(), "priorityShown");
+    QCOMPARE(child<QCheckBox>(dialog, "dueCheck")->isHidden(), itemType == QLatin1String("reminder"));
+}
+
+void TestTaskFormDialog::listsTaskCalendars()
+{
+    Fixture fixture;
+    QVERIFY(fixture.addCalendar(QStringLiteral("cal-lower"), QStringLiteral("Lower"), QStringLiteral("[\"vtodo\"]")));
+    QVERIFY(fixture.addCalendar(QStringLiteral("cal-events"), QStringLiteral("Events"), QStringLiteral("[\"VEVENT\"]")));
+    QVERIFY(fixture.addCalendar(QStringLiteral("cal-hidden"), QStringLiteral("Hidden"), QStringLiteral("[\"VTODO\"]"),
+                                false));
+    QVERIFY(fixture.preferences.set(QStringLiteral("ui/lastUsedTaskCalendarId"), QStringLiteral("cal-b")));
+    QVERIFY(fixture.preferences.set(QStringLiteral("ui/defaultTaskCalendarId"), QStringLiteral("__last_used__")));
+    TaskFormDialog dialog(fixture.parts(), std::nullopt);
+    auto *combo = child<QComboBox>(dialog, "calendarCombo");
+    QStringList ids;
+    for (int i = 0; i < combo->count(); ++i)
+        ids.append(combo->itemData(i).toString());
+    QCOMPARE(ids, (QStringList{QStringLiteral("cal-a"), QStringLiteral("cal-b"), QStringLiteral("cal-lower")}));
+    QCOMPARE(combo->currentData().toString(), QStringLiteral("cal-b"));
+    dialog.setCalendarId(QStringLiteral("cal-events"));
+    QCOMPARE(combo->currentData().toString(), QStringLiteral("cal-b"));
+}
+
+void TestTaskFormDialog::offsetLabels_data()
+{
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("0") << 0 << "At due time";
+    QTest::newRow("45") << 45 << "45 minutes before";
+    QTest::newRow("90") << 90 << "1 hour before";
+    QTest::newRow("150") << 150 << "2 hours before";
+    QTest::newRow("2000") << 2000 << "1 day before";
+    QTest::newRow("4320") << 4320 << "3 days before";
+}
+
+void TestTaskFormDialog::offsetLabels()
+{
+    QFETCH(int, minutes);
+    QTEST(TaskFormDialog::reminderOffsetLabel(minutes), "label");
+}
+
+void TestTaskFormDialog::newTaskStoresWhatWasEntered()
+{
+    Fixture fixture;
+    TaskFormDialog dialog(fixture.parts(), std::nullopt);
+    child<QLineEdit>(dialog, "titleEdit")->setText(QStringLiteral("  Call the bank  "));
+    child<QComboBox>(dialog, "calendarCombo")->setCurrentIndex(1);
+    child<QLineEdit>(dialog, "categoriesEdit")->setText(QStringLiteral(" Home , , Work,"));
+    child<QCheckBox>(dialog, "dueCheck")->setChecked(true);
+    child<QComboBox>(dialog, "priorityCombo")->setCurrentIndex(2);
+    pressOk(dialog);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+    const QList<Task> stored = fixture.live();
+    QCOMPARE(stored.size(), 1);
+    const Task &task = stored.first();
+    QCOMPARE(task.title, QStringLiteral("Call the bank"));
+    QCOMPARE(task.calendarId, QStringLiteral("cal-b"));
+    QCOMPARE(task.categories, (QStringList{QStringLiteral("Home"), QStringLiteral("Work")}));
+    QCOMPARE(task.priority, 5);
+    QCOMPARE(task.sequence, 0);
+    QCOMPARE(task.syncStatus, QStringLiteral("pending"));
+    QVERIFY(!task.dueIsDateOnly);
+    QCOMPARE(task.dueDate->toLocalTime(), QDateTime(QDate(2027, 3, 2), QTime(9, 0)));
+    QVERIFY(!task.startDate);
+    QVERIFY(task.rawIcalendar.contains(QLatin1String("SUMMARY:Call the bank")));
+    QCOMPARE(fixture.preferences.get(QStringLiteral("ui/lastUsedTaskCalendarId"), QString()), QStringLiteral("cal-b"));
+}
+
+void TestTaskFormDialog::refusesBlankTitleAndMissingCalendar()
+{
+    {
+        Fixture fixture;
+        TaskFormDialog dialog(fixture.parts(), std::nullopt);
+        child<QLineEdit>(dialog, "titleEdit")->setText(QStringLiteral("   "));
+        pressOk(dialog);
+        QCOMPARE(fixture.shown.size(), 1);
+        QCOMPARE(fixture.shown.first().title, QStringLiteral("Title required"));
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(fixture.live().isEmpty());
+    }
+    {
+        Fixture fixture;
+        QVERIFY(fixture.calendars.remove(QStringLiteral("cal-a")));
+        QVERIFY(fixture.calendars.remove(QStringLiteral("cal-b")));
+        TaskFormDialog dialog(fixture.parts(), std::nullopt);
+        QCOMPARE(child<QComboBox>(dialog, "calendarCombo")->count(), 0);
+        child<QLineEdit>(dialog, "titleEdit")->setText(QStringLiteral("Orphan"));
+        pressOk(dialog);
+        QCOMPARE(fixture.shown.size(), 1);
+        QCOMPARE(fixture.shown.first().title, QStringLiteral("No calendars"));
+    }
+}
+
+void TestTaskFormDialog::priorityBuckets_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("saved");
+    QTest::newRow("2") << 2 << 1;
+    QTest::newRow("3") << 3 << 1;
+    QTest::newRow("6") << 6 << 5;
+    QTest::newRow("7") << 7 << 9;
+    QTest::newRow("0") << 0 << 0;
+}
+
+void TestTaskFormDialog::priorityBuckets()
+{
+    QFETCH(int, stored);
+    Fixture fixture;
+    Task task = storedTask(QStringLiteral("t1"), QStringLiteral("Prioritised"));
+    task.priority = stored;
+    QVERIFY(fixture.tasks.insert(task));
+    TaskFormDialog dialog(fixture.parts(), task);
+    pressOk(dialog);
+    QTEST(fixture.tasks.getById(task.id)->priority, "saved");
+}
+
+void TestTaskFormDialog::reminderOffsetsAddAndRemove()
+{
+    Fixture fixture;
+    Task task = storedTask(QStringLiteral("t1"), QStringLiteral("With reminders"));
+    task.dueDate = QDateTime(QDate(2027, 3, 5), QTime(10, 0));
+    task.dueIsDateOnly = false;
+    for (const int minutes : {30, 10, 30}) {
+        Reminder reminder;
+        reminder.minutesBefore = minutes;
+        task.reminders.append(reminder);
+    }
+    QVERIFY(fixture.tasks.insert(task));
+    {
+        TaskFormDialog dialog(fixture.parts(), *fixture.tasks.getById(task.id));
+        auto *presets = child<QComboBox>(dialog, "reminderPresetCombo");
+        presets->setCurrentIndex(presets->findData(30));
+        child<QPushButton>(dialog, "addReminderButton")->click(); // already listed: nothing
+        presets->setCurrentIndex(presets->findData(1440));
+        child<QPushButton>(dialog, "addReminderButton")->click();
+        pressOk(dialog);
+        QCOMPARE(storedMinutes(*fixture.tasks.getById(task.id)), (QList<int>{10, 30, 30, 1440}));
+    }
+    {
+        TaskFormDialog dialog(fixture.parts(), *fixture.tasks.getById(task.id));
+        // The rows are in ascending order; the second is one of the 30-minute ones.
+        QList<QPushButton *> removeButtons = dialog.findChildren<QPushButton *>(QStringLiteral("removeReminderButton"));
+        QCOMPARE(removeButtons.size(), 4);
+        removeButtons.at(1)->click();
+        pressOk(dialog);
+        QCOMPARE(storedMinutes(*fixture.tasks.getById(task.id)), (QList<int>{10, 1440}));
+    }
+}
+
+void TestTaskFormDialog::editKeepsIdentityAndRaisesSequence()
+{
+    Fixture fixture;
+    Task parent = storedTask(QStringLiteral("p"), QStringLiteral("Parent"));
+    Task task = storedTask(QStringLiteral("t1"), QStringLiteral("Child"));
+    task.parentTaskUid = parent.uid;
+    task.sortOrder = 7;
+    task.sequence = 4;
+    task.href = QStringLiteral("/dav/t1.ics");
+    task.etag = QStringLiteral("\"e1\"");
+    task.syncStatus = QStringLiteral("synced");
+    QVERIFY(fixture.tasks.insert(parent));
+    QVERIFY(fixture.tasks.insert(task));
+    TaskFormDialog dialog(fixture.parts(), task);
+    dialog.setParentTaskUid(QString()); // presets never change an edited task
+    // A sync writes the row after the form opened: what the form does not show stays.
+    Task synced = *fixture.tasks.getById(task.id);
+    synced.etag = QStringLiteral("\"e2\"");
+    synced.sortOrder = 9;
+    QVERIFY(fixture.tasks.update(synced));
+    child<QLineEdit>(dialog, "titleEdit")->setText(QStringLiteral("Child renamed"));
+    pressOk(dialog);
+
+    const Task saved = *fixture.tasks.getById(task.id);
+    QCOMPARE(saved.title, QStringLiteral("Child renamed"));
+    QCOMPARE(saved.uid, task.uid);
+    QCOMPARE(saved.parentTaskUid, parent.uid);
+    QCOMPARE(saved.itemType, QStringLiteral("task"));
+    QCOMPARE(saved.created, task.created);
+    QCOMPARE(saved.sequence, 5);
+    QCOMPARE(saved.etag, QStringLiteral("\"e2\""));
+    QCOMPARE(saved.sortOrder, 9);
+    QCOMPARE(saved.href, task.href);
+    QCOMPARE(saved.syncStatus, QStringLiteral("pending"));
+}
+
+void TestTaskFormDialog::keptRemindersKeepTheirState()
+{
+    Fixture fixture;
+    Task task = storedTask(QStringLiteral("t1"), QStringLiteral("Fired"));
+    const QDateTime past = QDateTime::currentDateTimeUtc().addDays(-2);
+    task.dueDate = past;
+    task.dueIsDateOnly = false;
+    Reminder fired;
+    fired.id = QStringLiteral("r-fired");
+    fired.minutesBefore = 10;
+    fired.acknowledged = true;
+    fired.triggerTime = past.addSecs(-600);
+    task.reminders = {fired};
+    QVERIFY(fixture.tasks.insert(task));
+
+    {
+        // Saved with the due unchanged: the fired reminder is not announced again.
+        TaskFormDialog dialog(fixture.parts(), *fixture.tasks.getById(task.id));
+        child<QLineEdit>(dialog, "titleEdit")->setText(QStringLiteral("Fired, renamed"));
+        pressOk(dialog);
+        const Task saved = *fixture.tasks.getById(task.id);
+        QCOMPARE(saved.reminders.size(), 1);
+        QCOMPARE(saved.reminders.first().id, fired.id);
+        QVERIFY(saved.reminders.first().acknowledged);
+    }
+    {
+        // The due moved into the future: the same reminder row fires again at its new time.
+        TaskFormDialog dialog(fixture.parts(), *fixture.tasks.getById(task.id));
+        auto *picker = child<DateTimePicker>(dialog, "duePicker");
+        picker->setDateTime(QDateTime::currentDateTime().addDays(3));
+        pressOk(dialog);
+        const Task saved = *fixture.tasks.getById(task.id);
+        QCOMPARE(saved.reminders.size(), 1);
+        QCOMPARE(saved.reminders.first().id, fired.id);
+        QVERIFY(!saved.reminders.first().acknowledged);
+        QVERIFY(*saved.reminders.first().triggerTime > QDateTime::currentDateTimeUtc());
+    }
+}
+
+void TestTaskFormDialog::rowDeletedMeanwhileIsSavedAsNew()
+{
+    Fixture fixture;
+    Task task = storedTask(QStringLiteral("t1"), QStringLiteral("Going"));
+    task.itemType = QStringLiteral("reminder");
+    task.dueDate = QDateTime(QDate(2027, 3, 5), QTime(10, 0));
+    task.dueIsDateOnly = false;
+    QVERIFY(fixture.tasks.insert(task));
+    TaskFormDialog dialog(fixture.parts(), task);
+    QVERIFY(fixture.tasks.remove(task.id));
+    child<QLineEdit>(dialog, "titleEdit")->setText(QStringLiteral("Kept"));
+    pressOk(dialog);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const QList<Task> live = fixture.live();
+    QCOMPARE(live.size(), 1);
+    QVERIFY(live.first().id != task.id);
+    QCOMPARE(live.first().title, QStringLiteral("Kept"));
+    QCOMPARE(live.first().itemType, QStringLiteral("reminder"));
+    QCOMPARE(live.first().sequence, 0);
+}
+
+void TestTaskFormDialog::completion_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("hadCompletedDate");
+    QTest::addColumn<bool>("tick");
+    QTest::addColumn<QString>("savedStatus");
+    QTest::newRow("in-process unticked") << "in-process" << false << false << "needs-action";
+    QTest::newRow("cancelled unticked") << "cancelled" << false << false << "needs-action";
+    QTest::newRow("completed keeps its time") << "completed" << true << true << "completed";
+    QTest::newRow("completed unticked") << "completed" << true << false << "needs-action";
+    QTest::newRow("ticked now") << "needs-action" << false << true << "completed";
+}
+
+void TestTaskFormDialog::completion()
+{
+    QFETCH(QString, status);
+    QFETCH(bool, hadCompletedDate);
+    QFETCH(bool, tick);
+    Fixture fixture;
+    Task task = storedTask(QStringLiteral("t1"), QStringLiteral("Done?"));
+    task.status = status;
+    const QDateTime completedAt(QDate(2027, 2, 1), QTime(12, 0), QTimeZone::utc());
+    if (hadCompletedDate)
+        task.completedDate = completedAt;
+    QVERIFY(fixture.tasks.insert(task));
+    TaskFormDialog dialog(fixture.parts(), task);
+    QCOMPARE(child<QCheckBox>(dialog, "completedCheck")->isChecked(), status == QLatin1String("completed"));
+    child<QCheckBox>(dialog, "completedCheck")->setChecked(tick);
+    pressOk(dialog);
+    const Task saved = *fixture.tasks.getById(task.id);
+    QTEST(saved.status, "savedStatus");
+    QCOMPARE(saved.percentComplete, tick ? 100 : 0);
+    QCOMPARE(saved.completedDate.has_value(), tick);
+    if (tick && hadCompletedDate)
+        QCOMPARE(*saved.completedDate, completedAt);
+}
+
+void TestTaskFormDialog::weeklyTaskCompletedContinuesTheSeries()
+{
+    Fixture fixture;
+    Task task = storedTask(QStringLiteral("t1"), QStringLiteral("Water plants"));
+    task.dueDate = QDateTime(QDate(2027, 3, 3), QTime(18, 0));
+    task.dueIsDateOnly = false;
+    task.recurrenceRule = QStringLiteral("FREQ=WEEKLY");
+    task.sequence = 2;
+    QVERIFY(fixture.tasks.insert(task));
+    TaskFormDialog dialog(fixture.parts(), task);
+    child<QLineEdit>(dialog, "titleEdit")->setText(QStringLiteral("Water the plants"));
+    child<QCheckBox>(dialog, "completedCheck")->setChecked(true);
+    pressOk(dialog);
+    const Task saved = *fixture.tasks.getById(task.id);
+    QCOMPARE(saved.title, QStringLiteral("Water the plants"));
+    QCOMPARE(saved.status, QStringLiteral("needs-action"));
+    QVERIFY(!saved.completedDate);
+    QCOMPARE(saved.dueDate->toLocalTime(), QDateTime(QDate(2027, 3, 10), QTime(18, 0)));
+    QCOMPARE(saved.recurrenceRule, task.recurrenceRule);
+    QCOMPARE(saved.sequence, 3);
+}
+
+void TestTaskFormDialog::moveToAnotherCalendarTakesTheSubtree()
+{
+    Fixture fixture;
+    Task task = storedTask(QStringLiteral("t1"), QStringLiteral("Project"));
+    task.href = QStringLiteral("/dav/a/t1.ics");
+    task.etag = QStringLiteral("\"e1\"");
+    task.syncStatus = QStringLiteral("synced");
+    Task subtask = storedTask(QStringLiteral("s1"), QStringLiteral("Step"));
+    subtask.parentTaskUid = task.uid;
+    subtask.href = QStringLiteral("/dav/a/s1.ics");
+    subtask.syncStatus = QStringLiteral("synced");
+    QVERIFY(fixture.tasks.insert(task));
+    QVERIFY(fixture.tasks.insert(subtask));
+
+    TaskFormDialog dialog(fixture.parts(), task);
+    dialog.setCalendarId(QStringLiteral("cal-b"));
+    pressOk(dialog);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+    const Task old = *fixture.tasks.getById(task.id);
+    QVERIFY(old.deletedAt);
+    QCOMPARE(old.syncStatus, QStringLiteral("pending"));
+    QVERIFY(fixture.tasks.getForCalendar(QStringLiteral("cal-a")).isEmpty());
+    const QList<Task> moved = fixture.tasks.getForCalendar(QStringLiteral("cal-b"));
+    QCOMPARE(moved.size(), 2);
+    for (const Task &row : moved) {
+        QVERIFY(row.href.isEmpty());
+        QVERIFY(row.etag.isEmpty());
+        QCOMPARE(row.syncStatus, QStringLiteral("pending"));
+        if (row.title == QLatin1String("Step"))
+            QCOMPARE(row.parentTaskUid, task.uid);
+        else
+            QCOMPARE(row.uid, task.uid);
+    }
+}
+
+void TestTaskFormDialog::failedMoveChangesNothing()
+{
+    Fixture fixture;
+    Task task = storedTask(QStringLiteral("t1"), QStringLiteral("Project"));
+    Task subtask = storedTask(QStringLiteral("s1"), QStringLiteral("Step"));
+    subtask.parentTaskUid = task.uid;
+    QVERIFY(fixture.tasks.insert(task));
+    QVERIFY(fixture.tasks.insert(subtask));
+    // The second insert into the new calendar (the subtask) is refused.
+    QVERIFY(fixture.db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tasks WHEN NEW.title = 'Step' "
+                                           "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+
+    TaskFormDialog dialog(fixture.parts(), task);
+    dialog.setCalendarId(QStringLiteral("cal-b"));
+    child<QLineEdit>(dialog, "titleEdit")->setText(QStringLiteral("Project moved"));
+    pressOk(dialog);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(fixture.shown.size(), 1);
+    QCOMPARE(fixture.shown.first().title, QStringLiteral("Database Error"));
+    QCOMPARE(child<QLineEdit>(dialog, "titleEdit")->text(), QStringLiteral("Project moved"));
+    QCOMPARE(fixture.tasks.getForCalendar(QStringLiteral("cal-a")).size(), 2);
+    QVERIFY(fixture.tasks.getForCalendar(QStringLiteral("cal-b")).isEmpty());
+    QCOMPARE(fixture.tasks.getById(task.id)->title, QStringLiteral("Project"));
+}
+
+void TestTaskFormDialog::dateOnlyDueHoldsInEveryZone_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::newRow("Los Angeles") << QByteArray("America/Los_Angeles");
+    QTest::newRow("Auckland") << QByteArray("Pacific/Auckland");
+}
+
+void TestTaskFormDialog::dateOnlyDueHoldsInEveryZone()
+{
+    QFETCH(QByteArray, zone);
+    const QByteArray earlier = qgetenv("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    const auto restore = qScopeGuard([&] {
+        qputenv("TZ", earlier);
+        tzset();
+    });
+    QCOMPARE(QTimeZone::systemTimeZoneId(), zone);
+
+    Fixture fixture;
+    Task task = storedTask(QStringLiteral("t1"), QStringLiteral("Dentist"));
+    // As a server sends it: the date at 00:00 UTC.
+    task.dueDate = QDateTime(QDate(2027, 3, 10), QTime(0, 0), QTimeZone::utc());
+    task.dueIsDateOnly = true;
+    task.startDate = QDateTime(QDate(2027, 3, 8), QTime(0, 0), QTimeZone::utc());
+    task.startIsDateOnly = true;
+    task.recurrenceRule = QStringLiteral("FREQ=WEEKLY;UNTIL=20270331T090000Z");
+    QVERIFY(fixture.tasks.insert(task));
+
+    TaskFormDialog dialog(fixture.parts(), task);
+    QCOMPARE(child<DateTimePicker>(dialog, "duePicker")->date(), QDate(2027, 3, 10));
+    QCOMPARE(child<DateTimePicker>(dialog, "startPicker")->date(), QDate(2027, 3, 8));
+    pressOk(dialog);
+    const Task saved = *fixture.tasks.getById(task.id);
+    QVERIFY(saved.dueIsDateOnly);
+    QCOMPARE(saved.dueDate->toUTC(), QDateTime(QDate(2027, 3, 10), QTime(0, 0), QTimeZone::utc()));
+    QCOMPARE(saved.startDate->toUTC(), QDateTime(QDate(2027, 3, 8), QTime(0, 0), QTimeZone::utc()));
+    // UNTIL follows the date-only due.
+    QCOMPARE(saved.recurrenceRule, QStringLiteral("FREQ=WEEKLY;UNTIL=20270331"));
+}
+
+void TestTaskFormDialog::newReminderAndSubtask()
+{
+    Fixture fixture;
+    {
+        TaskFormDialog dialog(fixture.parts(), std::nullopt);
+        dialog.setItemType(TaskItemType::Reminder);
+        dialog.setItemType(TaskItemType::Reminder);
+        child<QLineEdit>(dialog, "titleEdit")->setText(QStringLiteral("Stretch"));
+        pressOk(dialog);
+        const QList<Task> live = fixture.live();
+        QCOMPARE(live.size(), 1);
+        QCOMPARE(live.first().itemType, QStringLiteral("reminder"));
+        QVERIFY(live.first().dueDate);
+        QVERIFY(!live.first().dueIsDateOnly);
+        QCOMPARE(storedMinutes(live.first()), QList<int>{0});
+    }
+    {
+        TaskFormDialog dialog(fixture.parts(), std::nullopt);
+        dialog.setParentTaskUid(QStringLiteral("parent-uid"));
+        dialog.setCalendarId(QStringLiteral("cal-b"));
+        QVERIFY(!child<QComboBox>(dialog, "calendarCombo")->isEnabled());
+        child<QLineEdit>(dialog, "titleEdit")->setText(QStringLiteral("Sub"));
+        pressOk(dialog);
+        const QList<Task> inB = fixture.tasks.getForCalendar(QStringLiteral("cal-b"));
+        QCOMPARE(inB.size(), 1);
+        QCOMPARE(inB.first().parentTaskUid, QStringLiteral("parent-uid"));
+        QCOMPARE(inB.first().itemType, QStringLiteral("task"));
+    }
+}
+
+CALENDAR_TEST_MAIN(TestTaskFormDialog)
+#include "tst_taskformdialog.moc"
