@@ -5,6 +5,7 @@
 #include "app/invitationsservice.h"
 #include "app/navigation.h"
 #include "app/signintokens.h"
+#include "app/calendarchanges.h"
 #include "app/notificationservice.h"
 #include "app/occurrencesource.h"
 #include "app/paths.h"
@@ -173,6 +174,8 @@ void MainWindow::buildMenuBar()
     connect(a->newEvent, &QAction::triggered, this, &MainWindow::openNewEventDialog);
     if (forms.newEvent)
         fileMenu->addAction(a->newEvent);
+    connect(a->newTask, &QAction::triggered, this, &MainWindow::openNewTaskDialog);
+    fileMenu->addAction(a->newTask);
     if (!fileMenu->isEmpty())
         fileMenu->addSeparator();
     connect(a->calendarAccounts, &QAction::triggered, this, &MainWindow::openCalendarAccounts);
@@ -804,6 +807,46 @@ void MainWindow::openEventDraft(const Event &draft)
     unsaved.id.clear();
     EventFormDialog form(eventFormParts(appState), unsaved, this);
     form.exec();
+}
+
+void MainWindow::openNewTaskDialog()
+{
+    if (appState->calendars->getAll().isEmpty()) {
+        openCalendarAccounts();
+        if (appState->calendars->getAll().isEmpty())
+            return;
+    }
+    openTaskForm(QString());
+}
+
+void MainWindow::openTaskForm(const QString &taskId, TaskItemType itemType, const QString &parentUid,
+                              const QString &calendarId)
+{
+    std::optional<Task> task;
+    if (!taskId.isEmpty()) {
+        task = appState->changes->liveTask(taskId);
+        if (!task)
+            return;
+    }
+    CalendarChanges *changes = appState->changes;
+    TaskFormParts parts;
+    parts.calendars = appState->calendars;
+    parts.accounts = appState->accounts;
+    parts.preferences = appState->preferences;
+    parts.firstDayOfWeek = appState->firstDayOfWeek();
+    parts.addTask = [changes](const Task &draft) { return changes->addTask(draft); };
+    parts.saveTask = [changes](const QString &id, const std::function<void(Task &)> &edit) {
+        return changes->saveTask(id, edit);
+    };
+    TaskFormDialog dialog(parts, task, this);
+    if (!task) {
+        dialog.setItemType(itemType);
+        if (!parentUid.isEmpty()) {
+            dialog.setParentTaskUid(parentUid);
+            dialog.setCalendarId(calendarId);
+        }
+    }
+    dialog.exec();
 }
 
 void MainWindow::quickAddFromCommand(const QString &text)

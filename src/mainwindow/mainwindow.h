@@ -5,6 +5,7 @@
 #include "app/notificationservice.h"
 #include "dialogs/filterdialogparts.h"
 #include "dialogs/groupdialogparts.h"
+#include "editors/taskformdialog.h"
 #include "mainwindow/sidebar.h"
 #include "model/event.h"
 #include "update/updateflows.h"
@@ -146,6 +147,12 @@ public slots:
     void focusWindow();
     void showToday();
     void openNewEventDialog();
+    // The task form: a new item when `taskId` is empty, else the stored task (nothing when it
+    // is gone). A non-empty `parentUid` makes the new task a subtask in `calendarId`.
+    void openTaskForm(const QString &taskId, TaskItemType itemType = TaskItemType::Task,
+                      const QString &parentUid = QString(), const QString &calendarId = QString());
+    // New Task: with no calendar yet, the accounts dialog comes first.
+    void openNewTaskDialog();
     void quickAddFromCommand(const QString &text);
     void importIcsFromCommand(const QString &path);
     void showEventDetails(const QString &eventId, const QDate &date);

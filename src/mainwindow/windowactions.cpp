@@ -13,6 +13,8 @@ WindowActions::WindowActions(QObject *parent)
 {
     newEvent = make();
     newEvent->setShortcut(QKeySequence::New);
+    newTask = make();
+    newTask->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+T")));
     calendarAccounts = make();
     syncNow = make();
     syncNow->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
@@ -130,6 +132,7 @@ QAction *WindowActions::make()
 void WindowActions::retranslate()
 {
     newEvent->setText(tr("&New Event…"));
+    newTask->setText(tr("New &Task…"));
     calendarAccounts->setText(tr("Calendar &Accounts…"));
     syncNow->setText(tr("&Sync Now"));
     forceFullSync->setText(tr("Force F&ull Sync…"));

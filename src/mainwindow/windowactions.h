@@ -23,6 +23,7 @@ public:
 
     // File
     QAction *newEvent = nullptr;
+    QAction *newTask = nullptr;
     QAction *calendarAccounts = nullptr;
     QAction *syncNow = nullptr;
     QAction *forceFullSync = nullptr;

@@ -146,6 +146,19 @@ int Application::run()
         changeRecurringTimesAskingScope(changes, parent, master, instanceStart, newStart, newEnd);
     };
     formsPort().askDeleteScope = askRecurringDeleteScope;
+    formsPort().editTask = [this](const QString &taskId) {
+        if (mainWindow)
+            mainWindow->openTaskForm(taskId);
+    };
+    formsPort().newTask = [this](const QString &itemType) {
+        if (mainWindow)
+            mainWindow->openTaskForm(QString(), itemType == QLatin1String("reminder") ? TaskItemType::Reminder
+                                                                                     : TaskItemType::Task);
+    };
+    formsPort().newSubtask = [this](const QString &parentUid, const QString &calendarId) {
+        if (mainWindow)
+            mainWindow->openTaskForm(QString(), TaskItemType::Task, parentUid, calendarId);
+    };
     mainWindow = new MainWindow(appState);
     mainWindow->setAttribute(Qt::WA_DeleteOnClose, false);
     registerIcsFileAssociation();
@@ -226,6 +239,9 @@ int Application::run()
     formsPort().editFilterRule = nullptr;
     formsPort().newFilterFromEvent = nullptr;
     formsPort().editGroup = nullptr;
+    formsPort().editTask = nullptr;
+    formsPort().newTask = nullptr;
+    formsPort().newSubtask = nullptr;
     delete mainWindow;
     mainWindow = nullptr;
     return code;
