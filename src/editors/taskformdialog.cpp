@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
@@ -384,10 +385,14 @@ void TaskFormDialog::rebuildReminderRows()
         auto *rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->addWidget(new QLabel(reminderOffsetLabel(minutes), row), 1);
-        auto *remove = new QPushButton(QStringLiteral("✕"), row);
+        auto *remove = new QToolButton(row);
+        // The icon font's close mark: the UI font has no multiplication X of its own.
+        remove->setFont(QFont(Theme::iconFontFamily()));
+        remove->setText(QString(QChar(0xE5CD)));
         remove->setObjectName(QStringLiteral("removeReminderButton"));
-        remove->setFlat(true);
+        remove->setAutoRaise(true);
         remove->setFixedWidth(28);
+        remove->setStyleSheet(QStringLiteral("QToolButton { padding: 0px; }"));
         remove->setToolTip(tr("Remove reminder"));
         connect(remove, &QPushButton::clicked, this, [this, minutes] { removeReminder(minutes); });
         rowLayout->addWidget(remove, 0);
@@ -451,6 +456,8 @@ void TaskFormDialog::applyReminderLayout()
     duePicker->setEnabled(true);
     setRowLabel(formLayout, categoriesEdit, tr("Tags"));
     okButton->setText(isEditMode() ? tr("Save changes") : tr("Create reminder"));
+    // The hidden rows leave the layout only once it is activated again.
+    layout()->activate();
     resize(480, sizeHint().height());
 }
 

@@ -338,7 +338,7 @@ void TestTaskFormDialog::reminderOffsetsAddAndRemove()
     {
         TaskFormDialog dialog(fixture.parts(), *fixture.tasks.getById(task.id));
         // The rows are in ascending order; the second is one of the 30-minute ones.
-        QList<QPushButton *> removeButtons = dialog.findChildren<QPushButton *>(QStringLiteral("removeReminderButton"));
+        QList<QAbstractButton *> removeButtons = dialog.findChildren<QAbstractButton *>(QStringLiteral("removeReminderButton"));
         QCOMPARE(removeButtons.size(), 4);
         removeButtons.at(1)->click();
         pressOk(dialog);

@@ -4,10 +4,11 @@
 // before and after a city search, the account form, subscription, holiday and welcome dialogs,
 // the event form (new, with its template menu, and an edit with reminders and attendees), the
 // recurrence editor (on each page and kept read-only), the filter form on each of its pages with
-// its preview, the filter list, the calendar-group form and the group list as they open, one PNG
-// each; Calendar Accounts also lists a Google and a Microsoft account, and the sign-in's progress
-// window and a sign-in failure are shot too, as are the account window and the share dialog
-// (accountshots.cpp), and the invitations window on both tabs.
+// its preview, the filter list, the calendar-group form and the group list, and the task form (new,
+// an edited task and a new reminder) as they open, one PNG each; Calendar Accounts also lists a
+// Google and a Microsoft account, and the sign-in's progress window and a sign-in failure are
+// shot too, as are the account window and the share dialog (accountshots.cpp), and the
+// invitations window on both tabs.
 // Nothing leaves the machine: the calendar list and the search results are handed to the
 // dialogs the way their clients report them, the account service answers from 127.0.0.1.
 //
@@ -45,6 +46,7 @@
 #include "editors/eventformdialog.h"
 #include "editors/recurrenceeditdialog.h"
 #include "editors/recurringeditscopedialog.h"
+#include "editors/taskformdialog.h"
 #include "google/providertokens.h"
 #include "mainwindow/keyboardreference.h"
 #include "mainwindow/windowactions.h"
@@ -86,8 +88,8 @@
 #include <QSslError>
 #include <QStandardPaths>
 #include <QTabWidget>
-#include <QTimeZone>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <cstdio>
 
@@ -149,6 +151,7 @@ void fillAccounts(AppState &state)
     state.accounts->insert(work);
     Calendar team = shotCalendar(QStringLiteral("team"), work.id, QStringLiteral("Team & <launch> planning"),
                                  QStringLiteral("#E67C73"));
+    team.supportedComponents = QStringLiteral("[\"VEVENT\",\"VTODO\"]");
     state.calendars->insert(team);
     Calendar hidden = shotCalendar(QStringLiteral("on-call"), work.id, QStringLiteral("On-call rota"),
                                    QStringLiteral("#33B679"));
@@ -593,6 +596,37 @@ int main(int argc, char **argv)
         save(&monthly, out, QStringLiteral("recurrence-monthly"));
         RecurrenceEditDialog kept(QStringLiteral("FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU"), QDate(2026, 12, 16), 1);
         save(&kept, out, QStringLiteral("recurrence-kept"));
+    }
+    {
+        TaskFormParts parts;
+        parts.calendars = state.calendars;
+        parts.accounts = state.accounts;
+        parts.preferences = state.preferences;
+        parts.now = [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 30)); };
+        TaskFormDialog newTask(parts, std::nullopt);
+        save(&newTask, out, QStringLiteral("task-new"));
+
+        Task task;
+        task.id = QStringLiteral("shot-task");
+        task.title = QStringLiteral("Renew passport & <book> photo");
+        task.dueDate = QDateTime(QDate(2026, 12, 18), QTime(17, 0));
+        task.dueIsDateOnly = false;
+        task.startDate = QDateTime(QDate(2026, 12, 14), QTime(0, 0), QTimeZone::utc());
+        task.priority = 1;
+        task.categories = {QStringLiteral("Errands"), QStringLiteral("Travel")};
+        task.recurrenceRule = QStringLiteral("FREQ=WEEKLY;BYDAY=FR;UNTIL=20270331");
+        task.description = QStringLiteral("Forms are in the blue folder.");
+        for (const int minutes : {30, 1440}) {
+            Reminder reminder;
+            reminder.minutesBefore = minutes;
+            task.reminders.append(reminder);
+        }
+        TaskFormDialog editTask(parts, task);
+        save(&editTask, out, QStringLiteral("task-edit"));
+
+        TaskFormDialog newReminder(parts, std::nullopt);
+        newReminder.setItemType(TaskItemType::Reminder);
+        save(&newReminder, out, QStringLiteral("task-reminder"));
     }
     {
         RecurringEditScopeDialog scope(QStringLiteral("Team standup"), RecurringEditKind::Delete);
