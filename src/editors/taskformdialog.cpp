@@ -515,11 +515,10 @@ void TaskFormDialog::applyForm(Task &task, const QDateTime &nowUtc) const
     }
 
     if (completedCheck->isChecked()) {
-        const bool wasCompleted = task.status == kCompleted;
         task.status = kCompleted;
         task.percentComplete = 100;
-        if (!wasCompleted || !task.completedDate)
-            task.completedDate = task.completedDate.value_or(nowUtc);
+        if (!task.completedDate)
+            task.completedDate = nowUtc;
     } else {
         task.status = QStringLiteral("needs-action");
         task.percentComplete = 0;
@@ -548,9 +547,9 @@ void TaskFormDialog::save()
     QString writtenId;
     if (editedTask && !editedTask->id.isEmpty()) {
         writtenId = parts.saveTask ? parts.saveTask(editedTask->id, [&](Task &task) {
-            // A row gone meanwhile comes back as a new task with what the form showed.
+            // A row gone meanwhile comes back as a new task (a uid of its own) with what the form
+            // showed.
             if (task.id.isEmpty()) {
-                task.uid = editedTask->uid;
                 task.parentTaskUid = editedTask->parentTaskUid;
                 task.itemType = editedTask->itemType;
             }
