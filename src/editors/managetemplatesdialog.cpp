@@ -1,0 +1,157 @@
+#include "editors/managetemplatesdialog.h"
+
+#include "model/displaytext.h"
+#include "storage/eventtemplate.h"
+#include "storage/templaterepository.h"
+#include "theme/theme.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ManageTemplatesDialog::ManageTemplatesDialog(const TemplateDialogParts &parts, QWidget *parent)
+    : QDialog(parent)
+    , parts(parts)
+{
+    setWindowTitle(tr("Event Templates"));
+    setModal(true);
+    resize(560, 480);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+
+    auto *hint = new QLabel(tr("Templates pre-fill the new-event form. Double-click to edit."), this);
+    hint->setWordWrap(true);
+    hint->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::textMuted().name()));
+    layout->addWidget(hint);
+
+    templateList = new QListWidget(this);
+    templateList->setObjectName(QStringLiteral("templateList"));
+    templateList->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(templateList, &QListWidget::itemDoubleClicked, this, &ManageTemplatesDialog::editTemplate);
+    layout->addWidget(templateList, 1);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    auto *addButton = new QPushButton(tr("Add…"), this);
+    addButton->setObjectName(QStringLiteral("addButton"));
+    connect(addButton, &QPushButton::clicked, this, &ManageTemplatesDialog::addTemplate);
+    auto *editButton = new QPushButton(tr("Edit…"), this);
+    editButton->setObjectName(QStringLiteral("editButton"));
+    connect(editButton, &QPushButton::clicked, this, &ManageTemplatesDialog::editTemplate);
+    auto *deleteButton = new QPushButton(tr("Delete"), this);
+    deleteButton->setObjectName(QStringLiteral("deleteButton"));
+    connect(deleteButton, &QPushButton::clicked, this, &ManageTemplatesDialog::deleteTemplate);
+    for (QPushButton *button : {addButton, editButton, deleteButton}) {
+        button->setAutoDefault(false);
+        row->addWidget(button);
+    }
+    row->addStretch();
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    row->addWidget(buttons);
+    layout->addLayout(row);
+
+    reload();
+}
+
+ManageTemplatesDialog::~ManageTemplatesDialog() = default;
+
+void ManageTemplatesDialog::reload()
+{
+    templateList->clear();
+    if (!parts.templates)
+        return;
+    for (const EventTemplate &eventTemplate : parts.templates->getAll()) {
+        const QString title = eventTemplate.title.isEmpty() ? tr("(no title)") : displayLine(eventTemplate.title);
+        auto *item = new QListWidgetItem(tr("%1: %2").arg(displayLine(eventTemplate.name), title), templateList);
+        if (!eventTemplate.color.isEmpty())
+            item->setIcon(Theme::colorDotIcon(eventTemplate.color));
+        item->setData(Qt::UserRole, eventTemplate.id);
+    }
+}
+
+QString ManageTemplatesDialog::currentTemplateId() const
+{
+    const QListWidgetItem *item = templateList->currentItem();
+    return item ? item->data(Qt::UserRole).toString() : QString();
+}
+
+void ManageTemplatesDialog::runEditor(EventTemplate eventTemplate, bool isNew)
+{
+    while (true) {
+        TemplateEditorDialog editor(parts, eventTemplate, this);
+        if (editor.exec() != QDialog::Accepted)
+            break;
+        EventTemplate entered = editor.result();
+        if (isNew ? parts.templates->insert(entered) : parts.templates->update(entered))
+            break;
+        const QString title = tr("Event Templates");
+        const QString text = tr("Could not save the template.");
+        if (parts.showMessage) {
+            parts.showMessage(this, QMessageBox::Warning, title, text);
+        } else {
+            QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+        }
+        // The editor opens again with what was entered; a new template stays new.
+        if (isNew) {
+            entered.id.clear();
+            entered.createdAt = QDateTime();
+        }
+        eventTemplate = entered;
+    }
+    reload();
+}
+
+void ManageTemplatesDialog::addTemplate()
+{
+    if (!parts.templates)
+        return;
+    EventTemplate eventTemplate;
+    eventTemplate.durationMinutes = 60;
+    eventTemplate.reminders = {15};
+    runEditor(eventTemplate, true);
+}
+
+void ManageTemplatesDialog::editTemplate()
+{
+    const QString id = currentTemplateId();
+    if (id.isEmpty() || !parts.templates)
+        return;
+    const std::optional<EventTemplate> stored = parts.templates->getById(id);
+    if (!stored || stored->deletedAt)
+        return;
+    runEditor(*stored, false);
+}
+
+void ManageTemplatesDialog::deleteTemplate()
+{
+    const QString id = currentTemplateId();
+    if (id.isEmpty() || !parts.templates)
+        return;
+    const std::optional<EventTemplate> stored = parts.templates->getById(id);
+    if (!stored || stored->deletedAt)
+        return;
+    const QString title = tr("Delete template?");
+    const QString text =
+        tr("Delete the template \"%1\"? Events already created from it are unaffected.").arg(displayLine(stored->name));
+    bool confirmed = false;
+    if (parts.ask) {
+        confirmed = parts.ask(this, title, text);
+    } else {
+        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, this);
+        box.setDefaultButton(QMessageBox::No);
+        box.setTextFormat(Qt::PlainText);
+        confirmed = box.exec() == QMessageBox::Yes;
+    }
+    if (!confirmed)
+        return;
+    parts.templates->softDelete(id);
+    reload();
+}

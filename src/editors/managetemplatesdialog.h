@@ -1,0 +1,33 @@
+#pragma once
+
+#include "editors/templateeditordialog.h"
+
+#include <QDialog>
+
+class QListWidget;
+struct EventTemplate;
+
+// The list of the stored event templates with Add, Edit and Delete. Each action reads the
+// template again by id and stores the editor's result through the template store; a write that
+// fails says so and opens the editor again with what was entered. Modal; it has no OK (exec()
+// returns Rejected). GUI thread only.
+class ManageTemplatesDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ManageTemplatesDialog(const TemplateDialogParts &parts, QWidget *parent = nullptr);
+    ~ManageTemplatesDialog() override;
+
+private:
+    void reload();
+    void addTemplate();
+    void editTemplate();
+    void deleteTemplate();
+    // Runs the editor on `eventTemplate` until the user cancels or the store keeps the result.
+    void runEditor(EventTemplate eventTemplate, bool isNew);
+    QString currentTemplateId() const;
+
+    TemplateDialogParts parts;
+    QListWidget *templateList = nullptr;
+};
