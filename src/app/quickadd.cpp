@@ -1,6 +1,7 @@
 #include "app/quickadd.h"
 
 #include "app/appstate.h"
+#include "app/calendarchanges.h"
 #include "model/icalwriter.h"
 #include "storage/calendarrepository.h"
 #include "storage/capabilities.h"
@@ -67,6 +68,29 @@ Task baseTask(const QString &text, const NLParser::ParseResult &parsed, const QS
     return task;
 }
 
+Event eventFrom(const QString &text, const NLParser::ParseResult &parsed, const QString &calendarId)
+{
+    Event event;
+    event.title = titleFor(text, parsed);
+    // An all-day event keeps its dates; a timed one is stored as the instant it names.
+    event.startTime = parsed.allDay ? parsed.start : asInstant(parsed.start);
+    event.endTime = parsed.end;
+    if (event.endTime && !parsed.allDay)
+        event.endTime = asInstant(*event.endTime);
+    event.isAllDay = parsed.allDay;
+    event.timezone = QStringLiteral("UTC");
+    event.calendarId = calendarId;
+    event.status = QStringLiteral("confirmed");
+    event.syncStatus = QStringLiteral("pending");
+    event.id = newId();
+    event.uid = event.id;
+    event.created = QDateTime::currentDateTimeUtc();
+    event.lastModified = event.created;
+    event.sequence = 0;
+    event.rawIcalendar = eventToIcs(event);
+    return event;
+}
+
 } // namespace
 
 Task buildQuickAddReminder(const AppState *, const QString &text, const NLParser::ParseResult &parsed,
@@ -111,39 +135,25 @@ Event buildQuickAddEvent(const AppState *, const QString &text, const QString &c
 {
     if (text.trimmed().isEmpty())
         return Event();
-    const NLParser::ParseResult parsed = NLParser::parse(text, QDateTime::currentDateTime());
-    Event event;
-    event.title = titleFor(text, parsed);
-    // An all-day event keeps its dates; a timed one is stored as the instant it names.
-    event.startTime = parsed.allDay ? parsed.start : asInstant(parsed.start);
-    event.endTime = parsed.end;
-    if (event.endTime && !parsed.allDay)
-        event.endTime = asInstant(*event.endTime);
-    event.isAllDay = parsed.allDay;
-    event.timezone = QStringLiteral("UTC");
-    event.calendarId = calendarId;
-    event.status = QStringLiteral("confirmed");
-    event.syncStatus = QStringLiteral("pending");
-    event.id = newId();
-    event.uid = event.id;
-    event.created = QDateTime::currentDateTimeUtc();
-    event.lastModified = event.created;
-    event.sequence = 0;
-    event.rawIcalendar = eventToIcs(event);
-    return event;
+    return eventFrom(text, NLParser::parse(text, QDateTime::currentDateTime()), calendarId);
 }
 
 QString resolveQuickAddCalendar(const AppState *state, const QString &calendarId, bool forTask)
 {
-    if (!state || !state->calendars)
+    return resolveQuickAddCalendar(state ? state->calendars : nullptr, calendarId, forTask);
+}
+
+QString resolveQuickAddCalendar(const CalendarRepository *calendars, const QString &calendarId, bool forTask)
+{
+    if (!calendars)
         return QString();
     if (!calendarId.isEmpty()) {
-        const std::optional<Calendar> given = state->calendars->getById(calendarId);
+        const std::optional<Calendar> given = calendars->getById(calendarId);
         if (given && canTake(*given, forTask))
             return given->id;
     }
     QList<Calendar> candidates;
-    for (const Calendar &calendar : state->calendars->getAll()) {
+    for (const Calendar &calendar : calendars->getAll()) {
         if (canTake(calendar, forTask))
             candidates.append(calendar);
     }
@@ -160,33 +170,53 @@ QString resolveQuickAddCalendar(const AppState *state, const QString &calendarId
 
 QuickAddPlan planQuickAddItem(const AppState *state, const QString &text, const QString &calendarId)
 {
+    return planQuickAdd(state ? state->calendars : nullptr, text, calendarId, QDateTime::currentDateTime());
+}
+
+QuickAddPlan planQuickAdd(const CalendarRepository *calendars, const QString &text, const QString &calendarId,
+                          const QDateTime &now)
+{
     QuickAddPlan plan;
     if (text.trimmed().isEmpty()) {
         plan.refusal = QuickAddRefusal::Blank;
         return plan;
     }
-    const NLParser::ParseResult parsed = NLParser::parse(text, QDateTime::currentDateTime());
+    const NLParser::ParseResult parsed = NLParser::parse(text, now);
     if (namesImpossibleTime(parsed)) {
         plan.refusal = QuickAddRefusal::ImpossibleTime;
         return plan;
     }
     if (parsed.isReminder || parsed.isTask) {
-        const QString target = resolveQuickAddCalendar(state, calendarId, true);
-        plan.task = parsed.isReminder ? buildQuickAddReminder(state, text, parsed, target)
-                                      : buildQuickAddTask(state, text, parsed, target);
+        const QString target = resolveQuickAddCalendar(calendars, calendarId, true);
+        plan.task = parsed.isReminder ? buildQuickAddReminder(nullptr, text, parsed, target)
+                                      : buildQuickAddTask(nullptr, text, parsed, target);
         plan.kind = QuickAddPlan::Kind::Task;
         if (target.isEmpty())
             plan.refusal = QuickAddRefusal::NoCalendar;
         return plan;
     }
-    const QString target = resolveQuickAddCalendar(state, calendarId, false);
-    plan.event = buildQuickAddEvent(state, text, target);
+    const QString target = resolveQuickAddCalendar(calendars, calendarId, false);
+    plan.event = eventFrom(text, parsed, target);
     plan.kind = QuickAddPlan::Kind::Event;
     if (!plan.event.startTime.isValid())
         plan.refusal = QuickAddRefusal::ImpossibleTime;
     else if (target.isEmpty())
         plan.refusal = QuickAddRefusal::NoCalendar;
     return plan;
+}
+
+QuickAddResult storeQuickAddPlan(CalendarChanges *changes, const QuickAddPlan &plan)
+{
+    if (plan.refusal != QuickAddRefusal::None)
+        return {QString(), plan.refusal};
+    QString id;
+    if (changes && plan.kind == QuickAddPlan::Kind::Task && !plan.task.title.isEmpty())
+        id = changes->addTask(plan.task);
+    else if (changes && plan.kind == QuickAddPlan::Kind::Event && !plan.event.title.isEmpty())
+        id = changes->addEvent(plan.event);
+    if (id.isEmpty())
+        return {QString(), QuickAddRefusal::SaveFailed};
+    return {id, QuickAddRefusal::None};
 }
 
 QuickAddResult addQuickAddItem(const AppState *state, const QString &text, const QString &calendarId)

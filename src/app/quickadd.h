@@ -7,6 +7,8 @@
 #include <QString>
 
 class AppState;
+class CalendarChanges;
+class CalendarRepository;
 
 // Quick add: one line of natural-language text stored as a new reminder, task or event.
 // GUI thread only; the inserts run synchronously through the state's repositories.
@@ -36,6 +38,13 @@ struct QuickAddResult
 QuickAddPlan planQuickAddItem(const AppState *state, const QString &text, const QString &calendarId);
 // Stores the planned item; the result names the reason when nothing was stored.
 QuickAddResult addQuickAddItem(const AppState *state, const QString &text, const QString &calendarId);
+// What quick add would store for `text` at the local time `now`, in one of `calendars` (none:
+// NoCalendar), without storing it.
+QuickAddPlan planQuickAdd(const CalendarRepository *calendars, const QString &text, const QString &calendarId,
+                          const QDateTime &now);
+// Stores a plan through the writer of user changes; the result names the reason when nothing
+// was stored.
+QuickAddResult storeQuickAddPlan(CalendarChanges *changes, const QuickAddPlan &plan);
 // A sentence for the user saying why quick add stored nothing; empty for QuickAddRefusal::None.
 QString quickAddRefusalText(QuickAddRefusal refusal);
 
@@ -57,3 +66,4 @@ Event buildQuickAddEvent(const AppState *state, const QString &text, const QStri
 // kind; else, among the calendars that are, the first default one, the first visible one, the
 // first one; an empty string when no calendar can take it.
 QString resolveQuickAddCalendar(const AppState *state, const QString &calendarId, bool forTask);
+QString resolveQuickAddCalendar(const CalendarRepository *calendars, const QString &calendarId, bool forTask);
