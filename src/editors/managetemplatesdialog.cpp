@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -66,11 +67,14 @@ void ManageTemplatesDialog::reload()
     templateList->clear();
     if (!parts.templates)
         return;
+    QPixmap blank(14, 14);
+    blank.fill(Qt::transparent);
+    const QIcon noColorIcon(blank);
     for (const EventTemplate &eventTemplate : parts.templates->getAll()) {
         const QString title = eventTemplate.title.isEmpty() ? tr("(no title)") : displayLine(eventTemplate.title);
         auto *item = new QListWidgetItem(tr("%1: %2").arg(displayLine(eventTemplate.name), title), templateList);
-        if (!eventTemplate.color.isEmpty())
-            item->setIcon(Theme::colorDotIcon(eventTemplate.color));
+        // A template without a colour gets an empty icon, so that every name starts in one column.
+        item->setIcon(eventTemplate.color.isEmpty() ? noColorIcon : Theme::colorDotIcon(eventTemplate.color));
         item->setData(Qt::UserRole, eventTemplate.id);
     }
 }

@@ -378,9 +378,9 @@ void TestTemplateDialogs::listItems()
     auto *list = child<QListWidget>(dialog, "templateList");
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(0)->text(), QStringLiteral("A <b>name</b>: Fish & <i>chips</i>"));
-    QVERIFY(list->item(0)->icon().isNull());
     QCOMPARE(list->item(1)->text(), QStringLiteral("Blank: (no title)"));
-    QVERIFY(!list->item(1)->icon().isNull());
+    QCOMPARE(list->item(1)->icon().pixmap(14, 14).toImage().pixelColor(7, 7), QColor(QStringLiteral("#aa0000")));
+    QCOMPARE(list->item(0)->icon().pixmap(14, 14).toImage().pixelColor(7, 7).alpha(), 0);
 
     // Edit and Delete without a current item do nothing.
     list->setCurrentItem(nullptr);

@@ -44,9 +44,12 @@
 #include "dialogs/webcalsubscriptiondialog.h"
 #include "dialogs/welcomedialog.h"
 #include "editors/eventformdialog.h"
+#include "editors/managetemplatesdialog.h"
+#include "editors/quickadddialog.h"
 #include "editors/recurrenceeditdialog.h"
 #include "editors/recurringeditscopedialog.h"
 #include "editors/taskformdialog.h"
+#include "editors/templateeditordialog.h"
 #include "google/providertokens.h"
 #include "mainwindow/keyboardreference.h"
 #include "mainwindow/windowactions.h"
@@ -62,6 +65,7 @@
 #include "storage/filterrulerepository.h"
 #include "storage/templaterepository.h"
 #include "storage/viewrepository.h"
+#include "storage/templaterepository.h"
 #include "theme/theme.h"
 #include "theme/thememanager.h"
 #include "views/formsport.h"
@@ -82,6 +86,7 @@
 #include <QPlainTextEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QSslCertificate>
@@ -627,6 +632,56 @@ int main(int argc, char **argv)
         TaskFormDialog newReminder(parts, std::nullopt);
         newReminder.setItemType(TaskItemType::Reminder);
         save(&newReminder, out, QStringLiteral("task-reminder"));
+    }
+    {
+        TemplateDialogParts parts;
+        parts.templates = state.templates;
+        parts.calendars = state.calendars;
+        parts.now = [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 30)); };
+        EventTemplate standup;
+        standup.name = QStringLiteral("Standup");
+        standup.title = QStringLiteral("Team standup");
+        standup.color = QStringLiteral("#8e24aa");
+        standup.durationMinutes = 15;
+        standup.recurrenceRule = QStringLiteral("FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR");
+        standup.reminders = {5};
+        EventTemplate doctor;
+        doctor.name = QStringLiteral("Doctor visit");
+        doctor.title = QStringLiteral("Dr. Ames & <check-up>");
+        doctor.location = QStringLiteral("12 Harbour Road");
+        doctor.durationMinutes = 45;
+        doctor.reminders = {45, 1440};
+        EventTemplate blank;
+        blank.name = QStringLiteral("Focus block");
+        blank.title = QStringLiteral("");
+        for (const EventTemplate &eventTemplate : {standup, doctor, blank})
+            state.templates->insert(eventTemplate);
+        ManageTemplatesDialog list(parts);
+        save(&list, out, QStringLiteral("templates-list"));
+        TemplateEditorDialog newTemplate(parts, EventTemplate{});
+        save(&newTemplate, out, QStringLiteral("template-new"));
+        const QList<EventTemplate> stored = state.templates->getAll();
+        for (const EventTemplate &eventTemplate : stored) {
+            if (eventTemplate.name == QLatin1String("Doctor visit")) {
+                TemplateEditorDialog editor(parts, eventTemplate);
+                save(&editor, out, QStringLiteral("template-edit"));
+            }
+        }
+    }
+    {
+        QuickAddParts parts;
+        parts.changes = state.changes;
+        parts.settings = state.viewSettings;
+        parts.now = [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 30)); };
+        QuickAddDialog quickAdd(parts);
+        save(&quickAdd, out, QStringLiteral("quick-add-empty"));
+        auto *field = quickAdd.findChild<QPlainTextEdit *>();
+        field->setPlainText(QStringLiteral("lunch with <Sam> & Alex Thursday 1pm"));
+        save(&quickAdd, out, QStringLiteral("quick-add-preview"));
+        field->setPlainText(QStringLiteral("dentist fri 25:00"));
+        save(&quickAdd, out, QStringLiteral("quick-add-refused"));
+        field->setPlainText(QStringLiteral("remind me to water the plants\nevery morning before work tomorrow\n#home"));
+        save(&quickAdd, out, QStringLiteral("quick-add-lines"));
     }
     {
         RecurringEditScopeDialog scope(QStringLiteral("Team standup"), RecurringEditKind::Delete);
