@@ -5,6 +5,7 @@
 //   floor: remove plus insert of the same rows in one batch;
 // - opening the edit form of an event with 20 reminders and 100 attendees to its first render
 //   into a QImage.
+// The task form, the templates list and quick add are measured in bench/editors/.
 #include "app/calendarchanges.h"
 #include "app/undostack.h"
 #include "editors/eventformdialog.h"

@@ -89,8 +89,9 @@ void QuickAddDialog::onTextChanged()
         return;
     }
     const QDateTime now = currentTime();
-    const QuickAddPlan plan =
-        planQuickAdd(parts.changes ? parts.changes->calendars() : nullptr, text, QString(), now);
+    // The same parse and builders as Return; the calendar is chosen only then, so that a
+    // keystroke reads nothing from the database (the preview does not name the calendar).
+    const QuickAddPlan plan = planQuickAdd(nullptr, text, QString(), now);
     if (plan.refusal == QuickAddRefusal::ImpossibleTime) {
         preview->setText(tr("Couldn't read the date or time.").toHtmlEscaped());
         return;
