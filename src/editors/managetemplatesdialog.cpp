@@ -92,7 +92,7 @@ void ManageTemplatesDialog::runEditor(EventTemplate eventTemplate, bool isNew)
         if (editor.exec() != QDialog::Accepted)
             break;
         EventTemplate entered = editor.result();
-        if (isNew ? parts.templates->insert(entered) : parts.templates->update(entered))
+        if (store(entered, isNew))
             break;
         const QString title = tr("Event Templates");
         const QString text = tr("Could not save the template.");
@@ -111,6 +111,18 @@ void ManageTemplatesDialog::runEditor(EventTemplate eventTemplate, bool isNew)
         eventTemplate = entered;
     }
     reload();
+}
+
+bool ManageTemplatesDialog::store(const EventTemplate &entered, bool isNew)
+{
+    if (isNew)
+        return parts.templates->insert(entered);
+    if (parts.templates->getById(entered.id))
+        return parts.templates->update(entered);
+    // Deleted meanwhile (by a sync): the edit is kept as a template of its own.
+    EventTemplate copy = entered;
+    copy.id.clear();
+    return parts.templates->insert(copy);
 }
 
 void ManageTemplatesDialog::addTemplate()

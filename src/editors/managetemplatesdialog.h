@@ -26,6 +26,9 @@ private:
     void deleteTemplate();
     // Runs the editor on `eventTemplate` until the user cancels or the store keeps the result.
     void runEditor(EventTemplate eventTemplate, bool isNew);
+    // Inserts a new template or updates a stored one; an edited template deleted meanwhile is
+    // inserted anew. False when the store refused the write.
+    bool store(const EventTemplate &entered, bool isNew);
     QString currentTemplateId() const;
 
     TemplateDialogParts parts;

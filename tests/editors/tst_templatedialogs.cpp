@@ -160,6 +160,7 @@ private slots:
     void listItems();
     void addStoresNewTemplate();
     void deleteAsksFirst();
+    void editOfTemplateDeletedMeanwhileIsKept();
     void failedWriteReopensEditor_data();
     void failedWriteReopensEditor();
 };
@@ -457,6 +458,35 @@ void TestTemplateDialogs::deleteAsksFirst()
     QCOMPARE(fixture.db.scalar(QStringLiteral("SELECT sync_status FROM event_templates WHERE id = ? AND deleted_at IS NOT NULL"),
                                {eventTemplate.id}).toString(),
              QStringLiteral("pending"));
+}
+
+void TestTemplateDialogs::editOfTemplateDeletedMeanwhileIsKept()
+{
+    Fixture fixture;
+    EventTemplate existing = fixture.stored(QStringLiteral("Review"), QStringLiteral("Code review"));
+    existing.id = QStringLiteral("t-review");
+    QVERIFY(fixture.templates.insert(existing));
+    ManageTemplatesDialog dialog(fixture.parts());
+    child<QListWidget>(dialog, "templateList")->setCurrentRow(0);
+    ModalScript script;
+    script.then([&] {
+        auto *editor = ModalScript::modal<TemplateEditorDialog>();
+        if (!editor)
+            return false;
+        // A sync deletes the template while the editor is open.
+        fixture.templates.softDelete(existing.id);
+        child<QLineEdit>(*editor, "titleEdit")->setText(QStringLiteral("Design review"));
+        pressOk(*editor);
+        return true;
+    });
+    script.start();
+    child<QPushButton>(dialog, "editButton")->click();
+    QVERIFY(script.finished());
+    const QList<EventTemplate> all = fixture.templates.getAll();
+    QCOMPARE(all.size(), 1);
+    QCOMPARE(all.first().title, QStringLiteral("Design review"));
+    QVERIFY(all.first().id != existing.id);
+    QCOMPARE(child<QListWidget>(dialog, "templateList")->count(), 1);
 }
 
 void TestTemplateDialogs::failedWriteReopensEditor_data()
