@@ -19,6 +19,9 @@
 namespace {
 
 const QString kDatePattern = QStringLiteral("ddd, MMM d");
+// The longest title the preview shows whole; a longer one is cut with an ellipsis so the window
+// stays a few lines high (the item keeps the whole title).
+constexpr qsizetype kPreviewTitleLength = 160;
 
 } // namespace
 
@@ -79,13 +82,31 @@ void QuickAddDialog::refitHeight()
     const int rows = std::clamp(edit->document()->lineCount(), 2, 5);
     const int margins = 2 * (edit->frameWidth() + int(edit->document()->documentMargin()));
     edit->setFixedHeight(edit->fontMetrics().lineSpacing() * rows + margins + 4);
+    refitWindow();
+}
+
+void QuickAddDialog::setPreview(const QString &richText)
+{
+    preview->setText(richText);
+    refitWindow();
+}
+
+void QuickAddDialog::refitWindow()
+{
+    // A top-level window does not follow the height its wrapped preview needs by itself.
+    layout()->activate();
+    const int needed = layout()->totalHeightForWidth(width());
+    if (needed > 0 && needed != height()) {
+        setMinimumHeight(needed);
+        resize(width(), needed);
+    }
 }
 
 void QuickAddDialog::onTextChanged()
 {
     const QString text = edit->toPlainText().simplified();
     if (text.isEmpty()) {
-        preview->clear();
+        setPreview(QString());
         return;
     }
     const QDateTime now = currentTime();
@@ -93,7 +114,7 @@ void QuickAddDialog::onTextChanged()
     // keystroke reads nothing from the database (the preview does not name the calendar).
     const QuickAddPlan plan = planQuickAdd(nullptr, text, QString(), now);
     if (plan.refusal == QuickAddRefusal::ImpossibleTime) {
-        preview->setText(tr("Couldn't read the date or time.").toHtmlEscaped());
+        setPreview(tr("Couldn't read the date or time.").toHtmlEscaped());
         return;
     }
     // The preview reads the record that Return stores: timed values are the stored instants
@@ -127,10 +148,12 @@ void QuickAddDialog::onTextChanged()
                 when += QStringLiteral(" \u2013 ") + locale.toString(event.endTime->toLocalTime(), timePattern);
         }
     }
+    if (title.size() > kPreviewTitleLength)
+        title = title.left(kPreviewTitleLength - 1) + QStringLiteral("\u2026");
     QString detail = when;
     if (!title.isEmpty())
         detail += QStringLiteral("  \u00B7  ") + title;
-    preview->setText(QStringLiteral("<span style=\"color:%1; font-weight:600\">%2</span>&nbsp;&nbsp;\u00B7&nbsp;&nbsp;%3")
+    setPreview(QStringLiteral("<span style=\"color:%1; font-weight:600\">%2</span>&nbsp;&nbsp;\u00B7&nbsp;&nbsp;%3")
                          .arg(Theme::accent().name(), kind.toHtmlEscaped(), detail.toHtmlEscaped()));
 }
 
@@ -146,11 +169,11 @@ void QuickAddDialog::onCommit()
     }
     const QuickAddPlan plan = planQuickAdd(parts.changes->calendars(), text, QString(), currentTime());
     if (plan.refusal == QuickAddRefusal::ImpossibleTime) {
-        preview->setText(tr("Couldn't read the date or time.").toHtmlEscaped());
+        setPreview(tr("Couldn't read the date or time.").toHtmlEscaped());
         return;
     }
     if (storeQuickAddPlan(parts.changes, plan).id.isEmpty()) {
-        preview->setText(tr("Couldn't save event").toHtmlEscaped());
+        setPreview(tr("Couldn't save event").toHtmlEscaped());
         return;
     }
     accept();
@@ -172,6 +195,6 @@ void QuickAddDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     edit->clear();
-    preview->clear();
+    setPreview(QString());
     edit->setFocus(Qt::OtherFocusReason);
 }

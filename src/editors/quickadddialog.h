@@ -51,6 +51,8 @@ private slots:
 
 private:
     void refitHeight();
+    void setPreview(const QString &richText);
+    void refitWindow();
     QDateTime currentTime() const;
 
     QuickAddParts parts;

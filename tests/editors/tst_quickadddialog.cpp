@@ -163,6 +163,7 @@ void TestQuickAddDialog::previewIsWhatReturnStores()
     fixture.type(text);
     const QString shown = previewText(fixture.preview());
     QVERIFY(!shown.isEmpty());
+    const int height = fixture.dialog->height();
     fixture.pressReturn();
     QVERIFY(!fixture.dialog->isVisible());
     const QList<Event> events = fixture.storedEvents();
@@ -185,7 +186,10 @@ void TestQuickAddDialog::previewIsWhatReturnStores()
         else if (task.dueDate)
             when = QLocale().toString(task.dueDate->date(), QStringLiteral("ddd, MMM d"));
     }
-    QVERIFY2(shown.endsWith(QStringLiteral("  ·  ") + title), qPrintable(shown.left(200)));
+    // A long title is shown cut with an ellipsis; the window stays a few lines high.
+    const QString shownTitle = title.size() > 160 ? title.left(159) + QStringLiteral("…") : title;
+    QVERIFY2(shown.endsWith(QStringLiteral("  ·  ") + shownTitle), qPrintable(shown.left(200)));
+    QVERIFY2(height < 300, qPrintable(QString::number(height)));
     QVERIFY2(shown.contains(when), qPrintable(shown.left(200) + QStringLiteral(" / ") + when));
 }
 

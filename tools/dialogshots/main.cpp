@@ -682,6 +682,8 @@ int main(int argc, char **argv)
         save(&quickAdd, out, QStringLiteral("quick-add-refused"));
         field->setPlainText(QStringLiteral("remind me to water the plants\nevery morning before work tomorrow\n#home"));
         save(&quickAdd, out, QStringLiteral("quick-add-lines"));
+        field->setPlainText(QStringLiteral("todo ") + QStringLiteral("pack the camping gear ").repeated(200));
+        save(&quickAdd, out, QStringLiteral("quick-add-long"));
     }
     {
         RecurringEditScopeDialog scope(QStringLiteral("Team standup"), RecurringEditKind::Delete);
