@@ -23,6 +23,8 @@
 #include "dialogs/weathersettingsdialog.h"
 #include "dialogs/welcomedialog.h"
 #include "editors/eventformdialog.h"
+#include "editors/managetemplatesdialog.h"
+#include "editors/quickadddialog.h"
 #include "mainwindow/commandpalette.h"
 #include "mainwindow/sidebar.h"
 #include "mainwindow/detachedagendawindow.h"
@@ -176,6 +178,8 @@ void MainWindow::buildMenuBar()
         fileMenu->addAction(a->newEvent);
     connect(a->newTask, &QAction::triggered, this, &MainWindow::openNewTaskDialog);
     fileMenu->addAction(a->newTask);
+    connect(a->quickAdd, &QAction::triggered, this, &MainWindow::openQuickAdd);
+    fileMenu->addAction(a->quickAdd);
     if (!fileMenu->isEmpty())
         fileMenu->addSeparator();
     connect(a->calendarAccounts, &QAction::triggered, this, &MainWindow::openCalendarAccounts);
@@ -252,7 +256,9 @@ void MainWindow::buildMenuBar()
     toolsMenu->addAction(a->addFilter);
     toolsMenu->addAction(a->addCalendarGroup);
     toolsMenu->addAction(a->manageCalendarGroups);
+    toolsMenu->addAction(a->manageTemplates);
     toolsMenu->addSeparator();
+    connect(a->manageTemplates, &QAction::triggered, this, &MainWindow::openManageTemplates);
     connect(a->addFilter, &QAction::triggered, this, [this] { openFilterForm(QString()); });
     connect(a->manageFilters, &QAction::triggered, this, &MainWindow::openManageFilters);
     connect(a->addCalendarGroup, &QAction::triggered, this, [this] {
@@ -846,6 +852,32 @@ void MainWindow::openTaskForm(const QString &taskId, TaskItemType itemType, cons
             dialog.setCalendarId(calendarId);
         }
     }
+    dialog.exec();
+}
+
+void MainWindow::openQuickAdd()
+{
+    if (!quickAddDialog) {
+        QuickAddParts parts;
+        parts.changes = appState->changes;
+        parts.settings = appState->viewSettings;
+        quickAddDialog = new QuickAddDialog(parts, this);
+        connect(quickAddDialog, &QuickAddDialog::openMainWindow, this, &MainWindow::focusWindow);
+    }
+    // Shown anew, so that every use starts empty.
+    quickAddDialog->hide();
+    quickAddDialog->show();
+    quickAddDialog->raise();
+    quickAddDialog->activateWindow();
+}
+
+void MainWindow::openManageTemplates()
+{
+    TemplateDialogParts parts;
+    parts.templates = appState->templates;
+    parts.calendars = appState->calendars;
+    parts.firstDayOfWeek = appState->firstDayOfWeek();
+    ManageTemplatesDialog dialog(parts, this);
     dialog.exec();
 }
 

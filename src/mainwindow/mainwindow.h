@@ -20,6 +20,7 @@
 #include <optional>
 
 class AppState;
+class QuickAddDialog;
 class CommandPalette;
 class EventSearch;
 class IcsImportQueue;
@@ -153,6 +154,9 @@ public slots:
                       const QString &parentUid = QString(), const QString &calendarId = QString());
     // New Task: with no calendar yet, the accounts dialog comes first.
     void openNewTaskDialog();
+    // The one quick-add window, shown empty and focused on every use.
+    void openQuickAdd();
+    void openManageTemplates();
     void quickAddFromCommand(const QString &text);
     void importIcsFromCommand(const QString &path);
     void showEventDetails(const QString &eventId, const QDate &date);
@@ -224,6 +228,7 @@ private:
     SyncDriverPort syncDriver;
     IcsImportQueue *icsImports = nullptr;
     bool quitting = false;
+    QuickAddDialog *quickAddDialog = nullptr;
     QPointer<DetachedAgendaWindow> openAgendaWindow;
     QPointer<DetachedTasksWindow> openTasksWindow;
     QPointer<DetachedRemindersWindow> openRemindersWindow;

@@ -15,6 +15,8 @@ WindowActions::WindowActions(QObject *parent)
     newEvent->setShortcut(QKeySequence::New);
     newTask = make();
     newTask->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+T")));
+    quickAdd = make();
+    quickAdd->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+N")));
     calendarAccounts = make();
     syncNow = make();
     syncNow->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
@@ -60,6 +62,7 @@ WindowActions::WindowActions(QObject *parent)
     addFilter = make();
     addCalendarGroup = make();
     manageCalendarGroups = make();
+    manageTemplates = make();
     weatherSettings = make();
 
     loadSampleData = make();
@@ -133,6 +136,8 @@ void WindowActions::retranslate()
 {
     newEvent->setText(tr("&New Event…"));
     newTask->setText(tr("New &Task…"));
+    quickAdd->setText(tr("Quick &Add…"));
+    quickAdd->setStatusTip(tr("Type an event in plain English (\"lunch Thursday 1pm\")"));
     calendarAccounts->setText(tr("Calendar &Accounts…"));
     syncNow->setText(tr("&Sync Now"));
     forceFullSync->setText(tr("Force F&ull Sync…"));
@@ -156,6 +161,7 @@ void WindowActions::retranslate()
     addFilter->setText(tr("Add &Filter…"));
     addCalendarGroup->setText(tr("Add Calendar &Group…"));
     manageCalendarGroups->setText(tr("Manage Calendar Gr&oups…"));
+    manageTemplates->setText(tr("Manage Te&mplates…"));
     weatherSettings->setText(tr("&Weather…"));
     loadSampleData->setText(tr("Load Sample &Data"));
     clearSampleData->setText(tr("&Clear Sample Data"));

@@ -24,6 +24,7 @@ public:
     // File
     QAction *newEvent = nullptr;
     QAction *newTask = nullptr;
+    QAction *quickAdd = nullptr;
     QAction *calendarAccounts = nullptr;
     QAction *syncNow = nullptr;
     QAction *forceFullSync = nullptr;
@@ -50,6 +51,7 @@ public:
     QAction *addFilter = nullptr;
     QAction *addCalendarGroup = nullptr;
     QAction *manageCalendarGroups = nullptr;
+    QAction *manageTemplates = nullptr;
     QAction *weatherSettings = nullptr;
     // Developer
     QAction *loadSampleData = nullptr;

@@ -11,6 +11,8 @@
 #include "app/undostack.h"
 #include "dialogs/welcomedialog.h"
 #include "app/viewsettings.h"
+#include "editors/managetemplatesdialog.h"
+#include "editors/quickadddialog.h"
 #include "storage/database.h"
 #include "mainwindow/commandpalette.h"
 #include "mainwindow/keyboardreference.h"
@@ -39,6 +41,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSplitter>
@@ -840,6 +843,50 @@ private slots:
         // Without --background the window comes forward; a refused text says why.
         QVERIFY(!channel.carryOut(SingleInstance::buildCommand({"velmora-calendar", "--quick-add", "Dentist at 25"})).isEmpty());
         QVERIFY(window.isVisible());
+    }
+
+    // Ctrl+Shift+N shows the one quick-add window, empty and focused each time; the Tools menu
+    // opens the templates list.
+    void quickAddAndTemplatesEntries()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        window->show();
+        QAction *quickAdd = nullptr;
+        QAction *templates = nullptr;
+        for (QAction *action : window->findChildren<QAction *>()) {
+            if (action->shortcut() == QKeySequence(QStringLiteral("Ctrl+Shift+N")))
+                quickAdd = action;
+            if (action->text() == QStringLiteral("Manage Te&mplates…"))
+                templates = action;
+        }
+        QVERIFY(quickAdd);
+        QVERIFY(templates);
+        quickAdd->trigger();
+        const QList<QuickAddDialog *> dialogs = window->findChildren<QuickAddDialog *>();
+        QCOMPARE(dialogs.size(), 1);
+        QuickAddDialog *dialog = dialogs.first();
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!dialog->isModal());
+        auto *field = dialog->findChild<QPlainTextEdit *>();
+        QCOMPARE(dialog->focusWidget(), field);
+        field->setPlainText(QStringLiteral("half-typed"));
+        quickAdd->trigger();
+        QCOMPARE(window->findChildren<QuickAddDialog *>().size(), 1);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(field->toPlainText().isEmpty());
+
+        ModalScript script;
+        script.then([] {
+            auto *list = ModalScript::modal<ManageTemplatesDialog>();
+            if (!list)
+                return false;
+            list->reject();
+            return true;
+        });
+        script.start();
+        templates->trigger();
+        QVERIFY(script.finished());
     }
 
     void calendarLabel_data()
