@@ -79,10 +79,13 @@ void ManageTemplatesDialog::reload()
     }
 }
 
-QString ManageTemplatesDialog::currentTemplateId() const
+std::optional<EventTemplate> ManageTemplatesDialog::currentTemplate() const
 {
     const QListWidgetItem *item = templateList->currentItem();
-    return item ? item->data(Qt::UserRole).toString() : QString();
+    if (!item || !parts.templates)
+        return std::nullopt;
+    // Read again: a sync may have changed or deleted it since the list was filled.
+    return parts.templates->getById(item->data(Qt::UserRole).toString());
 }
 
 void ManageTemplatesDialog::runEditor(EventTemplate eventTemplate, bool isNew)
@@ -94,15 +97,7 @@ void ManageTemplatesDialog::runEditor(EventTemplate eventTemplate, bool isNew)
         EventTemplate entered = editor.result();
         if (store(entered, isNew))
             break;
-        const QString title = tr("Event Templates");
-        const QString text = tr("Could not save the template.");
-        if (parts.showMessage) {
-            parts.showMessage(this, QMessageBox::Warning, title, text);
-        } else {
-            QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
-            box.setTextFormat(Qt::PlainText);
-            box.exec();
-        }
+        showTemplateMessage(parts, this, tr("Event Templates"), tr("Could not save the template."));
         // The editor opens again with what was entered; a new template stays new.
         if (isNew) {
             entered.id.clear();
@@ -137,22 +132,14 @@ void ManageTemplatesDialog::addTemplate()
 
 void ManageTemplatesDialog::editTemplate()
 {
-    const QString id = currentTemplateId();
-    if (id.isEmpty() || !parts.templates)
-        return;
-    const std::optional<EventTemplate> stored = parts.templates->getById(id);
-    if (!stored || stored->deletedAt)
-        return;
-    runEditor(*stored, false);
+    if (const std::optional<EventTemplate> stored = currentTemplate())
+        runEditor(*stored, false);
 }
 
 void ManageTemplatesDialog::deleteTemplate()
 {
-    const QString id = currentTemplateId();
-    if (id.isEmpty() || !parts.templates)
-        return;
-    const std::optional<EventTemplate> stored = parts.templates->getById(id);
-    if (!stored || stored->deletedAt)
+    const std::optional<EventTemplate> stored = currentTemplate();
+    if (!stored)
         return;
     const QString title = tr("Delete template?");
     const QString text =
@@ -168,6 +155,6 @@ void ManageTemplatesDialog::deleteTemplate()
     }
     if (!confirmed)
         return;
-    parts.templates->softDelete(id);
+    parts.templates->softDelete(stored->id);
     reload();
 }

@@ -4,8 +4,9 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QListWidget;
-struct EventTemplate;
 
 // The list of the stored event templates with Add, Edit and Delete. Each action reads the
 // template again by id and stores the editor's result through the template store; a write that
@@ -29,7 +30,8 @@ private:
     // Inserts a new template or updates a stored one; an edited template deleted meanwhile is
     // inserted anew. False when the store refused the write.
     bool store(const EventTemplate &entered, bool isNew);
-    QString currentTemplateId() const;
+    // The current item's template as stored now; none without a current item or when it is gone.
+    std::optional<EventTemplate> currentTemplate() const;
 
     TemplateDialogParts parts;
     QListWidget *templateList = nullptr;

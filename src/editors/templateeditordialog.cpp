@@ -39,6 +39,17 @@ QColor acceptedColor(const QString &text)
 
 } // namespace
 
+void showTemplateMessage(const TemplateDialogParts &parts, QWidget *parent, const QString &title, const QString &text)
+{
+    if (parts.showMessage) {
+        parts.showMessage(parent, QMessageBox::Warning, title, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 TemplateEditorDialog::TemplateEditorDialog(const TemplateDialogParts &parts, const EventTemplate &eventTemplate,
                                            QWidget *parent)
     : QDialog(parent)
@@ -316,23 +327,14 @@ void TemplateEditorDialog::addReminder()
 
 void TemplateEditorDialog::validateAndAccept()
 {
-    auto warn = [this](const QString &title, const QString &text) {
-        if (parts.showMessage) {
-            parts.showMessage(this, QMessageBox::Warning, title, text);
-            return;
-        }
-        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
-    };
     if (nameEdit->text().trimmed().isEmpty()) {
-        warn(tr("Missing name"), tr("Give this template a name so you can pick it later."));
+        showTemplateMessage(parts, this, tr("Missing name"), tr("Give this template a name so you can pick it later."));
         nameEdit->setFocus();
         return;
     }
     if (titleEdit->text().trimmed().isEmpty()) {
-        warn(tr("Missing event title"),
-             tr("Set the event title. That's what events created from this template will be called."));
+        showTemplateMessage(parts, this, tr("Missing event title"),
+                            tr("Set the event title. That's what events created from this template will be called."));
         titleEdit->setFocus();
         return;
     }

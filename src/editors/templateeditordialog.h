@@ -42,6 +42,9 @@ struct TemplateDialogParts
     std::function<QColor(const QColor &initial, QWidget *parent, const QString &title)> chooseColor;
 };
 
+// A warning over `parent` through the parts' message seam, text shown as plain text.
+void showTemplateMessage(const TemplateDialogParts &parts, QWidget *parent, const QString &title, const QString &text);
+
 // The modal form of one event template, for a new template (no id) or a stored one. It works on
 // its own copy and stores nothing; after Accepted, result() is the template to store.
 // GUI thread only.

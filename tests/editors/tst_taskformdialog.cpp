@@ -9,6 +9,7 @@
 #include "storage/filterrulerepository.h"
 #include "storage/preferencesrepository.h"
 #include "storage/taskrepository.h"
+#include "support/dialogchildren.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
 #include "views/datetimepicker.h"
@@ -103,19 +104,6 @@ Task storedTask(const QString &id, const QString &title)
     task.created = QDateTime(QDate(2027, 1, 1), QTime(8, 0), QTimeZone::utc());
     task.lastModified = task.created;
     return task;
-}
-
-template <typename T> T *child(QDialog &dialog, const char *name)
-{
-    T *widget = dialog.findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no child %s", name);
-    return widget;
-}
-
-void pressOk(QDialog &dialog)
-{
-    dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
 }
 
 QList<int> storedMinutes(const Task &task)

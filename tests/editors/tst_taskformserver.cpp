@@ -15,6 +15,7 @@
 #include "storage/filterrulerepository.h"
 #include "storage/preferencesrepository.h"
 #include "storage/taskrepository.h"
+#include "support/dialogchildren.h"
 #include "support/modalscript.h"
 #include "support/radicaleserver.h"
 #include "support/tempdatabase.h"
@@ -44,19 +45,6 @@ struct ServerCopy
     int status = 0;
     QString text;
 };
-
-template <typename T> T *child(QWidget &parent, const char *name)
-{
-    T *widget = parent.findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no child %s", name);
-    return widget;
-}
-
-void pressOk(QDialog &dialog)
-{
-    dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
 #include "storage/templaterepository.h"
+#include "support/dialogchildren.h"
 #include "support/modalscript.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
@@ -93,19 +94,6 @@ struct Fixture
         return eventTemplate;
     }
 };
-
-template <typename T> T *child(QWidget &parent, const char *name)
-{
-    T *widget = parent.findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no child %s", name);
-    return widget;
-}
-
-void pressOk(QDialog &dialog)
-{
-    dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
-}
 
 bool accepted(const QDialog &dialog)
 {
