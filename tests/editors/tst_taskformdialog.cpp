@@ -134,6 +134,7 @@ private slots:
     void reminderOffsetsAddAndRemove();
     void editKeepsIdentityAndRaisesSequence();
     void keptRemindersKeepTheirState();
+    void fiftyReminders();
     void rowDeletedMeanwhileIsSavedAsNew();
     void completion_data();
     void completion();
@@ -407,6 +408,31 @@ void TestTaskFormDialog::keptRemindersKeepTheirState()
         QVERIFY(!saved.reminders.first().acknowledged);
         QVERIFY(*saved.reminders.first().triggerTime > QDateTime::currentDateTimeUtc());
     }
+}
+
+void TestTaskFormDialog::fiftyReminders()
+{
+    Fixture fixture;
+    Task task = storedTask(QStringLiteral("t50"), QStringLiteral("Many nudges"));
+    task.dueDate = QDateTime(QDate(2027, 4, 1), QTime(12, 0), QTimeZone::utc());
+    task.dueIsDateOnly = false;
+    QList<int> offsets;
+    for (int i = 1; i <= 50; ++i) {
+        Reminder reminder;
+        reminder.id = QStringLiteral("r%1").arg(i);
+        reminder.minutesBefore = i * 7;
+        task.reminders.append(reminder);
+        offsets.append(i * 7);
+    }
+    QVERIFY(fixture.tasks.insert(task));
+    TaskFormDialog dialog(fixture.parts(), *fixture.tasks.getById(task.id));
+    pressOk(dialog);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const Task saved = *fixture.tasks.getById(task.id);
+    QCOMPARE(storedMinutes(saved), offsets);
+    QCOMPARE(saved.reminders.size(), 50);
+    for (const Reminder &reminder : saved.reminders)
+        QCOMPARE(reminder.id, QStringLiteral("r%1").arg(reminder.minutesBefore / 7));
 }
 
 void TestTaskFormDialog::rowDeletedMeanwhileIsSavedAsNew()
