@@ -839,7 +839,7 @@ void MainWindow::openTaskForm(const QString &taskId, TaskItemType itemType, cons
     parts.calendars = appState->calendars;
     parts.accounts = appState->accounts;
     parts.preferences = appState->preferences;
-    parts.firstDayOfWeek = appState->firstDayOfWeek();
+    parts.firstDayOfWeek = int(appState->viewSettings->firstDayOfWeek());
     parts.addTask = [changes](const Task &draft) { return changes->addTask(draft); };
     parts.saveTask = [changes](const QString &id, const std::function<void(Task &)> &edit) {
         return changes->saveTask(id, edit);
@@ -876,7 +876,7 @@ void MainWindow::openManageTemplates()
     TemplateDialogParts parts;
     parts.templates = appState->templates;
     parts.calendars = appState->calendars;
-    parts.firstDayOfWeek = appState->firstDayOfWeek();
+    parts.firstDayOfWeek = int(appState->viewSettings->firstDayOfWeek());
     ManageTemplatesDialog dialog(parts, this);
     dialog.exec();
 }
