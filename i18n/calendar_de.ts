@@ -2726,6 +2726,49 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     </message>
 </context>
 <context>
+    <name>ManageTemplatesDialog</name>
+    <message>
+        <source>Event Templates</source>
+        <translation>Terminvorlagen</translation>
+    </message>
+    <message>
+        <source>Templates pre-fill the new-event form. Double-click to edit.</source>
+        <translation>Vorlagen füllen das Formular für neue Termine aus. Zum Bearbeiten doppelklicken.</translation>
+    </message>
+    <message>
+        <source>Add…</source>
+        <translation>Hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Bearbeiten…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>(no title)</source>
+        <translation>(kein Titel)</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Could not save the template.</source>
+        <translation>Die Vorlage konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Delete template?</source>
+        <translation>Vorlage löschen?</translation>
+    </message>
+    <message>
+        <source>Delete the template &quot;%1&quot;? Events already created from it are unaffected.</source>
+        <translation>Die Vorlage „%1“ löschen? Bereits daraus erstellte Termine bleiben unverändert.</translation>
+    </message>
+</context>
+<context>
     <name>ManageViewsDialog</name>
     <message>
         <source>Manage Calendar Groups</source>
@@ -3422,6 +3465,49 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
     <message>
         <source>The item could not be saved.</source>
         <translation>Der Eintrag konnte nicht gespeichert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>QuickAddDialog</name>
+    <message>
+        <source>Quick Add</source>
+        <translation>Schnell hinzufügen</translation>
+    </message>
+    <message>
+        <source>Type an event or reminder in plain English.</source>
+        <translation>Geben Sie einen Termin oder eine Erinnerung in einfachem Englisch ein.</translation>
+    </message>
+    <message>
+        <source>e.g. &quot;lunch Thursday 1pm&quot;</source>
+        <translation>z. B. &quot;lunch Thursday 1pm&quot;</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t read the date or time.</source>
+        <translation>Datum oder Uhrzeit konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Erinnerung</translation>
+    </message>
+    <message>
+        <source>To-do</source>
+        <translation>Aufgabe</translation>
+    </message>
+    <message>
+        <source>No due date</source>
+        <translation>Kein Fälligkeitsdatum</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Termin</translation>
+    </message>
+    <message>
+        <source>All-day</source>
+        <translation>Ganztägig</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save event</source>
+        <translation>Termin konnte nicht gespeichert werden</translation>
     </message>
 </context>
 <context>
@@ -4370,6 +4456,248 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
     </message>
 </context>
 <context>
+    <name>TaskFormDialog</name>
+    <message>
+        <source>Edit Task</source>
+        <translation>Aufgabe bearbeiten</translation>
+    </message>
+    <message>
+        <source>New Task</source>
+        <translation>Neue Aufgabe</translation>
+    </message>
+    <message>
+        <source>Subtasks stay in their parent task&apos;s calendar.</source>
+        <translation>Unteraufgaben bleiben im Kalender ihrer übergeordneten Aufgabe.</translation>
+    </message>
+    <message>
+        <source>Edit task</source>
+        <translation>Aufgabe bearbeiten</translation>
+    </message>
+    <message>
+        <source>New task</source>
+        <translation>Neue Aufgabe</translation>
+    </message>
+    <message>
+        <source>Update the task and save to apply.</source>
+        <translation>Aufgabe ändern und zum Übernehmen speichern.</translation>
+    </message>
+    <message>
+        <source>Drop a quick to-do; due date and priority are optional.</source>
+        <translation>Schnell eine Aufgabe notieren; Fälligkeit und Priorität sind optional.</translation>
+    </message>
+    <message>
+        <source>Buy birthday gift, prep Q1 report…</source>
+        <translation>Geburtstagsgeschenk kaufen, Q1-Bericht vorbereiten…</translation>
+    </message>
+    <message>
+        <source>&amp;Title</source>
+        <translation>&amp;Titel</translation>
+    </message>
+    <message>
+        <source>&amp;Calendar</source>
+        <translation>&amp;Kalender</translation>
+    </message>
+    <message>
+        <source>Set start date</source>
+        <translation>Startdatum festlegen</translation>
+    </message>
+    <message>
+        <source>&amp;Starts</source>
+        <translation>&amp;Beginn</translation>
+    </message>
+    <message>
+        <source>Set due date</source>
+        <translation>Fälligkeitsdatum festlegen</translation>
+    </message>
+    <message>
+        <source>&amp;Due</source>
+        <translation>&amp;Fällig</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Re&amp;minders</source>
+        <translation>Erinneru&amp;ngen</translation>
+    </message>
+    <message>
+        <source>Does not repeat</source>
+        <translation>Keine Wiederholung</translation>
+    </message>
+    <message>
+        <source>&amp;Repeat</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>Fälligkeitsdatum</translation>
+    </message>
+    <message>
+        <source>Completion date</source>
+        <translation>Erledigungsdatum</translation>
+    </message>
+    <message>
+        <source>Due date: next due = current due + interval.
+Completion date: next due = today + interval.</source>
+        <translation>Fälligkeitsdatum: nächste Fälligkeit = aktuelle Fälligkeit + Intervall.
+Erledigungsdatum: nächste Fälligkeit = heute + Intervall.</translation>
+    </message>
+    <message>
+        <source>Repeats &amp;from</source>
+        <translation>Wiederholen &amp;ab</translation>
+    </message>
+    <message>
+        <source>— None</source>
+        <translation>— Keine</translation>
+    </message>
+    <message>
+        <source>● High</source>
+        <translation>● Hoch</translation>
+    </message>
+    <message>
+        <source>● Medium</source>
+        <translation>● Mittel</translation>
+    </message>
+    <message>
+        <source>● Low</source>
+        <translation>● Niedrig</translation>
+    </message>
+    <message>
+        <source>&amp;Priority</source>
+        <translation>&amp;Priorität</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Erledigt</translation>
+    </message>
+    <message>
+        <source>e.g. Personal, Health, Errands</source>
+        <translation>z. B. Privat, Gesundheit, Besorgungen</translation>
+    </message>
+    <message>
+        <source>&amp;Categories</source>
+        <translation>Kate&amp;gorien</translation>
+    </message>
+    <message>
+        <source>Steps, links, context…</source>
+        <translation>Schritte, Links, Kontext…</translation>
+    </message>
+    <message>
+        <source>&amp;Notes</source>
+        <translation>&amp;Notizen</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>Änderungen speichern</translation>
+    </message>
+    <message>
+        <source>Create task</source>
+        <translation>Aufgabe erstellen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>No reminders</source>
+        <translation>Keine Erinnerungen</translation>
+    </message>
+    <message>
+        <source>Remove reminder</source>
+        <translation>Erinnerung entfernen</translation>
+    </message>
+    <message>
+        <source>At due time</source>
+        <translation>Zur Fälligkeit</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minutes before</source>
+        <translation>
+            <numerusform>%n Minute vorher</numerusform>
+            <numerusform>%n Minuten vorher</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 hour before</source>
+        <translation>1 Stunde vorher</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hours before</source>
+        <translation>
+            <numerusform>%n Stunde vorher</numerusform>
+            <numerusform>%n Stunden vorher</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 day before</source>
+        <translation>1 Tag vorher</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n days before</source>
+        <translation>
+            <numerusform>%n Tag vorher</numerusform>
+            <numerusform>%n Tage vorher</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Edit Reminder</source>
+        <translation>Erinnerung bearbeiten</translation>
+    </message>
+    <message>
+        <source>New Reminder</source>
+        <translation>Neue Erinnerung</translation>
+    </message>
+    <message>
+        <source>Edit reminder</source>
+        <translation>Erinnerung bearbeiten</translation>
+    </message>
+    <message>
+        <source>New reminder</source>
+        <translation>Neue Erinnerung</translation>
+    </message>
+    <message>
+        <source>A reminder is a to-do that nudges you at the time you set.</source>
+        <translation>Eine Erinnerung ist eine Aufgabe, die dich zur gewählten Zeit anstößt.</translation>
+    </message>
+    <message>
+        <source>Remind me</source>
+        <translation>Erinnern am</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Schlagwörter</translation>
+    </message>
+    <message>
+        <source>Create reminder</source>
+        <translation>Erinnerung erstellen</translation>
+    </message>
+    <message>
+        <source>Title required</source>
+        <translation>Titel erforderlich</translation>
+    </message>
+    <message>
+        <source>Please enter a title for the task.</source>
+        <translation>Bitte gib einen Titel für die Aufgabe ein.</translation>
+    </message>
+    <message>
+        <source>No calendars</source>
+        <translation>Keine Kalender</translation>
+    </message>
+    <message>
+        <source>Create a calendar first.</source>
+        <translation>Lege zuerst einen Kalender an.</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Datenbankfehler</translation>
+    </message>
+    <message>
+        <source>Could not save the task.</source>
+        <translation>Die Aufgabe konnte nicht gespeichert werden.</translation>
+    </message>
+</context>
+<context>
     <name>TasksPane</name>
     <message>
         <source>Tasks</source>
@@ -4525,6 +4853,158 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
     <message>
         <source>CANCELLED</source>
         <translation>ABGEBROCHEN</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateEditorDialog</name>
+    <message>
+        <source>New Template</source>
+        <translation>Neue Vorlage</translation>
+    </message>
+    <message>
+        <source>Edit Template</source>
+        <translation>Vorlage bearbeiten</translation>
+    </message>
+    <message>
+        <source>At time of event</source>
+        <translation>Zum Zeitpunkt des Termins</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minute(s) before</source>
+        <translation>
+            <numerusform>%n Minute vorher</numerusform>
+            <numerusform>%n Minuten vorher</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 hour before</source>
+        <translation>1 Stunde vorher</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n day(s) before</source>
+        <translation>
+            <numerusform>%n Tag vorher</numerusform>
+            <numerusform>%n Tage vorher</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hour(s) before</source>
+        <translation>
+            <numerusform>%n Stunde vorher</numerusform>
+            <numerusform>%n Stunden vorher</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>e.g., Standup, Doctor visit</source>
+        <translation>z. B. Stand-up, Arzttermin</translation>
+    </message>
+    <message>
+        <source>Template name</source>
+        <translation>Name der Vorlage</translation>
+    </message>
+    <message>
+        <source>Event title shown on the calendar</source>
+        <translation>Titel des Termins im Kalender</translation>
+    </message>
+    <message>
+        <source>Event title</source>
+        <translation>Titel des Termins</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Optional location</source>
+        <translation>Ort (optional)</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Ort</translation>
+    </message>
+    <message>
+        <source>Use calendar color</source>
+        <translation>Kalenderfarbe verwenden</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Kalender</translation>
+    </message>
+    <message>
+        <source>All-day event</source>
+        <translation>Ganztägiger Termin</translation>
+    </message>
+    <message>
+        <source>h</source>
+        <translation> Std.</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation> Min.</translation>
+    </message>
+    <message>
+        <source>Default duration</source>
+        <translation>Standarddauer</translation>
+    </message>
+    <message>
+        <source>Recurrence</source>
+        <translation>Wiederholung</translation>
+    </message>
+    <message>
+        <source>Reminders</source>
+        <translation>Erinnerungen</translation>
+    </message>
+    <message>
+        <source>+ Add reminder</source>
+        <translation>+ Erinnerung hinzufügen</translation>
+    </message>
+    <message>
+        <source>(use default)</source>
+        <translation>(Standard verwenden)</translation>
+    </message>
+    <message>
+        <source>Inherits the calendar&apos;s color. Click to override.</source>
+        <translation>Übernimmt die Kalenderfarbe. Zum Ändern klicken.</translation>
+    </message>
+    <message>
+        <source>%1, click to change.</source>
+        <translation>%1, zum Ändern klicken.</translation>
+    </message>
+    <message>
+        <source>Template color</source>
+        <translation>Farbe der Vorlage</translation>
+    </message>
+    <message>
+        <source>Does not repeat</source>
+        <translation>Keine Wiederholung</translation>
+    </message>
+    <message>
+        <source>No reminders</source>
+        <translation>Keine Erinnerungen</translation>
+    </message>
+    <message>
+        <source>Remove reminder</source>
+        <translation>Erinnerung entfernen</translation>
+    </message>
+    <message>
+        <source>Missing name</source>
+        <translation>Name fehlt</translation>
+    </message>
+    <message>
+        <source>Give this template a name so you can pick it later.</source>
+        <translation>Geben Sie der Vorlage einen Namen, damit Sie sie später auswählen können.</translation>
+    </message>
+    <message>
+        <source>Missing event title</source>
+        <translation>Titel des Termins fehlt</translation>
+    </message>
+    <message>
+        <source>Set the event title. That&apos;s what events created from this template will be called.</source>
+        <translation>Legen Sie den Titel des Termins fest. So heißen die Termine, die aus dieser Vorlage erstellt werden.</translation>
     </message>
 </context>
 <context>
@@ -5567,6 +6047,20 @@ Wenn Sie so weit sind, öffnen Sie „Kalenderkonten“, um einen CalDAV-Server 
     <message>
         <source>&amp;Invitations…</source>
         <translation>&amp;Einladungen…</translation>
+        <source>New &amp;Task…</source>
+        <translation>Neue &amp;Aufgabe…</translation>
+    </message>
+    <message>
+        <source>Quick &amp;Add…</source>
+        <translation>Schnell &amp;hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Type an event in plain English (&quot;lunch Thursday 1pm&quot;)</source>
+        <translation>Einen Termin in einfachem Englisch eingeben (&quot;lunch Thursday 1pm&quot;)</translation>
+    </message>
+    <message>
+        <source>Manage Te&amp;mplates…</source>
+        <translation>&amp;Vorlagen verwalten…</translation>
     </message>
 </context>
 </TS>

@@ -2726,6 +2726,49 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     </message>
 </context>
 <context>
+    <name>ManageTemplatesDialog</name>
+    <message>
+        <source>Event Templates</source>
+        <translation>Plantillas de eventos</translation>
+    </message>
+    <message>
+        <source>Templates pre-fill the new-event form. Double-click to edit.</source>
+        <translation>Las plantillas rellenan el formulario de nuevo evento. Haz doble clic para editar.</translation>
+    </message>
+    <message>
+        <source>Add…</source>
+        <translation>Añadir…</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Editar…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>(no title)</source>
+        <translation>(sin título)</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Could not save the template.</source>
+        <translation>No se pudo guardar la plantilla.</translation>
+    </message>
+    <message>
+        <source>Delete template?</source>
+        <translation>¿Eliminar la plantilla?</translation>
+    </message>
+    <message>
+        <source>Delete the template &quot;%1&quot;? Events already created from it are unaffected.</source>
+        <translation>¿Eliminar la plantilla «%1»? Los eventos ya creados con ella no cambian.</translation>
+    </message>
+</context>
+<context>
     <name>ManageViewsDialog</name>
     <message>
         <source>Manage Calendar Groups</source>
@@ -3422,6 +3465,49 @@ Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e in
     <message>
         <source>The item could not be saved.</source>
         <translation>No se pudo guardar el elemento.</translation>
+    </message>
+</context>
+<context>
+    <name>QuickAddDialog</name>
+    <message>
+        <source>Quick Add</source>
+        <translation>Añadir rápido</translation>
+    </message>
+    <message>
+        <source>Type an event or reminder in plain English.</source>
+        <translation>Escribe un evento o recordatorio en inglés sencillo.</translation>
+    </message>
+    <message>
+        <source>e.g. &quot;lunch Thursday 1pm&quot;</source>
+        <translation>p. ej., &quot;lunch Thursday 1pm&quot;</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t read the date or time.</source>
+        <translation>No se pudo leer la fecha o la hora.</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Recordatorio</translation>
+    </message>
+    <message>
+        <source>To-do</source>
+        <translation>Tarea</translation>
+    </message>
+    <message>
+        <source>No due date</source>
+        <translation>Sin fecha límite</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Evento</translation>
+    </message>
+    <message>
+        <source>All-day</source>
+        <translation>Todo el día</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save event</source>
+        <translation>No se pudo guardar el evento</translation>
     </message>
 </context>
 <context>
@@ -4370,6 +4456,248 @@ Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e in
     </message>
 </context>
 <context>
+    <name>TaskFormDialog</name>
+    <message>
+        <source>Edit Task</source>
+        <translation>Editar tarea</translation>
+    </message>
+    <message>
+        <source>New Task</source>
+        <translation>Nueva tarea</translation>
+    </message>
+    <message>
+        <source>Subtasks stay in their parent task&apos;s calendar.</source>
+        <translation>Las subtareas permanecen en el calendario de su tarea principal.</translation>
+    </message>
+    <message>
+        <source>Edit task</source>
+        <translation>Editar tarea</translation>
+    </message>
+    <message>
+        <source>New task</source>
+        <translation>Nueva tarea</translation>
+    </message>
+    <message>
+        <source>Update the task and save to apply.</source>
+        <translation>Actualiza la tarea y guarda para aplicar los cambios.</translation>
+    </message>
+    <message>
+        <source>Drop a quick to-do; due date and priority are optional.</source>
+        <translation>Anota una tarea rápida; la fecha de vencimiento y la prioridad son opcionales.</translation>
+    </message>
+    <message>
+        <source>Buy birthday gift, prep Q1 report…</source>
+        <translation>Comprar regalo de cumpleaños, preparar informe del T1…</translation>
+    </message>
+    <message>
+        <source>&amp;Title</source>
+        <translation>&amp;Título</translation>
+    </message>
+    <message>
+        <source>&amp;Calendar</source>
+        <translation>&amp;Calendario</translation>
+    </message>
+    <message>
+        <source>Set start date</source>
+        <translation>Fijar fecha de inicio</translation>
+    </message>
+    <message>
+        <source>&amp;Starts</source>
+        <translation>&amp;Inicio</translation>
+    </message>
+    <message>
+        <source>Set due date</source>
+        <translation>Fijar fecha de vencimiento</translation>
+    </message>
+    <message>
+        <source>&amp;Due</source>
+        <translation>&amp;Vence</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Añadir</translation>
+    </message>
+    <message>
+        <source>Re&amp;minders</source>
+        <translation>Reco&amp;rdatorios</translation>
+    </message>
+    <message>
+        <source>Does not repeat</source>
+        <translation>No se repite</translation>
+    </message>
+    <message>
+        <source>&amp;Repeat</source>
+        <translation>&amp;Repetir</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>Fecha de vencimiento</translation>
+    </message>
+    <message>
+        <source>Completion date</source>
+        <translation>Fecha de finalización</translation>
+    </message>
+    <message>
+        <source>Due date: next due = current due + interval.
+Completion date: next due = today + interval.</source>
+        <translation>Fecha de vencimiento: próximo vencimiento = vencimiento actual + intervalo.
+Fecha de finalización: próximo vencimiento = hoy + intervalo.</translation>
+    </message>
+    <message>
+        <source>Repeats &amp;from</source>
+        <translation>Repetir &amp;desde</translation>
+    </message>
+    <message>
+        <source>— None</source>
+        <translation>— Ninguna</translation>
+    </message>
+    <message>
+        <source>● High</source>
+        <translation>● Alta</translation>
+    </message>
+    <message>
+        <source>● Medium</source>
+        <translation>● Media</translation>
+    </message>
+    <message>
+        <source>● Low</source>
+        <translation>● Baja</translation>
+    </message>
+    <message>
+        <source>&amp;Priority</source>
+        <translation>&amp;Prioridad</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Completada</translation>
+    </message>
+    <message>
+        <source>e.g. Personal, Health, Errands</source>
+        <translation>p. ej., Personal, Salud, Recados</translation>
+    </message>
+    <message>
+        <source>&amp;Categories</source>
+        <translation>Ca&amp;tegorías</translation>
+    </message>
+    <message>
+        <source>Steps, links, context…</source>
+        <translation>Pasos, enlaces, contexto…</translation>
+    </message>
+    <message>
+        <source>&amp;Notes</source>
+        <translation>&amp;Notas</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>Guardar cambios</translation>
+    </message>
+    <message>
+        <source>Create task</source>
+        <translation>Crear tarea</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>No reminders</source>
+        <translation>Sin recordatorios</translation>
+    </message>
+    <message>
+        <source>Remove reminder</source>
+        <translation>Quitar recordatorio</translation>
+    </message>
+    <message>
+        <source>At due time</source>
+        <translation>A la hora de vencimiento</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minutes before</source>
+        <translation>
+            <numerusform>%n minuto antes</numerusform>
+            <numerusform>%n minutos antes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 hour before</source>
+        <translation>1 hora antes</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hours before</source>
+        <translation>
+            <numerusform>%n hora antes</numerusform>
+            <numerusform>%n horas antes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 day before</source>
+        <translation>1 día antes</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n days before</source>
+        <translation>
+            <numerusform>%n día antes</numerusform>
+            <numerusform>%n días antes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Edit Reminder</source>
+        <translation>Editar recordatorio</translation>
+    </message>
+    <message>
+        <source>New Reminder</source>
+        <translation>Nuevo recordatorio</translation>
+    </message>
+    <message>
+        <source>Edit reminder</source>
+        <translation>Editar recordatorio</translation>
+    </message>
+    <message>
+        <source>New reminder</source>
+        <translation>Nuevo recordatorio</translation>
+    </message>
+    <message>
+        <source>A reminder is a to-do that nudges you at the time you set.</source>
+        <translation>Un recordatorio es una tarea que te avisa a la hora que elijas.</translation>
+    </message>
+    <message>
+        <source>Remind me</source>
+        <translation>Recordarme</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Etiquetas</translation>
+    </message>
+    <message>
+        <source>Create reminder</source>
+        <translation>Crear recordatorio</translation>
+    </message>
+    <message>
+        <source>Title required</source>
+        <translation>Título obligatorio</translation>
+    </message>
+    <message>
+        <source>Please enter a title for the task.</source>
+        <translation>Introduce un título para la tarea.</translation>
+    </message>
+    <message>
+        <source>No calendars</source>
+        <translation>No hay calendarios</translation>
+    </message>
+    <message>
+        <source>Create a calendar first.</source>
+        <translation>Crea primero un calendario.</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Error de base de datos</translation>
+    </message>
+    <message>
+        <source>Could not save the task.</source>
+        <translation>No se pudo guardar la tarea.</translation>
+    </message>
+</context>
+<context>
     <name>TasksPane</name>
     <message>
         <source>Tasks</source>
@@ -4525,6 +4853,158 @@ Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e in
     <message>
         <source>CANCELLED</source>
         <translation>CANCELADA</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateEditorDialog</name>
+    <message>
+        <source>New Template</source>
+        <translation>Nueva plantilla</translation>
+    </message>
+    <message>
+        <source>Edit Template</source>
+        <translation>Editar plantilla</translation>
+    </message>
+    <message>
+        <source>At time of event</source>
+        <translation>A la hora del evento</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minute(s) before</source>
+        <translation>
+            <numerusform>%n minuto antes</numerusform>
+            <numerusform>%n minutos antes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 hour before</source>
+        <translation>1 hora antes</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n day(s) before</source>
+        <translation>
+            <numerusform>%n día antes</numerusform>
+            <numerusform>%n días antes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hour(s) before</source>
+        <translation>
+            <numerusform>%n hora antes</numerusform>
+            <numerusform>%n horas antes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>e.g., Standup, Doctor visit</source>
+        <translation>p. ej., Reunión diaria, Visita al médico</translation>
+    </message>
+    <message>
+        <source>Template name</source>
+        <translation>Nombre de la plantilla</translation>
+    </message>
+    <message>
+        <source>Event title shown on the calendar</source>
+        <translation>Título del evento que se muestra en el calendario</translation>
+    </message>
+    <message>
+        <source>Event title</source>
+        <translation>Título del evento</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Optional location</source>
+        <translation>Ubicación opcional</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Ubicación</translation>
+    </message>
+    <message>
+        <source>Use calendar color</source>
+        <translation>Usar el color del calendario</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Calendario</translation>
+    </message>
+    <message>
+        <source>All-day event</source>
+        <translation>Evento de todo el día</translation>
+    </message>
+    <message>
+        <source>h</source>
+        <translation> h</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>Default duration</source>
+        <translation>Duración predeterminada</translation>
+    </message>
+    <message>
+        <source>Recurrence</source>
+        <translation>Repetición</translation>
+    </message>
+    <message>
+        <source>Reminders</source>
+        <translation>Recordatorios</translation>
+    </message>
+    <message>
+        <source>+ Add reminder</source>
+        <translation>+ Añadir recordatorio</translation>
+    </message>
+    <message>
+        <source>(use default)</source>
+        <translation>(usar el predeterminado)</translation>
+    </message>
+    <message>
+        <source>Inherits the calendar&apos;s color. Click to override.</source>
+        <translation>Usa el color del calendario. Haz clic para cambiarlo.</translation>
+    </message>
+    <message>
+        <source>%1, click to change.</source>
+        <translation>%1, haz clic para cambiarlo.</translation>
+    </message>
+    <message>
+        <source>Template color</source>
+        <translation>Color de la plantilla</translation>
+    </message>
+    <message>
+        <source>Does not repeat</source>
+        <translation>No se repite</translation>
+    </message>
+    <message>
+        <source>No reminders</source>
+        <translation>Sin recordatorios</translation>
+    </message>
+    <message>
+        <source>Remove reminder</source>
+        <translation>Quitar recordatorio</translation>
+    </message>
+    <message>
+        <source>Missing name</source>
+        <translation>Falta el nombre</translation>
+    </message>
+    <message>
+        <source>Give this template a name so you can pick it later.</source>
+        <translation>Ponle un nombre a esta plantilla para poder elegirla después.</translation>
+    </message>
+    <message>
+        <source>Missing event title</source>
+        <translation>Falta el título del evento</translation>
+    </message>
+    <message>
+        <source>Set the event title. That&apos;s what events created from this template will be called.</source>
+        <translation>Indica el título del evento. Así se llamarán los eventos creados con esta plantilla.</translation>
     </message>
 </context>
 <context>
@@ -5567,6 +6047,20 @@ Cuando quieras, abre Cuentas de calendario para conectar un servidor CalDAV (com
     <message>
         <source>&amp;Invitations…</source>
         <translation>&amp;Invitaciones…</translation>
+        <source>New &amp;Task…</source>
+        <translation>Nueva &amp;tarea…</translation>
+    </message>
+    <message>
+        <source>Quick &amp;Add…</source>
+        <translation>&amp;Añadir rápido…</translation>
+    </message>
+    <message>
+        <source>Type an event in plain English (&quot;lunch Thursday 1pm&quot;)</source>
+        <translation>Escribe un evento en inglés sencillo (&quot;lunch Thursday 1pm&quot;)</translation>
+    </message>
+    <message>
+        <source>Manage Te&amp;mplates…</source>
+        <translation>Gestionar &amp;plantillas…</translation>
     </message>
 </context>
 </TS>

@@ -2726,6 +2726,49 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     </message>
 </context>
 <context>
+    <name>ManageTemplatesDialog</name>
+    <message>
+        <source>Event Templates</source>
+        <translation>Modèles d&apos;événements</translation>
+    </message>
+    <message>
+        <source>Templates pre-fill the new-event form. Double-click to edit.</source>
+        <translation>Les modèles préremplissent le formulaire de nouvel événement. Double-cliquez pour modifier.</translation>
+    </message>
+    <message>
+        <source>Add…</source>
+        <translation>Ajouter…</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Modifier…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>(no title)</source>
+        <translation>(sans titre)</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>Could not save the template.</source>
+        <translation>Impossible d&apos;enregistrer le modèle.</translation>
+    </message>
+    <message>
+        <source>Delete template?</source>
+        <translation>Supprimer le modèle ?</translation>
+    </message>
+    <message>
+        <source>Delete the template &quot;%1&quot;? Events already created from it are unaffected.</source>
+        <translation>Supprimer le modèle « %1 » ? Les événements déjà créés à partir de celui-ci ne sont pas modifiés.</translation>
+    </message>
+</context>
+<context>
     <name>ManageViewsDialog</name>
     <message>
         <source>Manage Calendar Groups</source>
@@ -3422,6 +3465,49 @@ Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par err
     <message>
         <source>The item could not be saved.</source>
         <translation>L’élément n’a pas pu être enregistré.</translation>
+    </message>
+</context>
+<context>
+    <name>QuickAddDialog</name>
+    <message>
+        <source>Quick Add</source>
+        <translation>Ajout rapide</translation>
+    </message>
+    <message>
+        <source>Type an event or reminder in plain English.</source>
+        <translation>Saisissez un événement ou un rappel en anglais simple.</translation>
+    </message>
+    <message>
+        <source>e.g. &quot;lunch Thursday 1pm&quot;</source>
+        <translation>p. ex. &quot;lunch Thursday 1pm&quot;</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t read the date or time.</source>
+        <translation>Impossible de lire la date ou l&apos;heure.</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Rappel</translation>
+    </message>
+    <message>
+        <source>To-do</source>
+        <translation>Tâche</translation>
+    </message>
+    <message>
+        <source>No due date</source>
+        <translation>Pas d&apos;échéance</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Événement</translation>
+    </message>
+    <message>
+        <source>All-day</source>
+        <translation>Toute la journée</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save event</source>
+        <translation>Impossible d&apos;enregistrer l&apos;événement</translation>
     </message>
 </context>
 <context>
@@ -4370,6 +4456,248 @@ Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par err
     </message>
 </context>
 <context>
+    <name>TaskFormDialog</name>
+    <message>
+        <source>Edit Task</source>
+        <translation>Modifier la tâche</translation>
+    </message>
+    <message>
+        <source>New Task</source>
+        <translation>Nouvelle tâche</translation>
+    </message>
+    <message>
+        <source>Subtasks stay in their parent task&apos;s calendar.</source>
+        <translation>Les sous-tâches restent dans le calendrier de leur tâche parente.</translation>
+    </message>
+    <message>
+        <source>Edit task</source>
+        <translation>Modifier la tâche</translation>
+    </message>
+    <message>
+        <source>New task</source>
+        <translation>Nouvelle tâche</translation>
+    </message>
+    <message>
+        <source>Update the task and save to apply.</source>
+        <translation>Modifiez la tâche et enregistrez pour appliquer.</translation>
+    </message>
+    <message>
+        <source>Drop a quick to-do; due date and priority are optional.</source>
+        <translation>Notez une tâche rapide ; l’échéance et la priorité sont facultatives.</translation>
+    </message>
+    <message>
+        <source>Buy birthday gift, prep Q1 report…</source>
+        <translation>Acheter un cadeau d’anniversaire, préparer le rapport T1…</translation>
+    </message>
+    <message>
+        <source>&amp;Title</source>
+        <translation>&amp;Titre</translation>
+    </message>
+    <message>
+        <source>&amp;Calendar</source>
+        <translation>&amp;Calendrier</translation>
+    </message>
+    <message>
+        <source>Set start date</source>
+        <translation>Définir la date de début</translation>
+    </message>
+    <message>
+        <source>&amp;Starts</source>
+        <translation>&amp;Début</translation>
+    </message>
+    <message>
+        <source>Set due date</source>
+        <translation>Définir l’échéance</translation>
+    </message>
+    <message>
+        <source>&amp;Due</source>
+        <translation>É&amp;chéance</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Re&amp;minders</source>
+        <translation>Ra&amp;ppels</translation>
+    </message>
+    <message>
+        <source>Does not repeat</source>
+        <translation>Ne se répète pas</translation>
+    </message>
+    <message>
+        <source>&amp;Repeat</source>
+        <translation>&amp;Répéter</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>Date d’échéance</translation>
+    </message>
+    <message>
+        <source>Completion date</source>
+        <translation>Date d’achèvement</translation>
+    </message>
+    <message>
+        <source>Due date: next due = current due + interval.
+Completion date: next due = today + interval.</source>
+        <translation>Date d’échéance : prochaine échéance = échéance actuelle + intervalle.
+Date d’achèvement : prochaine échéance = aujourd’hui + intervalle.</translation>
+    </message>
+    <message>
+        <source>Repeats &amp;from</source>
+        <translation>Répéter à &amp;partir de</translation>
+    </message>
+    <message>
+        <source>— None</source>
+        <translation>— Aucune</translation>
+    </message>
+    <message>
+        <source>● High</source>
+        <translation>● Haute</translation>
+    </message>
+    <message>
+        <source>● Medium</source>
+        <translation>● Moyenne</translation>
+    </message>
+    <message>
+        <source>● Low</source>
+        <translation>● Basse</translation>
+    </message>
+    <message>
+        <source>&amp;Priority</source>
+        <translation>&amp;Priorité</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Terminée</translation>
+    </message>
+    <message>
+        <source>e.g. Personal, Health, Errands</source>
+        <translation>p. ex. Personnel, Santé, Courses</translation>
+    </message>
+    <message>
+        <source>&amp;Categories</source>
+        <translation>Caté&amp;gories</translation>
+    </message>
+    <message>
+        <source>Steps, links, context…</source>
+        <translation>Étapes, liens, contexte…</translation>
+    </message>
+    <message>
+        <source>&amp;Notes</source>
+        <translation>&amp;Notes</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>Enregistrer les modifications</translation>
+    </message>
+    <message>
+        <source>Create task</source>
+        <translation>Créer la tâche</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>No reminders</source>
+        <translation>Aucun rappel</translation>
+    </message>
+    <message>
+        <source>Remove reminder</source>
+        <translation>Supprimer le rappel</translation>
+    </message>
+    <message>
+        <source>At due time</source>
+        <translation>À l’échéance</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minutes before</source>
+        <translation>
+            <numerusform>%n minute avant</numerusform>
+            <numerusform>%n minutes avant</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 hour before</source>
+        <translation>1 heure avant</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hours before</source>
+        <translation>
+            <numerusform>%n heure avant</numerusform>
+            <numerusform>%n heures avant</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 day before</source>
+        <translation>1 jour avant</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n days before</source>
+        <translation>
+            <numerusform>%n jour avant</numerusform>
+            <numerusform>%n jours avant</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Edit Reminder</source>
+        <translation>Modifier le rappel</translation>
+    </message>
+    <message>
+        <source>New Reminder</source>
+        <translation>Nouveau rappel</translation>
+    </message>
+    <message>
+        <source>Edit reminder</source>
+        <translation>Modifier le rappel</translation>
+    </message>
+    <message>
+        <source>New reminder</source>
+        <translation>Nouveau rappel</translation>
+    </message>
+    <message>
+        <source>A reminder is a to-do that nudges you at the time you set.</source>
+        <translation>Un rappel est une tâche qui vous prévient à l’heure choisie.</translation>
+    </message>
+    <message>
+        <source>Remind me</source>
+        <translation>Me rappeler</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Étiquettes</translation>
+    </message>
+    <message>
+        <source>Create reminder</source>
+        <translation>Créer le rappel</translation>
+    </message>
+    <message>
+        <source>Title required</source>
+        <translation>Titre requis</translation>
+    </message>
+    <message>
+        <source>Please enter a title for the task.</source>
+        <translation>Veuillez saisir un titre pour la tâche.</translation>
+    </message>
+    <message>
+        <source>No calendars</source>
+        <translation>Aucun calendrier</translation>
+    </message>
+    <message>
+        <source>Create a calendar first.</source>
+        <translation>Créez d’abord un calendrier.</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>Erreur de base de données</translation>
+    </message>
+    <message>
+        <source>Could not save the task.</source>
+        <translation>Impossible d’enregistrer la tâche.</translation>
+    </message>
+</context>
+<context>
     <name>TasksPane</name>
     <message>
         <source>Tasks</source>
@@ -4525,6 +4853,158 @@ Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par err
     <message>
         <source>CANCELLED</source>
         <translation>ANNULÉE</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateEditorDialog</name>
+    <message>
+        <source>New Template</source>
+        <translation>Nouveau modèle</translation>
+    </message>
+    <message>
+        <source>Edit Template</source>
+        <translation>Modifier le modèle</translation>
+    </message>
+    <message>
+        <source>At time of event</source>
+        <translation>À l&apos;heure de l&apos;événement</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minute(s) before</source>
+        <translation>
+            <numerusform>%n minute avant</numerusform>
+            <numerusform>%n minutes avant</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 hour before</source>
+        <translation>1 heure avant</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n day(s) before</source>
+        <translation>
+            <numerusform>%n jour avant</numerusform>
+            <numerusform>%n jours avant</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hour(s) before</source>
+        <translation>
+            <numerusform>%n heure avant</numerusform>
+            <numerusform>%n heures avant</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>e.g., Standup, Doctor visit</source>
+        <translation>p. ex. Point quotidien, Visite médicale</translation>
+    </message>
+    <message>
+        <source>Template name</source>
+        <translation>Nom du modèle</translation>
+    </message>
+    <message>
+        <source>Event title shown on the calendar</source>
+        <translation>Titre de l&apos;événement affiché dans le calendrier</translation>
+    </message>
+    <message>
+        <source>Event title</source>
+        <translation>Titre de l&apos;événement</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Optional location</source>
+        <translation>Lieu facultatif</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Lieu</translation>
+    </message>
+    <message>
+        <source>Use calendar color</source>
+        <translation>Utiliser la couleur du calendrier</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Calendrier</translation>
+    </message>
+    <message>
+        <source>All-day event</source>
+        <translation>Événement sur la journée</translation>
+    </message>
+    <message>
+        <source>h</source>
+        <translation> h</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>Default duration</source>
+        <translation>Durée par défaut</translation>
+    </message>
+    <message>
+        <source>Recurrence</source>
+        <translation>Répétition</translation>
+    </message>
+    <message>
+        <source>Reminders</source>
+        <translation>Rappels</translation>
+    </message>
+    <message>
+        <source>+ Add reminder</source>
+        <translation>+ Ajouter un rappel</translation>
+    </message>
+    <message>
+        <source>(use default)</source>
+        <translation>(utiliser celui par défaut)</translation>
+    </message>
+    <message>
+        <source>Inherits the calendar&apos;s color. Click to override.</source>
+        <translation>Reprend la couleur du calendrier. Cliquez pour la remplacer.</translation>
+    </message>
+    <message>
+        <source>%1, click to change.</source>
+        <translation>%1, cliquez pour modifier.</translation>
+    </message>
+    <message>
+        <source>Template color</source>
+        <translation>Couleur du modèle</translation>
+    </message>
+    <message>
+        <source>Does not repeat</source>
+        <translation>Ne se répète pas</translation>
+    </message>
+    <message>
+        <source>No reminders</source>
+        <translation>Aucun rappel</translation>
+    </message>
+    <message>
+        <source>Remove reminder</source>
+        <translation>Supprimer le rappel</translation>
+    </message>
+    <message>
+        <source>Missing name</source>
+        <translation>Nom manquant</translation>
+    </message>
+    <message>
+        <source>Give this template a name so you can pick it later.</source>
+        <translation>Donnez un nom à ce modèle pour pouvoir le choisir plus tard.</translation>
+    </message>
+    <message>
+        <source>Missing event title</source>
+        <translation>Titre de l&apos;événement manquant</translation>
+    </message>
+    <message>
+        <source>Set the event title. That&apos;s what events created from this template will be called.</source>
+        <translation>Indiquez le titre de l&apos;événement. C&apos;est ainsi que s&apos;appelleront les événements créés à partir de ce modèle.</translation>
     </message>
 </context>
 <context>
@@ -5567,6 +6047,20 @@ Quand vous le souhaitez, ouvrez Comptes de calendrier pour connecter un serveur 
     <message>
         <source>&amp;Invitations…</source>
         <translation>&amp;Invitations…</translation>
+        <source>New &amp;Task…</source>
+        <translation>Nouvelle &amp;tâche…</translation>
+    </message>
+    <message>
+        <source>Quick &amp;Add…</source>
+        <translation>&amp;Ajout rapide…</translation>
+    </message>
+    <message>
+        <source>Type an event in plain English (&quot;lunch Thursday 1pm&quot;)</source>
+        <translation>Saisissez un événement en anglais simple (&quot;lunch Thursday 1pm&quot;)</translation>
+    </message>
+    <message>
+        <source>Manage Te&amp;mplates…</source>
+        <translation>Gérer les &amp;modèles…</translation>
     </message>
 </context>
 </TS>

@@ -2708,6 +2708,49 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
 </context>
 <context>
+    <name>ManageTemplatesDialog</name>
+    <message>
+        <source>Event Templates</source>
+        <translation>予定のテンプレート</translation>
+    </message>
+    <message>
+        <source>Templates pre-fill the new-event form. Double-click to edit.</source>
+        <translation>テンプレートは新しい予定のフォームにあらかじめ入力されます。ダブルクリックで編集します。</translation>
+    </message>
+    <message>
+        <source>Add…</source>
+        <translation>追加…</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>編集…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>(no title)</source>
+        <translation>(タイトルなし)</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Could not save the template.</source>
+        <translation>テンプレートを保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>Delete template?</source>
+        <translation>テンプレートを削除しますか?</translation>
+    </message>
+    <message>
+        <source>Delete the template &quot;%1&quot;? Events already created from it are unaffected.</source>
+        <translation>テンプレート「%1」を削除しますか? 作成済みの予定には影響しません。</translation>
+    </message>
+</context>
+<context>
     <name>ManageViewsDialog</name>
     <message>
         <source>Manage Calendar Groups</source>
@@ -3396,6 +3439,49 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
     <message>
         <source>The item could not be saved.</source>
         <translation>項目を保存できませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>QuickAddDialog</name>
+    <message>
+        <source>Quick Add</source>
+        <translation>クイック追加</translation>
+    </message>
+    <message>
+        <source>Type an event or reminder in plain English.</source>
+        <translation>予定やリマインダーを英語の普通の文で入力してください。</translation>
+    </message>
+    <message>
+        <source>e.g. &quot;lunch Thursday 1pm&quot;</source>
+        <translation>例: &quot;lunch Thursday 1pm&quot;</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t read the date or time.</source>
+        <translation>日付または時刻を読み取れませんでした。</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>リマインダー</translation>
+    </message>
+    <message>
+        <source>To-do</source>
+        <translation>ToDo</translation>
+    </message>
+    <message>
+        <source>No due date</source>
+        <translation>期限なし</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>予定</translation>
+    </message>
+    <message>
+        <source>All-day</source>
+        <translation>終日</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save event</source>
+        <translation>予定を保存できませんでした</translation>
     </message>
 </context>
 <context>
@@ -4338,6 +4424,245 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
     </message>
 </context>
 <context>
+    <name>TaskFormDialog</name>
+    <message>
+        <source>Edit Task</source>
+        <translation>タスクを編集</translation>
+    </message>
+    <message>
+        <source>New Task</source>
+        <translation>新しいタスク</translation>
+    </message>
+    <message>
+        <source>Subtasks stay in their parent task&apos;s calendar.</source>
+        <translation>サブタスクは親タスクのカレンダーに残ります。</translation>
+    </message>
+    <message>
+        <source>Edit task</source>
+        <translation>タスクを編集</translation>
+    </message>
+    <message>
+        <source>New task</source>
+        <translation>新しいタスク</translation>
+    </message>
+    <message>
+        <source>Update the task and save to apply.</source>
+        <translation>タスクを更新し、保存して適用します。</translation>
+    </message>
+    <message>
+        <source>Drop a quick to-do; due date and priority are optional.</source>
+        <translation>すばやくToDoを追加。期限と優先度は任意です。</translation>
+    </message>
+    <message>
+        <source>Buy birthday gift, prep Q1 report…</source>
+        <translation>誕生日プレゼントを買う、Q1レポートの準備…</translation>
+    </message>
+    <message>
+        <source>&amp;Title</source>
+        <translation>タイトル(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Calendar</source>
+        <translation>カレンダー(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Set start date</source>
+        <translation>開始日を設定</translation>
+    </message>
+    <message>
+        <source>&amp;Starts</source>
+        <translation>開始(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Set due date</source>
+        <translation>期限を設定</translation>
+    </message>
+    <message>
+        <source>&amp;Due</source>
+        <translation>期限(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>Re&amp;minders</source>
+        <translation>リマインダー(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Does not repeat</source>
+        <translation>繰り返さない</translation>
+    </message>
+    <message>
+        <source>&amp;Repeat</source>
+        <translation>繰り返し(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>期限日</translation>
+    </message>
+    <message>
+        <source>Completion date</source>
+        <translation>完了日</translation>
+    </message>
+    <message>
+        <source>Due date: next due = current due + interval.
+Completion date: next due = today + interval.</source>
+        <translation>期限日: 次の期限 = 現在の期限 + 間隔。
+完了日: 次の期限 = 今日 + 間隔。</translation>
+    </message>
+    <message>
+        <source>Repeats &amp;from</source>
+        <translation>繰り返しの基準(&amp;F)</translation>
+    </message>
+    <message>
+        <source>— None</source>
+        <translation>— なし</translation>
+    </message>
+    <message>
+        <source>● High</source>
+        <translation>● 高</translation>
+    </message>
+    <message>
+        <source>● Medium</source>
+        <translation>● 中</translation>
+    </message>
+    <message>
+        <source>● Low</source>
+        <translation>● 低</translation>
+    </message>
+    <message>
+        <source>&amp;Priority</source>
+        <translation>優先度(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>e.g. Personal, Health, Errands</source>
+        <translation>例: 個人、健康、用事</translation>
+    </message>
+    <message>
+        <source>&amp;Categories</source>
+        <translation>カテゴリ(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Steps, links, context…</source>
+        <translation>手順、リンク、背景…</translation>
+    </message>
+    <message>
+        <source>&amp;Notes</source>
+        <translation>メモ(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>変更を保存</translation>
+    </message>
+    <message>
+        <source>Create task</source>
+        <translation>タスクを作成</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>No reminders</source>
+        <translation>リマインダーなし</translation>
+    </message>
+    <message>
+        <source>Remove reminder</source>
+        <translation>リマインダーを削除</translation>
+    </message>
+    <message>
+        <source>At due time</source>
+        <translation>期限時刻</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minutes before</source>
+        <translation>
+            <numerusform>%n 分前</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 hour before</source>
+        <translation>1時間前</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hours before</source>
+        <translation>
+            <numerusform>%n 時間前</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 day before</source>
+        <translation>1日前</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n days before</source>
+        <translation>
+            <numerusform>%n 日前</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Edit Reminder</source>
+        <translation>リマインダーを編集</translation>
+    </message>
+    <message>
+        <source>New Reminder</source>
+        <translation>新しいリマインダー</translation>
+    </message>
+    <message>
+        <source>Edit reminder</source>
+        <translation>リマインダーを編集</translation>
+    </message>
+    <message>
+        <source>New reminder</source>
+        <translation>新しいリマインダー</translation>
+    </message>
+    <message>
+        <source>A reminder is a to-do that nudges you at the time you set.</source>
+        <translation>リマインダーは、設定した時刻に通知するToDoです。</translation>
+    </message>
+    <message>
+        <source>Remind me</source>
+        <translation>通知日時</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>タグ</translation>
+    </message>
+    <message>
+        <source>Create reminder</source>
+        <translation>リマインダーを作成</translation>
+    </message>
+    <message>
+        <source>Title required</source>
+        <translation>タイトルが必要です</translation>
+    </message>
+    <message>
+        <source>Please enter a title for the task.</source>
+        <translation>タスクのタイトルを入力してください。</translation>
+    </message>
+    <message>
+        <source>No calendars</source>
+        <translation>カレンダーがありません</translation>
+    </message>
+    <message>
+        <source>Create a calendar first.</source>
+        <translation>先にカレンダーを作成してください。</translation>
+    </message>
+    <message>
+        <source>Database Error</source>
+        <translation>データベースエラー</translation>
+    </message>
+    <message>
+        <source>Could not save the task.</source>
+        <translation>タスクを保存できませんでした。</translation>
+    </message>
+</context>
+<context>
     <name>TasksPane</name>
     <message>
         <source>Tasks</source>
@@ -4493,6 +4818,155 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
     <message>
         <source>CANCELLED</source>
         <translation>キャンセル済み</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateEditorDialog</name>
+    <message>
+        <source>New Template</source>
+        <translation>新しいテンプレート</translation>
+    </message>
+    <message>
+        <source>Edit Template</source>
+        <translation>テンプレートを編集</translation>
+    </message>
+    <message>
+        <source>At time of event</source>
+        <translation>予定の時刻</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minute(s) before</source>
+        <translation>
+            <numerusform>%n 分前</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 hour before</source>
+        <translation>1 時間前</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n day(s) before</source>
+        <translation>
+            <numerusform>%n 日前</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hour(s) before</source>
+        <translation>
+            <numerusform>%n 時間前</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>e.g., Standup, Doctor visit</source>
+        <translation>例: 朝会、通院</translation>
+    </message>
+    <message>
+        <source>Template name</source>
+        <translation>テンプレート名</translation>
+    </message>
+    <message>
+        <source>Event title shown on the calendar</source>
+        <translation>カレンダーに表示される予定のタイトル</translation>
+    </message>
+    <message>
+        <source>Event title</source>
+        <translation>予定のタイトル</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>説明</translation>
+    </message>
+    <message>
+        <source>Optional location</source>
+        <translation>場所 (任意)</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>場所</translation>
+    </message>
+    <message>
+        <source>Use calendar color</source>
+        <translation>カレンダーの色を使う</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>色</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>カレンダー</translation>
+    </message>
+    <message>
+        <source>All-day event</source>
+        <translation>終日の予定</translation>
+    </message>
+    <message>
+        <source>h</source>
+        <translation> 時間</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation> 分</translation>
+    </message>
+    <message>
+        <source>Default duration</source>
+        <translation>既定の長さ</translation>
+    </message>
+    <message>
+        <source>Recurrence</source>
+        <translation>繰り返し</translation>
+    </message>
+    <message>
+        <source>Reminders</source>
+        <translation>リマインダー</translation>
+    </message>
+    <message>
+        <source>+ Add reminder</source>
+        <translation>+ リマインダーを追加</translation>
+    </message>
+    <message>
+        <source>(use default)</source>
+        <translation>(既定を使用)</translation>
+    </message>
+    <message>
+        <source>Inherits the calendar&apos;s color. Click to override.</source>
+        <translation>カレンダーの色を使います。クリックして変更します。</translation>
+    </message>
+    <message>
+        <source>%1, click to change.</source>
+        <translation>%1 (クリックして変更)</translation>
+    </message>
+    <message>
+        <source>Template color</source>
+        <translation>テンプレートの色</translation>
+    </message>
+    <message>
+        <source>Does not repeat</source>
+        <translation>繰り返さない</translation>
+    </message>
+    <message>
+        <source>No reminders</source>
+        <translation>リマインダーなし</translation>
+    </message>
+    <message>
+        <source>Remove reminder</source>
+        <translation>リマインダーを削除</translation>
+    </message>
+    <message>
+        <source>Missing name</source>
+        <translation>名前がありません</translation>
+    </message>
+    <message>
+        <source>Give this template a name so you can pick it later.</source>
+        <translation>後で選べるように、このテンプレートに名前を付けてください。</translation>
+    </message>
+    <message>
+        <source>Missing event title</source>
+        <translation>予定のタイトルがありません</translation>
+    </message>
+    <message>
+        <source>Set the event title. That&apos;s what events created from this template will be called.</source>
+        <translation>予定のタイトルを設定してください。このテンプレートから作成される予定の名前になります。</translation>
     </message>
 </context>
 <context>
@@ -5529,6 +6003,20 @@ When you&apos;re ready, open Calendar Accounts to connect a CalDAV server (such 
     <message>
         <source>&amp;Invitations…</source>
         <translation>招待(&amp;I)…</translation>
+        <source>New &amp;Task…</source>
+        <translation>新しいタスク(&amp;T)…</translation>
+    </message>
+    <message>
+        <source>Quick &amp;Add…</source>
+        <translation>クイック追加(&amp;A)…</translation>
+    </message>
+    <message>
+        <source>Type an event in plain English (&quot;lunch Thursday 1pm&quot;)</source>
+        <translation>予定を英語の普通の文で入力 (&quot;lunch Thursday 1pm&quot;)</translation>
+    </message>
+    <message>
+        <source>Manage Te&amp;mplates…</source>
+        <translation>テンプレートの管理(&amp;M)…</translation>
     </message>
 </context>
 </TS>
