@@ -1,11 +1,11 @@
 #include "mainwindow/mainwindow.h"
 
 #include "app/appstate.h"
+#include "app/calendarchanges.h"
 #include "app/eventsearch.h"
 #include "app/invitationsservice.h"
 #include "app/navigation.h"
 #include "app/signintokens.h"
-#include "app/calendarchanges.h"
 #include "app/notificationservice.h"
 #include "app/occurrencesource.h"
 #include "app/paths.h"

@@ -20,7 +20,6 @@
 #include <optional>
 
 class AppState;
-class QuickAddDialog;
 class CommandPalette;
 class EventSearch;
 class IcsImportQueue;
@@ -28,6 +27,7 @@ class DetachedAgendaWindow;
 class DetachedRemindersWindow;
 class DetachedTasksWindow;
 class NotificationService;
+class QuickAddDialog;
 class QLabel;
 class QMenu;
 class QPushButton;
