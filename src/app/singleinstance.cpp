@@ -30,8 +30,14 @@ namespace {
 
 constexpr int connectTimeoutMs = 800;
 constexpr int writeTimeoutMs = 800;
-// How long a later start waits for the running instance to listen, and then for its answer.
-constexpr int handOverTimeoutMs = 5000;
+// How long a later start waits for the running instance to listen, and then for its answer:
+// 5 s, or CALENDAR_HANDOVER_TIMEOUT_MS (tests that start many instances on a loaded machine).
+int handOverTimeoutMs()
+{
+    bool ok = false;
+    const int fromEnvironment = qEnvironmentVariableIntValue("CALENDAR_HANDOVER_TIMEOUT_MS", &ok);
+    return ok && fromEnvironment > 0 ? fromEnvironment : 5000;
+}
 // A connection that sends this much without a line end is dropped.
 constexpr qint64 maxLineBytes = 64 * 1024;
 // Commands carried out per turn of the event loop and connection, so that a flood of them cannot
@@ -204,7 +210,7 @@ bool SingleInstance::forwardOrListen(const QStringList &arguments)
     // Whoever holds the lock is the instance. While it is held by another process, that process
     // is starting or running: wait for it to listen, then hand the command over. The lock is tried
     // again on every round, since the instance may be quitting meanwhile.
-    const QDeadlineTimer deadline(handOverTimeoutMs);
+    const QDeadlineTimer deadline(handOverTimeoutMs());
     for (;;) {
         if (takeInstanceLock(endpoint)) {
             listenOn(endpoint);
@@ -286,7 +292,7 @@ bool SingleInstance::handOver(const QString &endpoint, const QByteArray &command
     socket.flush();
     socket.waitForBytesWritten(writeTimeoutMs);
 
-    const QDeadlineTimer deadline(handOverTimeoutMs);
+    const QDeadlineTimer deadline(handOverTimeoutMs());
     while (!socket.canReadLine() && !deadline.hasExpired() && socket.state() == QLocalSocket::ConnectedState)
         socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
     if (!socket.canReadLine()) {

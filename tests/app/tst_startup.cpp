@@ -263,9 +263,13 @@ private slots:
             QFile::setPermissions(root.path() + "/runtime",
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             std::vector<std::unique_ptr<QProcess>> starts;
+            // Eight sanitizer builds starting at once on a loaded machine take longer than a
+            // user's start to listen.
+            QProcessEnvironment env = programEnvironment(root);
+            env.insert("CALENDAR_HANDOVER_TIMEOUT_MS", "60000");
             for (int i = 0; i < 8; ++i) {
                 starts.push_back(std::make_unique<QProcess>());
-                starts.back()->setProcessEnvironment(programEnvironment(root));
+                starts.back()->setProcessEnvironment(env);
                 starts.back()->start(programPath(), {"--background"});
             }
             const auto running = [&starts] {
