@@ -6045,8 +6045,6 @@ Wenn Sie so weit sind, öffnen Sie „Kalenderkonten“, um einen CalDAV-Server 
         <translation>&amp;Einladungen… (%1)</translation>
     </message>
     <message>
-        <source>&amp;Invitations…</source>
-        <translation>&amp;Einladungen…</translation>
         <source>New &amp;Task…</source>
         <translation>Neue &amp;Aufgabe…</translation>
     </message>
@@ -6061,6 +6059,10 @@ Wenn Sie so weit sind, öffnen Sie „Kalenderkonten“, um einen CalDAV-Server 
     <message>
         <source>Manage Te&amp;mplates…</source>
         <translation>&amp;Vorlagen verwalten…</translation>
+    </message>
+    <message>
+        <source>&amp;Invitations…</source>
+        <translation>&amp;Einladungen…</translation>
     </message>
 </context>
 </TS>

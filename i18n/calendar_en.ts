@@ -6022,7 +6022,6 @@ When you&apos;re ready, open Calendar Accounts to connect a CalDAV server (such 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Invitations…</source>
         <source>New &amp;Task…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -6036,6 +6035,10 @@ When you&apos;re ready, open Calendar Accounts to connect a CalDAV server (such 
     </message>
     <message>
         <source>Manage Te&amp;mplates…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Invitations…</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -6045,8 +6045,6 @@ Cuando quieras, abre Cuentas de calendario para conectar un servidor CalDAV (com
         <translation>&amp;Invitaciones… (%1)</translation>
     </message>
     <message>
-        <source>&amp;Invitations…</source>
-        <translation>&amp;Invitaciones…</translation>
         <source>New &amp;Task…</source>
         <translation>Nueva &amp;tarea…</translation>
     </message>
@@ -6061,6 +6059,10 @@ Cuando quieras, abre Cuentas de calendario para conectar un servidor CalDAV (com
     <message>
         <source>Manage Te&amp;mplates…</source>
         <translation>Gestionar &amp;plantillas…</translation>
+    </message>
+    <message>
+        <source>&amp;Invitations…</source>
+        <translation>&amp;Invitaciones…</translation>
     </message>
 </context>
 </TS>

@@ -6045,8 +6045,6 @@ Quand vous le souhaitez, ouvrez Comptes de calendrier pour connecter un serveur 
         <translation>&amp;Invitations… (%1)</translation>
     </message>
     <message>
-        <source>&amp;Invitations…</source>
-        <translation>&amp;Invitations…</translation>
         <source>New &amp;Task…</source>
         <translation>Nouvelle &amp;tâche…</translation>
     </message>
@@ -6061,6 +6059,10 @@ Quand vous le souhaitez, ouvrez Comptes de calendrier pour connecter un serveur 
     <message>
         <source>Manage Te&amp;mplates…</source>
         <translation>Gérer les &amp;modèles…</translation>
+    </message>
+    <message>
+        <source>&amp;Invitations…</source>
+        <translation>&amp;Invitations…</translation>
     </message>
 </context>
 </TS>

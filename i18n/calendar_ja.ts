@@ -6001,8 +6001,6 @@ When you&apos;re ready, open Calendar Accounts to connect a CalDAV server (such 
         <translation>招待(&amp;I)… (%1)</translation>
     </message>
     <message>
-        <source>&amp;Invitations…</source>
-        <translation>招待(&amp;I)…</translation>
         <source>New &amp;Task…</source>
         <translation>新しいタスク(&amp;T)…</translation>
     </message>
@@ -6017,6 +6015,10 @@ When you&apos;re ready, open Calendar Accounts to connect a CalDAV server (such 
     <message>
         <source>Manage Te&amp;mplates…</source>
         <translation>テンプレートの管理(&amp;M)…</translation>
+    </message>
+    <message>
+        <source>&amp;Invitations…</source>
+        <translation>招待(&amp;I)…</translation>
     </message>
 </context>
 </TS>
