@@ -537,7 +537,6 @@ void MainWindow::refreshAccountPill()
 {
     if (!accountPill)
         return;
-    int oauthAccounts = 0;
     int needAuth = 0;
     int needPassword = 0;
     int needConfirm = 0;
@@ -548,7 +547,6 @@ void MainWindow::refreshAccountPill()
         if (!account.enabled)
             continue;
         if (account.type == QLatin1String("google") || account.type == QLatin1String("microsoft")) {
-            ++oauthAccounts;
             if (account.lastSyncError == signInRequired || !hasSignInTokens(account))
                 ++needAuth;
         } else if (isCalDavFamily(account.type)) {
@@ -558,10 +556,6 @@ void MainWindow::refreshAccountPill()
                 ++needConfirm;
         }
     }
-    qInfo().noquote() << QStringLiteral("[Pill] refresh: oauthAccounts=%1 needAuth=%2 needPassword=%3")
-                             .arg(oauthAccounts)
-                             .arg(needAuth)
-                             .arg(needPassword);
     const int total = needAuth + needPassword + needConfirm;
     accountPill->setVisible(total > 0);
     if (needConfirm == total && total > 0) {
