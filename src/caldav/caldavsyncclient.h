@@ -112,6 +112,9 @@ private:
     void recreateOnServer(const RunPtr &run, const QString &id, bool edited);
     void runPush(const RunPtr &run);
     void pushNext(const RunPtr &run);
+    // The task stage (caldavtasksync.cpp): after the events, the calendar's tasks are pulled (a
+    // calendar that answers the task query with an error keeps its tasks as they are), then its
+    // pending tasks are pushed one by one; a task the calendar refuses moves to a local task list.
     void runTaskPull(const RunPtr &run);
     void runTaskPush(const RunPtr &run);
     void pushNextTask(const RunPtr &run);

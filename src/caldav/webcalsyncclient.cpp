@@ -1,5 +1,6 @@
 #include "caldav/webcalsyncclient.h"
 
+#include "caldav/caldavlogging.h"
 #include "model/icalreader.h"
 #include "model/version.h"
 #include "network/boundedreply.h"
@@ -9,7 +10,6 @@
 #include <QAuthenticator>
 #include <QCryptographicHash>
 #include <QHash>
-#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -18,8 +18,6 @@
 
 #include <memory>
 #include <optional>
-
-Q_LOGGING_CATEGORY(lcWebcal, "velmora.caldav.webcal")
 
 namespace Webcal {
 
