@@ -1,8 +1,8 @@
 #include "caldav/caldavdiscovery.h"
 
 #include "caldav/caldavclient.h"
+#include "caldav/caldavlogging.h"
 
-#include <QDebug>
 #include <QPointer>
 
 CalDavDiscovery::CalDavDiscovery(CalDavClient *client, QObject *parent)
@@ -162,6 +162,6 @@ void CalDavDiscovery::onCalendarsReply(int status, const QByteArray &body, const
 
 void CalDavDiscovery::fail(const QString &reason)
 {
-    qWarning() << "[CalDAV discovery]" << reason;
+    qCWarning(lcCalDavSync) << "[CalDAV discovery]" << reason;
     emit failed(reason);
 }

@@ -494,7 +494,7 @@ void CalDavSyncClient::queried(const RunPtr &run, QList<CalDavParse::CalendarObj
     run->client->report(run->url, CalDavParse::calendarMultigetBody(missing), 1,
                         [this, run](const CalDavClient::Response &reply) {
         if (!reply.error.isEmpty() || !isSuccess(reply.status)) {
-            qWarning() << "[CalDav]" << run->calendar.id << "multiget failed:" << reply.error
+            qCWarning(lcCalDavSync) << "[CalDav]" << run->calendar.id << "multiget failed:" << reply.error
                        << "status=" << reply.status;
             applyEvents(run);
             return;
@@ -508,7 +508,7 @@ void CalDavSyncClient::multigetRead(const RunPtr &run, const QList<CalDavParse::
                                     const CalDavParse::ReadStatus &read)
 {
     if (!read.isReadable()) {
-        qWarning() << "[CalDav]" << run->calendar.id << "multiget reply could not be read";
+        qCWarning(lcCalDavSync) << "[CalDav]" << run->calendar.id << "multiget reply could not be read";
         applyEvents(run);
         return;
     }
@@ -530,7 +530,7 @@ void CalDavSyncClient::multigetRead(const RunPtr &run, const QList<CalDavParse::
                           << run->objects.size() << "resources";
     for (const CalDavParse::CalendarObject &object : std::as_const(run->objects)) {
         if (object.calendarData.isEmpty())
-            qWarning() << "[CalDav]" << run->calendar.id << "still missing body for href" << object.href;
+            qCWarning(lcCalDavSync) << "[CalDav]" << run->calendar.id << "still missing body for href" << object.href;
     }
     applyEvents(run);
 }

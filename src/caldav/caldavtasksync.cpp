@@ -61,7 +61,7 @@ void CalDavSyncClient::runTaskPull(const RunPtr &run)
             !failure ? CalDavParse::parseCalendarObjects(response.body, run->url, &read)
                      : QList<CalDavParse::CalendarObject>();
         if (failure || !read.isReadable()) {
-            qInfo() << "Task pull skipped (HTTP" << response.status << ") for" << run->calendar.id;
+            qCInfo(lcCalDavSync) << "[CalDav] Task pull skipped (HTTP" << response.status << ") for" << run->calendar.id;
             runTaskPush(run);
             return;
         }
@@ -115,7 +115,7 @@ void CalDavSyncClient::runTaskPull(const RunPtr &run)
             }
         }
         if (!everyResourceHasData) {
-            qWarning() << "[CalDav]" << run->calendar.name << "task REPORT returned" << objects.size()
+            qCWarning(lcCalDavSync) << "[CalDav]" << run->calendar.name << "task REPORT returned" << objects.size()
                        << "resources without inline data for all of them; skipping deletion reconciliation rather "
                           "than removing tasks the server never described. Tasks on this server need the "
                           "calendar-multiget fallback the event pull has.";
@@ -129,7 +129,7 @@ void CalDavSyncClient::runTaskPull(const RunPtr &run)
                 }
             }
             if (removed > 0)
-                qInfo() << "[CalDav] Task pull removed" << removed << "server-deleted task(s) for" << run->calendar.name;
+                qCInfo(lcCalDavSync) << "[CalDav] Task pull removed" << removed << "server-deleted task(s) for" << run->calendar.name;
         }
         return true;
         }, ChangeOrigin::Sync);
@@ -174,7 +174,7 @@ void CalDavSyncClient::runTaskPush(const RunPtr &run)
 {
     run->taskQueue = m_stores.tasks->getPending(run->calendar.id);
     if (!run->taskQueue.isEmpty())
-        qInfo() << "[CalDav] Task push for" << run->calendar.name << "pending=" << run->taskQueue.size();
+        qCInfo(lcCalDavSync) << "[CalDav] Task push for" << run->calendar.name << "pending=" << run->taskQueue.size();
     pushNextTask(run);
 }
 
@@ -189,11 +189,11 @@ void CalDavSyncClient::pushNextTask(const RunPtr &run)
         if (!current || current->syncStatus != pending)
             continue;
         const Task &task = *current;
-        qInfo() << "[CalDav] PUT task" << task.title << "status=" << task.status << "isCreate=" << task.href.isEmpty()
+        qCInfo(lcCalDavSync) << "[CalDav] PUT task" << task.title << "status=" << task.status << "isCreate=" << task.href.isEmpty()
                 << "isDelete=" << task.deletedAt.has_value()
                 << "etag=" << (task.etag.isEmpty() ? QStringLiteral("(empty)") : task.etag);
         if (task.deletedAt && task.href.isEmpty()) {
-            qInfo() << "[CalDav] Local-only task delete skip-push for" << task.title;
+            qCInfo(lcCalDavSync) << "[CalDav] Local-only task delete skip-push for" << task.title;
             writeAsSync(m_stores.tasks, [&] { return m_stores.tasks->hardDelete(task.id); });
             continue;
         }
@@ -215,7 +215,7 @@ void CalDavSyncClient::sendTask(const RunPtr &run, const Task &task)
     }
     const QString body = isDelete ? QString() : taskText(task);
     auto handle = [this, run, task, isCreate, isDelete, body, href = location.href](const CalDavClient::Response &r) {
-        qInfo() << "[CalDav] PUT task" << task.title << "→ HTTP" << r.status << r.error;
+        qCInfo(lcCalDavSync) << "[CalDav] PUT task" << task.title << "→ HTTP" << r.status << r.error;
         if (r.error.isEmpty() && r.status == 403 && !isDelete) {
             const std::optional<Calendar> current = m_stores.calendars->getById(run->calendar.id);
             if (current && current->allowTasksOverride) {

@@ -279,19 +279,19 @@ std::unique_ptr<VelAccount::TokenStore> ConfigSyncService::openCredentialStore()
 void ConfigSyncService::syncNow()
 {
     if (!isSignedIn()) {
-        qInfo() << "[ConfigSync] syncNow skipped — not signed in";
+        qCInfo(lcConfigSync) << "[ConfigSync] syncNow skipped — not signed in";
         return;
     }
     if (m_running) {
-        qInfo() << "[ConfigSync] syncNow skipped — already syncing";
+        qCInfo(lcConfigSync) << "[ConfigSync] syncNow skipped — already syncing";
         m_runAgain = true;
         return;
     }
     if (!m_parts.syncApi) {
-        qInfo() << "[ConfigSync] syncNow skipped — no api client";
+        qCInfo(lcConfigSync) << "[ConfigSync] syncNow skipped — no api client";
         return;
     }
-    qInfo() << "[ConfigSync] syncNow → running";
+    qCInfo(lcConfigSync) << "[ConfigSync] syncNow → running";
     m_running = true;
     setState(State::Syncing);
     runPush();
@@ -440,7 +440,7 @@ void ConfigSyncService::onPushReply(bool ok, int status, const QJsonObject &body
         for (const QString &id : reapIds)
             m_parts.stores.accounts->reapTombstone(id);
     } else {
-        qWarning().noquote() << "[ConfigSync] push FAILED status=" << status << "body="
+        qCWarning(lcConfigSync).noquote() << "[ConfigSync] push FAILED status=" << status << "body="
                              << QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)).left(500);
         setState(status == 401 ? State::SignInRequired : State::Error);
     }
@@ -469,13 +469,13 @@ void ConfigSyncService::onPullReply(bool ok, int status, const QJsonObject &body
 {
     // What arrives after the user signed out (or another user signed in) is not applied.
     if (!isSignedIn()) {
-        qInfo() << "[ConfigSync] pull dropped — signed out meanwhile";
+        qCInfo(lcConfigSync) << "[ConfigSync] pull dropped — signed out meanwhile";
         setState(State::Idle);
         endRun();
         return;
     }
     if (!ok) {
-        qWarning() << "[ConfigSync] pull FAILED status=" << status;
+        qCWarning(lcConfigSync) << "[ConfigSync] pull FAILED status=" << status;
         setState(status == 401 ? State::SignInRequired : State::Error);
         endRun();
         return;
@@ -510,7 +510,7 @@ void ConfigSyncService::onPullReply(bool ok, int status, const QJsonObject &body
         }
         m_applying = false;
         if (!transaction.commit()) {
-            qWarning().noquote() << "[ConfigSync] pull could not store the accounts:" << transaction.error();
+            qCWarning(lcConfigSync).noquote() << "[ConfigSync] pull could not store the accounts:" << transaction.error();
             setState(State::Error);
             endRun();
             return;
@@ -538,7 +538,7 @@ void ConfigSyncService::applyRemainingAndFinish(const QJsonArray &changes, const
             batch.announce(pull);
         m_applying = false;
         if (!committed) {
-            qWarning().noquote() << "[ConfigSync] pull could not be stored:" << transaction.error();
+            qCWarning(lcConfigSync).noquote() << "[ConfigSync] pull could not be stored:" << transaction.error();
             setState(State::Error);
             endRun();
             return;
@@ -1144,11 +1144,11 @@ void ConfigSyncService::runPostAccountDiscovery(const QStringList &accountIds, c
         self->applyRemainingAndFinish(pending->changes, pending->body);
         emit self->syncWanted();
     };
-    qInfo() << "[ConfigSync] post-account discovery for" << accountIds.size() << "account(s):" << accountIds;
+    qCInfo(lcConfigSync) << "[ConfigSync] post-account discovery for" << accountIds.size() << "account(s):" << accountIds;
     for (const QString &id : accountIds) {
         const std::optional<Account> account = findLiveAccount(id);
         if (!account) {
-            qWarning() << "[ConfigSync] discovery skipped for" << id << "(account row vanished)";
+            qCWarning(lcConfigSync) << "[ConfigSync] discovery skipped for" << id << "(account row vanished)";
             done();
         } else if (isCalDavFamily(account->type)) {
             discoverCalDavAccount(*account, done);
@@ -1176,7 +1176,7 @@ void ConfigSyncService::discoverCalDavAccount(const Account &account, const std:
             missing += QStringLiteral("user ");
         if (password.isEmpty())
             missing += QStringLiteral("password ");
-        qWarning().noquote() << "[ConfigSync] CalDAV discovery skipped for" << account.name << "type=" << account.type
+        qCWarning(lcConfigSync).noquote() << "[ConfigSync] CalDAV discovery skipped for" << account.name << "type=" << account.type
                              << "missing=" + missing;
         done();
         return;
@@ -1204,7 +1204,7 @@ void ConfigSyncService::discoverCalDavAccount(const Account &account, const std:
                 done();
             });
     connect(discovery, &CalDavDiscovery::failed, this, [client, name, done](const QString &reason) {
-        qWarning().noquote() << "[ConfigSync] CalDAV discovery FAILED for" << name << ":" << reason;
+        qCWarning(lcConfigSync).noquote() << "[ConfigSync] CalDAV discovery FAILED for" << name << ":" << reason;
         client->deleteLater();
         done();
     });
@@ -1234,7 +1234,7 @@ void listProviderCalendars(ConfigSyncService *service, const ProviderSyncParts &
             if (!guard)
                 return;
             if (access.failure != ProviderTokens::Failure::None) {
-                qWarning().noquote() << "[ConfigSync]" << label << "token refresh FAILED for" << name << ":"
+                qCWarning(lcConfigSync).noquote() << "[ConfigSync]" << label << "token refresh FAILED for" << name << ":"
                                      << access.reason;
                 failed(access.reason);
                 return;
@@ -1242,7 +1242,7 @@ void listProviderCalendars(ConfigSyncService *service, const ProviderSyncParts &
             auto *client = new Client(apiBase, guard.data());
             client->accessToken = access.accessToken;
             QObject::connect(client, &Client::requestFailed, guard.data(), [client, name, label, failed](const QString &reason) {
-                qWarning().noquote() << "[ConfigSync]" << label << "discovery FAILED for" << name << ":" << reason;
+                qCWarning(lcConfigSync).noquote() << "[ConfigSync]" << label << "discovery FAILED for" << name << ":" << reason;
                 client->deleteLater();
                 failed(reason);
             });

@@ -435,7 +435,7 @@ QList<EventRepository::ProviderRow> EventRepository::getProviderRows(const QStri
     query.bindValue(0, calendarId);
     QList<ProviderRow> rows;
     if (!query.exec()) {
-        qWarning() << "EventRepository::getProviderRows failed:" << query.lastError().text();
+        qCWarning(lcStorage) << "EventRepository::getProviderRows failed:" << query.lastError().text();
         return rows;
     }
     while (query.next()) {
