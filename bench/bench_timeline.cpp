@@ -12,8 +12,8 @@
 #include "app/recurringedit.h"
 #include "storage/eventrepository.h"
 #include "support/benchdata.h"
-#include "views/daytimelinewidget.h"
 #include "views/dayview.h"
+#include "views/timelinewidget.h"
 
 #include <benchmark/benchmark.h>
 
@@ -113,7 +113,7 @@ void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &pos, Qt::MouseB
 void BM_DragStep(benchmark::State &state)
 {
     Fixture &f = fixture();
-    DayTimelineWidget *timeline = f.dayView->timeline();
+    TimelineWidget *timeline = f.dayView->timeline();
     const QPoint press = f.box(f.movedId)->rect.center() - QPoint(0, 4);
     sendMouse(timeline, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
     int step = 0;
@@ -125,7 +125,7 @@ void BM_DragStep(benchmark::State &state)
     }
     // Released where it was pressed: a click, nothing written.
     sendMouse(timeline, QEvent::MouseMove, press, Qt::NoButton, Qt::LeftButton);
-    QObject::disconnect(timeline, &DayTimelineWidget::eventSelected, nullptr, nullptr);
+    QObject::disconnect(timeline, &TimelineWidget::eventSelected, nullptr, nullptr);
     sendMouse(timeline, QEvent::MouseButtonRelease, press, Qt::LeftButton, Qt::NoButton);
     state.counters["boxes"] = double(timeline->boxes().size());
     state.SetLabel(f.data.busiestDay.toString(Qt::ISODate).toStdString());

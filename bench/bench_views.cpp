@@ -15,9 +15,9 @@
 #include "support/benchdata.h"
 #include "views/viewbench.h"
 #include "views/alldaystrip.h"
-#include "views/daytimelinewidget.h"
 #include "views/dayview.h"
 #include "views/timelinegeometry.h"
+#include "views/timelinewidget.h"
 
 #include <benchmark/benchmark.h>
 
@@ -313,12 +313,12 @@ void BM_DayLayout(benchmark::State &state)
     Fixture &f = fixture();
     f.useDay(int(state.range(0)));
     const Occurrences loaded = f.state->occurrences->load(f.dayFrom, f.dayTo);
-    DayTimelineWidget *timeline = f.dayView->timeline();
+    TimelineWidget *timeline = f.dayView->timeline();
     AllDayStrip *strip = f.dayView->allDayStrip();
     const ViewSettings *settings = f.state->viewSettings;
     for (auto _ : state) {
+        timeline->setRange(f.day, 1);
         timeline->setData(loaded.events, loaded.calendarColors, loaded.dimmedIds, loaded.syncableCalendarIds);
-        timeline->setDate(f.day);
         timeline->setWorkingHours(settings->workdayStart(), settings->workdayEnd());
         strip->setData(timelineGutterWidth, f.day, 1, loaded.events, loaded.calendarColors, loaded.dimmedIds);
         layOutPending();

@@ -1002,13 +1002,6 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
 </context>
 <context>
-    <name>DayTimelineWidget</name>
-    <message>
-        <source>%1 min</source>
-        <translation>%1 Min.</translation>
-    </message>
-</context>
-<context>
     <name>DetachedAgendaWindow</name>
     <message>
         <source>Agenda — Velmora Calendar</source>
@@ -5008,6 +5001,13 @@ Erledigungsdatum: nächste Fälligkeit = heute + Intervall.</translation>
     </message>
 </context>
 <context>
+    <name>TimelineWidget</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 Min.</translation>
+    </message>
+</context>
+<context>
     <name>TrayManager</name>
     <message>
         <source>&amp;Show Calendar</source>
@@ -5672,13 +5672,6 @@ Erledigungsdatum: nächste Fälligkeit = heute + Intervall.</translation>
     <message>
         <source>Couldn&apos;t create the subscription calendar.</source>
         <translation>Der Abonnement-Kalender konnte nicht angelegt werden.</translation>
-    </message>
-</context>
-<context>
-    <name>WeekTimelineWidget</name>
-    <message>
-        <source>%1 min</source>
-        <translation>%1 Min.</translation>
     </message>
 </context>
 <context>

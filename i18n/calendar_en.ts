@@ -986,13 +986,6 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
 </context>
 <context>
-    <name>DayTimelineWidget</name>
-    <message>
-        <source>%1 min</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>DetachedAgendaWindow</name>
     <message>
         <source>Agenda — Velmora Calendar</source>
@@ -4987,6 +4980,13 @@ Completion date: next due = today + interval.</source>
     </message>
 </context>
 <context>
+    <name>TimelineWidget</name>
+    <message>
+        <source>%1 min</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TrayManager</name>
     <message>
         <source>&amp;Show Calendar</source>
@@ -5650,13 +5650,6 @@ Completion date: next due = today + interval.</source>
     </message>
     <message>
         <source>Couldn&apos;t create the subscription calendar.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>WeekTimelineWidget</name>
-    <message>
-        <source>%1 min</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1002,13 +1002,6 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
 </context>
 <context>
-    <name>DayTimelineWidget</name>
-    <message>
-        <source>%1 min</source>
-        <translation>%1 min</translation>
-    </message>
-</context>
-<context>
     <name>DetachedAgendaWindow</name>
     <message>
         <source>Agenda — Velmora Calendar</source>
@@ -5008,6 +5001,13 @@ Fecha de finalización: próximo vencimiento = hoy + intervalo.</translation>
     </message>
 </context>
 <context>
+    <name>TimelineWidget</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+</context>
+<context>
     <name>TrayManager</name>
     <message>
         <source>&amp;Show Calendar</source>
@@ -5672,13 +5672,6 @@ Fecha de finalización: próximo vencimiento = hoy + intervalo.</translation>
     <message>
         <source>Couldn&apos;t create the subscription calendar.</source>
         <translation>No se pudo crear el calendario de la suscripción.</translation>
-    </message>
-</context>
-<context>
-    <name>WeekTimelineWidget</name>
-    <message>
-        <source>%1 min</source>
-        <translation>%1 min</translation>
     </message>
 </context>
 <context>

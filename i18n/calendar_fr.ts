@@ -1002,13 +1002,6 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
 </context>
 <context>
-    <name>DayTimelineWidget</name>
-    <message>
-        <source>%1 min</source>
-        <translation>%1 min</translation>
-    </message>
-</context>
-<context>
     <name>DetachedAgendaWindow</name>
     <message>
         <source>Agenda — Velmora Calendar</source>
@@ -5008,6 +5001,13 @@ Date d’achèvement : prochaine échéance = aujourd’hui + intervalle.</trans
     </message>
 </context>
 <context>
+    <name>TimelineWidget</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+</context>
+<context>
     <name>TrayManager</name>
     <message>
         <source>&amp;Show Calendar</source>
@@ -5672,13 +5672,6 @@ Date d’achèvement : prochaine échéance = aujourd’hui + intervalle.</trans
     <message>
         <source>Couldn&apos;t create the subscription calendar.</source>
         <translation>Impossible de créer le calendrier de l’abonnement.</translation>
-    </message>
-</context>
-<context>
-    <name>WeekTimelineWidget</name>
-    <message>
-        <source>%1 min</source>
-        <translation>%1 min</translation>
     </message>
 </context>
 <context>

@@ -996,13 +996,6 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
 </context>
 <context>
-    <name>DayTimelineWidget</name>
-    <message>
-        <source>%1 min</source>
-        <translation>%1 分</translation>
-    </message>
-</context>
-<context>
     <name>DetachedAgendaWindow</name>
     <message>
         <source>Agenda — Velmora Calendar</source>
@@ -4970,6 +4963,13 @@ Completion date: next due = today + interval.</source>
     </message>
 </context>
 <context>
+    <name>TimelineWidget</name>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 分</translation>
+    </message>
+</context>
+<context>
     <name>TrayManager</name>
     <message>
         <source>&amp;Show Calendar</source>
@@ -5629,13 +5629,6 @@ Completion date: next due = today + interval.</source>
     <message>
         <source>Couldn&apos;t create the subscription calendar.</source>
         <translation>購読カレンダーを作成できませんでした。</translation>
-    </message>
-</context>
-<context>
-    <name>WeekTimelineWidget</name>
-    <message>
-        <source>%1 min</source>
-        <translation>%1 分</translation>
     </message>
 </context>
 <context>

@@ -13,8 +13,8 @@
 #include "app/viewsettings.h"
 #include "views/alldaystrip.h"
 #include "views/timelinegeometry.h"
+#include "views/timelinewidget.h"
 #include "views/viewarea.h"
-#include "views/weektimelinewidget.h"
 #include "views/weekview.h"
 
 #include <benchmark/benchmark.h>
@@ -85,8 +85,8 @@ void BM_WeekLayout(benchmark::State &state)
                                                                      QDateTime(start.addDays(count), QTime(0, 0)));
     const ViewSettings *settings = ViewBench::state()->viewSettings;
     for (auto _ : state) {
-        view->timeline()->setData(start, count, loaded.events, loaded.calendarColors, loaded.dimmedIds,
-                                  loaded.syncableCalendarIds);
+        view->timeline()->setRange(start, count);
+        view->timeline()->setData(loaded.events, loaded.calendarColors, loaded.dimmedIds, loaded.syncableCalendarIds);
         view->timeline()->setWorkingHours(settings->workdayStart(), settings->workdayEnd());
         view->allDayStrip()->setData(timelineGutterWidth, start, count, loaded.events, loaded.calendarColors,
                                      loaded.dimmedIds);

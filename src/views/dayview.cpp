@@ -6,12 +6,12 @@
 #include "app/viewsettings.h"
 #include "storage/calendar.h"
 #include "views/alldaystrip.h"
-#include "views/daytimelinewidget.h"
 #include "views/eventactions.h"
 #include "views/eventdetailspopover.h"
 #include "views/eventtimechange.h"
 #include "views/formsport.h"
 #include "views/timelinegeometry.h"
+#include "views/timelinewidget.h"
 
 #include <QEvent>
 #include <QScrollArea>
@@ -45,12 +45,8 @@ DayView::DayView(OccurrenceSource *occurrences, ViewSettings *settings, Selectio
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
 
-    m_timeline = new DayTimelineWidget(actions);
+    m_timeline = new TimelineWidget(actions);
     m_timeline->setMinimumWidth(640);
-    m_timeline->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_timeline->setMouseTracking(true);
-    m_timeline->setFocusPolicy(Qt::ClickFocus);
-    m_timeline->setAcceptDrops(true);
 
     m_timeline->setHourHeight(settings->hourHeight());
     m_timeline->setWorkingHours(settings->workdayStart(), settings->workdayEnd());
@@ -59,7 +55,7 @@ DayView::DayView(OccurrenceSource *occurrences, ViewSettings *settings, Selectio
     m_scrollArea->setWidget(m_timeline);
     layout->addWidget(m_scrollArea);
 
-    connect(m_timeline, &DayTimelineWidget::zoomRequested, this, [this](int notches) {
+    connect(m_timeline, &TimelineWidget::zoomRequested, this, [this](int notches) {
         m_settings->setHourHeight(m_settings->hourHeight() + 8 * notches);
     });
     connect(settings, &ViewSettings::hourHeightChanged, this, [this](int pixels) {
@@ -82,23 +78,28 @@ DayView::DayView(OccurrenceSource *occurrences, ViewSettings *settings, Selectio
         m_timeline->setSelectedEventId(selection->selectedEventId());
     }
 
-    connect(m_timeline, &DayTimelineWidget::eventSelected, this, &DayView::showEventPopover);
+    connect(m_timeline, &TimelineWidget::eventSelected, this, &DayView::showEventPopover);
     if (selection)
-        connect(m_timeline, &DayTimelineWidget::eventFocused, selection, &Selection::setSelectedEventId);
+        connect(m_timeline, &TimelineWidget::eventFocused, selection, &Selection::setSelectedEventId);
     const auto editEvent = [this](const QString &eventId) {
         if (m_actions.changes)
             editEventById(*m_actions.changes->events(), this, eventId);
     };
-    connect(m_timeline, &DayTimelineWidget::eventActivated, this, editEvent);
-    connect(m_timeline, &DayTimelineWidget::eventContextRequested, this, &DayView::showEventContextMenu);
+    connect(m_timeline, &TimelineWidget::eventActivated, this, editEvent);
+    connect(m_timeline, &TimelineWidget::eventContextRequested, this, &DayView::showEventContextMenu);
     connect(m_strip, &AllDayStrip::eventSelected, this, [this](const QString &eventId, const QRect &screenRect) {
         showEventPopover(eventId, QDateTime(), screenRect);
     });
     connect(m_strip, &AllDayStrip::eventActivated, this, editEvent);
     connect(m_strip, &AllDayStrip::eventContextRequested, this, &DayView::showEventContextMenu);
-    connect(m_timeline, &DayTimelineWidget::emptySlotActivated, this, &DayView::createEventAt);
-    connect(m_timeline, &DayTimelineWidget::eventMoveRequested, this, &DayView::commitMove);
-    connect(m_timeline, &DayTimelineWidget::eventResizeRequested, this, &DayView::commitResize);
+    // The timeline's one column is the shown date: a slot is on it and a move stays on it.
+    connect(m_timeline, &TimelineWidget::emptySlotActivated, this,
+            [this](const QDate &, const QTime &time) { createEventAt(time); });
+    connect(m_timeline, &TimelineWidget::eventMoveRequested, this,
+            [this](const QString &eventId, const QDateTime &instanceStart, int, int minuteOffset) {
+                commitMove(eventId, instanceStart, minuteOffset);
+            });
+    connect(m_timeline, &TimelineWidget::eventResizeRequested, this, &DayView::commitResize);
 
     reloadWhenSeen();
     m_scrollArea->viewport()->installEventFilter(this);
@@ -134,8 +135,8 @@ void DayView::reload()
     m_loadedFrom = from;
     m_loadedTo = to;
     m_loadedHiddenCount = loaded.hiddenCount;
+    m_timeline->setRange(m_date, 1);
     m_timeline->setData(loaded.events, loaded.calendarColors, loaded.dimmedIds, loaded.syncableCalendarIds);
-    m_timeline->setDate(m_date);
     const ViewSettings *settings = m_settings;
     m_timeline->setWorkingHours(settings->workdayStart(), settings->workdayEnd());
     m_strip->setData(timelineGutterWidth, m_date, 1, loaded.events, loaded.calendarColors, loaded.dimmedIds);

@@ -10,11 +10,11 @@
 #include <optional>
 
 class AllDayStrip;
-class DayTimelineWidget;
 class OccurrenceSource;
 class QScrollArea;
 class QTimer;
 class Selection;
+class TimelineWidget;
 class ViewSettings;
 
 // One date of the active calendar group: the all-day strip over a scrolling 24-hour timeline.
@@ -60,7 +60,7 @@ public:
     // Where "now" comes from (today, the current-time line, the scroll); the system clock by default.
     void setClock(std::function<QDateTime()> clock);
 
-    DayTimelineWidget *timeline() const { return m_timeline; }
+    TimelineWidget *timeline() const { return m_timeline; }
     AllDayStrip *allDayStrip() const { return m_strip; }
     QScrollArea *scrollArea() const { return m_scrollArea; }
     bool isStale() const { return m_stale; }
@@ -89,7 +89,7 @@ private:
     int m_lastWorkdayStart = -1;
     AllDayStrip *m_strip = nullptr;
     QScrollArea *m_scrollArea = nullptr;
-    DayTimelineWidget *m_timeline = nullptr;
+    TimelineWidget *m_timeline = nullptr;
     QDate m_date;
     bool m_stale = true;
     QDateTime m_loadedFrom;

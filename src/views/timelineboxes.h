@@ -21,8 +21,8 @@ class QBrush;
 class QPainter;
 
 // The event boxes of one timeline column, laid out once per change of input and painted as often
-// as needed. The day timeline and each column of the week timeline use the same layout and
-// painter; they differ only in the metrics of `TimelineBoxStyle`.
+// as needed. A one-column timeline (the day view) and each column of a many-column one use the
+// same layout and painter; they differ only in the metrics of `TimelineBoxStyle`.
 
 // Indicator glyphs of the embedded icon font.
 inline constexpr char16_t reminderGlyph = 0xE7F4;
@@ -55,8 +55,8 @@ struct TimelineBoxFonts
     static TimelineBoxFonts fromWidgetFont(const QFont &font);
 };
 
-// Everything the boxes of one column depend on. The day timeline's column starts at x 68 and
-// is the widget's width − 76 wide; column d of a many-column timeline with columns R wide starts
+// Everything the boxes of one column depend on. A one-column timeline's column starts at x 68
+// and is the widget's width − 76 wide; column d of a many-column timeline with columns R wide starts
 // at 64 + R × d + 4 and is R − 8 wide.
 struct TimelineColumnInput
 {

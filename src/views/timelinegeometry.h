@@ -10,7 +10,7 @@
 
 #include <optional>
 
-// Geometry shared by the day and week timelines: the hour gutter, the pixel height of an hour and
+// Geometry shared by the timeline and the views around it: the hour gutter, the pixel height of an hour and
 // the y of a time. All times are read in local time; a painted day runs from its local midnight to
 // the next (23 or 25 hours at a clock change).
 

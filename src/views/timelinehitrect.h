@@ -4,8 +4,8 @@
 #include <QRect>
 #include <QString>
 
-// One painted event box or pill: what a click at a point hits. The day and week timelines and
-// the week grid rebuild their list with every layout.
+// One painted event box or pill: what a click at a point hits. The timeline and the week grid
+// rebuild their list with every layout.
 struct TimelineHitRect
 {
     QString eventId;

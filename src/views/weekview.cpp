@@ -10,10 +10,9 @@
 #include "views/eventactions.h"
 #include "views/eventdetailspopover.h"
 #include "views/eventtimechange.h"
-#include "views/taskdrop.h"
 #include "views/formsport.h"
 #include "views/timelinegeometry.h"
-#include "views/weektimelinewidget.h"
+#include "views/timelinewidget.h"
 #include "weather/weatherformat.h"
 #include "weather/weatherservice.h"
 
@@ -66,7 +65,8 @@ WeekView::WeekView(Navigation *navigation, OccurrenceSource *occurrences, ViewSe
     m_scrollArea = new QScrollArea(this);
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
-    m_timeline = new WeekTimelineWidget;
+    m_timeline = new TimelineWidget(actions);
+    m_timeline->setMinimumWidth(800);
     m_timeline->setHourHeight(settings->hourHeight());
     m_timeline->setWorkingHours(settings->workdayStart(), settings->workdayEnd());
     m_timeline->setCompact(settings->isCompact(modeKey()));
@@ -78,10 +78,10 @@ WeekView::WeekView(Navigation *navigation, OccurrenceSource *occurrences, ViewSe
         if (mode == modeKey())
             m_timeline->setCompact(density == u"compact");
     });
-    connect(m_timeline, &WeekTimelineWidget::zoomRequested, this, [this](int notches) {
+    connect(m_timeline, &TimelineWidget::zoomRequested, this, [this](int notches) {
         m_settings->setHourHeight(m_settings->hourHeight() + notches * 8);
     });
-    connect(settings, &ViewSettings::hourHeightChanged, m_timeline, &WeekTimelineWidget::setHourHeight);
+    connect(settings, &ViewSettings::hourHeightChanged, m_timeline, &TimelineWidget::setHourHeight);
     m_lastWorkdayStart = settings->workdayStart();
     connect(settings, &ViewSettings::workdayHoursChanged, this, &WeekView::onWorkdayHoursChanged);
     connect(settings, &ViewSettings::timeFormatChanged, this, [this, settings]() {
@@ -96,29 +96,25 @@ WeekView::WeekView(Navigation *navigation, OccurrenceSource *occurrences, ViewSe
     if (weather)
         connect(weather, &Weather::Service::forecastRefreshed, this, &WeekView::rebuildHeader);
 
-    connect(m_timeline, &WeekTimelineWidget::eventSelected, this, &WeekView::showEventPopover);
+    connect(m_timeline, &TimelineWidget::eventSelected, this, &WeekView::showEventPopover);
     if (selection)
-        connect(m_timeline, &WeekTimelineWidget::eventFocused, selection, &Selection::setSelectedEventId);
+        connect(m_timeline, &TimelineWidget::eventFocused, selection, &Selection::setSelectedEventId);
     const auto editEvent = [this](const QString &eventId) {
         if (m_actions.changes)
             editEventById(*m_actions.changes->events(), this, eventId);
     };
-    connect(m_timeline, &WeekTimelineWidget::eventActivated, this, editEvent);
-    connect(m_timeline, &WeekTimelineWidget::eventContextRequested, this, &WeekView::showEventContextMenu);
+    connect(m_timeline, &TimelineWidget::eventActivated, this, editEvent);
+    connect(m_timeline, &TimelineWidget::eventContextRequested, this, &WeekView::showEventContextMenu);
     connect(m_strip, &AllDayStrip::eventSelected, this, [this](const QString &eventId, const QRect &screenRect) {
         showEventPopover(eventId, QDateTime(), screenRect);
     });
     connect(m_strip, &AllDayStrip::eventActivated, this, editEvent);
     connect(m_strip, &AllDayStrip::eventContextRequested, this, &WeekView::showEventContextMenu);
-    connect(m_timeline, &WeekTimelineWidget::emptySlotActivated, this, &WeekView::createEventAt);
-    connect(m_timeline, &WeekTimelineWidget::eventMoveRequested, this, &WeekView::commitMove);
-    connect(m_timeline, &WeekTimelineWidget::eventResizeRequested, this, &WeekView::commitResize);
-    connect(m_timeline, &WeekTimelineWidget::taskDropped, this,
-            [this](const QString &taskId, const QDateTime &dropTime, const QPoint &globalPos) {
-                handleTaskDrop(m_actions, taskId, dropTime, false, globalPos, m_timeline);
-            });
+    connect(m_timeline, &TimelineWidget::emptySlotActivated, this, &WeekView::createEventAt);
+    connect(m_timeline, &TimelineWidget::eventMoveRequested, this, &WeekView::commitMove);
+    connect(m_timeline, &TimelineWidget::eventResizeRequested, this, &WeekView::commitResize);
     if (selection) {
-        connect(selection, &Selection::selectedEventChanged, m_timeline, &WeekTimelineWidget::setSelectedEventId);
+        connect(selection, &Selection::selectedEventChanged, m_timeline, &TimelineWidget::setSelectedEventId);
         m_timeline->setSelectedEventId(selection->selectedEventId());
     }
 
@@ -190,8 +186,8 @@ void WeekView::reload()
     m_loadedFrom = from;
     m_loadedTo = to;
     m_loadedHiddenCount = loaded.hiddenCount;
-    m_timeline->setData(start, count, loaded.events, loaded.calendarColors, loaded.dimmedIds,
-                        loaded.syncableCalendarIds);
+    m_timeline->setRange(start, count);
+    m_timeline->setData(loaded.events, loaded.calendarColors, loaded.dimmedIds, loaded.syncableCalendarIds);
     const ViewSettings *settings = m_settings;
     m_timeline->setWorkingHours(settings->workdayStart(), settings->workdayEnd());
     m_strip->setData(timelineGutterWidth, start, count, loaded.events, loaded.calendarColors, loaded.dimmedIds);

@@ -17,8 +17,8 @@ class QLabel;
 class QScrollArea;
 class QTimer;
 class Selection;
+class TimelineWidget;
 class ViewSettings;
-class WeekTimelineWidget;
 namespace Weather {
 class Service;
 }
@@ -82,7 +82,7 @@ public:
     // Checks the date and moves today's label and column on when it has changed; run every 60 s.
     void onMinuteTimer();
 
-    WeekTimelineWidget *timeline() const { return m_timeline; }
+    TimelineWidget *timeline() const { return m_timeline; }
     AllDayStrip *allDayStrip() const { return m_strip; }
     QScrollArea *scrollArea() const { return m_scrollArea; }
     const QList<QLabel *> &headerLabels() const { return m_headerLabels; }
@@ -117,7 +117,7 @@ private:
     QDate m_headerToday;  // the date today's label was made for
     AllDayStrip *m_strip = nullptr;
     QScrollArea *m_scrollArea = nullptr;
-    WeekTimelineWidget *m_timeline = nullptr;
+    TimelineWidget *m_timeline = nullptr;
     QDate m_date;
     bool m_stale = true;
     QDateTime m_loadedFrom;

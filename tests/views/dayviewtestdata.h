@@ -4,8 +4,8 @@
 #include "app/occurrencesource.h"
 #include "storage/eventrepository.h"
 #include "views/alldaystrip.h"
-#include "views/daytimelinewidget.h"
 #include "views/dayview.h"
+#include "views/timelinewidget.h"
 
 #include "support/sessionparts.h"
 

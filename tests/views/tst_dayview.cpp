@@ -48,7 +48,7 @@ private slots:
         QCOMPARE(state->occurrences->loadCount(), before + 1);
         QVERIFY(!view.isStale());
         QCOMPARE(boxIds(view), QStringList{QStringLiteral("standup")});
-        QCOMPARE(view.timeline()->date(), day);
+        QCOMPARE(view.timeline()->startDate(), day);
 
         // Shown, every notice reloads at once; hidden again, none until shown.
         emit state->occurrences->changed();

@@ -8,11 +8,13 @@
 #include "storage/taskrepository.h"
 #include "support/sessionparts.h"
 #include "support/testmain.h"
+#include "views/eventdetailspopover.h"
 #include "views/formsport.h"
 #include "views/taskdragmime.h"
 #include "views/timelinedrag.h"
 #include "dayviewtestdata.h"
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
@@ -125,12 +127,12 @@ private slots:
         QFETCH(int, dy);
         QFETCH(int, minutes);
         QVERIFY(insertEvents(state, {storedEvent(QStringLiteral("talk"), at(9), at(10))}));
-        DayTimelineWidget *timeline = view->timeline();
-        QSignalSpy moves(timeline, &DayTimelineWidget::eventMoveRequested);
-        QSignalSpy clicks(timeline, &DayTimelineWidget::eventSelected);
+        TimelineWidget *timeline = view->timeline();
+        QSignalSpy moves(timeline, &TimelineWidget::eventMoveRequested);
+        QSignalSpy clicks(timeline, &TimelineWidget::eventSelected);
         formsPort().changeRecurringTimes = nullptr;
         // The view's commit is not wanted here: only what the timeline says.
-        disconnect(timeline, &DayTimelineWidget::eventMoveRequested, view, nullptr);
+        disconnect(timeline, &TimelineWidget::eventMoveRequested, view, nullptr);
         drag(timeline, boxOf(*view, QStringLiteral("talk")).center(), dy);
         if (minutes == 0) {
             QCOMPARE(moves.size(), 0);
@@ -142,9 +144,34 @@ private slots:
             QCOMPARE(clicks.size(), 0);
             QCOMPARE(moves.size(), 1);
             QCOMPARE(moves.first().at(1).toDateTime(), at(9));
-            QCOMPARE(moves.first().at(2).toInt(), minutes);
+            QCOMPARE(moves.first().at(2).toInt(), 0);  // no other column to move to
+            QCOMPARE(moves.first().at(3).toInt(), minutes);
         }
         QCOMPARE(timeline->dragState().mode, DragMode::None);
+    }
+
+    // The box after midnight of a repeating overnight occurrence stands for that occurrence: a
+    // click or Return opens it at the evening it started, not at midnight.
+    void partAfterMidnightOpensItsOccurrence()
+    {
+        Event shift = storedEvent(QStringLiteral("shift"), at(23, 0, tenth.addDays(-5)), at(1, 0, tenth.addDays(-4)));
+        shift.recurrenceRule = QStringLiteral("FREQ=DAILY;COUNT=30");
+        QVERIFY(insertEvents(state, {shift}));
+        const QDateTime started = at(23, 0, tenth.addDays(-1));
+        const QRect early = boxOf(*view, shift.id, started);
+        QCOMPARE(early.top(), 0);
+        TimelineWidget *timeline = view->timeline();
+        QSignalSpy opened(timeline, &TimelineWidget::eventSelected);
+        QTest::mouseClick(timeline, Qt::LeftButton, Qt::NoModifier, early.center());
+        EventDetailsPopover *popover = nullptr;
+        QTRY_VERIFY((popover = window->findChild<EventDetailsPopover *>()));
+        const QString shown = popover->timeLabel()->text();
+        QVERIFY2(shown.contains(QStringLiteral("11:00 PM")) && !shown.contains(QStringLiteral("12:00 AM")),
+                 qPrintable(shown));
+        QTest::keyClick(timeline, Qt::Key_Return);
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened.at(0).at(1).toDateTime(), started);
+        QCOMPARE(opened.at(1).at(1).toDateTime(), started);
     }
 
     void resizeZone_data()
@@ -340,9 +367,9 @@ private slots:
         series.recurrenceRule = QStringLiteral("FREQ=HOURLY;COUNT=3");
         QVERIFY(insertEvents(state, {series, storedEvent(QStringLiteral("lunch"), at(12), at(13)),
                                      storedAllDay(QStringLiteral("holiday"), tenth, 1)}));
-        DayTimelineWidget *timeline = view->timeline();
-        QSignalSpy focused(timeline, &DayTimelineWidget::eventFocused);
-        QSignalSpy opened(timeline, &DayTimelineWidget::eventSelected);
+        TimelineWidget *timeline = view->timeline();
+        QSignalSpy focused(timeline, &TimelineWidget::eventFocused);
+        QSignalSpy opened(timeline, &TimelineWidget::eventSelected);
         timeline->setFocus();
         for (int i = 0; i < 4; ++i)
             QTest::keyClick(timeline, Qt::Key_Tab);
@@ -354,7 +381,7 @@ private slots:
         QTest::keyClick(timeline, Qt::Key_Backtab);
         QTest::keyClick(timeline, Qt::Key_Backtab);
         QCOMPARE(timeline->focusedOccurrenceStart(), at(10));
-        disconnect(timeline, &DayTimelineWidget::eventSelected, view, nullptr);
+        disconnect(timeline, &TimelineWidget::eventSelected, view, nullptr);
         QTest::keyClick(timeline, Qt::Key_Return);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.first().at(1).toDateTime(), at(10));

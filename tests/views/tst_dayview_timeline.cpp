@@ -1,10 +1,11 @@
 #include "support/testmain.h"
-#include "views/daytimelinewidget.h"
 #include "views/timelinegeometry.h"
+#include "views/timelinewidget.h"
 
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QSignalSpy>
 
 namespace {
 
@@ -30,11 +31,11 @@ Event at(const QString &id, const QTime &start, const QTime &end, const QDate &d
 // A timeline laid out like the day view lays it out: full 24 hours at the set hour height.
 struct Timeline
 {
-    DayTimelineWidget widget{ViewActionContext()};  // drawn only: no stores to act on
+    TimelineWidget widget{ViewActionContext()};  // drawn only: no stores to act on
 
     explicit Timeline(int width = 676)
     {
-        widget.setDate(day);
+        widget.setRange(day, 1);
         widget.resize(width, widget.sizeHint().height());
     }
 
@@ -51,6 +52,16 @@ int titleHeight(const QWidget &widget)
     return QFontMetrics(bold).height();
 }
 
+// Presses at `from`, moves to `to` with the button held and releases there.
+void drag(QWidget *widget, const QPoint &from, const QPoint &to)
+{
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(widget->mapToGlobal(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to);
+}
+
 void render(QWidget &widget)
 {
     QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
@@ -59,7 +70,8 @@ void render(QWidget &widget)
 
 } // namespace
 
-// Geometry, clipping, texts and glyphs of the day timeline's boxes, read from its last layout.
+// Geometry, clipping, texts and glyphs of a one-column timeline's boxes, as the day view shows
+// them, read from its last layout.
 class TestDayTimeline : public QObject
 {
     Q_OBJECT
@@ -166,6 +178,23 @@ private slots:
         Timeline timeline;
         timeline.show({timed(QStringLiteral("e"), start, end)});
         QCOMPARE(timeline.widget.multiDayEventIds().contains(QStringLiteral("e")), multiDay);
+    }
+
+    // Only a box whose own occurrence runs past midnight stays put: another occurrence of the
+    // same series on the date moves as usual.
+    void onlyOvernightOccurrencesStayPut()
+    {
+        Timeline timeline;
+        const QDateTime evening(day, QTime(23, 0), Qt::LocalTime);
+        timeline.show({at(QStringLiteral("series"), QTime(9, 0), QTime(10, 0)),
+                       timed(QStringLiteral("series"), evening, evening.addSecs(2 * 3600))});
+        QCOMPARE(timeline.widget.boxes().size(), 2);
+        QSignalSpy moved(&timeline.widget, &TimelineWidget::eventMoveRequested);
+        for (const TimelineBox &box : timeline.widget.boxes())
+            drag(&timeline.widget, box.rect.center(), box.rect.center() - QPoint(0, 56));
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(moved.at(0).at(1).toDateTime(), QDateTime(day, QTime(9, 0), Qt::LocalTime));
+        QCOMPARE(moved.at(0).at(3).toInt(), -60);
     }
 
     void clipToDayEdges_data()

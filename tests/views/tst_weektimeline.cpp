@@ -3,7 +3,7 @@
 #include "views/timelineboxes.h"
 #include "views/timelinedrag.h"
 #include "views/timelinegeometry.h"
-#include "views/weektimelinewidget.h"
+#include "views/timelinewidget.h"
 
 #include <QImage>
 #include <QMimeData>
@@ -45,11 +45,12 @@ struct Timeline
 
     void setEvents(const QList<Event> &events)
     {
-        widget.setData(monday, dayCount, events, {}, {}, {});
+        widget.setRange(monday, dayCount);
+        widget.setData(events, {}, {}, {});
     }
 
     static constexpr int timelineGutterWidthForTest = 64;
-    WeekTimelineWidget widget;
+    TimelineWidget widget{ViewActionContext()};  // drops are not acted on here
     int dayCount = 7;
 };
 
@@ -79,7 +80,7 @@ bool sendWheel(QWidget *widget, int deltaY, Qt::KeyboardModifiers modifiers)
     return event.isAccepted();
 }
 
-QRect boxOf(const WeekTimelineWidget &widget, const QString &id, int occurrence = 0)
+QRect boxOf(const TimelineWidget &widget, const QString &id, int occurrence = 0)
 {
     int seen = 0;
     for (const TimelineBox &box : widget.boxes()) {
@@ -91,7 +92,7 @@ QRect boxOf(const WeekTimelineWidget &widget, const QString &id, int occurrence 
 
 } // namespace
 
-// The week timeline on its own: geometry, boxes, and what pointer, wheel, keys and drops emit.
+// A timeline of several columns on its own: geometry, boxes, and what pointer, wheel, keys and drops emit.
 class TestWeekTimeline : public QObject
 {
     Q_OBJECT
@@ -119,10 +120,10 @@ private slots:
         QFETCH(int, dy);
         QFETCH(int, dayWidth);
         QFETCH(int, snapped);
-        WeekTimelineWidget widget;
+        TimelineWidget widget{ViewActionContext()};
         widget.setHourHeight(60);
         widget.resize(width, 24 * 60);
-        widget.setData(monday, days, {}, {}, {}, {});
+        widget.setRange(monday, days);
         QCOMPARE(widget.dayWidth(), dayWidth);
         QCOMPARE(widget.snapMinuteOffset(dy), snapped);
         QCOMPARE(widget.minutesToY(QTime(9, 30, 59)), 570);
@@ -192,8 +193,8 @@ private slots:
         QFETCH(int, minuteOffset);
         Timeline t;
         t.setEvents({timed(QStringLiteral("talk"), at(1, 9), at(1, 11))});
-        QSignalSpy moved(&t.widget, &WeekTimelineWidget::eventMoveRequested);
-        QSignalSpy selected(&t.widget, &WeekTimelineWidget::eventSelected);
+        QSignalSpy moved(&t.widget, &TimelineWidget::eventMoveRequested);
+        QSignalSpy selected(&t.widget, &TimelineWidget::eventSelected);
         const QPoint from = boxOf(t.widget, QStringLiteral("talk")).center();
         drag(&t.widget, from, from + offset);
         QCOMPARE(t.widget.dragState().mode, DragMode::None);
@@ -216,8 +217,8 @@ private slots:
     {
         Timeline t;
         t.setEvents({timed(QStringLiteral("talk"), at(1, 9), at(1, 10)), timed(QStringLiteral("open"), at(2, 9), {})});
-        QSignalSpy resized(&t.widget, &WeekTimelineWidget::eventResizeRequested);
-        QSignalSpy moved(&t.widget, &WeekTimelineWidget::eventMoveRequested);
+        QSignalSpy resized(&t.widget, &TimelineWidget::eventResizeRequested);
+        QSignalSpy moved(&t.widget, &TimelineWidget::eventMoveRequested);
         const QRect box = boxOf(t.widget, QStringLiteral("talk"));
         const QPoint edge(box.center().x(), box.bottom() - 2);
         // A resize stays in its column whatever the pointer does sideways.
@@ -236,9 +237,9 @@ private slots:
         Timeline t;
         t.setEvents({timed(QStringLiteral("overnight"), at(0, 22), at(1, 2)),
                      timed(QStringLiteral("toMidnight"), at(2, 23), at(3, 0))});
-        QSignalSpy moved(&t.widget, &WeekTimelineWidget::eventMoveRequested);
-        QSignalSpy resized(&t.widget, &WeekTimelineWidget::eventResizeRequested);
-        QSignalSpy selected(&t.widget, &WeekTimelineWidget::eventSelected);
+        QSignalSpy moved(&t.widget, &TimelineWidget::eventMoveRequested);
+        QSignalSpy resized(&t.widget, &TimelineWidget::eventResizeRequested);
+        QSignalSpy selected(&t.widget, &TimelineWidget::eventSelected);
         for (const TimelineBox &box : t.widget.boxes()) {
             drag(&t.widget, box.rect.center(), box.rect.center() + QPoint(130, 60));
             drag(&t.widget, QPoint(box.rect.center().x(), box.rect.bottom() - 1),
@@ -283,7 +284,7 @@ private slots:
             series.append(timed(QStringLiteral("pills"), at(d, 15), at(d, 15, 30)));
         }
         t.setEvents(series);
-        QSignalSpy moved(&t.widget, &WeekTimelineWidget::eventMoveRequested);
+        QSignalSpy moved(&t.widget, &TimelineWidget::eventMoveRequested);
         const int R = t.widget.columnWidth();
         const QPoint from(64 + R * column + R / 2, hour * 60 + 10);
         drag(&t.widget, from, from + QPoint(R, 45));
@@ -348,9 +349,9 @@ private slots:
     {
         Timeline t;
         t.setEvents({timed(QStringLiteral("talk"), at(1, 9), at(1, 10))});
-        QSignalSpy selected(&t.widget, &WeekTimelineWidget::eventSelected);
-        QSignalSpy activated(&t.widget, &WeekTimelineWidget::eventActivated);
-        QSignalSpy slot(&t.widget, &WeekTimelineWidget::emptySlotActivated);
+        QSignalSpy selected(&t.widget, &TimelineWidget::eventSelected);
+        QSignalSpy activated(&t.widget, &TimelineWidget::eventActivated);
+        QSignalSpy slot(&t.widget, &TimelineWidget::emptySlotActivated);
 
         // Empty space clears the selection.
         sendMouse(&t.widget, QEvent::MouseButtonPress, QPoint(500, 700), Qt::LeftButton, Qt::LeftButton);
@@ -376,7 +377,7 @@ private slots:
     void controlWheelZooms()
     {
         Timeline t;
-        QSignalSpy zoom(&t.widget, &WeekTimelineWidget::zoomRequested);
+        QSignalSpy zoom(&t.widget, &TimelineWidget::zoomRequested);
         QVERIFY(sendWheel(&t.widget, 100, Qt::ControlModifier));   // below a notch: consumed, nothing
         QVERIFY(sendWheel(&t.widget, -240, Qt::ControlModifier));
         QVERIFY(!sendWheel(&t.widget, 240, Qt::NoModifier));       // left to the scroll area
@@ -396,10 +397,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&t.widget));
         t.widget.activateWindow();
         t.widget.setFocus();
-        QSignalSpy focused(&t.widget, &WeekTimelineWidget::eventFocused);
-        QSignalSpy selected(&t.widget, &WeekTimelineWidget::eventSelected);
+        QSignalSpy focused(&t.widget, &TimelineWidget::eventFocused);
+        QSignalSpy selected(&t.widget, &TimelineWidget::eventSelected);
         // The view answers eventFocused by setting the selection, which must keep the occurrence.
-        connect(&t.widget, &WeekTimelineWidget::eventFocused, &t.widget, &WeekTimelineWidget::setSelectedEventId);
+        connect(&t.widget, &TimelineWidget::eventFocused, &t.widget, &TimelineWidget::setSelectedEventId);
         QStringList ids;
         for (int i = 0; i < 5; ++i) {
             QTest::keyClick(&t.widget, Qt::Key_Tab);
@@ -530,8 +531,9 @@ private slots:
     void icsDropsGoThroughThePort()
     {
         // Drop events reach a widget only during a real drag; the handler is called directly.
-        struct DropTarget : WeekTimelineWidget
+        struct DropTarget : TimelineWidget
         {
+            DropTarget() : TimelineWidget(ViewActionContext()) {}
             void drop(QDropEvent *event) { dropEvent(event); }
         } target;
         QTemporaryDir folder;

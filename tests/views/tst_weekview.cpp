@@ -3,15 +3,19 @@
 #include "app/selection.h"
 #include "app/statefixture.h"
 #include "app/viewsettings.h"
+#include "model/task.h"
 #include "storage/preferencesrepository.h"
+#include "storage/taskrepository.h"
 #include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "views/alldaystrip.h"
 #include "views/formsport.h"
+#include "views/taskdragmime.h"
 #include "weekviewtestdata.h"
 
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -190,7 +194,7 @@ private slots:
         view.setDate(tuesday);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        WeekTimelineWidget *timeline = view.timeline();
+        TimelineWidget *timeline = view.timeline();
         QCOMPARE(timeline->boxes().size(), 1);
         const QRect box = timeline->boxes().first().rect;
         const int H = timeline->effectiveHourHeight();
@@ -318,6 +322,42 @@ private slots:
         view.setDate(QDate(2026, 3, 9));
         emit view.timeline()->emptySlotActivated(QDate(2026, 3, 10), QTime(14, 45));
         QCOMPARE(opened, (QList<QDateTime>{utc(QDate(2026, 3, 10), 14, 45), utc(QDate(2026, 3, 10), 15, 45)}));
+    }
+
+    // A task dropped on a column gets that column's date at the time under the pointer; the hour
+    // gutter is on no date and refuses it.
+    void taskDropTakesItsColumnsDate()
+    {
+        QVERIFY(state->preferences->set(QStringLiteral("ui/taskDropAction"), QStringLiteral("due")));
+        Task task;
+        task.id = QStringLiteral("task-1");
+        task.uid = task.id;
+        task.calendarId = personal;
+        task.title = QStringLiteral("File taxes");
+        QVERIFY(state->tasks->insert(task));
+        const QDate monday(2026, 3, 9);
+        WeekView view(state->navigation, state->occurrences, state->viewSettings, state->selection, state->weather,
+                      SessionParts::actions(state), true);
+        view.setDate(monday);
+        view.resize(1400, 700);
+        view.show();
+        TimelineWidget *timeline = view.timeline();
+        const int H = timeline->effectiveHourHeight();
+        QMimeData mime;
+        mime.setData(taskIdMimeType(), task.id.toUtf8());
+        const auto drop = [timeline, &mime](const QPointF &pos) {
+            QDropEvent event(pos, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            event.setAccepted(false);
+            static_cast<QObject *>(timeline)->event(&event);
+            return event.isAccepted();
+        };
+
+        QVERIFY(!drop(QPointF(40, 14.25 * H)));
+        QCOMPARE(state->tasks->getById(task.id)->dueDate, std::nullopt);
+        const int column = 2;
+        QVERIFY(drop(QPointF(64 + timeline->dayWidth() * column + 10, 14.25 * H)));
+        const QDate date = view.startDate().addDays(column);
+        QCOMPARE(state->tasks->getById(task.id)->dueDate, QDateTime(date, QTime(14, 15), Qt::LocalTime));
     }
 
     // Built from parts, the view follows the navigation and selection it was given, not the hub's.

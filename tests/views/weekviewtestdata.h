@@ -3,8 +3,8 @@
 #include "app/appstate.h"
 #include "app/undostack.h"
 #include "storage/eventrepository.h"
+#include "views/timelinewidget.h"
 #include "views/weekview.h"
-#include "views/weektimelinewidget.h"
 
 #include "support/sessionparts.h"
 

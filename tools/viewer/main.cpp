@@ -25,11 +25,11 @@
 #include "theme/theme.h"
 #include "theme/thememanager.h"
 #include "views/alldaystrip.h"
-#include "views/daytimelinewidget.h"
 #include "views/dayview.h"
 #include "views/eventactions.h"
 #include "views/formsport.h"
 #include "views/taskdrop.h"
+#include "views/timelinewidget.h"
 #include "views/minimonthcalendar.h"
 #include "views/monthgridwidget.h"
 #include "views/monthview.h"
@@ -150,7 +150,7 @@ const TimelineBox *pickBox(DayView *view, AppState *state, bool series)
 // of the whole screen (popups and dialogs).
 void interact(const QString &what, DayView *view, AppState *state, bool *grabScreen)
 {
-    DayTimelineWidget *timeline = view->timeline();
+    TimelineWidget *timeline = view->timeline();
     const TimelineBox *box = pickBox(view, state, what == u"scope");
     if (!box)
         return;

@@ -4,6 +4,7 @@
 #include "views/timelineboxes.h"
 #include "views/timelinedrag.h"
 #include "views/timelinehitrect.h"
+#include "views/viewactioncontext.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -16,34 +17,38 @@
 #include <functional>
 #include <optional>
 
-// The painted 24 hours of several consecutive dates side by side: hour lines and labels, shading
-// outside the working hours, today's column, the current-time line and the timed occurrences of
-// each date, side by side where they overlap. It turns pointer, wheel, key and drop input into
-// signals; it changes no data itself. The box layout is worked out when an input changes and
-// reused by every paint; `hitRects` always describes what is painted. Times are local. GUI thread
-// only.
-class WeekTimelineWidget : public QWidget
+// The painted 24 hours of one or more consecutive dates side by side, one column per date: hour
+// lines and labels, shading outside the working hours, the current-time line and the timed
+// occurrences of each date, side by side where they overlap. The day view shows one column, the
+// week and days views several; with several, lines part the columns and today's is tinted. It
+// turns pointer, wheel and key input into signals; a dropped task or .ics file goes through the
+// action context. The box layout is worked out when an input changes (range, data, size, hour
+// height, density, font, clock format) and reused by every paint; `hitRects` always describes
+// what is painted. Times are local. GUI thread only.
+class TimelineWidget : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit WeekTimelineWidget(QWidget *parent = nullptr);
-    ~WeekTimelineWidget() override;
+    // Dropped tasks and .ics files go through the action context; painting reads nothing from it.
+    explicit TimelineWidget(const ViewActionContext &actions, QWidget *parent = nullptr);
+    ~TimelineWidget() override;
 
-    // Replaces the shown range (`dayCount` at least 1) and its occurrences (all-day ones are
-    // skipped), colours, dimmed ids and the calendars whose pending occurrences show the pending
-    // glyph; rebuilds `multiDayEventIds`.
-    void setData(const QDate &startDate, int dayCount, const QList<Event> &occurrences,
-                 const QHash<QString, QString> &calendarColors, const QSet<QString> &dimmedIds,
-                 const QSet<QString> &syncableCalendarIds);
+    // The shown dates: `dayCount` (at least 1) from `startDate`. One date until set.
+    void setRange(const QDate &startDate, int dayCount);
     QDate startDate() const { return m_startDate; }
     int dayCount() const { return m_dayCount; }
+    // Replaces the occurrences (all-day ones are skipped), colours, dimmed ids and the calendars
+    // whose pending occurrences show the pending glyph; rebuilds `multiDayEventIds`.
+    void setData(const QList<Event> &occurrences, const QHash<QString, QString> &calendarColors,
+                 const QSet<QString> &dimmedIds, const QSet<QString> &syncableCalendarIds);
 
     // The selected event; a different id forgets which of its occurrences had the focus.
     void setSelectedEventId(const QString &eventId);
     QString selectedEventId() const { return m_selectedEventId; }
     // The start of the occurrence of the selected event that the keys step from (null: its first).
     QDateTime focusedOccurrenceStart() const { return m_focusedStart; }
+    // Hours of the working day, each clamped to 0..24.
     void setWorkingHours(int startHour, int endHour);
     int workdayStart() const { return m_workdayStart; }
     int workdayEnd() const { return m_workdayEnd; }
@@ -78,50 +83,57 @@ public:
     // The last layout: one entry per box, in painting order.
     const QList<TimelineHitRect> &hitRects() const;
     const QList<TimelineBox> &boxes() const;
+    // The shaded rectangles outside the working hours.
+    QList<QRect> workingHoursRects() const;
     // Today's column, and the y of the current-time line, when today is shown.
     std::optional<int> todayColumn() const;
     std::optional<int> nowLineY() const;
+
     const TimelineDragState &dragState() const { return m_drag; }
+    void setDragState(const TimelineDragState &drag);
 
     QSize sizeHint() const override;
 
 signals:
+    // A click on a box (its occurrence's own start and the box on screen), or on empty space
+    // (an empty id).
     void eventSelected(const QString &eventId, const QDateTime &occurrenceStart, const QRect &screenRect);
     void eventFocused(const QString &eventId);
     void eventActivated(const QString &eventId);
     void eventContextRequested(const QString &eventId, const QDateTime &occurrenceStart, const QPoint &globalPos);
+    // A double click on empty space: the date of its column, the time snapped down to 15 minutes.
     void emptySlotActivated(const QDate &date, const QTime &time);
     void eventMoveRequested(const QString &eventId, const QDateTime &instanceStart, int dayDelta, int minuteOffset);
     void eventResizeRequested(const QString &eventId, const QDateTime &instanceStart, int minuteDelta);
     void zoomRequested(int wheelNotches);
-    // A task dropped on a slot: its time snapped down to 15 minutes (local), the global drop point.
-    void taskDropped(const QString &taskId, const QDateTime &dropTime, const QPoint &globalPos);
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // Tab and Shift+Tab step through the events instead of leaving the timeline.
     bool focusNextPrevChild(bool next) override;
-    void changeEvent(QEvent *event) override;
 
 private:
-    void invalidateLayout();
-    void ensureLayout() const;
+    QRect globalRect(const QRect &rect) const;
     bool isMultiDay(const TimelineBox &box) const;
     bool stepFocus(bool forward);
+    void invalidateLayout();
+    void ensureLayout() const;
     void paintDragPreview(QPainter &painter) const;
-    QRect globalRect(const QRect &rect) const;
 
+    ViewActionContext m_actions;
     QDate m_startDate;
-    int m_dayCount = 7;
+    int m_dayCount = 1;
     QList<Event> m_occurrences;
     QHash<QString, QString> m_calendarColors;
     QSet<QString> m_dimmedIds;

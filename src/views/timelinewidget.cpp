@@ -1,46 +1,81 @@
-#include "views/weektimelinewidget.h"
+#include "views/timelinewidget.h"
 
-#include "views/formsport.h"
+#include "theme/theme.h"
 #include "views/localdates.h"
 #include "views/taskdrop.h"
 #include "views/timelinegeometry.h"
 
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QMimeData>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QUrl>
 #include <QWheelEvent>
 
 #include <algorithm>
 
 namespace {
 
-const QColor nowLineColor(220, 53, 69);
+// What sets a single date apart from several side by side: the day view's roomier boxes, kept
+// further from the right edge, and its current-time line in the theme's colour with a larger dot.
+struct TimelineLook
+{
+    TimelineBoxStyle boxStyle;
+    int boxRightInset = 4;  // between a column's boxes and its right edge; 4 px on the left
+    QColor nowLineColor;
+    int nowDotRadius = 4;
+    int hintWidth = 1000;
+};
+
+TimelineLook lookFor(int dayCount, bool compact)
+{
+    TimelineLook look;
+    if (dayCount == 1) {
+        look.boxStyle = TimelineBoxStyle::day(compact);
+        look.boxRightInset = 8;
+        look.nowLineColor = Theme::danger();
+        look.nowDotRadius = 5;
+        look.hintWidth = 800;
+    } else {
+        look.boxStyle = TimelineBoxStyle::week(compact);
+        look.nowLineColor = QColor(220, 53, 69);
+    }
+    return look;
+}
 
 } // namespace
 
-WeekTimelineWidget::WeekTimelineWidget(QWidget *parent)
+TimelineWidget::TimelineWidget(const ViewActionContext &actions, QWidget *parent)
     : QWidget(parent)
+    , m_actions(actions)
 {
-    setMinimumWidth(800);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     setAcceptDrops(true);
 }
 
-WeekTimelineWidget::~WeekTimelineWidget() = default;
+TimelineWidget::~TimelineWidget() = default;
 
-void WeekTimelineWidget::setData(const QDate &startDate, int dayCount, const QList<Event> &occurrences,
-                                 const QHash<QString, QString> &calendarColors, const QSet<QString> &dimmedIds,
-                                 const QSet<QString> &syncableCalendarIds)
+void TimelineWidget::setRange(const QDate &startDate, int dayCount)
 {
+    dayCount = std::max(1, dayCount);
+    if (startDate == m_startDate && dayCount == m_dayCount)
+        return;
+    const bool hintChanges = (dayCount == 1) != (m_dayCount == 1);
     m_startDate = startDate;
-    m_dayCount = std::max(1, dayCount);
+    m_dayCount = dayCount;
+    if (hintChanges)
+        updateGeometry();
+    invalidateLayout();
+}
+
+void TimelineWidget::setData(const QList<Event> &occurrences, const QHash<QString, QString> &calendarColors,
+                             const QSet<QString> &dimmedIds, const QSet<QString> &syncableCalendarIds)
+{
     m_occurrences = occurrences;
     m_calendarColors = calendarColors;
     m_dimmedIds = dimmedIds;
@@ -48,8 +83,11 @@ void WeekTimelineWidget::setData(const QDate &startDate, int dayCount, const QLi
     m_multiDayEventIds.clear();
     // Local dates from the zone's offsets over the shown days (a day to spare on each side);
     // instants outside take the full conversion.
-    const LocalDates localDates(QDateTime(m_startDate, QTime(0, 0), Qt::LocalTime),
-                                QDateTime(m_startDate.addDays(m_dayCount), QTime(0, 0), Qt::LocalTime));
+    const LocalDates localDates = m_startDate.isValid()
+                                      ? LocalDates(QDateTime(m_startDate, QTime(0, 0), Qt::LocalTime),
+                                                   QDateTime(m_startDate.addDays(m_dayCount), QTime(0, 0),
+                                                             Qt::LocalTime))
+                                      : LocalDates();
     for (const Event &occurrence : std::as_const(m_occurrences)) {
         if (occurrence.isAllDay || !occurrence.endTime)
             continue;
@@ -59,7 +97,7 @@ void WeekTimelineWidget::setData(const QDate &startDate, int dayCount, const QLi
     invalidateLayout();
 }
 
-void WeekTimelineWidget::setSelectedEventId(const QString &eventId)
+void TimelineWidget::setSelectedEventId(const QString &eventId)
 {
     if (eventId == m_selectedEventId)
         return;
@@ -68,7 +106,7 @@ void WeekTimelineWidget::setSelectedEventId(const QString &eventId)
     update();
 }
 
-void WeekTimelineWidget::setWorkingHours(int startHour, int endHour)
+void TimelineWidget::setWorkingHours(int startHour, int endHour)
 {
     startHour = std::clamp(startHour, 0, 24);
     endHour = std::clamp(endHour, 0, 24);
@@ -79,7 +117,7 @@ void WeekTimelineWidget::setWorkingHours(int startHour, int endHour)
     update();
 }
 
-void WeekTimelineWidget::setHourHeight(int pixels)
+void TimelineWidget::setHourHeight(int pixels)
 {
     if (pixels == m_hourHeight || pixels <= 0)
         return;
@@ -88,7 +126,7 @@ void WeekTimelineWidget::setHourHeight(int pixels)
     invalidateLayout();
 }
 
-void WeekTimelineWidget::setCompact(bool compact)
+void TimelineWidget::setCompact(bool compact)
 {
     if (compact == m_compact)
         return;
@@ -96,7 +134,7 @@ void WeekTimelineWidget::setCompact(bool compact)
     invalidateLayout();
 }
 
-void WeekTimelineWidget::setTimeFormat(const QString &format)
+void TimelineWidget::setTimeFormat(const QString &format)
 {
     if (format == m_timeFormat)
         return;
@@ -104,67 +142,73 @@ void WeekTimelineWidget::setTimeFormat(const QString &format)
     invalidateLayout();
 }
 
-void WeekTimelineWidget::setClock(std::function<QDateTime()> clock)
+void TimelineWidget::setClock(std::function<QDateTime()> clock)
 {
     m_clock = std::move(clock);
     update();
 }
 
-QDateTime WeekTimelineWidget::now() const
+QDateTime TimelineWidget::now() const
 {
     return m_clock ? m_clock() : QDateTime::currentDateTime();
 }
 
-int WeekTimelineWidget::effectiveHourHeight() const
+int TimelineWidget::effectiveHourHeight() const
 {
     return ::effectiveHourHeight(m_hourHeight, height());
 }
 
-int WeekTimelineWidget::dayWidth() const
+int TimelineWidget::dayWidth() const
 {
     return std::max(1, columnWidth());
 }
 
-int WeekTimelineWidget::columnWidth() const
+int TimelineWidget::columnWidth() const
 {
     return std::max(0, width() - timelineGutterWidth) / m_dayCount;
 }
 
-int WeekTimelineWidget::minutesToY(const QTime &time) const
+int TimelineWidget::minutesToY(const QTime &time) const
 {
     return timelineMinutesToY(effectiveHourHeight(), time);
 }
 
-int WeekTimelineWidget::dateTimeToY(const QDateTime &dateTime, const QDate &columnDate) const
+int TimelineWidget::dateTimeToY(const QDateTime &dateTime, const QDate &columnDate) const
 {
     return timelineDateTimeToY(effectiveHourHeight(), dateTime, columnDate);
 }
 
-int WeekTimelineWidget::snapMinuteOffset(int dy) const
+int TimelineWidget::snapMinuteOffset(int dy) const
 {
     return ::snapMinuteOffset(dy, effectiveHourHeight());
 }
 
-int WeekTimelineWidget::columnAt(int x) const
+int TimelineWidget::columnAt(int x) const
 {
     if (x < timelineGutterWidth)
         return -1;
     return std::clamp((x - timelineGutterWidth) / dayWidth(), 0, m_dayCount - 1);
 }
 
-const QList<TimelineHitRect> &WeekTimelineWidget::hitRects() const
+const QList<TimelineHitRect> &TimelineWidget::hitRects() const
 {
     ensureLayout();
     return m_hitRects;
 }
 
-const QList<TimelineBox> &WeekTimelineWidget::boxes() const
+const QList<TimelineBox> &TimelineWidget::boxes() const
 {
     ensureLayout();
     return m_boxes;
 }
 
-std::optional<int> WeekTimelineWidget::todayColumn() const
+QList<QRect> TimelineWidget::workingHoursRects() const
+{
+    return workingHoursShading(m_workdayStart, m_workdayEnd, effectiveHourHeight(), timelineGutterWidth,
+                               columnWidth() * m_dayCount, height());
+}
+
+std::optional<int> TimelineWidget::todayColumn() const
 {
     if (!m_startDate.isValid())
         return std::nullopt;
@@ -174,25 +218,31 @@ std::optional<int> WeekTimelineWidget::todayColumn() const
     return int(column);
 }
 
-std::optional<int> WeekTimelineWidget::nowLineY() const
+std::optional<int> TimelineWidget::nowLineY() const
 {
     if (!todayColumn())
         return std::nullopt;
     return minutesToY(now().toLocalTime().time());
 }
 
-QSize WeekTimelineWidget::sizeHint() const
+void TimelineWidget::setDragState(const TimelineDragState &drag)
 {
-    return QSize(1000, m_hourHeight * 24);
+    m_drag = drag;
+    update();
 }
 
-void WeekTimelineWidget::invalidateLayout()
+QSize TimelineWidget::sizeHint() const
+{
+    return QSize(lookFor(m_dayCount, m_compact).hintWidth, m_hourHeight * 24);
+}
+
+void TimelineWidget::invalidateLayout()
 {
     m_layoutValid = false;
     update();
 }
 
-void WeekTimelineWidget::ensureLayout() const
+void TimelineWidget::ensureLayout() const
 {
     if (m_layoutValid && m_layoutSize == size())
         return;
@@ -203,65 +253,73 @@ void WeekTimelineWidget::ensureLayout() const
     m_hitRects.clear();
     if (!m_startDate.isValid())
         return;
+    const TimelineLook look = lookFor(m_dayCount, m_compact);
     const int R = columnWidth();
     TimelineColumnInput input;
     input.hourHeight = effectiveHourHeight();
-    input.width = std::max(0, R - 8);
-    input.style = TimelineBoxStyle::week(m_compact);
+    input.width = std::max(0, R - 4 - look.boxRightInset);
+    input.style = look.boxStyle;
     input.fonts = m_fonts;
     input.timeFormat = m_timeFormat;
     input.calendarColors = m_calendarColors;
     input.dimmedIds = m_dimmedIds;
     input.syncableCalendarIds = m_syncableCalendarIds;
-    // Each column lays out only the occurrences that touch its date.
-    const QList<QList<qsizetype>> perDay = timedOccurrencesPerDay(m_occurrences, m_startDate, m_dayCount);
-    for (int d = 0; d < m_dayCount; ++d) {
-        input.date = m_startDate.addDays(d);
-        input.left = timelineGutterWidth + R * d + 4;
-        m_boxes.append(layoutTimelineBoxes(m_occurrences, perDay.at(d), input, &m_texts));
+    if (m_dayCount == 1) {
+        input.date = m_startDate;
+        input.left = timelineGutterWidth + 4;
+        m_boxes = layoutTimelineBoxes(m_occurrences, input, &m_texts);
+    } else {
+        // Each column lays out only the occurrences that touch its date.
+        const QList<QList<qsizetype>> perDay = timedOccurrencesPerDay(m_occurrences, m_startDate, m_dayCount);
+        for (int d = 0; d < m_dayCount; ++d) {
+            input.date = m_startDate.addDays(d);
+            input.left = timelineGutterWidth + R * d + 4;
+            m_boxes.append(layoutTimelineBoxes(m_occurrences, perDay.at(d), input, &m_texts));
+        }
     }
     m_hitRects.reserve(m_boxes.size());
     for (const TimelineBox &box : std::as_const(m_boxes))
         m_hitRects.append(TimelineHitRect{box.eventId, box.rect, box.occurrenceStart});
 }
 
-bool WeekTimelineWidget::isMultiDay(const TimelineBox &box) const
+bool TimelineWidget::isMultiDay(const TimelineBox &box) const
 {
     return box.end && box.end->toLocalTime().date() > box.start.toLocalTime().date();
 }
 
-QRect WeekTimelineWidget::globalRect(const QRect &rect) const
+QRect TimelineWidget::globalRect(const QRect &rect) const
 {
     return QRect(mapToGlobal(rect.topLeft()), rect.size());
 }
 
-void WeekTimelineWidget::changeEvent(QEvent *event)
+void TimelineWidget::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         invalidateLayout();
 }
 
-void WeekTimelineWidget::paintEvent(QPaintEvent *event)
+void TimelineWidget::paintEvent(QPaintEvent *event)
 {
     ensureLayout();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette &pal = palette();
+    const TimelineLook look = lookFor(m_dayCount, m_compact);
     const int H = effectiveHourHeight();
     const int R = columnWidth();
     const int gridRight = timelineGutterWidth + R * m_dayCount;
+    const bool severalColumns = m_dayCount > 1;
 
     painter.fillRect(rect(), pal.base());
 
     QColor shade = pal.color(QPalette::WindowText);
     shade.setAlpha(18);
-    for (const QRect &area : workingHoursShading(m_workdayStart, m_workdayEnd, H, timelineGutterWidth,
-                                                 R * m_dayCount, height()))
+    for (const QRect &area : workingHoursRects())
         fillTranslucentRect(painter, area, shade);
 
     const std::optional<int> today = todayColumn();
-    if (today) {
+    if (today && severalColumns) {
         QColor highlight = pal.color(QPalette::Highlight);
         highlight.setAlpha(20);
         fillTranslucentRect(painter, QRect(timelineGutterWidth + R * *today, 0, R, height()), highlight);
@@ -270,8 +328,10 @@ void WeekTimelineWidget::paintEvent(QPaintEvent *event)
     painter.setPen(pal.color(QPalette::Mid));
     for (int i = 0; i <= 24; ++i)
         painter.drawLine(timelineGutterWidth, i * H, gridRight, i * H);
-    for (int j = 0; j <= m_dayCount; ++j)
-        painter.drawLine(timelineGutterWidth + R * j, 0, timelineGutterWidth + R * j, 24 * H);
+    if (severalColumns) {
+        for (int j = 0; j <= m_dayCount; ++j)
+            painter.drawLine(timelineGutterWidth + R * j, 0, timelineGutterWidth + R * j, 24 * H);
+    }
 
     painter.setFont(resizedFont(font(), -1));
     painter.setPen(pal.color(QPalette::WindowText));
@@ -282,20 +342,20 @@ void WeekTimelineWidget::paintEvent(QPaintEvent *event)
 
     if (const std::optional<int> y = nowLineY()) {
         const int left = timelineGutterWidth + R * *today;
-        painter.setPen(QPen(nowLineColor, 2));
+        painter.setPen(QPen(look.nowLineColor, 2));
         painter.drawLine(left, *y, left + R, *y);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(nowLineColor);
-        painter.drawEllipse(QPoint(left, *y), 4, 4);
+        painter.setBrush(look.nowLineColor);
+        painter.drawEllipse(QPoint(left, *y), look.nowDotRadius, look.nowDotRadius);
         painter.setBrush(Qt::NoBrush);
     }
 
-    paintTimelineBoxes(painter, m_boxes, event->rect(), TimelineBoxStyle::week(m_compact), m_fonts,
-                       pal.color(QPalette::WindowText), m_selectedEventId);
+    paintTimelineBoxes(painter, m_boxes, event->rect(), look.boxStyle, m_fonts, pal.color(QPalette::WindowText),
+                       m_selectedEventId);
     paintDragPreview(painter);
 }
 
-void WeekTimelineWidget::paintDragPreview(QPainter &painter) const
+void TimelineWidget::paintDragPreview(QPainter &painter) const
 {
     if (!m_drag.showsPreview())
         return;
@@ -304,9 +364,11 @@ void WeekTimelineWidget::paintDragPreview(QPainter &painter) const
     QString label;
     if (m_drag.mode == DragMode::Moving) {
         const int minutes = std::clamp(preview.top() * 60 / H, 0, 1425);
-        const QDate date = m_startDate.addDays(m_drag.startColumn + m_drag.dayDelta);
-        label = QLocale().toString(date, QStringLiteral("ddd")) + QStringLiteral("  ")
-            + QTime(minutes / 60, minutes % 60).toString(m_timeFormat);
+        label = QTime(minutes / 60, minutes % 60).toString(m_timeFormat);
+        if (m_dayCount > 1) {
+            const QDate date = m_startDate.addDays(m_drag.startColumn + m_drag.dayDelta);
+            label.prepend(QLocale().toString(date, QStringLiteral("ddd")) + QStringLiteral("  "));
+        }
     } else {
         label = tr("%1 min").arg(std::max(0, preview.height() * 60 / H));
     }
@@ -317,7 +379,7 @@ void WeekTimelineWidget::paintDragPreview(QPainter &painter) const
                              pal.color(QPalette::WindowText), labelFont);
 }
 
-void WeekTimelineWidget::mousePressEvent(QMouseEvent *event)
+void TimelineWidget::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(event);
@@ -335,7 +397,7 @@ void WeekTimelineWidget::mousePressEvent(QMouseEvent *event)
     event->accept();
 }
 
-void WeekTimelineWidget::mouseMoveEvent(QMouseEvent *event)
+void TimelineWidget::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
     if (m_drag.mode == DragMode::None) {
@@ -351,7 +413,8 @@ void WeekTimelineWidget::mouseMoveEvent(QMouseEvent *event)
     }
     const QPoint delta = pos - m_drag.pressPos;
     if (m_drag.mode == DragMode::Pending) {
-        if (!passesDragThreshold(delta, true)) {
+        // Sideways only counts where there is another column to move to.
+        if (!passesDragThreshold(delta, m_dayCount > 1)) {
             QWidget::mouseMoveEvent(event);
             return;
         }
@@ -365,7 +428,7 @@ void WeekTimelineWidget::mouseMoveEvent(QMouseEvent *event)
     event->accept();
 }
 
-void WeekTimelineWidget::mouseReleaseEvent(QMouseEvent *event)
+void TimelineWidget::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
         QWidget::mouseReleaseEvent(event);
@@ -386,16 +449,24 @@ void WeekTimelineWidget::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     const QPoint pos = event->position().toPoint();
-    const qsizetype index = topmostHitIndex(hitRects(), pos);
-    if (index < 0) {
+    const qsizetype topmost = topmostHitIndex(hitRects(), pos);
+    if (topmost < 0) {
         m_selectedEventId.clear();
         m_focusedStart = QDateTime();
         emit eventSelected(QString(), QDateTime(), QRect());
         QWidget::mouseReleaseEvent(event);
         return;
     }
+    // The first box of that event under the point: the occurrence a press there would drag.
+    const QString eventId = m_hitRects.at(topmost).eventId;
+    qsizetype index = topmost;
+    for (qsizetype i = 0; i < m_hitRects.size(); ++i) {
+        if (m_hitRects.at(i).eventId == eventId && m_hitRects.at(i).rect.contains(pos)) {
+            index = i;
+            break;
+        }
+    }
     const TimelineBox &box = m_boxes.at(index);
-    const QString eventId = box.eventId;
     const QDateTime start = box.start;
     const QRect screenRect = globalRect(box.rect);
     m_selectedEventId = eventId;
@@ -404,7 +475,7 @@ void WeekTimelineWidget::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
 }
 
-void WeekTimelineWidget::mouseDoubleClickEvent(QMouseEvent *event)
+void TimelineWidget::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
         QWidget::mouseDoubleClickEvent(event);
@@ -422,11 +493,12 @@ void WeekTimelineWidget::mouseDoubleClickEvent(QMouseEvent *event)
         QWidget::mouseDoubleClickEvent(event);
         return;
     }
-    emit emptySlotActivated(m_startDate.addDays(column), timelinePointerTime(pos.y(), effectiveHourHeight()));
+    const QTime time = timelinePointerTime(int(event->position().y()), effectiveHourHeight());
+    emit emptySlotActivated(m_startDate.addDays(column), time);
     event->accept();
 }
 
-void WeekTimelineWidget::contextMenuEvent(QContextMenuEvent *event)
+void TimelineWidget::contextMenuEvent(QContextMenuEvent *event)
 {
     const qsizetype index = topmostHitIndex(hitRects(), event->pos());
     if (index < 0) {
@@ -438,10 +510,10 @@ void WeekTimelineWidget::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
 }
 
-void WeekTimelineWidget::wheelEvent(QWheelEvent *event)
+void TimelineWidget::wheelEvent(QWheelEvent *event)
 {
     if (!(event->modifiers() & Qt::ControlModifier)) {
-        QWidget::wheelEvent(event);
+        event->ignore();
         return;
     }
     const int notches = event->angleDelta().y() / 120;
@@ -450,7 +522,7 @@ void WeekTimelineWidget::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
-bool WeekTimelineWidget::stepFocus(bool forward)
+bool TimelineWidget::stepFocus(bool forward)
 {
     const std::optional<TimelineFocus> next =
         steppedTimelineFocus(m_occurrences, TimelineFocus{m_selectedEventId, m_focusedStart}, forward);
@@ -463,7 +535,7 @@ bool WeekTimelineWidget::stepFocus(bool forward)
     return true;
 }
 
-void WeekTimelineWidget::keyPressEvent(QKeyEvent *event)
+void TimelineWidget::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
     const bool shift = event->modifiers() & Qt::ShiftModifier;
@@ -489,7 +561,7 @@ void WeekTimelineWidget::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void WeekTimelineWidget::dragEnterEvent(QDragEnterEvent *event)
+void TimelineWidget::dragEnterEvent(QDragEnterEvent *event)
 {
     if (viewAcceptsDrop(event->mimeData()))
         event->acceptProposedAction();
@@ -497,7 +569,7 @@ void WeekTimelineWidget::dragEnterEvent(QDragEnterEvent *event)
         event->ignore();
 }
 
-void WeekTimelineWidget::dragMoveEvent(QDragMoveEvent *event)
+void TimelineWidget::dragMoveEvent(QDragMoveEvent *event)
 {
     if (viewAcceptsDrop(event->mimeData()))
         event->acceptProposedAction();
@@ -505,34 +577,24 @@ void WeekTimelineWidget::dragMoveEvent(QDragMoveEvent *event)
         event->ignore();
 }
 
-void WeekTimelineWidget::dropEvent(QDropEvent *event)
+void TimelineWidget::dropEvent(QDropEvent *event)
 {
-    const QMimeData *mime = event->mimeData();
-    const QStringList paths = icsPathsFromMime(mime);
-    if (!paths.isEmpty()) {
-        // Any task in the same drop is ignored; without the import the drop is refused.
-        const auto &import = formsPort().importIcs;
-        if (!import) {
-            event->ignore();
-            return;
-        }
-        event->acceptProposedAction();
-        import(paths);
-        return;
-    }
-    const QString taskId = taskIdFromMime(mime);
+    // A task takes the time under the pointer on the date of its column. With one column the
+    // whole width is the shown date; with several, the hour gutter belongs to none.
     const QPoint pos = event->position().toPoint();
-    const int column = columnAt(pos.x());
-    if (taskId.isEmpty() || column < 0 || !m_startDate.isValid()) {
-        event->ignore();
-        return;
+    const int column = m_dayCount == 1 ? 0 : columnAt(pos.x());
+    QDateTime dropTime;
+    if (column >= 0 && m_startDate.isValid()) {
+        const QTime time = timelinePointerTime(qRound(event->position().y()), effectiveHourHeight());
+        dropTime = QDateTime(m_startDate.addDays(column), time, Qt::LocalTime);
     }
-    const QTime time = timelinePointerTime(qRound(event->position().y()), effectiveHourHeight());
-    event->acceptProposedAction();
-    emit taskDropped(taskId, QDateTime(m_startDate.addDays(column), time, Qt::LocalTime), mapToGlobal(pos));
+    if (handleViewDrop(m_actions, event->mimeData(), dropTime, false, mapToGlobal(pos), this))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
-bool WeekTimelineWidget::focusNextPrevChild(bool)
+bool TimelineWidget::focusNextPrevChild(bool)
 {
     return false;
 }
