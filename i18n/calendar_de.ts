@@ -3459,6 +3459,10 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
         <source>The item could not be saved.</source>
         <translation>Der Eintrag konnte nicht gespeichert werden.</translation>
     </message>
+    <message>
+        <source>Created &quot;%1&quot;</source>
+        <translation>„%1“ erstellt</translation>
+    </message>
 </context>
 <context>
     <name>QuickAddDialog</name>

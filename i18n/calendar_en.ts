@@ -3439,6 +3439,10 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
         <source>The item could not be saved.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Created &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QuickAddDialog</name>

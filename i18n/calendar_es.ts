@@ -3459,6 +3459,10 @@ Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e in
         <source>The item could not be saved.</source>
         <translation>No se pudo guardar el elemento.</translation>
     </message>
+    <message>
+        <source>Created &quot;%1&quot;</source>
+        <translation>Creado «%1»</translation>
+    </message>
 </context>
 <context>
     <name>QuickAddDialog</name>

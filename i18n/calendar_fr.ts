@@ -3459,6 +3459,10 @@ Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par err
         <source>The item could not be saved.</source>
         <translation>L’élément n’a pas pu être enregistré.</translation>
     </message>
+    <message>
+        <source>Created &quot;%1&quot;</source>
+        <translation>« %1 » créé</translation>
+    </message>
 </context>
 <context>
     <name>QuickAddDialog</name>

@@ -3433,6 +3433,10 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
         <source>The item could not be saved.</source>
         <translation>項目を保存できませんでした。</translation>
     </message>
+    <message>
+        <source>Created &quot;%1&quot;</source>
+        <translation>「%1」を作成</translation>
+    </message>
 </context>
 <context>
     <name>QuickAddDialog</name>

@@ -81,7 +81,7 @@ void makeNewRow(Task &task)
 {
     task.id = newId();
     if (task.uid.isEmpty())
-        task.uid = newId();
+        task.uid = task.id;
     task.etag.clear();
     task.href.clear();
     task.sequence = 0;

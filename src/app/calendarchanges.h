@@ -59,7 +59,7 @@ public:
 
     // ---- Events
 
-    // Stores a new event made from `draft`: a new id (and uid, when it has none), sequence 0,
+    // Stores a new event made from `draft`: a new id (and the same uid, when it has none), sequence 0,
     // created and last modified now, "pending", no server identity (href, ETag, provider id), its
     // reminders and attendees given ids of their own, and the text eventToIcs writes. With an
     // `undoSummary` the undo entry deletes it again. Returns the new id, empty when not stored.
@@ -101,7 +101,7 @@ public:
 
     // ---- Tasks
 
-    // Stores a new task made from `draft`: a new id (and uid, when it has none), sequence 0,
+    // Stores a new task made from `draft`: a new id (and the same uid, when it has none), sequence 0,
     // created and last modified now, "pending", no server identity, reminders with ids of their
     // own, and the text taskToIcs writes. Returns the new id, empty when not stored.
     QString addTask(Task draft);

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/calendarchanges.h"
+#include "model/displaytext.h"
 #include "model/icalwriter.h"
 #include "storage/calendarrepository.h"
 #include "storage/capabilities.h"
@@ -209,31 +210,30 @@ QuickAddResult storeQuickAddPlan(CalendarChanges *changes, const QuickAddPlan &p
 {
     if (plan.refusal != QuickAddRefusal::None)
         return {QString(), plan.refusal};
+    // The writer gives the new row its id; the uid follows it, as the plan's did.
     QString id;
-    if (changes && plan.kind == QuickAddPlan::Kind::Task && !plan.task.title.isEmpty())
-        id = changes->addTask(plan.task);
-    else if (changes && plan.kind == QuickAddPlan::Kind::Event && !plan.event.title.isEmpty())
-        id = changes->addEvent(plan.event);
+    if (changes && plan.kind == QuickAddPlan::Kind::Task && !plan.task.title.isEmpty()) {
+        Task task = plan.task;
+        task.uid.clear();
+        id = changes->addTask(task);
+    } else if (changes && plan.kind == QuickAddPlan::Kind::Event && !plan.event.title.isEmpty()) {
+        Event event = plan.event;
+        event.uid.clear();
+        const QString undoSummary =
+            QCoreApplication::translate("QuickAdd", "Created \"%1\"").arg(displayLine(event.title));
+        id = changes->addEvent(event, undoSummary);
+    }
     if (id.isEmpty())
         return {QString(), QuickAddRefusal::SaveFailed};
     return {id, QuickAddRefusal::None};
 }
 
-QuickAddResult addQuickAddItem(const AppState *state, const QString &text, const QString &calendarId)
+QuickAddResult addQuickAddItem(CalendarChanges *changes, const QString &text, const QString &calendarId)
 {
-    if (!state || !state->events || !state->tasks)
+    if (!changes)
         return {QString(), QuickAddRefusal::SaveFailed};
-    const QuickAddPlan plan = planQuickAddItem(state, text, calendarId);
-    if (plan.refusal != QuickAddRefusal::None)
-        return {QString(), plan.refusal};
-    if (plan.kind == QuickAddPlan::Kind::Task) {
-        if (plan.task.title.isEmpty() || !state->tasks->insert(plan.task))
-            return {QString(), QuickAddRefusal::SaveFailed};
-        return {plan.task.id, QuickAddRefusal::None};
-    }
-    if (plan.event.title.isEmpty() || !state->events->insert(plan.event))
-        return {QString(), QuickAddRefusal::SaveFailed};
-    return {plan.event.id, QuickAddRefusal::None};
+    const QuickAddPlan plan = planQuickAdd(changes->calendars(), text, calendarId, QDateTime::currentDateTime());
+    return storeQuickAddPlan(changes, plan);
 }
 
 QString quickAddRefusalText(QuickAddRefusal refusal)
@@ -253,7 +253,7 @@ QString quickAddRefusalText(QuickAddRefusal refusal)
     return QCoreApplication::translate("QuickAdd", "The item could not be saved.");
 }
 
-QString createQuickAddItem(const AppState *state, const QString &text, const QString &calendarId)
+QString createQuickAddItem(CalendarChanges *changes, const QString &text, const QString &calendarId)
 {
-    return addQuickAddItem(state, text, calendarId).id;
+    return addQuickAddItem(changes, text, calendarId).id;
 }

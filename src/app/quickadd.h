@@ -11,7 +11,7 @@ class CalendarChanges;
 class CalendarRepository;
 
 // Quick add: one line of natural-language text stored as a new reminder, task or event.
-// GUI thread only; the inserts run synchronously through the state's repositories.
+// GUI thread only; the item is stored synchronously through the writer of user changes.
 
 // Why quick add stores nothing.
 enum class QuickAddRefusal { None, Blank, ImpossibleTime, NoCalendar, SaveFailed };
@@ -36,8 +36,9 @@ struct QuickAddResult
 
 // What quick add would store for `text` now, without storing it; the live preview shows this.
 QuickAddPlan planQuickAddItem(const AppState *state, const QString &text, const QString &calendarId);
-// Stores the planned item; the result names the reason when nothing was stored.
-QuickAddResult addQuickAddItem(const AppState *state, const QString &text, const QString &calendarId);
+// Plans the item now and stores it through the writer of user changes; the result names the
+// reason when nothing was stored.
+QuickAddResult addQuickAddItem(CalendarChanges *changes, const QString &text, const QString &calendarId);
 // What quick add would store for `text` at the local time `now`, in one of `calendars` (none:
 // NoCalendar), without storing it.
 QuickAddPlan planQuickAdd(const CalendarRepository *calendars, const QString &text, const QString &calendarId,
@@ -52,7 +53,7 @@ QString quickAddRefusalText(QuickAddRefusal refusal);
 // reminders, or events), preferring the given calendar, then the default, then a visible one.
 // Returns the new item's id, or an empty string when the text is blank, names an impossible
 // time or date, no calendar can take the item, or the insert failed.
-QString createQuickAddItem(const AppState *state, const QString &text, const QString &calendarId);
+QString createQuickAddItem(CalendarChanges *changes, const QString &text, const QString &calendarId);
 
 // Builders: the records quick add would store, not stored.
 Task buildQuickAddReminder(const AppState *state, const QString &text, const NLParser::ParseResult &parsed,

@@ -436,7 +436,7 @@ void WinTrayPopover::submitQuickAdd()
         hide();
         return;
     }
-    const QuickAddResult result = addQuickAddItem(appState, text, QString());
+    const QuickAddResult result = addQuickAddItem(appState->changes, text, QString());
     if (result.id.isEmpty()) {
         previewLabel->setText(quickAddRefusalText(result.refusal));
         return;

@@ -124,7 +124,7 @@ void CommandPalette::buildCommands()
         {QStringLiteral("new"), tr("new <event description>"), tr("Quick-add an event using the NL parser"),
          [this](const QString &args) {
              const QString description = args.trimmed();
-             return !description.isEmpty() && !createQuickAddItem(appState, description, QString()).isEmpty();
+             return !description.isEmpty() && !createQuickAddItem(appState->changes, description, QString()).isEmpty();
          },
          {}},
         {QStringLiteral("resync"), tr("resync"), tr("Pull + push every CalDAV calendar"),

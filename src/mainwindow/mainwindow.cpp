@@ -891,7 +891,7 @@ QString MainWindow::addFromCommand(const QString &text, bool showWindow)
         showStatusMessage(tr("Quick-add ignored: no calendars configured."), 5000);
         return quickAddRefusalText(QuickAddRefusal::NoCalendar);
     }
-    const QuickAddResult result = addQuickAddItem(appState, trimmed, QString());
+    const QuickAddResult result = addQuickAddItem(appState->changes, trimmed, QString());
     if (!result.id.isEmpty()) {
         showStatusMessage(tr("Added: %1").arg(trimmed), 4000);
         return QString();

@@ -46,7 +46,7 @@ private slots:
         StateFixture fixture;
         AppState *state = fixture.open();
         QVERIFY(fixture.initialized);
-        const QString id = createQuickAddItem(state, "remind me to pay rent tomorrow", QString());
+        const QString id = createQuickAddItem(state->changes, "remind me to pay rent tomorrow", QString());
         QVERIFY(!id.isEmpty());
         const std::optional<Task> task = state->tasks->getById(id);
         QVERIFY(task);
@@ -68,7 +68,7 @@ private slots:
     {
         StateFixture fixture;
         AppState *state = fixture.open();
-        const std::optional<Task> task = state->tasks->getById(createQuickAddItem(state, "remind me to stretch", {}));
+        const std::optional<Task> task = state->tasks->getById(createQuickAddItem(state->changes, "remind me to stretch", {}));
         QVERIFY(task);
         QCOMPARE(task->itemType, QString("reminder"));
         QCOMPARE(task->title, QString("stretch"));
@@ -81,7 +81,7 @@ private slots:
         StateFixture fixture;
         AppState *state = fixture.open();
         const std::optional<Task> task =
-            state->tasks->getById(createQuickAddItem(state, "task: file taxes friday #home", {}));
+            state->tasks->getById(createQuickAddItem(state->changes, "task: file taxes friday #home", {}));
         QVERIFY(task);
         QCOMPARE(task->itemType, QString("task"));
         QCOMPARE(task->title, QString("file taxes"));
@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(task->categories, QStringList{"home"});
         QVERIFY(task->reminders.isEmpty());
 
-        const std::optional<Task> plain = state->tasks->getById(createQuickAddItem(state, "Buy milk", {}));
+        const std::optional<Task> plain = state->tasks->getById(createQuickAddItem(state->changes, "Buy milk", {}));
         QVERIFY(plain);
         QCOMPARE(plain->itemType, QString("task"));
         QVERIFY(!plain->dueDate);
@@ -103,7 +103,7 @@ private slots:
         StateFixture fixture;
         AppState *state = fixture.open();
         const std::optional<Event> standup =
-            state->events->getById(createQuickAddItem(state, "Standup at 9:30am #work", {}));
+            state->events->getById(createQuickAddItem(state->changes, "Standup at 9:30am #work", {}));
         QVERIFY(standup);
         QCOMPARE(standup->title, QString("Standup"));
         QCOMPARE(standup->uid, standup->id);
@@ -114,7 +114,7 @@ private slots:
         QVERIFY(standup->reminders.isEmpty());
         QVERIFY(standup->rawIcalendar.contains("BEGIN:VEVENT"));
 
-        const std::optional<Event> allDay = state->events->getById(createQuickAddItem(state, "tomorrow", {}));
+        const std::optional<Event> allDay = state->events->getById(createQuickAddItem(state->changes, "tomorrow", {}));
         QVERIFY(allDay);
         QCOMPARE(allDay->title, QString("tomorrow"));
         QVERIFY(allDay->isAllDay);
@@ -139,7 +139,7 @@ private slots:
         QFETCH(QString, text);
         StateFixture fixture;
         AppState *state = fixture.open();
-        QVERIFY(createQuickAddItem(state, text, {}).isEmpty());
+        QVERIFY(createQuickAddItem(state->changes, text, {}).isEmpty());
         QVERIFY(state->events->getForCalendar(personal).isEmpty());
         QVERIFY(state->tasks->getForCalendar(personal).isEmpty());
     }
@@ -150,7 +150,7 @@ private slots:
     {
         StateFixture fixture;
         AppState *state = fixture.open();
-        const std::optional<Event> event = state->events->getById(createQuickAddItem(state, "dentist fri 18:30", {}));
+        const std::optional<Event> event = state->events->getById(createQuickAddItem(state->changes, "dentist fri 18:30", {}));
         QVERIFY(event);
         QCOMPARE(event->title, QString("dentist 18:30"));
         QVERIFY(event->isAllDay);
@@ -163,7 +163,7 @@ private slots:
         StateFixture fixture;
         AppState *state = fixture.open();
         const QDateTime lunch(QDate::currentDate().addDays(1), QTime(13, 0), Qt::LocalTime);
-        const QString id = createQuickAddItem(state, "Lunch with Ana tomorrow 1pm", {});
+        const QString id = createQuickAddItem(state->changes, "Lunch with Ana tomorrow 1pm", {});
         QVERIFY(!id.isEmpty());
         QSqlQuery query(state->database->connection());
         query.prepare("SELECT start_time, end_time, raw_icalendar FROM events WHERE id = ?");
@@ -177,7 +177,7 @@ private slots:
                  qPrintable(query.value(2).toString()));
         QCOMPARE(state->events->getById(id)->startTime.toLocalTime(), lunch);
 
-        const QString taskId = createQuickAddItem(state, "remind me to call Ana tomorrow at 5pm", {});
+        const QString taskId = createQuickAddItem(state->changes, "remind me to call Ana tomorrow at 5pm", {});
         query.prepare("SELECT due_date FROM tasks WHERE id = ?");
         query.addBindValue(taskId);
         QVERIFY(query.exec() && query.next());
@@ -205,7 +205,7 @@ private slots:
         AppState *state = fixture.open();
         const QuickAddPlan plan = planQuickAddItem(state, text, {});
         QCOMPARE(int(plan.kind), kind);
-        const QuickAddResult result = addQuickAddItem(state, text, {});
+        const QuickAddResult result = addQuickAddItem(state->changes, text, {});
         if (plan.kind == QuickAddPlan::Kind::Nothing) {
             QVERIFY(result.id.isEmpty());
             QCOMPARE(result.refusal, plan.refusal);
@@ -228,8 +228,8 @@ private slots:
         StateFixture fixture;
         AppState *state = fixture.open();
         QVERIFY(state->calendars->softDelete(personal));
-        QVERIFY(createQuickAddItem(state, "Standup at 9:30am", {}).isEmpty());
-        QVERIFY(createQuickAddItem(state, "Buy milk", {}).isEmpty());
+        QVERIFY(createQuickAddItem(state->changes, "Standup at 9:30am", {}).isEmpty());
+        QVERIFY(createQuickAddItem(state->changes, "Buy milk", {}).isEmpty());
     }
 
     void targetCalendarRules()
@@ -257,7 +257,7 @@ private slots:
         defaultOne.isDefault = true;
         QVERIFY(state->calendars->update(defaultOne));
         QCOMPARE(resolveQuickAddCalendar(state, {}, true), QString("b-hidden"));
-        const QString id = createQuickAddItem(state, "Buy milk", {});
+        const QString id = createQuickAddItem(state->changes, "Buy milk", {});
         QCOMPARE(state->tasks->getById(id)->calendarId, QString("b-hidden"));
     }
 
@@ -277,17 +277,17 @@ private slots:
         tasksOnly.supportedComponents = R"(["VTODO"])";
         QVERIFY(state->calendars->insert(tasksOnly));
 
-        const QString eventId = createQuickAddItem(state, "Standup at 9:30am", personal);
+        const QString eventId = createQuickAddItem(state->changes, "Standup at 9:30am", personal);
         QCOMPARE(state->events->getById(eventId)->calendarId, QString("events-only"));
-        const QString taskId = createQuickAddItem(state, "Buy milk", personal);
+        const QString taskId = createQuickAddItem(state->changes, "Buy milk", personal);
         QCOMPARE(state->tasks->getById(taskId)->calendarId, QString("tasks-only"));
 
         // The override lets a calendar take tasks although it does not list them.
         QVERIFY(state->calendars->softDelete("tasks-only"));
-        QVERIFY(createQuickAddItem(state, "remind me to stretch", {}).isEmpty());
+        QVERIFY(createQuickAddItem(state->changes, "remind me to stretch", {}).isEmpty());
         eventsOnly.allowTasksOverride = true;
         QVERIFY(state->calendars->update(eventsOnly));
-        const QString reminderId = createQuickAddItem(state, "remind me to stretch", {});
+        const QString reminderId = createQuickAddItem(state->changes, "remind me to stretch", {});
         QCOMPARE(state->tasks->getById(reminderId)->calendarId, QString("events-only"));
     }
 };

@@ -3,6 +3,7 @@
 #include "app/statefixture.h"
 #include "app/traymanager.h"
 #include "app/traypopover.h"
+#include "app/undostack.h"
 #include "model/displaytext.h"
 #include "storage/database.h"
 #include "storage/eventrepository.h"
@@ -284,6 +285,31 @@ private slots:
         QSqlQuery query(state->database->connection());
         QVERIFY(query.exec("SELECT COUNT(*) FROM events WHERE title = 'lunch'") && query.next());
         QCOMPARE(query.value(0).toInt(), 1);
+    }
+
+    // The tray's quick add is the user's change, written as every other one: announced as the
+    // user's, and undone by the next undo.
+    void quickAddIsTheUsersChange()
+    {
+        WinTrayPopover popover(state);
+        popover.showAt(QPoint(400, 400));
+        QLineEdit *edit = popover.findChild<QLineEdit *>();
+        QSignalSpy changed(state->events, &EventRepository::eventsChanged);
+        edit->setText("lunch tomorrow 1pm");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(!popover.isVisible());
+        QTRY_VERIFY(!changed.isEmpty());
+        QCOMPARE(changed.last().at(1).value<ChangeOrigin>(), ChangeOrigin::User);
+        const auto count = [this] {
+            QSqlQuery query(state->database->connection());
+            return query.exec("SELECT COUNT(*) FROM events WHERE title = 'lunch' AND deleted_at IS NULL") && query.next()
+                ? query.value(0).toInt()
+                : -1;
+        };
+        QCOMPARE(count(), 1);
+        QVERIFY(state->undoStack->canUndo());
+        state->undoStack->undo();
+        QCOMPARE(count(), 0);
     }
 
     // The preview shows what will be saved: an undated text is a task without a time, and an
