@@ -59,9 +59,9 @@ QColor validColor(const QString &text);
 // single calendars). A calendar's kept rows and answers also go when the event store's count of
 // its writes has moved since they were read, so a notice naming calendars not known drops only
 // what a write touched. It follows the stores' change signals and announces every change that can
-// alter an answer by `changed`, once per notice. Occurrences carry no raw iCalendar text
-// and, unless a rule matches on it, no description: load the whole record by id to show them.
-// GUI thread only; the stores are not owned and must outlive it.
+// alter an answer by `changed`, once per notice. Occurrences carry no raw iCalendar text, no description unless a
+// rule matches on it, and free texts cut as the store's painting reads cut them (all a rule matches on): load the
+// whole record by id to show, edit or write it. GUI thread only; the stores are not owned and must outlive it.
 class OccurrenceSource : public QObject
 {
     Q_OBJECT

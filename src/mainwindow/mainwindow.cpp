@@ -908,13 +908,19 @@ std::optional<Event> MainWindow::eventForDetails(const QString &eventId, const Q
     std::optional<Event> event = liveStoredEvent(*appState->events, eventId);
     if (!event || !date.isValid() || event->recurrenceRule.isEmpty() || !event->recurrenceId.isEmpty())
         return event;
-    // The occurrence on that day, as the views show it.
+    // The occurrence on that day, as the views show it: the stored record at its times (the
+    // source's copy has its texts cut for painting, and the popover copies and shows them).
     const QDateTime from = date.startOfDay();
     const QDateTime to = date.addDays(1).startOfDay();
     const Occurrences found = appState->occurrences->load(from, to, {event->calendarId});
     for (const Event &occurrence : found.events) {
-        if (occurrence.id == eventId && eventFirstDay(occurrence) == date)
-            return occurrence;
+        if (occurrence.id == eventId && eventFirstDay(occurrence) == date) {
+            Event shown = *event;
+            shown.startTime = occurrence.startTime;
+            shown.endTime = occurrence.endTime;
+            shown.recurrenceId = occurrence.recurrenceId;
+            return shown;
+        }
     }
     // None falls on it: the master moved to that date, keeping its time of day and length.
     Event moved = *event;

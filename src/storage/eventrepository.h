@@ -114,8 +114,8 @@ public:
     // The part of a range read that the range bounds: live events with an end and no recurrence
     // rule (plain events and stored overrides) that overlap [from, to) as instants, ordered by
     // start, with reminders and attendees unless `childRows` leaves them out. For painting: no raw
-    // iCalendar text, and no description unless `withDescription` (getById loads the whole
-    // record). An index scan over starts, reaching back by the longest stored duration; events
+    // iCalendar text, no description unless `withDescription`, free texts cut (getById loads the whole record,
+    // which writes start from). An index scan over starts, reaching back by the longest stored duration; events
     // longer than a few days are looked up apart. A long range over most calendars is scanned in
     // consecutive parts at once as the repository's RangeSplit says (by default over 60 days, up
     // to four parts), each but the first on a helper thread with a read-only connection of its
@@ -130,8 +130,8 @@ public:
     bool hasPending();
     // At most `limit` live events of the scope whose title, location or description contains the
     // text (trimmed, matched literally: "%", "_" and "\\" are no wildcards), the earliest starts
-    // first; without child rows, raw text and description (load the record by id to show them).
-    // The scope is applied before the limit.
+    // first; without child rows, raw text and description, free texts cut as for painting (load
+    // the record by id to show or change them). The scope is applied before the limit.
     QList<Event> search(const QString &text, int limit, const EventSearchScope &scope = {});
 
     // Writes the event row and replaces its reminder and attendee rows, all or nothing. Every

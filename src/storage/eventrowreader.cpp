@@ -782,21 +782,40 @@ EventRowReader::~EventRowReader() = default;
 
 QString EventRowReader::columns()
 {
-    return QStringLiteral(
-        "id, calendar_id, uid, provider_event_id, etag, href, title, description, location, "
-        "geo_location, start_time, end_time, is_all_day, timezone, recurrence_rule, recurrence_dates, "
-        "exception_dates, recurrence_id, master_event_uid, status, event_url, conference_url, "
-        "organizer_email, organizer_name, sequence, raw_icalendar, color, created, last_modified, "
-        "sync_status, deleted_at, related_to_uid");
+    return columnNames().join(QLatin1String(", "));
+}
+
+QStringList EventRowReader::columnNames()
+{
+    return {QStringLiteral("id"), QStringLiteral("calendar_id"), QStringLiteral("uid"),
+            QStringLiteral("provider_event_id"), QStringLiteral("etag"), QStringLiteral("href"),
+            QStringLiteral("title"), QStringLiteral("description"), QStringLiteral("location"),
+            QStringLiteral("geo_location"), QStringLiteral("start_time"), QStringLiteral("end_time"),
+            QStringLiteral("is_all_day"), QStringLiteral("timezone"), QStringLiteral("recurrence_rule"),
+            QStringLiteral("recurrence_dates"), QStringLiteral("exception_dates"), QStringLiteral("recurrence_id"),
+            QStringLiteral("master_event_uid"), QStringLiteral("status"), QStringLiteral("event_url"),
+            QStringLiteral("conference_url"), QStringLiteral("organizer_email"), QStringLiteral("organizer_name"),
+            QStringLiteral("sequence"), QStringLiteral("raw_icalendar"), QStringLiteral("color"),
+            QStringLiteral("created"), QStringLiteral("last_modified"), QStringLiteral("sync_status"),
+            QStringLiteral("deleted_at"), QStringLiteral("related_to_uid")};
 }
 
 QString EventRowReader::paintingColumns(bool withDescription)
 {
-    QString columns = EventRowReader::columns();
-    columns.replace(QLatin1String("raw_icalendar,"), QLatin1String("NULL,"));
-    if (!withDescription)
-        columns.replace(QLatin1String("description,"), QLatin1String("NULL,"));
-    return columns;
+    // Free texts a server may fill with megabytes. SQLite cuts them before they are copied out
+    // and decoded; it never splits a character.
+    static const QStringList boundedTexts = {
+        QStringLiteral("title"),           QStringLiteral("description"),    QStringLiteral("location"),
+        QStringLiteral("geo_location"),    QStringLiteral("event_url"),      QStringLiteral("conference_url"),
+        QStringLiteral("organizer_email"), QStringLiteral("organizer_name")};
+    QStringList columns = columnNames();
+    for (QString &column : columns) {
+        if (column == QLatin1String("raw_icalendar") || (!withDescription && column == QLatin1String("description")))
+            column = QStringLiteral("NULL");
+        else if (boundedTexts.contains(column))
+            column = QStringLiteral("substr(%1, 1, %2)").arg(column).arg(paintingTextLimit);
+    }
+    return columns.join(QLatin1String(", "));
 }
 
 bool EventRowReader::loadChildRows(QList<Event> &events, qsizetype first)

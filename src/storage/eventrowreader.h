@@ -1,11 +1,13 @@
 #pragma once
 
+#include "model/displaytext.h"
 #include "model/event.h"
 #include "storage/rangesplit.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTimeZone>
 #include <QVariantList>
 
@@ -27,10 +29,15 @@ public:
     EventRowReader(Database *database, const RangeSplit &split);
     ~EventRowReader();
 
-    // The column list every read selects, and the same without the texts painting never needs
-    // (the raw iCalendar text, and the description unless asked): positions stay the same.
+    // The column list every read selects, and the same for painting: without the texts painting
+    // never needs (the raw iCalendar text, and the description unless asked), and with the free
+    // texts (title, location, description, URLs, organizer) cut after `paintingTextLimit`
+    // characters, which is more than any row or popover shows. Positions stay the same. A record
+    // read with the painting columns is for showing and filtering only: what edits, exports or
+    // syncs an event reads it whole by id.
     static QString columns();
     static QString paintingColumns(bool withDescription);
+    static constexpr qsizetype paintingTextLimit = displayTextLimit;
     // Ids per statement of the child-row and id-list reads: small enough for an SQLite built
     // with the old default limit of 999 variables.
     static constexpr qsizetype childChunkSize = 500;
@@ -53,6 +60,8 @@ public:
                         bool overStartIndex, bool withChildRows, QList<Event> &result);
 
 private:
+    static QStringList columnNames();
+
     Database *m_database;
     RangeSplit m_split;
     QHash<QString, QTimeZone> m_zones;

@@ -1,6 +1,7 @@
 // test-env: TZ=Australia/Brisbane
 #include "storage/database.h"
 #include "storage/eventrepository.h"
+#include "storage/eventrowreader.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
 
@@ -631,6 +632,46 @@ private slots:
         QTest::qWait(250);
         m_events->blockSignals(false);
         QCOMPARE(changed.size(), 0);
+    }
+
+    // Range reads and the search are for painting: their free texts stop after the painting
+    // limit (a character is never split), while a read by id gives the stored text whole.
+    void paintingReadsCutLongTexts()
+    {
+        const qsizetype limit = EventRowReader::paintingTextLimit;
+        // A character outside the BMP (two UTF-16 units, one character to SQLite) at the cut.
+        const QString emoji = QString::fromUcs4(U"\U0001F600");
+        Event event = makeEvent(QStringLiteral("long"), utc("2024-05-01T10:00:00Z"), utc("2024-05-01T11:00:00Z"));
+        event.title = QString(limit - 1, QLatin1Char('t')) + emoji + QString(1'000'000, QLatin1Char('t'));
+        event.location = QString(1'000'000, QLatin1Char('l'));
+        event.description = QString(1'000'000, QLatin1Char('d'));
+        event.organizerName = QString(1'000'000, QLatin1Char('o'));
+        QVERIFY(m_events->insert(event));
+        Event shortTexts = makeEvent(QStringLiteral("short"), utc("2024-05-01T12:00:00Z"), utc("2024-05-01T13:00:00Z"));
+        shortTexts.title = QString(limit, QLatin1Char('s'));
+        shortTexts.location = QString();
+        QVERIFY(m_events->insert(shortTexts));
+
+        const QDateTime from = utc("2024-05-01T00:00:00Z");
+        const QDateTime to = utc("2024-05-02T00:00:00Z");
+        const QList<Event> painted = m_events->getBoundedInRange(from, to, {}, true);
+        QCOMPARE(idsOf(painted), (QStringList{QStringLiteral("long"), QStringLiteral("short")}));
+        const Event &cut = painted.at(0);
+        QCOMPARE(cut.title, QString(limit - 1, QLatin1Char('t')) + emoji);
+        QCOMPARE(cut.location, QString(limit, QLatin1Char('l')));
+        QCOMPARE(cut.description, QString(limit, QLatin1Char('d')));
+        QCOMPARE(cut.organizerName, QString(limit, QLatin1Char('o')));
+        QCOMPARE(painted.at(1).title, shortTexts.title);
+        QVERIFY(painted.at(1).location.isNull());
+        QVERIFY(m_events->getBoundedInRange(from, to, {}).at(0).description.isNull());
+        QCOMPARE(m_events->search(QStringLiteral("tt"), 10).at(0).title.size(), limit + 1);
+
+        const std::optional<Event> whole = m_events->getById(QStringLiteral("long"));
+        QVERIFY(whole);
+        QCOMPARE(whole->title, event.title);
+        QCOMPARE(whole->location, event.location);
+        QCOMPARE(whole->description, event.description);
+        QCOMPARE(whole->organizerName, event.organizerName);
     }
 
     void lookupsAndSearch()

@@ -4,12 +4,14 @@
 #include "app/undostack.h"
 #include "app/viewsettings.h"
 #include "model/displaytext.h"
+#include "storage/eventrowreader.h"
 #include "storage/preferencesrepository.h"
 #include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "views/agendarows.h"
 #include "views/eventactions.h"
 #include "views/eventdetailspopover.h"
+#include "views/eventtimechange.h"
 #include "views/weekgridwidget.h"
 
 #include <QDesktopServices>
@@ -509,6 +511,44 @@ private slots:
             QVERIFY(text.size() < displayLineLimit + 10);
         QCOMPARE(WeekGridWidget::itemText(event).size(), QStringLiteral("9:00a  ").size() + shownTitle.size());
         QCOMPARE(event.title.size(), length);
+    }
+
+    // The views' copy of an event carries its texts cut; a move or a duplicate made from what
+    // they show starts from the stored record and keeps every character.
+    void editsFromTheShownCopyKeepWholeTexts()
+    {
+        const qsizetype length = 1'000'000;
+        Event event = makeEvent(QStringLiteral("long"), QDateTime(day, QTime(9, 0), Qt::UTC),
+                                QDateTime(day, QTime(10, 0), Qt::UTC));
+        event.title = QString(length, QLatin1Char('t'));
+        event.location = QString(length, QLatin1Char('l'));
+        event.description = QString(length, QLatin1Char('d'));
+        QVERIFY(storeEvents(state, {event}));
+
+        const Occurrences shown = state->occurrences->load(QDateTime(day, QTime(0, 0), Qt::UTC),
+                                                           QDateTime(day.addDays(1), QTime(0, 0), Qt::UTC));
+        QCOMPARE(shown.events.size(), 1);
+        const Event &occurrence = shown.events.at(0);
+        QCOMPARE(occurrence.title.size(), EventRowReader::paintingTextLimit);
+        QCOMPARE(occurrence.location.size(), EventRowReader::paintingTextLimit);
+
+        commitEventMove(SessionParts::actions(state), host.get(), occurrence.id, occurrence.startTime, 1, 30);
+        Event moved = *state->events->getById(event.id);
+        QCOMPARE(moved.startTime, event.startTime.addDays(1).addSecs(30 * 60));
+        QCOMPARE(moved.title, event.title);
+        QCOMPARE(moved.location, event.location);
+        QCOMPARE(moved.description, event.description);
+
+        showEventPopoverFor(SessionParts::actions(state), host.get(), occurrence.id, moved.startTime, QRect());
+        auto *popover = host->findChild<EventDetailsPopover *>();
+        QVERIFY(popover);
+        popover->duplicateButton()->click();
+        const QList<Event> all = state->events->getForCalendar(personalCalendarId);
+        QCOMPARE(all.size(), 2);
+        const Event copy = all.at(0).id == event.id ? all.at(1) : all.at(0);
+        QCOMPARE(copy.title, event.title + QStringLiteral(" (copy)"));
+        QCOMPARE(copy.location, event.location);
+        QCOMPARE(copy.description, event.description);
     }
 
 private:
