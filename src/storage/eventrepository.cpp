@@ -828,8 +828,10 @@ QList<Event> EventRepository::unboundedRows(const QStringList &calendarIds, Colu
 
 QList<Event> EventRepository::getPending(const QString &calendarId)
 {
+    // "+" keeps the planner off the calendar's start index, which would walk every row of the
+    // calendar for the few pending ones; the index of pending rows finds them at once.
     return events(QStringLiteral("SELECT %1 FROM events WHERE calendar_id = ? AND sync_status = 'pending' "
-                                 "ORDER BY start_time")
+                                 "ORDER BY +start_time")
                       .arg(eventColumns),
                   {calendarId}, false);
 }
