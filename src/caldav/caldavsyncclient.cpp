@@ -13,18 +13,21 @@
 #include "storage/calendarrepository.h"
 #include "storage/database.h"
 #include "storage/eventrepository.h"
+#include "storage/sqltransaction.h"
 #include "storage/taskrepository.h"
 
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QHash>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTimer>
 #include <QUuid>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <optional>
 
 namespace CalDavSyncRun {
@@ -92,11 +95,6 @@ QByteArray ctagPropfindBody(bool withSyncToken)
         + QByteArrayLiteral("  </d:prop>\n"
                             "</d:propfind>\n");
 }
-
-// How long one slice of a pull's apply may keep the event loop waiting, and how many resources
-// it takes at most; the next slice follows once pending events have run.
-constexpr int applySliceMs = 20;
-constexpr int applySliceResources = 200;
 
 // The resources of a REPORT reply as read off the GUI thread.
 struct ReadObjects
@@ -319,20 +317,160 @@ QList<PulledResource> readResources(const QList<CalDavParse::CalendarObject> &ob
     return resources;
 }
 
+// A pull to store, with what storing it reads of the run.
+struct PullToStore
+{
+    QUrl url;
+    QString calendarId;
+    QString calendarName;
+    QList<PulledResource> resources;
+    QDateTime now;
+};
+
+// What storing a pull found and wrote; nothing of it was kept unless `saved`. Rows the user
+// changed here (pending) are not written: the server's versions are left for a merge.
+struct StoredPull
+{
+    bool saved = false;
+    QSet<QString> hrefs;          // every member resource listed
+    QSet<QString> hrefsWithData;  // those that came whole and were read
+    QSet<QString> serverKeys;     // the series keys they hold
+    QList<std::pair<QString, Event>> toMerge;  // a pending row's id and the server's version
+    QList<EventRepository::SyncRow> rows;      // the calendar's rows once the pull was written
+    quint64 changeCount = 0;                   // the store's count of the calendar's writes then
+    int processed = 0;
+    int upserted = 0;
+    int unreadable = 0;
+};
+
+void storeResource(EventRepository &events, const PullToStore &pull, const PulledResource &resource,
+                   const QHash<QString, EventRepository::SyncRow> &stored, StoredPull &result,
+                   const std::function<void(int)> &reportProgress)
+{
+    const CalDavParse::CalendarObject &object = resource.object;
+    if (!isMemberHref(pull.url, object.href)) {
+        qCWarning(lcCalDavSync) << "[CalDav]" << pull.calendarName << "skipped a resource outside the calendar:"
+                                << object.href;
+        return;
+    }
+    result.hrefs.insert(object.href);
+    if (object.calendarData.isEmpty())
+        return;
+    const QList<Event> &parsed = resource.events;
+    if (!std::any_of(parsed.cbegin(), parsed.cend(), [](const Event &event) { return !event.uid.isEmpty(); })) {
+        // A resource that is not read removes nothing: its rows stay as they are.
+        if (!resource.otherComponent) {
+            qCWarning(lcCalDavSync) << "[CalDav]" << pull.calendarName << "could not read" << object.href;
+            ++result.unreadable;
+        }
+        return;
+    }
+    result.hrefsWithData.insert(object.href);
+    const QString holder = holderKey(parsed);
+    for (Event event : parsed) {
+        if (event.uid.isEmpty())
+            continue;
+        const QString key = seriesKey(event.uid, event.recurrenceId);
+        result.serverKeys.insert(key);
+        event.calendarId = pull.calendarId;
+        event.href = object.href;
+        event.etag = object.etag;
+        if (key == holder)
+            event.rawIcalendar = object.calendarData;
+        event.syncStatus = synced;
+        if (!event.created.isValid())
+            event.created = pull.now;
+        if (!event.lastModified.isValid())
+            event.lastModified = event.created;
+
+        const auto found = stored.constFind(key);
+        ++result.processed;
+        if (found != stored.cend() && found->syncStatus == pending) {
+            if (found->etag == object.etag && found->href == object.href)
+                continue;
+            result.toMerge.append({found->id, event});
+            continue;
+        }
+        if (found != stored.cend() && found->href == object.href && found->etag == object.etag
+            && !object.etag.isEmpty()) {
+            continue;
+        }
+        bool written = false;
+        if (found != stored.cend()) {
+            event.id = found->id;
+            written = events.update(event);
+        } else {
+            event.id = newId();
+            written = events.insert(event);
+        }
+        if (written)
+            ++result.upserted;
+        if (result.processed % 25 == 0)
+            reportProgress(result.processed);
+    }
+}
+
+// Writes the pulled resources in one batch in which a row the store refuses is skipped (the
+// store logs why), matching them with the calendar's rows as they are stored now.
+StoredPull storePull(EventRepository &events, const PullToStore &pull, const std::function<void(int)> &reportProgress)
+{
+    QHash<QString, EventRepository::SyncRow> stored;
+    for (const EventRepository::SyncRow &row : events.getSyncRows(pull.calendarId))
+        stored.insert(seriesKey(row.uid, row.recurrenceId), row);
+    StoredPull result;
+    result.saved = events.writeBatchSkippingRefused([&] {
+        for (const PulledResource &resource : pull.resources)
+            storeResource(events, pull, resource, stored, result, reportProgress);
+        return true;
+    }, ChangeOrigin::Sync);
+    if (!result.saved)
+        return StoredPull();
+    result.rows = events.getSyncRows(pull.calendarId);
+    result.changeCount = events.changeCount(pull.calendarId);
+    return result;
+}
+
+QString pullConnectionName()
+{
+    static std::atomic_int next{0};
+    return QStringLiteral("caldav-pull-%1").arg(next.fetch_add(1));
+}
+
+// The same on a connection of its own to the file, for a pool thread. The file's write lock is
+// taken before the stored rows are read, so a user's edit saved meanwhile on another connection
+// is either read as pending (and merged) or waits until the pull is in. Announces nothing.
+StoredPull storePullOnConnectionOfItsOwn(const QString &path, const PullToStore &pull,
+                                         const std::function<void(int)> &reportProgress)
+{
+    Database database(pullConnectionName());
+    if (!database.open(path)) {
+        qCWarning(lcCalDavSync) << "[CalDav]" << pull.calendarName
+                                << "could not open the database to store a pull:" << database.lastError();
+        return StoredPull();
+    }
+    EventRepository events(&database);
+    events.blockSignals(true);
+    SqlTransaction transaction(database.connection(), SqlTransaction::Start::WriteLock);
+    if (!transaction.isActive()) {
+        qCWarning(lcCalDavSync) << "[CalDav]" << pull.calendarName << "the database is busy; the pull is not stored:"
+                                << transaction.error();
+        return StoredPull();
+    }
+    StoredPull result = storePull(events, pull, reportProgress);
+    if (!result.saved || !transaction.commit())
+        return StoredPull();
+    return result;
+}
+
 } // namespace
 
-// A pull being applied, slice by slice; what the slices found so far.
+// A stored pull being finished: what storing it found, and the calendar's rows after it.
 struct CalDavSyncClient::Apply
 {
-    QList<PulledResource> resources;
-    qsizetype next = 0;
-    QList<EventRepository::SyncRow> rows;                   // the calendar's rows as last read
-    QHash<QString, EventRepository::SyncRow> stored;        // the same by series key
-    std::optional<quint64> readAtChange;                  // the store's count of writes when read
+    QList<EventRepository::SyncRow> rows;
     QSet<QString> hrefs;
     QSet<QString> hrefsWithData;
     QSet<QString> serverKeys;
-    QDateTime now;
     int processed = 0;
     int upserted = 0;
     int unreadable = 0;
@@ -634,135 +772,72 @@ void CalDavSyncClient::changesRead(const RunPtr &run, const QStringList &hrefs,
 void CalDavSyncClient::applyEvents(const RunPtr &run)
 {
     qCDebug(lcCalDavSync) << "[CalDav]" << run->calendar.name << "applying" << run->objects.size() << "resources";
-    runOffThread(this, [objects = std::exchange(run->objects, {})] { return readResources(objects); },
-                 [this, run](QList<PulledResource> resources) {
-        run->apply = std::make_unique<Apply>();
-        run->apply->resources = std::move(resources);
-        run->apply->now = QDateTime::currentDateTimeUtc();
-        applySlice(run);
-    });
-}
-
-void CalDavSyncClient::readStoredRows(const RunPtr &run)
-{
-    Apply &apply = *run->apply;
-    apply.readAtChange = m_stores.events->changeCount(run->calendar.id);
-    apply.rows = m_stores.events->getSyncRows(run->calendar.id);
-    apply.stored.clear();
-    for (const EventRepository::SyncRow &row : std::as_const(apply.rows))
-        apply.stored.insert(seriesKey(row.uid, row.recurrenceId), row);
-}
-
-void CalDavSyncClient::applySlice(const RunPtr &run)
-{
-    EventRepository *events = m_stores.events;
-    Apply &apply = *run->apply;
-    const QString calendarId = run->calendar.id;
-    // Rows written since they were read (the user's edits among them) are read again: a row
-    // that turned pending is merged, not overwritten.
-    if (apply.readAtChange != events->changeCount(calendarId))
-        readStoredRows(run);
-
-    QElapsedTimer clock;
-    clock.start();
-    bool last = false;
-    // One transaction per slice; a row the store refuses is skipped (the store logs why).
-    const bool saved = events->writeBatchSkippingRefused([&] {
-        int taken = 0;
-        while (apply.next < apply.resources.size() && taken < applySliceResources && !clock.hasExpired(applySliceMs)) {
-            applyResource(run, apply.next);
-            ++apply.next;
-            ++taken;
+    PullToStore pull{run->url, run->calendar.id, run->calendar.name, {}, QDateTime::currentDateTimeUtc()};
+    // Reported from wherever the pull is stored, on this thread.
+    const auto reportProgress = [self = QPointer<CalDavSyncClient>(this), calendarId = run->calendar.id](int processed) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, calendarId, processed] {
+            if (self)
+                emit self->calendarSyncProgress(calendarId, processed);
+        }, Qt::QueuedConnection);
+    };
+    // Once the pull is stored, the rows changed here are merged with the server's versions, then
+    // what the server no longer holds goes and the collection's state is stored, in one
+    // transaction on this thread.
+    const auto finish = [this, run](StoredPull &&stored) {
+        if (!stored.saved) {
+            fail(run, tr("The calendar could not be saved."));
+            return;
         }
-        if (apply.next < apply.resources.size())
-            return true;
-        last = true;
-        return finishApply(run);
-    }, ChangeOrigin::Sync);
-    apply.readAtChange = events->changeCount(calendarId);
-    if (!saved) {
+        EventRepository *events = m_stores.events;
+        run->apply = std::make_unique<Apply>();
+        Apply &apply = *run->apply;
+        apply.rows = std::move(stored.rows);
+        apply.hrefs = std::move(stored.hrefs);
+        apply.hrefsWithData = std::move(stored.hrefsWithData);
+        apply.serverKeys = std::move(stored.serverKeys);
+        apply.processed = stored.processed;
+        apply.upserted = stored.upserted;
+        apply.unreadable = stored.unreadable;
+        const bool saved = events->writeBatchSkippingRefused([&] {
+            for (const auto &[id, server] : std::as_const(stored.toMerge))
+                mergePendingEvent(run, id, server);
+            return finishApply(run);
+        }, ChangeOrigin::Sync);
+        run->eventCount += apply.processed;
         run->apply.reset();
-        fail(run, tr("The calendar could not be saved."));
-        return;
-    }
-    if (!last) {
-        QTimer::singleShot(0, this, [this, run] {
-            if (run->apply && !run->ended)
-                applySlice(run);
+        if (!saved) {
+            fail(run, tr("The calendar could not be saved."));
+            return;
+        }
+        runPush(run);
+    };
+    auto objects = std::exchange(run->objects, {});
+    // The resources are read, and the rows written, on a pool thread on a connection of its own
+    // to the file, so that a large pull keeps the window responsive. A database without a file
+    // has only this connection: the pull is then read there and stored here.
+    const QString path = m_stores.database ? m_stores.database->connection().databaseName() : QString();
+    if (path.isEmpty() || path == u":memory:") {
+        runOffThread(this, [objects = std::move(objects)] { return readResources(objects); },
+                     [this, pull, reportProgress, finish](QList<PulledResource> resources) mutable {
+            pull.resources = std::move(resources);
+            finish(storePull(*m_stores.events, pull, reportProgress));
         });
         return;
     }
-    run->eventCount += apply.processed;
-    run->apply.reset();
-    runPush(run);
-}
-
-void CalDavSyncClient::applyResource(const RunPtr &run, qsizetype index)
-{
-    EventRepository *events = m_stores.events;
-    Apply &apply = *run->apply;
-    const PulledResource &resource = apply.resources.at(index);
-    const CalDavParse::CalendarObject &object = resource.object;
-    if (!isMemberHref(run->url, object.href)) {
-        qCWarning(lcCalDavSync) << "[CalDav]" << run->calendar.name << "skipped a resource outside the calendar:"
-                                << object.href;
-        return;
-    }
-    apply.hrefs.insert(object.href);
-    if (object.calendarData.isEmpty())
-        return;
-    const QList<Event> &parsed = resource.events;
-    if (!std::any_of(parsed.cbegin(), parsed.cend(), [](const Event &event) { return !event.uid.isEmpty(); })) {
-        // A resource that is not read removes nothing: its rows stay as they are.
-        if (!resource.otherComponent) {
-            qCWarning(lcCalDavSync) << "[CalDav]" << run->calendar.name << "could not read" << object.href;
-            ++apply.unreadable;
+    runOffThread(this, [objects = std::move(objects), path, pull, reportProgress]() mutable {
+        pull.resources = readResources(objects);
+        return storePullOnConnectionOfItsOwn(path, pull, reportProgress);
+    }, [this, run, finish](StoredPull stored) {
+        EventRepository *events = m_stores.events;
+        if (stored.saved) {
+            // The rows as the pull left them are read again when the calendar was written since
+            // (a row the user changed meanwhile is then pending, and kept).
+            if (stored.changeCount != events->changeCount(run->calendar.id))
+                stored.rows = events->getSyncRows(run->calendar.id);
+            events->announceWrittenElsewhere(run->calendar.id, ChangeOrigin::Sync);
         }
-        return;
-    }
-    apply.hrefsWithData.insert(object.href);
-    const QString holder = holderKey(parsed);
-    for (Event event : parsed) {
-        if (event.uid.isEmpty())
-            continue;
-        const QString key = seriesKey(event.uid, event.recurrenceId);
-        apply.serverKeys.insert(key);
-        event.calendarId = run->calendar.id;
-        event.href = object.href;
-        event.etag = object.etag;
-        if (key == holder)
-            event.rawIcalendar = object.calendarData;
-        event.syncStatus = synced;
-        if (!event.created.isValid())
-            event.created = apply.now;
-        if (!event.lastModified.isValid())
-            event.lastModified = event.created;
-
-        const auto found = apply.stored.constFind(key);
-        ++apply.processed;
-        if (found != apply.stored.cend() && found->syncStatus == pending) {
-            if (found->etag == object.etag && found->href == object.href)
-                continue;
-            mergePendingEvent(run, found->id, event);
-            continue;
-        }
-        if (found != apply.stored.cend() && found->href == object.href && found->etag == object.etag
-            && !object.etag.isEmpty()) {
-            continue;
-        }
-        bool written = false;
-        if (found != apply.stored.cend()) {
-            event.id = found->id;
-            written = events->update(event);
-        } else {
-            event.id = newId();
-            written = events->insert(event);
-        }
-        if (written)
-            ++apply.upserted;
-        if (apply.processed % 25 == 0)
-            emit calendarSyncProgress(run->calendar.id, apply.processed);
-    }
+        finish(std::move(stored));
+    });
 }
 
 bool CalDavSyncClient::finishApply(const RunPtr &run)
@@ -771,7 +846,7 @@ bool CalDavSyncClient::finishApply(const RunPtr &run)
     Apply &apply = *run->apply;
     const QString calendarId = run->calendar.id;
     qCDebug(lcCalDavSync) << "[CalDav]" << run->calendar.name << "parsed=" << apply.processed
-                          << "upserted=" << apply.upserted << "from" << apply.resources.size() << "resources";
+                          << "upserted=" << apply.upserted << "from" << apply.hrefs.size() << "resources";
 
     const auto resourceGone = [&](const EventRepository::SyncRow &row) {
         return run->incremental ? run->removedHrefs.contains(row.href) : !apply.hrefs.contains(row.href);

@@ -55,7 +55,7 @@ struct CalDavSyncStores
 // first event) keeps the resource's whole text in `rawIcalendar` and every other row its own
 // VEVENT. A row the server holds keeps the text of the last sync until its push: the push
 // merges the record into it. GUI thread only; replies and resources are read on pool threads,
-// and a pull is written in short slices between which the event loop runs.
+// and a pull's rows are written there too, on a connection of their own to the database file.
 class CalDavSyncClient : public QObject
 {
     Q_OBJECT
@@ -100,13 +100,10 @@ private:
     void fetchChanged(const RunPtr &run, const QStringList &hrefs);
     void changesRead(const RunPtr &run, const QStringList &hrefs, QList<CalDavParse::CalendarObject> &&objects,
                      const CalDavParse::ReadStatus &read);
-    // Reads the pulled resources off the GUI thread, then writes them in slices, each one
-    // transaction short enough to keep the event loop turning; the last one removes what the
-    // server no longer holds and stores the collection's state.
+    // Reads the pulled resources and writes their rows off the GUI thread, on a connection of its
+    // own in one transaction; then merges the rows changed here, removes what the server no
+    // longer holds and stores the collection's state.
     void applyEvents(const RunPtr &run);
-    void readStoredRows(const RunPtr &run);
-    void applySlice(const RunPtr &run);
-    void applyResource(const RunPtr &run, qsizetype index);
     bool finishApply(const RunPtr &run);
     void mergePendingEvent(const RunPtr &run, const QString &id, const Event &server);
     void recreateOnServer(const RunPtr &run, const QString &id, bool edited);

@@ -99,5 +99,5 @@ struct CalDavSyncClient::Run
     bool pullAgain = false;       // a write met a newer copy on the server
     bool pulledAgain = false;
     bool ended = false;
-    std::unique_ptr<Apply> apply;  // while the pull is being applied
+    std::unique_ptr<Apply> apply;  // while the stored pull is being finished
 };

@@ -1308,9 +1308,9 @@ private slots:
         QCOMPARE(writes, QStringList{QStringLiteral("/cal/fresh.ics")});
     }
 
-    // Fake: a large pull is written in slices with the event loop turning between them, and a
-    // row the user edits between two slices keeps the edit: it is merged, then sent.
-    void largePullIsWrittenInSlices()
+    // Fake: a large pull is written off the GUI thread, the event loop turning meanwhile, and a
+    // row the user edits while it is written keeps the edit: it is merged, then sent.
+    void largePullIsWrittenOffTheGuiThread()
     {
         LocalHttpServer server;
         QVERIFY(server.listen());
@@ -1335,7 +1335,7 @@ private slots:
             if (progressReports == 0 || progressReports >= 40)
                 return;
             ++ticksWhileWriting;
-            if (edited)
+            if (edited || ticksWhileWriting < 4)
                 return;
             edited = true;
             Event mine = *m_events->getById(QStringLiteral("row-u900"));
