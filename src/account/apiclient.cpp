@@ -2,6 +2,7 @@
 
 #include "account/accountlogging.h"
 #include "account/tokenmanager.h"
+#include "model/offthread.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -31,6 +32,9 @@ QJsonObject jsonObject(const QByteArray &bytes)
 {
     return QJsonDocument::fromJson(bytes).object();
 }
+
+// Answers from this size on are read off the GUI thread, in bytes.
+constexpr qsizetype offThreadParseSize = 256 * 1024;
 
 } // namespace
 
@@ -259,8 +263,17 @@ void ApiClient::executeRequest(const QString &method, const QUrl &url, const QBy
                         callback(false, 0, {});
                     return;
                 }
-                if (callback)
-                    callback(status >= 200 && status <= 299, status, jsonObject(bytes));
+                if (!callback)
+                    return;
+                const bool ok = status >= 200 && status <= 299;
+                if (bytes.size() < offThreadParseSize) {
+                    callback(ok, status, jsonObject(bytes));
+                    return;
+                }
+                // A large answer (a whole calendar's events) is read on a pool thread, so that
+                // the window stays responsive meanwhile.
+                runOffThread(this, [bytes] { return jsonObject(bytes); },
+                             [callback, ok, status](const QJsonObject &body) { callback(ok, status, body); });
             });
 }
 

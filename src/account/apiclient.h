@@ -29,7 +29,8 @@ class ApiClient : public QObject
 
 public:
     // ok exactly when status is in 200..299; status 0 means no HTTP answer; body is the answer
-    // when it is a JSON object, otherwise empty. Called once, from the event loop.
+    // when it is a JSON object, otherwise empty. Called once, from the event loop (a large body
+    // is read on a pool thread first).
     using ResponseCallback = std::function<void(bool ok, int status, const QJsonObject &body)>;
 
     static constexpr int defaultTransferTimeout = 30 * 1000;
