@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QPointer>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QUuid>
 
@@ -39,6 +40,10 @@ namespace {
 
 const QString serviceScheme = QStringLiteral("velmora://");
 const QString serviceAccountType = QStringLiteral("velmora");
+// How long the answers of a push gather before they are written, in ms.
+constexpr int pushWriteInterval = 100;
+// How many requests of a push are out at once.
+constexpr qsizetype pushRequestsInFlight = 16;
 
 QString quoted(const QString &text)
 {
@@ -60,11 +65,11 @@ QString cursorOf(const QJsonValue &timestamp)
 
 // Whether a row is still as the push read it: an edit, a deletion or an undo made while its
 // request was out keeps it pending.
-bool unchangedSince(const Event &read, const std::optional<Event> &now)
+bool unchangedSince(const Event &read, const Event &now)
 {
-    return now && now->syncStatus == read.syncStatus && now->lastModified == read.lastModified
-        && now->deletedAt.has_value() == read.deletedAt.has_value()
-        && eventToServiceJson(*now) == eventToServiceJson(read);
+    return now.syncStatus == read.syncStatus && now.lastModified == read.lastModified
+        && now.deletedAt.has_value() == read.deletedAt.has_value()
+        && eventToServiceJson(now) == eventToServiceJson(read);
 }
 
 // One element of a pull as read from the reply.
@@ -108,17 +113,19 @@ QList<PulledEvent> readPulledEvents(const QJsonArray &elements)
     return pulled;
 }
 
-// Writes a pull into the calendar's rows as one batch, each row a savepoint of its own (a
-// refused row is skipped): a synced row takes the service's version or goes with its deletion;
+// Writes a pull into the calendar's rows as one batch in which a row the store refuses is
+// skipped alone: a synced row takes the service's version or goes with its deletion;
 // a pending row stays, and meets a differing service version as a conflict.
 PullApplied applyPulledEvents(EventRepository &events, const QString &calendarId, const QList<PulledEvent> &pulled)
 {
     PullApplied result;
-    // The stored rows by uid and recurrence id, read once (not once per element).
     QHash<QString, EventRepository::SyncRow> stored;
-    for (const EventRepository::SyncRow &row : events.getSyncRows(calendarId))
-        stored.insert(row.uid + u'\n' + row.recurrenceId, row);
-    result.stored = events.writeBatchSkippingRefused([&] {
+    const auto applyAll = [&] {
+        result = PullApplied();
+        // The stored rows by uid and recurrence id, read once (not once per element).
+        stored.clear();
+        for (const EventRepository::SyncRow &row : events.getSyncRows(calendarId))
+            stored.insert(row.uid + u'\n' + row.recurrenceId, row);
         for (const PulledEvent &item : pulled) {
             const QString key = item.uid + u'\n' + item.recurrenceId;
             const auto found = stored.constFind(key);
@@ -189,9 +196,14 @@ PullApplied applyPulledEvents(EventRepository &events, const QString &calendarId
             }
         }
         return true;
-    }, ChangeOrigin::Sync);
-    if (!result.stored)
+    };
+    // Nearly every pull goes in whole; only one with a refused row is written again, then with
+    // a savepoint for each row (a savepoint per row throughout would double the time).
+    const bool saved = events.writeBatch(applyAll, ChangeOrigin::Sync)
+        || events.writeBatchSkippingRefused(applyAll, ChangeOrigin::Sync);
+    if (!saved)
         return PullApplied();
+    result.stored = true;
     return result;
 }
 
@@ -355,6 +367,26 @@ void SyncClient::finishPull(const Calendar &calendar, const QString &newCursor, 
     runPush(calendar, applied.storedCount);
 }
 
+// One push of a calendar: its counters and the answers not yet written.
+struct SyncClient::Push
+{
+    // A row the service took (created, updated or deleted), to be marked synced or removed.
+    struct Taken
+    {
+        Event row;
+        QString etag;
+    };
+
+    Calendar calendar;
+    int storedCount = 0;
+    QList<Event> rows;        // the pending rows in the order they are sent
+    qsizetype next = 0;       // the first row not yet sent
+    qsizetype outstanding = 0;
+    int failures = 0;
+    QList<Taken> taken;
+    bool writeScheduled = false;
+};
+
 void SyncClient::runPush(const Calendar &calendar, int storedCount)
 {
     const QList<Event> pending = m_stores.events->getPending(calendar.id);
@@ -362,74 +394,124 @@ void SyncClient::runPush(const Calendar &calendar, int storedCount)
         emit calendarSyncCompleted(calendar.id, storedCount);
         return;
     }
-    struct Counters
-    {
-        qsizetype outstanding = 0;
-        int failures = 0;
-    };
-    auto counters = std::make_shared<Counters>();
-    counters->outstanding = pending.size();
-    const QString path = eventsPath(serverCalendarId(calendar.url));
-    const QPointer<SyncClient> self(this);
-    const auto answered = [self, counters, calendar, storedCount](bool failed) {
-        if (failed)
-            ++counters->failures;
-        if (--counters->outstanding > 0)
-            return;
-        if (counters->failures == 0)
-            emit self->calendarSyncCompleted(calendar.id, storedCount);
-        else
-            emit self->calendarSyncFailed(calendar.id,
-                                          tr("Velmora push: %1 event(s) failed").arg(counters->failures));
-    };
+    auto push = std::make_shared<Push>();
+    push->calendar = calendar;
+    push->storedCount = storedCount;
+    push->rows = pending;
+    push->outstanding = pending.size();
+    // The requests go out in the order of the rows, a few at a time (the network layer sends
+    // only a few at once to one host anyway), so that thousands of rows do not hold thousands
+    // of waiting requests and their timers.
+    while (push->next < push->rows.size() && push->next < pushRequestsInFlight)
+        sendPushRequest(push);
+}
 
-    for (const Event &row : pending) {
-        const QString eventPath = path + u'/' + VelAccount::pathSegment(row.uid);
-        if (row.deletedAt) {
-            QUrlQuery query;
-            if (!row.recurrenceId.isEmpty())
-                query.addQueryItem(QStringLiteral("recurrence_id"), row.recurrenceId);
-            m_syncApi->del(eventPath, [self, row, answered](bool ok, int status, const QJsonObject &) {
-                if (!self)
-                    return;
-                const bool gone = ok || status == 404;
+void SyncClient::sendPushRequest(const std::shared_ptr<Push> &push)
+{
+    const Event row = push->rows.at(push->next++);
+    const QString path = eventsPath(serverCalendarId(push->calendar.url));
+    const QString eventPath = path + u'/' + VelAccount::pathSegment(row.uid);
+    const QPointer<SyncClient> self(this);
+    if (row.deletedAt) {
+        QUrlQuery query;
+        if (!row.recurrenceId.isEmpty())
+            query.addQueryItem(QStringLiteral("recurrence_id"), row.recurrenceId);
+        m_syncApi->del(eventPath, [self, push, row](bool ok, int status, const QJsonObject &) {
+            if (!self)
+                return;
+            const bool gone = ok || status == 404;
+            if (gone)
+                push->taken.append({row, QString()});
+            self->pushAnswered(push, !gone);
+        }, query);
+    } else if (!row.providerEventId.isEmpty()) {
+        QJsonObject object = eventToServiceJson(row);
+        if (!row.etag.isEmpty())
+            object.insert("etag", row.etag);
+        m_syncApi->put(eventPath, object, [self, push, row](bool ok, int status, const QJsonObject &body) {
+            if (!self)
+                return;
+            if (ok) {
+                push->taken.append({row, body.value(QLatin1String("etag")).toString()});
+            } else if (status == 404) {
+                // Not on the service: the next push creates it.
                 EventRepository *events = self->m_stores.events;
-                if (gone && unchangedSince(row, events->getById(row.id)))
-                    events->writeBatch([&] { return events->hardDelete(row.id); }, ChangeOrigin::Sync);
-                answered(!gone);
-            }, query);
-        } else if (!row.providerEventId.isEmpty()) {
-            QJsonObject object = eventToServiceJson(row);
-            if (!row.etag.isEmpty())
-                object.insert("etag", row.etag);
-            m_syncApi->put(eventPath, object, [self, row, answered](bool ok, int status, const QJsonObject &body) {
-                if (!self)
-                    return;
-                EventRepository *events = self->m_stores.events;
-                const std::optional<Event> now = events->getById(row.id);
-                if (ok) {
-                    if (unchangedSince(row, now))
-                        events->markSynced(row.id, row.id, body.value(QLatin1String("etag")).toString());
-                } else if (status == 404 && now) {
-                    // Not on the service: the next push creates it.
-                    Event copy = *now;
-                    copy.providerEventId.clear();
-                    copy.etag.clear();
-                    events->writeBatch([&] { return events->update(copy); }, ChangeOrigin::Sync);
+                if (std::optional<Event> copy = events->getById(row.id)) {
+                    copy->providerEventId.clear();
+                    copy->etag.clear();
+                    events->writeBatch([&] { return events->update(*copy); }, ChangeOrigin::Sync);
                 }
-                answered(!ok && status != 404);
-            });
-        } else {
-            m_syncApi->post(path, eventToServiceJson(row), [self, row, answered](bool ok, int, const QJsonObject &body) {
-                if (!self)
-                    return;
-                EventRepository *events = self->m_stores.events;
-                if (ok && unchangedSince(row, events->getById(row.id)))
-                    events->markSynced(row.id, row.id, body.value(QLatin1String("etag")).toString());
-                answered(!ok);
+            }
+            self->pushAnswered(push, !ok && status != 404);
+        });
+    } else {
+        m_syncApi->post(path, eventToServiceJson(row), [self, push, row](bool ok, int, const QJsonObject &body) {
+            if (!self)
+                return;
+            if (ok)
+                push->taken.append({row, body.value(QLatin1String("etag")).toString()});
+            self->pushAnswered(push, !ok);
+        });
+    }
+}
+
+void SyncClient::pushAnswered(const std::shared_ptr<Push> &push, bool failed)
+{
+    if (failed)
+        ++push->failures;
+    if (push->next < push->rows.size())
+        sendPushRequest(push);
+    if (--push->outstanding > 0) {
+        // The answers are written together, a few times a second rather than once each: a
+        // transaction per row would make a large push wait on the disk thousands of times.
+        if (!push->taken.isEmpty() && !push->writeScheduled) {
+            push->writeScheduled = true;
+            const QPointer<SyncClient> self(this);
+            QTimer::singleShot(pushWriteInterval, this, [self, push] {
+                push->writeScheduled = false;
+                if (self && push->outstanding > 0)
+                    self->writePushAnswers(*push);
             });
         }
+        return;
     }
+    writePushAnswers(*push);
+    if (push->failures == 0)
+        emit calendarSyncCompleted(push->calendar.id, push->storedCount);
+    else
+        emit calendarSyncFailed(push->calendar.id, tr("Velmora push: %1 event(s) failed").arg(push->failures));
+}
+
+void SyncClient::writePushAnswers(Push &push)
+{
+    if (push.taken.isEmpty())
+        return;
+    const QList<Push::Taken> taken = std::exchange(push.taken, {});
+    EventRepository *events = m_stores.events;
+    // The rows as they are now: one taken while an edit, a deletion or an undo was made stays
+    // pending (a row no longer pending is not among them).
+    QStringList ids;
+    ids.reserve(taken.size());
+    for (const Push::Taken &answer : taken)
+        ids.append(answer.row.id);
+    QHash<QString, Event> pendingNow;
+    for (const Event &row : events->getPendingByIds(push.calendar.id, ids))
+        pendingNow.insert(row.id, row);
+    const auto writeAll = [&] {
+        for (const Push::Taken &answer : taken) {
+            const auto now = pendingNow.constFind(answer.row.id);
+            if (now == pendingNow.cend() || !unchangedSince(answer.row, *now))
+                continue;
+            if (answer.row.deletedAt)
+                events->hardDelete(answer.row.id);
+            else
+                events->markSynced(answer.row.id, answer.row.id, answer.etag);
+        }
+        return true;
+    };
+    // Nearly always in one go; a row the store refuses is skipped alone (it stays pending).
+    if (!events->writeBatch(writeAll, ChangeOrigin::Sync))
+        events->writeBatchSkippingRefused(writeAll, ChangeOrigin::Sync);
 }
 
 void SyncClient::pullCalendarList()

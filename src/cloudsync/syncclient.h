@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace VelAccount {
 class ApiClient;
@@ -60,7 +61,14 @@ private:
     // Records the conflicts and the cursor of a stored pull and starts the push; fails the
     // calendar when the pull was not stored.
     void finishPull(const Calendar &calendar, const QString &newCursor, const PullApplied &applied);
+    struct Push;
     void runPush(const Calendar &calendar, int storedCount);
+    // Sends the push's next row: a tombstone's delete, an update, or a create.
+    void sendPushRequest(const std::shared_ptr<Push> &push);
+    // Counts one answer of a push; after the last one writes what is left and ends the sync.
+    void pushAnswered(const std::shared_ptr<Push> &push, bool failed);
+    // Marks the rows the service took synced (removes taken deletions) in one batch.
+    void writePushAnswers(Push &push);
     void applyCalendarList(const QJsonObject &body, const QSet<QString> &serviceCalendarIdsAsked);
     // Drops the service calendars of the account that were on the service when the list was
     // asked for (`askedIds`), are missing from it and hold no pending row.

@@ -836,6 +836,22 @@ QList<Event> EventRepository::getPending(const QString &calendarId)
                   {calendarId}, false);
 }
 
+QList<Event> EventRepository::getPendingByIds(const QString &calendarId, const QStringList &ids)
+{
+    QList<Event> found;
+    for (qsizetype first = 0; first < ids.size(); first += EventRowReader::childChunkSize) {
+        const QStringList chunk = ids.mid(first, EventRowReader::childChunkSize);
+        QVariantList values{calendarId};
+        for (const QString &id : chunk)
+            values.append(id);
+        found.append(events(QStringLiteral("SELECT %1 FROM events WHERE calendar_id = ? AND sync_status = 'pending' "
+                                           "AND id IN (%2)")
+                                .arg(eventColumns, placeholders(chunk.size(), u",")),
+                            values, false));
+    }
+    return found;
+}
+
 bool EventRepository::hasPending()
 {
     QSqlQuery query(m_database->connection());

@@ -127,6 +127,9 @@ public:
     QList<Event> getUnbounded(const QStringList &calendarIds, bool withDescription = false);
     // Rows of a calendar waiting to be pushed, tombstones included; no child rows.
     QList<Event> getPending(const QString &calendarId);
+    // Those of the ids that are rows of the calendar waiting to be pushed, in no set order; no
+    // child rows.
+    QList<Event> getPendingByIds(const QString &calendarId, const QStringList &ids);
     bool hasPending();
     // At most `limit` live events of the scope whose title, location or description contains the
     // text (trimmed, matched literally: "%", "_" and "\\" are no wildcards), the earliest starts
