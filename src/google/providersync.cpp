@@ -66,8 +66,8 @@ struct StoredListing
     bool tokenStored = false;
 };
 
-// Stores a listing in one batch in which each row is a savepoint of its own (a refused row is
-// counted as failed), and with it the listing's token unless a row failed.
+// Stores a listing in one batch in which a row the store refuses is skipped alone and counted
+// as failed, and with it the listing's token unless a row failed.
 StoredListing storeListing(EventRepository &events, CalendarRepository &calendars,
                            const ProviderSync::Provider &provider, const ListingToStore &listing)
 {
@@ -98,7 +98,9 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
         else
             ++failed;
     };
-    stored.saved = events.writeBatchSkippingRefused([&] {
+    const auto storeAll = [&] {
+        stored = StoredListing();
+        listed.clear();
         for (const QJsonObject &item : listing.items) {
             const QString id = item.value(QLatin1String("id")).toString();
             if (id.isEmpty())
@@ -182,9 +184,14 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
                 ++failed;
         }
         return true;
-    }, ChangeOrigin::Sync);
-    if (!stored.saved)
+    };
+    // Nearly every listing goes in whole; only one with a refused row is written again, then
+    // with a savepoint for each row (a savepoint per row throughout would double the time).
+    if (!events.writeBatch(storeAll, ChangeOrigin::Sync)
+        && !events.writeBatchSkippingRefused(storeAll, ChangeOrigin::Sync)) {
         return StoredListing();
+    }
+    stored.saved = true;
     return stored;
 }
 
