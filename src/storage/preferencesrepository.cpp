@@ -47,8 +47,10 @@ int PreferencesRepository::getInt(const QString &key, int defaultValue) const
 bool PreferencesRepository::set(const QString &key, const QString &value)
 {
     QSqlQuery query(m_database->connection());
+    // A value set again as it is writes nothing, so it costs no commit to the disk.
     query.prepare(QStringLiteral("INSERT INTO settings (key, value) VALUES (?, ?) "
-                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value"));
+                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value "
+                                 "WHERE value IS NOT excluded.value"));
     query.addBindValue(key);
     // A null text would violate NOT NULL; a preference set to "nothing" is the empty text.
     query.addBindValue(value.isNull() ? QStringLiteral("") : value);
