@@ -25,7 +25,12 @@ QDateTime startOf(const QJsonObject &event)
     const QJsonObject start = event.value("start").toObject();
     if (start.contains("date"))
         return QDateTime(QDate::fromString(start.value("date").toString(), Qt::ISODate), QTime(0, 0), Qt::UTC);
-    return QDateTime::fromString(start.value("dateTime").toString(), Qt::ISODateWithMs).toUTC();
+    QDateTime at = QDateTime::fromString(start.value("dateTime").toString(), Qt::ISODateWithMs);
+    // Graph names the zone apart from the time: "UTC" is read as such, without a look-up of the
+    // local zone for every event of every listing.
+    if (at.timeSpec() == Qt::LocalTime && start.value("timeZone").toString() == u"UTC")
+        at.setTimeSpec(Qt::UTC);
+    return at.toUTC();
 }
 
 QString keyOf(const QDateTime &start)
