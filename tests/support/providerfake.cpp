@@ -25,12 +25,12 @@ QDateTime startOf(const QJsonObject &event)
     const QJsonObject start = event.value("start").toObject();
     if (start.contains("date"))
         return QDateTime(QDate::fromString(start.value("date").toString(), Qt::ISODate), QTime(0, 0), Qt::UTC);
-    QDateTime at = QDateTime::fromString(start.value("dateTime").toString(), Qt::ISODateWithMs);
+    QString text = start.value("dateTime").toString();
     // Graph names the zone apart from the time: "UTC" is read as such, without a look-up of the
     // local zone for every event of every listing.
-    if (at.timeSpec() == Qt::LocalTime && start.value("timeZone").toString() == u"UTC")
-        at.setTimeSpec(Qt::UTC);
-    return at.toUTC();
+    if (start.value("timeZone").toString() == u"UTC" && !text.isEmpty() && text.back().isDigit())
+        text += u'Z';
+    return QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
 }
 
 QString keyOf(const QDateTime &start)
