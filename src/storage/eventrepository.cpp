@@ -293,6 +293,22 @@ struct EventRepository::RangeBounds
     // calendars not known count for all.
     QHash<QString, quint64> changes;
     quint64 changesAnywhere = 0;
+    // Painting copies of rows whose free texts a painting read cut (a server's megabyte title),
+    // by id, each with its calendar's count of writes before it was read. SQLite reaches the
+    // columns after such a text only through every page of it, so a range scan skips these rows
+    // by id and takes the copy, while the count stands.
+    struct CutRow
+    {
+        quint64 changeCount = 0;
+        bool withDescription = false;
+        qint64 startMs = 0;
+        qint64 endMs = 0;
+        Event row;  // without child rows
+    };
+    static constexpr qsizetype maxCutRows = 64;
+    QHash<QString, CutRow> cutRows;
+
+    quint64 changeCountOf(const QString &calendarId) const { return changes.value(calendarId) + changesAnywhere; }
 
     static std::shared_ptr<RangeBounds> forFile(const QString &path)
     {
@@ -646,13 +662,35 @@ void EventRepository::noteWritten(const Event &event)
     }
 }
 
+namespace {
+
+// Whether a painting read cut a free text of the row (or the text is that long already).
+bool hasCutText(const Event &event)
+{
+    const qsizetype limit = EventRowReader::paintingTextLimit;
+    for (const QString *text : {&event.title, &event.description, &event.location, &event.geoLocation,
+                                &event.eventUrl, &event.conferenceUrl, &event.organizerEmail, &event.organizerName}) {
+        if (text->size() >= limit)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QList<Event> EventRepository::boundedRows(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds,
                                           Columns columns, bool withChildRows)
 {
     const qint64 fromMs = from.toMSecsSinceEpoch();
     const qint64 toMs = to.toMSecsSinceEpoch();
+    const bool painting = columns != Columns::All;
+    const bool withDescription = columns != Columns::Painting;
     qint64 longestMs = 0;
     QStringList longIds;
+    QStringList cutIds;       // kept cut rows of the calendars: left out of the scan
+    QList<Event> cutInRange;  // those of them in the range
+    QHash<QString, quint64> countsBefore;
+    quint64 anywhereBefore = 0;
     {
         const std::lock_guard lock(m_bounds->mutex);
         if (!loadRangeBounds()) {
@@ -665,16 +703,35 @@ QList<Event> EventRepository::boundedRows(const QDateTime &from, const QDateTime
                 && (calendarIds.isEmpty() || calendarIds.contains(it->calendarId)))
                 longIds.append(it.key());
         }
+        countsBefore = m_bounds->changes;
+        anywhereBefore = m_bounds->changesAnywhere;
+        m_bounds->cutRows.removeIf([this](const auto &item) {
+            return item.value().changeCount != m_bounds->changeCountOf(item.value().row.calendarId);
+        });
+        for (auto it = m_bounds->cutRows.cbegin(); painting && it != m_bounds->cutRows.cend(); ++it) {
+            if (it->withDescription != withDescription
+                || !(calendarIds.isEmpty() || calendarIds.contains(it->row.calendarId)))
+                continue;
+            cutIds.append(it.key());
+            if (it->startMs < toMs && it->endMs > fromMs)
+                cutInRange.append(it->row);
+        }
     }
 
     const QString columnList = columns == Columns::All ? eventColumns
                                                        : EventRowReader::paintingColumns(columns == Columns::PaintingWithDescription);
     // The stored texts carry different suffixes, so the text comparison in SQL only narrows the
     // rows down by wall-clock digits, with a margin wider than any offset; the instants decide.
-    QString sql = QStringLiteral("SELECT %1 FROM events WHERE start_time >= ? AND start_time < ? AND %2")
-                      .arg(columnList, boundedCondition);
+    // The kept cut rows are left out by id before any later column of theirs is read.
+    QString sql = QStringLiteral("SELECT %1 FROM events WHERE start_time >= ? AND start_time < ? %2AND %3")
+                      .arg(columnList,
+                           cutIds.isEmpty() ? QString()
+                                            : QStringLiteral("AND id NOT IN (%1) ").arg(placeholders(cutIds.size(), u", ")),
+                           boundedCondition);
     QVariantList values = {storedTimeBound(from, -(rangeMarginSeconds + durationSlackSeconds) - longestMs / 1000),
                            storedTimeBound(to, rangeMarginSeconds)};
+    for (const QString &id : std::as_const(cutIds))
+        values.append(id);
     bool mostCalendars = calendarIds.isEmpty();
     if (!calendarIds.isEmpty()) {
         // Without statistics the planner takes the calendar index for any list of calendars,
@@ -710,6 +767,7 @@ QList<Event> EventRepository::boundedRows(const QDateTime &from, const QDateTime
         result = events(sql, values, false, fromMs, toMs, expectedRows);
     }
     const qsizetype scanned = result.size();
+    result.append(cutInRange);
 
     if (!longIds.isEmpty()) {
         QSet<QString> missing(longIds.cbegin(), longIds.cend());
@@ -726,6 +784,26 @@ QList<Event> EventRepository::boundedRows(const QDateTime &from, const QDateTime
             result.append(events(QStringLiteral("SELECT %1 FROM events WHERE id IN (%2) AND %3")
                                      .arg(columnList, placeholders(chunk.size(), u", "), boundedCondition),
                                  ids, false, fromMs, toMs));
+        }
+    }
+
+    if (painting && std::any_of(result.cbegin(), result.cend(), hasCutText)) {
+        const std::lock_guard lock(m_bounds->mutex);
+        for (const Event &row : std::as_const(result)) {
+            if (!hasCutText(row))
+                continue;
+            if (m_bounds->cutRows.size() >= RangeBounds::maxCutRows && !m_bounds->cutRows.contains(row.id))
+                break;
+            RangeBounds::CutRow kept;
+            // The count from before the read: a write made meanwhile leaves the copy stale.
+            kept.changeCount = countsBefore.value(row.calendarId) + anywhereBefore;
+            kept.withDescription = withDescription;
+            kept.startMs = row.startTime.toMSecsSinceEpoch();
+            kept.endMs = row.endTime ? row.endTime->toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
+            kept.row = row;
+            kept.row.reminders.clear();
+            kept.row.attendees.clear();
+            m_bounds->cutRows.insert(row.id, std::move(kept));
         }
     }
 

@@ -672,6 +672,24 @@ private slots:
         QCOMPARE(whole->location, event.location);
         QCOMPARE(whole->description, event.description);
         QCOMPARE(whole->organizerName, event.organizerName);
+
+        // Later reads keep up with writes to the long row, here from another connection.
+        QCOMPARE(m_events->getBoundedInRange(from, to, {}, true).at(0).title, cut.title);
+        Database second(QStringLiteral("second"));
+        QVERIFY(second.open(m_database->path()));
+        EventRepository secondEvents(&second);
+        Event changed = *whole;
+        changed.title = QString(limit + 5, QLatin1Char('n'));
+        QVERIFY(secondEvents.update(changed));
+        QCOMPARE(m_events->getBoundedInRange(from, to, {}, true).at(0).title, QString(limit, QLatin1Char('n')));
+        changed.startTime = utc("2024-05-03T10:00:00Z");
+        changed.endTime = utc("2024-05-03T11:00:00Z");
+        QVERIFY(secondEvents.update(changed));
+        QCOMPARE(idsOf(m_events->getBoundedInRange(from, to, {}, true)), QStringList{QStringLiteral("short")});
+        QCOMPARE(idsOf(m_events->getBoundedInRange(from, to.addDays(3), {}, true)),
+                 (QStringList{QStringLiteral("short"), QStringLiteral("long")}));
+        QVERIFY(secondEvents.hardDelete(QStringLiteral("long")));
+        QCOMPARE(idsOf(m_events->getBoundedInRange(from, to.addDays(3), {}, true)), QStringList{QStringLiteral("short")});
     }
 
     void lookupsAndSearch()
