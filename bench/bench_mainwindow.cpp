@@ -491,7 +491,8 @@ void BM_Navigate(benchmark::State &state)
         QElapsedTimer wall;
         wall.start();
         recorder.direct = true;
-        if (subject->viewArea)
+        // The keys are the window's actions: a view area built alone takes the date change.
+        if (subject->part == WholeWindow)
             QTest::keyClick(subject->top.get(), keys[key]);
         else
             f.state->navigation->setCurrentDate(keyTarget(key, before));
