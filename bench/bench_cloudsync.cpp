@@ -128,7 +128,7 @@ struct Bench
     {
         eventStore.writeBatch([&] {
             for (Event event : ::events()) {
-                event.syncStatus = QStringLiteral("pending");
+                event.syncStatus = SyncStatus::Pending;
                 if (!eventStore.insert(event))
                     return false;
             }

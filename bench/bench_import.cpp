@@ -311,7 +311,7 @@ double floorMs(Fixture &f, bool updates)
     for (qsizetype i = 0; i < records.size(); ++i) {
         Event &record = records[i];
         record.calendarId = floorCalendar;
-        record.syncStatus = QStringLiteral("pending");
+        record.syncStatus = SyncStatus::Pending;
         record.id = updates ? f.floorRows.value(i).id : QUuid::createUuid().toString(QUuid::WithoutBraces);
     }
     EventRepository *events = f.floorEvents.get();

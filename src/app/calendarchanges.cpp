@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString pending = QStringLiteral("pending");
-
 QString newId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -48,7 +46,7 @@ QString movedTimesText(const Event &stored, const Event &updated)
 void stampChange(Event &event)
 {
     event.lastModified = QDateTime::currentDateTimeUtc();
-    event.syncStatus = pending;
+    event.syncStatus = SyncStatus::Pending;
 }
 
 // The record as a row that no server has seen: a new id (also its uid when it has none), no
@@ -64,7 +62,7 @@ void makeNewRow(Event &event)
     event.sequence = 0;
     event.created = QDateTime::currentDateTimeUtc();
     event.lastModified = event.created;
-    event.syncStatus = pending;
+    event.syncStatus = SyncStatus::Pending;
     event.deletedAt.reset();
     for (Reminder &reminder : event.reminders) {
         reminder.id = newId();
@@ -87,7 +85,7 @@ void makeNewRow(Task &task)
     task.sequence = 0;
     task.created = QDateTime::currentDateTimeUtc();
     task.lastModified = task.created;
-    task.syncStatus = pending;
+    task.syncStatus = SyncStatus::Pending;
     task.deletedAt.reset();
     for (Reminder &reminder : task.reminders) {
         reminder.id = newId();

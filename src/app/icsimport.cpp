@@ -155,7 +155,7 @@ IcsImportCounts writeIcsImportChunk(EventRepository &events, const QList<Event> 
         for (const Event &record : records) {
             Event copy = record;
             copy.calendarId = calendarId;
-            copy.syncStatus = QStringLiteral("pending");
+            copy.syncStatus = SyncStatus::Pending;
             const SeriesKey key{copy.uid, copy.recurrenceId};
             const auto found = stored.constFind(key);
             if (found != stored.constEnd()) {

@@ -158,7 +158,7 @@ bool Service::respond(const QString &eventId, const QString &ownAddress, const Q
     // The answer travels in the event's own text: the next push takes it to the organiser.
     if (answered->rawIcalendar.contains(QLatin1String("BEGIN:VCALENDAR")))
         answered->rawIcalendar = updateIcsEvent(answered->rawIcalendar, *answered);
-    answered->syncStatus = QStringLiteral("pending");
+    answered->syncStatus = SyncStatus::Pending;
     if (!m_parts.events->update(*answered))
         return false;
     emit invitationsChanged();

@@ -65,7 +65,7 @@ Task baseTask(const QString &text, const NLParser::ParseResult &parsed, const QS
     task.created = QDateTime::currentDateTimeUtc();
     task.lastModified = task.created;
     task.sequence = 0;
-    task.syncStatus = QStringLiteral("pending");
+    task.syncStatus = SyncStatus::Pending;
     return task;
 }
 
@@ -82,7 +82,7 @@ Event eventFrom(const QString &text, const NLParser::ParseResult &parsed, const 
     event.timezone = QStringLiteral("UTC");
     event.calendarId = calendarId;
     event.status = QStringLiteral("confirmed");
-    event.syncStatus = QStringLiteral("pending");
+    event.syncStatus = SyncStatus::Pending;
     event.id = newId();
     event.uid = event.id;
     event.created = QDateTime::currentDateTimeUtc();

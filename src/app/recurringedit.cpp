@@ -55,7 +55,7 @@ Event rowFromMaster(const Event &master, const QDateTime &start, const std::opti
     row.sequence = 0;
     row.created = QDateTime::currentDateTimeUtc();
     row.lastModified = row.created;
-    row.syncStatus = QStringLiteral("pending");
+    row.syncStatus = SyncStatus::Pending;
     row.rawIcalendar = QLatin1String("");
     return row;
 }
@@ -109,7 +109,7 @@ bool splitSeries(EventRepository *repository, const Event &master, const QDateTi
     Event ended = master;
     ended.recurrenceRule = setRuleUntil(master.recurrenceRule, occurrenceStart.addSecs(-1));
     ended.lastModified = QDateTime::currentDateTimeUtc();
-    ended.syncStatus = QStringLiteral("pending");
+    ended.syncStatus = SyncStatus::Pending;
     ended.sequence = master.sequence + 1;
     ended.rawIcalendar = updatedText(master.rawIcalendar, ended);
 
@@ -141,7 +141,7 @@ bool shiftSeries(EventRepository *repository, const Event &master, const QDateTi
         shifted.endTime = master.endTime->addSecs(endDelta);
     shifted.exceptionDates = shiftedExceptionDates(master.exceptionDates, QDateTime(), delta, false);
     shifted.lastModified = QDateTime::currentDateTimeUtc();
-    shifted.syncStatus = QStringLiteral("pending");
+    shifted.syncStatus = SyncStatus::Pending;
     shifted.sequence = master.sequence + 1;
     shifted.rawIcalendar = updatedText(master.rawIcalendar, shifted);
     return repository->update(shifted);
@@ -176,7 +176,7 @@ Event changedMaster(const Event &master)
 {
     Event changed = master;
     changed.lastModified = QDateTime::currentDateTimeUtc();
-    changed.syncStatus = QStringLiteral("pending");
+    changed.syncStatus = SyncStatus::Pending;
     changed.sequence = master.sequence + 1;
     return changed;
 }

@@ -131,7 +131,7 @@ void addSampleEvent(AppState *state, const QString &suffix, const QString &calen
     event.status = QStringLiteral("confirmed");
     event.created = now;
     event.lastModified = now;
-    event.syncStatus = QStringLiteral("synced");
+    event.syncStatus = SyncStatus::Synced;
     event.rawIcalendar = sampleEventIcs(event);
     if (state->events->insert(event) && count)
         ++*count;
@@ -160,7 +160,7 @@ void addSampleTask(AppState *state, const QString &suffix, const QString &calend
     }
     task.created = now;
     task.lastModified = now;
-    task.syncStatus = QStringLiteral("synced");
+    task.syncStatus = SyncStatus::Synced;
     task.rawIcalendar = sampleTaskIcs(task);
     if (state->tasks->insert(task) && count)
         ++*count;

@@ -377,7 +377,7 @@ void storeResource(EventRepository &events, const PullToStore &pull, const Pulle
         event.etag = object.etag;
         if (key == holder)
             event.rawIcalendar = object.calendarData;
-        event.syncStatus = synced;
+        event.syncStatus = SyncStatus::Synced;
         if (!event.created.isValid())
             event.created = pull.now;
         if (!event.lastModified.isValid())
@@ -385,7 +385,7 @@ void storeResource(EventRepository &events, const PullToStore &pull, const Pulle
 
         const auto found = stored.constFind(key);
         ++result.processed;
-        if (found != stored.cend() && found->syncStatus == pending) {
+        if (found != stored.cend() && found->syncStatus == SyncStatus::Pending) {
             if (found->etag == object.etag && found->href == object.href)
                 continue;
             result.toMerge.append({found->id, event});
@@ -854,7 +854,7 @@ bool CalDavSyncClient::finishApply(const RunPtr &run)
     // Series edited here whose resource the server deleted: they go out again as new resources.
     QSet<QString> recreatedUids;
     for (const EventRepository::SyncRow &row : std::as_const(apply.rows)) {
-        if (!row.href.isEmpty() && row.syncStatus == pending && !row.isDeleted && resourceGone(row))
+        if (!row.href.isEmpty() && row.syncStatus == SyncStatus::Pending && !row.isDeleted && resourceGone(row))
             recreatedUids.insert(row.uid);
     }
     int removed = 0;
@@ -868,10 +868,10 @@ bool CalDavSyncClient::finishApply(const RunPtr &run)
         if (!gone && !instanceGone)
             continue;
         if (gone && recreatedUids.contains(row.uid)) {
-            recreateOnServer(run, row.id, row.syncStatus == pending);
+            recreateOnServer(run, row.id, row.syncStatus == SyncStatus::Pending);
             continue;
         }
-        if (row.syncStatus == synced && events->hardDelete(row.id))
+        if (row.syncStatus == SyncStatus::Synced && events->hardDelete(row.id))
             ++removed;
     }
     if (removed > 0)
@@ -923,7 +923,7 @@ void CalDavSyncClient::mergePendingEvent(const RunPtr &run, const QString &id, c
     merge.merged.etag = server.etag;
     merge.merged.href = server.href;
     merge.merged.rawIcalendar = server.rawIcalendar;
-    merge.merged.syncStatus = pending;
+    merge.merged.syncStatus = SyncStatus::Pending;
     if (!events->update(merge.merged)) {
         qCWarning(lcCalDavSync) << "[CalDav] pending row kept its old ETag, id=" << id;
         return;
@@ -946,7 +946,7 @@ void CalDavSyncClient::recreateOnServer(const RunPtr &run, const QString &id, bo
         return;
     row->href.clear();
     row->etag.clear();
-    row->syncStatus = pending;
+    row->syncStatus = SyncStatus::Pending;
     if (m_stores.events->update(*row) && edited)
         run->notices.append(tr("\"%1\" was deleted on the server; your changes put it back.").arg(row->title));
 }

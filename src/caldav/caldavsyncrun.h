@@ -21,9 +21,6 @@
 // the checks and writes both make. Internal to the caldav layer.
 namespace CalDavSyncRun {
 
-inline const QString synced = QStringLiteral("synced");
-inline const QString pending = QStringLiteral("pending");
-
 bool isSuccess(int status);
 
 // Why a reply of the server cannot be used: the kind of failure and the user's text.

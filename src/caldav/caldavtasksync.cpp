@@ -88,13 +88,13 @@ void CalDavSyncClient::runTaskPull(const RunPtr &run)
                 task.href = object.href;
                 task.etag = object.etag;
                 task.rawIcalendar = object.calendarData;
-                task.syncStatus = synced;
+                task.syncStatus = SyncStatus::Synced;
                 if (!task.created.isValid())
                     task.created = now;
                 if (!task.lastModified.isValid())
                     task.lastModified = task.created;
                 std::optional<Task> stored = tasks->getByUid(task.uid, run->calendar.id);
-                if (stored && stored->syncStatus == pending) {
+                if (stored && stored->syncStatus == SyncStatus::Pending) {
                     if (stored->etag == object.etag && stored->href == object.href)
                         continue;
                     mergePendingTask(run, *stored, task);
@@ -123,7 +123,7 @@ void CalDavSyncClient::runTaskPull(const RunPtr &run)
             int removed = 0;
             const QList<Task> live = tasks->getForCalendar(run->calendar.id);
             for (const Task &task : live) {
-                if (task.syncStatus == synced && !task.uid.isEmpty() && !task.href.isEmpty() && !uids.contains(task.uid)
+                if (task.syncStatus == SyncStatus::Synced && !task.uid.isEmpty() && !task.href.isEmpty() && !uids.contains(task.uid)
                     && tasks->hardDelete(task.id)) {
                     ++removed;
                 }
@@ -163,7 +163,7 @@ void CalDavSyncClient::mergePendingTask(const RunPtr &run, const Task &local, co
     merge.merged.etag = server.etag;
     merge.merged.href = server.href;
     merge.merged.rawIcalendar = server.rawIcalendar;
-    merge.merged.syncStatus = pending;
+    merge.merged.syncStatus = SyncStatus::Pending;
     if (!tasks->update(merge.merged) || merge.replaced.isEmpty())
         return;
     qCInfo(lcCalDavSync) << "[CalDav] server changes replaced by local ones for task id=" << local.id << merge.replaced;
@@ -186,7 +186,7 @@ void CalDavSyncClient::pushNextTask(const RunPtr &run)
             return;
         }
         const std::optional<Task> current = m_stores.tasks->getById(run->taskQueue.takeFirst().id);
-        if (!current || current->syncStatus != pending)
+        if (!current || current->syncStatus != SyncStatus::Pending)
             continue;
         const Task &task = *current;
         qCInfo(lcCalDavSync) << "[CalDav] PUT task" << task.title << "status=" << task.status << "isCreate=" << task.href.isEmpty()
@@ -277,7 +277,7 @@ bool CalDavSyncClient::moveRefusedTask(const RunPtr &run, const Task &task)
         moved.calendarId = calendar.id;
         moved.href.clear();
         moved.etag.clear();
-        moved.syncStatus = pending;
+        moved.syncStatus = SyncStatus::Pending;
         return writeAsSync(m_stores.tasks, [&] { return m_stores.tasks->update(moved); });
     }
     writeAsSync(m_stores.tasks, [&] { return m_stores.tasks->markSynced(task.id, QString(), QString()); });

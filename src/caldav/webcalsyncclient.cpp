@@ -293,7 +293,7 @@ void SyncClient::apply(const QString &calendarId, const QString &icsText)
     stored.reserve(rows.size());
     for (const EventRepository::StoredCopy &row : rows)
         stored.insert(seriesKey(row.uid, row.recurrenceId),
-                      StoredRow{row.id, row.rawIcalendar, !row.isDeleted && row.syncStatus == u"synced"});
+                      StoredRow{row.id, row.rawIcalendar, !row.isDeleted && row.syncStatus == SyncStatus::Synced});
 
     int eventCount = 0;
     int written = 0;
@@ -308,7 +308,7 @@ void SyncClient::apply(const QString &calendarId, const QString &icsText)
             inFeed.insert(key);
             ++eventCount;
             event.calendarId = calendarId;
-            event.syncStatus = QStringLiteral("synced");
+            event.syncStatus = SyncStatus::Synced;
 
             const auto found = stored.find(key);
             if (found != stored.end()) {

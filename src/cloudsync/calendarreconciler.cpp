@@ -32,9 +32,9 @@ const QString serviceScheme = QStringLiteral("velmora://");
 const char *const calendarPreferenceKeys[] = {"ui/defaultCalendarId", "ui/defaultTaskCalendarId",
                                               "ui/lastUsedEventCalendarId", "ui/lastUsedTaskCalendarId"};
 
-bool isPending(const QString &syncStatus)
+bool isPending(SyncStatus syncStatus)
 {
-    return syncStatus == u"pending";
+    return syncStatus == SyncStatus::Pending;
 }
 
 // Whether the duplicate's copy of a row should stay rather than the keeper's: a pending copy

@@ -26,7 +26,7 @@ const QString serviceAccountType = QStringLiteral("velmora");
 struct UploadedState
 {
     QDateTime lastModified;
-    QString syncStatus;
+    SyncStatus syncStatus = SyncStatus::Synced;
     QJsonObject object;
 
     bool operator==(const UploadedState &other) const
@@ -183,9 +183,9 @@ bool CalendarUpgradeService::switchToService(const Move &move)
         const bool eventsMarked = events->writeBatch([&] {
             for (Event event : events->getForCalendar(id)) {
                 const auto sent = sentEvents.constFind(event.id);
-                if (event.syncStatus == u"pending" || (sent != sentEvents.constEnd() && *sent == stateOf(event)))
+                if (event.syncStatus == SyncStatus::Pending || (sent != sentEvents.constEnd() && *sent == stateOf(event)))
                     continue;
-                event.syncStatus = QStringLiteral("pending");
+                event.syncStatus = SyncStatus::Pending;
                 if (!events->update(event))
                     return false;
             }
@@ -196,9 +196,9 @@ bool CalendarUpgradeService::switchToService(const Move &move)
         return tasks->writeBatch([&] {
             for (Task task : tasks->getForCalendar(id)) {
                 const auto sent = sentTasks.constFind(task.id);
-                if (task.syncStatus == u"pending" || (sent != sentTasks.constEnd() && *sent == stateOf(task)))
+                if (task.syncStatus == SyncStatus::Pending || (sent != sentTasks.constEnd() && *sent == stateOf(task)))
                     continue;
-                task.syncStatus = QStringLiteral("pending");
+                task.syncStatus = SyncStatus::Pending;
                 if (!tasks->update(task))
                     return false;
             }

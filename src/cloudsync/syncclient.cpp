@@ -131,7 +131,7 @@ PullApplied applyPulledEvents(EventRepository &events, const QString &calendarId
             const auto found = stored.constFind(key);
             const std::optional<EventRepository::SyncRow> row =
                 found != stored.constEnd() ? std::optional(*found) : std::nullopt;
-            const bool isPending = row && row->syncStatus == u"pending";
+            const bool isPending = row && row->syncStatus == SyncStatus::Pending;
 
             if (item.isDeletion) {
                 if (!row)
@@ -175,7 +175,7 @@ PullApplied applyPulledEvents(EventRepository &events, const QString &calendarId
             incoming.uid = item.uid;
             incoming.recurrenceId = item.recurrenceId;
             incoming.etag = item.etag;
-            incoming.syncStatus = QStringLiteral("synced");
+            incoming.syncStatus = SyncStatus::Synced;
             bool written = false;
             if (row) {
                 incoming.id = row->id;

@@ -752,7 +752,7 @@ void FilterFormDialog::save()
     row.suppressReminders = row.action == u"dim" && m_suppressBox->isChecked();
     row.eventUid = m_currentType == typeSpecific ? m_targetUid : QString();
     row.eventCalendarId = m_currentType == typeSpecific ? m_targetCalendarId : QString();
-    row.syncStatus = QStringLiteral("pending");
+    row.syncStatus = SyncStatus::Pending;
     row.updatedAt = now;
 
     const bool written = updating ? m_parts.filterRules->update(row) : m_parts.filterRules->insert(row);

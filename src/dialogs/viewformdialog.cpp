@@ -145,7 +145,7 @@ void ViewFormDialog::save()
     // The built-in group's membership is not this form's to change.
     if (!(updating && isBuiltIn()))
         row.calendarIds = CalendarCheckList::toJson(CalendarCheckList::scope(m_calendarList, m_storedIds));
-    row.syncStatus = QStringLiteral("pending");
+    row.syncStatus = SyncStatus::Pending;
     row.updatedAt = now;
 
     const bool written = updating ? m_parts.views->update(row) : m_parts.views->insert(row);

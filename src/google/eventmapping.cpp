@@ -201,7 +201,7 @@ Event eventFromJson(const QJsonObject &json, const QString &calendarId)
     event.created = event.lastModified;
     event.reminders = remindersFromJson(json);
     event.rawIcalendar = ProviderJson::compactJson(json);
-    event.syncStatus = QStringLiteral("synced");
+    event.syncStatus = SyncStatus::Synced;
     return event;
 }
 

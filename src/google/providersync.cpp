@@ -22,9 +22,6 @@ ProviderRemote::~ProviderRemote() = default;
 
 namespace {
 
-const QString pending = QStringLiteral("pending");
-const QString synced = QStringLiteral("synced");
-
 // The UTC start a recurrence id ("yyyyMMddTHHmmssZ") names; invalid for anything else.
 QDateTime occurrenceStart(const QString &recurrenceId)
 {
@@ -136,7 +133,7 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
                 continue;
             }
             const auto local = byProviderId.constFind(id);
-            if (local != byProviderId.cend() && local->syncStatus == pending)
+            if (local != byProviderId.cend() && local->syncStatus == SyncStatus::Pending)
                 continue; // the local change wins and is pushed below
             if (local == byProviderId.cend() && unconfirmed.contains(provider.insertKeyOfListed(item)))
                 continue; // made by a push whose answer was lost: the row's push below meets it
@@ -162,7 +159,7 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
         }
         if (listing.completeRead && failed == 0) {
             for (const EventRepository::ProviderRow &row : rows) {
-                if (row.providerEventId.isEmpty() || row.isDeleted || row.syncStatus != synced
+                if (row.providerEventId.isEmpty() || row.isDeleted || row.syncStatus != SyncStatus::Synced
                     || listed.contains(row.providerEventId)) {
                     continue;
                 }
@@ -557,7 +554,7 @@ void ProviderSync::onEventWritten(const RunPtr &run, const Event &pushed, const 
         stored.providerEventId = written.providerEventId;
     stored.etag = written.etag;
     // An edit made while the write was in flight stays pending and goes out next time.
-    stored.syncStatus = changedMeanwhile ? pending : synced;
+    stored.syncStatus = changedMeanwhile ? SyncStatus::Pending : SyncStatus::Synced;
     if (!changedMeanwhile)
         stored.lastModified = QDateTime::currentDateTimeUtc();
     events->writeBatch([&] { return events->update(stored); }, ChangeOrigin::Sync);

@@ -149,7 +149,7 @@ TasksPaneRow::TasksPaneRow(CalendarChanges *changes, const Task &shownTask, bool
         setTextColor(m_title, faded);
     }
 
-    if (task.syncStatus == QLatin1String("pending") && context.syncableCalendarIds.contains(task.calendarId)) {
+    if (task.syncStatus == SyncStatus::Pending && context.syncableCalendarIds.contains(task.calendarId)) {
         auto *titleRow = new QHBoxLayout;
         titleRow->setContentsMargins(0, 0, 0, 0);
         titleRow->setSpacing(4);

@@ -458,7 +458,7 @@ Event eventFromJson(const QJsonObject &json, const QString &calendarId, const QS
     event.lastModified = ProviderJson::timestamp(json.value(QLatin1String("lastModifiedDateTime")).toString());
     event.created = event.lastModified;
     event.rawIcalendar = ProviderJson::compactJson(json);
-    event.syncStatus = QStringLiteral("synced");
+    event.syncStatus = SyncStatus::Synced;
     return event;
 }
 

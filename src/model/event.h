@@ -2,6 +2,7 @@
 
 #include "model/attendee.h"
 #include "model/reminder.h"
+#include "model/syncstatus.h"
 
 #include <QDateTime>
 #include <QList>
@@ -44,7 +45,7 @@ struct Event
     QString color;
     QDateTime created;
     QDateTime lastModified;
-    QString syncStatus = QStringLiteral("synced");
+    SyncStatus syncStatus = SyncStatus::Synced;
     std::optional<QDateTime> deletedAt;
     QString relatedToUid;
     QList<Reminder> reminders;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/syncstatus.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -20,7 +22,7 @@ struct FilterRule
     QString eventUid;
     QString eventCalendarId;
     bool suppressReminders = false;
-    QString syncStatus = QStringLiteral("pending");
+    SyncStatus syncStatus = SyncStatus::Pending;
     QDateTime createdAt;                            // UTC
     QDateTime updatedAt;                            // UTC
     std::optional<QDateTime> deletedAt;

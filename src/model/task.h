@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/reminder.h"
+#include "model/syncstatus.h"
 
 #include <QDateTime>
 #include <QList>
@@ -38,7 +39,7 @@ struct Task
     QString rawIcalendar;
     QDateTime created;
     QDateTime lastModified;
-    QString syncStatus = QStringLiteral("synced");
+    SyncStatus syncStatus = SyncStatus::Synced;
     std::optional<QDateTime> deletedAt;
     QList<Reminder> reminders;
 };

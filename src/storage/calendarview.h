@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/syncstatus.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -15,7 +17,7 @@ struct CalendarView
     QString calendarIds = QStringLiteral("[]");  // compact JSON array of calendar ids
     bool isDefault = false;
     int sortOrder = 0;
-    QString syncStatus = QStringLiteral("pending");
+    SyncStatus syncStatus = SyncStatus::Pending;
     QDateTime createdAt;
     QDateTime updatedAt;
     std::optional<QDateTime> deletedAt;

@@ -6,6 +6,7 @@
 #include "storage/eventrowreader.h"
 #include "storage/sqlstatements.h"
 #include "storage/statementcache.h"
+#include "storage/storedtext.h"
 #include "storage/storedtime.h"
 #include "storage/storagelogging.h"
 
@@ -112,8 +113,7 @@ int bindEventColumns(QSqlQuery &query, const Event &event, bool isInsert)
     } else {
         query.bindValue(i++, storedTimeText(QDateTime::currentDateTimeUtc()));
     }
-    const QString fallbackStatus = isInsert ? QStringLiteral("synced") : QStringLiteral("pending");
-    query.bindValue(i++, event.syncStatus.isEmpty() ? fallbackStatus : event.syncStatus);
+    query.bindValue(i++, syncStatusText(event.syncStatus));
     query.bindValue(i++, storedTimeValue(event.deletedAt));
     query.bindValue(i++, event.relatedToUid);
     return i;
@@ -434,7 +434,7 @@ QList<EventRepository::SyncRow> EventRepository::getSyncRows(const QString &cale
         row.recurrenceId = query.value(2).toString();
         row.href = query.value(3).toString();
         row.etag = query.value(4).toString();
-        row.syncStatus = query.value(5).toString();
+        row.syncStatus = syncStatusFromText(query.value(5).toString());
         row.isDeleted = query.value(6).toInt() != 0;
         rows.append(row);
     }
@@ -460,7 +460,7 @@ QList<EventRepository::ProviderRow> EventRepository::getProviderRows(const QStri
         row.uid = query.value(1).toString();
         row.providerEventId = query.value(2).toString();
         row.recurrenceId = query.value(3).toString();
-        row.syncStatus = query.value(4).toString();
+        row.syncStatus = syncStatusFromText(query.value(4).toString());
         row.startTime = parseStoredTime(query.value(5).toString());
         row.isSeriesMaster = query.value(6).toInt() != 0;
         row.isDeleted = query.value(7).toInt() != 0;
@@ -520,7 +520,7 @@ QList<EventRepository::StoredCopy> EventRepository::getStoredCopies(const QStrin
         copy.uid = query.value(1).toString();
         copy.recurrenceId = query.value(2).toString();
         copy.rawIcalendar = query.value(3).toString();
-        copy.syncStatus = query.value(4).toString();
+        copy.syncStatus = syncStatusFromText(query.value(4).toString());
         copy.isDeleted = query.value(5).toInt() != 0;
         copies.append(copy);
     }
@@ -1214,7 +1214,7 @@ bool EventRepository::undoRestore(const Event &saved)
 {
     Event restored = saved;
     restored.deletedAt.reset();
-    restored.syncStatus = QStringLiteral("pending");
+    restored.syncStatus = SyncStatus::Pending;
     return m_writes->run([&](WriteStatements &) {
         if (getById(restored.id)) {
             const bool ok = update(restored);
@@ -1236,7 +1236,7 @@ bool EventRepository::undoRestore(const QList<Event> &saved)
         for (const Event &row : saved) {
             Event restored = row;
             restored.deletedAt.reset();
-            restored.syncStatus = QStringLiteral("pending");
+            restored.syncStatus = SyncStatus::Pending;
             restored.lastModified = QDateTime::currentDateTimeUtc();
             if (const std::optional<Event> current = getById(row.id)) {
                 restored.href = current->href;

@@ -60,7 +60,7 @@ public:
         QString uid;
         QString recurrenceId;  // empty for a master or a single event
         QString rawIcalendar;
-        QString syncStatus;
+        SyncStatus syncStatus = SyncStatus::Synced;
         bool isDeleted = false;
     };
     // One stored row as a two-way sync matches it with the server's resources.
@@ -71,7 +71,7 @@ public:
         QString recurrenceId;  // empty for a master or a single event
         QString href;
         QString etag;
-        QString syncStatus;
+        SyncStatus syncStatus = SyncStatus::Synced;
         bool isDeleted = false;
     };
     // Every row of a calendar, tombstones included, without texts or child rows.
@@ -84,7 +84,7 @@ public:
         QString uid;
         QString providerEventId;  // empty: never written to the provider
         QString recurrenceId;     // empty for a master or a single event
-        QString syncStatus;
+        SyncStatus syncStatus = SyncStatus::Synced;
         QDateTime startTime;
         bool isSeriesMaster = false;  // has a recurrence rule
         bool isDeleted = false;

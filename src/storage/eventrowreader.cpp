@@ -3,6 +3,7 @@
 #include "storage/database.h"
 #include "storage/readconnections.h"
 #include "storage/sqlstatements.h"
+#include "storage/storedtext.h"
 #include "storage/storedtime.h"
 #include "storage/storagelogging.h"
 
@@ -191,7 +192,7 @@ Event eventFromRow(const Row &row, QHash<QString, QTimeZone> &zones, const QDate
     event.color = row.repeatedText(26);
     event.created = row.time(27);
     event.lastModified = row.time(28);
-    event.syncStatus = row.repeatedText(29);
+    event.syncStatus = syncStatusFromText(row.repeatedText(29));
     const QDateTime deletedAt = row.time(30);
     if (deletedAt.isValid() || !row.text(30).isEmpty())
         event.deletedAt = deletedAt;

@@ -1,6 +1,7 @@
 #include "storage/filterrulerepository.h"
 
 #include "storage/sqltransaction.h"
+#include "storage/storedtext.h"
 
 #include "storage/database.h"
 #include "storage/sqlstatements.h"
@@ -31,7 +32,7 @@ FilterRule filterRuleFromQuery(const QSqlQuery &query)
     rule.eventUid = query.value(8).toString();
     rule.eventCalendarId = query.value(9).toString();
     rule.suppressReminders = query.value(10).toInt() != 0;
-    rule.syncStatus = query.value(11).toString();
+    rule.syncStatus = syncStatusFromText(query.value(11).toString());
     rule.createdAt = SqlValues::parseTime(query.value(12));
     rule.updatedAt = SqlValues::parseTime(query.value(13));
     rule.deletedAt = SqlValues::parseOptionalTime(query.value(14));
@@ -94,7 +95,7 @@ bool FilterRuleRepository::insert(const FilterRule &rule)
     query.addBindValue(rule.eventUid);
     query.addBindValue(rule.eventCalendarId);
     query.addBindValue(rule.suppressReminders ? 1 : 0);
-    query.addBindValue(rule.syncStatus);
+    query.addBindValue(syncStatusText(rule.syncStatus));
     query.addBindValue(SqlValues::timeValue(rule.createdAt));
     query.addBindValue(SqlValues::timeValue(rule.updatedAt));
     if (!query.exec()) {
@@ -122,7 +123,7 @@ bool FilterRuleRepository::update(const FilterRule &rule, ChangeTime changeTime)
     query.addBindValue(rule.eventUid);
     query.addBindValue(rule.eventCalendarId);
     query.addBindValue(rule.suppressReminders ? 1 : 0);
-    query.addBindValue(rule.syncStatus);
+    query.addBindValue(syncStatusText(rule.syncStatus));
     query.addBindValue(changeTime == ChangeTime::Now ? QVariant(SqlValues::nowText()) : SqlValues::timeValue(rule.updatedAt));
     query.addBindValue(rule.id);
     if (!query.exec()) {

@@ -8,6 +8,7 @@
 #include "storage/sqlstatements.h"
 #include "storage/statementcache.h"
 #include "storage/storagelogging.h"
+#include "storage/storedtext.h"
 #include "storage/storedtime.h"
 
 #include <QHash>
@@ -110,7 +111,7 @@ Task taskFromQuery(const QSqlQuery &query)
     task.rawIcalendar = query.value(19).toString();
     task.created = parseStoredTime(query.value(20).toString());
     task.lastModified = parseStoredTime(query.value(21).toString());
-    task.syncStatus = query.value(22).toString();
+    task.syncStatus = syncStatusFromText(query.value(22).toString());
     task.deletedAt = optionalTimeAt(23);
     task.dueIsDateOnly = query.value(24).toInt() != 0;
     task.startIsDateOnly = query.value(25).toInt() != 0;
@@ -151,8 +152,7 @@ int bindTaskColumns(QSqlQuery &query, const Task &task, bool isInsert)
     } else {
         query.bindValue(i++, storedTimeText(QDateTime::currentDateTimeUtc()));
     }
-    const QString fallbackStatus = isInsert ? QStringLiteral("synced") : QStringLiteral("pending");
-    query.bindValue(i++, task.syncStatus.isEmpty() ? fallbackStatus : task.syncStatus);
+    query.bindValue(i++, syncStatusText(task.syncStatus));
     query.bindValue(i++, storedTimeValue(task.deletedAt));
     query.bindValue(i++, task.dueIsDateOnly ? 1 : 0);
     query.bindValue(i++, task.startIsDateOnly ? 1 : 0);
@@ -589,7 +589,7 @@ bool TaskRepository::updateLocalChange(Task task)
 {
     task.lastModified = QDateTime::currentDateTimeUtc();
     task.sequence += 1;
-    task.syncStatus = QStringLiteral("pending");
+    task.syncStatus = SyncStatus::Pending;
     // A task the server holds keeps the text of the last sync: its push merges the record into
     // it, and a newer copy from the server is merged against it.
     if (task.href.isEmpty())

@@ -4,6 +4,7 @@
 #include "storage/sqlstatements.h"
 #include "storage/sqlvalues.h"
 #include "storage/storagelogging.h"
+#include "storage/storedtext.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,7 +24,7 @@ CalendarView calendarViewFromQuery(const QSqlQuery &query)
     view.calendarIds = query.value(3).toString();
     view.isDefault = query.value(4).toInt() != 0;
     view.sortOrder = query.value(5).toInt();
-    view.syncStatus = query.value(6).toString();
+    view.syncStatus = syncStatusFromText(query.value(6).toString());
     view.createdAt = SqlValues::parseTime(query.value(7));
     view.updatedAt = SqlValues::parseTime(query.value(8));
     view.deletedAt = SqlValues::parseOptionalTime(query.value(9));
@@ -75,7 +76,7 @@ bool ViewRepository::insert(const CalendarView &view)
     query.addBindValue(view.calendarIds);
     query.addBindValue(view.isDefault ? 1 : 0);
     query.addBindValue(view.sortOrder);
-    query.addBindValue(view.syncStatus);
+    query.addBindValue(syncStatusText(view.syncStatus));
     query.addBindValue(SqlValues::timeValue(view.createdAt));
     query.addBindValue(SqlValues::timeValue(view.updatedAt));
     if (!query.exec()) {
@@ -97,7 +98,7 @@ bool ViewRepository::update(const CalendarView &view, ChangeTime changeTime)
     query.addBindValue(view.calendarIds);
     query.addBindValue(view.isDefault ? 1 : 0);
     query.addBindValue(view.sortOrder);
-    query.addBindValue(view.syncStatus);
+    query.addBindValue(syncStatusText(view.syncStatus));
     query.addBindValue(changeTime == ChangeTime::Now ? QVariant(SqlValues::nowText()) : SqlValues::timeValue(view.updatedAt));
     query.addBindValue(view.id);
     if (!query.exec()) {

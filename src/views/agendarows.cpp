@@ -248,7 +248,7 @@ AgendaEventRow::AgendaEventRow(const QList<Event> &events, qsizetype index, cons
     m_title = event.title.isEmpty() ? tr("(Untitled)") : displayLine(event.title);
     if (!event.location.isEmpty())
         m_location = displayLine(event.location);
-    m_pending = event.syncStatus == QLatin1String("pending") && context.syncableCalendarIds.contains(event.calendarId);
+    m_pending = event.syncStatus == SyncStatus::Pending && context.syncableCalendarIds.contains(event.calendarId);
     m_hasReminders = !event.reminders.isEmpty();
     // The texts are painted, not labels: assistive tools read them from here.
     setAccessibleName(m_title);

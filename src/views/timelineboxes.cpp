@@ -440,7 +440,7 @@ QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const QL
                              box.rect.width() - style.textWidthInset, box.rect.height() - style.padV());
         const bool hasReminder = !original.reminders.isEmpty();
         const bool hasPending =
-            original.syncStatus == u"pending" && input.syncableCalendarIds.contains(original.calendarId);
+            original.syncStatus == SyncStatus::Pending && input.syncableCalendarIds.contains(original.calendarId);
         const int baseline = box.rect.top() + style.padTop + iconAscent;
         int glyphRight = box.rect.left() + box.rect.width() - style.glyphInset;
         int reserved = 0;

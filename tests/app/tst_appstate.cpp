@@ -294,7 +294,7 @@ private slots:
         synced.calendarId = "velmora-personal-default";
         synced.title = "Synced";
         synced.startTime = QDateTime::currentDateTimeUtc();
-        synced.syncStatus = "synced";
+        synced.syncStatus = SyncStatus::Synced;
         QVERIFY(state->events->insert(synced));
         QTRY_VERIFY_WITH_TIMEOUT(state->sync->fallbackTimer()->isActive(), 1000);
         QTRY_VERIFY_WITH_TIMEOUT(!state->sync->fallbackTimer()->isActive(), 3000);
@@ -303,13 +303,13 @@ private slots:
         // Event and task writes in quick succession: one request after the last notice.
         Event pending = synced;
         pending.id = pending.uid = "pending-event";
-        pending.syncStatus = "pending";
+        pending.syncStatus = SyncStatus::Pending;
         QVERIFY(state->events->insert(pending));
         Task task;
         task.id = task.uid = "pending-task";
         task.calendarId = "velmora-personal-default";
         task.title = "Task";
-        task.syncStatus = "pending";
+        task.syncStatus = SyncStatus::Pending;
         QVERIFY(state->tasks->insert(task));
         QTRY_COMPARE_WITH_TIMEOUT(requested.count(), 1, 4000);
         QTest::qWait(300);

@@ -32,7 +32,7 @@ Event syncedMeeting()
     event.sequence = 3;
     event.etag = QStringLiteral("\"e1\"");
     event.href = QStringLiteral("/cal/meeting.ics");
-    event.syncStatus = QStringLiteral("synced");
+    event.syncStatus = SyncStatus::Synced;
     event.rawIcalendar = serverText;
     event.created = QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC);
     event.lastModified = event.created;
@@ -49,7 +49,7 @@ Task storedTask(const QString &id, const QString &parentUid)
     task.parentTaskUid = parentUid;
     task.etag = QStringLiteral("\"t\"");
     task.href = QStringLiteral("/cal/%1.ics").arg(id);
-    task.syncStatus = QStringLiteral("synced");
+    task.syncStatus = SyncStatus::Synced;
     task.created = QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC);
     task.lastModified = task.created;
     return task;
@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(saved.href, QStringLiteral("/cal/meeting.ics"));
         QCOMPARE(saved.exceptionDates, synced.exceptionDates);
         QCOMPARE(saved.sequence, 4);
-        QCOMPARE(saved.syncStatus, QStringLiteral("pending"));
+        QCOMPARE(saved.syncStatus, SyncStatus::Pending);
         QVERIFY(saved.lastModified > synced.lastModified);
         // The server's row keeps the text of the last sync: its push merges the record into it.
         QCOMPARE(saved.rawIcalendar, serverText);
@@ -127,7 +127,7 @@ private slots:
         const Event undone = *state->events->getById(id);
         QCOMPARE(undone.title, QStringLiteral("Meeting"));
         QCOMPARE(undone.etag, QStringLiteral("\"e2\""));
-        QCOMPARE(undone.syncStatus, QStringLiteral("pending"));
+        QCOMPARE(undone.syncStatus, SyncStatus::Pending);
     }
 
     // A row no server holds carries its own text: an edit merges the record into it (keeping
@@ -151,7 +151,7 @@ private slots:
         if (!onServer) {
             meeting.href.clear();
             meeting.etag.clear();
-            meeting.syncStatus = QStringLiteral("pending");
+            meeting.syncStatus = SyncStatus::Pending;
         }
         QVERIFY(state->events->insert(meeting));
         const QDateTime later = meeting.startTime.addSecs(3600);
@@ -226,7 +226,7 @@ private slots:
         if (insertFails) {
             QVERIFY(id.isEmpty());
             QVERIFY(changes->liveEvent(master.id));
-            QCOMPARE(state->events->getById(master.id)->syncStatus, QStringLiteral("synced"));
+            QCOMPARE(state->events->getById(master.id)->syncStatus, SyncStatus::Synced);
             QVERIFY(changes->liveEvent(override.id));
             QVERIFY(state->events->getForCalendarIncludingDeleted(other).isEmpty());
             QVERIFY(!undo->canUndo());
@@ -235,7 +235,7 @@ private slots:
         QVERIFY(!id.isEmpty());
         QVERIFY(!changes->liveEvent(master.id));
         QVERIFY(!changes->liveEvent(override.id));
-        QCOMPARE(state->events->getById(master.id)->syncStatus, QStringLiteral("pending"));
+        QCOMPARE(state->events->getById(master.id)->syncStatus, SyncStatus::Pending);
         const QList<Event> moved = state->events->getForCalendar(other);
         QCOMPARE(moved.size(), 2);
         const Event newMaster = *changes->liveEvent(id);
@@ -290,7 +290,7 @@ private slots:
         QHash<QString, Task> byUid;
         for (const Task &task : moved) {
             QVERIFY(task.href.isEmpty() && task.etag.isEmpty());
-            QCOMPARE(task.syncStatus, QStringLiteral("pending"));
+            QCOMPARE(task.syncStatus, SyncStatus::Pending);
             byUid.insert(task.uid, task);
         }
         QCOMPARE(byUid.value(parent.uid).id, id);
@@ -299,7 +299,7 @@ private slots:
         QCOMPARE(byUid.value(grandchild.uid).parentTaskUid, child.uid);
         const Task tombstone = *state->tasks->getById(child.id);
         QVERIFY(tombstone.deletedAt);
-        QCOMPARE(tombstone.syncStatus, QStringLiteral("pending"));
+        QCOMPARE(tombstone.syncStatus, SyncStatus::Pending);
     }
 
     void calendarRemovalIsOneBatch_data() { moveIsOneBatch_data(); }

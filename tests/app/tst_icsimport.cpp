@@ -146,7 +146,7 @@ private slots:
         const QList<Event> first = state->events->getForCalendar(personal);
         QCOMPARE(first.size(), 3);
         for (const Event &event : first)
-            QCOMPARE(event.syncStatus, QStringLiteral("pending"));
+            QCOMPARE(event.syncStatus, SyncStatus::Pending);
         const std::optional<Event> single = state->events->getByUidAndRecurrenceId(QStringLiteral("single"), personal, {});
         const std::optional<Event> master = state->events->getByUidAndRecurrenceId(QStringLiteral("series"), personal, {});
         const std::optional<Event> moved = state->events->getByUidAndRecurrenceId(
@@ -160,12 +160,12 @@ private slots:
         QCOMPARE(state->events->getForCalendarIncludingDeleted(personal).size(), 3);
         const std::optional<Event> back = state->events->getById(single->id);
         QVERIFY(back && !back->deletedAt);
-        QCOMPARE(back->syncStatus, QStringLiteral("pending"));
+        QCOMPARE(back->syncStatus, SyncStatus::Pending);
         const std::optional<Event> known = state->events->getById(master->id);
         QVERIFY(known);
         QCOMPARE(known->href, QStringLiteral("/cal/series.ics"));
         QCOMPARE(known->etag, QStringLiteral("\"e1\""));
-        QCOMPARE(known->syncStatus, QStringLiteral("pending"));
+        QCOMPARE(known->syncStatus, SyncStatus::Pending);
         QCOMPARE(state->events->getByUidAndRecurrenceId(QStringLiteral("series"), personal,
                                                         QStringLiteral("20250317T090000Z"))->id,
                  moved->id);

@@ -92,7 +92,7 @@ class TestInvitations : public QObject
             a.eventId = id;
         event.providerEventId = "p-" + id;
         event.created = event.lastModified = QDateTime::currentDateTimeUtc().addSecs(-60);
-        event.syncStatus = "synced";
+        event.syncStatus = SyncStatus::Synced;
         m_events->insert(event);
         return event;
     }
@@ -202,7 +202,7 @@ private slots:
         QSignalSpy changed(m_service.get(), &Service::invitationsChanged);
         QVERIFY(m_service->respond("e", me, "accepted"));
         const Event stored = *m_events->getById("e");
-        QCOMPARE(stored.syncStatus, "pending");
+        QCOMPARE(stored.syncStatus, SyncStatus::Pending);
         QStringList statuses;
         for (const Attendee &a : stored.attendees)
             statuses << a.status;
@@ -241,7 +241,7 @@ private slots:
         const Event stored = *m_events->getById("e");
         QCOMPARE(stored.attendees.first().status, response);
         QCOMPARE(stored.etag, m_google->event("p-e").value("etag").toString());
-        QCOMPARE(stored.syncStatus, "synced");
+        QCOMPARE(stored.syncStatus, SyncStatus::Synced);
     }
 
     void providerRefusalChangesNothing()
@@ -320,7 +320,7 @@ private slots:
         QVERIFY(m_service->respond(pulled.id, me, "accepted"));
         client.syncCalendar(*m_calendars->getById("c"), QString(), "alice", "pw", QString());
         QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 2, 20000);
-        QCOMPARE(m_events->getById(pulled.id)->syncStatus, "synced");
+        QCOMPARE(m_events->getById(pulled.id)->syncStatus, SyncStatus::Synced);
         QCOMPARE(m_service->pendingCount(), 0);
 
         QString stored;

@@ -54,7 +54,7 @@ private slots:
         QCOMPARE(task->itemType, QString("reminder"));
         QCOMPARE(task->title, QString("pay rent"));
         QCOMPARE(task->calendarId, personal);
-        QCOMPARE(task->syncStatus, QString("pending"));
+        QCOMPARE(task->syncStatus, SyncStatus::Pending);
         QVERIFY(task->dueDate);
         QCOMPARE(task->dueDate->toLocalTime(), QDateTime(QDate::currentDate().addDays(1), QTime(9, 0)));
         QVERIFY(!task->dueIsDateOnly);
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(standup->startTime.toLocalTime(), QDateTime(QDate::currentDate(), QTime(9, 30)));
         QCOMPARE(standup->endTime->toLocalTime(), QDateTime(QDate::currentDate(), QTime(10, 30)));
         QVERIFY(!standup->isAllDay);
-        QCOMPARE(standup->syncStatus, QString("pending"));
+        QCOMPARE(standup->syncStatus, SyncStatus::Pending);
         QVERIFY(standup->reminders.isEmpty());
         QVERIFY(standup->rawIcalendar.contains("BEGIN:VEVENT"));
 

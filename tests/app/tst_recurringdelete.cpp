@@ -117,7 +117,7 @@ private slots:
         master.startTime = utc(2, 9);
         master.endTime = utc(2, 10);
         master.recurrenceRule = QStringLiteral("FREQ=DAILY;COUNT=10");
-        master.syncStatus = QStringLiteral("pending");
+        master.syncStatus = SyncStatus::Pending;
         master.created = master.lastModified = QDateTime::currentDateTimeUtc();
         QVERIFY(m_events->insert(master));
         for (const int day : {4, 7}) {

@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(row->masterEventUid, master.uid);
         QCOMPARE(row->startTime, newStart);
         QCOMPARE(row->endTime, newStart.addSecs(3600));
-        QCOMPARE(row->syncStatus, QStringLiteral("pending"));
+        QCOMPARE(row->syncStatus, SyncStatus::Pending);
         QCOMPARE(row->sequence, 0);
         QVERIFY(row->recurrenceRule.isEmpty());
         QVERIFY(row->etag.isEmpty());
@@ -173,7 +173,7 @@ private slots:
         const Event ended = *state->events->getById(series.id);
         QCOMPARE(ended.recurrenceRule, endedRule);
         QCOMPARE(ended.sequence, 5);
-        QCOMPARE(ended.syncStatus, QStringLiteral("pending"));
+        QCOMPARE(ended.syncStatus, SyncStatus::Pending);
         QCOMPARE(ended.startTime, series.startTime);
         // The series is on a server: its text stays the one of the last sync, which the push
         // brings up to date from the record.
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(following.recurrenceRule, followingRule);
         QCOMPARE(following.startTime, newStart);
         QCOMPARE(following.sequence, 0);
-        QCOMPARE(following.syncStatus, QStringLiteral("pending"));
+        QCOMPARE(following.syncStatus, SyncStatus::Pending);
         QVERIFY(following.masterEventUid.isEmpty() && following.recurrenceId.isEmpty());
         QVERIFY(following.rawIcalendar.isEmpty());
         if (rule == u"FREQ=DAILY") {
@@ -249,7 +249,7 @@ private slots:
         if (hasEnd)
             QCOMPARE(*shifted.endTime, series.endTime->addSecs(expectedEndShift * 60));
         QCOMPARE(shifted.sequence, series.sequence + 1);
-        QCOMPARE(shifted.syncStatus, QStringLiteral("pending"));
+        QCOMPARE(shifted.syncStatus, SyncStatus::Pending);
         QCOMPARE(shifted.rawIcalendar, series.rawIcalendar);  // the text of the last sync
         // The occurrence deleted before the change stays deleted after it.
         const QList<QDateTime> starts = occurrenceStarts(rowsOf(state->events), QDate(2026, 3, 2), 3);

@@ -22,7 +22,7 @@ Event eventIn(const QString &calendarId, const QString &uid, const QString &titl
     event.title = title;
     event.startTime = QDateTime(QDate(2026, 5, 4), QTime(9, 0), Qt::UTC);
     event.endTime = event.startTime.addSecs(1800);
-    event.syncStatus = "pending";
+    event.syncStatus = SyncStatus::Pending;
     event.rawIcalendar = eventToIcs(event);
     return event;
 }

@@ -305,11 +305,11 @@ private slots:
 
         m_driver->forceFullSync();
         const std::optional<Event> edited = m_state->events->getById(QStringLiteral("edited"));
-        QCOMPARE(edited->syncStatus, QStringLiteral("synced"));
+        QCOMPARE(edited->syncStatus, SyncStatus::Synced);
         QVERIFY(edited->etag.isEmpty());
         QCOMPARE(edited->reminders.size(), 1);
-        QCOMPARE(m_state->events->getById(QStringLiteral("new"))->syncStatus, QStringLiteral("pending"));
-        QCOMPARE(m_state->events->getById(QStringLiteral("gone"))->syncStatus, QStringLiteral("pending"));
+        QCOMPARE(m_state->events->getById(QStringLiteral("new"))->syncStatus, SyncStatus::Pending);
+        QCOMPARE(m_state->events->getById(QStringLiteral("gone"))->syncStatus, SyncStatus::Pending);
         const std::optional<Calendar> stored = m_state->calendars->getById(QStringLiteral("a"));
         QVERIFY(stored->ctag.isEmpty());
         QVERIFY(stored->syncToken.isEmpty());
@@ -484,7 +484,7 @@ private:
         event.href = href;
         event.etag = href.isEmpty() ? QString() : QStringLiteral("etag-1");
         event.startTime = QDateTime(QDate(2026, 6, 1), QTime(9, 0), Qt::UTC);
-        event.syncStatus = QStringLiteral("pending");
+        event.syncStatus = SyncStatus::Pending;
         event.created = event.lastModified = QDateTime::currentDateTimeUtc();
         Reminder reminder;
         reminder.id = id + QStringLiteral("-r");

@@ -148,7 +148,7 @@ private slots:
         event.endTime = QDateTime(QDate(2026, 5, 5), QTime(0, 0), Qt::UTC);
         event.recurrenceRule = QStringLiteral("FREQ=WEEKLY;COUNT=4");
         event.exceptionDates = QStringLiteral("[\"20260511\"]");
-        event.syncStatus = QStringLiteral("pending");
+        event.syncStatus = SyncStatus::Pending;
         event.created = event.lastModified = QDateTime::currentDateTimeUtc();
         Reminder reminder;
         reminder.id = QStringLiteral("r1");
@@ -165,7 +165,7 @@ private slots:
         QVERIFY2(first.completed, qPrintable(first.reason));
         const std::optional<Event> pushed = m_events->getById(event.id);
         QVERIFY(pushed);
-        QCOMPARE(pushed->syncStatus, QStringLiteral("synced"));
+        QCOMPARE(pushed->syncStatus, SyncStatus::Synced);
         QVERIFY(!pushed->href.isEmpty());
         QVERIFY(!pushed->etag.isEmpty());
 
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(whole->reminders.first().minutesBefore, 30);
         QCOMPARE(whole->attendees.size(), 1);
         QCOMPARE(whole->attendees.first().email, attendee.email);
-        QCOMPARE(whole->syncStatus, QStringLiteral("synced"));
+        QCOMPARE(whole->syncStatus, SyncStatus::Synced);
 
         // Nothing changed: a second sync of the first calendar keeps one object and its row.
         QVERIFY(sync(calendar).completed);
@@ -227,7 +227,7 @@ private slots:
         QVERIFY(row);
         Event edited = *m_events->getById(row->id);
         edited.title = QStringLiteral("Daily standup");
-        edited.syncStatus = QStringLiteral("pending");
+        edited.syncStatus = SyncStatus::Pending;
         QVERIFY(m_events->update(edited));
 
         const Outcome outcome = sync(calendar);
@@ -240,7 +240,7 @@ private slots:
         QVERIFY(text.contains(QLatin1StringView("CATEGORIES:Team")));
         QVERIFY(text.contains(QLatin1StringView("BEGIN:VTIMEZONE")));
         QVERIFY(text.contains(QLatin1StringView("DTSTART;TZID=Europe/Berlin:20260310T090000")));
-        QCOMPARE(m_events->getById(row->id)->syncStatus, QStringLiteral("synced"));
+        QCOMPARE(m_events->getById(row->id)->syncStatus, SyncStatus::Synced);
     }
 
     // Radicale: a series with an edited instance and a deleted instance goes out as one
@@ -260,7 +260,7 @@ private slots:
         master.startTime = QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC);
         master.endTime = master.startTime.addSecs(3600);
         master.recurrenceRule = QStringLiteral("FREQ=WEEKLY;COUNT=5");
-        master.syncStatus = QStringLiteral("pending");
+        master.syncStatus = SyncStatus::Pending;
         master.created = master.lastModified = QDateTime::currentDateTimeUtc();
         QVERIFY(m_events->insert(master));
 
@@ -283,7 +283,7 @@ private slots:
         QVERIFY(objects.first().calendarData.contains(QLatin1StringView("SUMMARY:Weekly (moved)")));
         for (const QString &id : {master.id, instance.id}) {
             const std::optional<Event> row = m_events->getById(id);
-            QCOMPARE(row->syncStatus, QStringLiteral("synced"));
+            QCOMPARE(row->syncStatus, SyncStatus::Synced);
             QCOMPARE(row->etag, objects.first().etag);
         }
 
@@ -301,7 +301,7 @@ private slots:
         QCOMPARE(objects.size(), 1);
         QCOMPARE(objects.first().calendarData.count(QLatin1StringView("BEGIN:VEVENT")), 1);
         QVERIFY(!m_events->getById(instance.id));
-        QCOMPARE(m_events->getById(master.id)->syncStatus, QStringLiteral("synced"));
+        QCOMPARE(m_events->getById(master.id)->syncStatus, SyncStatus::Synced);
     }
 
     // Fake: a series with many changed instances is stored in about twice its size (the master
@@ -349,7 +349,7 @@ private slots:
         Event instance = *m_events->getById(
             m_events->getByUidAndRecurrenceId(QStringLiteral("big"), calendar.id, QStringLiteral("20260110T090000Z"))->id);
         instance.title = QStringLiteral("Moved here");
-        instance.syncStatus = QStringLiteral("pending");
+        instance.syncStatus = SyncStatus::Pending;
         instance.lastModified = QDateTime::currentDateTimeUtc();
         QVERIFY(m_events->update(instance));
         QVERIFY(sync(*m_calendars->getById(calendar.id)).completed);
@@ -362,7 +362,7 @@ private slots:
         QVERIFY(sent.contains("SUMMARY:Moved here"));
         size = storedSize();
         QVERIFY2(size > 0 && size <= 3 * data.size(), qPrintable(QString::number(size)));
-        QCOMPARE(m_events->getById(instance.id)->syncStatus, QStringLiteral("synced"));
+        QCOMPARE(m_events->getById(instance.id)->syncStatus, SyncStatus::Synced);
     }
 
     // Radicale: rows as a recurring edit writes them (one moved instance; a series ended with
@@ -384,7 +384,7 @@ private slots:
             master.startTime = monday;
             master.endTime = monday.addSecs(3600);
             master.recurrenceRule = QStringLiteral("FREQ=WEEKLY;COUNT=6");
-            master.syncStatus = QStringLiteral("pending");
+            master.syncStatus = SyncStatus::Pending;
             master.created = master.lastModified = QDateTime::currentDateTimeUtc();
             QVERIFY(m_events->insert(master));
         }
@@ -401,13 +401,13 @@ private slots:
         moved.title = QStringLiteral("series-a");
         moved.startTime = QDateTime(QDate(2026, 3, 9), QTime(14, 0), Qt::UTC);
         moved.endTime = moved.startTime.addSecs(3600);
-        moved.syncStatus = QStringLiteral("pending");
+        moved.syncStatus = SyncStatus::Pending;
         moved.created = moved.lastModified = QDateTime::currentDateTimeUtc();
         QVERIFY(m_events->insert(moved));
         // This and following: the series ends before the third week, a new one takes over.
         std::optional<Event> ended = m_events->getById(QStringLiteral("series-b"));
         ended->recurrenceRule = QStringLiteral("FREQ=WEEKLY;UNTIL=20260316T085959Z");
-        ended->syncStatus = QStringLiteral("pending");
+        ended->syncStatus = SyncStatus::Pending;
         QVERIFY(m_events->update(*ended));
         Event following = moved;
         following.id = QStringLiteral("series-c");
@@ -423,7 +423,7 @@ private slots:
         std::optional<Event> shifted = m_events->getById(QStringLiteral("series-d"));
         shifted->startTime = monday.addSecs(2 * 3600);
         shifted->endTime = shifted->startTime.addSecs(3600);
-        shifted->syncStatus = QStringLiteral("pending");
+        shifted->syncStatus = SyncStatus::Pending;
         QVERIFY(m_events->update(*shifted));
 
         Outcome outcome = sync(*m_calendars->getById(calendar.id));
@@ -463,7 +463,7 @@ private slots:
             QCOMPARE(row.title, old.title);
             QCOMPARE(row.startTime.toUTC(), old.startTime.toUTC());
             QCOMPARE(row.recurrenceRule.contains(QLatin1StringView("UNTIL")), old.recurrenceRule.contains(QLatin1StringView("UNTIL")));
-            QCOMPARE(row.syncStatus, QStringLiteral("synced"));
+            QCOMPARE(row.syncStatus, SyncStatus::Synced);
         }
     }
 
@@ -507,7 +507,7 @@ private slots:
             event.uid = QStringLiteral("u%1").arg(i);
             event.title = QStringLiteral("Row %1").arg(i);
             event.startTime = QDateTime(QDate(2026, 4, 1 + i), QTime(8, 0), Qt::UTC);
-            event.syncStatus = QStringLiteral("pending");
+            event.syncStatus = SyncStatus::Pending;
             event.created = event.lastModified = QDateTime::currentDateTimeUtc();
             QVERIFY(m_events->insert(event));
             ids.append(event.id);
@@ -522,11 +522,11 @@ private slots:
         QVERIFY(!outcome.completed);
         QCOMPARE(outcome.reason, QStringLiteral("Server returned HTTP 500 pushing \"Row 1\""));
         const std::optional<Event> first = m_events->getById(ids.first());
-        QCOMPARE(first->syncStatus, QStringLiteral("synced"));
+        QCOMPARE(first->syncStatus, SyncStatus::Synced);
         QCOMPARE(first->etag, QStringLiteral("e0")); // a lower-case header name still counts
         QCOMPARE(first->href, QStringLiteral("/cal/u0.ics"));
         for (int i = 1; i < 5; ++i)
-            QCOMPARE(m_events->getById(ids.at(i))->syncStatus, QStringLiteral("pending"));
+            QCOMPARE(m_events->getById(ids.at(i))->syncStatus, SyncStatus::Pending);
         int puts = 0;
         for (const LocalHttpServer::Request &request : server.requests())
             puts += request.method == "PUT" ? 1 : 0;
@@ -594,7 +594,7 @@ private slots:
         Event event = syncedEvent(calendar.id, QStringLiteral("a"), QStringLiteral("/cal/a.ics"));
         event.etag = QStringLiteral("old");
         event.title = QStringLiteral("Local title");
-        event.syncStatus = QStringLiteral("pending");
+        event.syncStatus = SyncStatus::Pending;
         QVERIFY(m_events->insert(event));
         server.addResponse("PROPFIND", QStringLiteral("/cal/"), reply(207, ctagReply("c1")));
         server.addResponse("REPORT", QStringLiteral("/cal/"),
@@ -607,7 +607,7 @@ private slots:
         const Outcome outcome = sync(calendar);
         QVERIFY2(outcome.completed, qPrintable(outcome.reason));
         const std::optional<Event> row = m_events->getById(event.id);
-        QCOMPARE(row->syncStatus, QStringLiteral("synced"));
+        QCOMPARE(row->syncStatus, SyncStatus::Synced);
         QCOMPARE(row->etag, QStringLiteral("newer"));
         QStringList ifMatch;
         for (const LocalHttpServer::Request &request : server.requests()) {
@@ -634,7 +634,7 @@ private slots:
         QVERIFY(server.listen());
         const Calendar calendar = addCalendar(QStringLiteral("cal"), server.url(QStringLiteral("/cal/")).toString());
         Event event = syncedEvent(calendar.id, QStringLiteral("u"), QString());
-        event.syncStatus = QStringLiteral("pending");
+        event.syncStatus = SyncStatus::Pending;
         event.title = QStringLiteral("First");
         QVERIFY(m_events->insert(event));
         server.addResponse("PROPFIND", QStringLiteral("/cal/"), reply(207, ctagReply("c1")));
@@ -658,7 +658,7 @@ private slots:
         }
         QVERIFY(completed.wait(10000));
         std::optional<Event> row = m_events->getById(event.id);
-        QCOMPARE(row->syncStatus, QStringLiteral("pending"));
+        QCOMPARE(row->syncStatus, SyncStatus::Pending);
         QCOMPARE(row->etag, QStringLiteral("e1"));
         QCOMPARE(row->href, QStringLiteral("/cal/u.ics"));
 
@@ -670,7 +670,7 @@ private slots:
             QVERIFY(!m_events->getById(event.id));
         } else {
             QVERIFY(last.body.contains("SUMMARY:Second"));
-            QCOMPARE(m_events->getById(event.id)->syncStatus, QStringLiteral("synced"));
+            QCOMPARE(m_events->getById(event.id)->syncStatus, SyncStatus::Synced);
         }
     }
 
@@ -705,7 +705,7 @@ private slots:
         moved.endTime = moved.endTime->addSecs(3600);
         if (titleEditedHere)
             moved.title = QStringLiteral("Planning, renamed here");
-        moved.syncStatus = QStringLiteral("pending");
+        moved.syncStatus = SyncStatus::Pending;
         moved.lastModified = QDateTime::currentDateTimeUtc();
         QVERIFY(m_events->update(moved));
 
@@ -725,7 +725,7 @@ private slots:
         QCOMPARE(onServer.first().location, QStringLiteral("Room 9"));
         QVERIFY(objects.first().calendarData.contains(QStringLiteral("X-OTHER-CLIENT:keep")));
         const std::optional<Event> row = m_events->getById(moved.id);
-        QCOMPARE(row->syncStatus, QStringLiteral("synced"));
+        QCOMPARE(row->syncStatus, SyncStatus::Synced);
         QCOMPARE(row->location, QStringLiteral("Room 9"));
         if (titleEditedHere) {
             QCOMPARE(onServer.first().title, QStringLiteral("Planning, renamed here"));
@@ -772,7 +772,7 @@ private slots:
 
         const Outcome outcome = sync(*m_calendars->getById(calendar.id));
         QVERIFY2(outcome.completed, qPrintable(outcome.reason));
-        QCOMPARE(m_tasks->getById(task->id)->syncStatus, QStringLiteral("synced"));
+        QCOMPARE(m_tasks->getById(task->id)->syncStatus, SyncStatus::Synced);
         const QList<CalDavParse::CalendarObject> objects = serverObjects(url, QStringLiteral("VTODO"));
         QCOMPARE(objects.size(), 1);
         const QString text = objects.first().calendarData;
@@ -827,7 +827,7 @@ private slots:
         QVERIFY(puts.at(1).body.contains("PRIORITY:2"));
         QVERIFY(puts.at(1).body.contains("STATUS:COMPLETED"));
         const std::optional<Task> row = m_tasks->getById(task.id);
-        QCOMPARE(row->syncStatus, QStringLiteral("synced"));
+        QCOMPARE(row->syncStatus, SyncStatus::Synced);
         QCOMPARE(row->priority, 2);
     }
 
@@ -840,7 +840,7 @@ private slots:
         const Calendar calendar = addCalendar(QStringLiteral("cal"), server.url(QStringLiteral("/cal/")).toString());
         Event edited = syncedEvent(calendar.id, QStringLiteral("gone"), QStringLiteral("/cal/gone.ics"));
         edited.title = QStringLiteral("Edited here");
-        edited.syncStatus = QStringLiteral("pending");
+        edited.syncStatus = SyncStatus::Pending;
         QVERIFY(m_events->insert(edited));
         Event deleted = syncedEvent(calendar.id, QStringLiteral("kept"), QStringLiteral("/cal/kept.ics"));
         deleted.rawIcalendar = QString::fromUtf8(vevent("kept", "kept"));
@@ -860,11 +860,11 @@ private slots:
         QCOMPARE(put.headers.value("if-none-match"), QByteArray("*"));
         QVERIFY(!put.headers.contains("if-match"));
         QVERIFY(put.body.contains("SUMMARY:Edited here"));
-        QCOMPARE(m_events->getById(edited.id)->syncStatus, QStringLiteral("synced"));
+        QCOMPARE(m_events->getById(edited.id)->syncStatus, SyncStatus::Synced);
         const std::optional<Event> restored = m_events->getById(deleted.id);
         QVERIFY(!restored->deletedAt);
         QCOMPARE(restored->title, QStringLiteral("Changed there"));
-        QCOMPARE(restored->syncStatus, QStringLiteral("synced"));
+        QCOMPARE(restored->syncStatus, SyncStatus::Synced);
         QCOMPARE(notices.size(), 2);
     }
 
@@ -908,10 +908,10 @@ private slots:
         calendar.ctag = QStringLiteral("c1");
         QVERIFY(m_calendars->update(calendar));
         Event stuck = syncedEvent(calendar.id, QStringLiteral("stuck"), QStringLiteral("/cal/b/stuck.ics"));
-        stuck.syncStatus = QStringLiteral("pending");
+        stuck.syncStatus = SyncStatus::Pending;
         QVERIFY(m_events->insert(stuck));
         Event other = syncedEvent(calendar.id, QStringLiteral("other"), QString());
-        other.syncStatus = QStringLiteral("pending");
+        other.syncStatus = SyncStatus::Pending;
         QVERIFY(m_events->insert(other));
         server.addResponse("PROPFIND", QStringLiteral("/cal/a/"), reply(207, ctagReply("c1")));
         server.addResponse("PROPFIND", QStringLiteral("/cal/a/"), reply(207, ctagReply("c2")));
@@ -925,8 +925,8 @@ private slots:
         Outcome outcome = sync(calendar);
         QVERIFY(outcome.failed);
         QVERIFY2(outcome.reason.contains(QLatin1StringView("\"stuck\"")), qPrintable(outcome.reason));
-        QCOMPARE(m_events->getById(other.id)->syncStatus, QStringLiteral("synced"));
-        QCOMPARE(m_events->getById(stuck.id)->syncStatus, QStringLiteral("pending"));
+        QCOMPARE(m_events->getById(other.id)->syncStatus, SyncStatus::Synced);
+        QCOMPARE(m_events->getById(stuck.id)->syncStatus, SyncStatus::Pending);
 
         QVERIFY(m_events->hardDelete(stuck.id));
         outcome = sync(*m_calendars->getById(calendar.id));
@@ -1080,7 +1080,7 @@ private slots:
         // pull after it fetches nothing.
         std::optional<Event> edited = m_events->getById(m_events->getForCalendar(calendar.id).first().id);
         edited->title = QStringLiteral("Edited here");
-        edited->syncStatus = QStringLiteral("pending");
+        edited->syncStatus = SyncStatus::Pending;
         QVERIFY(m_events->update(*edited));
         QVERIFY(sync(*m_calendars->getById(calendar.id)).completed);
         outcome = sync(*m_calendars->getById(calendar.id));
@@ -1112,13 +1112,13 @@ private slots:
         task.priority = 1;
         task.dueDate = QDateTime(QDate(2026, 3, 5), QTime(0, 0), Qt::UTC);
         task.categories = {QStringLiteral("Work")};
-        task.syncStatus = QStringLiteral("pending");
+        task.syncStatus = SyncStatus::Pending;
         task.created = task.lastModified = QDateTime::currentDateTimeUtc();
         QVERIFY(m_tasks->insert(task));
 
         QVERIFY(sync(first).completed);
         const std::optional<Task> pushed = m_tasks->getById(task.id);
-        QCOMPARE(pushed->syncStatus, QStringLiteral("synced"));
+        QCOMPARE(pushed->syncStatus, SyncStatus::Synced);
         QVERIFY(!pushed->href.isEmpty());
 
         QVERIFY(sync(second).completed);
@@ -1218,7 +1218,7 @@ private slots:
         QVERIFY(m_calendars->insert(list));
 
         Task task = syncedTask(calendar.id, QStringLiteral("refused"), QString());
-        task.syncStatus = QStringLiteral("pending");
+        task.syncStatus = SyncStatus::Pending;
         QVERIFY(m_tasks->insert(task));
         server.addResponse("PROPFIND", QStringLiteral("/cal/"), reply(207, ctagReply("c2")));
         server.addResponse("REPORT", QStringLiteral("/cal/"), reply(207, multistatus(QByteArray())));
@@ -1240,7 +1240,7 @@ private slots:
         QVERIFY(failed.first().at(1).toString().contains(QLatin1StringView("moved")));
         const std::optional<Task> moved = m_tasks->getById(task.id);
         QCOMPARE(moved->calendarId, list.id);
-        QCOMPARE(moved->syncStatus, QStringLiteral("pending"));
+        QCOMPARE(moved->syncStatus, SyncStatus::Pending);
         QCOMPARE(moved->title, task.title);
         const Calendar stored = *m_calendars->getById(calendar.id);
         QVERIFY(!stored.allowTasksOverride);
@@ -1286,11 +1286,11 @@ private slots:
         const Calendar calendar = addCalendar(QStringLiteral("cal"), server.url(QStringLiteral("/cal/")).toString());
         Event orphan = syncedEvent(calendar.id, QStringLiteral("orphan"), QString());
         orphan.recurrenceId = QStringLiteral("20260308T100000Z");
-        orphan.syncStatus = QStringLiteral("pending");
+        orphan.syncStatus = SyncStatus::Pending;
         QVERIFY(m_events->insert(orphan));
         Event fresh = syncedEvent(calendar.id, QStringLiteral("fresh"), QString());
         fresh.etag.clear();
-        fresh.syncStatus = QStringLiteral("pending");
+        fresh.syncStatus = SyncStatus::Pending;
         QVERIFY(m_events->insert(fresh));
         server.addResponse("PROPFIND", QStringLiteral("/cal/"), reply(207, ctagReply("c1")));
         server.addResponse("REPORT", QStringLiteral("/cal/"), reply(207, multistatus(QByteArray())));
@@ -1298,8 +1298,8 @@ private slots:
 
         const Outcome outcome = sync(calendar);
         QVERIFY2(outcome.completed, qPrintable(outcome.reason));
-        QCOMPARE(m_events->getById(fresh.id)->syncStatus, QStringLiteral("synced"));
-        QCOMPARE(m_events->getById(orphan.id)->syncStatus, QStringLiteral("pending"));
+        QCOMPARE(m_events->getById(fresh.id)->syncStatus, SyncStatus::Synced);
+        QCOMPARE(m_events->getById(orphan.id)->syncStatus, SyncStatus::Pending);
         QStringList writes;
         for (const LocalHttpServer::Request &request : server.requests()) {
             if (request.method == "PUT" || request.method == "DELETE")
@@ -1340,7 +1340,7 @@ private slots:
             edited = true;
             Event mine = *m_events->getById(QStringLiteral("row-u900"));
             mine.title = QStringLiteral("Mine");
-            mine.syncStatus = QStringLiteral("pending");
+            mine.syncStatus = SyncStatus::Pending;
             QVERIFY(m_events->update(mine));
         });
         ticker.start();

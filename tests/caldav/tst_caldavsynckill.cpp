@@ -175,7 +175,7 @@ private slots:
         for (const LocalChange &change : std::as_const(m_changes)) {
             const std::optional<Event> row = m_events->getById(change.id);
             if (change.title.isEmpty()) {
-                QVERIFY(!row || (row->deletedAt && row->syncStatus == QStringLiteral("pending")));
+                QVERIFY(!row || (row->deletedAt && row->syncStatus == SyncStatus::Pending));
                 continue;
             }
             QVERIFY2(row, qPrintable(change.id));
@@ -220,7 +220,7 @@ private:
             row.title = title;
             row.startTime = QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC);
             row.endTime = row.startTime.addSecs(3600);
-            row.syncStatus = QStringLiteral("pending");
+            row.syncStatus = SyncStatus::Pending;
             row.created = row.lastModified = now;
             return row;
         };
@@ -237,7 +237,7 @@ private:
         // Unchanged on the server since (its text of the last sync is the server's): the
         // deletion goes out. A server change would bring the event back instead.
         deleted.rawIcalendar = QString::fromUtf8(vevent("e2", "Server 2"));
-        deleted.syncStatus = QStringLiteral("synced");
+        deleted.syncStatus = SyncStatus::Synced;
         QVERIFY(m_events->insert(deleted));
         QVERIFY(m_events->remove(deleted.id));
         Event master = event(QStringLiteral("series-1"), QStringLiteral("series@test"), QStringLiteral("Weekly"));
@@ -260,7 +260,7 @@ private:
         task.calendarId = calendarId;
         task.uid = QStringLiteral("task-1@test");
         task.title = QStringLiteral("Local task");
-        task.syncStatus = QStringLiteral("pending");
+        task.syncStatus = SyncStatus::Pending;
         task.created = task.lastModified = now;
         QVERIFY(m_tasks->insert(task));
     }

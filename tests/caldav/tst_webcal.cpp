@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(request.headers.value("accept"), QByteArray("text/calendar, text/plain, */*"));
         QCOMPARE(storedTitles(), QStringList({QStringLiteral("Alpha"), QStringLiteral("Beta")}));
         for (const Event &event : m_events->getForCalendar(calendarId))
-            QCOMPARE(event.syncStatus, QStringLiteral("synced"));
+            QCOMPARE(event.syncStatus, SyncStatus::Synced);
     }
 
     void unsafeRedirectIsNotFollowed_data()
@@ -420,7 +420,7 @@ private slots:
         std::optional<Event> beta = m_events->getByUidAndRecurrenceId(QStringLiteral("b"), calendarId, QString());
         QVERIFY(beta);
         beta->title = QStringLiteral("Beta edited");
-        beta->syncStatus = QStringLiteral("pending");
+        beta->syncStatus = SyncStatus::Pending;
         QVERIFY(m_events->update(*beta));
         QVERIFY(changed.wait(1000));
         changed.clear();

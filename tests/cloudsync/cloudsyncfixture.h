@@ -78,7 +78,7 @@ struct Device
         event.title = title;
         event.startTime = start;
         event.endTime = start.addSecs(3600);
-        event.syncStatus = QStringLiteral("pending");
+        event.syncStatus = SyncStatus::Pending;
         event.created = event.lastModified = QDateTime::currentDateTimeUtc();
         event.rawIcalendar = eventToIcs(event);
         events.insert(event);
@@ -93,7 +93,7 @@ struct Device
             return false;
         event->title = title;
         event->lastModified = QDateTime::currentDateTimeUtc().addMSecs(1);
-        event->syncStatus = QStringLiteral("pending");
+        event->syncStatus = SyncStatus::Pending;
         ++event->sequence;
         event->rawIcalendar = eventToIcs(*event);
         return events.update(*event);

@@ -164,7 +164,7 @@ private slots:
     {
         m_f.device->addCalendar("k", "velmora://same", "Team");
         m_f.device->addCalendar("x", "velmora://same", "Team");
-        const auto add = [&](const QString &calendarId, const QString &uid, const QString &title, const QString &status,
+        const auto add = [&](const QString &calendarId, const QString &uid, const QString &title, SyncStatus status,
                              int ageSeconds, bool deleted) {
             Event event = m_f.device->addEvent(calendarId, uid, title);
             event.id = calendarId + '-' + uid;
@@ -175,15 +175,15 @@ private slots:
                 event.deletedAt = event.lastModified;
             QVERIFY(m_f.device->events.insert(event));
         };
-        add("k", "a", "keeper synced", "synced", 10, false);
-        add("x", "a", "duplicate's pending edit", "pending", 10, false);
-        add("k", "b", "keeper pending older", "pending", 20, false);
-        add("x", "b", "duplicate pending newer", "pending", 5, false);
-        add("k", "c", "keeper synced copy", "synced", 10, false);
-        add("x", "c", "pending deletion", "pending", 10, true);
-        add("k", "e", "keeper pending", "pending", 10, false);
-        add("x", "e", "duplicate synced", "synced", 1, false);
-        add("x", "f", "only in duplicate", "synced", 1, false);
+        add("k", "a", "keeper synced", SyncStatus::Synced, 10, false);
+        add("x", "a", "duplicate's pending edit", SyncStatus::Pending, 10, false);
+        add("k", "b", "keeper pending older", SyncStatus::Pending, 20, false);
+        add("x", "b", "duplicate pending newer", SyncStatus::Pending, 5, false);
+        add("k", "c", "keeper synced copy", SyncStatus::Synced, 10, false);
+        add("x", "c", "pending deletion", SyncStatus::Pending, 10, true);
+        add("k", "e", "keeper pending", SyncStatus::Pending, 10, false);
+        add("x", "e", "duplicate synced", SyncStatus::Synced, 1, false);
+        add("x", "f", "only in duplicate", SyncStatus::Synced, 1, false);
         CalendarView group;
         group.id = "g";
         group.name = "Both";

@@ -54,7 +54,7 @@ Task makeTask(const QString &calendarId, const QString &uid, const QString &titl
     if (withDue)
         task.dueDate = QDateTime(QDate(2026, 4, 1), QTime(0, 0), Qt::UTC);
     task.rawIcalendar = taskToIcs(task);
-    task.syncStatus = "pending";
+    task.syncStatus = SyncStatus::Pending;
     task.created = task.lastModified = QDateTime::currentDateTimeUtc();
     return task;
 }
@@ -203,21 +203,21 @@ private slots:
     {
         const Calendar work = m_f.device->addCalendar("cal-w", "local://calendar/cal-w", "Work");
         Event synced = m_f.device->addEvent(work.id, "w-1", "Meeting");
-        synced.syncStatus = "synced";
+        synced.syncStatus = SyncStatus::Synced;
         QVERIFY(m_f.device->events.update(synced));
         Event untouched = m_f.device->addEvent(work.id, "w-2", "Lunch");
-        untouched.syncStatus = "synced";
+        untouched.syncStatus = SyncStatus::Synced;
         QVERIFY(m_f.device->events.update(untouched));
         bool edited = false;
         m_f.service->sync.intercept = [&](const LocalHttpServer::Request &request, const QStringList &segments) {
             if (request.method == "POST" && segments.value(2) == u"events" && !std::exchange(edited, true)) {
                 m_f.device->editEvent(synced.id, "Meeting, moved");
                 Event edit = *m_f.device->events.getById(synced.id);
-                edit.syncStatus = "synced";  // as a local calendar's writer may leave it
+                edit.syncStatus = SyncStatus::Synced;  // as a local calendar's writer may leave it
                 m_f.device->events.update(edit);
                 m_f.device->addEvent(work.id, "w-new", "Added meanwhile");
                 Event added = *m_f.device->events.getByUid("w-new", work.id);
-                added.syncStatus = "synced";
+                added.syncStatus = SyncStatus::Synced;
                 m_f.device->events.update(added);
             }
             return std::optional<LocalHttpServer::Response>();
@@ -225,9 +225,9 @@ private slots:
         CalendarUpgradeService service(m_f.device->stores(), &m_f.api->api);
         const UpgradeOutcome outcome = upgrade(service, work);
         QVERIFY2(outcome.completed, qPrintable(outcome.reason));
-        QCOMPARE(m_f.device->events.getById(synced.id)->syncStatus, QString("pending"));
-        QCOMPARE(m_f.device->events.getByUid("w-new", work.id)->syncStatus, QString("pending"));
-        QCOMPARE(m_f.device->events.getById(untouched.id)->syncStatus, QString("synced"));
+        QCOMPARE(m_f.device->events.getById(synced.id)->syncStatus, SyncStatus::Pending);
+        QCOMPARE(m_f.device->events.getByUid("w-new", work.id)->syncStatus, SyncStatus::Pending);
+        QCOMPARE(m_f.device->events.getById(untouched.id)->syncStatus, SyncStatus::Synced);
     }
 
     void oneMoveAtATime()

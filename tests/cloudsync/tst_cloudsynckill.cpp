@@ -187,7 +187,7 @@ private slots:
         for (const Event &row : rows) {
             QVERIFY(titles.contains(row.title));
             QVERIFY(!row.deletedAt);
-            if (row.syncStatus != u"pending")
+            if (row.syncStatus != SyncStatus::Pending)
                 QVERIFY2(onService(row), qPrintable(row.title));
         }
 

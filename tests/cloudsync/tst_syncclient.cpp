@@ -157,7 +157,7 @@ private slots:
         outcome = syncOnce(*m_f.device, *m_f.api, "cal-a");
         QVERIFY2(outcome.completed, qPrintable(outcome.reason));
         QCOMPARE(titlesOf(m_f.device->events.getForCalendarIncludingDeleted("cal-a")), QStringList({"Flight LH 400"}));
-        QCOMPARE(m_f.device->events.getForCalendar("cal-a").at(0).syncStatus, QString("synced"));
+        QCOMPARE(m_f.device->events.getForCalendar("cal-a").at(0).syncStatus, SyncStatus::Synced);
         // A second pull asks from the cursor and finds nothing new.
         outcome = syncOnce(*m_f.device, *m_f.api, "cal-a");
         QCOMPARE(outcome.eventCount, 0);
@@ -232,7 +232,7 @@ private slots:
                 held = std::make_unique<SqlTransaction>(other.connection(), SqlTransaction::Start::WriteLock);
                 Event edited = *otherEvents.getById(flight.id);
                 edited.title = "Mine";
-                edited.syncStatus = "pending";
+                edited.syncStatus = SyncStatus::Pending;
                 edited.lastModified = QDateTime::currentDateTimeUtc().addSecs(1);
                 otherEvents.update(edited);
                 QTimer::singleShot(300, [&held] { held->commit(); });
@@ -299,9 +299,9 @@ private slots:
         m_f.service->sync.intercept = {};
         const std::optional<Event> row = m_f.device->events.getById(flight.id);
         QVERIFY(row && !row->deletedAt);
-        QCOMPARE(row->syncStatus, QString("pending"));
+        QCOMPARE(row->syncStatus, SyncStatus::Pending);
         QVERIFY(syncOnce(*m_f.device, *m_f.api, "cal-a").completed);
-        QCOMPARE(m_f.device->events.getById(flight.id)->syncStatus, QString("synced"));
+        QCOMPARE(m_f.device->events.getById(flight.id)->syncStatus, SyncStatus::Synced);
         QCOMPARE(serviceTitles(m_f.service->sync, "cal-a"),
                  QStringList({deleteInstead ? "Flight" : "Flight, edited while out"}));
     }
@@ -440,7 +440,7 @@ private slots:
         QCOMPARE(deletes.at(0).query, QString("recurrence_id=20260304T090000Z"));
         const Event cleared = *m_f.device->events.getById(foreign.id);
         QVERIFY(cleared.providerEventId.isEmpty() && cleared.etag.isEmpty());
-        QCOMPARE(cleared.syncStatus, QString("pending"));
+        QCOMPARE(cleared.syncStatus, SyncStatus::Pending);
         QVERIFY(m_f.service->requestsTo("/sync/v1/calendars/cal-a/events/pv").at(0).body.contains("\"etag\":\"old\""));
 
         m_f.service->sync.intercept = {};

@@ -117,7 +117,7 @@ struct RulesFixture
         rule.type = type;
         rule.conditions = conditions;
         rule.calendarIds = calendarIds;
-        rule.syncStatus = QStringLiteral("synced");
+        rule.syncStatus = SyncStatus::Synced;
         rule.createdAt = rule.updatedAt = QDateTime(QDate(2025, 1, 1), QTime(8, 0), Qt::UTC);
         if (!filterRules->insert(rule))
             qWarning("rule insert failed");

@@ -4,6 +4,7 @@
 #include "dialogs/manageviewsdialog.h"
 #include "dialogs/viewformdialog.h"
 #include "storage/preferencesrepository.h"
+#include "storage/storedtext.h"
 #include "support/testmain.h"
 #include "views/formsport.h"
 #include "rulesfixture.h"
@@ -76,7 +77,7 @@ class TestCalendarGroupDialogs : public QObject
         group.color = color;
         group.calendarIds = calendarIds;
         group.sortOrder = 5;
-        group.syncStatus = QStringLiteral("synced");
+        group.syncStatus = SyncStatus::Synced;
         group.createdAt = group.updatedAt = QDateTime(QDate(2025, 1, 1), QTime(8, 0), Qt::UTC);
         if (!fx->views->insert(group))
             qWarning("group insert failed");
@@ -132,7 +133,7 @@ private slots:
         QCOMPARE(stored->sortOrder, 3);
         QCOMPARE(stored->color, QString());
         QCOMPARE(stored->isDefault, false);
-        QCOMPARE(stored->syncStatus, QStringLiteral("pending"));
+        QCOMPARE(stored->syncStatus, SyncStatus::Pending);
 
         ViewFormDialog hidden(parts(), std::nullopt);
         QListWidget *list = child<QListWidget>(hidden, "groupCalendars");
@@ -225,7 +226,7 @@ private slots:
         QCOMPARE(stored.sortOrder, 5);
         QCOMPARE(stored.createdAt, group.createdAt);
         QCOMPARE(stored.color, QStringLiteral("#0b8043"));
-        QCOMPARE(stored.syncStatus, QStringLiteral("pending"));
+        QCOMPARE(stored.syncStatus, SyncStatus::Pending);
     }
 
     // The edit lands on the row as stored at OK; one deleted meanwhile comes back as a new group.
@@ -357,7 +358,7 @@ private slots:
         settle();
         QStringList order;
         for (const CalendarView &group : fx->views->getAll())
-            order.append(QStringLiteral("%1:%2:%3").arg(group.id).arg(group.sortOrder).arg(group.syncStatus));
+            order.append(QStringLiteral("%1:%2:%3").arg(group.id).arg(group.sortOrder).arg(syncStatusText(group.syncStatus)));
         QCOMPARE(order, (QStringList{"all-calendars:10:pending", "c:20:pending", "a:30:pending", "b:40:pending"}));
         QCOMPARE(list->item(1)->text(), QStringLiteral("C"));
     }

@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(rule.type, type);
         QCOMPARE(rule.conditions, expected);
         QCOMPARE(rule.priority, 100);
-        QCOMPARE(rule.syncStatus, QStringLiteral("pending"));
+        QCOMPARE(rule.syncStatus, SyncStatus::Pending);
     }
 
     // The row fields around the conditions: priority, suppression, scope of a specific rule.
@@ -392,7 +392,7 @@ private slots:
         QCOMPARE(jsonObject(rule.conditions).value(QStringLiteral("titleContains")).toArray().size(), 1);
         QCOMPARE(rule.id != stored.id, tombstoned);
         QCOMPARE(rule.priority, tombstoned ? 100 : 10);
-        QCOMPARE(rule.syncStatus, QStringLiteral("pending"));
+        QCOMPARE(rule.syncStatus, SyncStatus::Pending);
         QCOMPARE(fx->filterRules->getById(stored.id)->deletedAt.has_value(), tombstoned);
     }
 

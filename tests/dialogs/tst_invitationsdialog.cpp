@@ -128,7 +128,7 @@ class TestInvitationsDialog : public QObject
             a.eventId = id;
         event.providerEventId = "p-" + id;
         event.created = event.lastModified = QDateTime::currentDateTimeUtc().addSecs(-60);
-        event.syncStatus = "synced";
+        event.syncStatus = SyncStatus::Synced;
         return event;
     }
     void store(const Event &event)
@@ -320,7 +320,7 @@ private slots:
         QCOMPARE(currentTab(*dialog), 1);
         QCOMPARE(labelText(cards(*dialog, QStringLiteral("pastInvitations")).value(0), QStringLiteral("invitationStatus")),
                  QStringLiteral("Maybe"));
-        QCOMPARE(events->getById("e")->syncStatus, QStringLiteral("pending"));
+        QCOMPARE(events->getById("e")->syncStatus, SyncStatus::Pending);
         QVERIFY(messages.isEmpty());
     }
 

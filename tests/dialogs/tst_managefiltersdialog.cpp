@@ -1,4 +1,5 @@
 #include "dialogs/managefiltersdialog.h"
+#include "storage/storedtext.h"
 #include "support/testmain.h"
 #include "views/formsport.h"
 #include "rulesfixture.h"
@@ -129,8 +130,8 @@ private slots:
         QListWidget *list = listOf(dialog);
         list->item(1)->setCheckState(Qt::Unchecked);
         QCOMPARE(fx->filterRules->getById("r2")->enabled, false);
-        QCOMPARE(fx->filterRules->getById("r2")->syncStatus, QStringLiteral("pending"));
-        QCOMPARE(fx->filterRules->getById("r1")->syncStatus, QStringLiteral("synced"));
+        QCOMPARE(fx->filterRules->getById("r2")->syncStatus, SyncStatus::Pending);
+        QCOMPARE(fx->filterRules->getById("r1")->syncStatus, SyncStatus::Synced);
         settle();
         QCOMPARE(list->item(1)->checkState(), Qt::Unchecked);
         list->item(1)->setCheckState(Qt::Checked);
@@ -148,7 +149,7 @@ private slots:
         settle();
         QStringList order;
         for (const FilterRule &rule : fx->filterRules->getAll()) {
-            order.append(QStringLiteral("%1:%2:%3").arg(rule.id).arg(rule.priority).arg(rule.syncStatus));
+            order.append(QStringLiteral("%1:%2:%3").arg(rule.id).arg(rule.priority).arg(syncStatusText(rule.syncStatus)));
         }
         QCOMPARE(order, (QStringList{"r3:10:pending", "r1:20:pending", "r2:30:pending", "r4:40:pending",
                                      "r5:50:pending"}));
@@ -176,7 +177,7 @@ private slots:
         QCOMPARE(questions, QStringList{"Delete filter?|Delete \"Rule 1\"? You can recreate it later."});
         const FilterRule stored = *fx->filterRules->getById("r1");
         QCOMPARE(stored.deletedAt.has_value(), deleted);
-        QCOMPARE(stored.syncStatus, deleted ? QStringLiteral("pending") : QStringLiteral("synced"));
+        QCOMPARE(stored.syncStatus, deleted ? SyncStatus::Pending : SyncStatus::Synced);
         settle();
         QCOMPARE(list->count(), deleted ? 1 : 2);
     }

@@ -610,7 +610,7 @@ void TestEventFormDialog::newEventIsStoredWhole()
     QCOMPARE(event.title, QStringLiteral("Planning"));
     QCOMPARE(event.description, QStringLiteral("  Agenda\nBudget"));
     QCOMPARE(event.uid, event.id);
-    QCOMPARE(event.syncStatus, QStringLiteral("pending"));
+    QCOMPARE(event.syncStatus, SyncStatus::Pending);
     QCOMPARE(event.color, QStringLiteral("#8e24aa"));
     QCOMPARE(event.startTime, QDateTime(QDate(2026, 3, 12), QTime(14, 0)).toUTC());
     QCOMPARE(*event.endTime, QDateTime(QDate(2026, 3, 12), QTime(14, 45)).toUTC());
@@ -651,7 +651,7 @@ void TestEventFormDialog::editKeepsWhatTheFormDoesNotShow()
     const Event stored = *events->getById(server.id);
     QCOMPARE(stored.title, QStringLiteral("Standup, renamed"));
     QCOMPARE(stored.sequence, 4);
-    QCOMPARE(stored.syncStatus, QStringLiteral("pending"));
+    QCOMPARE(stored.syncStatus, SyncStatus::Pending);
     QCOMPARE(stored.color, QStringLiteral("not a colour"));
     QCOMPARE(stored.exceptionDates, server.exceptionDates);
     const QString &text = stored.rawIcalendar;
@@ -850,7 +850,7 @@ void TestEventFormDialog::moveIsAllOrNothing()
     QCOMPARE(messages.first().title, QStringLiteral("Database Error"));
     const Event untouched = *events->getById(master.id);
     QVERIFY(!untouched.deletedAt);
-    QCOMPARE(untouched.syncStatus, QStringLiteral("synced"));
+    QCOMPARE(untouched.syncStatus, SyncStatus::Synced);
     QVERIFY(!events->getById(moved.id)->deletedAt);
     QVERIFY(!preferences->get(QStringLiteral("ui/lastUsedEventCalendarId")));
 

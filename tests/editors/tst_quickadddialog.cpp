@@ -174,12 +174,12 @@ void TestQuickAddDialog::previewIsWhatReturnStores()
     QString when;
     if (!events.isEmpty()) {
         const Event &event = events.first();
-        QCOMPARE(event.syncStatus, QStringLiteral("pending"));
+        QCOMPARE(event.syncStatus, SyncStatus::Pending);
         title = event.title;
         when = QLocale().toString(event.startTime.toLocalTime(), pattern);
     } else {
         const Task &task = tasks.first();
-        QCOMPARE(task.syncStatus, QStringLiteral("pending"));
+        QCOMPARE(task.syncStatus, SyncStatus::Pending);
         title = task.title;
         if (task.dueDate && !task.dueIsDateOnly)
             when = QLocale().toString(task.dueDate->toLocalTime(), pattern);

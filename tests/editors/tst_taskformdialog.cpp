@@ -246,7 +246,7 @@ void TestTaskFormDialog::newTaskStoresWhatWasEntered()
     QCOMPARE(task.categories, (QStringList{QStringLiteral("Home"), QStringLiteral("Work")}));
     QCOMPARE(task.priority, 5);
     QCOMPARE(task.sequence, 0);
-    QCOMPARE(task.syncStatus, QStringLiteral("pending"));
+    QCOMPARE(task.syncStatus, SyncStatus::Pending);
     QVERIFY(!task.dueIsDateOnly);
     QCOMPARE(task.dueDate->toLocalTime(), QDateTime(QDate(2027, 3, 2), QTime(9, 0)));
     QVERIFY(!task.startDate);
@@ -345,7 +345,7 @@ void TestTaskFormDialog::editKeepsIdentityAndRaisesSequence()
     task.sequence = 4;
     task.href = QStringLiteral("/dav/t1.ics");
     task.etag = QStringLiteral("\"e1\"");
-    task.syncStatus = QStringLiteral("synced");
+    task.syncStatus = SyncStatus::Synced;
     QVERIFY(fixture.tasks.insert(parent));
     QVERIFY(fixture.tasks.insert(task));
     TaskFormDialog dialog(fixture.parts(), task);
@@ -368,7 +368,7 @@ void TestTaskFormDialog::editKeepsIdentityAndRaisesSequence()
     QCOMPARE(saved.etag, QStringLiteral("\"e2\""));
     QCOMPARE(saved.sortOrder, 9);
     QCOMPARE(saved.href, task.href);
-    QCOMPARE(saved.syncStatus, QStringLiteral("pending"));
+    QCOMPARE(saved.syncStatus, SyncStatus::Pending);
 }
 
 void TestTaskFormDialog::keptRemindersKeepTheirState()
@@ -521,11 +521,11 @@ void TestTaskFormDialog::moveToAnotherCalendarTakesTheSubtree()
     Task task = storedTask(QStringLiteral("t1"), QStringLiteral("Project"));
     task.href = QStringLiteral("/dav/a/t1.ics");
     task.etag = QStringLiteral("\"e1\"");
-    task.syncStatus = QStringLiteral("synced");
+    task.syncStatus = SyncStatus::Synced;
     Task subtask = storedTask(QStringLiteral("s1"), QStringLiteral("Step"));
     subtask.parentTaskUid = task.uid;
     subtask.href = QStringLiteral("/dav/a/s1.ics");
-    subtask.syncStatus = QStringLiteral("synced");
+    subtask.syncStatus = SyncStatus::Synced;
     QVERIFY(fixture.tasks.insert(task));
     QVERIFY(fixture.tasks.insert(subtask));
 
@@ -536,14 +536,14 @@ void TestTaskFormDialog::moveToAnotherCalendarTakesTheSubtree()
 
     const Task old = *fixture.tasks.getById(task.id);
     QVERIFY(old.deletedAt);
-    QCOMPARE(old.syncStatus, QStringLiteral("pending"));
+    QCOMPARE(old.syncStatus, SyncStatus::Pending);
     QVERIFY(fixture.tasks.getForCalendar(QStringLiteral("cal-a")).isEmpty());
     const QList<Task> moved = fixture.tasks.getForCalendar(QStringLiteral("cal-b"));
     QCOMPARE(moved.size(), 2);
     for (const Task &row : moved) {
         QVERIFY(row.href.isEmpty());
         QVERIFY(row.etag.isEmpty());
-        QCOMPARE(row.syncStatus, QStringLiteral("pending"));
+        QCOMPARE(row.syncStatus, SyncStatus::Pending);
         if (row.title == QLatin1String("Step"))
             QCOMPARE(row.parentTaskUid, task.uid);
         else

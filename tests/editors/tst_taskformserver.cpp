@@ -196,7 +196,7 @@ void TestTaskFormServer::createdAndMovedOnTheServer()
 
     QVERIFY(sync(QStringLiteral("cal-home")));
     const Task pushed = *m_tasks.getById(taskId);
-    QCOMPARE(pushed.syncStatus, QStringLiteral("synced"));
+    QCOMPARE(pushed.syncStatus, SyncStatus::Synced);
     QVERIFY(!pushed.href.isEmpty());
     const ServerCopy created = fetch(pushed.href);
     QCOMPARE(created.status, 200);

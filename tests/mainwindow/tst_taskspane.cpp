@@ -189,7 +189,7 @@ private slots:
     void pendingMarkOnlyForSyncableCalendars()
     {
         Task task = makeTask(QStringLiteral("t"));
-        task.syncStatus = QStringLiteral("pending");
+        task.syncStatus = SyncStatus::Pending;
         TaskRowContext plain = context();
         TasksPaneRow local(state->changes, task, false, false, QString(), 0, plain);
         QVERIFY(!local.pendingMark());
@@ -222,7 +222,7 @@ private slots:
         const Calendar team = makeCalendar(QStringLiteral("cal-server"), QStringLiteral("Team"), 2, account.id);
         QVERIFY(state->calendars->insert(team));
         Task task = makeTask(QStringLiteral("t"), team.id);
-        task.syncStatus = QStringLiteral("pending");
+        task.syncStatus = SyncStatus::Pending;
         QSignalSpy noticed(state->tasks, &TaskRepository::tasksChanged);
         QVERIFY(state->tasks->insert(task));
         // The store's coalesced notice of the write comes before the pane exists.
@@ -552,7 +552,7 @@ private slots:
         const Task moved = *state->tasks->getById(source.id);
         QTEST(moved.sortOrder, "dropped");
         QCOMPARE(moved.parentTaskUid, parent.uid);
-        QCOMPARE(moved.syncStatus, QStringLiteral("pending"));
+        QCOMPARE(moved.syncStatus, SyncStatus::Pending);
         QCOMPARE(moved.sequence, 1);
         QList<int> stored;
         for (const QString &id : ids)
@@ -626,7 +626,7 @@ private slots:
         openPane();
         pane->handleRowDrop(source.uid, target.uid, TasksPaneRow::Child);
         QCOMPARE(state->tasks->getById(source.id)->parentTaskUid, target.uid);
-        QCOMPARE(state->tasks->getById(source.id)->syncStatus, QStringLiteral("pending"));
+        QCOMPARE(state->tasks->getById(source.id)->syncStatus, SyncStatus::Pending);
     }
 
     // A sync removes the tasks while the row's menu is open: the chosen entry acts on the stored

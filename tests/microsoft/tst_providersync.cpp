@@ -189,7 +189,7 @@ class TestProviderSync : public QObject
         event.title = title;
         event.startTime = start;
         event.endTime = start.addSecs(3600);
-        event.syncStatus = "pending";
+        event.syncStatus = SyncStatus::Pending;
         event.lastModified = QDateTime::currentDateTimeUtc();
         event.created = event.lastModified;
         m_events->insert(event);
@@ -201,7 +201,7 @@ class TestProviderSync : public QObject
     {
         Event event = *localByProviderId(providerId);
         event.title = title;
-        event.syncStatus = "pending";
+        event.syncStatus = SyncStatus::Pending;
         event.lastModified = QDateTime::currentDateTimeUtc().addSecs(1);
         QVERIFY(m_events->update(event));
     }
@@ -281,7 +281,7 @@ private slots:
         QVERIFY(!localByProviderId("gone"));
         QVERIFY(localByProviderId("far"));
         const std::optional<Event> pushed = m_events->getById(added.id);
-        QVERIFY(pushed && pushed->syncStatus == "synced" && !pushed->providerEventId.isEmpty());
+        QVERIFY(pushed && pushed->syncStatus == SyncStatus::Synced && !pushed->providerEventId.isEmpty());
         QVERIFY(m_fake->hasEvent(pushed->providerEventId));
     }
 
@@ -302,7 +302,7 @@ private slots:
         QCOMPARE(locationOf(api, m_fake->event("ev")), "Room 4");
         QCOMPARE(m_fake->requestsOf("PATCH").size(), 2);
         const Event local = *localByProviderId("ev");
-        QCOMPARE(local.syncStatus, "synced");
+        QCOMPARE(local.syncStatus, SyncStatus::Synced);
         QCOMPARE(local.title, "My title");
         QCOMPARE(local.location, "Room 4");
         QCOMPARE(local.etag, m_fake->event("ev").value(api == Api::Google ? "etag" : "changeKey").toString());
@@ -333,13 +333,13 @@ private slots:
         QVERIFY(sync());
         QVERIFY(lastSyncFailed());
         QVERIFY2(m_ends.reason.startsWith("1 change(s) could not be sent to Work: "), qPrintable(m_ends.reason));
-        QCOMPARE(localByProviderId("ev")->syncStatus, "pending");
+        QCOMPARE(localByProviderId("ev")->syncStatus, SyncStatus::Pending);
         QCOMPARE(titleOf(api, m_fake->event("ev")), "Old");
         // The next sync sends it.
         QVERIFY(sync());
         QCOMPARE(m_ends.completed.size(), 2);
         QCOMPARE(titleOf(api, m_fake->event("ev")), "Mine");
-        QCOMPARE(localByProviderId("ev")->syncStatus, "synced");
+        QCOMPARE(localByProviderId("ev")->syncStatus, SyncStatus::Synced);
     }
 
     // An update of an event deleted on the provider makes it anew in the same push.
@@ -356,7 +356,7 @@ private slots:
         QVERIFY(sync());
         QCOMPARE(m_ends.completed.size(), 2);
         const Event local = *m_events->getById(localId);
-        QCOMPARE(local.syncStatus, "synced");
+        QCOMPARE(local.syncStatus, SyncStatus::Synced);
         QVERIFY(local.providerEventId != "ev");
         QCOMPARE(titleOf(api, m_fake->event(local.providerEventId)), "Still wanted");
     }
@@ -423,7 +423,7 @@ private slots:
             moved.title = "Standup (moved)";
             moved.startTime = baseTime.addDays(day).addSecs(1800);
             moved.endTime = moved.startTime.addSecs(3600);
-            moved.syncStatus = "pending";
+            moved.syncStatus = SyncStatus::Pending;
             moved.lastModified = QDateTime::currentDateTimeUtc();
             if (deleted)
                 moved.deletedAt = QDateTime::currentDateTimeUtc();
@@ -441,7 +441,7 @@ private slots:
         QCOMPARE(titleOf(api, m_fake->event(movedInstance)), "Standup (moved)");
         QCOMPARE(m_fake->requestsOf("DELETE").size(), 1);
         QVERIFY(m_fake->requestsOf("DELETE").first().path.endsWith("series_" + cancelled.recurrenceId));
-        QCOMPARE(m_events->getById(moved.id)->syncStatus, "synced");
+        QCOMPARE(m_events->getById(moved.id)->syncStatus, SyncStatus::Synced);
         QCOMPARE(m_events->getById(moved.id)->providerEventId, movedInstance);
         QVERIFY(!m_events->getById(cancelled.id));
     }
@@ -481,7 +481,7 @@ private slots:
         const Event master = *localByProviderId("series");
         QVERIFY2(master.exceptionDates.contains(baseTime.addDays(3).toString("yyyyMMdd'T'HHmmss'Z'")),
                  qPrintable(master.exceptionDates));
-        QCOMPARE(master.syncStatus, "pending");
+        QCOMPARE(master.syncStatus, SyncStatus::Pending);
         QCOMPARE(master.title, "Standup (mine)");
     }
 

@@ -190,7 +190,7 @@ private slots:
             zero.startTime = startOf(0);
             zero.endTime = startOf(0).addSecs(3600);
             zero.providerEventId = "zero";
-            zero.syncStatus = "synced";
+            zero.syncStatus = SyncStatus::Synced;
             QVERIFY(device.events.insert(zero));
             for (int i = 0; i < pendingTitles.size(); ++i) {
                 Event event;
@@ -200,7 +200,7 @@ private slots:
                 event.title = pendingTitles.at(i);
                 event.startTime = startOf(2 + i);
                 event.endTime = event.startTime.addSecs(3600);
-                event.syncStatus = "pending";
+                event.syncStatus = SyncStatus::Pending;
                 event.created = event.lastModified = QDateTime::currentDateTimeUtc();
                 QVERIFY(device.events.insert(event));
             }
@@ -229,7 +229,7 @@ private slots:
         for (const Event &row : rows) {
             QVERIFY2(allTitles.contains(row.title), qPrintable(row.title));
             QVERIFY(!row.deletedAt);
-            if (row.syncStatus != u"pending") {
+            if (row.syncStatus != SyncStatus::Pending) {
                 QVERIFY2(fake.hasEvent(row.providerEventId), qPrintable(row.title));
                 QCOMPARE(titleOf(api, fake.event(row.providerEventId)), row.title);
             }

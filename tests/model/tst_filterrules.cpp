@@ -244,7 +244,7 @@ void TestFilterRules::recordDefaults()
     QVERIFY(rule.eventUid.isEmpty());
     QVERIFY(rule.eventCalendarId.isEmpty());
     QVERIFY(!rule.suppressReminders);
-    QCOMPARE(rule.syncStatus, QStringLiteral("pending"));
+    QCOMPARE(rule.syncStatus, SyncStatus::Pending);
     QVERIFY(!rule.createdAt.isValid());
     QVERIFY(!rule.updatedAt.isValid());
     QVERIFY(!rule.deletedAt.has_value());

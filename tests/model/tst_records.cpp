@@ -23,7 +23,8 @@ void TestRecords::defaults_data()
     const Event event;
     QTest::newRow("event.timezone") << "timezone" << QVariant(event.timezone) << QVariant("UTC");
     QTest::newRow("event.status") << "status" << QVariant(event.status) << QVariant("confirmed");
-    QTest::newRow("event.syncStatus") << "syncStatus" << QVariant(event.syncStatus) << QVariant("synced");
+    QTest::newRow("event.syncStatus") << "syncStatus" << QVariant::fromValue(event.syncStatus)
+                                          << QVariant::fromValue(SyncStatus::Synced);
     QTest::newRow("event.startTime valid") << "startTime" << QVariant(event.startTime.isValid()) << QVariant(false);
     QTest::newRow("event.endTime set") << "endTime" << QVariant(event.endTime.has_value()) << QVariant(false);
     QTest::newRow("event.deletedAt set") << "deletedAt" << QVariant(event.deletedAt.has_value()) << QVariant(false);
@@ -39,7 +40,8 @@ void TestRecords::defaults_data()
     QTest::newRow("task.startIsDateOnly") << "startIsDateOnly" << QVariant(task.startIsDateOnly) << QVariant(true);
     QTest::newRow("task.repeatMode") << "repeatMode" << QVariant(task.repeatMode) << QVariant("fromDueDate");
     QTest::newRow("task.itemType") << "itemType" << QVariant(task.itemType) << QVariant("task");
-    QTest::newRow("task.syncStatus") << "syncStatus" << QVariant(task.syncStatus) << QVariant("synced");
+    QTest::newRow("task.syncStatus") << "syncStatus" << QVariant::fromValue(task.syncStatus)
+                                          << QVariant::fromValue(SyncStatus::Synced);
     QTest::newRow("task.priority") << "priority" << QVariant(task.priority) << QVariant(0);
     QTest::newRow("task.percentComplete") << "percentComplete" << QVariant(task.percentComplete) << QVariant(0);
     QTest::newRow("task.sortOrder") << "sortOrder" << QVariant(task.sortOrder) << QVariant(0);

@@ -181,7 +181,7 @@ private slots:
         event.title = QString(); // a source without a summary must not make the write fail
         event.location = QStringLiteral("Room 1");
         event.recurrenceId = QString();
-        event.syncStatus.clear();
+        event.syncStatus = SyncStatus::Synced;
         event.created = utc("2024-01-01T00:00:00Z");
         event.reminders = {makeReminder(QString(), 30), makeReminder(QStringLiteral("r15"), 15)};
         event.attendees = {makeAttendee(QStringLiteral("Zoe"), QStringLiteral("z@example.org")),
@@ -190,7 +190,7 @@ private slots:
 
         std::optional<Event> stored = m_events->getById(QStringLiteral("e1"));
         QVERIFY(stored);
-        QCOMPARE(stored->syncStatus, QStringLiteral("synced"));
+        QCOMPARE(stored->syncStatus, SyncStatus::Synced);
         QCOMPARE(stored->title, QString());
         QCOMPARE(stored->location, QStringLiteral("Room 1"));
         QCOMPARE(stored->startTime, utc("2024-05-01T10:00:00Z"));
@@ -210,12 +210,12 @@ private slots:
         QCOMPARE(stored->attendees.at(0).status, QStringLiteral("needs-action"));
 
         Event changed = *stored;
-        changed.syncStatus.clear();
+        changed.syncStatus = SyncStatus::Pending;
         changed.created = utc("2020-01-01T00:00:00Z");
         const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
         QVERIFY(m_events->update(changed));
         stored = m_events->getById(QStringLiteral("e1"));
-        QCOMPARE(stored->syncStatus, QStringLiteral("pending"));
+        QCOMPARE(stored->syncStatus, SyncStatus::Pending);
         QCOMPARE(stored->created, utc("2024-01-01T00:00:00Z"));
         QVERIFY(stored->lastModified >= before);
         QCOMPARE(stored->reminders.size(), 2);
@@ -623,7 +623,7 @@ private slots:
         QVERIFY(changed.wait(1000));
         QCOMPARE(changed.first().first().value<QSet<QString>>(), QSet<QString>{QStringLiteral("cal-b")});
         QCOMPARE(changed.first().at(1).value<ChangeOrigin>(), ChangeOrigin::Sync);
-        QCOMPARE(m_events->getById(QStringLiteral("2"))->syncStatus, QStringLiteral("synced"));
+        QCOMPARE(m_events->getById(QStringLiteral("2"))->syncStatus, SyncStatus::Synced);
 
         // Blocked signals swallow the emission.
         changed.clear();
@@ -733,7 +733,7 @@ private slots:
         QVERIFY(m_events->undoRestore(saved));
         std::optional<Event> restored = m_events->getById(QStringLiteral("d"));
         QVERIFY(!restored->deletedAt);
-        QCOMPARE(restored->syncStatus, QStringLiteral("pending"));
+        QCOMPARE(restored->syncStatus, SyncStatus::Pending);
         QCOMPARE(restored->providerEventId, QStringLiteral("google-1"));
 
         QVERIFY(m_events->hardDelete(QStringLiteral("d")));
@@ -742,7 +742,7 @@ private slots:
         QVERIFY(m_events->undoRestore(saved));
         restored = m_events->getById(QStringLiteral("d"));
         QVERIFY(restored);
-        QCOMPARE(restored->syncStatus, QStringLiteral("pending"));
+        QCOMPARE(restored->syncStatus, SyncStatus::Pending);
         QCOMPARE(restored->providerEventId, QString());
         QCOMPARE(restored->etag, QString());
         QCOMPARE(restored->reminders.size(), 1);

@@ -74,7 +74,7 @@ void FilterRulesTest::roundTripsEveryField()
     rule.eventUid = QStringLiteral("uid-1");
     rule.eventCalendarId = QStringLiteral("c1");
     rule.suppressReminders = true;
-    rule.syncStatus = QStringLiteral("synced");
+    rule.syncStatus = SyncStatus::Synced;
     QSignalSpy changed(m_rules.get(), &FilterRuleRepository::filterRulesChanged);
     QVERIFY(m_rules->insert(rule));
     QCOMPARE(changed.count(), 1);
@@ -90,7 +90,7 @@ void FilterRulesTest::roundTripsEveryField()
     QCOMPARE(read.eventUid, rule.eventUid);
     QCOMPARE(read.eventCalendarId, rule.eventCalendarId);
     QCOMPARE(read.suppressReminders, true);
-    QCOMPARE(read.syncStatus, QStringLiteral("synced"));
+    QCOMPARE(read.syncStatus, SyncStatus::Synced);
     QCOMPARE(read.createdAt, rule.createdAt);
     QCOMPARE(read.updatedAt, rule.updatedAt);
 
@@ -99,12 +99,12 @@ void FilterRulesTest::roundTripsEveryField()
     QCOMPARE(m_db->scalar("SELECT event_uid IS NULL AND event_calendar_id IS NULL FROM filter_rules WHERE id = 'r2'").toInt(), 1);
 
     FilterRule edited = read;
-    edited.syncStatus = QStringLiteral("synced");
+    edited.syncStatus = SyncStatus::Synced;
     edited.name = QStringLiteral("Renamed");
     QVERIFY(m_rules->update(edited));
     const FilterRule updated = *m_rules->getById("r1");
     QCOMPARE(updated.name, QStringLiteral("Renamed"));
-    QCOMPARE(updated.syncStatus, QStringLiteral("synced"));
+    QCOMPARE(updated.syncStatus, SyncStatus::Synced);
     QVERIFY(updated.updatedAt > rule.updatedAt);
     QCOMPARE(updated.createdAt, rule.createdAt);
 }
@@ -132,7 +132,7 @@ void FilterRulesTest::tombstonesAndEnabled()
     QCOMPARE(idsOf(m_rules->getAllIncludingDeleted()), QStringList({"gone", "off", "on"}));
     const std::optional<FilterRule> tombstone = m_rules->getById("gone");
     QVERIFY(tombstone && tombstone->deletedAt);
-    QCOMPARE(tombstone->syncStatus, QStringLiteral("pending"));
+    QCOMPARE(tombstone->syncStatus, SyncStatus::Pending);
 
     FilterRule edited = *tombstone;
     edited.name = QStringLiteral("Still gone");
@@ -147,14 +147,14 @@ void FilterRulesTest::tombstonesAndEnabled()
 void FilterRulesTest::setEnabledAlwaysMarksPending()
 {
     FilterRule rule = makeRule("r1", "R");
-    rule.syncStatus = QStringLiteral("synced");
+    rule.syncStatus = SyncStatus::Synced;
     QVERIFY(m_rules->insert(rule));
     QSignalSpy changed(m_rules.get(), &FilterRuleRepository::filterRulesChanged);
     QVERIFY(m_rules->setEnabled("r1", true));
     QCOMPARE(changed.count(), 1);
     const FilterRule read = *m_rules->getById("r1");
     QVERIFY(read.enabled);
-    QCOMPARE(read.syncStatus, QStringLiteral("pending"));
+    QCOMPARE(read.syncStatus, SyncStatus::Pending);
     QVERIFY(read.updatedAt > rule.updatedAt);
     QVERIFY(m_rules->setEnabled("r1", false));
     QVERIFY(m_rules->getEnabled().isEmpty());
@@ -184,7 +184,7 @@ void FilterRulesTest::reorderNumbersAndIsAtomic()
 void FilterRulesTest::nullTextsAreRefused_data()
 {
     QTest::addColumn<QString>("field");
-    for (const char *field : {"name", "type", "calendarIds", "conditions", "action", "syncStatus", "createdAt", "empty"})
+    for (const char *field : {"name", "type", "calendarIds", "conditions", "action", "createdAt", "empty"})
         QTest::newRow(field) << QString::fromLatin1(field);
 }
 
@@ -202,8 +202,6 @@ void FilterRulesTest::nullTextsAreRefused()
         rule.conditions = QString();
     else if (field == QLatin1String("action"))
         rule.action = QString();
-    else if (field == QLatin1String("syncStatus"))
-        rule.syncStatus = QString();
     else if (field == QLatin1String("createdAt"))
         rule.createdAt = QDateTime();
     else

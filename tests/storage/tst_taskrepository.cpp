@@ -79,7 +79,7 @@ private slots:
         task.categories = {QStringLiteral("home"), QStringLiteral("a, b")};
         task.repeatMode.clear();
         task.itemType.clear();
-        task.syncStatus.clear();
+        task.syncStatus = SyncStatus::Synced;
         Reminder noTrigger = makeReminder(QString(), 30);
         Reminder withTrigger = makeReminder(QStringLiteral("r2"), 10);
         withTrigger.triggerTime = utc("2024-05-05T23:50:00Z");
@@ -93,7 +93,7 @@ private slots:
         QVERIFY(stored);
         QCOMPARE(stored->repeatMode, QStringLiteral("fromDueDate"));
         QCOMPARE(stored->itemType, QStringLiteral("task"));
-        QCOMPARE(stored->syncStatus, QStringLiteral("synced"));
+        QCOMPARE(stored->syncStatus, SyncStatus::Synced);
         QCOMPARE(stored->dueDate, utc("2024-05-06T00:00:00Z"));
         QCOMPARE(stored->categories.size(), 2);
         QCOMPARE(stored->reminders.size(), 2);
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(stored.status, status);
         QCOMPARE(stored.dueDate, nextDue);
         QCOMPARE(stored.sequence, 4);
-        QCOMPARE(stored.syncStatus, QStringLiteral("pending"));
+        QCOMPARE(stored.syncStatus, SyncStatus::Pending);
         QCOMPARE(stored.completedDate.has_value(), status == QLatin1String("completed"));
         QCOMPARE(stored.percentComplete, status == QLatin1String("completed") ? 100 : 0);
         QVERIFY(stored.rawIcalendar.contains(QStringLiteral("BEGIN:VTODO")));

@@ -67,7 +67,7 @@ void ViewsTest::newDatabaseHoldsTheBuiltInGroup()
     QCOMPARE(views.first().name, QStringLiteral("All Calendars"));
     QCOMPARE(views.first().calendarIds, QStringLiteral("[]"));
     QVERIFY(views.first().isDefault);
-    QCOMPARE(views.first().syncStatus, QStringLiteral("synced"));
+    QCOMPARE(views.first().syncStatus, SyncStatus::Synced);
     QVERIFY(views.first().createdAt.isValid());
     QCOMPARE(views.first().createdAt.timeSpec(), Qt::UTC);
     QVERIFY(!views.first().deletedAt);
@@ -83,7 +83,7 @@ void ViewsTest::defaultFirstThenOrderThenName()
     const CalendarView read = *m_views->getById("v-late");
     QCOMPARE(read.color, QString());
     QVERIFY(read.color.isNull());
-    QCOMPARE(read.syncStatus, QStringLiteral("pending"));
+    QCOMPARE(read.syncStatus, SyncStatus::Pending);
 }
 
 void ViewsTest::softDeleteKeepsATombstone()
@@ -96,7 +96,7 @@ void ViewsTest::softDeleteKeepsATombstone()
     QCOMPARE(idsOf(m_views->getAll()), QStringList({"all-calendars"}));
     const std::optional<CalendarView> tombstone = m_views->getById("v1");
     QVERIFY(tombstone && tombstone->deletedAt);
-    QCOMPARE(tombstone->syncStatus, QStringLiteral("pending"));
+    QCOMPARE(tombstone->syncStatus, SyncStatus::Pending);
     QCOMPARE(idsOf(m_views->getAllIncludingDeleted()), QStringList({"all-calendars", "v1"}));
 
     CalendarView edited = *tombstone;
@@ -113,11 +113,11 @@ void ViewsTest::updateWritesTheRecordsStatus()
 {
     QVERIFY(m_views->insert(makeView("v1", "Work")));
     CalendarView view = *m_views->getById("v1");
-    view.syncStatus = QStringLiteral("synced");
+    view.syncStatus = SyncStatus::Synced;
     view.calendarIds = QStringLiteral("[\"a\",\"b\"]");
     QVERIFY(m_views->update(view));
     const CalendarView read = *m_views->getById("v1");
-    QCOMPARE(read.syncStatus, QStringLiteral("synced"));
+    QCOMPARE(read.syncStatus, SyncStatus::Synced);
     QCOMPARE(read.calendarIds, view.calendarIds);
     QVERIFY(read.updatedAt > view.createdAt);
 

@@ -259,7 +259,7 @@ private slots:
         Event moved = *state->events->getById(talk.id);
         QCOMPARE(moved.startTime, at(9, 45));
         QCOMPARE(moved.endTime, at(10, 45));
-        QCOMPARE(moved.syncStatus, QStringLiteral("pending"));
+        QCOMPARE(moved.syncStatus, SyncStatus::Pending);
         QCOMPARE(moved.rawIcalendar, talk.rawIcalendar);
 
         // The push went through meanwhile.
@@ -268,7 +268,7 @@ private slots:
         const Event undone = *state->events->getById(talk.id);
         QCOMPARE(undone.startTime, at(9));
         QCOMPARE(undone.endTime, at(10));
-        QCOMPARE(undone.syncStatus, QStringLiteral("pending"));
+        QCOMPARE(undone.syncStatus, SyncStatus::Pending);
         QCOMPARE(undone.etag, QStringLiteral("\"2\""));
         QCOMPARE(undone.href, QStringLiteral("/cal/talk.ics"));
         QVERIFY(undone.rawIcalendar.contains(QStringLiteral("DTSTART:20260310T090000Z")));
@@ -465,7 +465,7 @@ private slots:
         }
         QVERIFY(!draft);
         QCOMPARE(stored.sequence, task.sequence + 1);
-        QCOMPARE(stored.syncStatus, QStringLiteral("pending"));
+        QCOMPARE(stored.syncStatus, SyncStatus::Pending);
         QVERIFY(stored.rawIcalendar.contains(QStringLiteral("BEGIN:VTODO")));
         const QString when = QLocale::system().toString(dropTime, QLocale::ShortFormat);
         if (chosen == u"start") {

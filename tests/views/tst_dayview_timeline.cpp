@@ -281,7 +281,7 @@ private slots:
         Timeline timeline;
         Event event = at(QStringLiteral("e"), QTime(9, 0), QTime(10, 0));
         event.reminders.append(Reminder{});
-        event.syncStatus = QStringLiteral("pending");
+        event.syncStatus = SyncStatus::Pending;
         timeline.show({event}, syncable ? QSet<QString>{QStringLiteral("cal")} : QSet<QString>{});
         const TimelineBox &box = timeline.widget.boxes().at(0);
         QVERIFY(box.reminderGlyphAt.has_value());

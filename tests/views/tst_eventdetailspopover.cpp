@@ -333,7 +333,7 @@ private slots:
         std::optional<Event> left = liveStoredEvent(*state->events, QStringLiteral("weekly"));
         QVERIFY(left);
         QCOMPARE(left->exceptionDates, QStringLiteral("[\"%1\"]").arg(occurrence.startTime.toString("yyyyMMdd'T'HHmmss'Z'")));
-        QCOMPARE(left->syncStatus, QStringLiteral("pending"));
+        QCOMPARE(left->syncStatus, SyncStatus::Pending);
         state->undoStack->undo();
         QCOMPARE(state->events->getById(QStringLiteral("weekly"))->exceptionDates, QString());
 
@@ -395,7 +395,7 @@ private slots:
         synced.etag = QStringLiteral("\"e1\"");
         synced.href = QStringLiteral("/cal/synced.ics");
         synced.providerEventId = QStringLiteral("remote-1");
-        synced.syncStatus = QStringLiteral("synced");
+        synced.syncStatus = SyncStatus::Synced;
         synced.rawIcalendar = QStringLiteral("BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
         for (int minutes : {10, 60}) {
             Reminder reminder;
@@ -416,7 +416,7 @@ private slots:
         const Event copy = all.at(0).id == synced.id ? all.at(1) : all.at(0);
         QVERIFY(copy.id != synced.id && copy.uid != synced.uid && copy.id != copy.uid);
         QCOMPARE(copy.title, QStringLiteral("synced (copy)"));
-        QCOMPARE(copy.syncStatus, QStringLiteral("pending"));
+        QCOMPARE(copy.syncStatus, SyncStatus::Pending);
         QVERIFY(copy.etag.isEmpty() && copy.href.isEmpty() && copy.providerEventId.isEmpty());
         QVERIFY(copy.rawIcalendar.contains(QStringLiteral("UID:") + copy.uid));
         QCOMPARE(copy.startTime, synced.startTime);
@@ -426,7 +426,7 @@ private slots:
             QVERIFY(!reminder.acknowledged);
         }
         const Event original = *state->events->getById(synced.id);
-        QCOMPARE(original.syncStatus, QStringLiteral("synced"));
+        QCOMPARE(original.syncStatus, SyncStatus::Synced);
         QCOMPARE(original.reminders.size(), 2);
         QCOMPARE(original.rawIcalendar, synced.rawIcalendar);
     }

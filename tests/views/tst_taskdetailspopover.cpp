@@ -176,7 +176,7 @@ private slots:
         const std::optional<Task> done = state->tasks->getById(task.id);
         QVERIFY(done);
         QCOMPARE(done->status, QStringLiteral("completed"));
-        QCOMPARE(done->syncStatus, QStringLiteral("pending"));
+        QCOMPARE(done->syncStatus, SyncStatus::Pending);
 
         port.answer = QMessageBox::Yes;
         popover = new TaskDetailsPopover(SessionParts::actions(state), *done, host.get());

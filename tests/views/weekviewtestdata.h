@@ -46,7 +46,7 @@ inline void checkMoveKeepsClockTime(AppState *state, const QDateTime &localStart
     QCOMPARE(moved->startTime.toLocalTime(), expected);
     QCOMPARE(moved->startTime.toLocalTime().time(), QTime(9, 15));
     QCOMPARE(moved->endTime->toLocalTime().time(), QTime(10, 15));
-    QCOMPARE(moved->syncStatus, QStringLiteral("pending"));
+    QCOMPARE(moved->syncStatus, SyncStatus::Pending);
 
     QVERIFY(state->undoStack->canUndo());
     QVERIFY(writeAndWait(state, [&] { state->undoStack->undo(); }));
@@ -54,5 +54,5 @@ inline void checkMoveKeepsClockTime(AppState *state, const QDateTime &localStart
     QCOMPARE(restored->startTime, event.startTime);
     QCOMPARE(restored->endTime, event.endTime);
     // The undo is a change of its own that the next push sends.
-    QCOMPARE(restored->syncStatus, QStringLiteral("pending"));
+    QCOMPARE(restored->syncStatus, SyncStatus::Pending);
 }

@@ -186,7 +186,7 @@ int main(int argc, char **argv)
     state.tasks->insert(plants);
     Task launch = shotTask(QStringLiteral("Review the launch checklist with the whole team before Friday"),
                            team.id);
-    launch.syncStatus = QStringLiteral("pending");
+    launch.syncStatus = SyncStatus::Pending;
     launch.dueDate = dateOnly(today.addDays(9));
     launch.priority = 4;
     state.tasks->insert(launch);

@@ -101,7 +101,7 @@ void addBusyDay(AppState *state, const QDate &date)
         event.isAllDay = entry.allDay;
         event.recurrenceRule = QString::fromLatin1(entry.rule);
         event.color = QString::fromLatin1(entry.color);
-        event.syncStatus = entry.pending ? QStringLiteral("pending") : QStringLiteral("synced");
+        event.syncStatus = entry.pending ? SyncStatus::Pending : SyncStatus::Synced;
         event.created = now;
         event.lastModified = now;
         if (entry.reminder) {
@@ -140,7 +140,7 @@ void addBusyWeek(AppState *state, const QDate &date)
         event.startTime = entry.start;
         event.endTime = entry.end;
         event.recurrenceRule = QString::fromLatin1(entry.rule);
-        event.syncStatus = entry.pending ? QStringLiteral("pending") : QStringLiteral("synced");
+        event.syncStatus = entry.pending ? SyncStatus::Pending : SyncStatus::Synced;
         event.created = now;
         event.lastModified = now;
         if (entry.reminder) {
