@@ -48,7 +48,7 @@ void BM_ImportCalendars(benchmark::State &state)
         Account account;
         account.id = accountId;
         account.name = QStringLiteral("Server");
-        account.type = QStringLiteral("caldav");
+        account.type = AccountKind::CalDav;
         account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
         accounts.insert(account);
         state.ResumeTiming();

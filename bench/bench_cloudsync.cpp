@@ -104,7 +104,7 @@ struct Bench
         Account account;
         account.id = "acc";
         account.name = "Velmora";
-        account.type = "velmora";
+        account.type = AccountKind::Velmora;
         account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
         accounts.insert(account);
         tokens.setTokens(QStringLiteral("a.eyJleHAiOjQxMDI0NDQ4MDB9."), QStringLiteral("r"));

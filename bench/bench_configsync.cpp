@@ -49,7 +49,7 @@ const QDateTime changedAt(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC);
 
 QString calendarKey(int i)
 {
-    return canonicalCalendarKey(QStringLiteral("velmora"), QStringLiteral("cal-%1").arg(i)).value_or(QString());
+    return canonicalCalendarKey(AccountKind::Velmora, QStringLiteral("cal-%1").arg(i)).value_or(QString());
 }
 
 // The pulled records, as the other device's repositories hold them.
@@ -100,7 +100,7 @@ const Snapshot &snapshot()
             Account account;
             account.id = QStringLiteral("dav-%1").arg(i);
             account.name = QStringLiteral("Server %1").arg(i);
-            account.type = QStringLiteral("caldav");
+            account.type = AccountKind::CalDav;
             account.serverUrl = QStringLiteral("https://dav%1.example.org/").arg(i);
             account.username = QStringLiteral("user%1").arg(i);
             account.createdAt = account.updatedAt = changedAt;
@@ -194,7 +194,7 @@ struct Bench
         Account account;
         account.id = "acc-vel";
         account.name = "Velmora";
-        account.type = "velmora";
+        account.type = AccountKind::Velmora;
         account.createdAt = account.updatedAt = changedAt.addDays(-1);
         accounts.insert(account);
         const QList<Calendar> list = sourceCalendars();

@@ -564,7 +564,7 @@ struct SyncDevice
         Account account;
         account.id = QStringLiteral("acc");
         account.name = QStringLiteral("Owner");
-        account.type = isGoogle ? QStringLiteral("google") : QStringLiteral("microsoft");
+        account.type = isGoogle ? AccountKind::Google : AccountKind::Microsoft;
         account.username = QStringLiteral("owner@example.org");
         accounts.insert(account);
         Calendar calendar;
@@ -770,7 +770,7 @@ void BM_InvitationsPendingCount(benchmark::State &state)
     Account account;
     account.id = QStringLiteral("acc-mail");
     account.name = QStringLiteral("Mail");
-    account.type = QStringLiteral("caldav");
+    account.type = AccountKind::CalDav;
     account.username = QStringLiteral("person7@example.org");
     accounts.insert(account);
     Invitations::Service service(Invitations::ServiceParts{&events, &calendars, &accounts, {}, {}}, nullptr);

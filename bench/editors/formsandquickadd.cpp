@@ -65,7 +65,7 @@ struct EditorData
         Account account;
         account.id = QStringLiteral("acct");
         account.name = QStringLiteral("Home");
-        account.type = QStringLiteral("local");
+        account.type = AccountKind::Velmora;
         accounts->insert(account);
         Calendar calendar;
         calendar.id = QStringLiteral("cal");

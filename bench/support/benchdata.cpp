@@ -180,8 +180,8 @@ RowTexts rowTexts(const Event &e)
                                 e.timezone, e.recurrenceRule, e.recurrenceDates, e.exceptionDates, e.recurrenceId,
                                 e.masterEventUid, e.status, e.eventUrl, e.conferenceUrl, e.organizerEmail,
                                 e.organizerName, QString::number(e.sequence), e.rawIcalendar, e.color,
-                                storedTimeText(e.created), storedTimeText(e.lastModified), syncStatusText(e.syncStatus), QString(),
-                                e.relatedToUid};
+                                storedTimeText(e.created), storedTimeText(e.lastModified), syncStatusText(e.syncStatus),
+                                QString(), e.relatedToUid};
     for (int i = 0; i < 32; ++i)
         row.event[i] = utf8(values[i]);
     for (const Reminder &r : e.reminders)

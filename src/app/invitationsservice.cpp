@@ -119,17 +119,17 @@ bool Service::respond(const QString &eventId, const QString &ownAddress, const Q
                                                                : std::nullopt;
     const std::optional<Account> account =
         calendar && m_parts.accounts ? m_parts.accounts->getById(calendar->accountId) : std::nullopt;
-    const QString type = account ? account->type : QString();
+    const AccountKind type = account ? account->type : AccountKind::Unknown;
     std::optional<Event> answered = withOwnResponse(*event, ownAddress, response);
     if (!answered)
         return false;
 
-    if (type == u"google" || type == u"microsoft") {
+    if (type == AccountKind::Google || type == AccountKind::Microsoft) {
         const auto confirmed = [this, eventId, ownAddress, response](const QString &etag) {
             storeConfirmed(eventId, ownAddress, response, etag);
         };
         const auto refused = [this](const QString &reason) { emit respondFailed(reason); };
-        if (type == u"google") {
+        if (type == AccountKind::Google) {
             auto *client = new Google::SyncClient(m_parts.google, this);
             connect(client, &Google::SyncClient::rsvpSent, this, [client, confirmed](const QString &etag) {
                 client->deleteLater();

@@ -16,7 +16,7 @@ QString newId()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-std::optional<Account> accountOfIdentity(const AccountRepository *accounts, const QString &type, const QString &email)
+std::optional<Account> accountOfIdentity(const AccountRepository *accounts, AccountKind type, const QString &email)
 {
     if (email.isEmpty())
         return std::nullopt;

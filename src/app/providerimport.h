@@ -1,6 +1,7 @@
 #pragma once
 
 #include "google/providertokens.h"
+#include "storage/accountkind.h"
 
 #include <QList>
 #include <QString>
@@ -24,7 +25,7 @@ struct ProviderCalendar
 // A completed Google or Microsoft sign-in and the calendars it lists.
 struct ProviderSignIn
 {
-    QString type;         // "google" or "microsoft"
+    AccountKind type = AccountKind::Google;  // Google or Microsoft
     QString tokensKeyPrefix;
     QString email;
     QString name;

@@ -66,7 +66,7 @@ bool ensureSampleAccount(AppState *state)
     Account account;
     account.id = sampleAccountId;
     account.name = QStringLiteral("Sample Data");
-    account.type = QStringLiteral("velmora");
+    account.type = AccountKind::Velmora;
     account.syncIntervalMinutes = 0;
     account.enabled = true;
     account.color = QStringLiteral("#9E9E9E");

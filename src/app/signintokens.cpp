@@ -10,9 +10,9 @@
 bool hasSignInTokens(const Account &account)
 {
     QString prefix;
-    if (account.type == u"google")
+    if (account.type == AccountKind::Google)
         prefix = QStringLiteral("google-tokens-");
-    else if (account.type == u"microsoft")
+    else if (account.type == AccountKind::Microsoft)
         prefix = QStringLiteral("microsoft-tokens-");
     else
         return false;

@@ -18,11 +18,6 @@ const QString sampleAccountId = QStringLiteral("sample-account");
 const char syncEnabledGuardKey[] = "migrations/velSyncEnabledDefaultV1";
 const char accountRenamedGuardKey[] = "migrations/velAccountRenamedV1";
 
-bool isVelmoraAccountType(const QString &type)
-{
-    return type == u"velmora";
-}
-
 // A local account removed as a tombstone keeps its id and would block inserting it again on
 // every start; bring it back instead.
 bool reviveLocalAccount(AccountRepository &accounts)
@@ -60,7 +55,7 @@ void migrateVelSyncEnabledDefault(PreferencesRepository &preferences, AccountRep
         if (calendar.syncEnabled)
             continue;
         const std::optional<Account> account = accounts.getById(calendar.accountId);
-        if (!account || !isVelmoraAccountType(account->type) || account->excludeFromSync)
+        if (!account || account->type != AccountKind::Velmora || account->excludeFromSync)
             continue;
         if (calendar.sharedWithMe || calendar.isReadOnly)
             continue;
@@ -82,7 +77,7 @@ void migrateVelAccountRenamed(PreferencesRepository &preferences, AccountReposit
     if (!account)
         return; // runs again at the next start
     const QString oldName = account->name;
-    if (isVelmoraAccountType(account->type)
+    if (account->type == AccountKind::Velmora
         && (oldName == u"On This Device" || oldName == u"On this device" || oldName == u"Personal")) {
         account->name = QStringLiteral("Velmora");
         if (accounts.update(*account))
@@ -117,7 +112,7 @@ void ensureLocalAccountAndCalendar(AccountRepository &accounts, CalendarReposito
 
     QSet<QString> velmoraAccountIds;
     for (const Account &account : accounts.getAll()) {
-        if (isVelmoraAccountType(account.type))
+        if (account.type == AccountKind::Velmora)
             velmoraAccountIds.insert(account.id);
     }
     for (const Calendar &calendar : calendars.getAll()) {
@@ -130,7 +125,7 @@ void ensureLocalAccountAndCalendar(AccountRepository &accounts, CalendarReposito
         Account account;
         account.id = localAccountId;
         account.name = QStringLiteral("Velmora");
-        account.type = QStringLiteral("velmora");
+        account.type = AccountKind::Velmora;
         account.syncIntervalMinutes = 0;
         account.enabled = true;
         account.color = QStringLiteral("#4CAF50");
@@ -159,7 +154,7 @@ void ensureLocalAccountAndCalendar(AccountRepository &accounts, CalendarReposito
         calendar.supportedComponents = QStringLiteral("[\"VEVENT\",\"VTODO\"]");
         calendar.allowTasksOverride = false;
         calendar.sortOrder = 0;
-        calendar.canonicalKey = canonicalCalendarKey(QStringLiteral("velmora"), calendar.url).value_or(QString());
+        calendar.canonicalKey = canonicalCalendarKey(AccountKind::Velmora, calendar.url).value_or(QString());
         calendar.syncEnabled = true;
         calendar.isShared = false;
         calendar.sharedWithMe = false;

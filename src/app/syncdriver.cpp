@@ -227,7 +227,7 @@ namespace {
 
 bool isServiceAccountToSync(const Account &account)
 {
-    return account.type == QLatin1StringView("velmora") && account.enabled && !account.excludeFromSync;
+    return account.type == AccountKind::Velmora && account.enabled && !account.excludeFromSync;
 }
 
 } // namespace
@@ -344,7 +344,7 @@ void SyncDriver::runSyncNow()
     const QList<Account> accounts = m_state->accounts->getAll();
     // The last sync time is bookkeeping: the change time stays that of the user's last change.
     for (Account account : accounts) {
-        if (!account.enabled || account.type == QLatin1StringView("velmora") || account.type == QLatin1StringView("webcal"))
+        if (!account.enabled || account.type == AccountKind::Velmora || account.type == AccountKind::Webcal)
             continue;
         account.lastSyncTime = now;
         m_state->accounts->update(account, ChangeTime::Recorded);
@@ -383,7 +383,7 @@ void SyncDriver::runSyncNow()
             });
             continue;
         }
-        if (account.type == QLatin1StringView("velmora"))
+        if (account.type == AccountKind::Velmora)
             continue;
         const QList<Calendar> calendars = m_state->calendars->getForAccount(account.id);
         if (calendars.isEmpty())
@@ -409,10 +409,10 @@ void SyncDriver::runSyncNow()
         return;
     }
     const bool anyRemote = std::any_of(accounts.cbegin(), accounts.cend(), [](const Account &account) {
-        static const QStringList remoteTypes = {QStringLiteral("caldav"), QStringLiteral("google"),
-                                                QStringLiteral("microsoft"), QStringLiteral("webcal"),
-                                                QStringLiteral("velmora")};
-        return account.enabled && remoteTypes.contains(account.type);
+        static const QList<AccountKind> remoteKinds = {AccountKind::CalDav, AccountKind::Google,
+                                                       AccountKind::Microsoft, AccountKind::Webcal,
+                                                       AccountKind::Velmora};
+        return account.enabled && remoteKinds.contains(account.type);
     });
     showMessage(anyRemote ? tr("All caught up, nothing waiting to sync.")
                           : tr("No sync accounts configured. Add one in Calendar Accounts."),
@@ -433,7 +433,7 @@ void SyncDriver::queueAutoSync(const QString &calendarId)
     if (!calendar)
         return;
     const std::optional<Account> account = m_state->accounts->getById(calendar->accountId);
-    if (!account || account->type == QLatin1StringView("velmora"))
+    if (!account || account->type == AccountKind::Velmora)
         return;
     if (m_state->events->getPending(calendarId).isEmpty() && m_state->tasks->getPending(calendarId).isEmpty())
         return;
@@ -467,7 +467,7 @@ void SyncDriver::syncOneCalendar(const QString &calendarId)
     if (!calendar)
         return;
     const std::optional<Account> account = m_state->accounts->getById(calendar->accountId);
-    if (!account || !account->enabled || account->type == QLatin1StringView("velmora") || waitsForUser(*account))
+    if (!account || !account->enabled || account->type == AccountKind::Velmora || waitsForUser(*account))
         return;
     const bool caldav = isCalDavFamily(account->type);
     SyncJob::Credentials credentials = SyncJob::Credentials::forAccount(m_state->preferences, *account, QString());
@@ -490,8 +490,8 @@ void SyncDriver::checkDueAccounts()
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QList<Account> accounts = m_state->accounts->getAll();
     for (const Account &account : accounts) {
-        if (!account.enabled || account.syncIntervalMinutes <= 0 || account.type == QLatin1StringView("velmora")
-            || account.type == QLatin1StringView("webcal")) {
+        if (!account.enabled || account.syncIntervalMinutes <= 0 || account.type == AccountKind::Velmora
+            || account.type == AccountKind::Webcal) {
             continue;
         }
         if (!account.lastSyncTime || account.lastSyncTime->secsTo(now) >= qint64(account.syncIntervalMinutes) * 60) {

@@ -178,17 +178,17 @@ ProviderSyncParts microsoftSyncParts(AppState *state)
 
 SyncJobFactory defaultSyncJobFactory(AppState *state)
 {
-    return [state](const QString &type, QObject *parent) -> SyncJob * {
+    return [state](AccountKind type, QObject *parent) -> SyncJob * {
         if (isCalDavFamily(type)) {
             return new CalDavSyncJob(state, parent);
         }
-        if (type == QLatin1StringView("webcal"))
+        if (type == AccountKind::Webcal)
             return new WebcalSyncJob(state, parent);
-        if (type == QLatin1StringView("velmora") && state->accountClient)
+        if (type == AccountKind::Velmora && state->accountClient)
             return new ServiceSyncJob(state, parent);
-        if (type == QLatin1StringView("google"))
+        if (type == AccountKind::Google)
             return new ProviderSyncJob<Google::SyncClient>(state->googleSync, parent);
-        if (type == QLatin1StringView("microsoft"))
+        if (type == AccountKind::Microsoft)
             return new ProviderSyncJob<Microsoft::SyncClient>(state->microsoftSync, parent);
         return nullptr;
     };

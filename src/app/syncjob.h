@@ -51,10 +51,10 @@ signals:
     void calendarSyncNotice(const QString &calendarId, const QString &text);
 };
 
-// Makes the job for an account type, or nullptr for a type whose client does not exist here.
-using SyncJobFactory = std::function<SyncJob *(const QString &accountType, QObject *parent)>;
+// Makes the job for an account kind, or nullptr for a kind whose client does not exist here.
+using SyncJobFactory = std::function<SyncJob *(AccountKind accountType, QObject *parent)>;
 
-// The jobs of this program: CalDAV-family accounts ("caldav", "icloud", "zoho"), webcal
+// The jobs of this program: CalDAV-family accounts (CalDAV, iCloud, Zoho), webcal
 // subscriptions, Google and Microsoft accounts.
 SyncJobFactory defaultSyncJobFactory(AppState *state);
 

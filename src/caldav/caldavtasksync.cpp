@@ -270,7 +270,7 @@ bool CalDavSyncClient::moveRefusedTask(const RunPtr &run, const Task &task)
             continue;
         const std::optional<Account> account =
             m_stores.accounts ? m_stores.accounts->getById(calendar.accountId) : std::nullopt;
-        if (!account || account->type != QLatin1StringView("velmora"))
+        if (!account || account->type != AccountKind::Velmora)
             continue;
         // Moved into a calendar of its own kind: a local change there, sent by that calendar's sync.
         Task moved = task;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "caldav/caldavparse.h"
+#include "storage/accountkind.h"
 
 #include <QList>
 #include <QString>
@@ -11,9 +12,9 @@
 class AccountRepository;
 class CalendarRepository;
 
-// The identity key of a remote calendar for an account type and the calendar's URL; no value
-// when the type has none.
-using CalendarKeyFunction = std::function<std::optional<QString>(const QString &accountType, const QString &url)>;
+// The identity key of a remote calendar for an account kind and the calendar's URL; no value
+// when the kind has none.
+using CalendarKeyFunction = std::function<std::optional<QString>(AccountKind accountType, const QString &url)>;
 
 // Merges the calendars a discovery found into the account's rows of the calendars table:
 // a calendar whose URL the account has not got yet becomes a new row (the first calendar of a

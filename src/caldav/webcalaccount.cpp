@@ -23,7 +23,7 @@ Account ensureSubscriptionsAccount(AccountRepository *accounts)
     Account account;
     account.id = id;
     account.name = QCoreApplication::translate("Webcal", "Calendar Subscriptions");
-    account.type = QStringLiteral("webcal");
+    account.type = AccountKind::Webcal;
     account.syncIntervalMinutes = 15;
     account.enabled = true;
     account.color = QStringLiteral("#4285F4");

@@ -1,6 +1,7 @@
 #include "cloudsync/calendaridentity.h"
 
 #include "storage/capabilities.h"
+#include "storage/storedtext.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -8,13 +9,14 @@
 
 namespace {
 
-std::optional<QString> providerFamily(const QString &accountType)
+// The account kind whose text names the family in a key: iCloud and Zoho share CalDAV's.
+std::optional<AccountKind> providerFamily(AccountKind kind)
 {
-    if (isCalDavFamily(accountType))
-        return QStringLiteral("caldav");
-    if (accountType == u"google" || accountType == u"microsoft" || accountType == u"velmora"
-        || accountType == u"webcal")
-        return accountType;
+    if (isCalDavFamily(kind))
+        return AccountKind::CalDav;
+    if (kind == AccountKind::Google || kind == AccountKind::Microsoft || kind == AccountKind::Velmora
+        || kind == AccountKind::Webcal)
+        return kind;
     return std::nullopt;
 }
 
@@ -45,21 +47,21 @@ QString velmoraRemoteKey(QString key)
 
 } // namespace
 
-std::optional<QString> canonicalCalendarKey(const QString &accountType, const QString &remoteUrlOrId)
+std::optional<QString> canonicalCalendarKey(AccountKind accountType, const QString &remoteUrlOrId)
 {
-    const std::optional<QString> family = providerFamily(accountType);
+    const std::optional<AccountKind> family = providerFamily(accountType);
     if (!family)
         return std::nullopt;
 
     QString key = remoteUrlOrId.toLower();
-    if (*family == u"caldav")
+    if (*family == AccountKind::CalDav)
         key = caldavRemoteKey(key);
-    else if (*family == u"velmora")
+    else if (*family == AccountKind::Velmora)
         key = velmoraRemoteKey(key);
     while (key.endsWith(u'/'))
         key.chop(1);
 
-    const QByteArray text = (*family + u':' + key).toUtf8();
+    const QByteArray text = (accountKindText(*family) + u':' + key).toUtf8();
     return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/accountkind.h"
 #include "storage/calendar.h"
 
 #include <QList>
@@ -10,10 +11,10 @@
 #include <optional>
 
 // The identity key of one remote calendar across the user's devices: 64 lower-case hex digits
-// of the SHA-256 of "<family>:<remote key>". The family comes from the account type ("caldav",
-// "icloud" and "zoho" share "caldav"; "google", "microsoft", "velmora", "webcal"); any other
-// type, compared case-sensitively, has no key. Pure.
-std::optional<QString> canonicalCalendarKey(const QString &accountType, const QString &remoteUrlOrId);
+// of the SHA-256 of "<family>:<remote key>". The family is the stored text of the account kind
+// ("caldav", "icloud" and "zoho" share "caldav"; "google", "microsoft", "velmora", "webcal"); an
+// unknown kind has no key. Pure.
+std::optional<QString> canonicalCalendarKey(AccountKind accountType, const QString &remoteUrlOrId);
 
 // The id under which the sync service knows a calendar, taken from its URL ("velmora://<id>",
 // "local://calendar/<id>") or a bare id: prefixes and trailing "/" dropped, "personal" and

@@ -139,7 +139,7 @@ QList<QList<Calendar>> CalendarReconciler::findDuplicateGroups(bool byName) cons
 {
     QSet<QString> serviceAccounts;
     for (const Account &account : m_stores.accounts->getAll()) {
-        if (account.type == u"velmora")
+        if (account.type == AccountKind::Velmora)
             serviceAccounts.insert(account.id);
     }
     QMap<QString, QList<Calendar>> byServerId;

@@ -20,7 +20,6 @@ namespace Velmora {
 namespace {
 
 const QString serviceScheme = QStringLiteral("velmora://");
-const QString serviceAccountType = QStringLiteral("velmora");
 
 // What an uploaded row looked like, to find the rows changed while the upload ran.
 struct UploadedState
@@ -81,7 +80,7 @@ void CalendarUpgradeService::upgradeCalendar(const Calendar &given)
         emit upgradeFailed(calendar.id, tr("Calendar's account is missing"));
         return;
     }
-    if (account->type != serviceAccountType) {
+    if (account->type != AccountKind::Velmora) {
         emit upgradeFailed(calendar.id, tr("Only Velmora-native calendars can be upgraded"));
         return;
     }
@@ -94,7 +93,7 @@ void CalendarUpgradeService::upgradeCalendar(const Calendar &given)
     move->calendar = calendar;
     move->serverId = normaliseServerCalendarId(calendar.url, calendar.id);
     move->serviceUrl = serviceScheme + move->serverId;
-    move->canonicalKey = canonicalCalendarKey(serviceAccountType, move->serviceUrl).value_or(calendar.canonicalKey);
+    move->canonicalKey = canonicalCalendarKey(AccountKind::Velmora, move->serviceUrl).value_or(calendar.canonicalKey);
     m_moving.insert(calendar.id);
 
     const QPointer<CalendarUpgradeService> self(this);

@@ -1,5 +1,6 @@
 #include "cloudsync/configsyncrecords.h"
 
+#include "storage/storedtext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -229,7 +230,7 @@ QJsonObject eventTemplateRecord(const EventTemplate &eventTemplate, const Calend
 QJsonObject caldavAccountRecord(const Account &account, const std::optional<QString> &password)
 {
     QJsonObject record{{"id", account.id},
-                       {"account_type", account.type},
+                       {"account_type", accountTypeText(account)},
                        {"server_url", account.serverUrl},
                        {"username", account.username},
                        {"display_name", account.name},
@@ -264,7 +265,7 @@ QJsonObject webcalCalendarRecord(const Calendar &calendar, const Account &webcal
 QJsonObject oauthAccountRecord(const Account &account)
 {
     QJsonObject record{{"id", account.id},
-                       {"provider", account.type},
+                       {"provider", accountTypeText(account)},
                        {"user_email", account.username},
                        {"display_name", account.name},
                        {"color", account.color},
@@ -275,7 +276,7 @@ QJsonObject oauthAccountRecord(const Account &account)
 
 QJsonObject calendarPreferenceRecord(const Calendar &calendar, const std::optional<Account> &account)
 {
-    const bool syncEnabled = account && account->type == u"velmora" && calendar.syncEnabled;
+    const bool syncEnabled = account && account->type == AccountKind::Velmora && calendar.syncEnabled;
     QJsonObject record{{"canonical_key", calendar.canonicalKey},
                        {"is_visible", calendar.isVisible},
                        {"color_override", calendar.color},
@@ -284,7 +285,7 @@ QJsonObject calendarPreferenceRecord(const Calendar &calendar, const std::option
                        {"sync_enabled", syncEnabled},
                        {"account_id", calendar.accountId},
                        {"calendar_url", calendar.url},
-                       {"provider", account ? QJsonValue(account->type) : QJsonValue(QJsonValue::Null)}};
+                       {"provider", account ? QJsonValue(accountTypeText(*account)) : QJsonValue(QJsonValue::Null)}};
     putTimes(record, calendar.createdAt, calendar.updatedAt, std::nullopt);
     return record;
 }

@@ -17,11 +17,13 @@
 #include "storage/accountrepository.h"
 #include "storage/accountstate.h"
 #include "storage/calendarrepository.h"
+#include "storage/capabilities.h"
 #include "storage/database.h"
 #include "storage/eventrepository.h"
 #include "storage/filterrulerepository.h"
 #include "storage/preferencesrepository.h"
 #include "storage/sqltransaction.h"
+#include "storage/storedtext.h"
 #include "storage/taskrepository.h"
 #include "storage/templaterepository.h"
 #include "storage/viewrepository.h"
@@ -61,14 +63,9 @@ QString heldPasswordKey(const QString &accountId)
     return QStringLiteral("caldav-password-held-") + accountId;
 }
 
-bool isCalDavFamily(const QString &type)
+bool isOAuthType(AccountKind type)
 {
-    return type == u"caldav" || type == u"icloud" || type == u"zoho";
-}
-
-bool isOAuthType(const QString &type)
-{
-    return type == u"google" || type == u"microsoft";
+    return type == AccountKind::Google || type == AccountKind::Microsoft;
 }
 
 // Seconds are what the stores keep of a change time.
@@ -372,10 +369,10 @@ void ConfigSyncService::runPush()
         QHash<QString, Account> accountById;
         for (const Account &account : accounts) {
             accountById.insert(account.id, account);
-            if (!isCalDavFamily(account.type) && account.type != u"velmora")
+            if (!isCalDavFamily(account.type) && account.type != AccountKind::Velmora)
                 continue;
             std::optional<QString> password;
-            if (credentials && !account.excludeFromSync && !account.deletedAt && account.type != u"velmora") {
+            if (credentials && !account.excludeFromSync && !account.deletedAt && account.type != AccountKind::Velmora) {
                 const std::optional<QString> stored = credentials->load(caldavPasswordKey(account.id));
                 if (stored && !stored->isEmpty())
                     password = stored;
@@ -393,7 +390,7 @@ void ConfigSyncService::runPush()
         }
         for (const Calendar &calendar : calendars) {
             const auto account = accountById.constFind(calendar.accountId);
-            if (account != accountById.constEnd() && account->type == u"webcal" && !account->excludeFromSync
+            if (account != accountById.constEnd() && account->type == AccountKind::Webcal && !account->excludeFromSync
                 && !account->deletedAt)
                 append(BucketType::caldavAccounts, webcalCalendarRecord(calendar, *account));
         }
@@ -768,7 +765,7 @@ bool ConfigSyncService::hasUnsentChanges(const QString &accountId) const
 
 void ConfigSyncService::applyAccountDeletion(const Account &account, const QJsonObject &data, PullApply &pull)
 {
-    if (account.type == u"velmora") {
+    if (account.type == AccountKind::Velmora) {
         qCDebug(lcConfigSync) << "[ConfigSync] kept the service account" << account.id << "removed elsewhere";
         return;
     }
@@ -792,9 +789,9 @@ void ConfigSyncService::applyAccountDeletion(const Account &account, const QJson
         store->remove(caldavPasswordKey(account.id));
         store->remove(heldPasswordKey(account.id));
     }
-    if (account.type == u"google" && m_parts.google.tokens)
+    if (account.type == AccountKind::Google && m_parts.google.tokens)
         m_parts.google.tokens->forget(Google::AuthService::tokensKey(account.id));
-    if (account.type == u"microsoft" && m_parts.microsoft.tokens)
+    if (account.type == AccountKind::Microsoft && m_parts.microsoft.tokens)
         m_parts.microsoft.tokens->forget(Microsoft::AuthService::tokensKey(account.id));
 }
 
@@ -803,13 +800,14 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
     const QString id = text(data, "id");
     if (id.isEmpty())
         return false;
-    const QString type = text(data, "account_type", QStringLiteral("caldav"));
-    if (type == webcalCalendarType) {
+    const QString typeText = text(data, "account_type", QStringLiteral("caldav"));
+    if (typeText == webcalCalendarType) {
         applyWebcalCalendarChange(data, pull);
         return true;
     }
-    if (!isCalDavFamily(type) && type != u"velmora") {
-        qCDebug(lcConfigSync) << "[ConfigSync] skipped account" << id << "of type" << type;
+    const AccountKind type = accountKindFromText(typeText);
+    if (!isCalDavFamily(type) && type != AccountKind::Velmora) {
+        qCDebug(lcConfigSync) << "[ConfigSync] skipped account" << id << "of type" << typeText;
         return true;
     }
     AccountRepository *accounts = m_parts.stores.accounts;
@@ -819,7 +817,7 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
     const QString username = text(data, "username");
     const QString homeSet = text(data, "calendar_home_set");
     const QString principalUrl = text(data, "principal_url");
-    if (!account && type != u"velmora") {
+    if (!account && type != AccountKind::Velmora) {
         account = accounts->getByIdentity(type, username, serverUrl, homeSet, principalUrl);
         if (account)
             qCDebug(lcConfigSync) << "[ConfigSync] Matched incoming account" << id << "to local" << account->id
@@ -898,13 +896,13 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
     }
 
     const QString password = text(data, "password");
-    if (!password.isEmpty() && account->type != u"velmora") {
+    if (!password.isEmpty() && account->type != AccountKind::Velmora) {
         if (const std::unique_ptr<VelAccount::TokenStore> store = openCredentialStore()) {
             if (store->load(caldavPasswordKey(account->id)).value_or(QString()) != password)
                 store->save(caldavPasswordKey(account->id), password);
         }
     }
-    if (discoverId && account->type != u"velmora" && !waitsForUser
+    if (discoverId && account->type != AccountKind::Velmora && !waitsForUser
         && m_parts.stores.calendars->getForAccount(account->id).isEmpty()) {
         qCDebug(lcConfigSync) << "[ConfigSync] caldav account" << account->name
                               << (isNew ? "(new)" : "(existing, no calendars)") << "→ scheduling discovery";
@@ -927,7 +925,7 @@ void ConfigSyncService::applyWebcalCalendarChange(const QJsonObject &data, PullA
         if (calendar.url != feedUrl)
             continue;
         const std::optional<Account> account = findLiveAccount(calendar.accountId);
-        if (account && account->type == u"webcal") {
+        if (account && account->type == AccountKind::Webcal) {
             existing = calendar;
             break;
         }
@@ -938,7 +936,7 @@ void ConfigSyncService::applyWebcalCalendarChange(const QJsonObject &data, PullA
         if (!existing || isOlder(recordChangeTime(data), existing->updatedAt))
             return;
         const std::optional<Account> account = findLiveAccount(existing->accountId);
-        if (account && account->type == u"webcal" && calendars->hardDelete(existing->id))
+        if (account && account->type == AccountKind::Webcal && calendars->hardDelete(existing->id))
             pull.calendars = true;
         return;
     }
@@ -957,7 +955,7 @@ void ConfigSyncService::applyWebcalCalendarChange(const QJsonObject &data, PullA
     calendar.timezone = QStringLiteral("UTC");
     calendar.isVisible = true;
     calendar.isReadOnly = true;
-    calendar.canonicalKey = canonicalCalendarKey(QStringLiteral("webcal"), feedUrl).value_or(QString());
+    calendar.canonicalKey = canonicalCalendarKey(AccountKind::Webcal, feedUrl).value_or(QString());
     calendar.createdAt = parseBucketTime(data.value(QLatin1String("created_at")));
     calendar.updatedAt = parseBucketTime(data.value(QLatin1String("updated_at")));
     if (calendars->insert(calendar))
@@ -975,7 +973,8 @@ bool ConfigSyncService::applyOAuthAccountChange(const QJsonObject &data, QString
             applyAccountDeletion(*account, data, pull);
         return true;
     }
-    const QString provider = text(data, "provider", QStringLiteral("google"));
+    const QString providerText = text(data, "provider", QStringLiteral("google"));
+    const AccountKind provider = accountKindFromText(providerText);
     if (!isOAuthType(provider))
         return true;
     if (account && !isOAuthType(account->type))
@@ -1006,7 +1005,7 @@ bool ConfigSyncService::applyOAuthAccountChange(const QJsonObject &data, QString
     } else {
         Account created;
         created.id = id;
-        created.name = name.isEmpty() ? provider : name;
+        created.name = name.isEmpty() ? providerText : name;
         created.type = provider;
         created.username = email;
         created.color = color;
@@ -1111,7 +1110,7 @@ void ConfigSyncService::applyCalendarPreferenceChange(const QJsonObject &data, Q
         copy.sortOrder = data.value(QLatin1String("sort_order")).toInt(copy.sortOrder);
     if (data.value(QLatin1String("sync_enabled")).isBool()) {
         const std::optional<Account> account = liveAccountOf(copy.accountId, pull);
-        if (account && account->type == u"velmora")
+        if (account && account->type == AccountKind::Velmora)
             copy.syncEnabled = copy.syncEnabled || data.value(QLatin1String("sync_enabled")).toBool();
     }
     copy.updatedAt = updatedAt;
@@ -1152,9 +1151,9 @@ void ConfigSyncService::runPostAccountDiscovery(const QStringList &accountIds, c
             done();
         } else if (isCalDavFamily(account->type)) {
             discoverCalDavAccount(*account, done);
-        } else if (account->type == u"google") {
+        } else if (account->type == AccountKind::Google) {
             discoverGoogleAccount(*account, done);
-        } else if (account->type == u"microsoft") {
+        } else if (account->type == AccountKind::Microsoft) {
             discoverMicrosoftAccount(*account, done);
         } else {
             qCDebug(lcConfigSync) << "[ConfigSync] no discovery handler for type" << account->type << "account"
@@ -1176,8 +1175,8 @@ void ConfigSyncService::discoverCalDavAccount(const Account &account, const std:
             missing += QStringLiteral("user ");
         if (password.isEmpty())
             missing += QStringLiteral("password ");
-        qCWarning(lcConfigSync).noquote() << "[ConfigSync] CalDAV discovery skipped for" << account.name << "type=" << account.type
-                             << "missing=" + missing;
+        qCWarning(lcConfigSync).noquote() << "[ConfigSync] CalDAV discovery skipped for" << account.name
+                                          << "type=" << accountTypeText(account) << "missing=" + missing;
         done();
         return;
     }
@@ -1291,7 +1290,7 @@ void ConfigSyncService::discoverProviderAccount(const ProviderSyncParts &parts, 
 {
     const QString accountId = account.id;
     const QString name = account.name;
-    const QString type = account.type;
+    const AccountKind type = account.type;
     QPointer<ConfigSyncService> self(this);
     listProviderCalendars<Service, Client, Discovered>(
         this, parts, account, label,
@@ -1315,7 +1314,7 @@ void ConfigSyncService::discoverProviderAccount(const ProviderSyncParts &parts, 
         });
 }
 
-bool ConfigSyncService::applyProviderCalendar(const QString &accountId, const QString &type, const Calendar &listed)
+bool ConfigSyncService::applyProviderCalendar(const QString &accountId, AccountKind type, const Calendar &listed)
 {
     CalendarRepository *calendars = m_parts.stores.calendars;
     const QString key = canonicalCalendarKey(type, listed.url).value_or(QStringLiteral(""));
@@ -1325,7 +1324,7 @@ bool ConfigSyncService::applyProviderCalendar(const QString &accountId, const QS
             continue;
         Calendar adopted = calendar;
         adopted.name = listed.name;
-        if (type == u"google")
+        if (type == AccountKind::Google)
             adopted.description = listed.description;
         if (!listed.color.isEmpty())
             adopted.color = CalendarRepository::normalizeColor(listed.color);

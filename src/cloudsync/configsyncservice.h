@@ -150,7 +150,7 @@ private:
                                  std::function<Calendar(const Discovered &)> toCalendar);
     // Adopts (same provider id as URL) or adds one listed calendar of the account; true when it
     // was added.
-    bool applyProviderCalendar(const QString &accountId, const QString &type, const Calendar &listed);
+    bool applyProviderCalendar(const QString &accountId, AccountKind type, const Calendar &listed);
     void setAccountSyncError(const QString &accountId, const QString &text);
     // Keeps a pulled record that moves an account to another host until the user agrees.
     void holdAccountMove(const Account &account, const QJsonObject &data, PullApply &pull);

@@ -39,7 +39,6 @@ struct PullApplied
 namespace {
 
 const QString serviceScheme = QStringLiteral("velmora://");
-const QString serviceAccountType = QStringLiteral("velmora");
 // How long the answers of a push gather before they are written, in ms.
 constexpr int pushWriteInterval = 100;
 // How many requests of a push are out at once.
@@ -279,7 +278,7 @@ void SyncClient::ensureOnServer(const Calendar &calendar)
         }
         Calendar moved = calendar;
         moved.url = serviceUrl;
-        moved.canonicalKey = canonicalCalendarKey(serviceAccountType, serviceUrl).value_or(calendar.canonicalKey);
+        moved.canonicalKey = canonicalCalendarKey(AccountKind::Velmora, serviceUrl).value_or(calendar.canonicalKey);
         self->m_stores.calendars->updateServiceIdentity(calendar.id, moved.url, moved.canonicalKey);
         self->runPull(moved);
     });
@@ -539,7 +538,7 @@ void SyncClient::applyCalendarList(const QJsonObject &body, const QSet<QString> 
 {
     QString accountId;
     for (const Account &account : m_stores.accounts->getAll()) {
-        if (account.type == serviceAccountType) {
+        if (account.type == AccountKind::Velmora) {
             accountId = account.id;
             break;
         }
@@ -560,7 +559,7 @@ void SyncClient::applyCalendarList(const QJsonObject &body, const QSet<QString> 
         const QString serviceUrl = serviceScheme + rawId;
         if (tombstones.contains(normaliseServerCalendarId(serviceUrl, rawId)))
             continue;
-        const QString key = canonicalCalendarKey(serviceAccountType, serviceUrl).value_or(QString());
+        const QString key = canonicalCalendarKey(AccountKind::Velmora, serviceUrl).value_or(QString());
 
         std::optional<Calendar> found;
         for (const Calendar &calendar : m_stores.calendars->getAll()) {
@@ -627,7 +626,7 @@ void SyncClient::pushCalendarDeletions(std::function<void()> done)
     QList<Calendar> queued;
     for (const Calendar &calendar : m_stores.calendars->getDeleted()) {
         const std::optional<Account> account = m_stores.accounts->getById(calendar.accountId);
-        if (!account || account->type != serviceAccountType || account->excludeFromSync)
+        if (!account || account->type != AccountKind::Velmora || account->excludeFromSync)
             m_stores.calendars->remove(calendar.id);
         else
             queued.append(calendar);

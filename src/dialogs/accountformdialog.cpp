@@ -57,29 +57,34 @@ struct ProviderInfo
     QString hint;
 };
 
-// The display name of an account type and the password hint of its provider, if any.
-ProviderInfo providerInfo(const QString &type)
+// The display name of an account's kind and the password hint of its provider, if any; an
+// unknown kind shows its stored type.
+ProviderInfo providerInfo(const Account &account)
 {
-    if (type == u"zoho")
+    switch (account.type) {
+    case AccountKind::Zoho:
         return {AccountFormDialog::tr("Zoho Calendar"),
                 AccountFormDialog::tr("Use your Zoho password, or an app-specific password if 2FA is enabled. "
                                       "Generate one at Zoho Account > Security > App Passwords.")};
-    if (type == u"icloud")
+    case AccountKind::ICloud:
         return {AccountFormDialog::tr("iCloud"),
                 AccountFormDialog::tr("iCloud requires an app-specific password. Generate one at %1 > Sign-In and "
                                       "Security > App-Specific Passwords.")
                     .arg(QStringLiteral("account.apple.com"))};
-    if (type == u"caldav")
+    case AccountKind::CalDav:
         return {AccountFormDialog::tr("CalDAV"), {}};
-    if (type == u"google")
+    case AccountKind::Google:
         return {AccountFormDialog::tr("Google Calendar"), {}};
-    if (type == u"microsoft")
+    case AccountKind::Microsoft:
         return {AccountFormDialog::tr("Microsoft Outlook"), {}};
-    if (type == u"velmora")
+    case AccountKind::Velmora:
         return {AccountFormDialog::tr("Velmora"), {}};
-    if (type == u"webcal")
+    case AccountKind::Webcal:
         return {AccountFormDialog::tr("Webcal Subscription"), {}};
-    return {type, {}};
+    case AccountKind::Unknown:
+        break;
+    }
+    return {account.unknownTypeText, {}};
 }
 
 // The sync intervals on offer, with the account's own one first when it is not among them.
@@ -122,7 +127,7 @@ AccountFormDialog::AccountFormDialog(const AccountDialogParts &parts, const Acco
     setModal(true);
     auto *layout = new QVBoxLayout(this);
 
-    const ProviderInfo info = providerInfo(account.type);
+    const ProviderInfo info = providerInfo(account);
     auto *providerRow = new QHBoxLayout;
     auto *providerCaption = new QLabel(tr("Provider:"), this);
     QFont bold = providerCaption->font();
@@ -159,7 +164,7 @@ AccountFormDialog::AccountFormDialog(const AccountDialogParts &parts, const Acco
         hadStoredPassword = !CalDavAccess::loadPassword(account.id).isEmpty();
         if (hadStoredPassword)
             passwordEdit->setPlaceholderText(tr("(unchanged, type to replace)"));
-        addRow(account.type == u"caldav" ? tr("Password") : tr("App password"), passwordEdit);
+        addRow(account.type == AccountKind::CalDav ? tr("Password") : tr("App password"), passwordEdit);
         if (!info.hint.isEmpty()) {
             auto *hint = new QLabel(info.hint, this);
             hint->setWordWrap(true);

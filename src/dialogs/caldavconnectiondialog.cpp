@@ -291,7 +291,8 @@ void CalDavConnectionDialog::addCalendars()
     // An address edited after the discovery still keeps no login.
     const QString serverUrl = takeTypedLogin();
     const QString user = userEdit->text().trimmed();
-    if (const auto existing = m_parts.accounts->getByIdentity(QStringLiteral("caldav"), user, serverUrl, QString(), QString())) {
+    if (const auto existing =
+            m_parts.accounts->getByIdentity(AccountKind::CalDav, user, serverUrl, QString(), QString())) {
         DialogMessages::information(this, tr("Already added"),
                                     tr("This server is already added as \"%1\". Its calendars are already available "
                                        "— no need to add it again.")
@@ -309,7 +310,7 @@ void CalDavConnectionDialog::addCalendars()
     account.name = nameEdit->text().trimmed();
     if (account.name.isEmpty())
         account.name = tr("CalDAV (%1)").arg(typedUrl(serverUrl).host());
-    account.type = QStringLiteral("caldav");
+    account.type = AccountKind::CalDav;
     account.serverUrl = serverUrl;
     account.username = user;
     account.syncIntervalMinutes = 15;

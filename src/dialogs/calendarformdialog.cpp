@@ -212,7 +212,7 @@ QString CalendarFormDialog::ensureLocalAccount()
     Account account;
     account.id = localAccountId;
     account.name = QStringLiteral("Velmora");
-    account.type = QStringLiteral("velmora");
+    account.type = AccountKind::Velmora;
     account.syncIntervalMinutes = 15;
     account.enabled = true;
     account.color = defaultColor;
@@ -350,7 +350,7 @@ void CalendarFormDialog::runCalDavCreate(const QString &name)
 void CalendarFormDialog::saveEdit(const QString &name)
 {
     const auto account = m_parts.accounts->getById(m_calendar.accountId);
-    const bool isCalDav = account && account->type == u"caldav";
+    const bool isCalDav = account && account->type == AccountKind::CalDav;
     if (!isCalDav || (name == m_calendar.name && m_color == m_calendar.color)) {
         Calendar copy = m_calendar;
         copy.name = name;

@@ -73,9 +73,10 @@ constexpr ushort hiddenGlyph = 0xE835;
 const QString warningStyle = QStringLiteral("color: #F59E0B; font-weight: 600;");
 
 // Whether an account's menu offers "Sync now".
-bool offersSyncNow(const QString &type)
+bool offersSyncNow(AccountKind type)
 {
-    return type == u"caldav" || type == u"velmora" || type == u"google" || type == u"microsoft" || type == u"webcal";
+    return type == AccountKind::CalDav || type == AccountKind::Velmora || type == AccountKind::Google
+        || type == AccountKind::Microsoft || type == AccountKind::Webcal;
 }
 
 QColor validColor(const QString &text)
@@ -86,7 +87,7 @@ QColor validColor(const QString &text)
 
 bool needsSignIn(const Account &account)
 {
-    if (account.type != u"google" && account.type != u"microsoft")
+    if (account.type != AccountKind::Google && account.type != AccountKind::Microsoft)
         return false;
     return account.lastSyncError == QLatin1String(AccountState::signInRequired) || !hasSignInTokens(account);
 }
@@ -108,24 +109,28 @@ bool needsPassword(const Account &account)
         && account.lastSyncError == QLatin1String(AccountState::passwordMissing);
 }
 
-// The user-facing name of an account type.
-QString providerLabel(const QString &type)
+// The user-facing name of an account's kind; an unknown kind shows its stored type.
+QString providerLabel(const Account &account)
 {
-    if (type == u"caldav")
+    switch (account.type) {
+    case AccountKind::CalDav:
         return ManageSourcesDialog::tr("CalDAV Server");
-    if (type == u"velmora")
+    case AccountKind::Velmora:
         return ManageSourcesDialog::tr("Velmora Calendar");
-    if (type == u"google")
+    case AccountKind::Google:
         return QStringLiteral("Google");
-    if (type == u"microsoft")
+    case AccountKind::Microsoft:
         return QStringLiteral("Microsoft");
-    if (type == u"icloud")
+    case AccountKind::ICloud:
         return QStringLiteral("iCloud");
-    if (type == u"zoho")
+    case AccountKind::Zoho:
         return QStringLiteral("Zoho");
-    if (type == u"webcal")
+    case AccountKind::Webcal:
         return QStringLiteral("Webcal");
-    return type;
+    case AccountKind::Unknown:
+        break;
+    }
+    return account.unknownTypeText;
 }
 
 // The "…" button at the end of a row; the row's menu is parented to it.
@@ -309,21 +314,21 @@ public:
         status->setTextFormat(Qt::PlainText);
         status->setObjectName(QStringLiteral("accountStatus"));
         if (signIn) {
-            status->setText(ManageSourcesDialog::tr("%1 · sign in needed").arg(providerLabel(account.type)));
+            status->setText(ManageSourcesDialog::tr("%1 · sign in needed").arg(providerLabel(account)));
             status->setStyleSheet(warningStyle);
         } else if (waitsForConnection(account)) {
             status->setText(ManageSourcesDialog::tr("%1 · from another device, not connected yet")
-                                .arg(providerLabel(account.type)));
+                                .arg(providerLabel(account)));
             status->setStyleSheet(warningStyle);
         } else if (removedElsewhere(account)) {
             status->setText(ManageSourcesDialog::tr("%1 · removed on another device, holds unsent changes")
-                                .arg(providerLabel(account.type)));
+                                .arg(providerLabel(account)));
             status->setStyleSheet(warningStyle);
         } else if (needsPassword(account)) {
-            status->setText(ManageSourcesDialog::tr("%1 · password needed").arg(providerLabel(account.type)));
+            status->setText(ManageSourcesDialog::tr("%1 · password needed").arg(providerLabel(account)));
             status->setStyleSheet(warningStyle);
         } else {
-            status->setText(providerLabel(account.type));
+            status->setText(providerLabel(account));
             status->setProperty("muted", true);
             status->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::textMuted().name()));
         }
@@ -350,20 +355,20 @@ public:
         const bool waiting = waitsForConnection(account);
         if (waiting && dialog->m_parts.configSync)
             add(ManageSourcesDialog::tr("Connect…"), "connect");
-        if (account.type == u"google" || account.type == u"microsoft")
+        if (account.type == AccountKind::Google || account.type == AccountKind::Microsoft)
             add(ManageSourcesDialog::tr("Sign in…"), "signin");
         if (offersSyncNow(account.type) && !signIn && !waiting)
             add(ManageSourcesDialog::tr("Sync now"), "sync");
-        if (account.type == u"caldav" && !waiting)
+        if (account.type == AccountKind::CalDav && !waiting)
             add(ManageSourcesDialog::tr("Refresh calendars"), "refresh");
         add(ManageSourcesDialog::tr("Edit account…"), "edit");
-        if (account.type == u"velmora" || account.type == u"caldav")
+        if (account.type == AccountKind::Velmora || account.type == AccountKind::CalDav)
             add(ManageSourcesDialog::tr("Add calendar…"), "addcal");
         menu->addSeparator();
         add(ManageSourcesDialog::tr("Move up"), "up");
         add(ManageSourcesDialog::tr("Move down"), "down");
         menu->addSeparator();
-        if (!(account.type == u"velmora" && account.id == localAccountId))
+        if (!(account.type == AccountKind::Velmora && account.id == localAccountId))
             add(ManageSourcesDialog::tr("Remove account…"), "remove");
         button->setMenu(menu);
         layout->addWidget(button, 0, Qt::AlignVCenter);
@@ -599,7 +604,7 @@ void ManageSourcesDialog::reload()
         }
         first = false;
         insert(new AccountRow(this, account, listHost));
-        const bool isVelmora = account.type == u"velmora";
+        const bool isVelmora = account.type == AccountKind::Velmora;
         for (const Calendar &calendar : m_parts.calendars->getForAccount(account.id))
             insert(new CalendarRow(this, calendar, isVelmora, listHost));
     }
@@ -625,9 +630,9 @@ void ManageSourcesDialog::handleAccountAction(const QString &action, const QStri
         }
     } else if (action == u"signin") {
         if (const auto account = m_parts.accounts->getById(accountId)) {
-            if (account->type == u"google")
+            if (account->type == AccountKind::Google)
                 signInGoogle(accountId);
-            else if (account->type == u"microsoft")
+            else if (account->type == AccountKind::Microsoft)
                 signInMicrosoft(accountId);
         }
     } else if (action == u"connect") {
@@ -695,7 +700,7 @@ void ManageSourcesDialog::moveAccount(const QString &accountId, int delta)
 void ManageSourcesDialog::addCalendar(const QString &accountId)
 {
     const auto account = accountId.isEmpty() ? std::nullopt : m_parts.accounts->getById(accountId);
-    if (account && account->type == u"caldav") {
+    if (account && account->type == AccountKind::CalDav) {
         CalendarFormDialog form(m_parts, *account, this);
         form.exec();
         return;
@@ -707,7 +712,7 @@ void ManageSourcesDialog::addCalendar(const QString &accountId)
 void ManageSourcesDialog::refreshCalendars(const QString &accountId)
 {
     const auto account = m_parts.accounts->getById(accountId);
-    if (!account || account->type != u"caldav" || refreshCursorSet)
+    if (!account || account->type != AccountKind::CalDav || refreshCursorSet)
         return;
     const QString password = CalDavAccess::loadPassword(account->id);
     if (password.isEmpty()) {
@@ -777,14 +782,14 @@ void ManageSourcesDialog::removeCalendar(const QString &calendarId)
     if (!calendar)
         return;
     const auto account = m_parts.accounts->getById(calendar->accountId);
-    const bool isCalDav = account && account->type == u"caldav";
+    const bool isCalDav = account && account->type == AccountKind::CalDav;
 
     const int eventCount = std::max(0, m_parts.events->countRows(calendarId));
 
     if (!confirmCalendarDeletion(this, calendar->name, eventCount, isCalDav))
         return;
 
-    const bool isServiceCalendar = account && account->type == u"velmora" && !account->excludeFromSync
+    const bool isServiceCalendar = account && account->type == AccountKind::Velmora && !account->excludeFromSync
         && !calendar->sharedWithMe;
     if (isServiceCalendar) {
         m_parts.changes->removeCalendarKeepingTombstone(calendarId);
@@ -1024,7 +1029,7 @@ void ManageSourcesDialog::importGoogleCalendars(const QList<Google::DiscoveredCa
         DialogMessages::information(this, tr("No calendars"), tr("Google reports no calendars on this account."));
         return;
     }
-    ProviderSignIn signIn{QStringLiteral("google"), Google::AuthService::tokensKey(QString()), result.email, result.name,
+    ProviderSignIn signIn{AccountKind::Google, Google::AuthService::tokensKey(QString()), result.email, result.name,
                           QString(), QStringLiteral("#EA4335"),
                           OAuthTokens{result.accessToken, result.refreshToken, result.expiresAt}, {}};
     for (const Google::DiscoveredCalendar &calendar : calendars) {
@@ -1045,7 +1050,7 @@ void ManageSourcesDialog::importMicrosoftCalendars(const QList<Microsoft::Discov
         DialogMessages::information(this, tr("No calendars"), tr("Microsoft reports no calendars on this account."));
         return;
     }
-    ProviderSignIn signIn{QStringLiteral("microsoft"), Microsoft::AuthService::tokensKey(QString()), result.email,
+    ProviderSignIn signIn{AccountKind::Microsoft, Microsoft::AuthService::tokensKey(QString()), result.email,
                           result.name, tr("Microsoft Account"), QStringLiteral("#0078D4"),
                           OAuthTokens{result.accessToken, result.refreshToken, result.expiresAt}, {}};
     for (const Microsoft::DiscoveredCalendar &calendar : calendars) {

@@ -546,7 +546,7 @@ void MainWindow::refreshAccountPill()
     for (const Account &account : appState->accounts->getAll()) {
         if (!account.enabled)
             continue;
-        if (account.type == QLatin1String("google") || account.type == QLatin1String("microsoft")) {
+        if (account.type == AccountKind::Google || account.type == AccountKind::Microsoft) {
             if (account.lastSyncError == signInRequired || !hasSignInTokens(account))
                 ++needAuth;
         } else if (isCalDavFamily(account.type)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/accountkind.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -11,7 +13,8 @@ struct Account
 {
     QString id;
     QString name;
-    QString type;  // "caldav", "icloud", "zoho", "google", "microsoft", "webcal" or "velmora"
+    AccountKind type = AccountKind::Unknown;
+    QString unknownTypeText;  // the stored type of an `Unknown` kind, written back as it was
     QString serverUrl;
     QString username;
     QString calendarHomeSet;

@@ -7,6 +7,7 @@
 #include "storage/sqltransaction.h"
 #include "storage/sqlvalues.h"
 #include "storage/storagelogging.h"
+#include "storage/storedtext.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -28,7 +29,10 @@ Account accountFromQuery(const QSqlQuery &query)
     Account account;
     account.id = query.value(0).toString();
     account.name = query.value(1).toString();
-    account.type = query.value(2).toString();
+    const QString typeText = query.value(2).toString();
+    account.type = accountKindFromText(typeText);
+    if (account.type == AccountKind::Unknown)
+        account.unknownTypeText = typeText;
     account.serverUrl = query.value(3).toString();
     account.username = query.value(4).toString();
     account.calendarHomeSet = query.value(5).toString();
@@ -136,14 +140,14 @@ std::optional<Account> AccountRepository::getById(const QString &id) const
     return found.first();
 }
 
-std::optional<Account> AccountRepository::getByIdentity(const QString &type, const QString &username,
+std::optional<Account> AccountRepository::getByIdentity(AccountKind type, const QString &username,
                                                          const QString &serverUrl, const QString &calendarHomeSet,
                                                          const QString &principalUrl) const
 {
     if (username.isEmpty())
         return std::nullopt;
-    const QList<Account> candidates =
-        select(QStringLiteral("WHERE type = ? AND username = ? AND deleted_at IS NULL"), {type, username});
+    const QList<Account> candidates = select(QStringLiteral("WHERE type = ? AND username = ? AND deleted_at IS NULL"),
+                                             {accountKindText(type), username});
     for (const Account &candidate : candidates) {
         if (sameAccountIdentity(serverUrl, calendarHomeSet, principalUrl, candidate.serverUrl,
                                 candidate.calendarHomeSet, candidate.principalUrl))
@@ -162,7 +166,7 @@ bool AccountRepository::insert(const Account &account)
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     query.addBindValue(account.id);
     query.addBindValue(account.name);
-    query.addBindValue(account.type);
+    query.addBindValue(accountTypeText(account));
     query.addBindValue(account.serverUrl);
     query.addBindValue(account.username);
     query.addBindValue(account.calendarHomeSet);
@@ -196,7 +200,7 @@ bool AccountRepository::update(const Account &account, ChangeTime changeTime)
         "color = ?, exclude_from_sync = ?, trusted_cert_sha256 = ?, pending_cert_sha256 = ?, updated_at = ? "
         "WHERE id = ?"));
     query.addBindValue(account.name);
-    query.addBindValue(account.type);
+    query.addBindValue(accountTypeText(account));
     query.addBindValue(account.serverUrl);
     query.addBindValue(account.username);
     query.addBindValue(account.calendarHomeSet);

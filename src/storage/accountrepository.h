@@ -26,7 +26,7 @@ public:
     std::optional<Account> getById(const QString &id) const;
     // The live account of that type and username on the same server (see sameAccountIdentity);
     // absent for an empty username.
-    std::optional<Account> getByIdentity(const QString &type, const QString &username, const QString &serverUrl,
+    std::optional<Account> getByIdentity(AccountKind type, const QString &username, const QString &serverUrl,
                                          const QString &calendarHomeSet, const QString &principalUrl) const;
 
     bool insert(const Account &account);

@@ -2,14 +2,14 @@
 
 #include "storage/calendar.h"
 
-bool isCalDavFamily(const QString &accountType)
+bool isCalDavFamily(AccountKind kind)
 {
-    return accountType == u"caldav" || accountType == u"icloud" || accountType == u"zoho";
+    return kind == AccountKind::CalDav || kind == AccountKind::ICloud || kind == AccountKind::Zoho;
 }
 
-bool isSyncable(const QString &accountType)
+bool isSyncable(AccountKind kind)
 {
-    return isCalDavFamily(accountType) || accountType == u"google" || accountType == u"microsoft";
+    return isCalDavFamily(kind) || kind == AccountKind::Google || kind == AccountKind::Microsoft;
 }
 
 bool serverTakesTasks(const Calendar &calendar)

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QString>
+#include "storage/accountkind.h"
 
 struct Calendar;
 
-// What an account or calendar can do, from its stored type and components.
+// What an account or calendar can do, from its kind and components.
 
-// Whether an account of this type speaks CalDAV: "caldav", "icloud" and "zoho".
-bool isCalDavFamily(const QString &accountType);
+// Whether an account of this kind speaks CalDAV: a CalDAV server, iCloud or Zoho.
+bool isCalDavFamily(AccountKind kind);
 
-// Whether the calendars of an account of this type push the user's changes to a server (the
-// CalDAV family, "google", "microsoft"), so that a pending change there waits for a sync.
-bool isSyncable(const QString &accountType);
+// Whether the calendars of an account of this kind push the user's changes to a server (the
+// CalDAV family, Google, Microsoft), so that a pending change there waits for a sync.
+bool isSyncable(AccountKind kind);
 
 // Whether tasks can be stored in the calendar: its server lists VTODO among its components (in
 // any letter case), or the user allowed tasks in it.

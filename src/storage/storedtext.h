@@ -1,6 +1,8 @@
 #pragma once
 
 #include "model/syncstatus.h"
+#include "storage/account.h"
+#include "storage/accountkind.h"
 
 #include <QString>
 #include <QStringView>
@@ -13,3 +15,11 @@ QString syncStatusText(SyncStatus status);
 // A text other than "synced" reads as `Pending`: a row of unknown state is sent again rather
 // than overwritten or dropped by the next sync.
 SyncStatus syncStatusFromText(QStringView text);
+
+// "caldav", "icloud", "zoho", "google", "microsoft", "webcal" or "velmora"; empty for `Unknown`
+// (the account store keeps an unknown type's own text, see `Account::unknownTypeText`).
+QString accountKindText(AccountKind kind);
+// Any other text reads as `Unknown`.
+AccountKind accountKindFromText(QStringView text);
+// The type an account is stored with: its kind's text, or an unknown kind's own text.
+QString accountTypeText(const Account &account);

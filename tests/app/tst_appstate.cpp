@@ -18,7 +18,7 @@
 
 namespace {
 
-Account makeAccount(const QString &id, const QString &type, const QString &name = QStringLiteral("Account"))
+Account makeAccount(const QString &id, AccountKind type, const QString &name = QStringLiteral("Account"))
 {
     Account account;
     account.id = id;
@@ -66,7 +66,7 @@ private slots:
         const std::optional<Account> account = state->accounts->getById("personal-local-account");
         QVERIFY(account);
         QCOMPARE(account->name, QString("Velmora"));
-        QCOMPARE(account->type, QString("velmora"));
+        QCOMPARE(account->type, AccountKind::Velmora);
         QCOMPARE(account->color, QString("#4CAF50"));
         QCOMPARE(account->syncIntervalMinutes, 0);
         QVERIFY(account->enabled);
@@ -80,7 +80,7 @@ private slots:
         QVERIFY(calendar->isVisible);
         QVERIFY(!calendar->isReadOnly);
         QVERIFY(calendar->syncEnabled);
-        QCOMPARE(calendar->canonicalKey, *canonicalCalendarKey("velmora", calendar->url));
+        QCOMPARE(calendar->canonicalKey, *canonicalCalendarKey(AccountKind::Velmora, calendar->url));
         // Local calendars take tasks, like those upgraded by the schema migration.
         QVERIFY(calendar->supportedComponents.contains("VTODO"));
 
@@ -171,7 +171,7 @@ private slots:
         state = fixture.reopen();
         const std::optional<Account> account = state->accounts->getById("personal-local-account");
         QVERIFY(account);
-        QCOMPARE(account->type, QString("velmora"));
+        QCOMPARE(account->type, AccountKind::Velmora);
         QVERIFY(state->calendars->getById("velmora-personal-default"));
     }
 
@@ -180,8 +180,8 @@ private slots:
         StateFixture fixture;
         AppState *state = fixture.open();
         QVERIFY(state->accounts->remove("personal-local-account"));
-        QVERIFY(state->accounts->insert(makeAccount("webcal-1", "webcal")));
-        QVERIFY(state->accounts->insert(makeAccount("caldav-1", "caldav")));
+        QVERIFY(state->accounts->insert(makeAccount("webcal-1", AccountKind::Webcal)));
+        QVERIFY(state->accounts->insert(makeAccount("caldav-1", AccountKind::CalDav)));
         QVERIFY(state->calendars->insert(makeCalendar("feed", "webcal-1")));
         QVERIFY(state->calendars->insert(makeCalendar("work", "caldav-1")));
 
@@ -194,7 +194,7 @@ private slots:
     {
         StateFixture fixture;
         AppState *state = fixture.open();
-        QVERIFY(state->accounts->insert(makeAccount("cloud", "velmora")));
+        QVERIFY(state->accounts->insert(makeAccount("cloud", AccountKind::Velmora)));
         QVERIFY(state->calendars->insert(makeCalendar("cloud-cal", "cloud")));
         QVERIFY(state->accounts->remove("personal-local-account"));
         // The tombstone is not reaped, but a calendar of the maker's kind exists: nothing seeded.
@@ -213,7 +213,7 @@ private slots:
         readOnly.isReadOnly = true;
         Calendar shared = makeCalendar("shared", "personal-local-account");
         shared.sharedWithMe = true;
-        QVERIFY(state->accounts->insert(makeAccount("caldav-1", "caldav")));
+        QVERIFY(state->accounts->insert(makeAccount("caldav-1", AccountKind::CalDav)));
         Calendar caldav = makeCalendar("caldav", "caldav-1");
         for (const Calendar &calendar : {off, readOnly, shared, caldav})
             QVERIFY(state->calendars->insert(calendar));
@@ -263,7 +263,7 @@ private slots:
     {
         StateFixture fixture;
         AppState *state = fixture.open();
-        QVERIFY(state->accounts->insert(makeAccount("sample-account", "velmora", "Sample Data")));
+        QVERIFY(state->accounts->insert(makeAccount("sample-account", AccountKind::Velmora, "Sample Data")));
         state = fixture.reopen();
         QVERIFY(state->accounts->getById("sample-account")->excludeFromSync);
     }
@@ -574,11 +574,11 @@ private slots:
     {
         StateFixture fixture;
         AppState *state = fixture.open();
-        QVERIFY(state->accounts->insert(makeAccount("caldav-1", "icloud")));
-        Account disabled = makeAccount("google-1", "google");
+        QVERIFY(state->accounts->insert(makeAccount("caldav-1", AccountKind::ICloud)));
+        Account disabled = makeAccount("google-1", AccountKind::Google);
         disabled.enabled = false;
         QVERIFY(state->accounts->insert(disabled));
-        QVERIFY(state->accounts->insert(makeAccount("webcal-1", "webcal")));
+        QVERIFY(state->accounts->insert(makeAccount("webcal-1", AccountKind::Webcal)));
         QVERIFY(state->calendars->insert(makeCalendar("c1", "caldav-1")));
         QVERIFY(state->calendars->insert(makeCalendar("g1", "google-1")));
         QVERIFY(state->calendars->insert(makeCalendar("w1", "webcal-1")));

@@ -46,7 +46,7 @@ private slots:
         QFETCH(bool, refused);
         Account account;
         account.id = QStringLiteral("acc-") + QString::fromLatin1(QTest::currentDataTag());
-        account.type = QStringLiteral("caldav");
+        account.type = AccountKind::CalDav;
         account.serverUrl = url;
         account.username = QStringLiteral("alice");
         const QString key = CalDavAccountAccess::plainHttpKey(account.id);

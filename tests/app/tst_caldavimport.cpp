@@ -40,7 +40,7 @@ struct Store
         Account account;
         account.id = accountId;
         account.name = QStringLiteral("Dav");
-        account.type = QStringLiteral("caldav");
+        account.type = AccountKind::CalDav;
         account.serverUrl = QStringLiteral("https://dav.example.org/");
         account.username = QStringLiteral("alice");
         account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
@@ -96,7 +96,7 @@ void TestCalDavImport::newCalendars()
         defaults += row.isDefault ? 1 : 0;
         QVERIFY(row.syncEnabled);
         QVERIFY(!row.isReadOnly);
-        QCOMPARE(row.canonicalKey, canonicalCalendarKey(QStringLiteral("caldav"), row.url).value());
+        QCOMPARE(row.canonicalKey, canonicalCalendarKey(AccountKind::CalDav, row.url).value());
         QCOMPARE(row.timezone, QStringLiteral("UTC"));
     }
     QCOMPARE(defaults, 1);
@@ -195,7 +195,7 @@ void TestCalDavImport::throughAppState()
     Account account;
     account.id = QStringLiteral("dav-account");
     account.name = QStringLiteral("Dav");
-    account.type = QStringLiteral("icloud");
+    account.type = AccountKind::ICloud;
     account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
     QVERIFY(state->accounts->insert(account));
     const QString url = QStringLiteral("https://p01.example.com/123/calendars/home/");
@@ -205,7 +205,7 @@ void TestCalDavImport::throughAppState()
     const QList<Calendar> rows = state->calendars->getForAccount(account.id);
     QCOMPARE(rows.size(), 1);
     QVERIFY(!rows.first().isDefault); // the local Personal calendar exists already
-    QCOMPARE(rows.first().canonicalKey, canonicalCalendarKey(QStringLiteral("caldav"), url).value());
+    QCOMPARE(rows.first().canonicalKey, canonicalCalendarKey(AccountKind::CalDav, url).value());
 }
 
 void TestCalDavImport::fromRadicale()

@@ -53,7 +53,7 @@ class TestInvitations : public QObject
     std::unique_ptr<ProviderFake> m_graph;
     std::unique_ptr<Service> m_service;
 
-    void addAccount(const QString &id, const QString &type, const QString &username)
+    void addAccount(const QString &id, AccountKind type, const QString &username)
     {
         Account account;
         account.id = id;
@@ -61,7 +61,7 @@ class TestInvitations : public QObject
         account.type = type;
         account.username = username;
         QVERIFY(m_accounts->insert(account));
-        m_tokens->saveSignIn((type == "google" ? "google-tokens-" : "microsoft-tokens-") + id,
+        m_tokens->saveSignIn((type == AccountKind::Google ? "google-tokens-" : "microsoft-tokens-") + id,
                              {"at", "rt", QDateTime::currentDateTimeUtc().addSecs(3600)});
     }
     void addCalendar(const QString &id, const QString &accountId, bool visible = true, const QString &url = QString())
@@ -140,14 +140,14 @@ private slots:
 
     void ownAddressesAreAccountsWithAnAddress()
     {
-        addAccount("a", "caldav", "Me@Example.com");
-        addAccount("b", "caldav", "just-a-login");
+        addAccount("a", AccountKind::CalDav, "Me@Example.com");
+        addAccount("b", AccountKind::CalDav, "just-a-login");
         QCOMPARE(m_service->ownAddresses(), QSet<QString>{me});
     }
 
     void noAddressNoInvitations()
     {
-        addAccount("a", "caldav", "login-without-at");
+        addAccount("a", AccountKind::CalDav, "login-without-at");
         addCalendar("c", "a");
         addEvent("e", "c", QDateTime::currentDateTime().addDays(1), 1, {attendee("login-without-at", "needs-action")});
         QVERIFY(m_service->invitations().pending.isEmpty());
@@ -157,7 +157,7 @@ private slots:
 
     void listsPendingAndPast()
     {
-        addAccount("a", "caldav", me);
+        addAccount("a", AccountKind::CalDav, me);
         addCalendar("c", "a");
         addCalendar("hidden", "a", false);
         const QDateTime now = QDateTime::currentDateTime();
@@ -192,7 +192,7 @@ private slots:
     // event's text.
     void localAnswerIsPendingAndInTheText()
     {
-        addAccount("a", "caldav", me);
+        addAccount("a", AccountKind::CalDav, me);
         addCalendar("c", "a");
         Event event = addEvent("e", "c", QDateTime::currentDateTime().addDays(1), 1,
                                {attendee("ME@example.com", "needs-action", "A"), attendee(me, "needs-action", "B"),
@@ -226,7 +226,7 @@ private slots:
     {
         QFETCH(QString, response);
         QFETCH(QString, sent);
-        addAccount("g", "google", me);
+        addAccount("g", AccountKind::Google, me);
         addCalendar("c", "g", true, m_google->calendarId);
         addEvent("e", "c", QDateTime::currentDateTime().addDays(1), 1, {attendee(me, "tentative")});
         m_google->putEvent(QJsonObject{{"id", "p-e"},
@@ -246,7 +246,7 @@ private slots:
 
     void providerRefusalChangesNothing()
     {
-        addAccount("g", "google", me);
+        addAccount("g", AccountKind::Google, me);
         addCalendar("c", "g", true, m_google->calendarId);
         addEvent("e", "c", QDateTime::currentDateTime().addDays(1), 1, {attendee(me, "needs-action")});
         m_google->putEvent(QJsonObject{{"id", "p-e"},
@@ -262,7 +262,7 @@ private slots:
 
     void microsoftAnswers()
     {
-        addAccount("m", "microsoft", me);
+        addAccount("m", AccountKind::Microsoft, me);
         addCalendar("c", "m", true, m_graph->calendarId);
         addEvent("e", "c", QDateTime::currentDateTime().addDays(1), 1, {attendee(me, "needs-action")});
         m_graph->putEvent(QJsonObject{{"id", "p-e"}, {"subject", "e"}});
@@ -292,7 +292,7 @@ private slots:
         radicale.addCalendar("alice", "home", "Home", QString(), {"VEVENT"});
         QVERIFY2(radicale.start(), qPrintable(radicale.errorString()));
         const QUrl url = radicale.collectionUrl("alice", "home");
-        addAccount("a", "caldav", me);
+        addAccount("a", AccountKind::CalDav, me);
         addCalendar("c", "a", true, url.toString());
         const QDateTime start = QDateTime::currentDateTimeUtc().addDays(2);
         const QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:VEVENT\r\nUID:inv@test\r\n"

@@ -60,7 +60,8 @@ Event makeEvent(const QString &id, const QString &calendarId, const QDateTime &s
 // Calendars of CalDAV-family, Google and Microsoft accounts, read afresh.
 QSet<QString> freshSyncableCalendarIds(AppState *state)
 {
-    static const QSet<QString> syncableTypes = {"caldav", "icloud", "zoho", "google", "microsoft"};
+    static const QList<AccountKind> syncableTypes = {AccountKind::CalDav, AccountKind::ICloud, AccountKind::Zoho,
+                                                     AccountKind::Google, AccountKind::Microsoft};
     QSet<QString> accountIds;
     for (const Account &account : state->accounts->getAll()) {
         if (syncableTypes.contains(account.type))

@@ -55,7 +55,7 @@ private slots:
         Account account;
         account.id = QStringLiteral("acc");
         account.name = QStringLiteral("Server");
-        account.type = QStringLiteral("caldav");
+        account.type = AccountKind::CalDav;
         account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
         QVERIFY(m_accounts->insert(account));
     }

@@ -48,7 +48,7 @@ private slots:
         const std::optional<Account> account = state->accounts->getById("sample-account");
         QVERIFY(account);
         QVERIFY(account->excludeFromSync);
-        QCOMPARE(account->type, QString("velmora"));
+        QCOMPARE(account->type, AccountKind::Velmora);
         QCOMPARE(loadSampleData(state), 0);
         QCOMPARE(clearSampleData(state), 31);
         QCOMPARE(count("SELECT COUNT(*) FROM calendars WHERE id LIKE 'sample-cal-%'"), 0);
@@ -100,7 +100,7 @@ private slots:
             Account server;
             server.id = "server";
             server.name = "Server";
-            server.type = "caldav";
+            server.type = AccountKind::CalDav;
             QVERIFY(state->accounts->insert(server));
         }
         QVERIFY(holdsUserData(state));

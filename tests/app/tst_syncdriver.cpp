@@ -61,8 +61,8 @@ private slots:
         m_state = m_fixture->open();
         QVERIFY(m_fixture->initialized);
         m_jobs.clear();
-        m_driver = std::make_unique<SyncDriver>(m_state, [this](const QString &type, QObject *parent) -> SyncJob * {
-            if (type == QLatin1StringView("google") || type == QLatin1StringView("microsoft"))
+        m_driver = std::make_unique<SyncDriver>(m_state, [this](AccountKind type, QObject *parent) -> SyncJob * {
+            if (type == AccountKind::Google || type == AccountKind::Microsoft)
                 return nullptr;
             auto *job = new FakeJob(parent);
             m_jobs.append(job);
@@ -85,9 +85,9 @@ private slots:
     // and the mark goes. Google accounts, whose client is not here, are neither run nor counted.
     void passwordDecidesWhatRuns()
     {
-        addAccount(QStringLiteral("g"), QStringLiteral("google"));
+        addAccount(QStringLiteral("g"), AccountKind::Google);
         addCalendar(QStringLiteral("g-cal"), QStringLiteral("g"));
-        addAccount(QStringLiteral("c"), QStringLiteral("caldav"));
+        addAccount(QStringLiteral("c"), AccountKind::CalDav);
         addCalendar(QStringLiteral("c-cal"), QStringLiteral("c"));
 
         m_driver->runSyncNow();
@@ -114,7 +114,7 @@ private slots:
         QTRY_VERIFY(m_jobs.first().isNull());
 
         // One account synced and one skipped: the round's end names the skipped one.
-        addAccount(QStringLiteral("d"), QStringLiteral("caldav"));
+        addAccount(QStringLiteral("d"), AccountKind::CalDav);
         addCalendar(QStringLiteral("d-cal"), QStringLiteral("d"));
         m_driver->runSyncNow();
         QCOMPARE(m_jobs.size(), 2);
@@ -129,7 +129,7 @@ private slots:
     {
         const QDateTime changed = QDateTime::currentDateTimeUtc().addDays(-3);
         for (const QString &id : {QStringLiteral("c"), QStringLiteral("waiting")}) {
-            Account account = addAccount(id, QStringLiteral("caldav"));
+            Account account = addAccount(id, AccountKind::CalDav);
             addCalendar(id + QStringLiteral("-cal"), id);
             setPassword(id, QStringLiteral("secret"));
             account.updatedAt = QDateTime::fromSecsSinceEpoch(changed.toSecsSinceEpoch(), Qt::UTC);
@@ -151,7 +151,7 @@ private slots:
     // Many calendars: at most a few sync at a time, the rest wait their turn and all run once.
     void manyCalendarsTakeTurns()
     {
-        addAccount(QStringLiteral("w"), QStringLiteral("webcal"));
+        addAccount(QStringLiteral("w"), AccountKind::Webcal);
         const int count = 3 * SyncDriver::maximumRunningSyncs + 1;
         for (int i = 0; i < count; ++i)
             addCalendar(QStringLiteral("w%1").arg(i), QStringLiteral("w"));
@@ -176,7 +176,7 @@ private slots:
     // that found it busy runs it once more right after.
     void calendarNeverSyncsTwiceAtOnce()
     {
-        addAccount(QStringLiteral("c"), QStringLiteral("caldav"));
+        addAccount(QStringLiteral("c"), AccountKind::CalDav);
         setPassword(QStringLiteral("c"), QStringLiteral("pw"));
         addCalendar(QStringLiteral("a"), QStringLiteral("c"));
         addPendingEvent(QStringLiteral("a"), QStringLiteral("e1"), QString());
@@ -203,7 +203,7 @@ private slots:
     // the job stays while its chain runs, and the completion is still shown.
     void failureThenCompletionCountsOnce()
     {
-        addAccount(QStringLiteral("c"), QStringLiteral("caldav"));
+        addAccount(QStringLiteral("c"), AccountKind::CalDav);
         setPassword(QStringLiteral("c"), QStringLiteral("pw"));
         addCalendar(QStringLiteral("a"), QStringLiteral("c"));
         addCalendar(QStringLiteral("b"), QStringLiteral("c"));
@@ -231,11 +231,11 @@ private slots:
     // iCloud like CalDAV, a disabled account dropped when the timer fires.
     void automaticPush()
     {
-        addAccount(QStringLiteral("c"), QStringLiteral("icloud"));
+        addAccount(QStringLiteral("c"), AccountKind::ICloud);
         setPassword(QStringLiteral("c"), QStringLiteral("pw"));
         addCalendar(QStringLiteral("a"), QStringLiteral("c"));
         addCalendar(QStringLiteral("b"), QStringLiteral("c"));
-        addAccount(QStringLiteral("off"), QStringLiteral("caldav"), false);
+        addAccount(QStringLiteral("off"), AccountKind::CalDav, false);
         addCalendar(QStringLiteral("off-cal"), QStringLiteral("off"));
         const QString personal = localCalendarId();
         for (const QString &calendar : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("off-cal"), personal})
@@ -261,20 +261,20 @@ private slots:
 
     void dueCheck_data()
     {
-        QTest::addColumn<QString>("type");
+        QTest::addColumn<AccountKind>("type");
         QTest::addColumn<int>("interval");
         QTest::addColumn<int>("minutesSinceSync"); // -1: never synced
         QTest::addColumn<bool>("due");
-        QTest::newRow("never synced") << "caldav" << 15 << -1 << true;
-        QTest::newRow("interval passed") << "caldav" << 15 << 16 << true;
-        QTest::newRow("interval not passed") << "caldav" << 15 << 5 << false;
-        QTest::newRow("manual only") << "caldav" << 0 << -1 << false;
-        QTest::newRow("webcal never") << "webcal" << 15 << -1 << false;
+        QTest::newRow("never synced") << AccountKind::CalDav << 15 << -1 << true;
+        QTest::newRow("interval passed") << AccountKind::CalDav << 15 << 16 << true;
+        QTest::newRow("interval not passed") << AccountKind::CalDav << 15 << 5 << false;
+        QTest::newRow("manual only") << AccountKind::CalDav << 0 << -1 << false;
+        QTest::newRow("webcal never") << AccountKind::Webcal << 15 << -1 << false;
     }
 
     void dueCheck()
     {
-        QFETCH(QString, type);
+        QFETCH(AccountKind, type);
         QFETCH(int, interval);
         QFETCH(int, minutesSinceSync);
         QFETCH(bool, due);
@@ -292,7 +292,7 @@ private slots:
     // pending, clears the tokens and syncs.
     void forcedFullSync()
     {
-        addAccount(QStringLiteral("c"), QStringLiteral("caldav"));
+        addAccount(QStringLiteral("c"), AccountKind::CalDav);
         setPassword(QStringLiteral("c"), QStringLiteral("pw"));
         Calendar calendar = addCalendar(QStringLiteral("a"), QStringLiteral("c"));
         calendar.ctag = QStringLiteral("ctag-1");
@@ -325,7 +325,7 @@ private slots:
     {
         LocalHttpServer server;
         QVERIFY(server.listen());
-        Account account = addAccount(QStringLiteral("c"), QStringLiteral("caldav"));
+        Account account = addAccount(QStringLiteral("c"), AccountKind::CalDav);
         account.serverUrl = server.url(QStringLiteral("/")).toString();
         QVERIFY(m_state->accounts->update(account));
         setPassword(QStringLiteral("c"), QStringLiteral("pw"));
@@ -375,7 +375,7 @@ private slots:
         QVERIFY(other.listen());
         DavReplies::scriptDiscovery(server, DavReplies::calendarEntry(other.url(QStringLiteral("/home/c/")).toEncoded(), "Elsewhere")
                                                 + DavReplies::calendarEntry("/p/ok/", "Here"));
-        Account account = addAccount(QStringLiteral("c"), QStringLiteral("caldav"));
+        Account account = addAccount(QStringLiteral("c"), AccountKind::CalDav);
         account.serverUrl = server.url(QStringLiteral("/")).toString();
         QVERIFY(m_state->accounts->update(account));
         setPassword(QStringLiteral("c"), QStringLiteral("pw"));
@@ -398,7 +398,7 @@ private slots:
         QVERIFY(proxy.listen());
         QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.port()));
         const auto restoreProxy = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); });
-        Account account = addAccount(QStringLiteral("c"), QStringLiteral("caldav"));
+        Account account = addAccount(QStringLiteral("c"), AccountKind::CalDav);
         account.serverUrl = QStringLiteral("http://dav.example.invalid/");
         QVERIFY(m_state->accounts->update(account));
         setPassword(QStringLiteral("c"), QStringLiteral("pw"));
@@ -446,7 +446,7 @@ private:
     QString lastMessage() const { return m_messages->isEmpty() ? QString() : m_messages->last().at(0).toString(); }
     int lastTimeout() const { return m_messages->isEmpty() ? -1 : m_messages->last().at(1).toInt(); }
 
-    Account addAccount(const QString &id, const QString &type, bool enabled = true)
+    Account addAccount(const QString &id, AccountKind type, bool enabled = true)
     {
         Account account;
         account.id = id;
@@ -505,7 +505,7 @@ private:
         const QList<Calendar> calendars = m_state->calendars->getAll();
         for (const Calendar &calendar : calendars) {
             const std::optional<Account> account = m_state->accounts->getById(calendar.accountId);
-            if (account && account->type == QLatin1StringView("velmora"))
+            if (account && account->type == AccountKind::Velmora)
                 return calendar.id;
         }
         return {};
@@ -517,7 +517,7 @@ private:
     std::unique_ptr<SyncDriver> m_driver;
     std::unique_ptr<QSignalSpy> m_messages;
     QList<QPointer<FakeJob>> m_jobs;
-    QStringList m_jobTypes;
+    QList<AccountKind> m_jobTypes;
 };
 
 CALENDAR_TEST_MAIN(TestSyncDriver)

@@ -113,7 +113,7 @@ private slots:
         Account account;
         account.id = QStringLiteral("acc");
         account.name = QStringLiteral("Server");
-        account.type = QStringLiteral("caldav");
+        account.type = AccountKind::CalDav;
         account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
         QVERIFY(m_accounts->insert(account));
     }
@@ -1205,7 +1205,7 @@ private slots:
         Account local;
         local.id = QStringLiteral("local");
         local.name = QStringLiteral("On this computer");
-        local.type = QStringLiteral("velmora");
+        local.type = AccountKind::Velmora;
         local.createdAt = local.updatedAt = QDateTime::currentDateTimeUtc();
         QVERIFY(m_accounts->insert(local));
         Calendar list;

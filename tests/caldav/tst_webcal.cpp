@@ -456,7 +456,7 @@ private slots:
 
         const Account created = Webcal::ensureSubscriptionsAccount(&accounts);
         QCOMPARE(created.id, id);
-        QCOMPARE(created.type, QStringLiteral("webcal"));
+        QCOMPARE(created.type, AccountKind::Webcal);
         QCOMPARE(created.name, QStringLiteral("Calendar Subscriptions"));
         QCOMPARE(created.syncIntervalMinutes, 15);
         QCOMPARE(created.color, QStringLiteral("#4285F4"));

@@ -15,6 +15,7 @@
 #include "storage/eventrepository.h"
 #include "storage/filterrulerepository.h"
 #include "storage/preferencesrepository.h"
+#include "storage/storedtext.h"
 #include "storage/taskrepository.h"
 #include "storage/templaterepository.h"
 #include "storage/viewrepository.h"
@@ -41,13 +42,13 @@ struct Device
     }
 
     // The account of the maker's service ("acc-vel").
-    void addServiceAccount() { addAccount(QStringLiteral("acc-vel"), QStringLiteral("velmora")); }
+    void addServiceAccount() { addAccount(QStringLiteral("acc-vel"), AccountKind::Velmora); }
 
-    bool addAccount(const QString &id, const QString &type)
+    bool addAccount(const QString &id, AccountKind type)
     {
         Account account;
         account.id = id;
-        account.name = type;
+        account.name = accountKindText(type);
         account.type = type;
         account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
         return accounts.insert(account);

@@ -1,4 +1,5 @@
 #include "cloudsync/calendaridentity.h"
+#include "storage/storedtext.h"
 #include "support/testmain.h"
 
 #include <QCryptographicHash>
@@ -46,7 +47,7 @@ private slots:
         QFETCH(QString, accountType);
         QFETCH(QString, remote);
         QFETCH(QString, hashedText);
-        const std::optional<QString> key = canonicalCalendarKey(accountType, remote);
+        const std::optional<QString> key = canonicalCalendarKey(accountKindFromText(accountType), remote);
         QVERIFY(key.has_value());
         QCOMPARE(*key, sha256Hex(hashedText));
         QCOMPARE(key->size(), 64);
@@ -64,7 +65,7 @@ private slots:
     void unknownTypesHaveNoKey()
     {
         QFETCH(QString, accountType);
-        QCOMPARE(canonicalCalendarKey(accountType, "https://h.example/cal/"), std::nullopt);
+        QCOMPARE(canonicalCalendarKey(accountKindFromText(accountType), "https://h.example/cal/"), std::nullopt);
     }
 
     void serverCalendarIds_data()

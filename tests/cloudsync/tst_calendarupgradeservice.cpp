@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(outcome.serverId, QString("velmora-personal-default"));
         const Calendar moved = *m_f.device->calendars.getById(personal.id);
         QCOMPARE(moved.url, QString("velmora://velmora-personal-default"));
-        QCOMPARE(moved.canonicalKey, *canonicalCalendarKey("velmora", "velmora://velmora-personal-default"));
+        QCOMPARE(moved.canonicalKey, *canonicalCalendarKey(AccountKind::Velmora, "velmora://velmora-personal-default"));
         QVERIFY(moved.syncEnabled);
 
         const FakeSyncService::CalendarEntry entry = m_f.service->sync.calendars.value("velmora-personal-default");
@@ -123,22 +123,22 @@ private slots:
 
     void refusedAtOnce_data()
     {
-        QTest::addColumn<QString>("accountType");
+        QTest::addColumn<AccountKind>("accountType");
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("accountExists");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("caldav") << "caldav" << "https://dav.example/cal/" << true
+        QTest::newRow("caldav") << AccountKind::CalDav << "https://dav.example/cal/" << true
                                 << "Only Velmora-native calendars can be upgraded";
-        QTest::newRow("google") << "google" << "team@example.org" << true
+        QTest::newRow("google") << AccountKind::Google << "team@example.org" << true
                                 << "Only Velmora-native calendars can be upgraded";
-        QTest::newRow("already on the service") << "velmora" << "velmora://abc" << true
+        QTest::newRow("already on the service") << AccountKind::Velmora << "velmora://abc" << true
                                                 << "Calendar is already on Velmora";
-        QTest::newRow("no account") << "velmora" << "local://calendar/x" << false << "Calendar's account is missing";
+        QTest::newRow("no account") << AccountKind::Velmora << "local://calendar/x" << false << "Calendar's account is missing";
     }
 
     void refusedAtOnce()
     {
-        QFETCH(QString, accountType);
+        QFETCH(AccountKind, accountType);
         QFETCH(QString, url);
         QFETCH(bool, accountExists);
         QFETCH(QString, reason);

@@ -14,7 +14,7 @@ Calendar keyedCalendar(const QString &id, const QString &remote)
     Calendar calendar;
     calendar.id = id;
     calendar.url = remote;
-    calendar.canonicalKey = canonicalCalendarKey(QStringLiteral("caldav"), remote).value_or(QString());
+    calendar.canonicalKey = canonicalCalendarKey(AccountKind::CalDav, remote).value_or(QString());
     return calendar;
 }
 
@@ -154,11 +154,11 @@ private slots:
     {
         Account account;
         account.id = "acc";
-        account.type = "caldav";
+        account.type = AccountKind::CalDav;
         QCOMPARE(caldavAccountRecord(account, QStringLiteral("pw")).value("password").toString(), QStringLiteral("pw"));
         QVERIFY(caldavAccountRecord(account, std::nullopt).value("password").isNull());
         QCOMPARE(caldavPasswordKey("acc"), QStringLiteral("caldav-password-acc"));
-        account.type = "google";
+        account.type = AccountKind::Google;
         const QJsonObject oauth = oauthAccountRecord(account);
         QCOMPARE(oauth.value("provider").toString(), QStringLiteral("google"));
         QVERIFY(!oauth.contains("password"));

@@ -24,7 +24,7 @@ const QString confirmState = QString::fromLatin1(AccountState::confirmConnection
 
 QString serviceKey(const QString &serverId)
 {
-    return canonicalCalendarKey(QStringLiteral("velmora"), serverId).value_or(QString());
+    return canonicalCalendarKey(AccountKind::Velmora, serverId).value_or(QString());
 }
 
 QDateTime minutesAgo(int minutes)
@@ -277,7 +277,7 @@ private slots:
         Account known;
         known.id = "dav-known";
         known.name = "Known";
-        known.type = "caldav";
+        known.type = AccountKind::CalDav;
         known.serverUrl = QStringLiteral("http://localhost:%1/dav/").arg(newHost.port());
         known.username = "ann";
         known.createdAt = known.updatedAt = minutesAgo(60);
@@ -365,7 +365,7 @@ private slots:
         Account account;
         account.id = "dav-radicale";
         account.name = "Radicale";
-        account.type = "caldav";
+        account.type = AccountKind::CalDav;
         account.serverUrl = radicale.baseUrl().toString();
         account.username = "ann";
         account.createdAt = account.updatedAt = minutesAgo(5);
@@ -403,7 +403,7 @@ private slots:
         Account account;
         account.id = "g-1";
         account.name = "Ann";
-        account.type = "google";
+        account.type = AccountKind::Google;
         account.lastSyncError = AccountState::signInRequired;
         account.createdAt = account.updatedAt = minutesAgo(60);
         QVERIFY(b.accounts.insert(account));
@@ -448,7 +448,7 @@ private slots:
             Account account;
             account.id = id;
             account.name = id;
-            account.type = "caldav";
+            account.type = AccountKind::CalDav;
             account.serverUrl = "https://dav.example.org/";
             account.username = id;
             account.createdAt = account.updatedAt = minutesAgo(60);
@@ -534,7 +534,7 @@ private slots:
         Account open;
         open.id = "dav-open";
         open.name = "Open";
-        open.type = "caldav";
+        open.type = AccountKind::CalDav;
         open.serverUrl = "https://dav.example.org/";
         open.createdAt = open.updatedAt = minutesAgo(5);
         QVERIFY(a.accounts.insert(open));
@@ -568,7 +568,7 @@ private slots:
         Account dav;
         dav.id = "dav";
         dav.name = "Dav";
-        dav.type = "caldav";
+        dav.type = AccountKind::CalDav;
         dav.serverUrl = "https://dav.example.org/";
         dav.username = "ann";
         dav.createdAt = dav.updatedAt = minutesAgo(5);

@@ -119,7 +119,7 @@ private slots:
         QVERIFY2(outcome.completed, qPrintable(outcome.reason));
         const Calendar moved = *m_f.device->calendars.getById("cal-a");
         QCOMPARE(moved.url, QString("velmora://cal-a"));
-        QCOMPARE(moved.canonicalKey, *canonicalCalendarKey("velmora", "velmora://cal-a"));
+        QCOMPARE(moved.canonicalKey, *canonicalCalendarKey(AccountKind::Velmora, "velmora://cal-a"));
         QVERIFY(m_f.device->events.getPending("cal-a").isEmpty());
         QCOMPARE(serviceTitles(m_f.service->sync, "cal-a"), QStringList({"Flight", "Hotel"}));
         // The uid is one path segment.
@@ -488,14 +488,14 @@ private slots:
 
     void calendarList()
     {
-        QVERIFY(m_f.device->addAccount("acc-dav", "caldav"));
+        QVERIFY(m_f.device->addAccount("acc-dav", AccountKind::CalDav));
         // The local Personal calendar meets the service's "personal".
         m_f.device->addCalendar("velmora-personal-default", "local://calendar/velmora-personal-default", "Personal");
         // A stub of the settings bucket for "team".
         Calendar stub = m_f.device->addCalendar("stub", "velmora://team", "Team (stub)");
         stub.isReadOnly = true;
         stub.syncEnabled = false;
-        stub.canonicalKey = *canonicalCalendarKey("velmora", "velmora://team");
+        stub.canonicalKey = *canonicalCalendarKey(AccountKind::Velmora, "velmora://team");
         QVERIFY(m_f.device->calendars.update(stub));
         // Deleted here, deletion not yet sent.
         m_f.device->addCalendar("old", "velmora://old", "Old");
@@ -576,7 +576,7 @@ private slots:
 
     void calendarDeletions()
     {
-        QVERIFY(m_f.device->addAccount("acc-dav", "caldav"));
+        QVERIFY(m_f.device->addAccount("acc-dav", AccountKind::CalDav));
         m_f.device->addCalendar("dav", "https://dav.example/cal/", "Dav", "acc-dav");
         QVERIFY(m_f.device->calendars.softDelete("dav"));
         SyncClient client(m_f.device->stores(), &m_f.api->api);

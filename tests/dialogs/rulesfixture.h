@@ -42,7 +42,7 @@ struct RulesFixture
         Account account;
         account.id = QStringLiteral("acc");
         account.name = QStringLiteral("Work");
-        account.type = QStringLiteral("caldav");
+        account.type = AccountKind::CalDav;
         account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
         if (!accounts->insert(account))
             qWarning("account insert failed");

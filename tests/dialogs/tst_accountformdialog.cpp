@@ -72,7 +72,7 @@ class TestAccountFormDialog : public QObject
     std::shared_ptr<VelAccount::InMemoryTokenStore::Vault> vault;
     QStringList messages;
 
-    Account stored(const QString &type, int interval = 15)
+    Account stored(AccountKind type, int interval = 15)
     {
         Account account;
         account.id = QStringLiteral("acc");
@@ -122,15 +122,15 @@ private slots:
 
     void fieldsPerProvider_data()
     {
-        QTest::addColumn<QString>("type");
+        QTest::addColumn<AccountKind>("type");
         QTest::addColumn<QString>("badge");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("google") << "google" << "Google Calendar"
+        QTest::newRow("google") << AccountKind::Google << "Google Calendar"
                                 << QStringList{"Name=Work", "Sync interval=Every 15 minutes"};
-        QTest::newRow("caldav") << "caldav" << "CalDAV"
+        QTest::newRow("caldav") << AccountKind::CalDav << "CalDAV"
                                 << QStringList{"Account name=Work", "Server URL=https://dav.example.invalid/dav/",
                                                "Username=alice", "Password=", "Sync interval=Every 15 minutes"};
-        QTest::newRow("icloud") << "icloud" << "iCloud"
+        QTest::newRow("icloud") << AccountKind::ICloud << "iCloud"
                                 << QStringList{"Account name=Work", "Server URL=https://dav.example.invalid/dav/",
                                                "Username=alice", "App password=", "=(note)",
                                                "Sync interval=Every 15 minutes"};
@@ -138,7 +138,7 @@ private slots:
 
     void fieldsPerProvider()
     {
-        QFETCH(QString, type);
+        QFETCH(AccountKind, type);
         AccountFormDialog dialog(SessionParts::accountDialogs(state), stored(type), nullptr);
         QString badge;
         for (QLabel *label : dialog.findChildren<QLabel *>())
@@ -149,12 +149,12 @@ private slots:
         bool note = false;
         for (QLabel *label : dialog.findChildren<QLabel *>())
             note = note || label->text().contains(u"secure credential store");
-        QCOMPARE(note, type != u"google");
+        QCOMPARE(note, type != AccountKind::Google);
     }
 
     void intervalOutsideTheListIsKept()
     {
-        AccountFormDialog dialog(SessionParts::accountDialogs(state), stored(QStringLiteral("webcal"), 45), nullptr);
+        AccountFormDialog dialog(SessionParts::accountDialogs(state), stored(AccountKind::Webcal, 45), nullptr);
         auto *box = dialog.findChild<QComboBox *>();
         QCOMPARE(box->count(), 8);
         QVERIFY(box->currentText().startsWith(u"Every 45 minute"));
@@ -169,7 +169,7 @@ private slots:
     {
         VelAccount::CredentialManagerTokenStore::make(applicationId())->save("caldav-password-acc", "old-secret");
         {
-            AccountFormDialog dialog(SessionParts::accountDialogs(state), stored(QStringLiteral("caldav")), nullptr);
+            AccountFormDialog dialog(SessionParts::accountDialogs(state), stored(AccountKind::CalDav), nullptr);
             QLineEdit *passwordEdit = edit(dialog, 3);
             QCOMPARE(passwordEdit->text(), QString());
             QCOMPARE(passwordEdit->placeholderText(), QStringLiteral("(unchanged, type to replace)"));
@@ -194,7 +194,7 @@ private slots:
     // once; an unchanged password asks for nothing.
     void newPasswordEndsTheWait()
     {
-        Account waiting = stored(QStringLiteral("caldav"));
+        Account waiting = stored(AccountKind::CalDav);
         waiting.lastSyncError = QString::fromLatin1(AccountState::passwordMissing);
         QVERIFY(state->accounts->update(waiting));
         QSignalSpy syncs(state->sync, &SyncCoordinator::syncNowRequested);
@@ -225,7 +225,7 @@ private slots:
     void refusesMissingFields()
     {
         QFETCH(int, field);
-        AccountFormDialog dialog(SessionParts::accountDialogs(state), stored(QStringLiteral("zoho")), nullptr);
+        AccountFormDialog dialog(SessionParts::accountDialogs(state), stored(AccountKind::Zoho), nullptr);
         edit(dialog, field)->setText("   ");
         edit(dialog, 3)->setText("new-secret");
         save(dialog);
@@ -238,7 +238,7 @@ private slots:
     // The user's yes to plain http shows in the form and can be withdrawn there.
     void plainHttpCanBeWithdrawn()
     {
-        const Account account = stored(QStringLiteral("caldav"));
+        const Account account = stored(AccountKind::CalDav);
         {
             AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
             QVERIFY(!dialog.findChild<QCheckBox *>());
@@ -257,7 +257,7 @@ private slots:
     // (no keeps everything as it was). Credentials typed into the address go to their fields.
     void anotherAddressAsksAgain()
     {
-        Account account = stored(QStringLiteral("caldav"));
+        Account account = stored(AccountKind::CalDav);
         account.serverUrl = QStringLiteral("http://192.0.2.1/dav/");
         QVERIFY(state->accounts->update(account));
         const QString key = CalDavConnectionDialog::plainHttpKey(account.id);

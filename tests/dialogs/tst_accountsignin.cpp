@@ -12,6 +12,7 @@
 #include "google/providertokens.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
+#include "storage/storedtext.h"
 #include "support/browserrecorder.h"
 #include "support/providerfake.h"
 #include "support/sessionparts.h"
@@ -64,9 +65,9 @@ QJsonArray calendarList(Api api)
                       QJsonObject{{"id", "holidays"}, {"name", "Holidays"}, {"canEdit", false}}};
 }
 
-QString typeOf(Api api)
+AccountKind typeOf(Api api)
 {
-    return api == Api::Google ? QStringLiteral("google") : QStringLiteral("microsoft");
+    return api == Api::Google ? AccountKind::Google : AccountKind::Microsoft;
 }
 
 } // namespace
@@ -95,7 +96,10 @@ class TestAccountSignIn : public QObject
         parts.apiBase = m_fake->base();
     }
 
-    QString tokensKey(const QString &accountId) const { return typeOf(m_api) + "-tokens-" + accountId; }
+    QString tokensKey(const QString &accountId) const
+    {
+        return accountKindText(typeOf(m_api)) + "-tokens-" + accountId;
+    }
 
     QList<Account> providerAccounts() const
     {

@@ -73,7 +73,7 @@ private slots:
         Account account;
         account.id = QStringLiteral("work");
         account.name = account.id;
-        account.type = QStringLiteral("caldav");
+        account.type = AccountKind::CalDav;
         account.username = me;
         QVERIFY(data.state->accounts->insert(account));
         Calendar calendar;

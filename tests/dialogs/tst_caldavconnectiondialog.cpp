@@ -154,8 +154,8 @@ private slots:
 
         const QList<Account> accounts = state->accounts->getAll();
         QCOMPARE(accounts.size(), accountsBefore + 1);
-        const Account account = accounts.last().type == u"caldav" ? accounts.last() : accounts.first();
-        QCOMPARE(account.type, QStringLiteral("caldav"));
+        const Account account = accounts.last().type == AccountKind::CalDav ? accounts.last() : accounts.first();
+        QCOMPARE(account.type, AccountKind::CalDav);
         QCOMPARE(account.name, QStringLiteral("CalDAV (127.0.0.1)"));
         QCOMPARE(account.username, QStringLiteral("alice"));
         QCOMPARE(account.trustedCertSha256, radicale.certificateSha256());

@@ -59,7 +59,7 @@ class TestCalendarFormDialog : public QObject
     std::shared_ptr<VelAccount::InMemoryTokenStore::Vault> vault;
     QStringList messages;
 
-    Account addAccount(const QString &type, const QString &serverUrl, const QString &fingerprint = QString())
+    Account addAccount(AccountKind type, const QString &serverUrl, const QString &fingerprint = QString())
     {
         Account account;
         account.id = QStringLiteral("acc");
@@ -178,7 +178,7 @@ private slots:
     {
         LocalHttpServer server;
         QVERIFY(server.listen());
-        addAccount(QStringLiteral("caldav"), server.url(QStringLiteral("/dav/")).toString());
+        addAccount(AccountKind::CalDav, server.url(QStringLiteral("/dav/")).toString());
         const Calendar calendar = addCalendar(server.url(QStringLiteral("/dav/team/")).toString());
 
         // A changed colour alone is patched alone.
@@ -295,7 +295,7 @@ private slots:
     {
         LocalHttpServer server;
         QVERIFY(server.listen());
-        const Account account = addAccount(QStringLiteral("caldav"), server.url(QStringLiteral("/dav/")).toString());
+        const Account account = addAccount(AccountKind::CalDav, server.url(QStringLiteral("/dav/")).toString());
         VelAccount::CredentialManagerTokenStore::make(applicationId())->remove("caldav-password-acc");
         CalendarFormDialog form(SessionParts::accountDialogs(state), account, nullptr);
         nameEdit(form)->setText(QStringLiteral("New"));
@@ -311,7 +311,7 @@ private slots:
     {
         LocalHttpServer server;
         QVERIFY(server.listen());
-        addAccount(QStringLiteral("caldav"), server.url(QStringLiteral("/dav/")).toString());
+        addAccount(AccountKind::CalDav, server.url(QStringLiteral("/dav/")).toString());
         addCalendar(server.url(QStringLiteral("/dav/team/")).toString());
         server.addResponse("DELETE", QStringLiteral("/dav/team/"), {403, {}, {}, 0, false});
 
@@ -370,7 +370,7 @@ private slots:
         QVERIFY2(radicale.start(), qPrintable(radicale.errorString()));
         QUrl serverUrl = radicale.baseUrl();
         serverUrl.setPath(QStringLiteral("/alice"));
-        const Account account = addAccount(QStringLiteral("caldav"), serverUrl.toString(), radicale.certificateSha256());
+        const Account account = addAccount(AccountKind::CalDav, serverUrl.toString(), radicale.certificateSha256());
         {
             CalendarFormDialog form(SessionParts::accountDialogs(state), account, nullptr);
             nameEdit(form)->setText(QStringLiteral("Projects"));
@@ -385,7 +385,7 @@ private slots:
         QVERIFY2(path.startsWith(QStringLiteral("/alice/")) && path.endsWith(u'/') && path.size() > 40, qPrintable(path));
         // The key an import of the same calendar gives it.
         QVERIFY(!created.canonicalKey.isEmpty());
-        QCOMPARE(created.canonicalKey, canonicalCalendarKey(QStringLiteral("caldav"), created.url).value_or(QString()));
+        QCOMPARE(created.canonicalKey, canonicalCalendarKey(AccountKind::CalDav, created.url).value_or(QString()));
         QUrl homeSet = serverUrl;
         homeSet.setPath(QStringLiteral("/alice/"));
         QCOMPARE(state->accounts->getById("acc")->calendarHomeSet, homeSet.toString());

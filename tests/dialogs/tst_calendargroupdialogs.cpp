@@ -358,7 +358,8 @@ private slots:
         settle();
         QStringList order;
         for (const CalendarView &group : fx->views->getAll())
-            order.append(QStringLiteral("%1:%2:%3").arg(group.id).arg(group.sortOrder).arg(syncStatusText(group.syncStatus)));
+            order.append(
+                QStringLiteral("%1:%2:%3").arg(group.id).arg(group.sortOrder).arg(syncStatusText(group.syncStatus)));
         QCOMPARE(order, (QStringList{"all-calendars:10:pending", "c:20:pending", "a:30:pending", "b:40:pending"}));
         QCOMPARE(list->item(1)->text(), QStringLiteral("C"));
     }

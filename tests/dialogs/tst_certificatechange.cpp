@@ -105,7 +105,7 @@ private slots:
         Account account;
         account.id = QStringLiteral("acc");
         account.name = QStringLiteral("Server");
-        account.type = QStringLiteral("caldav");
+        account.type = AccountKind::CalDav;
         account.serverUrl = radicale.baseUrl().toString();
         account.username = QStringLiteral("alice");
         account.trustedCertSha256 = oldSha;

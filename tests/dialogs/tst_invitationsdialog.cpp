@@ -92,7 +92,7 @@ class TestInvitationsDialog : public QObject
     QList<Message> messages;
     bool stored = false;
 
-    void addAccount(const QString &id, const QString &type)
+    void addAccount(const QString &id, AccountKind type)
     {
         Account account;
         account.id = id;
@@ -100,7 +100,7 @@ class TestInvitationsDialog : public QObject
         account.type = type;
         account.username = me;
         QVERIFY(accounts->insert(account));
-        if (type == u"google")
+        if (type == AccountKind::Google)
             tokens->saveSignIn("google-tokens-" + id, {"at", "rt", QDateTime::currentDateTimeUtc().addSecs(3600)});
     }
     void addCalendar(const QString &id, const QString &accountId)
@@ -209,7 +209,7 @@ private slots:
                                          QStringLiteral("Nothing in your history yet.")}));
         }
         // Only past invitations: it opens on Past, latest first.
-        addAccount("a", "caldav");
+        addAccount("a", AccountKind::CalDav);
         addCalendar("c", "a");
         const QDateTime now = QDateTime::currentDateTime();
         store(addEvent("older", now.addDays(-5), {attendee(me, "accepted")}));
@@ -255,7 +255,7 @@ private slots:
         QFETCH(QList<Attendee>, attendees);
         QFETCH(QString, invitedBy);
         QFETCH(QString, chip);
-        addAccount("a", "caldav");
+        addAccount("a", AccountKind::CalDav);
         addCalendar("c", "a");
         Event event = addEvent("e", QDateTime::currentDateTime().addDays(-1), attendees);
         event.organizerName = organizerName;
@@ -275,7 +275,7 @@ private slots:
     // Markup stays text, an all-day invitation keeps its stored date west of UTC; many cards build.
     void cardLook()
     {
-        addAccount("a", "caldav");
+        addAccount("a", AccountKind::CalDav);
         addCalendar("c", "a");
         const QDate day = QDate::currentDate().addDays(10);
         Event allDay = addEvent("all-day", QDateTime(day, QTime(0, 0), QTimeZone::utc()), {attendee(me, "needs-action")});
@@ -309,7 +309,7 @@ private slots:
     // A local answer is stored inside the click: the card moves to Past and Past shows.
     void localAnswerMovesToPast()
     {
-        addAccount("a", "caldav");
+        addAccount("a", AccountKind::CalDav);
         addCalendar("c", "a");
         store(addEvent("e", QDateTime::currentDateTime().addDays(1), {attendee(me, "needs-action")}));
         auto dialog = openDialog();
@@ -336,7 +336,7 @@ private slots:
     void providerAnswer()
     {
         QFETCH(int, failure);
-        addAccount("g", "google");
+        addAccount("g", AccountKind::Google);
         addCalendar("c", "g");
         store(addEvent("e", QDateTime::currentDateTime().addDays(1), {attendee(me, "needs-action")}));
         google->putEvent(QJsonObject{{"id", "p-e"}, {"attendees", QJsonArray{QJsonObject{{"email", me}}}}});
@@ -370,7 +370,7 @@ private slots:
     // An answer that could not be stored is said, and the card can be answered again.
     void failedWriteIsSaid()
     {
-        addAccount("a", "caldav");
+        addAccount("a", AccountKind::CalDav);
         addCalendar("c", "a");
         store(addEvent("e", QDateTime::currentDateTime().addDays(1), {attendee(me, "needs-action")}));
         QVERIFY(db->exec(QStringLiteral("CREATE TRIGGER refuse_events BEFORE UPDATE ON events "

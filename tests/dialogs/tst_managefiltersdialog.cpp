@@ -149,7 +149,8 @@ private slots:
         settle();
         QStringList order;
         for (const FilterRule &rule : fx->filterRules->getAll()) {
-            order.append(QStringLiteral("%1:%2:%3").arg(rule.id).arg(rule.priority).arg(syncStatusText(rule.syncStatus)));
+            order.append(
+                QStringLiteral("%1:%2:%3").arg(rule.id).arg(rule.priority).arg(syncStatusText(rule.syncStatus)));
         }
         QCOMPARE(order, (QStringList{"r3:10:pending", "r1:20:pending", "r2:30:pending", "r4:40:pending",
                                      "r5:50:pending"}));

@@ -15,6 +15,7 @@
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "storage/preferencesrepository.h"
+#include "storage/storedtext.h"
 #include "storage/taskrepository.h"
 #include "support/davreplies.h"
 #include "support/localhttpserver.h"
@@ -94,7 +95,7 @@ void trigger(QWidget *row, const QString &entry)
                     action->trigger();
 }
 
-Account account(const QString &id, const QString &name, const QString &type)
+Account account(const QString &id, const QString &name, AccountKind type)
 {
     Account a;
     a.id = id;
@@ -178,9 +179,9 @@ private slots:
         ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
         QCOMPARE(listed(dialog), (QStringList{"Velmora", "  Personal"}));
 
-        QVERIFY(state->accounts->insert(account("b", "Beta <i>", "webcal")));
+        QVERIFY(state->accounts->insert(account("b", "Beta <i>", AccountKind::Webcal)));
         QVERIFY(state->calendars->insert(calendar("b1", "b", "Feed")));
-        QVERIFY(state->accounts->insert(account("a", "Alpha", "caldav")));
+        QVERIFY(state->accounts->insert(account("a", "Alpha", AccountKind::CalDav)));
         QVERIFY(state->calendars->insert(calendar("a2", "a", "Two")));
         QVERIFY(state->calendars->insert(calendar("a1", "a", "One")));
         QCOMPARE(listed(dialog), (QStringList{"Alpha", "  One", "  Two", "-", "Beta <i>", "  Feed", "-", "Velmora",
@@ -195,40 +196,44 @@ private slots:
 
     void statusLine_data()
     {
-        QTest::addColumn<QString>("type");
+        QTest::addColumn<AccountKind>("type");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QString>("lastError");
         QTest::addColumn<bool>("hasRefreshToken");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("warns");
-        QTest::newRow("google without tokens") << "google" << true << "" << false << "Google · sign in needed" << true;
-        QTest::newRow("google signed in") << "google" << true << "" << true << "Google" << false;
-        QTest::newRow("microsoft refused") << "microsoft" << true << "Sign in required" << true
+        QTest::newRow("google without tokens")
+            << AccountKind::Google << true << "" << false << "Google · sign in needed" << true;
+        QTest::newRow("google signed in") << AccountKind::Google << true << "" << true << "Google" << false;
+        QTest::newRow("microsoft refused") << AccountKind::Microsoft << true << "Sign in required" << true
                                            << "Microsoft · sign in needed" << true;
-        QTest::newRow("zoho without password") << "zoho" << true << "Password missing" << false
+        QTest::newRow("zoho without password") << AccountKind::Zoho << true << "Password missing" << false
                                                << "Zoho · password needed" << true;
-        QTest::newRow("zoho disabled") << "zoho" << false << "Password missing" << false << "Zoho" << false;
-        QTest::newRow("caldav") << "caldav" << true << "" << false << "CalDAV Server" << false;
-        QTest::newRow("caldav from another device") << "caldav" << true << "Confirm connection" << false
+        QTest::newRow("zoho disabled") << AccountKind::Zoho << false << "Password missing" << false << "Zoho" << false;
+        QTest::newRow("caldav") << AccountKind::CalDav << true << "" << false << "CalDAV Server" << false;
+        QTest::newRow("caldav from another device") << AccountKind::CalDav << true << "Confirm connection" << false
                                                      << "CalDAV Server · from another device, not connected yet" << true;
         QTest::newRow("caldav removed elsewhere")
-            << "caldav" << true << "Removed on another device" << false
+            << AccountKind::CalDav << true << "Removed on another device" << false
             << "CalDAV Server · removed on another device, holds unsent changes" << true;
-        QTest::newRow("unknown type") << "exchange" << true << "" << false << "exchange" << false;
+        QTest::newRow("unknown type") << AccountKind::Unknown << true << "" << false << "exchange" << false;
     }
 
     void statusLine()
     {
-        QFETCH(QString, type);
+        QFETCH(AccountKind, type);
         QFETCH(bool, enabled);
         QFETCH(QString, lastError);
         QFETCH(bool, hasRefreshToken);
         Account a = account("x", "Account X", type);
+        if (type == AccountKind::Unknown)
+            a.unknownTypeText = QStringLiteral("exchange");
         a.enabled = enabled;
         a.lastSyncError = lastError;
         QVERIFY(state->accounts->insert(a));
         if (hasRefreshToken)
-            store()->save(type + QStringLiteral("-tokens-x"), R"({"access_token":"a","refresh_token":"r","expires_at":""})");
+            store()->save(accountKindText(type) + QStringLiteral("-tokens-x"),
+                          R"({"access_token":"a","refresh_token":"r","expires_at":""})");
         ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
         auto *status = row(dialog, "Account X")->findChild<QLabel *>("accountStatus");
         QTEST(status->text(), "expected");
@@ -242,7 +247,7 @@ private slots:
         QVERIFY(german.load(QStringLiteral(":/i18n/calendar_de.qm")));
         QCoreApplication::installTranslator(&german);
         const auto removeGerman = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
-        Account a = account("x", "Account X", "zoho");
+        Account a = account("x", "Account X", AccountKind::Zoho);
         a.lastSyncError = QString::fromLatin1(AccountState::passwordMissing);
         QVERIFY(state->accounts->insert(a));
         ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
@@ -253,28 +258,28 @@ private slots:
 
     void accountMenu_data()
     {
-        QTest::addColumn<QString>("type");
+        QTest::addColumn<AccountKind>("type");
         QTest::addColumn<QString>("id");
         QTest::addColumn<QStringList>("entries");
         const QStringList order{"|", "Move up", "Move down", "|"};
-        QTest::newRow("caldav") << "caldav" << "c"
+        QTest::newRow("caldav") << AccountKind::CalDav << "c"
                                 << QStringList{"Sync now", "Refresh calendars", "Edit account…", "Add calendar…"} + order
                                        + QStringList{"Remove account…"};
-        QTest::newRow("icloud") << "icloud" << "i" << QStringList{"Edit account…"} + order + QStringList{"Remove account…"};
+        QTest::newRow("icloud") << AccountKind::ICloud << "i" << QStringList{"Edit account…"} + order + QStringList{"Remove account…"};
         QTest::newRow("google signed out")
-            << "google" << "g" << QStringList{"Sign in…", "Edit account…"} + order + QStringList{"Remove account…"};
-        QTest::newRow("webcal") << "webcal" << "w"
+            << AccountKind::Google << "g" << QStringList{"Sign in…", "Edit account…"} + order + QStringList{"Remove account…"};
+        QTest::newRow("webcal") << AccountKind::Webcal << "w"
                                 << QStringList{"Sync now", "Edit account…"} + order + QStringList{"Remove account…"};
-        QTest::newRow("local account") << "velmora" << localAccountId
+        QTest::newRow("local account") << AccountKind::Velmora << localAccountId
                                        << QStringList{"Sync now", "Edit account…", "Add calendar…"} + order;
-        QTest::newRow("other velmora") << "velmora" << "v"
+        QTest::newRow("other velmora") << AccountKind::Velmora << "v"
                                        << QStringList{"Sync now", "Edit account…", "Add calendar…"} + order
                                               + QStringList{"Remove account…"};
     }
 
     void accountMenu()
     {
-        QFETCH(QString, type);
+        QFETCH(AccountKind, type);
         QFETCH(QString, id);
         if (id != localAccountId)
             QVERIFY(state->accounts->insert(account(id, "Menu Owner", type)));
@@ -288,7 +293,7 @@ private slots:
     void accountFromAnotherDeviceConnectsAfterYes()
     {
         QVERIFY(state->configSync);
-        Account waiting = account("w", "Waiting", "caldav");
+        Account waiting = account("w", "Waiting", AccountKind::CalDav);
         waiting.serverUrl = QStringLiteral("http://127.0.0.1:9/dav/");
         waiting.lastSyncError = QString::fromLatin1(AccountState::confirmConnection);
         QVERIFY(state->accounts->insert(waiting));
@@ -316,7 +321,7 @@ private slots:
 
     void moveAndSyncEntries()
     {
-        QVERIFY(state->accounts->insert(account("a", "Alpha", "webcal")));
+        QVERIFY(state->accounts->insert(account("a", "Alpha", AccountKind::Webcal)));
         int syncs = 0;
         ManageSourcesDialog dialog(SessionParts::accountDialogs(state), [&syncs] { ++syncs; }, nullptr);
         const QStringList before = listed(dialog);
@@ -454,8 +459,8 @@ private slots:
     // nothing of another account. Runs against the Secret Service as well (secretServiceRun).
     void removeAccountRemovesItsSecrets()
     {
-        QVERIFY(state->accounts->insert(account("gone", "Gone", "caldav")));
-        QVERIFY(state->accounts->insert(account("kept", "Kept", "caldav")));
+        QVERIFY(state->accounts->insert(account("gone", "Gone", AccountKind::CalDav)));
+        QVERIFY(state->accounts->insert(account("kept", "Kept", AccountKind::CalDav)));
         for (const char *id : {"c1", "c2", "c3"})
             QVERIFY(state->calendars->insert(calendar(id, "gone", id)));
         Event event;
@@ -533,7 +538,7 @@ private slots:
         DavReplies::scriptDiscovery(server, DavReplies::calendarEntry(elsewhere.toUtf8(), "Elsewhere")
                                                 + DavReplies::calendarEntry("/p/ok/", "Here"));
         server.addResponse("DELETE", QStringLiteral("/p/ok/"), {204, QByteArray(), {}});
-        Account caldav = account("c", "Alpha", "caldav");
+        Account caldav = account("c", "Alpha", AccountKind::CalDav);
         caldav.serverUrl = server.url(QStringLiteral("/")).toString();
         QVERIFY(state->accounts->insert(caldav));
         QVERIFY(store()->save("caldav-password-c", "pw"));
@@ -580,7 +585,7 @@ private slots:
 
     void refreshWithoutPasswordWarns()
     {
-        QVERIFY(state->accounts->insert(account("a", "Alpha", "caldav")));
+        QVERIFY(state->accounts->insert(account("a", "Alpha", AccountKind::CalDav)));
         ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
         trigger(row(dialog, "Alpha"), "Refresh calendars");
         QTRY_COMPARE(messages, QStringList{"Missing password: No saved password for this account."});

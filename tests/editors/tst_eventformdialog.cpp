@@ -191,7 +191,7 @@ void TestEventFormDialog::init()
     Account local;
     local.id = QStringLiteral("local");
     local.name = QStringLiteral("");
-    local.type = QStringLiteral("velmora");
+    local.type = AccountKind::Velmora;
     QVERIFY(accounts->insert(local));
     now = QDateTime(QDate(2026, 3, 10), QTime(10, 7, 42));
     messages.clear();
@@ -317,7 +317,7 @@ void TestEventFormDialog::calendarList()
     Account account;
     account.id = QStringLiteral("acc");
     account.name = QStringLiteral("Work");
-    account.type = QStringLiteral("caldav");
+    account.type = AccountKind::CalDav;
     QVERIFY(accounts->insert(account));
     Calendar zeta = makeCalendar(QStringLiteral("zeta"), QStringLiteral("local"), QStringLiteral("Zeta"));
     Calendar alpha = makeCalendar(QStringLiteral("alpha"), account.id, QStringLiteral("Alpha"));

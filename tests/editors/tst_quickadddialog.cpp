@@ -49,7 +49,7 @@ struct Fixture
             Account account;
             account.id = QStringLiteral("acct");
             account.name = QStringLiteral("Home");
-            account.type = QStringLiteral("local");
+            account.type = AccountKind::Velmora;
             accounts.insert(account);
             Calendar calendar;
             calendar.id = QStringLiteral("cal");

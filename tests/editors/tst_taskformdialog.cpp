@@ -52,7 +52,7 @@ struct Fixture
         Account account;
         account.id = QStringLiteral("acct");
         account.name = QStringLiteral("Home");
-        account.type = QStringLiteral("local");
+        account.type = AccountKind::Velmora;
         accounts.insert(account);
         addCalendar(QStringLiteral("cal-a"), QStringLiteral("Alpha"), QStringLiteral("[\"VEVENT\",\"VTODO\"]"));
         addCalendar(QStringLiteral("cal-b"), QStringLiteral("Beta"), QStringLiteral("[\"VTODO\"]"));

@@ -149,7 +149,7 @@ void TestTaskFormServer::createdAndMovedOnTheServer()
     Account account;
     account.id = QStringLiteral("acc");
     account.name = QStringLiteral("Server");
-    account.type = QStringLiteral("caldav");
+    account.type = AccountKind::CalDav;
     account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
     QVERIFY(m_accounts.insert(account));
     addCalendar(QStringLiteral("cal-home"), QStringLiteral("home"));

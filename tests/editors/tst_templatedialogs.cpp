@@ -50,7 +50,7 @@ struct Fixture
         Account account;
         account.id = QStringLiteral("acct");
         account.name = QStringLiteral("Home");
-        account.type = QStringLiteral("local");
+        account.type = AccountKind::Velmora;
         accounts.insert(account);
         addCalendar(QStringLiteral("cal-a"), QStringLiteral("Alpha"), false);
         addCalendar(QStringLiteral("cal-ro"), QStringLiteral("Holidays"), true);

@@ -80,7 +80,7 @@ private slots:
         Account account;
         account.id = "a1";
         account.name = "Ann";
-        account.type = "google";
+        account.type = AccountKind::Google;
         account.username = "ann@example.com";
         QVERIFY(m_accounts->insert(account));
         m_vault = std::make_shared<InMemoryTokenStore::Vault>();

@@ -188,7 +188,7 @@ private slots:
         Account account;
         account.id = QStringLiteral("needs-password");
         account.name = QStringLiteral("Server");
-        account.type = QStringLiteral("caldav");
+        account.type = AccountKind::CalDav;
         account.lastSyncError = QStringLiteral("Password missing");
         account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
         QVERIFY(fixture.state->accounts->insert(account));
@@ -255,7 +255,7 @@ private slots:
         };
         const auto caldavAccount = [&]() -> std::optional<Account> {
             for (const Account &account : state->accounts->getAll())
-                if (account.type == u"caldav")
+                if (account.type == AccountKind::CalDav)
                     return account;
             return std::nullopt;
         };

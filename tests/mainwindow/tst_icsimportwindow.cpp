@@ -266,7 +266,7 @@ private slots:
         Account account;
         account.id = QStringLiteral("acc");
         account.name = QStringLiteral("Acc");
-        account.type = QStringLiteral("caldav");
+        account.type = AccountKind::CalDav;
         account.createdAt = QDateTime::currentDateTimeUtc();
         account.updatedAt = account.createdAt;
         QVERIFY(state->accounts->insert(account));

@@ -1,4 +1,5 @@
 #include "mainwindowfixture.h"
+#include "storage/storedtext.h"
 #include "support/modalscript.h"
 #include "support/testmain.h"
 
@@ -77,7 +78,7 @@ private:
         }
     }
 
-    static void addAccount(AppState *state, const QString &id, const QString &type, bool enabled,
+    static void addAccount(AppState *state, const QString &id, AccountKind type, bool enabled,
                            const QString &error)
     {
         Account account;
@@ -602,7 +603,8 @@ private slots:
         for (const QString &spec : accounts) {
             const QStringList parts = spec.split(QLatin1Char(':'));
             const QString id = QStringLiteral("a%1").arg(n++);
-            addAccount(fixture.state, id, parts.at(0), parts.at(1) == QLatin1String("1"), parts.at(2));
+            addAccount(fixture.state, id, accountKindFromText(parts.at(0)), parts.at(1) == QLatin1String("1"),
+                       parts.at(2));
             if (parts.size() > 3 && parts.at(3) == u"tokens") {
                 const auto store = VelAccount::CredentialManagerTokenStore::make(applicationId());
                 QVERIFY(store->save(parts.at(0) + QStringLiteral("-tokens-") + id,
@@ -619,7 +621,7 @@ private slots:
     {
         WindowFixture fixture;
         MainWindow *window = fixture.open();
-        addAccount(fixture.state, QStringLiteral("nas"), QStringLiteral("caldav"), true,
+        addAccount(fixture.state, QStringLiteral("nas"), AccountKind::CalDav, true,
                    QString::fromLatin1(AccountState::passwordMissing));
         QTRY_VERIFY(!window->accountPillButton()->isHidden());
         QTranslator german;
@@ -758,7 +760,7 @@ private slots:
         Account account;
         account.id = QStringLiteral("work");
         account.name = account.id;
-        account.type = QStringLiteral("caldav");
+        account.type = AccountKind::CalDav;
         account.username = QStringLiteral("me@example.com");
         QVERIFY(fixture.state->accounts->insert(account));
         Calendar calendar;

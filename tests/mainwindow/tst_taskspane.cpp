@@ -216,7 +216,7 @@ private slots:
         Account account;
         account.id = QStringLiteral("server");
         account.name = QStringLiteral("Server");
-        account.type = QStringLiteral("caldav");
+        account.type = AccountKind::CalDav;
         account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
         QVERIFY(state->accounts->insert(account));
         const Calendar team = makeCalendar(QStringLiteral("cal-server"), QStringLiteral("Team"), 2, account.id);
@@ -437,11 +437,11 @@ private slots:
         Account account;
         account.id = QStringLiteral("acct-work");
         account.name = QStringLiteral("Work <b>");
-        account.type = QStringLiteral("caldav");
+        account.type = AccountKind::CalDav;
         QVERIFY(state->accounts->insert(account));
         Account nameless;
         nameless.id = QStringLiteral("acct-none");
-        nameless.type = QStringLiteral("caldav");
+        nameless.type = AccountKind::CalDav;
         nameless.username = QStringLiteral("someone");
         nameless.name = QStringLiteral("");
         QVERIFY(state->accounts->insert(nameless));

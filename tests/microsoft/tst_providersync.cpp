@@ -116,7 +116,7 @@ class TestProviderSync : public QObject
         Account account;
         account.id = "acc";
         account.name = "Ann";
-        account.type = api == Api::Google ? "google" : "microsoft";
+        account.type = api == Api::Google ? AccountKind::Google : AccountKind::Microsoft;
         account.username = "ann@example.com";
         QVERIFY(m_accounts->insert(account));
         Calendar calendar;

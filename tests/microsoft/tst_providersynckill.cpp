@@ -172,7 +172,7 @@ private slots:
             Account account;
             account.id = "acc";
             account.name = "Ann";
-            account.type = api == Api::Google ? "google" : "microsoft";
+            account.type = api == Api::Google ? AccountKind::Google : AccountKind::Microsoft;
             account.username = "ann@example.com";
             QVERIFY(device.accounts.insert(account));
             Calendar calendar;

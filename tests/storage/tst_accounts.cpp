@@ -7,7 +7,7 @@
 
 namespace {
 
-Account makeAccount(const QString &id, const QString &type, const QString &username, const QString &serverUrl,
+Account makeAccount(const QString &id, AccountKind type, const QString &username, const QString &serverUrl,
                     const QDateTime &createdAt = QDateTime(QDate(2025, 1, 1), QTime(8, 0), Qt::UTC))
 {
     Account account;
@@ -39,6 +39,7 @@ private slots:
     void init();
     void cleanup();
     void roundTripsEveryField();
+    void unknownTypeIsKept();
     void insertWithoutTimesTakesNow();
     void listsInUserOrder();
     void reorderNumbersAndSkipsUnknownIds();
@@ -99,7 +100,7 @@ int AccountsTest::count(const QString &table)
 
 void AccountsTest::roundTripsEveryField()
 {
-    Account account = makeAccount("a1", "caldav", "me", "https://dav.example.com/");
+    Account account = makeAccount("a1", AccountKind::CalDav, "me", "https://dav.example.com/");
     account.name = QStringLiteral("Work's \"server\"");
     account.calendarHomeSet = QStringLiteral("https://dav.example.com/home/");
     account.principalUrl = QStringLiteral("https://dav.example.com/p/");
@@ -118,6 +119,8 @@ void AccountsTest::roundTripsEveryField()
     const std::optional<Account> read = m_accounts->getById("a1");
     QVERIFY(read);
     QCOMPARE(read->name, account.name);
+    QCOMPARE(read->type, AccountKind::CalDav);
+    QCOMPARE(m_db->scalar("SELECT type FROM accounts WHERE id = 'a1'").toString(), QStringLiteral("caldav"));
     QCOMPARE(read->calendarHomeSet, account.calendarHomeSet);
     QCOMPARE(read->principalUrl, account.principalUrl);
     QCOMPARE(read->syncIntervalMinutes, 30);
@@ -145,9 +148,23 @@ void AccountsTest::roundTripsEveryField()
     QCOMPARE(m_db->scalar("SELECT last_sync_time IS NULL FROM accounts").toInt(), 1);
 }
 
+// A type written by another version reads as unknown and is written back as it was.
+void AccountsTest::unknownTypeIsKept()
+{
+    QVERIFY(m_accounts->insert(makeAccount("a1", AccountKind::CalDav, "me", "https://dav.example.com/")));
+    QVERIFY(m_db->exec("UPDATE accounts SET type = 'exchange' WHERE id = 'a1'"));
+    std::optional<Account> read = m_accounts->getById("a1");
+    QVERIFY(read);
+    QCOMPARE(read->type, AccountKind::Unknown);
+    read->name = QStringLiteral("Renamed");
+    QVERIFY(m_accounts->update(*read));
+    QCOMPARE(m_db->scalar("SELECT type FROM accounts WHERE id = 'a1'").toString(), QStringLiteral("exchange"));
+    QCOMPARE(m_accounts->getById("a1")->name, QStringLiteral("Renamed"));
+}
+
 void AccountsTest::insertWithoutTimesTakesNow()
 {
-    Account account = makeAccount("a1", "caldav", "me", "https://x/");
+    Account account = makeAccount("a1", AccountKind::CalDav, "me", "https://x/");
     account.createdAt = QDateTime();
     account.updatedAt = QDateTime();
     QSignalSpy changed(m_accounts.get(), &AccountRepository::accountsChanged);
@@ -163,7 +180,7 @@ void AccountsTest::insertWithoutTimesTakesNow()
 void AccountsTest::listsInUserOrder()
 {
     for (const char *id : {"b", "a", "C", "new"})
-        QVERIFY(m_accounts->insert(makeAccount(id, "caldav", "", "")));
+        QVERIFY(m_accounts->insert(makeAccount(id, AccountKind::CalDav, "", "")));
     QVERIFY(m_db->exec("UPDATE accounts SET sort_order = 10 WHERE id IN ('b', 'a', 'C')"));
     // A new account (0) comes first; equal orders by name in byte order (upper case first).
     QCOMPARE(idsOf(m_accounts->getAll()), QStringList({"new", "C", "a", "b"}));
@@ -171,8 +188,8 @@ void AccountsTest::listsInUserOrder()
 
 void AccountsTest::reorderNumbersAndSkipsUnknownIds()
 {
-    QVERIFY(m_accounts->insert(makeAccount("A", "caldav", "", "")));
-    QVERIFY(m_accounts->insert(makeAccount("B", "caldav", "", "")));
+    QVERIFY(m_accounts->insert(makeAccount("A", AccountKind::CalDav, "", "")));
+    QVERIFY(m_accounts->insert(makeAccount("B", AccountKind::CalDav, "", "")));
     QSignalSpy changed(m_accounts.get(), &AccountRepository::accountsChanged);
     QVERIFY(m_accounts->reorder({}));
     QCOMPARE(changed.count(), 0);
@@ -184,8 +201,8 @@ void AccountsTest::reorderNumbersAndSkipsUnknownIds()
 
 void AccountsTest::reorderIsAtomic()
 {
-    QVERIFY(m_accounts->insert(makeAccount("A", "caldav", "", "")));
-    QVERIFY(m_accounts->insert(makeAccount("B", "caldav", "", "")));
+    QVERIFY(m_accounts->insert(makeAccount("A", AccountKind::CalDav, "", "")));
+    QVERIFY(m_accounts->insert(makeAccount("B", AccountKind::CalDav, "", "")));
     QVERIFY(m_db->exec("CREATE TRIGGER refuse BEFORE UPDATE ON accounts WHEN NEW.id = 'B' "
                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     QSignalSpy changed(m_accounts.get(), &AccountRepository::accountsChanged);
@@ -220,21 +237,21 @@ void AccountsTest::getByIdentity()
     QFETCH(QString, queryServer);
     QFETCH(QString, queryHomeSet);
     QFETCH(bool, found);
-    Account account = makeAccount("a1", "caldav", "me", storedServer);
+    Account account = makeAccount("a1", AccountKind::CalDav, "me", storedServer);
     account.calendarHomeSet = storedHomeSet;
     QVERIFY(m_accounts->insert(account));
-    QCOMPARE(m_accounts->getByIdentity("caldav", "me", queryServer, queryHomeSet, QString()).has_value(), found);
-    QVERIFY(!m_accounts->getByIdentity("icloud", "me", queryServer, queryHomeSet, QString()));
+    QCOMPARE(m_accounts->getByIdentity(AccountKind::CalDav, "me", queryServer, queryHomeSet, QString()).has_value(), found);
+    QVERIFY(!m_accounts->getByIdentity(AccountKind::ICloud, "me", queryServer, queryHomeSet, QString()));
 }
 
 void AccountsTest::tombstonesAreHiddenFromLookups()
 {
-    QVERIFY(m_accounts->insert(makeAccount("a1", "caldav", "me", "https://x.example.com/")));
-    QVERIFY(m_accounts->insert(makeAccount("blank", "caldav", "", "https://x.example.com/")));
-    QVERIFY(!m_accounts->getByIdentity("caldav", "", "https://x.example.com/", "", ""));
+    QVERIFY(m_accounts->insert(makeAccount("a1", AccountKind::CalDav, "me", "https://x.example.com/")));
+    QVERIFY(m_accounts->insert(makeAccount("blank", AccountKind::CalDav, "", "https://x.example.com/")));
+    QVERIFY(!m_accounts->getByIdentity(AccountKind::CalDav, "", "https://x.example.com/", "", ""));
     QVERIFY(m_accounts->remove("a1"));
     QVERIFY(!m_accounts->getById("a1"));
-    QVERIFY(!m_accounts->getByIdentity("caldav", "me", "https://x.example.com/", "", ""));
+    QVERIFY(!m_accounts->getByIdentity(AccountKind::CalDav, "me", "https://x.example.com/", "", ""));
     QCOMPARE(idsOf(m_accounts->getAll()), QStringList({"blank"}));
     QCOMPARE(idsOf(m_accounts->getAllIncludingDeleted()), QStringList({"a1", "blank"}));
 
@@ -249,8 +266,8 @@ void AccountsTest::tombstonesAreHiddenFromLookups()
 
 void AccountsTest::removeCascadesAndReapDropsTombstone()
 {
-    QVERIFY(m_accounts->insert(makeAccount("gone", "caldav", "me", "https://x/")));
-    QVERIFY(m_accounts->insert(makeAccount("kept", "caldav", "you", "https://y/")));
+    QVERIFY(m_accounts->insert(makeAccount("gone", AccountKind::CalDav, "me", "https://x/")));
+    QVERIFY(m_accounts->insert(makeAccount("kept", AccountKind::CalDav, "you", "https://y/")));
     addCalendar("c1", "gone", "https://x/c1");
     addCalendar("c2", "gone", "https://x/c2");
     addCalendar("c3", "kept", "https://y/c3");
@@ -274,7 +291,7 @@ void AccountsTest::removeCascadesAndReapDropsTombstone()
 
 void AccountsTest::removeIsAtomic()
 {
-    QVERIFY(m_accounts->insert(makeAccount("acc", "caldav", "me", "https://x/")));
+    QVERIFY(m_accounts->insert(makeAccount("acc", AccountKind::CalDav, "me", "https://x/")));
     addCalendar("c1", "acc", "https://x/c1");
     addEventWithChildren("e1", "c1");
     QVERIFY(m_db->exec("CREATE TRIGGER refuse BEFORE DELETE ON tasks BEGIN SELECT RAISE(ABORT, 'refused'); END"));
@@ -292,8 +309,8 @@ void AccountsTest::mergeKeepsOldestAndMovesCalendars()
 {
     const QDateTime older(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
     const QDateTime newer(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC);
-    QVERIFY(m_accounts->insert(makeAccount("newer", "caldav", "me", "https://dav.example.com/x", newer)));
-    QVERIFY(m_accounts->insert(makeAccount("older", "caldav", "me", "https://DAV.example.com/y", older)));
+    QVERIFY(m_accounts->insert(makeAccount("newer", AccountKind::CalDav, "me", "https://dav.example.com/x", newer)));
+    QVERIFY(m_accounts->insert(makeAccount("older", AccountKind::CalDav, "me", "https://DAV.example.com/y", older)));
     addCalendar("old-home", "older", "https://dav.example.com/cal/home/");
     addCalendar("dup-home", "newer", "https://dav.example.com/cal/home");
     addCalendar("new-work", "newer", "https://dav.example.com/cal/office/");
@@ -315,14 +332,14 @@ void AccountsTest::mergeKeepsOldestAndMovesCalendars()
 
 void AccountsTest::mergeLeavesOthersAlone()
 {
-    QVERIFY(m_accounts->insert(makeAccount("dav", "caldav", "me", "https://x.example.com/")));
-    QVERIFY(m_accounts->insert(makeAccount("cloud", "icloud", "me", "https://x.example.com/")));
-    QVERIFY(m_accounts->insert(makeAccount("caps", "caldav", "Me", "https://x.example.com/")));
-    QVERIFY(m_accounts->insert(makeAccount("g1", "google", "me", "https://x.example.com/")));
-    QVERIFY(m_accounts->insert(makeAccount("g2", "google", "me", "https://x.example.com/")));
-    QVERIFY(m_accounts->insert(makeAccount("w1", "webcal", "", "https://x.example.com/")));
-    QVERIFY(m_accounts->insert(makeAccount("w2", "caldav", "", "https://x.example.com/")));
-    QVERIFY(m_accounts->insert(makeAccount("dead", "caldav", "me", "https://x.example.com/")));
+    QVERIFY(m_accounts->insert(makeAccount("dav", AccountKind::CalDav, "me", "https://x.example.com/")));
+    QVERIFY(m_accounts->insert(makeAccount("cloud", AccountKind::ICloud, "me", "https://x.example.com/")));
+    QVERIFY(m_accounts->insert(makeAccount("caps", AccountKind::CalDav, "Me", "https://x.example.com/")));
+    QVERIFY(m_accounts->insert(makeAccount("g1", AccountKind::Google, "me", "https://x.example.com/")));
+    QVERIFY(m_accounts->insert(makeAccount("g2", AccountKind::Google, "me", "https://x.example.com/")));
+    QVERIFY(m_accounts->insert(makeAccount("w1", AccountKind::Webcal, "", "https://x.example.com/")));
+    QVERIFY(m_accounts->insert(makeAccount("w2", AccountKind::CalDav, "", "https://x.example.com/")));
+    QVERIFY(m_accounts->insert(makeAccount("dead", AccountKind::CalDav, "me", "https://x.example.com/")));
     QVERIFY(m_db->exec("UPDATE accounts SET deleted_at = '2020-01-01T00:00:00Z', created_at = '2000-01-01T00:00:00Z' WHERE id = 'dead'"));
     QCOMPARE(m_accounts->mergeDuplicateAccounts(), 0);
     QCOMPARE(m_accounts->getAll().size(), 7);
@@ -330,8 +347,8 @@ void AccountsTest::mergeLeavesOthersAlone()
 
 void AccountsTest::mergeIsAtomic()
 {
-    QVERIFY(m_accounts->insert(makeAccount("older", "caldav", "me", "https://x/", QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC))));
-    QVERIFY(m_accounts->insert(makeAccount("newer", "caldav", "me", "https://x/", QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC))));
+    QVERIFY(m_accounts->insert(makeAccount("older", AccountKind::CalDav, "me", "https://x/", QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC))));
+    QVERIFY(m_accounts->insert(makeAccount("newer", AccountKind::CalDav, "me", "https://x/", QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC))));
     addCalendar("keep", "older", "https://x/home");
     addCalendar("move", "newer", "https://x/other");
     addCalendar("dup", "newer", "https://x/home");

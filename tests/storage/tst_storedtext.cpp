@@ -12,6 +12,10 @@ private slots:
     void syncStatus();
     void unknownSyncStatusReadsAsPending_data();
     void unknownSyncStatusReadsAsPending();
+    void accountKind_data();
+    void accountKind();
+    void unknownAccountKind_data();
+    void unknownAccountKind();
 };
 
 void StoredTextTest::syncStatus_data()
@@ -42,6 +46,50 @@ void StoredTextTest::unknownSyncStatusReadsAsPending()
 {
     QFETCH(QString, text);
     QCOMPARE(syncStatusFromText(text), SyncStatus::Pending);
+}
+
+void StoredTextTest::accountKind_data()
+{
+    QTest::addColumn<AccountKind>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("caldav") << AccountKind::CalDav << "caldav";
+    QTest::newRow("icloud") << AccountKind::ICloud << "icloud";
+    QTest::newRow("zoho") << AccountKind::Zoho << "zoho";
+    QTest::newRow("google") << AccountKind::Google << "google";
+    QTest::newRow("microsoft") << AccountKind::Microsoft << "microsoft";
+    QTest::newRow("webcal") << AccountKind::Webcal << "webcal";
+    QTest::newRow("velmora") << AccountKind::Velmora << "velmora";
+}
+
+void StoredTextTest::accountKind()
+{
+    QFETCH(AccountKind, kind);
+    QFETCH(QString, text);
+    QCOMPARE(accountKindText(kind), text);
+    QCOMPARE(accountKindFromText(text), kind);
+    Account account;
+    account.type = kind;
+    account.unknownTypeText = QStringLiteral("ignored");
+    QCOMPARE(accountTypeText(account), text);
+}
+
+void StoredTextTest::unknownAccountKind_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << "";
+    QTest::newRow("other letter case") << "CalDAV";
+    QTest::newRow("settings-bucket webcal calendar") << "webcal_calendar";
+    QTest::newRow("unknown") << "exchange";
+}
+
+void StoredTextTest::unknownAccountKind()
+{
+    QFETCH(QString, text);
+    QCOMPARE(accountKindFromText(text), AccountKind::Unknown);
+    QCOMPARE(accountKindText(AccountKind::Unknown), QString());
+    Account account;
+    account.unknownTypeText = text;
+    QCOMPARE(accountTypeText(account), text);
 }
 
 CALENDAR_TEST_MAIN(StoredTextTest)

@@ -147,7 +147,7 @@ void fillAccounts(AppState &state)
     Account work;
     work.id = QStringLiteral("shot-caldav");
     work.name = QStringLiteral("Work <Radicale>");
-    work.type = QStringLiteral("caldav");
+    work.type = AccountKind::CalDav;
     work.username = QStringLiteral("dana");
     work.serverUrl = QStringLiteral("https://dav.example.test/");
     work.color = QStringLiteral("#8E24AA");
@@ -178,7 +178,7 @@ void fillAccounts(AppState &state)
     Account google;
     google.id = QStringLiteral("shot-google");
     google.name = QStringLiteral("Dana Weber");
-    google.type = QStringLiteral("google");
+    google.type = AccountKind::Google;
     google.username = QStringLiteral("dana.weber@example.test");
     google.color = QStringLiteral("#EA4335");
     google.createdAt = google.updatedAt = QDateTime::currentDateTimeUtc();
@@ -198,7 +198,7 @@ void fillAccounts(AppState &state)
     Account microsoft;
     microsoft.id = QStringLiteral("shot-microsoft");
     microsoft.name = QStringLiteral("Dana (Work)");
-    microsoft.type = QStringLiteral("microsoft");
+    microsoft.type = AccountKind::Microsoft;
     microsoft.username = QStringLiteral("dana@contoso.example.test");
     microsoft.color = QStringLiteral("#0078D4");
     microsoft.lastSyncError = QString::fromLatin1(AccountState::signInRequired);

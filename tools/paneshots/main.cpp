@@ -135,7 +135,7 @@ int main(int argc, char **argv)
     Account work;
     work.id = QStringLiteral("shot-account");
     work.name = QStringLiteral("Work");
-    work.type = QStringLiteral("caldav");
+    work.type = AccountKind::CalDav;
     work.username = QStringLiteral("dana");
     work.serverUrl = QStringLiteral("https://dav.example.com/");
     work.createdAt = QDateTime::currentDateTimeUtc();

@@ -21,7 +21,7 @@ void addTeamCalendar(AppState *state)
     Account account;
     account.id = teamAccount;
     account.name = QStringLiteral("Team server");
-    account.type = QStringLiteral("caldav");
+    account.type = AccountKind::CalDav;
     account.enabled = true;
     account.createdAt = now;
     account.updatedAt = now;
