@@ -10,6 +10,7 @@
 #include "storage/accountrepository.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
+#include "storage/capabilities.h"
 #include "storage/preferencesrepository.h"
 #include "theme/theme.h"
 #include "views/datetimepicker.h"
@@ -299,9 +300,7 @@ void TaskFormDialog::populateCalendars()
     QList<Item> items;
     if (parts.calendars) {
         for (const Calendar &calendar : parts.calendars->getAll()) {
-            const bool holdsTasks = calendar.allowTasksOverride
-                                    || calendar.supportedComponents.contains(QLatin1String("VTODO"), Qt::CaseInsensitive);
-            if (calendar.isVisible && !calendar.isReadOnly && holdsTasks)
+            if (calendar.isVisible && !calendar.isReadOnly && takesTasks(calendar))
                 items.append({calendarDisplayLabel(accountNames, calendar), calendar});
         }
     }
