@@ -112,6 +112,7 @@ ProviderImportResult importProviderAccount(
         else if (!signIn.email.isEmpty())
             copy.name = signIn.email;
         copy.username = signIn.email;
+        copy.state = AccountState::None;
         copy.lastSyncError.clear();
         copy.updatedAt = now;
         saved = parts.accounts->update(copy);

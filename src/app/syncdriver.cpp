@@ -88,20 +88,21 @@ void SyncDriver::showRoutineMessage(const QString &text, int timeoutMs)
 
 bool SyncDriver::waitsForUser(const Account &account)
 {
-    return account.lastSyncError == QLatin1StringView(AccountState::confirmConnection);
+    return account.state == AccountState::ConfirmConnection;
 }
 
 QString SyncDriver::caldavPassword(const Account &account, bool clearMissingState)
 {
     const std::unique_ptr<VelAccount::TokenStore> store = VelAccount::CredentialManagerTokenStore::make(applicationId());
     const QString password = store ? store->load(passwordKey(account.id)).value_or(QString()) : QString();
-    const bool marked = account.lastSyncError == AccountState::passwordMissing;
+    const bool marked = account.state == AccountState::PasswordMissing;
     if (password.isEmpty() && !marked) {
         Account copy = account;
-        copy.lastSyncError = AccountState::passwordMissing;
+        copy.state = AccountState::PasswordMissing;
         m_state->accounts->update(copy, ChangeTime::Recorded);
     } else if (!password.isEmpty() && marked && clearMissingState) {
         Account copy = account;
+        copy.state = AccountState::None;
         copy.lastSyncError = QStringLiteral("");
         m_state->accounts->update(copy, ChangeTime::Recorded);
     }

@@ -48,7 +48,6 @@ namespace {
 const QString sinceKey = QStringLiteral("config/sync/since");
 // When the first day of the week last changed on this device (bucket milliseconds).
 const QString weekStartChangedKey = QStringLiteral("config/sync/weekStartChangedAt");
-const QString confirmConnection = QString::fromLatin1(AccountState::confirmConnection);
 
 // The pulled record of an account whose addresses moved to another host, kept (without its
 // password) until the user agrees to connect.
@@ -772,10 +771,9 @@ void ConfigSyncService::applyAccountDeletion(const Account &account, const QJson
     if (isOlder(recordChangeTime(data), account.updatedAt))
         return;
     if (hasUnsentChanges(account.id)) {
-        const QString removed = QString::fromLatin1(AccountState::removedOnOtherDevice);
-        if (account.lastSyncError != removed) {
+        if (account.state != AccountState::RemovedOnOtherDevice) {
             Account copy = account;
-            copy.lastSyncError = removed;
+            copy.state = AccountState::RemovedOnOtherDevice;
             if (m_parts.stores.accounts->update(copy, ChangeTime::Recorded))
                 pull.accounts = true;
         }
@@ -859,13 +857,13 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
         copy.color = color;
         copy.excludeFromSync = excluded;
         copy.updatedAt = updatedAt;
-        waitsForUser = copy.lastSyncError == confirmConnection;
+        waitsForUser = copy.state == AccountState::ConfirmConnection;
         const Account &row = *account;
         const bool unchanged = isSameTime(row.updatedAt, updatedAt) && row.name == copy.name
                                && row.serverUrl == copy.serverUrl && row.username == copy.username
                                && row.calendarHomeSet == copy.calendarHomeSet && row.principalUrl == copy.principalUrl
                                && row.syncIntervalMinutes == copy.syncIntervalMinutes && row.color == copy.color
-                               && row.excludeFromSync == copy.excludeFromSync && row.lastSyncError == copy.lastSyncError;
+                               && row.excludeFromSync == copy.excludeFromSync;
         if (!unchanged && accounts->update(copy, ChangeTime::Recorded))
             pull.accounts = true;
         account = copy;
@@ -884,7 +882,7 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
         created.enabled = true;
         // A server this device never talked to gets nothing before the user says yes.
         if (isCalDavFamily(type))
-            created.lastSyncError = confirmConnection;
+            created.state = AccountState::ConfirmConnection;
         created.createdAt = parseBucketTime(data.value(QLatin1String("created_at")));
         created.updatedAt = updatedAt;
         isNew = accounts->insert(created);
@@ -1296,7 +1294,7 @@ void ConfigSyncService::discoverProviderAccount(const ProviderSyncParts &parts, 
         this, parts, account, label,
         [self, accountId, done](const QString &) {
             if (self)
-                self->setAccountSyncError(accountId, QString::fromLatin1(AccountState::signInRequired));
+                self->setAccountState(accountId, AccountState::SignInRequired);
             done();
         },
         [self, accountId, name, type, label, done, toCalendar](const QList<Discovered> &calendars) {
@@ -1309,7 +1307,7 @@ void ConfigSyncService::discoverProviderAccount(const ProviderSyncParts &parts, 
                 added += self->applyProviderCalendar(accountId, type, toCalendar(listed)) ? 1 : 0;
             qCDebug(lcConfigSync).noquote() << "[ConfigSync]" << label << "discovery completed for" << name
                                             << ": adopted=" << calendars.size() - added << "inserted=" << added;
-            self->setAccountSyncError(accountId, QString());
+            self->setAccountState(accountId, AccountState::None);
             done();
         });
 }
@@ -1346,12 +1344,13 @@ bool ConfigSyncService::applyProviderCalendar(const QString &accountId, AccountK
     return calendars->insert(added);
 }
 
-void ConfigSyncService::setAccountSyncError(const QString &accountId, const QString &text)
+void ConfigSyncService::setAccountState(const QString &accountId, AccountState state)
 {
     std::optional<Account> account = findLiveAccount(accountId);
-    if (!account || account->lastSyncError == text)
+    if (!account || (account->state == state && account->lastSyncError.isEmpty()))
         return;
-    account->lastSyncError = text.isNull() ? QStringLiteral("") : text;
+    account->state = state;
+    account->lastSyncError = QStringLiteral("");
     m_parts.stores.accounts->update(*account, ChangeTime::Recorded);
 }
 
@@ -1369,9 +1368,9 @@ void ConfigSyncService::holdAccountMove(const Account &account, const QJsonObjec
         else
             store->save(heldPasswordKey(account.id), password);
     }
-    if (account.lastSyncError != confirmConnection) {
+    if (account.state != AccountState::ConfirmConnection) {
         Account marked = account;
-        marked.lastSyncError = confirmConnection;
+        marked.state = AccountState::ConfirmConnection;
         if (m_parts.stores.accounts->update(marked, ChangeTime::Recorded))
             pull.accounts = true;
     }
@@ -1380,7 +1379,7 @@ void ConfigSyncService::holdAccountMove(const Account &account, const QJsonObjec
 std::optional<ConfigSyncService::Connection> ConfigSyncService::pendingConnection(const QString &accountId) const
 {
     const std::optional<Account> account = findLiveAccount(accountId);
-    if (!account || account->lastSyncError != confirmConnection)
+    if (!account || account->state != AccountState::ConfirmConnection)
         return std::nullopt;
     const std::optional<QString> held = m_parts.stores.preferences->get(heldMoveKey(accountId));
     if (!held)
@@ -1392,9 +1391,9 @@ std::optional<ConfigSyncService::Connection> ConfigSyncService::pendingConnectio
 void ConfigSyncService::connectAccount(const QString &accountId)
 {
     std::optional<Account> account = findLiveAccount(accountId);
-    if (!account || account->lastSyncError != confirmConnection)
+    if (!account || account->state != AccountState::ConfirmConnection)
         return;
-    account->lastSyncError.clear();
+    account->state = AccountState::None;
     PreferencesRepository *preferences = m_parts.stores.preferences;
     const std::optional<QString> held = preferences->get(heldMoveKey(accountId));
     bool moved = false;

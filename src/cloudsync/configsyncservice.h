@@ -151,7 +151,8 @@ private:
     // Adopts (same provider id as URL) or adds one listed calendar of the account; true when it
     // was added.
     bool applyProviderCalendar(const QString &accountId, AccountKind type, const Calendar &listed);
-    void setAccountSyncError(const QString &accountId, const QString &text);
+    // Sets the account's state and clears its last sync's failure message.
+    void setAccountState(const QString &accountId, AccountState state);
     // Keeps a pulled record that moves an account to another host until the user agrees.
     void holdAccountMove(const Account &account, const QJsonObject &data, PullApply &pull);
 

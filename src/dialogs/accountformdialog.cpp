@@ -274,9 +274,9 @@ void AccountFormDialog::save()
             ? nullptr
             : VelAccount::CredentialManagerTokenStore::make(applicationId());
         if (store && store->save(CalDavAccess::passwordKey(copy.id), password)
-            && copy.lastSyncError == QLatin1String(AccountState::passwordMissing)) {
+            && copy.state == AccountState::PasswordMissing) {
             // The account was waiting for this password: its state clears and it syncs at once.
-            copy.lastSyncError.clear();
+            copy.state = AccountState::None;
             copy.updatedAt = QDateTime::currentDateTimeUtc();
             m_parts.accounts->update(copy);
             if (m_parts.requestSync)

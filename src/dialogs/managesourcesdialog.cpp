@@ -89,24 +89,24 @@ bool needsSignIn(const Account &account)
 {
     if (account.type != AccountKind::Google && account.type != AccountKind::Microsoft)
         return false;
-    return account.lastSyncError == QLatin1String(AccountState::signInRequired) || !hasSignInTokens(account);
+    return account.state == AccountState::SignInRequired || !hasSignInTokens(account);
 }
 
 // An account from another device that this device does not connect to before the user agrees.
 bool waitsForConnection(const Account &account)
 {
-    return account.lastSyncError == QLatin1String(AccountState::confirmConnection);
+    return account.state == AccountState::ConfirmConnection;
 }
 
 bool removedElsewhere(const Account &account)
 {
-    return account.lastSyncError == QLatin1String(AccountState::removedOnOtherDevice);
+    return account.state == AccountState::RemovedOnOtherDevice;
 }
 
 bool needsPassword(const Account &account)
 {
     return isCalDavFamily(account.type) && account.enabled
-        && account.lastSyncError == QLatin1String(AccountState::passwordMissing);
+        && account.state == AccountState::PasswordMissing;
 }
 
 // The user-facing name of an account's kind; an unknown kind shows its stored type.

@@ -59,10 +59,9 @@ void ProviderTokens::forget(const QString &key)
 void ProviderTokens::markSignInRequired(const QString &accountId)
 {
     std::optional<Account> account = m_accounts->getById(accountId);
-    const QString state = QString::fromLatin1(AccountState::signInRequired);
-    if (!account || account->lastSyncError == state)
+    if (!account || account->state == AccountState::SignInRequired)
         return;
-    account->lastSyncError = state;
+    account->state = AccountState::SignInRequired;
     account->updatedAt = QDateTime::currentDateTimeUtc();
     m_accounts->update(*account);
 }

@@ -540,19 +540,16 @@ void MainWindow::refreshAccountPill()
     int needAuth = 0;
     int needPassword = 0;
     int needConfirm = 0;
-    const QString passwordMissing = QString::fromLatin1(AccountState::passwordMissing);
-    const QString confirmConnection = QString::fromLatin1(AccountState::confirmConnection);
-    const QString signInRequired = QString::fromLatin1(AccountState::signInRequired);
     for (const Account &account : appState->accounts->getAll()) {
         if (!account.enabled)
             continue;
         if (account.type == AccountKind::Google || account.type == AccountKind::Microsoft) {
-            if (account.lastSyncError == signInRequired || !hasSignInTokens(account))
+            if (account.state == AccountState::SignInRequired || !hasSignInTokens(account))
                 ++needAuth;
         } else if (isCalDavFamily(account.type)) {
-            if (account.lastSyncError == passwordMissing)
+            if (account.state == AccountState::PasswordMissing)
                 ++needPassword;
-            else if (account.lastSyncError == confirmConnection)
+            else if (account.state == AccountState::ConfirmConnection)
                 ++needConfirm;
         }
     }

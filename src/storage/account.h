@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/accountkind.h"
+#include "storage/accountstate.h"
 
 #include <QDateTime>
 #include <QString>
@@ -21,7 +22,8 @@ struct Account
     QString principalUrl;
     int syncIntervalMinutes = 15;
     std::optional<QDateTime> lastSyncTime;
-    QString lastSyncError;
+    AccountState state = AccountState::None;
+    QString lastSyncError;  // the last sync's failure message; stored only while `state` is `None`
     bool enabled = true;
     QString color = QStringLiteral("#4285F4");
     bool excludeFromSync = false;

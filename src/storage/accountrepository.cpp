@@ -39,7 +39,10 @@ Account accountFromQuery(const QSqlQuery &query)
     account.principalUrl = query.value(6).toString();
     account.syncIntervalMinutes = query.value(7).toInt();
     account.lastSyncTime = SqlValues::parseOptionalTime(query.value(8));
-    account.lastSyncError = query.value(9).toString();
+    const QString errorText = query.value(9).toString();
+    account.state = accountStateFromText(errorText);
+    if (account.state == AccountState::None)
+        account.lastSyncError = errorText;
     account.enabled = query.value(10).toInt() != 0;
     account.color = query.value(11).toString();
     account.excludeFromSync = query.value(12).toInt() != 0;
@@ -173,7 +176,7 @@ bool AccountRepository::insert(const Account &account)
     query.addBindValue(account.principalUrl);
     query.addBindValue(account.syncIntervalMinutes);
     query.addBindValue(SqlValues::timeValue(account.lastSyncTime));
-    query.addBindValue(account.lastSyncError);
+    query.addBindValue(lastSyncErrorText(account));
     query.addBindValue(account.enabled ? 1 : 0);
     query.addBindValue(account.color);
     query.addBindValue(account.excludeFromSync ? 1 : 0);
@@ -207,7 +210,7 @@ bool AccountRepository::update(const Account &account, ChangeTime changeTime)
     query.addBindValue(account.principalUrl);
     query.addBindValue(account.syncIntervalMinutes);
     query.addBindValue(SqlValues::timeValue(account.lastSyncTime));
-    query.addBindValue(account.lastSyncError);
+    query.addBindValue(lastSyncErrorText(account));
     query.addBindValue(account.enabled ? 1 : 0);
     query.addBindValue(account.color);
     query.addBindValue(account.excludeFromSync ? 1 : 0);

@@ -1,5 +1,7 @@
 #include "storage/storedtext.h"
 
+#include <QtGlobal>
+
 namespace {
 
 struct KindText
@@ -12,6 +14,19 @@ const KindText kindTexts[] = {
     {AccountKind::CalDav, u"caldav"},       {AccountKind::ICloud, u"icloud"}, {AccountKind::Zoho, u"zoho"},
     {AccountKind::Google, u"google"},       {AccountKind::Microsoft, u"microsoft"},
     {AccountKind::Webcal, u"webcal"},       {AccountKind::Velmora, u"velmora"},
+};
+
+struct StateText
+{
+    AccountState state;
+    const char *text;
+};
+
+const StateText stateTexts[] = {
+    {AccountState::PasswordMissing, QT_TRANSLATE_NOOP("AccountState", "Password missing")},
+    {AccountState::SignInRequired, QT_TRANSLATE_NOOP("AccountState", "Sign in required")},
+    {AccountState::ConfirmConnection, QT_TRANSLATE_NOOP("AccountState", "Confirm connection")},
+    {AccountState::RemovedOnOtherDevice, QT_TRANSLATE_NOOP("AccountState", "Removed on another device")},
 };
 
 } // namespace
@@ -53,4 +68,27 @@ AccountKind accountKindFromText(QStringView text)
 QString accountTypeText(const Account &account)
 {
     return account.type == AccountKind::Unknown ? account.unknownTypeText : accountKindText(account.type);
+}
+
+QString accountStateText(AccountState state)
+{
+    for (const StateText &entry : stateTexts) {
+        if (entry.state == state)
+            return QString::fromLatin1(entry.text);
+    }
+    return QString();
+}
+
+AccountState accountStateFromText(QStringView text)
+{
+    for (const StateText &entry : stateTexts) {
+        if (text == QLatin1StringView(entry.text))
+            return entry.state;
+    }
+    return AccountState::None;
+}
+
+QString lastSyncErrorText(const Account &account)
+{
+    return account.state == AccountState::None ? account.lastSyncError : accountStateText(account.state);
 }

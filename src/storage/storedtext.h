@@ -3,6 +3,7 @@
 #include "model/syncstatus.h"
 #include "storage/account.h"
 #include "storage/accountkind.h"
+#include "storage/accountstate.h"
 
 #include <QString>
 #include <QStringView>
@@ -23,3 +24,12 @@ QString accountKindText(AccountKind kind);
 AccountKind accountKindFromText(QStringView text);
 // The type an account is stored with: its kind's text, or an unknown kind's own text.
 QString accountTypeText(const Account &account);
+
+// "Password missing", "Sign in required", "Confirm connection" or "Removed on another device",
+// untranslated (what is shown translates it in context "AccountState"); empty for `None`.
+QString accountStateText(AccountState state);
+// Any other text, a sync's failure message among them, reads as `None`.
+AccountState accountStateFromText(QStringView text);
+// What an account's last sync error is stored as: its state's text while a state is set, else the
+// last sync's failure message.
+QString lastSyncErrorText(const Account &account);

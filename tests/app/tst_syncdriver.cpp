@@ -92,7 +92,7 @@ private slots:
 
         m_driver->runSyncNow();
         QVERIFY(m_jobs.isEmpty());
-        QCOMPARE(m_state->accounts->getById(QStringLiteral("c"))->lastSyncError, QString::fromLatin1(AccountState::passwordMissing));
+        QCOMPARE(m_state->accounts->getById(QStringLiteral("c"))->state, AccountState::PasswordMissing);
         QVERIFY(!lastMessage().startsWith(QLatin1StringView("Syncing")));
         // A round that sent nothing for want of a password says so; it is not "caught up".
         QVERIFY2(lastMessage().contains(QLatin1StringView("could not sync: password needed")), qPrintable(lastMessage()));
@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(job(0)->passwords, QStringList{QStringLiteral("secret")});
         QCOMPARE(lastMessage(), QStringLiteral("Syncing 1 account(s)…"));
         QCOMPARE(lastTimeout(), 0);
-        QVERIFY(m_state->accounts->getById(QStringLiteral("c"))->lastSyncError.isEmpty());
+        QCOMPARE(m_state->accounts->getById(QStringLiteral("c"))->state, AccountState::None);
         QCOMPARE(m_state->sync->inFlight(), 1);
 
         job(0)->complete(QStringLiteral("c-cal"), 7);
@@ -134,7 +134,7 @@ private slots:
             setPassword(id, QStringLiteral("secret"));
             account.updatedAt = QDateTime::fromSecsSinceEpoch(changed.toSecsSinceEpoch(), Qt::UTC);
             if (id == u"waiting")
-                account.lastSyncError = AccountState::confirmConnection;
+                account.state = AccountState::ConfirmConnection;
             QVERIFY(m_state->accounts->update(account, ChangeTime::Recorded));
         }
         m_driver->runSyncNow();
@@ -144,8 +144,7 @@ private slots:
         m_driver->forceFullSync();
         for (const QString &id : {QStringLiteral("c"), QStringLiteral("waiting")})
             QCOMPARE(m_state->accounts->getById(id)->updatedAt.toSecsSinceEpoch(), changed.toSecsSinceEpoch());
-        QCOMPARE(m_state->accounts->getById(QStringLiteral("waiting"))->lastSyncError,
-                 QString::fromLatin1(AccountState::confirmConnection));
+        QCOMPARE(m_state->accounts->getById(QStringLiteral("waiting"))->state, AccountState::ConfirmConnection);
     }
 
     // Many calendars: at most a few sync at a time, the rest wait their turn and all run once.

@@ -20,7 +20,6 @@ namespace {
 
 const QString pushPath = QStringLiteral("/sync/v1/sync/push");
 const QString pullPath = QStringLiteral("/sync/v1/sync/pull");
-const QString confirmState = QString::fromLatin1(AccountState::confirmConnection);
 
 QString serviceKey(const QString &serverId)
 {
@@ -307,14 +306,14 @@ private slots:
         QVERIFY(m_b->run());
         const std::optional<Account> added = m_b->device.accounts.getById("dav-new");
         QVERIFY(added);
-        QCOMPARE(added->lastSyncError, confirmState);
+        QCOMPARE(added->state, AccountState::ConfirmConnection);
         QCOMPARE(m_b->password("dav-new").value_or(QString()), QStringLiteral("s3cret"));
         QVERIFY(m_b->device.calendars.getForAccount("dav-new").isEmpty());
 
         std::optional<Account> moved = m_b->device.accounts.getById("dav-known");
         QCOMPARE(moved->serverUrl, known.serverUrl);
         QCOMPARE(moved->name, QStringLiteral("Known"));
-        QCOMPARE(moved->lastSyncError, confirmState);
+        QCOMPARE(moved->state, AccountState::ConfirmConnection);
         QCOMPARE(moved->updatedAt, known.updatedAt);
         QVERIFY(!m_b->password("dav-known"));
         QCOMPARE(m_b->sync->pendingConnection("dav-known")->host, QStringLiteral("127.0.0.1"));
@@ -332,7 +331,7 @@ private slots:
         }
         QCOMPARE(feeds, 1);
         // Without a way to reach Google here the account asks for sign-in.
-        QCOMPARE(m_b->device.accounts.getById("g-1")->lastSyncError, QString::fromLatin1(AccountState::signInRequired));
+        QCOMPARE(m_b->device.accounts.getById("g-1")->state, AccountState::SignInRequired);
         QCOMPARE(wanted.size(), 1);
 
         // B's own next push carries the known account as it was: the move stays in the bucket.
@@ -346,7 +345,7 @@ private slots:
         QVERIFY(wanted.wait(20000));
         moved = m_b->device.accounts.getById("dav-known");
         QCOMPARE(moved->serverUrl, newHost.url("/dav/").toString());
-        QVERIFY(moved->lastSyncError.isEmpty());
+        QCOMPARE(moved->state, AccountState::None);
         QCOMPARE(m_b->password("dav-known").value_or(QString()), QStringLiteral("other"));
         QVERIFY(newHost.requests().size() > 0);
     }
@@ -375,7 +374,7 @@ private slots:
 
         QVERIFY(m_a->run());
         QVERIFY(m_b->run());
-        QCOMPARE(m_b->device.accounts.getById(account.id)->lastSyncError, confirmState);
+        QCOMPARE(m_b->device.accounts.getById(account.id)->state, AccountState::ConfirmConnection);
         QVERIFY(m_b->device.calendars.getForAccount(account.id).isEmpty());
         QCOMPARE(m_b->sync->pendingConnection(account.id)->username, QStringLiteral("ann"));
 
@@ -383,7 +382,7 @@ private slots:
         m_b->sync->connectAccount(account.id);
         QVERIFY(wanted.wait(20000));
         QCOMPARE(m_b->device.calendars.getForAccount(account.id).size(), 2);
-        QVERIFY(m_b->device.accounts.getById(account.id)->lastSyncError.isEmpty());
+        QCOMPARE(m_b->device.accounts.getById(account.id)->state, AccountState::None);
         QVERIFY(!m_b->sync->pendingConnection(account.id));
     }
 
@@ -404,7 +403,7 @@ private slots:
         account.id = "g-1";
         account.name = "Ann";
         account.type = AccountKind::Google;
-        account.lastSyncError = AccountState::signInRequired;
+        account.state = AccountState::SignInRequired;
         account.createdAt = account.updatedAt = minutesAgo(60);
         QVERIFY(b.accounts.insert(account));
         Calendar stub = b.addCalendar("stub", "cal-1", "Pending", "g-1");
@@ -433,6 +432,7 @@ private slots:
         }
         const Account after = *b.accounts.getById("g-1");
         QCOMPARE(after.name, QStringLiteral("Ann G"));
+        QCOMPARE(after.state, AccountState::None);
         QVERIFY(after.lastSyncError.isEmpty());
     }
 
@@ -468,7 +468,7 @@ private slots:
         QCOMPARE(b.events.getPending("local-cal").size(), 1);
         const std::optional<Account> busy = b.accounts.getById("dav-busy");
         QVERIFY(busy && !busy->deletedAt);
-        QCOMPARE(busy->lastSyncError, QString::fromLatin1(AccountState::removedOnOtherDevice));
+        QCOMPARE(busy->state, AccountState::RemovedOnOtherDevice);
         QCOMPARE(b.events.getPending("busy-cal").size(), 1);
         QVERIFY(!b.accounts.getById("dav-idle") || b.accounts.getById("dav-idle")->deletedAt);
         QVERIFY(!m_b->password("dav-idle"));
@@ -612,7 +612,7 @@ private slots:
         QCOMPARE(b.events.getPending("local-cal").size(), 1);
         const std::optional<Account> kept = b.accounts.getById("dav");
         QCOMPARE(kept->serverUrl, dav.serverUrl);
-        QCOMPARE(kept->lastSyncError, confirmState);
+        QCOMPARE(kept->state, AccountState::ConfirmConnection);
         QCOMPARE(b.filterRules.getById("big")->name.size(), huge.size());
         QVERIFY(!b.preferences.get("config/sync/since"));
     }

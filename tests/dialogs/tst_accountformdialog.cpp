@@ -195,7 +195,7 @@ private slots:
     void newPasswordEndsTheWait()
     {
         Account waiting = stored(AccountKind::CalDav);
-        waiting.lastSyncError = QString::fromLatin1(AccountState::passwordMissing);
+        waiting.state = AccountState::PasswordMissing;
         QVERIFY(state->accounts->update(waiting));
         QSignalSpy syncs(state->sync, &SyncCoordinator::syncNowRequested);
         {
@@ -203,13 +203,13 @@ private slots:
             save(unchanged);
         }
         QCOMPARE(syncs.size(), 0);
-        QCOMPARE(state->accounts->getById("acc")->lastSyncError, waiting.lastSyncError);
+        QCOMPARE(state->accounts->getById("acc")->state, AccountState::PasswordMissing);
 
         AccountFormDialog dialog(SessionParts::accountDialogs(state), *state->accounts->getById("acc"), nullptr);
         edit(dialog, 3)->setText("typed again");
         save(dialog);
         QCOMPARE(password(), std::optional<QString>("typed again"));
-        QVERIFY(state->accounts->getById("acc")->lastSyncError.isEmpty());
+        QCOMPARE(state->accounts->getById("acc")->state, AccountState::None);
         QCOMPARE(syncs.size(), 1);
     }
 

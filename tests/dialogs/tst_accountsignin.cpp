@@ -259,7 +259,7 @@ private slots:
         QTRY_COMPARE(providerAccounts().size(), 1);
         QVERIFY(flowEnded(dialog));
         Account account = providerAccounts().first();
-        account.lastSyncError = "Sign in required";
+        account.state = AccountState::SignInRequired;
         QVERIFY(m_state->accounts->update(account));
         const QList<Calendar> calendars = m_state->calendars->getForAccount(account.id);
         const auto found = std::find_if(calendars.cbegin(), calendars.cend(),
@@ -281,7 +281,7 @@ private slots:
         QTRY_COMPARE(m_state->accounts->getById(account.id)->name, "Ann C");
 
         QCOMPARE(providerAccounts().size(), 1);
-        QCOMPARE(m_state->accounts->getById(account.id)->lastSyncError, QString());
+        QCOMPARE(m_state->accounts->getById(account.id)->state, AccountState::None);
         QCOMPARE(m_state->calendars->getForAccount(account.id).size(), 2);
         QVERIFY(!m_state->calendars->getById(work.id)->isVisible);
         QCOMPARE(m_state->providerTokens->load(tokensKey(account.id)).refreshToken, "rt-3");

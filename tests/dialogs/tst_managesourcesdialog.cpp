@@ -198,38 +198,41 @@ private slots:
     {
         QTest::addColumn<AccountKind>("type");
         QTest::addColumn<bool>("enabled");
-        QTest::addColumn<QString>("lastError");
+        QTest::addColumn<AccountState>("accountState");
         QTest::addColumn<bool>("hasRefreshToken");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("warns");
         QTest::newRow("google without tokens")
-            << AccountKind::Google << true << "" << false << "Google · sign in needed" << true;
-        QTest::newRow("google signed in") << AccountKind::Google << true << "" << true << "Google" << false;
-        QTest::newRow("microsoft refused") << AccountKind::Microsoft << true << "Sign in required" << true
+            << AccountKind::Google << true << AccountState::None << false << "Google · sign in needed" << true;
+        QTest::newRow("google signed in")
+            << AccountKind::Google << true << AccountState::None << true << "Google" << false;
+        QTest::newRow("microsoft refused") << AccountKind::Microsoft << true << AccountState::SignInRequired << true
                                            << "Microsoft · sign in needed" << true;
-        QTest::newRow("zoho without password") << AccountKind::Zoho << true << "Password missing" << false
+        QTest::newRow("zoho without password") << AccountKind::Zoho << true << AccountState::PasswordMissing << false
                                                << "Zoho · password needed" << true;
-        QTest::newRow("zoho disabled") << AccountKind::Zoho << false << "Password missing" << false << "Zoho" << false;
-        QTest::newRow("caldav") << AccountKind::CalDav << true << "" << false << "CalDAV Server" << false;
-        QTest::newRow("caldav from another device") << AccountKind::CalDav << true << "Confirm connection" << false
-                                                     << "CalDAV Server · from another device, not connected yet" << true;
+        QTest::newRow("zoho disabled")
+            << AccountKind::Zoho << false << AccountState::PasswordMissing << false << "Zoho" << false;
+        QTest::newRow("caldav") << AccountKind::CalDav << true << AccountState::None << false << "CalDAV Server" << false;
+        QTest::newRow("caldav from another device")
+            << AccountKind::CalDav << true << AccountState::ConfirmConnection << false
+            << "CalDAV Server · from another device, not connected yet" << true;
         QTest::newRow("caldav removed elsewhere")
-            << AccountKind::CalDav << true << "Removed on another device" << false
+            << AccountKind::CalDav << true << AccountState::RemovedOnOtherDevice << false
             << "CalDAV Server · removed on another device, holds unsent changes" << true;
-        QTest::newRow("unknown type") << AccountKind::Unknown << true << "" << false << "exchange" << false;
+        QTest::newRow("unknown type") << AccountKind::Unknown << true << AccountState::None << false << "exchange" << false;
     }
 
     void statusLine()
     {
         QFETCH(AccountKind, type);
         QFETCH(bool, enabled);
-        QFETCH(QString, lastError);
+        QFETCH(AccountState, accountState);
         QFETCH(bool, hasRefreshToken);
         Account a = account("x", "Account X", type);
         if (type == AccountKind::Unknown)
             a.unknownTypeText = QStringLiteral("exchange");
         a.enabled = enabled;
-        a.lastSyncError = lastError;
+        a.state = accountState;
         QVERIFY(state->accounts->insert(a));
         if (hasRefreshToken)
             store()->save(accountKindText(type) + QStringLiteral("-tokens-x"),
@@ -248,7 +251,7 @@ private slots:
         QCoreApplication::installTranslator(&german);
         const auto removeGerman = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
         Account a = account("x", "Account X", AccountKind::Zoho);
-        a.lastSyncError = QString::fromLatin1(AccountState::passwordMissing);
+        a.state = AccountState::PasswordMissing;
         QVERIFY(state->accounts->insert(a));
         ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
         auto *status = row(dialog, "Account X")->findChild<QLabel *>("accountStatus");
@@ -295,7 +298,7 @@ private slots:
         QVERIFY(state->configSync);
         Account waiting = account("w", "Waiting", AccountKind::CalDav);
         waiting.serverUrl = QStringLiteral("http://127.0.0.1:9/dav/");
-        waiting.lastSyncError = QString::fromLatin1(AccountState::confirmConnection);
+        waiting.state = AccountState::ConfirmConnection;
         QVERIFY(state->accounts->insert(waiting));
         ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
         const QStringList entries = menuEntries(row(dialog, "Waiting"));
@@ -315,7 +318,7 @@ private slots:
             script.start();
             trigger(row(dialog, "Waiting"), "Connect…");
             QTRY_COMPARE(question, QStringLiteral("Connect to 127.0.0.1 as user?"));
-            QTRY_COMPARE(state->accounts->getById("w")->lastSyncError.isEmpty(), yes);
+            QTRY_COMPARE(state->accounts->getById("w")->state == AccountState::None, yes);
         }
     }
 

@@ -236,7 +236,7 @@ private slots:
         QVERIFY(answer->has_value());
         QCOMPARE(int((*answer)->failure), failure);
         QVERIFY((*answer)->accessToken.isEmpty());
-        QCOMPARE(m_accounts->getById("a1")->lastSyncError == QLatin1String(AccountState::signInRequired), signInRequired);
+        QCOMPARE(m_accounts->getById("a1")->state == AccountState::SignInRequired, signInRequired);
     }
 
     void missingAccountAsksNothing()

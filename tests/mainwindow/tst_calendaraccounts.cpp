@@ -189,7 +189,7 @@ private slots:
         account.id = QStringLiteral("needs-password");
         account.name = QStringLiteral("Server");
         account.type = AccountKind::CalDav;
-        account.lastSyncError = QStringLiteral("Password missing");
+        account.state = AccountState::PasswordMissing;
         account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
         QVERIFY(fixture.state->accounts->insert(account));
         QVERIFY(!window->accountPillButton()->isHidden());

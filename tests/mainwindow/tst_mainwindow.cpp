@@ -22,7 +22,6 @@
 #include "views/viewarea.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
-#include "storage/accountstate.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
 #include "storage/filterrulerepository.h"
@@ -569,10 +568,11 @@ private slots:
 
     void accountPill_data()
     {
-        QTest::addColumn<QStringList>("accounts"); // type:enabled:error
+        // type:enabled:error as stored ("Password missing" and "Sign in required" read as states)
+        QTest::addColumn<QStringList>("accounts");
         QTest::addColumn<bool>("visible");
         QTest::addColumn<QString>("text");
-        const QString missing = QString::fromLatin1(AccountState::passwordMissing);
+        const QString missing = QStringLiteral("Password missing");
         QTest::newRow("disabled google") << QStringList{"google:0:"} << false << "";
         QTest::newRow("google and caldav")
             << QStringList{"google:1:", "caldav:1:" + missing} << true << "2 account(s) need attention";
@@ -621,8 +621,7 @@ private slots:
     {
         WindowFixture fixture;
         MainWindow *window = fixture.open();
-        addAccount(fixture.state, QStringLiteral("nas"), AccountKind::CalDav, true,
-                   QString::fromLatin1(AccountState::passwordMissing));
+        addAccount(fixture.state, QStringLiteral("nas"), AccountKind::CalDav, true, QStringLiteral("Password missing"));
         QTRY_VERIFY(!window->accountPillButton()->isHidden());
         QTranslator german;
         QVERIFY(german.load(QStringLiteral(":/i18n/calendar_de.qm")));

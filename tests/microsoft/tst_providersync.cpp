@@ -530,7 +530,7 @@ private slots:
         QVERIFY(sync());
         QCOMPARE(m_ends.reason, reason);
         QCOMPARE(m_fake->requests().size(), 0);
-        QCOMPARE(m_accounts->getById("acc")->lastSyncError, QString::fromLatin1(AccountState::signInRequired));
+        QCOMPARE(m_accounts->getById("acc")->state, AccountState::SignInRequired);
     }
 
     void microsoftCannotTakeBackAnAnswer()

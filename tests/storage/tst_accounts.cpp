@@ -40,6 +40,8 @@ private slots:
     void cleanup();
     void roundTripsEveryField();
     void unknownTypeIsKept();
+    void stateSharesTheErrorColumn_data();
+    void stateSharesTheErrorColumn();
     void insertWithoutTimesTakesNow();
     void listsInUserOrder();
     void reorderNumbersAndSkipsUnknownIds();
@@ -160,6 +162,44 @@ void AccountsTest::unknownTypeIsKept()
     QVERIFY(m_accounts->update(*read));
     QCOMPARE(m_db->scalar("SELECT type FROM accounts WHERE id = 'a1'").toString(), QStringLiteral("exchange"));
     QCOMPARE(m_accounts->getById("a1")->name, QStringLiteral("Renamed"));
+}
+
+// A state is stored as its English text in the column of the last sync's failure message, as
+// earlier versions and other devices wrote it; any other text stays a failure message.
+void AccountsTest::stateSharesTheErrorColumn_data()
+{
+    QTest::addColumn<AccountState>("state");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("password missing") << AccountState::PasswordMissing << "" << "Password missing";
+    QTest::newRow("sign in required") << AccountState::SignInRequired << "" << "Sign in required";
+    QTest::newRow("confirm connection") << AccountState::ConfirmConnection << "" << "Confirm connection";
+    QTest::newRow("removed on another device")
+        << AccountState::RemovedOnOtherDevice << "" << "Removed on another device";
+    QTest::newRow("failure message") << AccountState::None << "Server refused (HTTP 403)" << "Server refused (HTTP 403)";
+    QTest::newRow("state text in other letter case") << AccountState::None << "password missing" << "password missing";
+    QTest::newRow("nothing") << AccountState::None << "" << "";
+}
+
+void AccountsTest::stateSharesTheErrorColumn()
+{
+    QFETCH(AccountState, state);
+    QFETCH(QString, message);
+    QFETCH(QString, stored);
+    Account account = makeAccount("a1", AccountKind::CalDav, "me", "https://dav.example.com/");
+    account.state = state;
+    account.lastSyncError = message;
+    QVERIFY(m_accounts->insert(account));
+    QCOMPARE(m_db->scalar("SELECT last_sync_error FROM accounts").toString(), stored);
+    std::optional<Account> read = m_accounts->getById("a1");
+    QVERIFY(read);
+    QCOMPARE(read->state, state);
+    QCOMPARE(read->lastSyncError, message);
+
+    QVERIFY(m_db->exec("UPDATE accounts SET last_sync_error = 'Timed out'"));
+    read->name = QStringLiteral("Renamed");
+    QVERIFY(m_accounts->update(*read));
+    QCOMPARE(m_db->scalar("SELECT last_sync_error FROM accounts").toString(), stored);
 }
 
 void AccountsTest::insertWithoutTimesTakesNow()

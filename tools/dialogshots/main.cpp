@@ -201,7 +201,7 @@ void fillAccounts(AppState &state)
     microsoft.type = AccountKind::Microsoft;
     microsoft.username = QStringLiteral("dana@contoso.example.test");
     microsoft.color = QStringLiteral("#0078D4");
-    microsoft.lastSyncError = QString::fromLatin1(AccountState::signInRequired);
+    microsoft.state = AccountState::SignInRequired;
     microsoft.createdAt = microsoft.updatedAt = QDateTime::currentDateTimeUtc();
     state.accounts->insert(microsoft);
     Calendar outlook = shotCalendar(QStringLiteral("m-calendar"), microsoft.id, QStringLiteral("Calendar"),
@@ -489,7 +489,7 @@ int main(int argc, char **argv)
         save(&accounts, out, QStringLiteral("accounts"));
         // The same list with the CalDAV account's warning status.
         auto work = state.accounts->getById(QStringLiteral("shot-caldav"));
-        work->lastSyncError = QString::fromLatin1(AccountState::passwordMissing);
+        work->state = AccountState::PasswordMissing;
         state.accounts->update(*work);
         save(&accounts, out, QStringLiteral("accounts-password-needed"));
     }
