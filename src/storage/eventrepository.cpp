@@ -18,6 +18,8 @@
 #include <QThread>
 #include <QtDebug>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -566,20 +568,30 @@ QList<Event> EventRepository::getUnbounded(const QStringList &calendarIds, bool 
     return result;
 }
 
-bool EventRepository::loadRangeBounds()
+namespace {
+
+// What bounds range scans: the longest bounded row up to the long-event length, in days (0 for
+// none), the bounded rows longer than that, and the rows not deleted that a range scan cannot
+// bound, with their calendars.
+struct RowSpans
 {
-    // Called with the bounds' mutex held.
-    if (m_bounds->loaded)
-        return true;
-    const double longDays = double(longEventSeconds) / 86400.0;
-    // One pass over the table in storage order: cheaper than any index, which would look every
-    // row up again in the table. Each stored time is read as a day number once per row: the
-    // innermost query works them out, and its LIMIT (which keeps none out) keeps SQLite from
-    // merging it into the queries above, which would work them out again for every use.
+    double longestDays = 0;
+    QStringList longIds;
+    QHash<QString, QString> unboundedIds;
+};
+
+// RowSpans in one pass over the table in storage order: cheaper than any index, which would
+// look every row up again in the table. It reads every row's times, stored after the free texts,
+// so SQLite walks every page of a row's megabyte title to reach them.
+std::optional<RowSpans> rowSpansFromTable(const QSqlDatabase &connection, double longDays)
+{
+    // Each stored time is read as a day number once per row: the innermost query works them
+    // out, and its LIMIT (which keeps none out) keeps SQLite from merging it into the queries
+    // above, which would work them out again for every use.
     QString condition = boundedCondition;
     condition.replace(QLatin1String("julianday(start_time)"), QLatin1String("start_day"))
         .replace(QLatin1String("julianday(end_time)"), QLatin1String("end_day"));
-    QSqlQuery query(m_database->connection());
+    QSqlQuery query(connection);
     query.setForwardOnly(true);
     if (!query.prepare(QStringLiteral("SELECT MAX(d) FILTER (WHERE b AND d <= ?), json_group_array(id) FILTER (WHERE b AND d > ?), "
                                       "json_group_array(json_array(id, calendar_id)) FILTER (WHERE NOT b AND deleted_at IS NULL) "
@@ -588,24 +600,106 @@ bool EventRepository::loadRangeBounds()
                                       "julianday(start_time) AS start_day, julianday(end_time) AS end_day "
                                       "FROM events NOT INDEXED LIMIT -1))")
                            .arg(condition)))
-        return false;
+        return std::nullopt;
     query.bindValue(0, longDays);
     query.bindValue(1, longDays);
     if (!query.exec() || !query.next())
-        return false;
-    const qint64 longestMs = qint64(query.value(0).toDouble() * 86400.0 * 1000.0);
-    const QJsonArray longIds = QJsonDocument::fromJson(query.value(1).toString().toUtf8()).array();
-    QHash<QString, QString> unboundedIds;
+        return std::nullopt;
+    RowSpans spans;
+    spans.longestDays = query.value(0).toDouble();
+    for (const QJsonValue &id : QJsonDocument::fromJson(query.value(1).toString().toUtf8()).array())
+        spans.longIds.append(id.toString());
     for (const QJsonValue &pair : QJsonDocument::fromJson(query.value(2).toString().toUtf8()).array()) {
         const QJsonArray row = pair.toArray();
-        unboundedIds.insert(row.at(0).toString(), row.at(1).toString());
+        spans.unboundedIds.insert(row.at(0).toString(), row.at(1).toString());
     }
-    query.finish();
+    return spans;
+}
+
+// RowSpans with the times taken from the start and end indexes, so that the pass over the table
+// reads only what is stored before the free texts, and after them only values without content
+// (NULL, empty texts), as deleted_at and recurrence_rule are on a live single event. The same
+// condition as boundedCondition, split by where its columns are read.
+std::optional<RowSpans> rowSpansFromIndexes(EventRowReader &reader, double longDays)
+{
+    struct Day
+    {
+        qint64 rowId = 0;
+        double day = 0;
+        bool isValid = false;
+    };
+    std::vector<Day> starts;
+    std::vector<Day> ends;
+    const auto takeDay = [](std::vector<Day> &days) {
+        return [&days](sqlite3_stmt *row) {
+            days.push_back({sqlite3_column_int64(row, 0), sqlite3_column_double(row, 1), sqlite3_column_int(row, 2) != 0});
+        };
+    };
+    const auto text = [](sqlite3_stmt *row, int column) {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(row, column)),
+                                 sqlite3_column_bytes(row, column));
+    };
+    const auto find = [](const std::vector<Day> &days, qint64 rowId) -> const Day * {
+        const auto found = std::lower_bound(days.cbegin(), days.cend(), rowId,
+                                            [](const Day &day, qint64 id) { return day.rowId < id; });
+        return found != days.cend() && found->rowId == rowId ? &*found : nullptr;
+    };
+    RowSpans spans;
+    bool sorted = false;
+    const auto takeRow = [&](sqlite3_stmt *row) {
+        if (!sorted) {
+            const auto byRowId = [](const Day &a, const Day &b) { return a.rowId < b.rowId; };
+            std::sort(starts.begin(), starts.end(), byRowId);
+            std::sort(ends.begin(), ends.end(), byRowId);
+            sorted = true;
+        }
+        const bool isLive = sqlite3_column_int(row, 1) != 0;
+        const qint64 rowId = sqlite3_column_int64(row, 0);
+        const Day *start = find(starts, rowId);
+        const Day *end = find(ends, rowId);
+        if (!isLive || sqlite3_column_int(row, 2) == 0 || !start || !start->isValid || !end || !end->isValid) {
+            if (isLive)
+                spans.unboundedIds.insert(text(row, 3), text(row, 4));
+            return;
+        }
+        const double days = end->day - start->day;
+        if (days > longDays)
+            spans.longIds.append(text(row, 3));
+        else
+            spans.longestDays = std::max(spans.longestDays, days);
+    };
+    const bool scanned = reader.scanRows(
+        {{QStringLiteral("SELECT rowid, julianday(start_time), julianday(start_time) IS NOT NULL "
+                         "FROM events INDEXED BY idx_events_start_time"),
+          takeDay(starts)},
+         {QStringLiteral("SELECT rowid, julianday(end_time), COALESCE(end_time, '') != '' AND julianday(end_time) IS NOT NULL "
+                         "FROM events INDEXED BY idx_events_end_time"),
+          takeDay(ends)},
+         {QStringLiteral("SELECT rowid, deleted_at IS NULL, COALESCE(recurrence_rule, '') = '', id, calendar_id "
+                         "FROM events NOT INDEXED"),
+          takeRow}});
+    if (!scanned)
+        return std::nullopt;
+    return spans;
+}
+
+} // namespace
+
+bool EventRepository::loadRangeBounds()
+{
+    // Called with the bounds' mutex held.
+    if (m_bounds->loaded)
+        return true;
+    const double longDays = double(longEventSeconds) / 86400.0;
+    std::optional<RowSpans> spans = rowSpansFromIndexes(*m_reader, longDays);
+    if (!spans)
+        spans = rowSpansFromTable(m_database->connection(), longDays);
+    if (!spans)
+        return false;
+    const qint64 longestMs = qint64(spans->longestDays * 86400.0 * 1000.0);
 
     QHash<QString, RangeBounds::LongEvent> longEvents;
-    QStringList ids;
-    for (const QJsonValue &id : longIds)
-        ids.append(id.toString());
+    const QStringList &ids = spans->longIds;
     for (qsizetype first = 0; first < ids.size(); first += EventRowReader::childChunkSize) {
         const QStringList chunk = ids.mid(first, EventRowReader::childChunkSize);
         QSqlQuery rows(m_database->connection());
@@ -629,7 +723,7 @@ bool EventRepository::loadRangeBounds()
     }
     m_bounds->longestMs = std::max<qint64>(longestMs, 0);
     m_bounds->longEvents = std::move(longEvents);
-    m_bounds->unboundedIds = std::move(unboundedIds);
+    m_bounds->unboundedIds = std::move(spans->unboundedIds);
     m_bounds->loaded = true;
     return true;
 }

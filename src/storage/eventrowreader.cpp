@@ -857,6 +857,40 @@ QList<Event> EventRowReader::read(const QString &sql, const QVariantList &values
     return result;
 }
 
+bool EventRowReader::scanRows(const std::vector<RowScan> &scans)
+{
+    sqlite3 *handle = sqliteHandle(m_database->connection());
+    if (!handle)
+        return false;
+    // A savepoint holds one read transaction over the statements, inside a transaction of the
+    // connection or not.
+    if (sqlite3_exec(handle, "SAVEPOINT scan_rows", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    bool scanned = true;
+    for (const RowScan &scan : scans) {
+        Statement statement(handle, scan.sql);
+        if (!statement.isValid()) {
+            scanned = false;
+            break;
+        }
+        int step;
+        while ((step = statement.step()) == SQLITE_ROW)
+            scan.takeRow(statement.get());
+        if (step != SQLITE_DONE) {
+            scanned = false;
+            break;
+        }
+    }
+    if (sqlite3_exec(handle, "RELEASE scan_rows", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // The savepoint only read: undone, it must not keep the file's snapshot open.
+        qCWarning(lcStorage) << "EventRepository: cannot end a read:" << sqlite3_errmsg(handle);
+        sqlite3_exec(handle, "ROLLBACK TO scan_rows", nullptr, nullptr, nullptr);
+        sqlite3_exec(handle, "RELEASE scan_rows", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return scanned;
+}
+
 EventRowReader::SplitRead EventRowReader::readSplit(const QString &sql, const QVariantList &values, qint64 fromMs,
                                                    qint64 toMs, bool overStartIndex, bool withChildRows,
                                                    QList<Event> &result)

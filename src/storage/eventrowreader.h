@@ -11,11 +11,14 @@
 #include <QTimeZone>
 #include <QVariantList>
 
+#include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 class Database;
 class ReadConnections;
+struct sqlite3_stmt;
 
 // Reads event rows for the event store: through the SQLite C API on the Qt connection's own
 // handle where the driver shares this program's SQLite (through Qt's driver otherwise), with
@@ -58,6 +61,17 @@ public:
     // the scan (`overStartIndex` false: another index leads) or the connection does not allow it.
     SplitRead readSplit(const QString &sql, const QVariantList &values, qint64 fromMs, qint64 toMs,
                         bool overStartIndex, bool withChildRows, QList<Event> &result);
+
+    // One statement of `scanRows` and what takes each of its result rows.
+    struct RowScan
+    {
+        QString sql;
+        std::function<void(sqlite3_stmt *row)> takeRow;
+    };
+    // Runs the statements in order on one snapshot of the file, through the SQLite C API; false
+    // when the driver's handle cannot be used here or a statement fails (rows may have been
+    // taken before that).
+    bool scanRows(const std::vector<RowScan> &scans);
 
 private:
     static QStringList columnNames();

@@ -692,6 +692,60 @@ private slots:
         QCOMPARE(idsOf(m_events->getBoundedInRange(from, to.addDays(3), {}, true)), QStringList{QStringLiteral("short")});
     }
 
+    // The first read works out what bounds range scans from the file as it is, rows whose texts
+    // run far past what painting shows among them in each part a row can play; a row whose
+    // bounds were taken from another row would widen the scan too little and go missing.
+    void rangeBoundsHoldRowsWithLongTexts()
+    {
+        const QString longText(EventRowReader::paintingTextLimit * 3, QLatin1Char('x'));
+        const auto insert = [&](Event event, bool hasLongTexts) {
+            if (hasLongTexts) {
+                event.title = longText;
+                event.location = longText;
+                event.description = longText;
+            }
+            return m_events->insert(event);
+        };
+        // Each kind of row twice, with long texts and without, in turns, so that every kind is
+        // stored beside the other.
+        for (const bool hasLongTexts : {true, false}) {
+            const QString suffix = hasLongTexts ? QStringLiteral("-long") : QStringLiteral("-short");
+            QVERIFY(insert(makeEvent(QStringLiteral("hour") + suffix, utc("2024-05-02T10:00:00Z"), utc("2024-05-02T11:00:00Z")),
+                           hasLongTexts));
+            // The row with long texts is the longest bounded row: found only because the scan is
+            // widened by it.
+            QVERIFY(insert(makeEvent(QStringLiteral("widening") + suffix,
+                                     hasLongTexts ? utc("2024-04-27T10:00:00Z") : utc("2024-04-30T10:00:00Z"),
+                                     utc("2024-05-01T09:00:00Z")),
+                           hasLongTexts));
+            QVERIFY(insert(makeEvent(QStringLiteral("ten-days") + suffix, utc("2024-04-21T10:00:00Z"),
+                                     utc("2024-05-01T10:00:00Z")),
+                           hasLongTexts));
+            Event series = makeEvent(QStringLiteral("series") + suffix, utc("2024-01-01T10:00:00Z"), utc("2024-01-01T11:00:00Z"));
+            series.recurrenceRule = QStringLiteral("FREQ=WEEKLY");
+            QVERIFY(insert(series, hasLongTexts));
+            QVERIFY(insert(makeEvent(QStringLiteral("open") + suffix, utc("2024-04-01T10:00:00Z"), std::nullopt), hasLongTexts));
+            QVERIFY(insert(makeEvent(QStringLiteral("gone") + suffix, utc("2024-05-03T10:00:00Z"), utc("2024-05-03T11:00:00Z")),
+                           hasLongTexts));
+            QVERIFY(m_events->remove(QStringLiteral("gone") + suffix));
+            QVERIFY(insert(makeEvent(QStringLiteral("after") + suffix, utc("2024-05-09T10:00:00Z"), utc("2024-05-09T11:00:00Z")),
+                           hasLongTexts));
+        }
+
+        const QDateTime from = utc("2024-05-01T00:00:00Z");
+        const QDateTime to = utc("2024-05-08T00:00:00Z");
+        QStringList found = idsOf(m_events->getInRange(from, to, {}));
+        found.sort();
+        QStringList expected;
+        for (const QString &suffix : {QStringLiteral("-long"), QStringLiteral("-short")}) {
+            for (const QString &id : {QStringLiteral("hour"), QStringLiteral("widening"), QStringLiteral("ten-days"),
+                                      QStringLiteral("series"), QStringLiteral("open")})
+                expected.append(id + suffix);
+        }
+        expected.sort();
+        QCOMPARE(found, expected);
+    }
+
     void lookupsAndSearch()
     {
         Event master = makeEvent(QStringLiteral("s1"), utc("2024-05-01T10:00:00Z"), std::nullopt);
