@@ -430,6 +430,10 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
             <numerusform>Der Server hat seine Antwort nicht innerhalb von %n Sekunden abgeschlossen.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The server&apos;s reply could not be decompressed.</source>
+        <translation>Die Antwort des Servers konnte nicht entpackt werden.</translation>
+    </message>
 </context>
 <context>
     <name>CalDavConnectionDialog</name>

@@ -414,6 +414,10 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
             <numerusform></numerusform>
         </translation>
     </message>
+    <message>
+        <source>The server&apos;s reply could not be decompressed.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CalDavConnectionDialog</name>

@@ -430,6 +430,10 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
             <numerusform>El servidor no terminó su respuesta en %n segundos.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The server&apos;s reply could not be decompressed.</source>
+        <translation>No se pudo descomprimir la respuesta del servidor.</translation>
+    </message>
 </context>
 <context>
     <name>CalDavConnectionDialog</name>

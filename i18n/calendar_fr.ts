@@ -430,6 +430,10 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
             <numerusform>Le serveur n&apos;a pas terminé sa réponse en %n secondes.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The server&apos;s reply could not be decompressed.</source>
+        <translation>La réponse du serveur n&apos;a pas pu être décompressée.</translation>
+    </message>
 </context>
 <context>
     <name>CalDavConnectionDialog</name>

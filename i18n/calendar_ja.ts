@@ -426,6 +426,10 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
             <numerusform>サーバーが %n 秒以内に応答を完了しませんでした。</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The server&apos;s reply could not be decompressed.</source>
+        <translation>サーバーの応答を展開できませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>CalDavConnectionDialog</name>

@@ -226,6 +226,8 @@ void CalDavClient::sendRequest(const QByteArray &method, const QUrl &url, const 
         request.setRawHeader("Authorization", authorization);
     for (const auto &header : extraHeaders)
         request.setRawHeader(header.first, header.second);
+    // Listings are large and compress well; the reply is inflated a slice at a time.
+    BoundedReply::acceptCompressedBody(request);
 
     QNetworkReply *reply = threadNetworkManager(m_pinnedFingerprint)->sendCustomRequest(request, method, body);
     connect(reply, &QNetworkReply::sslErrors, this,
@@ -268,6 +270,8 @@ void CalDavClient::connectReply(QNetworkReply *reply, Callback callback)
         } else if (bounded->stoppedBy() == BoundedReply::Stop::DeadlinePassed) {
             const int seconds = qMax(1, (limits.deadlineMs + 999) / 1000);
             response.error = tr("The server did not finish its reply within %n seconds.", nullptr, seconds);
+        } else if (bounded->stoppedBy() == BoundedReply::Stop::Undecodable) {
+            response.error = tr("The server's reply could not be decompressed.");
         } else if (reply->error() == QNetworkReply::OperationCanceledError) {
             // Only the transfer timeout cancels a reply that no bound stopped.
             const int seconds = qMax(1, (timeoutMs + 999) / 1000);

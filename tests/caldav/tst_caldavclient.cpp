@@ -2,7 +2,9 @@
 #include "caldav/caldavparse.h"
 #include "caldav/objectlocation.h"
 #include "model/version.h"
+#include "support/gzip.h"
 #include "support/localhttpserver.h"
+#include "support/scriptedsocketserver.h"
 #include "support/testmain.h"
 
 #include <QPointer>
@@ -34,6 +36,18 @@ Outcome run(Send send, int waitMs = 10000)
     return *outcome;
 }
 
+// A 207 reply whose body is sent in the given content coding, in chunks of 1,000 bytes.
+QByteArray chunkedReply(const QByteArray &coding, const QByteArray &body)
+{
+    QByteArray reply = "HTTP/1.1 207 Multi-Status\r\nContent-Type: application/xml; charset=utf-8\r\nContent-Encoding: "
+        + coding + "\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+    for (qsizetype at = 0; at < body.size(); at += 1000) {
+        const QByteArray part = body.mid(at, 1000);
+        reply += QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n";
+    }
+    return reply + "0\r\n\r\n";
+}
+
 } // namespace
 
 class TestCalDavClient : public QObject
@@ -59,6 +73,8 @@ private slots:
     void authorization();
     void replyThatNeverComesTimesOut();
     void oversizedReplyIsAborted();
+    void compressedReplies_data();
+    void compressedReplies();
     void multigetHrefsReachTheServerIntact();
     void refusedAddresses_data();
     void refusedAddresses();
@@ -403,6 +419,60 @@ void TestCalDavClient::oversizedReplyIsAborted()
     QCOMPARE(outcome.response.status, 0);
     QVERIFY(outcome.response.body.isEmpty());
     QCOMPARE(outcome.response.error, QStringLiteral("The server's reply is larger than 1 MB."));
+}
+
+void TestCalDavClient::compressedReplies_data()
+{
+    QTest::addColumn<QByteArray>("coding");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("error");
+
+    const qint64 MB = 1024 * 1024;
+    const QString undecodable = QStringLiteral("The server's reply could not be decompressed.");
+    const QByteArray entry = "<d:response><d:href>/cal/a.ics</d:href><d:propstat><d:prop><d:getetag>\"1\"</d:getetag>"
+                             "</d:prop></d:propstat></d:response>";
+    QByteArray listing;
+    while (listing.size() < 12 * MB)
+        listing += entry;
+    const QByteArray small = entry.repeated(50);
+    QByteArray broken = gzipped(small);
+    for (qsizetype at = 20; at < 40; ++at)
+        broken[at] = char(broken.at(at) ^ 0x5a);
+
+    // Over 10 MB at more than 40 to 1: well within the limit, and whole.
+    QTest::newRow("large, well compressed") << QByteArray("gzip") << gzipped(listing) << qint64(0) << listing << QString();
+    QTest::newRow("two members") << QByteArray("gzip") << gzipped(entry) + gzipped(small) << qint64(0) << entry + small
+                                 << QString();
+    QTest::newRow("deflate") << QByteArray("deflate") << qCompress(small).mid(4) << qint64(0) << small << QString();
+    QTest::newRow("inflates past the limit") << QByteArray("gzip") << gzipped(QByteArray(64 * MB, '\0')) << 4 * MB
+                                             << QByteArray() << QStringLiteral("The server's reply is larger than 4 MB.");
+    QTest::newRow("broken") << QByteArray("gzip") << broken << qint64(0) << QByteArray() << undecodable;
+    QTest::newRow("cut short") << QByteArray("gzip") << gzipped(small).chopped(6) << qint64(0) << QByteArray()
+                               << undecodable;
+    QTest::newRow("unknown coding") << QByteArray("br") << small << qint64(0) << QByteArray() << undecodable;
+}
+
+void TestCalDavClient::compressedReplies()
+{
+    QFETCH(QByteArray, coding);
+    QFETCH(QByteArray, sent);
+    QFETCH(qint64, limit);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, error);
+
+    ScriptedSocketServer server;
+    QVERIFY(server.listen());
+    server.answerRaw(chunkedReply(coding, sent));
+    CalDavClient client;
+    if (limit > 0)
+        client.setMaximumReplySize(limit);
+    const Outcome outcome = run([&](auto cb) { client.report(server.url(QStringLiteral("/cal/")), "<x/>", 1, cb); });
+    QCOMPARE(outcome.calls, 1);
+    QCOMPARE(outcome.response.error, error);
+    QCOMPARE(outcome.response.status, error.isEmpty() ? 207 : 0);
+    QVERIFY(outcome.response.body == body);
 }
 
 void TestCalDavClient::multigetHrefsReachTheServerIntact()
