@@ -40,7 +40,7 @@ public:
     // How much of the body the reply buffers before the connection waits for it to be read.
     static constexpr qint64 ReadWindowBytes = 256 * 1024;
     // How much inflated body one turn of the event loop produces at most.
-    static constexpr qint64 InflateSliceBytes = 512 * 1024;
+    static constexpr qint64 InflateSliceBytes = 128 * 1024;
 
     // Asks the server for a gzip-compressed body that the BoundedReply of the request inflates.
     static void acceptCompressedBody(QNetworkRequest &request);
