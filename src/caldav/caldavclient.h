@@ -29,7 +29,8 @@ class QNetworkRequest;
 // never the page it points to); a certificate
 // that fails verification is accepted only when its SHA-256 equals the pin; a server that stops
 // sending ends the request after the transfer timeout, and any request ends at its deadline;
-// a reply is read as it arrives and aborted the moment it passes the size limit. Requests that
+// a reply is asked for compressed, read (and inflated, a slice per event-loop turn) as it
+// arrives and aborted the moment it passes the size limit. Requests that
 // are refused or fail this way end with status 0 and a reason in `error`. The client sends
 // through its thread's shared network manager.
 class CalDavClient : public QObject
