@@ -628,35 +628,72 @@ std::optional<RowSpans> rowSpansFromIndexes(EventRowReader &reader, double longD
         double day = 0;
         bool isValid = false;
     };
-    std::vector<Day> starts;
-    std::vector<Day> ends;
-    const auto takeDay = [](std::vector<Day> &days) {
-        return [&days](sqlite3_stmt *row) {
-            days.push_back({sqlite3_column_int64(row, 0), sqlite3_column_double(row, 1), sqlite3_column_int(row, 2) != 0});
-        };
-    };
     const auto text = [](sqlite3_stmt *row, int column) {
         return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(row, column)),
                                  sqlite3_column_bytes(row, column));
     };
-    const auto find = [](const std::vector<Day> &days, qint64 rowId) -> const Day * {
-        const auto found = std::lower_bound(days.cbegin(), days.cend(), rowId,
-                                            [](const Day &day, qint64 id) { return day.rowId < id; });
-        return found != days.cend() && found->rowId == rowId ? &*found : nullptr;
+    // The days of an index put in rowid order. SQLite hands out rowids one after another, so
+    // they mostly span little more than the rows: the days are then placed at their rowid,
+    // without a sort.
+    struct DaysByRow
+    {
+        std::vector<Day> days;
+        qint64 first = 0;
+        bool isPlaced = false;
+
+        void order()
+        {
+            if (days.empty())
+                return;
+            const auto [low, high] = std::minmax_element(days.cbegin(), days.cend(), [](const Day &a, const Day &b) {
+                return a.rowId < b.rowId;
+            });
+            first = low->rowId;
+            const quint64 span = quint64(high->rowId) - quint64(first);
+            if (span < 4 * quint64(days.size()) + 1024) {
+                std::vector<Day> placed(size_t(span) + 1, Day{std::numeric_limits<qint64>::min(), 0, false});
+                for (const Day &day : days)
+                    placed[size_t(day.rowId - first)] = day;
+                days = std::move(placed);
+                isPlaced = true;
+            } else {
+                std::sort(days.begin(), days.end(), [](const Day &a, const Day &b) { return a.rowId < b.rowId; });
+            }
+        }
+
+        const Day *find(qint64 rowId) const
+        {
+            if (isPlaced) {
+                if (rowId < first || quint64(rowId) - quint64(first) >= days.size())
+                    return nullptr;
+                const Day &day = days[size_t(rowId - first)];
+                return day.rowId == rowId ? &day : nullptr;
+            }
+            const auto found = std::lower_bound(days.cbegin(), days.cend(), rowId,
+                                                [](const Day &day, qint64 id) { return day.rowId < id; });
+            return found != days.cend() && found->rowId == rowId ? &*found : nullptr;
+        }
+    };
+    DaysByRow starts;
+    DaysByRow ends;
+    const auto takeDay = [](DaysByRow &days) {
+        return [&days](sqlite3_stmt *row) {
+            days.days.push_back(
+                {sqlite3_column_int64(row, 0), sqlite3_column_double(row, 1), sqlite3_column_int(row, 2) != 0});
+        };
     };
     RowSpans spans;
-    bool sorted = false;
+    bool ordered = false;
     const auto takeRow = [&](sqlite3_stmt *row) {
-        if (!sorted) {
-            const auto byRowId = [](const Day &a, const Day &b) { return a.rowId < b.rowId; };
-            std::sort(starts.begin(), starts.end(), byRowId);
-            std::sort(ends.begin(), ends.end(), byRowId);
-            sorted = true;
+        if (!ordered) {
+            starts.order();
+            ends.order();
+            ordered = true;
         }
         const bool isLive = sqlite3_column_int(row, 1) != 0;
         const qint64 rowId = sqlite3_column_int64(row, 0);
-        const Day *start = find(starts, rowId);
-        const Day *end = find(ends, rowId);
+        const Day *start = starts.find(rowId);
+        const Day *end = ends.find(rowId);
         if (!isLive || sqlite3_column_int(row, 2) == 0 || !start || !start->isValid || !end || !end->isValid) {
             if (isLive)
                 spans.unboundedIds.insert(text(row, 3), text(row, 4));

@@ -732,6 +732,10 @@ private slots:
                            hasLongTexts));
         }
 
+        // Rowids far apart, as a file written by another program may hold, are looked up
+        // another way than rowids handed out one after another: both are read.
+        QVERIFY(run(QStringLiteral("UPDATE events SET rowid = 1000000 WHERE id = 'widening-long'")));
+
         const QDateTime from = utc("2024-05-01T00:00:00Z");
         const QDateTime to = utc("2024-05-08T00:00:00Z");
         QStringList found = idsOf(m_events->getInRange(from, to, {}));
