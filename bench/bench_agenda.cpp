@@ -41,7 +41,7 @@ struct Fixture
         if (!state->initialize())
             std::abort();
         state->activeGroup->setActiveViewId(QStringLiteral("all-calendars"));
-        state->navigation->setViewMode(QStringLiteral("day"));
+        state->navigation->setViewMode(ViewMode::Day);
         state->navigation->setCurrentDate(data.busiestMonth);
         QCoreApplication::processEvents();
     }

@@ -176,7 +176,7 @@ struct Fixture
         if (!state->initialize())
             std::abort();
         state->activeGroup->setActiveViewId(QStringLiteral("all-calendars"));
-        state->navigation->setViewMode(QStringLiteral("week"));
+        state->navigation->setViewMode(ViewMode::Week);
         week = data.busiestWeek;
         state->navigation->setCurrentDate(week);
 

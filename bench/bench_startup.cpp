@@ -124,7 +124,7 @@ void BM_StartupToFirstRender(benchmark::State &benchState)
             benchState.SkipWithError("could not open the data folder");
             return;
         }
-        state->navigation->setViewMode(QStringLiteral("week"));
+        state->navigation->setViewMode(ViewMode::Week);
         state->navigation->setCurrentDate(QDate::currentDate());
         {
             MainWindow window(state.get());

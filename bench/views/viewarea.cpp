@@ -11,6 +11,7 @@
 #include "app/appstate.h"
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
+#include "storage/storedtext.h"
 #include "views/alldaystrip.h"
 #include "views/timelinegeometry.h"
 #include "views/timelinewidget.h"
@@ -104,7 +105,7 @@ void BM_WeekPaint(benchmark::State &state)
     weekCounters(state, view.get());
 }
 
-std::unique_ptr<ViewArea> makeArea(const QString &mode)
+std::unique_ptr<ViewArea> makeArea(ViewMode mode)
 {
     AppState *state = ViewBench::state();
     state->navigation->setWeekHorizon(7);
@@ -119,19 +120,18 @@ std::unique_ptr<ViewArea> makeArea(const QString &mode)
     return area;
 }
 
-const QStringList otherModes = {QStringLiteral("day"), QStringLiteral("month"), QStringLiteral("grid"),
-                                QStringLiteral("days"), QStringLiteral("year")};
+const QList<ViewMode> otherModes = {ViewMode::Day, ViewMode::Month, ViewMode::Grid, ViewMode::Days, ViewMode::Year};
 
 // From week mode, after an event of the shown week changed (the week reloads, the other pages
 // only note it), to the mode of the argument.
 void BM_AreaSetView(benchmark::State &state)
 {
-    const QString mode = otherModes.at(state.range(0));
-    const std::unique_ptr<ViewArea> area = makeArea(QStringLiteral("week"));
+    const ViewMode mode = otherModes.at(state.range(0));
+    const std::unique_ptr<ViewArea> area = makeArea(ViewMode::Week);
     const QDate week = ViewBench::data().busiestWeek;
     for (auto _ : state) {
         state.PauseTiming();
-        area->setView(QStringLiteral("week"));
+        area->setView(ViewMode::Week);
         ViewBench::editOneEventIn(week, week.addDays(7));
         ViewBench::layOutPending();
         state.ResumeTiming();
@@ -140,12 +140,12 @@ void BM_AreaSetView(benchmark::State &state)
         ViewBench::render(area.get());
     }
     state.counters["hidden"] = double(area->hiddenCount());
-    state.SetLabel(mode.toStdString());
+    state.SetLabel(viewModeText(mode).toStdString());
 }
 
 void BM_AreaNavigateWeek(benchmark::State &state)
 {
-    const std::unique_ptr<ViewArea> area = makeArea(QStringLiteral("week"));
+    const std::unique_ptr<ViewArea> area = makeArea(ViewMode::Week);
     for (auto _ : state) {
         area->navigate(-1);
         ViewBench::layOutPending();

@@ -1,6 +1,7 @@
 #include "app/navigation.h"
 
 #include "storage/preferencesrepository.h"
+#include "storage/storedtext.h"
 
 #include <algorithm>
 
@@ -11,13 +12,6 @@ const char viewDateKey[] = "ui/viewDate";
 const char weekHorizonKey[] = "ui/weekHorizon";
 
 } // namespace
-
-QString normalizedViewMode(const QString &mode)
-{
-    if (mode == u"agenda" || mode == u"list")
-        return QStringLiteral("week");
-    return mode;
-}
 
 Navigation::Navigation(QObject *parent)
     : QObject(parent)
@@ -34,7 +28,7 @@ void Navigation::restore()
     m_currentDate = QDate::currentDate();
     if (!m_preferences)
         return;
-    m_viewMode = normalizedViewMode(m_preferences->get(QString::fromLatin1(viewModeKey), QStringLiteral("week")));
+    m_viewMode = viewModeFromText(m_preferences->get(QString::fromLatin1(viewModeKey), QString()));  // none: week
     m_weekHorizon = std::clamp(m_preferences->getInt(QString::fromLatin1(weekHorizonKey), 7), minimumWeekHorizon,
                                maximumWeekHorizon);
 }
@@ -63,22 +57,20 @@ void Navigation::setCurrentDate(const QDate &date)
     emit currentDateChanged(date);
 }
 
-void Navigation::setViewMode(const QString &mode)
+void Navigation::setViewMode(ViewMode mode)
 {
-    const QString normalized = normalizedViewMode(mode);
-    if (normalized == m_viewMode)
+    if (mode == m_viewMode)
         return;
     recordHistory();
-    m_viewMode = normalized;
+    m_viewMode = mode;
     if (m_preferences)
-        m_preferences->set(QString::fromLatin1(viewModeKey), normalized);
-    emit viewModeChanged(normalized);
+        m_preferences->set(QString::fromLatin1(viewModeKey), viewModeText(mode));
+    emit viewModeChanged(mode);
 }
 
-void Navigation::navigateTo(const QString &mode, const QDate &date)
+void Navigation::navigateTo(ViewMode mode, const QDate &date)
 {
-    const QString normalized = normalizedViewMode(mode);
-    const bool modeChanges = normalized != m_viewMode;
+    const bool modeChanges = mode != m_viewMode;
     const bool dateChanges = date.isValid() && date != m_currentDate;
     if (!modeChanges && !dateChanges)
         return;
@@ -88,7 +80,7 @@ void Navigation::navigateTo(const QString &mode, const QDate &date)
     if (dateChanges)
         setCurrentDate(date);
     if (modeChanges)
-        setViewMode(normalized);
+        setViewMode(mode);
     m_navigatingHistory = wasNavigating;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/viewmode.h"
+
 #include <QDate>
 #include <QList>
 #include <QObject>
@@ -10,13 +12,10 @@ class PreferencesRepository;
 // One step of the navigation history.
 struct NavEntry
 {
-    QString viewMode;
+    ViewMode viewMode = ViewMode::Week;
     QDate date;
     int weekHorizon = 7;
 };
-
-// "agenda" and "list" are shown as "week"; every other key is kept as given.
-QString normalizedViewMode(const QString &mode);
 
 // Where the views are: the shown date, the view mode and the multi-day horizon, with a back and
 // forward history of the three. A real change of any of them records the place it left (one
@@ -40,7 +39,7 @@ public:
     void restore();
 
     QDate currentDate() const { return m_currentDate; }
-    QString viewMode() const { return m_viewMode; }
+    ViewMode viewMode() const { return m_viewMode; }
     int weekHorizon() const { return m_weekHorizon; }
     const QList<NavEntry> &backStack() const { return m_backStack; }
     const QList<NavEntry> &forwardStack() const { return m_forwardStack; }
@@ -48,9 +47,9 @@ public:
 
     // An invalid or unchanged date does nothing.
     void setCurrentDate(const QDate &date);
-    void setViewMode(const QString &mode);
+    void setViewMode(ViewMode mode);
     // A date change and a mode change as one history entry; the date is announced first.
-    void navigateTo(const QString &mode, const QDate &date);
+    void navigateTo(ViewMode mode, const QDate &date);
     // Clamped to 2..21.
     void setWeekHorizon(int days);
     // One step through the history; nothing when that side is empty.
@@ -59,7 +58,7 @@ public:
 
 signals:
     void currentDateChanged(const QDate &date);
-    void viewModeChanged(const QString &mode);
+    void viewModeChanged(ViewMode mode);
     void weekHorizonChanged(int days);
 
 private:
@@ -69,7 +68,7 @@ private:
 
     PreferencesRepository *m_preferences = nullptr;
     QDate m_currentDate;
-    QString m_viewMode;
+    ViewMode m_viewMode = ViewMode::Week;
     int m_weekHorizon = 7;
     QList<NavEntry> m_backStack;
     QList<NavEntry> m_forwardStack;

@@ -2,8 +2,10 @@
 
 #include "app/appstate.h"
 #include "storage/preferencesrepository.h"
+#include "storage/storedtext.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -20,6 +22,21 @@ const QString weekNumbersKey = QStringLiteral("ui/showWeekNumbers");
 QString normalizedDensity(const QString &density)
 {
     return density == u"compact" ? QStringLiteral("compact") : QStringLiteral("comfortable");
+}
+
+QString densityKey(ViewMode mode)
+{
+    return densityKeyPrefix + viewModeText(mode);
+}
+
+// The mode a density key is for; none for a key that names no mode.
+std::optional<ViewMode> densityKeyMode(const QString &key)
+{
+    const QStringView text = QStringView(key).mid(densityKeyPrefix.size());
+    const ViewMode mode = viewModeFromText(text);
+    if (viewModeText(mode) != text)
+        return std::nullopt;
+    return mode;
 }
 
 } // namespace
@@ -67,13 +84,13 @@ Qt::DayOfWeek ViewSettings::readFirstDayOfWeek() const
     return defaultFirstDayOfWeek();
 }
 
-QString ViewSettings::density(const QString &mode) const
+QString ViewSettings::density(ViewMode mode) const
 {
     const auto cached = m_densities.constFind(mode);
     if (cached != m_densities.constEnd())
         return *cached;
     const QString value = normalizedDensity(
-        m_preferences ? m_preferences->get(densityKeyPrefix + mode, QStringLiteral("comfortable")) : QString());
+        m_preferences ? m_preferences->get(densityKey(mode), QStringLiteral("comfortable")) : QString());
     m_densities.insert(mode, value);
     return value;
 }
@@ -94,14 +111,14 @@ void ViewSettings::setHourHeight(int pixels)
     emit hourHeightChanged(clamped);
 }
 
-void ViewSettings::setDensity(const QString &mode, const QString &density)
+void ViewSettings::setDensity(ViewMode mode, const QString &density)
 {
     const QString value = normalizedDensity(density);
     if (this->density(mode) == value)
         return;
     m_densities.insert(mode, value);
     if (m_preferences)
-        m_preferences->set(densityKeyPrefix + mode, value);
+        m_preferences->set(densityKey(mode), value);
     emit densityChanged(mode, value);
 }
 
@@ -120,12 +137,13 @@ void ViewSettings::onPreferenceChanged(const QString &key)
         if (start != m_workdayStart || end != m_workdayEnd)
             emit workdayHoursChanged(m_workdayStart, m_workdayEnd);
     } else if (key.startsWith(densityKeyPrefix)) {
-        const QString mode = key.mid(densityKeyPrefix.size());
-        const QString before = m_densities.value(mode);
-        m_densities.remove(mode);
-        const QString after = density(mode);
-        if (before != after)
-            emit densityChanged(mode, after);
+        if (const std::optional<ViewMode> mode = densityKeyMode(key)) {
+            const QString before = m_densities.value(*mode);
+            m_densities.remove(*mode);
+            const QString after = density(*mode);
+            if (before != after)
+                emit densityChanged(*mode, after);
+        }
     } else if (key == weekStartKey) {
         const Qt::DayOfWeek day = readFirstDayOfWeek();
         if (day != m_firstDayOfWeek) {

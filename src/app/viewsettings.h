@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QHash>
+#include "model/viewmode.h"
+
+#include <QMap>
 #include <QObject>
 #include <QString>
 
@@ -26,9 +28,9 @@ public:
     int workdayStart() const { return m_workdayStart; }
     int workdayEnd() const { return m_workdayEnd; }
     // "compact" or "comfortable" per view mode ("ui/density/<mode>", default "comfortable").
-    QString density(const QString &mode) const;
-    bool isCompact(const QString &mode) const { return density(mode) == u"compact"; }
-    void setDensity(const QString &mode, const QString &density);
+    QString density(ViewMode mode) const;
+    bool isCompact(ViewMode mode) const { return density(mode) == u"compact"; }
+    void setDensity(ViewMode mode, const QString &density);
     // "ui/weekStartDay" 1..7, else the locale's first day.
     Qt::DayOfWeek firstDayOfWeek() const { return m_firstDayOfWeek; }
     // The user's clock ("ui/timeFormat" "24" or other): "HH:mm" or "h:mm AP".
@@ -44,7 +46,7 @@ public:
 signals:
     void hourHeightChanged(int pixels);
     void workdayHoursChanged(int startHour, int endHour);
-    void densityChanged(const QString &mode, const QString &density);
+    void densityChanged(ViewMode mode, const QString &density);
     void firstDayOfWeekChanged(Qt::DayOfWeek day);
     void timeFormatChanged(bool uses24HourClock);
     void weatherUnitChanged(const QString &unit);
@@ -61,7 +63,7 @@ private:
     int m_hourHeight = minimumHourHeight;
     int m_workdayStart = 8;
     int m_workdayEnd = 18;
-    mutable QHash<QString, QString> m_densities;
+    mutable QMap<ViewMode, QString> m_densities;
     Qt::DayOfWeek m_firstDayOfWeek = Qt::Monday;
     bool m_uses24HourClock = false;
     QString m_weatherUnit = QStringLiteral("F");

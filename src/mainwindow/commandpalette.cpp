@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -93,9 +94,9 @@ void CommandPalette::buildCommands()
             return found != nullptr;
         };
     };
-    const auto setMode = [this, trigger](const QString &mode) {
+    const auto setMode = [this, trigger](ViewMode mode) {
         return trigger([this, mode]() -> QAction * {
-            const qsizetype index = WindowActions::viewModeNames.indexOf(mode);
+            const qsizetype index = WindowActions::viewModeOrder.indexOf(mode);
             return mainWindow && index >= 0 ? mainWindow->actions()->viewModes.value(index) : nullptr;
         });
     };
@@ -114,7 +115,7 @@ void CommandPalette::buildCommands()
              const QDate date = QDate::fromString(args.trimmed(), Qt::ISODate);
              if (!date.isValid())
                  return false;
-             appState->navigation->navigateTo(QStringLiteral("day"), date);
+             appState->navigation->navigateTo(ViewMode::Day, date);
              return true;
          },
          {}},
@@ -145,14 +146,14 @@ void CommandPalette::buildCommands()
              return true;
          },
          {}},
-        {QStringLiteral("day"), tr("day"), tr("Switch to Day view"), setMode(QStringLiteral("day")), {}},
+        {QStringLiteral("day"), tr("day"), tr("Switch to Day view"), setMode(ViewMode::Day), {}},
         {QStringLiteral("week"), tr("week"), tr("Switch to Week view (locale-bracketed 7 days)"),
-         setMode(QStringLiteral("week")), {}},
-        {QStringLiteral("days"), tr("days"), tr("Switch to Days view (sliding window)"), setMode(QStringLiteral("days")),
+         setMode(ViewMode::Week), {}},
+        {QStringLiteral("days"), tr("days"), tr("Switch to Days view (sliding window)"), setMode(ViewMode::Days),
          {}},
-        {QStringLiteral("grid"), tr("grid"), tr("Switch to Grid view"), setMode(QStringLiteral("grid")), {}},
-        {QStringLiteral("month"), tr("month"), tr("Switch to Month view"), setMode(QStringLiteral("month")), {}},
-        {QStringLiteral("year"), tr("year"), tr("Switch to Year view"), setMode(QStringLiteral("year")), {}},
+        {QStringLiteral("grid"), tr("grid"), tr("Switch to Grid view"), setMode(ViewMode::Grid), {}},
+        {QStringLiteral("month"), tr("month"), tr("Switch to Month view"), setMode(ViewMode::Month), {}},
+        {QStringLiteral("year"), tr("year"), tr("Switch to Year view"), setMode(ViewMode::Year), {}},
         {QStringLiteral("3day"), tr("3day"), tr("Days view, 3-day sliding window"), setHorizon(3), {}},
         {QStringLiteral("5day"), tr("5day"), tr("Days view, 5-day sliding window"), setHorizon(5), {}},
         {QStringLiteral("10day"), tr("10day"), tr("Days view, 10-day medium-term horizon"), setHorizon(10), {}},
@@ -173,11 +174,15 @@ bool CommandPalette::runView(const QString &args)
     const QString wanted = args.trimmed().toLower();
     if (wanted.isEmpty())
         return false;
-    static const QStringList modes = {QStringLiteral("day"), QStringLiteral("week"), QStringLiteral("grid"),
-                                      QStringLiteral("month"), QStringLiteral("year")};
+    // The modes "view" switches to by name; any other word looks for a calendar group.
+    static const QHash<QString, ViewMode> modes = {{QStringLiteral("day"), ViewMode::Day},
+                                                   {QStringLiteral("week"), ViewMode::Week},
+                                                   {QStringLiteral("grid"), ViewMode::Grid},
+                                                   {QStringLiteral("month"), ViewMode::Month},
+                                                   {QStringLiteral("year"), ViewMode::Year}};
     if (modes.contains(wanted)) {
         QAction *mode = mainWindow ? mainWindow->actions()->viewModes.value(
-                                         WindowActions::viewModeNames.indexOf(wanted))
+                                         WindowActions::viewModeOrder.indexOf(modes.value(wanted)))
                                    : nullptr;
         if (mode)
             mode->trigger();
@@ -327,7 +332,7 @@ bool CommandPalette::openEvent(const QString &eventId)
     const std::optional<Event> event = appState->events->getById(eventId);
     if (!event)
         return false;
-    appState->navigation->navigateTo(QStringLiteral("day"), eventFirstDay(*event));
+    appState->navigation->navigateTo(ViewMode::Day, eventFirstDay(*event));
     appState->selection->setSelectedEventId(eventId);
     return true;
 }

@@ -239,7 +239,7 @@ void MainWindow::buildMenuBar()
                              checked ? QStringLiteral("compact") : QStringLiteral("comfortable"));
     });
     connect(appState->navigation, &Navigation::viewModeChanged, this, &MainWindow::syncDensityAction);
-    connect(appState->viewSettings, &ViewSettings::densityChanged, this, [this](const QString &mode, const QString &) {
+    connect(appState->viewSettings, &ViewSettings::densityChanged, this, [this](ViewMode mode, const QString &) {
         if (mode == appState->navigation->viewMode())
             syncDensityAction();
     });
@@ -353,14 +353,14 @@ void MainWindow::buildWindowShortcuts()
     connect(a->nextMonth, &QAction::triggered, this, moveBy(0, 1));
     connect(a->previousMonth, &QAction::triggered, this, moveBy(0, -1));
     for (int n = 0; n < a->viewModes.size(); ++n) {
-        const QString mode = WindowActions::viewModeNames.at(n);
+        const ViewMode mode = WindowActions::viewModeOrder.at(n);
         connect(a->viewModes[n], &QAction::triggered, this, [this, mode] { viewArea->setView(mode); });
     }
     for (int n = 0; n < a->horizons.size(); ++n) {
         const int days = WindowActions::horizonDays.at(n);
         connect(a->horizons[n], &QAction::triggered, this, [this, navigation, days] {
             navigation->setWeekHorizon(days);
-            viewArea->setView(QStringLiteral("days"));
+            viewArea->setView(ViewMode::Days);
         });
     }
     addActions({a->goToday, a->nextPeriod, a->previousPeriod, a->previousWeek, a->nextWeek, a->nextMonth,
@@ -1012,7 +1012,7 @@ void MainWindow::jumpToEvent(const QString &eventId)
     const std::optional<Event> event = liveStoredEvent(*appState->events, eventId);
     if (!event)
         return;
-    appState->navigation->navigateTo(QStringLiteral("day"), eventFirstDay(*event));
+    appState->navigation->navigateTo(ViewMode::Day, eventFirstDay(*event));
     appState->selection->setSelectedEventId(eventId);
 }
 

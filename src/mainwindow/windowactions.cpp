@@ -3,9 +3,8 @@
 #include <QAction>
 #include <QKeySequence>
 
-const QStringList WindowActions::viewModeNames = {QStringLiteral("day"),  QStringLiteral("days"),
-                                                  QStringLiteral("week"), QStringLiteral("grid"),
-                                                  QStringLiteral("month"), QStringLiteral("year")};
+const QList<ViewMode> WindowActions::viewModeOrder = {ViewMode::Day,  ViewMode::Days,  ViewMode::Week,
+                                                      ViewMode::Grid, ViewMode::Month, ViewMode::Year};
 const QList<int> WindowActions::horizonDays = {3, 5, 7, 10, 14};
 
 WindowActions::WindowActions(QObject *parent)
@@ -112,7 +111,7 @@ WindowActions::WindowActions(QObject *parent)
     nextMonth->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_J));
     previousMonth = make();
     previousMonth->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_K));
-    for (int n = 0; n < viewModeNames.size(); ++n) {
+    for (int n = 0; n < viewModeOrder.size(); ++n) {
         QAction *action = make();
         action->setShortcut(QKeySequence(Qt::Key(Qt::Key_1 + n)));
         viewModes.append(action);

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "model/viewmode.h"
+
 #include <QList>
 #include <QObject>
-#include <QStringList>
 
 class QAction;
 
@@ -86,7 +87,8 @@ public:
     QList<QAction *> viewModes;
     QList<QAction *> horizons;
 
-    static const QStringList viewModeNames;
+    // The mode each of `viewModes` shows, in the same order.
+    static const QList<ViewMode> viewModeOrder;
     static const QList<int> horizonDays;
 
 private:

@@ -29,6 +29,17 @@ const StateText stateTexts[] = {
     {AccountState::RemovedOnOtherDevice, QT_TRANSLATE_NOOP("AccountState", "Removed on another device")},
 };
 
+struct ModeText
+{
+    ViewMode mode;
+    const char16_t *text;
+};
+
+const ModeText modeTexts[] = {
+    {ViewMode::Day, u"day"},   {ViewMode::Week, u"week"},   {ViewMode::Days, u"days"},
+    {ViewMode::Grid, u"grid"}, {ViewMode::Month, u"month"}, {ViewMode::Year, u"year"},
+};
+
 } // namespace
 
 QString syncStatusText(SyncStatus status)
@@ -91,4 +102,22 @@ AccountState accountStateFromText(QStringView text)
 QString lastSyncErrorText(const Account &account)
 {
     return account.state == AccountState::None ? account.lastSyncError : accountStateText(account.state);
+}
+
+QString viewModeText(ViewMode mode)
+{
+    for (const ModeText &entry : modeTexts) {
+        if (entry.mode == mode)
+            return QString::fromUtf16(entry.text);
+    }
+    return QStringLiteral("week");
+}
+
+ViewMode viewModeFromText(QStringView text)
+{
+    for (const ModeText &entry : modeTexts) {
+        if (text == QStringView(entry.text))
+            return entry.mode;
+    }
+    return ViewMode::Week;
 }

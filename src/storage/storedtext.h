@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/syncstatus.h"
+#include "model/viewmode.h"
 #include "storage/account.h"
 #include "storage/accountkind.h"
 #include "storage/accountstate.h"
@@ -33,3 +34,9 @@ AccountState accountStateFromText(QStringView text);
 // What an account's last sync error is stored as: its state's text while a state is set, else the
 // last sync's failure message.
 QString lastSyncErrorText(const Account &account);
+
+// "day", "week", "days", "grid", "month" or "year": the view mode preference ("ui/viewMode") and
+// the mode part of each density preference ("ui/density/<mode>").
+QString viewModeText(ViewMode mode);
+// "agenda" and "list" read as `Week`, and so does any other text, an empty one among them.
+ViewMode viewModeFromText(QStringView text);

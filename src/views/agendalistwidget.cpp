@@ -308,9 +308,9 @@ void AgendaListWidget::noteBlock(qint64 ms)
 QDate AgendaListWidget::rangeStartFor(const QDate &today) const
 {
     const QDate current = m_parts.navigation->currentDate();
-    const QString mode = m_parts.navigation->viewMode();
+    const ViewMode mode = m_parts.navigation->viewMode();
     QDate rangeStart = current.isValid() ? current : today;
-    if (mode == QLatin1String("week") || mode == QLatin1String("grid")) {
+    if (mode == ViewMode::Week || mode == ViewMode::Grid) {
         const int firstDay = m_parts.actions.settings->firstDayOfWeek();
         rangeStart = rangeStart.addDays(-((rangeStart.dayOfWeek() - firstDay + 7) % 7));
     }

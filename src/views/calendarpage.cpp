@@ -20,19 +20,22 @@ QDate weekStart(const QDate &date, Qt::DayOfWeek firstDay)
     return date.addDays(-((date.dayOfWeek() - int(firstDay) + 7) % 7));
 }
 
-DaySpan hiddenCountSpan(const QString &mode, const QDate &date, int weekHorizon, Qt::DayOfWeek firstDay)
+DaySpan hiddenCountSpan(ViewMode mode, const QDate &date, int weekHorizon, Qt::DayOfWeek firstDay)
 {
-    if (mode == u"day")
+    switch (mode) {
+    case ViewMode::Day:
         return {date, 1};
-    if (mode == u"week")
+    case ViewMode::Week:
         return {weekStart(date, firstDay), 7};
-    if (mode == u"days")
+    case ViewMode::Days:
         return {date, std::max(weekHorizon, 2)};
-    if (mode == u"grid")
+    case ViewMode::Grid:
         return {date, 8};
-    if (mode == u"month" || mode == u"year")
-        return {weekStart(QDate(date.year(), date.month(), 1), firstDay), 42};
-    return {date, 7};
+    case ViewMode::Month:
+    case ViewMode::Year:
+        break;
+    }
+    return {weekStart(QDate(date.year(), date.month(), 1), firstDay), 42};
 }
 
 namespace {
@@ -61,14 +64,15 @@ std::function<void(QObject *, std::function<void()>)> reloadNotice(View *view)
 
 } // namespace
 
-CalendarPage makeCalendarPage(const QString &mode, const CalendarPageParts &parts, ViewArea *area)
+CalendarPage makeCalendarPage(ViewMode mode, const CalendarPageParts &parts, ViewArea *area)
 {
     Navigation *navigation = parts.navigation;
     OccurrenceSource *occurrences = parts.occurrences;
     ViewSettings *settings = parts.settings;
     Weather::Service *weather = parts.weather;
 
-    if (mode == u"day") {
+    switch (mode) {
+    case ViewMode::Day: {
         auto *view = new DayView(occurrences, settings, parts.selection, parts.actions);
         view->setDate(navigation->currentDate());
         CalendarPage page;
@@ -79,10 +83,10 @@ CalendarPage makeCalendarPage(const QString &mode, const CalendarPageParts &part
         page.whenReloaded = reloadNotice(view);
         return page;
     }
-
-    if (mode == u"week" || mode == u"days") {
+    case ViewMode::Week:
+    case ViewMode::Days: {
         auto *view = new WeekView(navigation, occurrences, settings, parts.selection, weather, parts.actions,
-                                  mode == u"week");
+                                  mode == ViewMode::Week);
         view->setDate(navigation->currentDate());
         CalendarPage page;
         page.widget = view;
@@ -93,7 +97,7 @@ CalendarPage makeCalendarPage(const QString &mode, const CalendarPageParts &part
         page.whenReloaded = reloadNotice(view);
         return page;
     }
-    if (mode == u"month") {
+    case ViewMode::Month: {
         auto *view = new MonthView(occurrences, settings, parts.actions);
         view->setWeatherLabels(weatherLabelsOf(weather));
         if (weather)
@@ -106,7 +110,7 @@ CalendarPage makeCalendarPage(const QString &mode, const CalendarPageParts &part
         page.whenReloaded = reloadNotice(view);
         return page;
     }
-    if (mode == u"grid") {
+    case ViewMode::Grid: {
         // The week grid follows the current date by itself.
         auto *view = new WeekGridView(navigation, occurrences, settings, parts.actions);
         view->setWeatherLabels(weatherLabelsOf(weather));
@@ -119,7 +123,7 @@ CalendarPage makeCalendarPage(const QString &mode, const CalendarPageParts &part
         page.whenReloaded = reloadNotice(view);
         return page;
     }
-    if (mode == u"year") {
+    case ViewMode::Year: {
         auto *view = new YearView(occurrences, settings);
         view->setDate(navigation->currentDate());
         QObject::connect(view, &YearView::dayActivated, area, &ViewArea::showDay);
@@ -128,6 +132,6 @@ CalendarPage makeCalendarPage(const QString &mode, const CalendarPageParts &part
         page.setDate = [view](const QDate &date) { view->setDate(date); };
         return page;
     }
-
+    }
     return {};
 }

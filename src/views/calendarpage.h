@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/viewmode.h"
 #include "views/viewactioncontext.h"
 
 #include <QDate>
@@ -35,10 +36,9 @@ struct DaySpan
 QDate weekStart(const QDate &date, Qt::DayOfWeek firstDay);
 
 // The days whose hidden occurrences a view mode reports for the current date `date`: the day;
-// the week around it; `weekHorizon` days from it ("days", at least 2); eight days from it
-// ("grid"); the six weeks around its month ("month" and "year"); seven days from it for any
-// other mode.
-DaySpan hiddenCountSpan(const QString &mode, const QDate &date, int weekHorizon, Qt::DayOfWeek firstDay);
+// the week around it; `weekHorizon` days from it (days, at least 2); eight days from it (grid);
+// the six weeks around its month (month and year).
+DaySpan hiddenCountSpan(ViewMode mode, const QDate &date, int weekHorizon, Qt::DayOfWeek firstDay);
 
 // One page of the view area, as the view area sees it: the widget and what the view area may
 // ask of it. A hook left empty is not asked. The page reloads itself on the occurrence source's
@@ -51,7 +51,8 @@ struct CalendarPage
     std::function<void(const QDate &date)> setDate;
     // Scrolls a timeline to the working hours when its mode is entered.
     std::function<void()> requestInitialScroll;
-    // The first day the page shows, for the title of "week" and "days"; empty: the current date.
+    // The first day the page shows, for the title of the week and days modes; empty: the current
+    // date.
     std::function<QDate()> startDate;
     // The hidden count of the page's last load when that load is up to date and covered exactly
     // [from, to) of the active calendar group; none otherwise. Lets the view area publish the
@@ -75,7 +76,6 @@ struct CalendarPageParts
     ViewActionContext actions;
 };
 
-// The page shown for a view mode ("day", "week", "days", "grid", "month" or "year"), built for
-// `area` (which receives its day activations) over the parts' occurrence source; an empty page
-// (no widget) for any other text.
-CalendarPage makeCalendarPage(const QString &mode, const CalendarPageParts &parts, ViewArea *area);
+// The page shown for a view mode, built for `area` (which receives its day activations) over the
+// parts' occurrence source.
+CalendarPage makeCalendarPage(ViewMode mode, const CalendarPageParts &parts, ViewArea *area);

@@ -21,12 +21,6 @@
 
 #include <algorithm>
 
-namespace {
-
-const QString dayMode = QStringLiteral("day");
-
-} // namespace
-
 DayView::DayView(OccurrenceSource *occurrences, ViewSettings *settings, Selection *selection,
                  const ViewActionContext &actions, QWidget *parent)
     : QWidget(parent)
@@ -50,7 +44,7 @@ DayView::DayView(OccurrenceSource *occurrences, ViewSettings *settings, Selectio
 
     m_timeline->setHourHeight(settings->hourHeight());
     m_timeline->setWorkingHours(settings->workdayStart(), settings->workdayEnd());
-    m_timeline->setCompact(settings->isCompact(dayMode));
+    m_timeline->setCompact(settings->isCompact(ViewMode::Day));
     m_timeline->setTimeFormat(settings->timeFormat());
     m_scrollArea->setWidget(m_timeline);
     layout->addWidget(m_scrollArea);
@@ -63,8 +57,8 @@ DayView::DayView(OccurrenceSource *occurrences, ViewSettings *settings, Selectio
     });
     m_lastWorkdayStart = settings->workdayStart();
     connect(settings, &ViewSettings::workdayHoursChanged, this, &DayView::onWorkdayHoursChanged);
-    connect(settings, &ViewSettings::densityChanged, this, [this](const QString &mode, const QString &density) {
-        if (mode == dayMode)
+    connect(settings, &ViewSettings::densityChanged, this, [this](ViewMode mode, const QString &density) {
+        if (mode == ViewMode::Day)
             m_timeline->setCompact(density == u"compact");
     });
     connect(settings, &ViewSettings::timeFormatChanged, this, [this, settings]() {

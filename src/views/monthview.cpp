@@ -9,12 +9,6 @@
 
 #include <QVBoxLayout>
 
-namespace {
-
-const QString monthMode = QStringLiteral("month");
-
-} // namespace
-
 MonthView::MonthView(OccurrenceSource *occurrences, ViewSettings *settings, const ViewActionContext &actions,
                      QWidget *parent)
     : QWidget(parent)
@@ -31,11 +25,11 @@ MonthView::MonthView(OccurrenceSource *occurrences, ViewSettings *settings, cons
     if (m_occurrences)
         connect(m_occurrences, &OccurrenceSource::changed, this, &MonthView::reload);
     if (settings) {
-        m_grid->setCompact(settings->isCompact(monthMode));
+        m_grid->setCompact(settings->isCompact(ViewMode::Month));
         m_grid->setFirstDayOfWeek(settings->firstDayOfWeek());
         m_grid->setTimeFormat(settings->timeFormat());
-        connect(settings, &ViewSettings::densityChanged, this, [this](const QString &mode, const QString &density) {
-            if (mode == monthMode)
+        connect(settings, &ViewSettings::densityChanged, this, [this](ViewMode mode, const QString &density) {
+            if (mode == ViewMode::Month)
                 m_grid->setCompact(density == u"compact");
         });
         connect(settings, &ViewSettings::firstDayOfWeekChanged, this, [this](Qt::DayOfWeek day) {

@@ -5,6 +5,7 @@
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
 #include "storage/calendarview.h"
+#include "storage/storedtext.h"
 #include "storage/viewrepository.h"
 #include "theme/theme.h"
 #include "views/formsport.h"
@@ -58,8 +59,8 @@ QString rangeText(const QDate &first, const QDate &last)
 
 } // namespace
 
-const QStringList ViewArea::modes = {QStringLiteral("day"),  QStringLiteral("week"),  QStringLiteral("days"),
-                                     QStringLiteral("grid"), QStringLiteral("month"), QStringLiteral("year")};
+const QList<ViewMode> ViewArea::modes = {ViewMode::Day,  ViewMode::Week,  ViewMode::Days,
+                                         ViewMode::Grid, ViewMode::Month, ViewMode::Year};
 
 ViewArea::ViewArea(const ViewAreaParts &parts, QWidget *parent)
     : QWidget(parent)
@@ -75,7 +76,7 @@ ViewArea::ViewArea(const ViewAreaParts &parts, QWidget *parent)
         if (page.setDate)
             page.setDate(m_navigation->currentDate());
     }
-    applyMode(normalizedViewMode(m_navigation->viewMode()));
+    applyMode(m_navigation->viewMode());
     connectState();
     updateTitle();
     reloadHiddenCount();
@@ -153,7 +154,7 @@ void ViewArea::buildHeader()
     const QStringList buttonTexts = {tr("Day"), tr("Week"), tr("Days"), tr("Grid"), tr("Month"), tr("Year")};
     for (int i = 0; i < modes.size(); ++i) {
         QToolButton *button = toolButton(buttonTexts.at(i));
-        button->setObjectName(modes.at(i) + QStringLiteral("Button"));
+        button->setObjectName(viewModeText(modes.at(i)) + QStringLiteral("Button"));  // "dayButton", …
         button->setCheckable(true);
         m_viewButtons.append(button);
     }
@@ -218,7 +219,7 @@ void ViewArea::buildHeader()
 
 void ViewArea::buildPages()
 {
-    for (const QString &mode : modes) {
+    for (const ViewMode mode : modes) {
         CalendarPage page = m_parts.makePage ? m_parts.makePage(mode, m_parts.pages, this)
                                              : makeCalendarPage(mode, m_parts.pages, this);
         if (!page.widget)
@@ -245,7 +246,7 @@ void ViewArea::connectState()
     connect(m_todayButton, &QToolButton::clicked, this, &ViewArea::showToday);
     connect(m_nextButton, &QToolButton::clicked, this, [this] { navigate(1); });
     for (int i = 0; i < modes.size(); ++i) {
-        const QString mode = modes.at(i);
+        const ViewMode mode = modes.at(i);
         connect(m_viewButtons.at(i), &QToolButton::clicked, this, [this, mode] { setView(mode); });
     }
 
@@ -287,7 +288,7 @@ void ViewArea::onOccurrencesChanged()
         reloadHiddenCount();
 }
 
-bool ViewArea::applyMode(const QString &mode)
+bool ViewArea::applyMode(ViewMode mode)
 {
     const bool changed = mode != m_mode;
     m_mode = mode;
@@ -302,20 +303,19 @@ bool ViewArea::applyMode(const QString &mode)
     m_todayButton->setVisible(true);
     m_nextButton->setVisible(true);
     m_titleLabel->setVisible(true);
-    m_horizonChip->setVisible(m_mode == u"days");
+    m_horizonChip->setVisible(m_mode == ViewMode::Days);
     return changed;
 }
 
-void ViewArea::setView(const QString &mode)
+void ViewArea::setView(ViewMode mode)
 {
-    const QString normalized = normalizedViewMode(mode);
     // The navigation echoes the mode back through viewModeChanged; that second pass changes nothing
     // and computes nothing.
-    if (applyMode(normalized)) {
+    if (applyMode(mode)) {
         updateTitle();
         reloadHiddenCount();
     }
-    m_navigation->setViewMode(normalized);
+    m_navigation->setViewMode(mode);
 }
 
 void ViewArea::navigate(int step)
@@ -323,18 +323,26 @@ void ViewArea::navigate(int step)
     const QDate date = m_navigation->currentDate();
     const bool controlHeld = m_keyboardModifiers().testFlag(Qt::ControlModifier);
     QDate target;
-    if (m_mode == u"year")
+    switch (m_mode) {
+    case ViewMode::Year:
         target = date.addYears(step);
-    else if (m_mode == u"month")
+        break;
+    case ViewMode::Month:
         target = date.addMonths(step);
-    else if (m_mode == u"week")
+        break;
+    case ViewMode::Week:
         target = date.addDays(7 * step);
-    else if (m_mode == u"days")
+        break;
+    case ViewMode::Days:
         target = date.addDays(controlHeld ? step : std::max(m_navigation->weekHorizon(), 1) * step);
-    else if (m_mode == u"grid")
+        break;
+    case ViewMode::Grid:
         target = date.addDays(controlHeld ? 7 * step : step);
-    else
+        break;
+    case ViewMode::Day:
         target = date.addDays(step);
+        break;
+    }
     m_navigation->setCurrentDate(target);
 }
 
@@ -344,7 +352,7 @@ void ViewArea::updateTitle()
     const QLocale locale;
     m_titleToday = today();
 
-    const auto shownStart = [this, &date](const QString &mode) {
+    const auto shownStart = [this, &date](ViewMode mode) {
         const int index = pageIndex(mode);
         if (m_pages.at(index).startDate)
             return m_pages.at(index).startDate();
@@ -353,27 +361,36 @@ void ViewArea::updateTitle()
     };
 
     QString title;
-    if (m_mode == u"year") {
+    switch (m_mode) {
+    case ViewMode::Year:
         title = locale.toString(date, QStringLiteral("yyyy"));
-    } else if (m_mode == u"month") {
+        break;
+    case ViewMode::Month:
         title = locale.toString(date, QStringLiteral("MMMM yyyy"));
-    } else if (m_mode == u"week") {
+        break;
+    case ViewMode::Week: {
         const QDate start = shownStart(m_mode);
         title = rangeText(start, start.addDays(6));
-    } else if (m_mode == u"days") {
+        break;
+    }
+    case ViewMode::Days: {
         const QDate start = shownStart(m_mode);
         title = rangeText(start, start.addDays(std::max(m_navigation->weekHorizon() - 1, 1)));
-    } else if (m_mode == u"grid") {
+        break;
+    }
+    case ViewMode::Grid:
         title = rangeText(date, date.addDays(7));
-    } else {
+        break;
+    case ViewMode::Day:
         title = locale.toString(date, QStringLiteral("dddd, MMMM d, yyyy"));
         if (date == m_titleToday)
             title = tr("Today · %1").arg(title);
         title += weatherSuffix(date);
+        break;
     }
     m_titleLabel->setText(title);
 
-    if (m_mode == u"days") {
+    if (m_mode == ViewMode::Days) {
         const int horizon = m_navigation->weekHorizon();
         m_horizonChip->setText(tr("%1d").arg(horizon));
         for (QAction *action : m_horizonChip->menu()->actions())
@@ -529,7 +546,7 @@ void ViewArea::showToday()
 
 void ViewArea::showDay(const QDate &date)
 {
-    m_navigation->navigateTo(QStringLiteral("day"), date);
+    m_navigation->navigateTo(ViewMode::Day, date);
 }
 
 void ViewArea::checkToday()
@@ -538,7 +555,7 @@ void ViewArea::checkToday()
         updateTitle();
 }
 
-QWidget *ViewArea::page(const QString &mode) const
+QWidget *ViewArea::page(ViewMode mode) const
 {
     const int index = pageIndex(mode);
     return index >= 0 ? m_pages.at(index).widget : nullptr;
@@ -600,7 +617,7 @@ bool ViewArea::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
-int ViewArea::pageIndex(const QString &mode) const
+int ViewArea::pageIndex(ViewMode mode) const
 {
     return int(modes.indexOf(mode));
 }

@@ -20,7 +20,7 @@ class ViewRepository;
 // Builds the page of one mode; the view area calls it once per mode, in page order, while it is
 // being built.
 using CalendarPageFactory =
-    std::function<CalendarPage(const QString &mode, const CalendarPageParts &parts, ViewArea *area)>;
+    std::function<CalendarPage(ViewMode mode, const CalendarPageParts &parts, ViewArea *area)>;
 
 // What the view area is built over. Besides building the pages over them, the view area reads the
 // pages' navigation (required), source, settings and weather service itself; the calendar groups
@@ -49,17 +49,17 @@ public:
     // The weather label of a date in a unit ("F" or "C"); empty when there is none.
     using ForecastLabel = std::function<QString(const QDate &date, const QString &unit)>;
 
-    // The modes in page order: "day", "week", "days", "grid", "month", "year".
-    static const QStringList modes;
+    // The modes in page order: day, week, days, grid, month, year.
+    static const QList<ViewMode> modes;
 
     explicit ViewArea(const ViewAreaParts &parts, QWidget *parent = nullptr);
     ~ViewArea() override;
 
-    // Shows the page of a mode ("agenda" and "list" are "week") and records it in the navigation.
-    void setView(const QString &mode);
+    // Shows the page of a mode and records it in the navigation.
+    void setView(ViewMode mode);
     // Moves the current date one period forward (+1) or back (−1) in the current mode.
     void navigate(int step);
-    // Recomputes the title (and, in "days" mode, the span chip).
+    // Recomputes the title (and, in the days mode, the span chip).
     void updateTitle();
     // "  ·  " and the date's weather label, or nothing.
     QString weatherSuffix(const QDate &date) const;
@@ -82,8 +82,8 @@ public:
     // Run every 60 s: retitles when the day changed since the last title.
     void checkToday();
 
-    QString mode() const { return m_mode; }
-    QWidget *page(const QString &mode) const;
+    ViewMode mode() const { return m_mode; }
+    QWidget *page(ViewMode mode) const;
     QWidget *currentPage() const;
 
     // Weather for the day title; by default the parts' weather service, when there is one.
@@ -109,8 +109,8 @@ private:
     void onOccurrencesChanged();
     void publishHiddenCount(int count);
     // Shows the mode's page and buttons; true when the mode changed.
-    bool applyMode(const QString &mode);
-    int pageIndex(const QString &mode) const;
+    bool applyMode(ViewMode mode);
+    int pageIndex(ViewMode mode) const;
     QDate today() const;
 
     ViewAreaParts m_parts;
@@ -126,7 +126,7 @@ private:
     int m_hiddenCount = -1;
     QStackedWidget *m_stack = nullptr;
     QList<CalendarPage> m_pages;  // in the order of `modes`
-    QString m_mode = QStringLiteral("week");
+    ViewMode m_mode = ViewMode::Week;
     QDate m_titleToday;
     QTimer *m_todayTimer = nullptr;
 

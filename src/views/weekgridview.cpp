@@ -9,12 +9,6 @@
 
 #include <QVBoxLayout>
 
-namespace {
-
-const QString gridMode = QStringLiteral("grid");
-
-} // namespace
-
 WeekGridView::WeekGridView(Navigation *navigation, OccurrenceSource *occurrences, ViewSettings *settings,
                            const ViewActionContext &actions, QWidget *parent)
     : QWidget(parent)
@@ -34,9 +28,9 @@ WeekGridView::WeekGridView(Navigation *navigation, OccurrenceSource *occurrences
     if (m_occurrences)
         connect(m_occurrences, &OccurrenceSource::changed, this, &WeekGridView::reload);
     if (settings) {
-        m_grid->setCompact(settings->isCompact(gridMode));
-        connect(settings, &ViewSettings::densityChanged, this, [this](const QString &mode, const QString &density) {
-            if (mode == gridMode)
+        m_grid->setCompact(settings->isCompact(ViewMode::Grid));
+        connect(settings, &ViewSettings::densityChanged, this, [this](ViewMode mode, const QString &density) {
+            if (mode == ViewMode::Grid)
                 m_grid->setCompact(density == u"compact");
         });
         connect(settings, &ViewSettings::weatherUnitChanged, this, [this] {

@@ -69,13 +69,13 @@ WeekView::WeekView(Navigation *navigation, OccurrenceSource *occurrences, ViewSe
     m_timeline->setMinimumWidth(800);
     m_timeline->setHourHeight(settings->hourHeight());
     m_timeline->setWorkingHours(settings->workdayStart(), settings->workdayEnd());
-    m_timeline->setCompact(settings->isCompact(modeKey()));
+    m_timeline->setCompact(settings->isCompact(viewMode()));
     m_timeline->setTimeFormat(settings->timeFormat());
     m_scrollArea->setWidget(m_timeline);
     layout->addWidget(m_scrollArea, 1);
 
-    connect(settings, &ViewSettings::densityChanged, this, [this](const QString &mode, const QString &density) {
-        if (mode == modeKey())
+    connect(settings, &ViewSettings::densityChanged, this, [this](ViewMode mode, const QString &density) {
+        if (mode == viewMode())
             m_timeline->setCompact(density == u"compact");
     });
     connect(m_timeline, &TimelineWidget::zoomRequested, this, [this](int notches) {
@@ -130,9 +130,9 @@ WeekView::WeekView(Navigation *navigation, OccurrenceSource *occurrences, ViewSe
 
 WeekView::~WeekView() = default;
 
-QString WeekView::modeKey() const
+ViewMode WeekView::viewMode() const
 {
-    return m_weekMode ? QStringLiteral("week") : QStringLiteral("days");
+    return m_weekMode ? ViewMode::Week : ViewMode::Days;
 }
 
 void WeekView::setDate(const QDate &date)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/viewmode.h"
 #include "views/viewactioncontext.h"
 
 #include <QDate>
@@ -101,7 +102,7 @@ private:
     void reloadWhenSeen();
     void onWorkdayHoursChanged(int startHour, int endHour);
     void onRangeSettingChanged();
-    QString modeKey() const;
+    ViewMode viewMode() const;
     QDateTime now() const;
 
     Navigation *m_navigation;

@@ -86,7 +86,7 @@ private slots:
 
         QVERIFY(state->preferences->getBool("migrations/velSyncEnabledDefaultV1", false));
         QVERIFY(state->preferences->getBool("migrations/velAccountRenamedV1", false));
-        QCOMPARE(state->navigation->viewMode(), QString("week"));
+        QCOMPARE(state->navigation->viewMode(), ViewMode::Week);
         QCOMPARE(state->viewSettings->hourHeight(), 56);
         QCOMPARE(state->navigation->weekHorizon(), 7);
         QCOMPARE(state->activeGroup->activeViewId(), QString("all-calendars"));
@@ -103,18 +103,20 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<QString>("mode");
+        QTest::addColumn<ViewMode>("mode");
         QTest::addColumn<int>("hourHeight");
         QTest::addColumn<int>("horizon");
 
-        QTest::newRow("low hour height") << "ui/timelineHourHeight" << "10" << "week" << 56 << 7;
-        QTest::newRow("high hour height") << "ui/timelineHourHeight" << "500" << "week" << 200 << 7;
-        QTest::newRow("hour height text") << "ui/timelineHourHeight" << "tall" << "week" << 56 << 7;
-        QTest::newRow("wide horizon") << "ui/weekHorizon" << "40" << "week" << 56 << 21;
-        QTest::newRow("narrow horizon") << "ui/weekHorizon" << "1" << "week" << 56 << 2;
-        QTest::newRow("list mode") << "ui/viewMode" << "list" << "week" << 56 << 7;
-        QTest::newRow("agenda mode") << "ui/viewMode" << "agenda" << "week" << 56 << 7;
-        QTest::newRow("month mode") << "ui/viewMode" << "month" << "month" << 56 << 7;
+        const ViewMode week = ViewMode::Week;
+        QTest::newRow("low hour height") << "ui/timelineHourHeight" << "10" << week << 56 << 7;
+        QTest::newRow("high hour height") << "ui/timelineHourHeight" << "500" << week << 200 << 7;
+        QTest::newRow("hour height text") << "ui/timelineHourHeight" << "tall" << week << 56 << 7;
+        QTest::newRow("wide horizon") << "ui/weekHorizon" << "40" << week << 56 << 21;
+        QTest::newRow("narrow horizon") << "ui/weekHorizon" << "1" << week << 56 << 2;
+        QTest::newRow("list mode") << "ui/viewMode" << "list" << week << 56 << 7;
+        QTest::newRow("agenda mode") << "ui/viewMode" << "agenda" << week << 56 << 7;
+        QTest::newRow("unknown mode") << "ui/viewMode" << "timeline" << week << 56 << 7;
+        QTest::newRow("month mode") << "ui/viewMode" << "month" << ViewMode::Month << 56 << 7;
     }
 
     void restoredStateIsClamped()
@@ -124,7 +126,7 @@ private slots:
         StateFixture fixture;
         QVERIFY(fixture.open()->preferences->set(key, stored));
         AppState *state = fixture.reopen();
-        QFETCH(QString, mode);
+        QFETCH(ViewMode, mode);
         QFETCH(int, hourHeight);
         QFETCH(int, horizon);
         QCOMPARE(state->navigation->viewMode(), mode);
@@ -346,9 +348,9 @@ private slots:
         QCOMPARE(state->preferences->getInt("ui/weekHorizon", 0), 21);
         QCOMPARE(horizonSpy.count(), 2);
 
-        state->navigation->setViewMode("agenda"); // read as "week", the current mode
+        state->navigation->setViewMode(ViewMode::Week); // the current mode
         QCOMPARE(modeSpy.count(), 0);
-        state->navigation->setViewMode("month");
+        state->navigation->setViewMode(ViewMode::Month);
         QCOMPARE(state->preferences->get("ui/viewMode", ""), QString("month"));
         QCOMPARE(modeSpy.count(), 1);
 
@@ -467,14 +469,14 @@ private slots:
         QStringList log;
         connectOrderLog(state, &log);
         const QDate start = state->navigation->currentDate();
-        state->navigation->navigateTo("day", start.addDays(3));
+        state->navigation->navigateTo(ViewMode::Day, start.addDays(3));
         QCOMPARE(log, (QStringList{"date", "mode"}));
         QCOMPARE(state->navigation->backStack().size(), 1);
-        QCOMPARE(state->navigation->backStack().first().viewMode, QString("week"));
+        QCOMPARE(state->navigation->backStack().first().viewMode, ViewMode::Week);
         QCOMPARE(state->navigation->backStack().first().date, start);
         QVERIFY(!state->navigation->isNavigatingHistory());
 
-        state->navigation->navigateTo("day", start.addDays(3));
+        state->navigation->navigateTo(ViewMode::Day, start.addDays(3));
         QCOMPARE(state->navigation->backStack().size(), 1);
     }
 
@@ -483,16 +485,25 @@ private slots:
         StateFixture fixture;
         AppState *state = fixture.open();
         QSignalSpy spy(state->viewSettings, &ViewSettings::densityChanged);
-        QCOMPARE(state->viewSettings->density("day"), QString("comfortable"));
-        state->viewSettings->setDensity("day", "dense");
+        QCOMPARE(state->viewSettings->density(ViewMode::Day), QString("comfortable"));
+        state->viewSettings->setDensity(ViewMode::Day, "dense");
         QCOMPARE(spy.count(), 0);
-        state->viewSettings->setDensity("day", "compact");
-        QVERIFY(state->viewSettings->isCompact("day"));
+        state->viewSettings->setDensity(ViewMode::Day, "compact");
+        QVERIFY(state->viewSettings->isCompact(ViewMode::Day));
         QCOMPARE(spy.count(), 1);
-        state->viewSettings->setDensity("day", "tight");
+        state->viewSettings->setDensity(ViewMode::Day, "tight");
         QCOMPARE(state->preferences->get("ui/density/day", ""), QString("comfortable"));
-        QVERIFY(!state->viewSettings->isCompact("day"));
+        QVERIFY(!state->viewSettings->isCompact(ViewMode::Day));
         QCOMPARE(spy.last().at(1).toString(), QString("comfortable"));
+
+        // A density written to the store directly is announced for the mode its key names; a key
+        // that names no mode is not.
+        state->preferences->set("ui/density/month", "compact");
+        QCOMPARE(spy.count(), 3);
+        QCOMPARE(spy.last().at(0).value<ViewMode>(), ViewMode::Month);
+        QVERIFY(state->viewSettings->isCompact(ViewMode::Month));
+        state->preferences->set("ui/density/agenda", "compact");
+        QCOMPARE(spy.count(), 3);
     }
 
     void defaultFirstDayByTerritory_data()

@@ -18,13 +18,13 @@ private slots:
         connect(&navigation, &Navigation::viewModeChanged, this, [&log] { log.append("mode"); });
         connect(&navigation, &Navigation::weekHorizonChanged, this, [&log] { log.append("horizon"); });
         const QDate a(2024, 1, 1), b(2024, 2, 1), c(2024, 3, 1);
-        navigation.setViewMode("week");
+        navigation.setViewMode(ViewMode::Week);
         navigation.setCurrentDate(a);
         const qsizetype start = navigation.backStack().size();
         log.clear();
 
-        navigation.navigateTo("list", a);  // "week" on the same date: no step
-        navigation.navigateTo("day", b);
+        navigation.navigateTo(ViewMode::Week, a);  // the same mode on the same date: no step
+        navigation.navigateTo(ViewMode::Day, b);
         navigation.setWeekHorizon(30);
         QCOMPARE(navigation.backStack().size(), start + 2);
         QCOMPARE(log, (QStringList{"date", "mode", "horizon"}));
@@ -35,7 +35,7 @@ private slots:
         QCOMPARE(navigation.weekHorizon(), 7);
         navigation.goBack();
         QCOMPARE(log, (QStringList{"horizon", "mode", "date"}));
-        QCOMPARE(navigation.viewMode(), QString("week"));
+        QCOMPARE(navigation.viewMode(), ViewMode::Week);
         QCOMPARE(navigation.currentDate(), a);
         QCOMPARE(navigation.forwardStack().size(), 2);
 
@@ -50,7 +50,7 @@ private slots:
         navigation.setCurrentDate(c);
         QVERIFY(navigation.forwardStack().isEmpty());
         QCOMPARE(navigation.backStack().last().date, b);
-        QCOMPARE(navigation.backStack().last().viewMode, QString("day"));
+        QCOMPARE(navigation.backStack().last().viewMode, ViewMode::Day);
     }
 };
 

@@ -112,26 +112,26 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("staysOpen");
-        QTest::addColumn<QString>("mode");
+        QTest::addColumn<ViewMode>("mode");
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("group");
 
         const QDate start(2026, 1, 15);
-        QTest::newRow("tod runs today") << "tod" << false << "month" << QDate::currentDate() << "";
-        QTest::newRow("impossible date") << "goto 2025-02-30" << true << "month" << start << "";
-        QTest::newRow("valid date") << "goto 2025-03-04" << false << "day" << QDate(2025, 3, 4) << "";
-        QTest::newRow("group by a word, any case") << "view STUFF" << false << "month" << start << "group-work";
-        QTest::newRow("days names no group") << "view days" << true << "month" << start << "";
-        QTest::newRow("mode") << "view year" << false << "year" << start << "";
-        QTest::newRow("new without text") << "new" << true << "month" << start << "";
-        QTest::newRow("horizon") << "5day" << false << "days" << start << "";
+        QTest::newRow("tod runs today") << "tod" << false << ViewMode::Month << QDate::currentDate() << "";
+        QTest::newRow("impossible date") << "goto 2025-02-30" << true << ViewMode::Month << start << "";
+        QTest::newRow("valid date") << "goto 2025-03-04" << false << ViewMode::Day << QDate(2025, 3, 4) << "";
+        QTest::newRow("group by a word, any case") << "view STUFF" << false << ViewMode::Month << start << "group-work";
+        QTest::newRow("days names no group") << "view days" << true << ViewMode::Month << start << "";
+        QTest::newRow("mode") << "view year" << false << ViewMode::Year << start << "";
+        QTest::newRow("new without text") << "new" << true << ViewMode::Month << start << "";
+        QTest::newRow("horizon") << "5day" << false << ViewMode::Days << start << "";
     }
 
     void enterRunsTheCommand()
     {
         QFETCH(QString, text);
         QFETCH(bool, staysOpen);
-        QFETCH(QString, mode);
+        QFETCH(ViewMode, mode);
         QFETCH(QDate, date);
         QFETCH(QString, group);
         WindowFixture fixture;
@@ -145,7 +145,7 @@ private slots:
         view.updatedAt = view.createdAt;
         QVERIFY(state->views->insert(view));
         const QString activeBefore = state->activeGroup->activeViewId();
-        state->navigation->navigateTo(QStringLiteral("month"), QDate(2026, 1, 15));
+        state->navigation->navigateTo(ViewMode::Month, QDate(2026, 1, 15));
         const auto stored = [state] {
             return state->tasks->getForCalendar(QStringLiteral("velmora-personal-default")).size()
                 + state->events->getForCalendar(QStringLiteral("velmora-personal-default")).size();
@@ -171,14 +171,14 @@ private slots:
     {
         WindowFixture fixture;
         MainWindow *window = fixture.open();
-        fixture.state->navigation->navigateTo(QStringLiteral("month"), QDate(2026, 1, 15));
+        fixture.state->navigation->navigateTo(ViewMode::Month, QDate(2026, 1, 15));
         QSignalSpy triggered(window->actions()->goToday, &QAction::triggered);
         CommandPalette *palette = openPalette(window);
         QTest::keyClicks(palette->inputField(), QStringLiteral("today"));
         QTest::keyClick(palette->inputField(), Qt::Key_Return);
         QCOMPARE(triggered.count(), 1);
         QCOMPARE(fixture.state->navigation->currentDate(), QDate::currentDate());
-        QCOMPARE(fixture.state->navigation->viewMode(), QStringLiteral("month"));
+        QCOMPARE(fixture.state->navigation->viewMode(), ViewMode::Month);
     }
 
     void enterRightAfterTypingOpensTheEventsDay_data()
@@ -204,7 +204,7 @@ private slots:
         QVERIFY(palette->isSearchDue());
         QTest::keyClick(palette->inputField(), Qt::Key_Return);
         QVERIFY(!palette->isVisible());
-        QCOMPARE(state->navigation->viewMode(), QStringLiteral("day"));
+        QCOMPARE(state->navigation->viewMode(), ViewMode::Day);
         QCOMPARE(state->navigation->currentDate(), day);
         QCOMPARE(state->selection->selectedEventId(), id);
     }

@@ -368,8 +368,8 @@ private slots:
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
-        QTest::addColumn<QString>("startMode");
-        QTest::addColumn<QString>("expectedMode");
+        QTest::addColumn<ViewMode>("startMode");
+        QTest::addColumn<ViewMode>("expectedMode");
         QTest::addColumn<QDate>("expectedDate");
         QTest::addColumn<int>("expectedHorizon");
 
@@ -377,30 +377,32 @@ private slots:
         const int shift = Qt::ShiftModifier;
         const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
         const QDate d(2026, 1, 31);
-        QTest::newRow("J in week mode") << int(Qt::Key_J) << none << "week" << "week" << d.addDays(7) << 7;
-        QTest::newRow("K in day mode") << int(Qt::Key_K) << none << "day" << "day" << d.addDays(-1) << 7;
-        QTest::newRow("H in month mode") << int(Qt::Key_H) << none << "month" << "month" << d.addDays(-7) << 7;
-        QTest::newRow("L in year mode") << int(Qt::Key_L) << none << "year" << "year" << d.addDays(7) << 7;
-        QTest::newRow("Shift+J in day mode") << int(Qt::Key_J) << shift << "day" << "day" << QDate(2026, 2, 28) << 7;
-        QTest::newRow("Shift+K in week mode") << int(Qt::Key_K) << shift << "week" << "week" << QDate(2025, 12, 31) << 7;
-        QTest::newRow("T") << int(Qt::Key_T) << none << "month" << "month" << QDate::currentDate() << 7;
-        QTest::newRow("1") << int(Qt::Key_1) << none << "week" << "day" << d << 7;
-        QTest::newRow("2") << int(Qt::Key_2) << none << "week" << "days" << d << 7;
-        QTest::newRow("3") << int(Qt::Key_3) << none << "day" << "week" << d << 7;
-        QTest::newRow("4") << int(Qt::Key_4) << none << "week" << "grid" << d << 7;
-        QTest::newRow("5") << int(Qt::Key_5) << none << "week" << "month" << d << 7;
-        QTest::newRow("6") << int(Qt::Key_6) << none << "week" << "year" << d << 7;
-        QTest::newRow("Ctrl+Shift+1") << int(Qt::Key_1) << ctrlShift << "week" << "days" << d << 3;
-        QTest::newRow("Ctrl+Shift+4") << int(Qt::Key_4) << ctrlShift << "month" << "days" << d << 10;
-        QTest::newRow("Ctrl+Shift+5") << int(Qt::Key_5) << ctrlShift << "days" << "days" << d << 14;
+        const ViewMode day = ViewMode::Day, days = ViewMode::Days, week = ViewMode::Week, grid = ViewMode::Grid,
+                       month = ViewMode::Month, year = ViewMode::Year;
+        QTest::newRow("J in week mode") << int(Qt::Key_J) << none << week << week << d.addDays(7) << 7;
+        QTest::newRow("K in day mode") << int(Qt::Key_K) << none << day << day << d.addDays(-1) << 7;
+        QTest::newRow("H in month mode") << int(Qt::Key_H) << none << month << month << d.addDays(-7) << 7;
+        QTest::newRow("L in year mode") << int(Qt::Key_L) << none << year << year << d.addDays(7) << 7;
+        QTest::newRow("Shift+J in day mode") << int(Qt::Key_J) << shift << day << day << QDate(2026, 2, 28) << 7;
+        QTest::newRow("Shift+K in week mode") << int(Qt::Key_K) << shift << week << week << QDate(2025, 12, 31) << 7;
+        QTest::newRow("T") << int(Qt::Key_T) << none << month << month << QDate::currentDate() << 7;
+        QTest::newRow("1") << int(Qt::Key_1) << none << week << day << d << 7;
+        QTest::newRow("2") << int(Qt::Key_2) << none << week << days << d << 7;
+        QTest::newRow("3") << int(Qt::Key_3) << none << day << week << d << 7;
+        QTest::newRow("4") << int(Qt::Key_4) << none << week << grid << d << 7;
+        QTest::newRow("5") << int(Qt::Key_5) << none << week << month << d << 7;
+        QTest::newRow("6") << int(Qt::Key_6) << none << week << year << d << 7;
+        QTest::newRow("Ctrl+Shift+1") << int(Qt::Key_1) << ctrlShift << week << days << d << 3;
+        QTest::newRow("Ctrl+Shift+4") << int(Qt::Key_4) << ctrlShift << month << days << d << 10;
+        QTest::newRow("Ctrl+Shift+5") << int(Qt::Key_5) << ctrlShift << days << days << d << 14;
     }
 
     void viewKeys()
     {
         QFETCH(int, key);
         QFETCH(int, modifiers);
-        QFETCH(QString, startMode);
-        QFETCH(QString, expectedMode);
+        QFETCH(ViewMode, startMode);
+        QFETCH(ViewMode, expectedMode);
         QFETCH(QDate, expectedDate);
         QFETCH(int, expectedHorizon);
         WindowFixture fixture;
@@ -496,17 +498,17 @@ private slots:
         WindowFixture fixture;
         MainWindow *window = fixture.open();
         AppState *state = fixture.state;
-        state->navigation->setViewMode(QStringLiteral("day"));
-        state->viewSettings->setDensity(QStringLiteral("day"), QStringLiteral("compact"));
-        state->navigation->setViewMode(QStringLiteral("month"));
+        state->navigation->setViewMode(ViewMode::Day);
+        state->viewSettings->setDensity(ViewMode::Day, QStringLiteral("compact"));
+        state->navigation->setViewMode(ViewMode::Month);
         QAction *density = window->actions()->compactDensity;
         QVERIFY(!density->isChecked());
-        state->navigation->setViewMode(QStringLiteral("day"));
+        state->navigation->setViewMode(ViewMode::Day);
         QVERIFY(density->isChecked());
 
         // Following the mode writes nothing.
         QSignalSpy densityWrites(state->viewSettings, &ViewSettings::densityChanged);
-        state->navigation->setViewMode(QStringLiteral("month"));
+        state->navigation->setViewMode(ViewMode::Month);
         QVERIFY(!density->isChecked());
         QCOMPARE(densityWrites.size(), 0);
 
@@ -514,9 +516,9 @@ private slots:
         QTest::keyClick(window, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(density->isChecked());
         QCOMPARE(densityWrites.size(), 1);
-        QVERIFY(state->viewSettings->isCompact(QStringLiteral("month")));
-        QVERIFY(state->viewSettings->isCompact(QStringLiteral("day")));
-        QVERIFY(!state->viewSettings->isCompact(QStringLiteral("week")));
+        QVERIFY(state->viewSettings->isCompact(ViewMode::Month));
+        QVERIFY(state->viewSettings->isCompact(ViewMode::Day));
+        QVERIFY(!state->viewSettings->isCompact(ViewMode::Week));
     }
 
     void undoKeyShowsTheSummary()

@@ -71,7 +71,7 @@ private slots:
                                stored(QStringLiteral("fair"), QDateTime(QDate(2026, 3, 10), QTime(0, 0), Qt::UTC),
                                       QDateTime(QDate(2026, 3, 11), QTime(0, 0), Qt::UTC), true)}));
         window->jumpToEvent(id);
-        QCOMPARE(state->navigation->viewMode(), QStringLiteral("day"));
+        QCOMPARE(state->navigation->viewMode(), ViewMode::Day);
         QCOMPARE(state->navigation->currentDate(), day);
         QCOMPARE(state->selection->selectedEventId(), id);
 

@@ -82,7 +82,7 @@ private slots:
                                    makeEvent(QStringLiteral("l1"), calendarId, QStringLiteral("Lunch"), nine.addSecs(10800))})
             QVERIFY(state->events->insert(event));
         state->navigation->setCurrentDate(shownDay);
-        state->navigation->setViewMode(QStringLiteral("week"));
+        state->navigation->setViewMode(ViewMode::Week);
         QTRY_COMPARE(shownTitles(state), (QStringList{"Lunch", "Standup notes", "Team standup"}));
 
         ModalScript script;
@@ -107,7 +107,7 @@ private slots:
         QVERIFY(state->events->insert(
             makeEvent(QStringLiteral("other"), calendarId, QStringLiteral("Review"), QDateTime(shownDay, QTime(14, 0)))));
         state->navigation->setCurrentDate(shownDay);
-        state->navigation->setViewMode(QStringLiteral("week"));
+        state->navigation->setViewMode(ViewMode::Week);
         QTRY_COMPARE(shownTitles(state).size(), 8);
 
         ModalScript script;

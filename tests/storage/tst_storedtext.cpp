@@ -16,6 +16,10 @@ private slots:
     void accountKind();
     void unknownAccountKind_data();
     void unknownAccountKind();
+    void viewMode_data();
+    void viewMode();
+    void otherViewModeReadsAsWeek_data();
+    void otherViewModeReadsAsWeek();
 };
 
 void StoredTextTest::syncStatus_data()
@@ -90,6 +94,42 @@ void StoredTextTest::unknownAccountKind()
     Account account;
     account.unknownTypeText = text;
     QCOMPARE(accountTypeText(account), text);
+}
+
+void StoredTextTest::viewMode_data()
+{
+    QTest::addColumn<ViewMode>("mode");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("day") << ViewMode::Day << "day";
+    QTest::newRow("week") << ViewMode::Week << "week";
+    QTest::newRow("days") << ViewMode::Days << "days";
+    QTest::newRow("grid") << ViewMode::Grid << "grid";
+    QTest::newRow("month") << ViewMode::Month << "month";
+    QTest::newRow("year") << ViewMode::Year << "year";
+}
+
+void StoredTextTest::viewMode()
+{
+    QFETCH(ViewMode, mode);
+    QFETCH(QString, text);
+    QCOMPARE(viewModeText(mode), text);
+    QCOMPARE(viewModeFromText(text), mode);
+}
+
+void StoredTextTest::otherViewModeReadsAsWeek_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("agenda, of earlier versions") << "agenda";
+    QTest::newRow("list, of earlier versions") << "list";
+    QTest::newRow("empty") << "";
+    QTest::newRow("other letter case") << "Month";
+    QTest::newRow("unknown") << "bogus";
+}
+
+void StoredTextTest::otherViewModeReadsAsWeek()
+{
+    QFETCH(QString, text);
+    QCOMPARE(viewModeFromText(text), ViewMode::Week);
 }
 
 CALENDAR_TEST_MAIN(StoredTextTest)

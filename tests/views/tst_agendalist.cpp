@@ -93,7 +93,7 @@ private slots:
         state = fixture->open();
         QVERIFY(fixture->initialized);
         port.install();
-        state->navigation->setViewMode(QStringLiteral("day"));
+        state->navigation->setViewMode(ViewMode::Day);
         state->navigation->setCurrentDate(today);
     }
 
@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(nightRow->shownTexts().mid(0, 2), (QStringList{QStringLiteral("10:00 PM"), QStringLiteral("2:00 AM")}));
 
         // The week view starts the list on the first day of the week.
-        state->navigation->setViewMode(QStringLiteral("week"));
+        state->navigation->setViewMode(ViewMode::Week);
         agenda.reload();
         agenda.finishBuilding();
         const int back = (today.dayOfWeek() - state->viewSettings->firstDayOfWeek() + 7) % 7;

@@ -382,9 +382,9 @@ private slots:
         State data;
         MonthView view(data.state->occurrences, data.state->viewSettings, SessionParts::actions(data.state));
         QVERIFY(!view.grid()->isCompact());
-        data.state->viewSettings->setDensity(QStringLiteral("grid"), QStringLiteral("compact"));
+        data.state->viewSettings->setDensity(ViewMode::Grid, QStringLiteral("compact"));
         QVERIFY(!view.grid()->isCompact());
-        data.state->viewSettings->setDensity(QStringLiteral("month"), QStringLiteral("compact"));
+        data.state->viewSettings->setDensity(ViewMode::Month, QStringLiteral("compact"));
         QVERIFY(view.grid()->isCompact());
     }
 };

@@ -108,18 +108,18 @@ QStringList actionTexts(QMenu *menu)
 // whose pages record the initial-scroll requests they get.
 struct Harness
 {
-    explicit Harness(const QString &mode = QStringLiteral("week"), const QDate &date = QDate(2026, 4, 6))
+    explicit Harness(ViewMode mode = ViewMode::Week, const QDate &date = QDate(2026, 4, 6))
     {
         state = fixture.open();
         state->preferences->set(QStringLiteral("ui/weekStartDay"), QStringLiteral("1"));
         state->navigation->setViewMode(mode);
         state->navigation->setCurrentDate(date);
-        QStringList *scrolls = &scrollRequests;
+        QList<ViewMode> *scrolls = &scrollRequests;
         ViewAreaParts parts = SessionParts::viewArea(state);
-        parts.makePage = [scrolls](const QString &pageMode, const CalendarPageParts &pageParts, ViewArea *viewArea) {
+        parts.makePage = [scrolls](ViewMode pageMode, const CalendarPageParts &pageParts, ViewArea *viewArea) {
             CalendarPage page = makeCalendarPage(pageMode, pageParts, viewArea);
             // The timelines scroll to the working hours when their mode is entered.
-            if (pageMode == u"day" || pageMode == u"week" || pageMode == u"days")
+            if (pageMode == ViewMode::Day || pageMode == ViewMode::Week || pageMode == ViewMode::Days)
                 page.requestInitialScroll = [scrolls, pageMode] { scrolls->append(pageMode); };
             return page;
         };
@@ -143,7 +143,7 @@ struct Harness
     StateFixture fixture;
     AppState *state = nullptr;
     std::unique_ptr<ViewArea> area;
-    QStringList scrollRequests;
+    QList<ViewMode> scrollRequests;
     QDate today = QDate(2026, 5, 1);
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
@@ -159,30 +159,31 @@ class TestViewArea : public QObject
 private slots:
     void titles_data()
     {
-        QTest::addColumn<QString>("mode");
+        QTest::addColumn<ViewMode>("mode");
         QTest::addColumn<QDate>("date");
         QTest::addColumn<int>("horizon");
         QTest::addColumn<int>("firstDay");
         QTest::addColumn<QString>("expected");
 
         const QDate april6(2026, 4, 6);
-        QTest::newRow("week across months") << "week" << QDate(2026, 4, 1) << 7 << 1 << "Mar 30 – Apr 5, 2026";
-        QTest::newRow("week within a month") << "week" << april6 << 7 << 1 << "Apr 6 – 12, 2026";
-        QTest::newRow("week from Sunday") << "week" << QDate(2026, 4, 8) << 7 << 7 << "Apr 5 – 11, 2026";
-        QTest::newRow("week across years") << "week" << QDate(2026, 12, 30) << 7 << 1 << "Dec 28 – Jan 3, 2027";
-        QTest::newRow("ten days") << "days" << QDate(2026, 4, 28) << 10 << 1 << "Apr 28 – May 7, 2026";
-        QTest::newRow("two days") << "days" << april6 << 2 << 1 << "Apr 6 – 7, 2026";
-        QTest::newRow("grid: eight days") << "grid" << april6 << 7 << 1 << "Apr 6 – 13, 2026";
-        QTest::newRow("month") << "month" << april6 << 7 << 1 << "April 2026";
-        QTest::newRow("year") << "year" << april6 << 7 << 1 << "2026";
-        QTest::newRow("day") << "day" << april6 << 7 << 1 << "Monday, April 6, 2026";
-        QTest::newRow("today") << "day" << QDate(2026, 5, 1) << 7 << 1 << "Today · Friday, May 1, 2026";
-        QTest::newRow("unknown mode reads as a day") << "agenda-x" << april6 << 7 << 1 << "Monday, April 6, 2026";
+        QTest::newRow("week across months")
+            << ViewMode::Week << QDate(2026, 4, 1) << 7 << 1 << "Mar 30 – Apr 5, 2026";
+        QTest::newRow("week within a month") << ViewMode::Week << april6 << 7 << 1 << "Apr 6 – 12, 2026";
+        QTest::newRow("week from Sunday") << ViewMode::Week << QDate(2026, 4, 8) << 7 << 7 << "Apr 5 – 11, 2026";
+        QTest::newRow("week across years")
+            << ViewMode::Week << QDate(2026, 12, 30) << 7 << 1 << "Dec 28 – Jan 3, 2027";
+        QTest::newRow("ten days") << ViewMode::Days << QDate(2026, 4, 28) << 10 << 1 << "Apr 28 – May 7, 2026";
+        QTest::newRow("two days") << ViewMode::Days << april6 << 2 << 1 << "Apr 6 – 7, 2026";
+        QTest::newRow("grid: eight days") << ViewMode::Grid << april6 << 7 << 1 << "Apr 6 – 13, 2026";
+        QTest::newRow("month") << ViewMode::Month << april6 << 7 << 1 << "April 2026";
+        QTest::newRow("year") << ViewMode::Year << april6 << 7 << 1 << "2026";
+        QTest::newRow("day") << ViewMode::Day << april6 << 7 << 1 << "Monday, April 6, 2026";
+        QTest::newRow("today") << ViewMode::Day << QDate(2026, 5, 1) << 7 << 1 << "Today · Friday, May 1, 2026";
     }
 
     void titles()
     {
-        QFETCH(QString, mode);
+        QFETCH(ViewMode, mode);
         QFETCH(QDate, date);
         QFETCH(int, horizon);
         QFETCH(int, firstDay);
@@ -194,7 +195,7 @@ private slots:
         harness.state->navigation->setViewMode(mode);
         harness.state->navigation->setCurrentDate(date);
         QCOMPARE(harness.title(), expected);
-        if (mode == u"days")
+        if (mode == ViewMode::Days)
             QCOMPARE(harness.button(QStringLiteral("horizonChip"))->text(), QStringLiteral("%1d").arg(horizon));
     }
 
@@ -210,7 +211,7 @@ private slots:
             QCoreApplication::removeTranslator(&translator);
         });
 
-        Harness harness(QStringLiteral("week"), QDate(2026, 4, 6));
+        Harness harness(ViewMode::Week, QDate(2026, 4, 6));
         harness.today = QDate(2026, 4, 6);
         const QLocale german;
         const QString march = german.monthName(3, QLocale::ShortFormat);
@@ -219,14 +220,14 @@ private slots:
         harness.state->navigation->setCurrentDate(QDate(2026, 4, 1));
         QCOMPARE(harness.title(), QStringLiteral("30. %1 – 5. %2 2026").arg(march, april));
         harness.state->navigation->setCurrentDate(QDate(2026, 4, 6));
-        harness.state->navigation->setViewMode(QStringLiteral("day"));
+        harness.state->navigation->setViewMode(ViewMode::Day);
         QCOMPARE(harness.title(), QStringLiteral("Heute · Montag, April 6, 2026"));
         QCOMPARE(harness.button(QStringLiteral("dayButton"))->text(), QStringLiteral("Tag"));
     }
 
     void dayTitleFollowsWeatherAndMidnight()
     {
-        Harness harness(QStringLiteral("day"), QDate(2026, 4, 6));
+        Harness harness(ViewMode::Day, QDate(2026, 4, 6));
         harness.today = QDate(2026, 4, 6);
         QStringList asked;
         harness.area->setForecastLabel([&asked](const QDate &date, const QString &unit) {
@@ -248,13 +249,13 @@ private slots:
 
         // Weather appears only in the day title.
         asked.clear();
-        harness.state->navigation->setViewMode(QStringLiteral("week"));
+        harness.state->navigation->setViewMode(ViewMode::Week);
         QVERIFY(asked.isEmpty());
     }
 
     void steps_data()
     {
-        QTest::addColumn<QString>("mode");
+        QTest::addColumn<ViewMode>("mode");
         QTest::addColumn<int>("horizon");
         QTest::addColumn<bool>("control");
         QTest::addColumn<QDate>("from");
@@ -262,23 +263,23 @@ private slots:
         QTest::addColumn<QDate>("previous");
 
         const QDate d(2026, 4, 6);
-        QTest::newRow("day") << "day" << 7 << false << d << d.addDays(1) << d.addDays(-1);
-        QTest::newRow("day, Ctrl") << "day" << 7 << true << d << d.addDays(1) << d.addDays(-1);
-        QTest::newRow("week") << "week" << 7 << false << d << d.addDays(7) << d.addDays(-7);
-        QTest::newRow("week, Ctrl") << "week" << 7 << true << d << d.addDays(7) << d.addDays(-7);
-        QTest::newRow("days 10") << "days" << 10 << false << d << d.addDays(10) << d.addDays(-10);
-        QTest::newRow("days 10, Ctrl") << "days" << 10 << true << d << d.addDays(1) << d.addDays(-1);
-        QTest::newRow("grid") << "grid" << 7 << false << d << d.addDays(1) << d.addDays(-1);
-        QTest::newRow("grid, Ctrl") << "grid" << 7 << true << d << d.addDays(7) << d.addDays(-7);
-        QTest::newRow("month from the 31st") << "month" << 7 << false << QDate(2026, 1, 31) << QDate(2026, 2, 28)
-                                             << QDate(2025, 12, 31);
-        QTest::newRow("year from Feb 29") << "year" << 7 << true << QDate(2028, 2, 29) << QDate(2029, 2, 28)
+        QTest::newRow("day") << ViewMode::Day << 7 << false << d << d.addDays(1) << d.addDays(-1);
+        QTest::newRow("day, Ctrl") << ViewMode::Day << 7 << true << d << d.addDays(1) << d.addDays(-1);
+        QTest::newRow("week") << ViewMode::Week << 7 << false << d << d.addDays(7) << d.addDays(-7);
+        QTest::newRow("week, Ctrl") << ViewMode::Week << 7 << true << d << d.addDays(7) << d.addDays(-7);
+        QTest::newRow("days 10") << ViewMode::Days << 10 << false << d << d.addDays(10) << d.addDays(-10);
+        QTest::newRow("days 10, Ctrl") << ViewMode::Days << 10 << true << d << d.addDays(1) << d.addDays(-1);
+        QTest::newRow("grid") << ViewMode::Grid << 7 << false << d << d.addDays(1) << d.addDays(-1);
+        QTest::newRow("grid, Ctrl") << ViewMode::Grid << 7 << true << d << d.addDays(7) << d.addDays(-7);
+        QTest::newRow("month from the 31st")
+            << ViewMode::Month << 7 << false << QDate(2026, 1, 31) << QDate(2026, 2, 28) << QDate(2025, 12, 31);
+        QTest::newRow("year from Feb 29") << ViewMode::Year << 7 << true << QDate(2028, 2, 29) << QDate(2029, 2, 28)
                                           << QDate(2027, 2, 28);
     }
 
     void steps()
     {
-        QFETCH(QString, mode);
+        QFETCH(ViewMode, mode);
         QFETCH(int, horizon);
         QFETCH(bool, control);
         QFETCH(QDate, from);
@@ -311,7 +312,7 @@ private slots:
 
     void spanMenu()
     {
-        Harness harness(QStringLiteral("days"));
+        Harness harness(ViewMode::Days);
         QToolButton *chip = harness.button(QStringLiteral("horizonChip"));
         QAction *tenDays = findAction(chip->menu(), QStringLiteral("10 days"));
         QVERIFY(tenDays);
@@ -328,7 +329,7 @@ private slots:
     // lands on it in every mode.
     void switcherButtonsKeepTheirPlaces()
     {
-        Harness harness(QStringLiteral("week"));
+        Harness harness(ViewMode::Week);
         harness.area->show();
         QVERIFY(QTest::qWaitForWindowExposed(harness.area.get()));
         const QStringList names = {"dayButton", "daysButton", "weekButton", "gridButton", "monthButton", "yearButton"};
@@ -342,7 +343,8 @@ private slots:
             return rects;
         };
         const QList<QRect> first = places();
-        for (const char *mode : {"days", "day", "grid", "month", "year", "week", "days"}) {
+        for (const ViewMode mode : {ViewMode::Days, ViewMode::Day, ViewMode::Grid, ViewMode::Month, ViewMode::Year,
+                                    ViewMode::Week, ViewMode::Days}) {
             harness.state->navigation->setViewMode(mode);
             QCOMPARE(places(), first);
         }
@@ -355,11 +357,11 @@ private slots:
     void initialScroll()
     {
         {
-            Harness harness(QStringLiteral("week"));
-            QCOMPARE(harness.scrollRequests, QStringList());
+            Harness harness(ViewMode::Week);
+            QCOMPARE(harness.scrollRequests, QList<ViewMode>());
         }
-        Harness harness(QStringLiteral("day"));
-        QCOMPARE(harness.scrollRequests, QStringList{QStringLiteral("day")});
+        Harness harness(ViewMode::Day);
+        QCOMPARE(harness.scrollRequests, QList<ViewMode>{ViewMode::Day});
         harness.scrollRequests.clear();
 
         harness.button(QStringLiteral("weekButton"))->click();
@@ -368,7 +370,7 @@ private slots:
         harness.button(QStringLiteral("monthButton"))->click();
         harness.button(QStringLiteral("daysButton"))->click();
         QCOMPARE(harness.scrollRequests,
-                 (QStringList{QStringLiteral("week"), QStringLiteral("day"), QStringLiteral("days")}));
+                 (QList<ViewMode>{ViewMode::Week, ViewMode::Day, ViewMode::Days}));
         QVERIFY(harness.button(QStringLiteral("daysButton"))->isChecked());
     }
 
@@ -394,7 +396,7 @@ private slots:
         QFETCH(int, days);
 
         const QDate start(2026, 4, 6);
-        Harness harness(QStringLiteral("day"), start);
+        Harness harness(ViewMode::Day, start);
         harness.area->show();
         for (const QPoint &delta : deltas)
             sendWheel(harness.area->currentPage(), delta.x(), delta.y());
@@ -404,7 +406,7 @@ private slots:
     void wheelElsewhereKeepsScrolling()
     {
         const QDate start(2026, 4, 6);
-        Harness harness(QStringLiteral("day"), start);
+        Harness harness(ViewMode::Day, start);
         // The main window's frame: the view area beside a sidebar list.
         QWidget window;
         ViewArea *area = harness.area.release();
@@ -597,8 +599,8 @@ private slots:
         state->navigation->setCurrentDate(QDate(2026, 4, 22));
         QCOMPARE(title(), QStringLiteral("Apr 20 – 26, 2026"));
         QCOMPARE(area.hiddenCount(), 0);
-        state->navigation->setViewMode(QStringLiteral("month"));
-        QCOMPARE(area.currentPage(), area.page(QStringLiteral("month")));
+        state->navigation->setViewMode(ViewMode::Month);
+        QCOMPARE(area.currentPage(), area.page(ViewMode::Month));
         QCOMPARE(area.hiddenCount(), 1);
         QCOMPARE(published.count(), 2);  // announced on change only
         QCOMPARE(published.last().at(0).toInt(), 1);
@@ -624,7 +626,7 @@ private slots:
     void hiddenCountFollowsTheShownPageInAnyOrder()
     {
         QFETCH(bool, pageHearsFirst);
-        Harness harness(QStringLiteral("week"), QDate(2026, 4, 15));
+        Harness harness(ViewMode::Week, QDate(2026, 4, 15));
         AppState *state = harness.state;
         OccurrenceSource *source = state->occurrences;
         QSignalSpy changes(source, &OccurrenceSource::changed);
@@ -632,7 +634,7 @@ private slots:
         QTRY_COMPARE(changes.count(), 1);
         harness.area->show();
         QVERIFY(QTest::qWaitForWindowExposed(harness.area.get()));
-        auto *week = qobject_cast<WeekView *>(harness.area->page(QStringLiteral("week")));
+        auto *week = qobject_cast<WeekView *>(harness.area->page(ViewMode::Week));
         QVERIFY(week);
         if (!pageHearsFirst) {
             QVERIFY(QObject::disconnect(source, &OccurrenceSource::changed, week, nullptr));
@@ -650,34 +652,33 @@ private slots:
 
     void hiddenCount_data()
     {
-        QTest::addColumn<QString>("mode");
+        QTest::addColumn<ViewMode>("mode");
         QTest::addColumn<int>("firstDay");
         QTest::addColumn<int>("horizon");
         QTest::addColumn<int>("expected");
 
         // Hidden events on Mar 29, Mar 30, Apr 13, Apr 15 (the date), Apr 21, Apr 22, May 10, Jun 20.
         // The month's six weeks run Mar 30 - May 10 from Monday, Mar 29 - May 9 from Sunday.
-        QTest::newRow("day") << "day" << 1 << 7 << 1;
-        QTest::newRow("week from Monday") << "week" << 1 << 7 << 2;
-        QTest::newRow("week from Sunday") << "week" << 7 << 7 << 2;
-        QTest::newRow("days 7") << "days" << 1 << 7 << 2;
-        QTest::newRow("days 14") << "days" << 1 << 14 << 3;
-        QTest::newRow("grid") << "grid" << 1 << 7 << 3;
-        QTest::newRow("month from Monday") << "month" << 1 << 7 << 6;
-        QTest::newRow("year as month, from Monday") << "year" << 1 << 7 << 6;
-        QTest::newRow("month from Sunday") << "month" << 7 << 7 << 6;
-        QTest::newRow("year as month, from Sunday") << "year" << 7 << 7 << 6;
-        QTest::newRow("unknown mode: seven days") << "someday" << 1 << 7 << 2;
+        QTest::newRow("day") << ViewMode::Day << 1 << 7 << 1;
+        QTest::newRow("week from Monday") << ViewMode::Week << 1 << 7 << 2;
+        QTest::newRow("week from Sunday") << ViewMode::Week << 7 << 7 << 2;
+        QTest::newRow("days 7") << ViewMode::Days << 1 << 7 << 2;
+        QTest::newRow("days 14") << ViewMode::Days << 1 << 14 << 3;
+        QTest::newRow("grid") << ViewMode::Grid << 1 << 7 << 3;
+        QTest::newRow("month from Monday") << ViewMode::Month << 1 << 7 << 6;
+        QTest::newRow("year as month, from Monday") << ViewMode::Year << 1 << 7 << 6;
+        QTest::newRow("month from Sunday") << ViewMode::Month << 7 << 7 << 6;
+        QTest::newRow("year as month, from Sunday") << ViewMode::Year << 7 << 7 << 6;
     }
 
     void hiddenCount()
     {
-        QFETCH(QString, mode);
+        QFETCH(ViewMode, mode);
         QFETCH(int, firstDay);
         QFETCH(int, horizon);
         QFETCH(int, expected);
 
-        Harness harness(QStringLiteral("week"), QDate(2026, 4, 15));
+        Harness harness(ViewMode::Week, QDate(2026, 4, 15));
         AppState *state = harness.state;
         for (const QDate &date : {QDate(2026, 3, 29), QDate(2026, 3, 30), QDate(2026, 4, 13), QDate(2026, 4, 15),
                                   QDate(2026, 4, 21), QDate(2026, 4, 22), QDate(2026, 5, 10), QDate(2026, 6, 20)})
@@ -694,14 +695,14 @@ private slots:
 
         // Shown or not, the count is the same.
         harness.area->show();
-        state->navigation->setViewMode(QStringLiteral("day"));
+        state->navigation->setViewMode(ViewMode::Day);
         state->navigation->setViewMode(mode);
         QCOMPARE(harness.area->hiddenCount(), expected);
     }
 
     void oneChangeCostsOneLoadOfWhatIsShown()
     {
-        Harness harness(QStringLiteral("week"), QDate(2026, 4, 15));
+        Harness harness(ViewMode::Week, QDate(2026, 4, 15));
         AppState *state = harness.state;
         OccurrenceSource *source = state->occurrences;
         QVERIFY(state->filterRules->insert(hideRule(QStringLiteral("hide"))));
@@ -731,20 +732,20 @@ private slots:
         QCOMPARE(loadsFor([&] { state->activeGroup->setActiveViewId(QStringLiteral("all-calendars")); }), 1);
 
         // Showing a page that missed changes while hidden: one load.
-        QCOMPARE(loadsFor([&] { harness.area->setView(QStringLiteral("day")); }), 1);
-        QCOMPARE(loadsFor([&] { harness.area->setView(QStringLiteral("days")); }), 1);
+        QCOMPARE(loadsFor([&] { harness.area->setView(ViewMode::Day); }), 1);
+        QCOMPARE(loadsFor([&] { harness.area->setView(ViewMode::Days); }), 1);
         QCOMPARE(loadsFor([&] { state->navigation->setWeekHorizon(10); }), 1);
-        QCOMPARE(loadsFor([&] { harness.area->setView(QStringLiteral("grid")); }), 1);
-        QCOMPARE(loadsFor([&] { harness.area->setView(QStringLiteral("month")); }), 1);
+        QCOMPARE(loadsFor([&] { harness.area->setView(ViewMode::Grid); }), 1);
+        QCOMPARE(loadsFor([&] { harness.area->setView(ViewMode::Month); }), 1);
 
         // The year page shows more than the hidden count covers: its load and one for the count.
-        QCOMPARE(loadsFor([&] { harness.area->setView(QStringLiteral("year")); }), 2);
+        QCOMPARE(loadsFor([&] { harness.area->setView(ViewMode::Year); }), 2);
         QCOMPARE(loadsFor(editEvent), 2);
         // Another date in the same year leaves the year view as it is: the count's load only.
         QCOMPARE(loadsFor([&] { state->navigation->setCurrentDate(QDate(2026, 4, 23)); }), 1);
 
         // Back to a page whose date moved while hidden: one load, and the hidden count is right.
-        QCOMPARE(loadsFor([&] { harness.area->setView(QStringLiteral("week")); }), 1);
+        QCOMPARE(loadsFor([&] { harness.area->setView(ViewMode::Week); }), 1);
         QVERIFY(state->events->insert(makeEvent(QStringLiteral("hide this"), QDate(2026, 4, 21))));
         QVERIFY(changes.wait());
         QCOMPARE(harness.area->hiddenCount(), 1);

@@ -125,7 +125,7 @@ int main(int argc, char **argv)
         return 1;
     state.theme->setMode(theme);
     loadSampleData(&state);
-    state.navigation->setViewMode(QStringLiteral("day"));
+    state.navigation->setViewMode(ViewMode::Day);
 
     const QDate today = QDate::currentDate();
     Task linkedTask = shotTask(QStringLiteral("shot-task"), QStringLiteral("Prepare the quarterly report"));

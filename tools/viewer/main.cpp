@@ -110,7 +110,7 @@ std::unique_ptr<QWidget> makeView(const QString &name, AppState *state, const QD
         return view;
     }
     if (name == u"window" || name == u"window-days") {
-        state->navigation->navigateTo(name == u"window" ? QStringLiteral("week") : QStringLiteral("days"), date);
+        state->navigation->navigateTo(name == u"window" ? ViewMode::Week : ViewMode::Days, date);
         return std::make_unique<MainWindow>(state);
     }
     if (name == u"mini") {
