@@ -1,15 +1,30 @@
 #include "storage/preferencesrepository.h"
 
 #include "storage/database.h"
+#include "storage/statementcache.h"
 
 #include <QSqlQuery>
 #include <QVariant>
 
+namespace {
+
+// A form's OK stores the calendar it saved to, so the write is prepared once.
+enum Statement { SetValue, StatementCount };
+
+} // namespace
+
+struct PreferencesRepository::Statements : KeptStatements<StatementCount>
+{
+};
+
 PreferencesRepository::PreferencesRepository(Database *database, QObject *parent)
     : QObject(parent)
     , m_database(database)
+    , m_statements(std::make_unique<Statements>())
 {
 }
+
+PreferencesRepository::~PreferencesRepository() = default;
 
 std::optional<QString> PreferencesRepository::get(const QString &key) const
 {
@@ -46,16 +61,20 @@ int PreferencesRepository::getInt(const QString &key, int defaultValue) const
 
 bool PreferencesRepository::set(const QString &key, const QString &value)
 {
-    QSqlQuery query(m_database->connection());
     // A value set again as it is writes nothing, so it costs no commit to the disk.
-    query.prepare(QStringLiteral("INSERT INTO settings (key, value) VALUES (?, ?) "
-                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value "
-                                 "WHERE value IS NOT excluded.value"));
-    query.addBindValue(key);
-    // A null text would violate NOT NULL; a preference set to "nothing" is the empty text.
-    query.addBindValue(value.isNull() ? QStringLiteral("") : value);
-    if (!query.exec())
+    QSqlQuery *query = m_statements->prepared(m_database->connection(), SetValue,
+                                              QStringLiteral("INSERT INTO settings (key, value) VALUES (?, ?) "
+                                                             "ON CONFLICT(key) DO UPDATE SET value = excluded.value "
+                                                             "WHERE value IS NOT excluded.value"));
+    if (!query)
         return false;
+    query->bindValue(0, key);
+    // A null text would violate NOT NULL; a preference set to "nothing" is the empty text.
+    query->bindValue(1, value.isNull() ? QStringLiteral("") : value);
+    if (!query->exec()) {
+        m_statements->forget(SetValue);
+        return false;
+    }
     emit changed(key);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class Database;
@@ -15,6 +16,7 @@ class PreferencesRepository : public QObject
 
 public:
     explicit PreferencesRepository(Database *database, QObject *parent = nullptr);
+    ~PreferencesRepository() override;
 
     std::optional<QString> get(const QString &key) const;
     QString get(const QString &key, const QString &defaultValue) const;
@@ -34,5 +36,8 @@ signals:
     void changed(const QString &key);
 
 private:
+    struct Statements;
+
     Database *m_database;
+    std::unique_ptr<Statements> m_statements;
 };

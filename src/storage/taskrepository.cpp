@@ -46,6 +46,9 @@ enum WriteStatement { InsertTask, UpdateTask, DeleteReminders, InsertReminder, W
 
 using WriteStatements = StatementCache<WriteStatementCount>;
 
+// The read of one task by id runs on every OK of a task form, so it is prepared once.
+enum ReadStatement { SelectTaskById, SelectRemindersOfTask, ReadStatementCount };
+
 QStringList stringListFromJson(const QString &text)
 {
     if (text.isEmpty())
@@ -224,6 +227,29 @@ bool writeReminders(WriteStatements &statements, const Task &task)
     return true;
 }
 
+// The reminder rows of `count` tasks, their ids bound from position 0.
+QString remindersSql(qsizetype count)
+{
+    return QStringLiteral("SELECT id, task_id, minutes_before, action, acknowledged, trigger_time "
+                          "FROM task_reminders WHERE task_id IN (%1)")
+        .arg(placeholders(count, u","));
+}
+
+// The reminder on the current row of a query of remindersSql().
+Reminder reminderFromQuery(const QSqlQuery &query, const QString &taskId)
+{
+    Reminder reminder;
+    reminder.id = query.value(0).toString();
+    reminder.taskId = taskId;
+    reminder.minutesBefore = query.value(2).toInt();
+    reminder.action = query.value(3).toString();
+    reminder.acknowledged = query.value(4).toInt() != 0;
+    const QString trigger = query.value(5).toString();
+    if (!trigger.isEmpty())
+        reminder.triggerTime = parseStoredTime(trigger);
+    return reminder;
+}
+
 // Loads the reminder rows of every task of the list, in chunks under SQLite's variable limit.
 // False when a query fails.
 bool loadReminders(const QSqlDatabase &connection, QList<Task> &tasks)
@@ -241,9 +267,7 @@ bool loadReminders(const QSqlDatabase &connection, QList<Task> &tasks)
     for (qsizetype first = 0; first < tasks.size(); first += reminderChunkSize) {
         const qsizetype count = std::min(reminderChunkSize, tasks.size() - first);
         if (count != preparedCount) {
-            if (!query.prepare(QStringLiteral("SELECT id, task_id, minutes_before, action, acknowledged, trigger_time "
-                                              "FROM task_reminders WHERE task_id IN (%1)")
-                                   .arg(placeholders(count, u","))))
+            if (!query.prepare(remindersSql(count)))
                 return false;
             preparedCount = count;
         }
@@ -255,16 +279,7 @@ bool loadReminders(const QSqlDatabase &connection, QList<Task> &tasks)
             const auto owner = indexOf.constFind(query.value(1).toString());
             if (owner == indexOf.constEnd())
                 continue;
-            Reminder reminder;
-            reminder.id = query.value(0).toString();
-            reminder.taskId = owner.key();
-            reminder.minutesBefore = query.value(2).toInt();
-            reminder.action = query.value(3).toString();
-            reminder.acknowledged = query.value(4).toInt() != 0;
-            const QString trigger = query.value(5).toString();
-            if (!trigger.isEmpty())
-                reminder.triggerTime = parseStoredTime(trigger);
-            tasks[*owner].reminders.append(reminder);
+            tasks[*owner].reminders.append(reminderFromQuery(query, owner.key()));
         }
     }
     return true;
@@ -326,12 +341,17 @@ struct TaskRepository::Writes : AtomicWrites<WriteStatements>
     using AtomicWrites::AtomicWrites;
 };
 
+struct TaskRepository::Reads : KeptStatements<ReadStatementCount>
+{
+};
+
 TaskRepository::TaskRepository(Database *database, QObject *parent)
     : QObject(parent)
     , m_database(database)
     , m_writes(std::make_unique<Writes>(database, this, [this](const QSet<QString> &calendarIds, ChangeOrigin origin) {
         emit tasksChanged(calendarIds, origin);
     }))
+    , m_reads(std::make_unique<Reads>())
 {
 }
 
@@ -379,7 +399,35 @@ std::optional<Task> TaskRepository::getByUid(const QString &uid, const QString &
 
 std::optional<Task> TaskRepository::getById(const QString &id)
 {
-    return firstTask(QStringLiteral("SELECT %1 FROM tasks WHERE id = ?").arg(taskColumns), {id});
+    const QSqlDatabase &connection = m_database->connection();
+    QSqlQuery *row =
+        m_reads->prepared(connection, SelectTaskById, QStringLiteral("SELECT %1 FROM tasks WHERE id = ?").arg(taskColumns));
+    if (!row)
+        return std::nullopt;
+    row->bindValue(0, id);
+    if (!row->exec()) {
+        m_reads->forget(SelectTaskById);
+        return std::nullopt;
+    }
+    std::optional<Task> task;
+    if (row->next())
+        task = taskFromQuery(*row);
+    row->finish();
+    if (!task)
+        return std::nullopt;
+
+    QSqlQuery *reminders = m_reads->prepared(connection, SelectRemindersOfTask, remindersSql(1));
+    if (!reminders)
+        return std::nullopt;
+    reminders->bindValue(0, task->id);
+    if (!reminders->exec()) {
+        m_reads->forget(SelectRemindersOfTask);
+        return std::nullopt;
+    }
+    while (reminders->next())
+        task->reminders.append(reminderFromQuery(*reminders, task->id));
+    reminders->finish();
+    return task;
 }
 
 QList<Task> TaskRepository::getForCalendar(const QString &calendarId)

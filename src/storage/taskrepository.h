@@ -87,6 +87,7 @@ signals:
 
 private:
     struct Writes;
+    struct Reads;
 
     bool write(const Task &task, bool isInsert);
     QList<Task> tasks(const QString &sql, const QVariantList &values);
@@ -95,4 +96,5 @@ private:
 
     Database *m_database;
     std::unique_ptr<Writes> m_writes;
+    std::unique_ptr<Reads> m_reads;
 };

@@ -290,6 +290,37 @@ private slots:
         QCOMPARE(changed.first().at(1).value<ChangeOrigin>(), ChangeOrigin::Sync);
     }
 
+    // The read by id, kept prepared between calls, sees every write of another connection and
+    // holds no snapshot of the file after it returns, so the other connection can still check
+    // its log into the file.
+    void readByIdKeepsUpWithOtherConnections()
+    {
+        Task task = makeTask(QStringLiteral("k"));
+        task.reminders = {makeReminder(QStringLiteral("r1"), 10), makeReminder(QStringLiteral("r2"), 20)};
+        QVERIFY(m_tasks->insert(task));
+        QCOMPARE(m_tasks->getById(QStringLiteral("k"))->reminders.size(), 2);
+
+        Database second(QStringLiteral("second"));
+        QVERIFY(second.open(m_database->path()));
+        TaskRepository secondTasks(&second);
+        task.title = QStringLiteral("Changed elsewhere");
+        task.reminders = {makeReminder(QStringLiteral("r3"), 30)};
+        QVERIFY(secondTasks.update(task));
+        QVERIFY(second.checkpointFully());
+
+        const std::optional<Task> read = m_tasks->getById(QStringLiteral("k"));
+        QVERIFY(read);
+        QCOMPARE(read->title, task.title);
+        QCOMPARE(read->reminders.size(), 1);
+        QCOMPARE(read->reminders.first().id, QStringLiteral("r3"));
+        QCOMPARE(read->reminders.first().taskId, QStringLiteral("k"));
+        QVERIFY(!m_tasks->getById(QStringLiteral("missing")));
+        QVERIFY(second.checkpointFully());
+
+        QVERIFY(secondTasks.hardDelete(QStringLiteral("k")));
+        QVERIFY(!m_tasks->getById(QStringLiteral("k")));
+    }
+
     // More tasks than SQLite's default variable limit (32766) keep their reminders.
     void largeListKeepsReminders()
     {
