@@ -409,24 +409,29 @@ std::optional<Task> TaskRepository::getById(const QString &id)
         m_reads->forget(SelectTaskById);
         return std::nullopt;
     }
-    std::optional<Task> task;
-    if (row->next())
-        task = taskFromQuery(*row);
-    row->finish();
-    if (!task)
-        return std::nullopt;
-
-    QSqlQuery *reminders = m_reads->prepared(connection, SelectRemindersOfTask, remindersSql(1));
-    if (!reminders)
-        return std::nullopt;
-    reminders->bindValue(0, task->id);
-    if (!reminders->exec()) {
-        m_reads->forget(SelectRemindersOfTask);
+    if (!row->next()) {
+        row->finish();
         return std::nullopt;
     }
-    while (reminders->next())
-        task->reminders.append(reminderFromQuery(*reminders, task->id));
-    reminders->finish();
+    std::optional<Task> task = taskFromQuery(*row);
+
+    // The row's read stays open until its reminders are read, so both come from one snapshot
+    // of the file.
+    QSqlQuery *reminders = m_reads->prepared(connection, SelectRemindersOfTask, remindersSql(1));
+    if (reminders) {
+        reminders->bindValue(0, task->id);
+        if (reminders->exec()) {
+            while (reminders->next())
+                task->reminders.append(reminderFromQuery(*reminders, task->id));
+            reminders->finish();
+        } else {
+            m_reads->forget(SelectRemindersOfTask);
+            task.reset();
+        }
+    } else {
+        task.reset();
+    }
+    row->finish();
     return task;
 }
 
