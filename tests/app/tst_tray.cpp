@@ -251,7 +251,8 @@ private slots:
         WinTrayPopover popover(state);
         popover.showAt(QPoint(400, 400));
         const QString shownTitle = QString(displayLineLimit, 't') + QChar(0x2026);
-        QVERIFY(listTexts(popover).join("|").contains("  " + shownTitle + "|"));
+        // The row ends the list when the event falls tomorrow (a run after 22:00).
+        QVERIFY((listTexts(popover).join("|") + "|").contains("  " + shownTitle + "|"));
         for (const QString &text : listTexts(popover))
             QVERIFY(text.size() < displayLineLimit + 20);
         QStringList labels;

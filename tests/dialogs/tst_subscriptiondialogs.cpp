@@ -18,9 +18,11 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkProxy>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -111,6 +113,13 @@ private slots:
         QFETCH(QString, url);
         QFETCH(QString, name);
         QFETCH(QString, expectedName);
+        // The first fetch of a feed on another host goes to a proxy of the test's own that
+        // answers nothing, so no request leaves this machine and none is left running.
+        QTcpServer proxy;
+        QVERIFY(proxy.listen(QHostAddress::LocalHost));
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"),
+                                                         proxy.serverPort()));
+        const auto restoreProxy = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); });
         WebcalSubscriptionDialog dialog(SessionParts::accountDialogs(state), nullptr);
         dialog.findChildren<QLineEdit *>().at(0)->setText(url);
         dialog.findChildren<QLineEdit *>().at(1)->setText(name);
@@ -124,6 +133,8 @@ private slots:
         QCOMPARE(stored.first().color.toLower(), QStringLiteral("#4285f4"));
         QVERIFY(stored.first().isReadOnly);
         QVERIFY(stored.first().isVisible);
+        if (!QUrl(url.trimmed()).host().isEmpty())
+            QTRY_VERIFY(proxy.hasPendingConnections());
     }
 
     void refusedAddresses_data()
