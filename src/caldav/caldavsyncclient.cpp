@@ -257,6 +257,23 @@ std::optional<Event> eventOfText(const QString &text, const QString &uid, const 
     return std::nullopt;
 }
 
+// The recurrence id under which the server holds an override row: that of its own VEVENT in the
+// text of the last sync. Empty for a master, a row never sent, or a text that does not tell.
+QString recurrenceIdOnServer(const Event &row)
+{
+    if (row.href.isEmpty() || row.recurrenceId.isEmpty())
+        return QString();
+    QString held;
+    for (const Event &event : parseIcsEvents(row.rawIcalendar)) {
+        if (event.uid != row.uid || event.recurrenceId.isEmpty())
+            continue;
+        if (!held.isEmpty())
+            return QString();
+        held = event.recurrenceId;
+    }
+    return held;
+}
+
 // Whether the user left the row as it was when its push was sent.
 bool sameLocalVersion(const Event &now, const Event &sent)
 {
@@ -1081,17 +1098,25 @@ void CalDavSyncClient::pushNext(const RunPtr &run)
 
         // The resource's text as the server last sent it, with every pending row of it merged in.
         QString text = resourceText(unit, sent);
+        // What goes first, so that a row may take the place of one that went: the VEVENTs of
+        // deleted rows, and those of overrides that now replace another occurrence.
         QStringList sentIds;
+        QList<Event> changedRows;
         for (const Event &pendingRow : std::as_const(unit.rows)) {
             const auto row = sent.constFind(pendingRow.id);
             if (row == sent.cend())
                 continue;
             sentIds.append(row->id);
+            const QString heldId = recurrenceIdOnServer(*row);
+            if (!heldId.isEmpty() && heldId != row->recurrenceId)
+                text = withoutVEvent(text, row->uid, heldId);
             if (row->deletedAt)
                 text = withoutVEvent(text, row->uid, row->recurrenceId);
             else
-                text = updateIcsEvent(text, *row);
+                changedRows.append(*row);
         }
+        for (const Event &row : std::as_const(changedRows))
+            text = updateIcsEvent(text, row);
         if (!text.contains(QLatin1StringView("BEGIN:VEVENT"), Qt::CaseInsensitive)) {
             qCWarning(lcCalDavSync) << "[CalDav] nothing to send for" << title;
             continue;
