@@ -114,6 +114,46 @@ void restoreEarlier(EventRepository *events, const Event &before)
     events->writeBatch([&] { return events->update(restored); }, ChangeOrigin::User);
 }
 
+// Puts a series back as it was before a change: the rows the change added become pending
+// tombstones, and the rows it wrote over get their earlier record back as a pending change,
+// latest write first, so that no row takes a series key another row still holds. A row keeps
+// what the server knows of it (href, ETag, provider id, the text last synced); a row gone since
+// is inserted anew without it, unless it was a tombstone.
+void restoreSeries(EventRepository *events, const QList<Event> &before, const QStringList &addedIds)
+{
+    events->writeBatch([&] {
+        for (const QString &id : addedIds) {
+            const std::optional<Event> added = events->getById(id);
+            if (added && !added->deletedAt && !events->remove(id))
+                return false;
+        }
+        for (auto row = before.crbegin(); row != before.crend(); ++row) {
+            const std::optional<Event> current = events->getById(row->id);
+            Event restored = *row;
+            stampChange(restored);
+            if (!current) {
+                if (row->deletedAt)
+                    continue;
+                restored.etag.clear();
+                restored.href.clear();
+                restored.providerEventId.clear();
+                if (!events->insert(restored))
+                    return false;
+                continue;
+            }
+            restored.etag = current->etag;
+            restored.href = current->href;
+            restored.providerEventId = current->providerEventId;
+            restored.sequence = std::max(row->sequence, current->sequence) + 1;
+            if (!current->href.isEmpty())
+                restored.rawIcalendar = current->rawIcalendar;
+            if (!events->update(restored))
+                return false;
+        }
+        return true;
+    }, ChangeOrigin::User);
+}
+
 } // namespace
 
 CalendarChanges::CalendarChanges(const CalendarStores &stores, UndoStack *undoStack, QObject *parent)
@@ -263,10 +303,23 @@ bool CalendarChanges::changeRecurringTimes(const Event &master, const QDateTime 
                                            const QDateTime &newStart, const std::optional<QDateTime> &newEnd,
                                            RecurringEditScope scope)
 {
+    if (scope == RecurringEditScope::Cancel)
+        return true;
     EventRepository *events = m_stores.events;
-    return events->writeBatch(
-        [&] { return applyRecurringEdit(events, master, occurrenceStart, newStart, newEnd, int(scope)); },
-        ChangeOrigin::User);
+    std::optional<RecurringEditWrites> writes;
+    const bool written = events->writeBatch([&] {
+        writes = writeRecurringEdit(events, master, occurrenceStart, newStart, newEnd, scope);
+        return writes.has_value();
+    }, ChangeOrigin::User);
+    if (!written || !writes)
+        return false;
+    // A resize keeps the occurrence's start; a move changes it.
+    const QString title = displayLine(master.title);
+    const QString summary = newStart == occurrenceStart ? tr("Resized \"%1\"").arg(title) : tr("Moved \"%1\"").arg(title);
+    pushUndo(summary, [events, before = writes->before, added = writes->addedIds] {
+        restoreSeries(events, before, added);
+    });
+    return true;
 }
 
 bool CalendarChanges::deleteEvent(const QString &eventId)

@@ -85,7 +85,9 @@ public:
                           const QString &undoSummary);
 
     // A new time for one occurrence of the series of `master`, for the scope the user chose (see
-    // applyRecurringEdit). Cancel writes nothing and returns true.
+    // writeRecurringEdit), in one batch. Cancel writes nothing and returns true. Its undo entry
+    // ("Moved "%1"", or "Resized "%1"" when the start stays) puts the master and every row of
+    // the series the change wrote or added back as they were.
     bool changeRecurringTimes(const Event &master, const QDateTime &occurrenceStart, const QDateTime &newStart,
                               const std::optional<QDateTime> &newEnd, RecurringEditScope scope);
 

@@ -80,8 +80,53 @@ QString shiftedDate(const QString &item, qint64 seconds, QDateTime *original)
     return at.addSecs(seconds).date().toString(datePattern);
 }
 
+// The master's reminders for another row of its series: the same alarms, rows of their own.
+QList<Reminder> remindersFor(const Event &master, const QString &eventId)
+{
+    QList<Reminder> reminders;
+    for (Reminder reminder : master.reminders) {
+        reminder.id.clear();
+        reminder.eventId = eventId;
+        reminder.taskId.clear();
+        reminder.acknowledged = false;
+        reminder.triggerTime.reset();
+        reminders.append(reminder);
+    }
+    return reminders;
+}
+
+// A local change of a stored row of the series: one more sequence, pending, modified now.
+Event changedRow(const Event &row)
+{
+    Event changed = row;
+    changed.lastModified = QDateTime::currentDateTimeUtc();
+    changed.syncStatus = SyncStatus::Pending;
+    changed.sequence = row.sequence + 1;
+    return changed;
+}
+
+// Every override row of the master's series, deleted ones too.
+QList<Event> overridesOf(EventRepository *repository, const Event &master)
+{
+    QList<Event> overrides;
+    for (const EventRepository::SyncRow &row : repository->getSyncRows(master.calendarId)) {
+        if (row.uid != master.uid || row.recurrenceId.isEmpty())
+            continue;
+        if (std::optional<Event> stored = repository->getById(row.id))
+            overrides.append(*stored);
+    }
+    return overrides;
+}
+
+// The recurrence id of an override moved by `seconds`, in its own form; empty when unreadable.
+QString shiftedRecurrenceId(const QString &recurrenceId, qint64 seconds)
+{
+    QDateTime original;
+    return shiftedDate(recurrenceId, seconds, &original);
+}
+
 bool insertOverride(EventRepository *repository, const Event &master, const QDateTime &occurrenceStart,
-                    const QDateTime &newStart, const std::optional<QDateTime> &newEnd)
+                    const QDateTime &newStart, const std::optional<QDateTime> &newEnd, RecurringEditWrites &writes)
 {
     Event row = rowFromMaster(master, newStart, newEnd);
     row.uid = master.uid;
@@ -91,72 +136,147 @@ bool insertOverride(EventRepository *repository, const Event &master, const QDat
     const std::optional<Event> existing =
         repository->getByUidAndRecurrenceId(master.uid, master.calendarId, row.recurrenceId);
     if (existing) {
+        const std::optional<Event> before = repository->getById(existing->id);
+        if (!before)
+            return false;
         row.id = existing->id;
         row.etag = existing->etag;
         row.href = existing->href;
         row.providerEventId = existing->providerEventId;
         row.created = existing->created.isValid() ? existing->created : row.created;
         row.sequence = existing->sequence + 1;
+        row.reminders = remindersFor(master, row.id);
+        writes.before.append(*before);
         return repository->update(row);
     }
     row.id = newRowId();
+    row.reminders = remindersFor(master, row.id);
+    writes.addedIds.append(row.id);
     return repository->insert(row);
 }
 
 bool splitSeries(EventRepository *repository, const Event &master, const QDateTime &occurrenceStart,
-                 const QDateTime &newStart, const std::optional<QDateTime> &newEnd)
+                 const QDateTime &newStart, const std::optional<QDateTime> &newEnd, RecurringEditWrites &writes)
 {
-    Event ended = master;
+    const qint64 delta = occurrenceStart.secsTo(newStart);
+    Event ended = changedRow(master);
     ended.recurrenceRule = setRuleUntil(master.recurrenceRule, occurrenceStart.addSecs(-1));
-    ended.lastModified = QDateTime::currentDateTimeUtc();
-    ended.syncStatus = SyncStatus::Pending;
-    ended.sequence = master.sequence + 1;
     ended.rawIcalendar = updatedText(master.rawIcalendar, ended);
 
     Event following = rowFromMaster(master, newStart, newEnd);
     following.id = newRowId();
     following.uid = following.id;
+    following.reminders = remindersFor(master, following.id);
     QStringList parts;
     for (const QString &part : ended.recurrenceRule.split(u';', Qt::SkipEmptyParts)) {
         if (!part.startsWith(QLatin1String("UNTIL="), Qt::CaseInsensitive))
             parts.append(part);
     }
     following.recurrenceRule = parts.join(u';');
-    following.exceptionDates =
-        shiftedExceptionDates(master.exceptionDates, occurrenceStart, occurrenceStart.secsTo(newStart), true);
+    following.exceptionDates = shiftedExceptionDates(master.exceptionDates, occurrenceStart, delta, true);
 
-    return repository->writeBatch([&] { return repository->update(ended) && repository->insert(following); });
+    // The overrides from the occurrence on replace occurrences of the new series now: each gets a
+    // row of that series (its own times, its recurrence id moved as the series' start moved), and
+    // its old row goes from the old series.
+    QList<Event> leaving;
+    QList<Event> joining;
+    for (const Event &row : overridesOf(repository, master)) {
+        const QDateTime at = occurrenceStartOf(row);
+        if (row.deletedAt || !at.isValid() || at < occurrenceStart)
+            continue;
+        Event joined = row;
+        joined.recurrenceId = shiftedRecurrenceId(row.recurrenceId, delta);
+        if (joined.recurrenceId.isEmpty())
+            continue;
+        joined.id = newRowId();
+        joined.uid = following.uid;
+        joined.masterEventUid = following.uid;
+        joined.etag.clear();
+        joined.href.clear();
+        joined.providerEventId.clear();
+        joined.sequence = 0;
+        joined.created = QDateTime::currentDateTimeUtc();
+        joined.lastModified = joined.created;
+        joined.syncStatus = SyncStatus::Pending;
+        joined.rawIcalendar = QLatin1String("");
+        for (Reminder &reminder : joined.reminders) {
+            reminder.id.clear();
+            reminder.eventId = joined.id;
+        }
+        for (Attendee &attendee : joined.attendees) {
+            attendee.id = newRowId();
+            attendee.eventId = joined.id;
+        }
+        leaving.append(row);
+        joining.append(joined);
+    }
+
+    writes.before.append(master);
+    writes.before += leaving;
+    writes.addedIds.append(following.id);
+    for (const Event &row : std::as_const(joining))
+        writes.addedIds.append(row.id);
+    return repository->writeBatch([&] {
+        if (!repository->update(ended) || !repository->insert(following))
+            return false;
+        for (qsizetype i = 0; i < leaving.size(); ++i) {
+            if (!repository->remove(leaving.at(i).id) || !repository->insert(joining.at(i)))
+                return false;
+        }
+        return true;
+    });
 }
 
 bool shiftSeries(EventRepository *repository, const Event &master, const QDateTime &occurrenceStart,
-                 const QDateTime &newStart, const std::optional<QDateTime> &newEnd)
+                 const QDateTime &newStart, const std::optional<QDateTime> &newEnd, RecurringEditWrites &writes)
 {
     const qint64 delta = occurrenceStart.secsTo(newStart);
     qint64 endDelta = delta;
     if (newEnd && master.endTime)
         endDelta = delta + newStart.secsTo(*newEnd) - master.startTime.secsTo(*master.endTime);
-    Event shifted = master;
+    Event shifted = changedRow(master);
     shifted.startTime = master.startTime.addSecs(delta);
     if (master.endTime)
         shifted.endTime = master.endTime->addSecs(endDelta);
     shifted.exceptionDates = shiftedExceptionDates(master.exceptionDates, QDateTime(), delta, false);
-    shifted.lastModified = QDateTime::currentDateTimeUtc();
-    shifted.syncStatus = SyncStatus::Pending;
-    shifted.sequence = master.sequence + 1;
     shifted.rawIcalendar = updatedText(master.rawIcalendar, shifted);
-    return repository->update(shifted);
+
+    // Each override keeps replacing its occurrence: its recurrence id moves as the start did.
+    // The series key is unique, so the rows move in the order that frees each key before another
+    // row takes it: the latest first when the series moves later.
+    QList<Event> overrides = delta == 0 ? QList<Event>() : overridesOf(repository, master);
+    std::sort(overrides.begin(), overrides.end(), [delta](const Event &a, const Event &b) {
+        return delta > 0 ? occurrenceStartOf(b) < occurrenceStartOf(a) : occurrenceStartOf(a) < occurrenceStartOf(b);
+    });
+    QList<Event> moved;
+    for (const Event &row : std::as_const(overrides)) {
+        Event changed = changedRow(row);
+        changed.recurrenceId = shiftedRecurrenceId(row.recurrenceId, delta);
+        if (changed.recurrenceId.isEmpty())
+            continue;
+        // A text of its own (not a server's copy) follows the record: the VEVENT of the new key.
+        if (row.href.isEmpty() && row.rawIcalendar.contains(QLatin1String("BEGIN:VEVENT"), Qt::CaseInsensitive))
+            changed.rawIcalendar = eventToIcs(changed);
+        writes.before.append(row);
+        moved.append(changed);
+    }
+    writes.before.prepend(master);
+    return repository->writeBatch([&] {
+        if (!repository->update(shifted))
+            return false;
+        for (const Event &row : std::as_const(moved)) {
+            if (!repository->update(row))
+                return false;
+        }
+        return true;
+    });
 }
 
-// The live override rows of the master's series, by recurrence id.
+// The live override rows of the master's series.
 QList<Event> liveOverridesOf(EventRepository *repository, const Event &master)
 {
-    QList<Event> overrides;
-    for (const EventRepository::SyncRow &row : repository->getSyncRows(master.calendarId)) {
-        if (row.uid != master.uid || row.recurrenceId.isEmpty() || row.isDeleted)
-            continue;
-        if (std::optional<Event> stored = repository->getById(row.id))
-            overrides.append(*stored);
-    }
+    QList<Event> overrides = overridesOf(repository, master);
+    overrides.removeIf([](const Event &row) { return row.deletedAt.has_value(); });
     return overrides;
 }
 
@@ -170,15 +290,6 @@ QString withExceptionDate(const QString &exceptionDates, const Event &master, co
     if (!dates.contains(added))
         dates.append(added);
     return QString::fromUtf8(QJsonDocument(dates).toJson(QJsonDocument::Compact));
-}
-
-Event changedMaster(const Event &master)
-{
-    Event changed = master;
-    changed.lastModified = QDateTime::currentDateTimeUtc();
-    changed.syncStatus = SyncStatus::Pending;
-    changed.sequence = master.sequence + 1;
-    return changed;
 }
 
 } // namespace
@@ -215,7 +326,7 @@ std::optional<QList<Event>> applyRecurringDelete(EventRepository *repository, co
 
     QList<Event> saved{master};
     std::function<bool()> writes;
-    Event changed = changedMaster(master);
+    Event changed = changedRow(master);
     switch (scope) {
     case RecurringEditScope::ThisEvent: {
         changed.exceptionDates = withExceptionDate(master.exceptionDates, master, occurrenceStart);
@@ -340,28 +451,44 @@ QString shiftedExceptionDates(const QString &exceptionDates, const QDateTime &fr
     return QString::fromUtf8(QJsonDocument(shifted).toJson(QJsonDocument::Compact));
 }
 
+std::optional<RecurringEditWrites> writeRecurringEdit(EventRepository *repository, const Event &master,
+                                                      const QDateTime &occurrenceStart, const QDateTime &newStart,
+                                                      const std::optional<QDateTime> &newEnd,
+                                                      RecurringEditScope scope)
+{
+    if (!repository)
+        return std::nullopt;
+    if (scope == RecurringEditScope::ThisAndFollowing && occurrenceStart <= master.startTime)
+        scope = RecurringEditScope::AllEvents;
+    RecurringEditWrites writes;
+    bool written = false;
+    switch (scope) {
+    case RecurringEditScope::Cancel:
+        return writes;
+    case RecurringEditScope::ThisEvent:
+        written = insertOverride(repository, master, occurrenceStart, newStart, newEnd, writes);
+        break;
+    case RecurringEditScope::ThisAndFollowing:
+        written = splitSeries(repository, master, occurrenceStart, newStart, newEnd, writes);
+        break;
+    case RecurringEditScope::AllEvents:
+        written = shiftSeries(repository, master, occurrenceStart, newStart, newEnd, writes);
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (!written) {
+        qCWarning(lcApp) << "recurring edit of" << master.id << "in scope" << int(scope) << "was not written";
+        return std::nullopt;
+    }
+    return writes;
+}
+
 bool applyRecurringEdit(EventRepository *repository, const Event &master, const QDateTime &occurrenceStart,
                         const QDateTime &newStart, std::optional<QDateTime> newEnd, int scope)
 {
-    if (!repository)
+    if (scope < int(RecurringEditScope::Cancel) || scope > int(RecurringEditScope::AllEvents))
         return false;
-    bool written = false;
-    switch (RecurringEditScope(scope)) {
-    case RecurringEditScope::Cancel:
-        return true;
-    case RecurringEditScope::ThisEvent:
-        written = insertOverride(repository, master, occurrenceStart, newStart, newEnd);
-        break;
-    case RecurringEditScope::ThisAndFollowing:
-        written = splitSeries(repository, master, occurrenceStart, newStart, newEnd);
-        break;
-    case RecurringEditScope::AllEvents:
-        written = shiftSeries(repository, master, occurrenceStart, newStart, newEnd);
-        break;
-    default:
-        return false;
-    }
-    if (!written)
-        qCWarning(lcApp) << "recurring edit of" << master.id << "in scope" << scope << "was not written";
-    return written;
+    return writeRecurringEdit(repository, master, occurrenceStart, newStart, newEnd, RecurringEditScope(scope))
+        .has_value();
 }

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -18,8 +19,8 @@ enum class RecurringEditScope : int { Cancel = 0, ThisEvent = 1, ThisAndFollowin
 // What the scope question is asked for.
 enum class RecurringEditKind { Change, Delete };
 
-// Applies one change to the series of `master` (not modified) and returns whether it was
-// written. `occurrenceStart` is the occurrence's start before the change; `newEnd` is absent for
+// Applies one change to the series of `master` (not modified) as writeRecurringEdit does and
+// returns whether it was written. `occurrenceStart` is the occurrence's start before the change; `newEnd` is absent for
 // a series without end. Cancel writes nothing and returns true; a null repository or an unknown
 // scope writes nothing and returns false.
 // - ThisEvent: one override row (uid and `masterEventUid` = the master's uid, `recurrenceId` = the
@@ -30,6 +31,28 @@ enum class RecurringEditKind { Change, Delete };
 // Changed masters get their iCalendar text brought up to date, sequence + 1 and "pending".
 bool applyRecurringEdit(EventRepository *repository, const Event &master, const QDateTime &occurrenceStart,
                         const QDateTime &newStart, std::optional<QDateTime> newEnd, int scope);
+
+// What a recurring edit wrote, for its undo: the stored rows it wrote over, as they were before
+// and in the order written, and the ids of the rows it added.
+struct RecurringEditWrites
+{
+    QList<Event> before;
+    QStringList addedIds;
+};
+
+// The writes of applyRecurringEdit, in one batch, with what they changed; nothing when no write
+// was made (a null repository, an unknown scope, a failed write). Cancel changes nothing and
+// gives empty writes. Beyond the rows named above:
+// - ThisEvent: the override gets the master's reminders.
+// - ThisAndFollowing: from the first occurrence on it is AllEvents. Overrides from the occurrence
+//   on move to the new series (a row of their own with its uid, their recurrence id moved with
+//   the new start); their old rows become pending tombstones.
+// - AllEvents: every override's recurrence id (deleted ones too) moves with the series' start,
+//   so that it keeps replacing its occurrence; its own times stay.
+std::optional<RecurringEditWrites> writeRecurringEdit(EventRepository *repository, const Event &master,
+                                                      const QDateTime &occurrenceStart, const QDateTime &newStart,
+                                                      const std::optional<QDateTime> &newEnd,
+                                                      RecurringEditScope scope);
 
 // Deletes occurrences of the series of `master` (as stored, not modified) for the answer to
 // "which occurrences?", in one batch; `occurrenceStart` is the occurrence's place in the series

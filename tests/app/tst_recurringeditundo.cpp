@@ -237,6 +237,8 @@ private slots:
         }
         QCOMPARE(entries.size(), 1);
         checkOneADay(days);
+        if (QTest::currentTestFailed())
+            return;
         if (withMoved && change != int(Change::Delete)) {
             // The occurrences moved earlier keep their own times.
             const QList<Shown> after = localOccurrences();
@@ -250,6 +252,8 @@ private slots:
         QVERIFY(m_events->getPending(calendarId).isEmpty());
         COMPARE_OCCURRENCES(serverOccurrences(), localOccurrences());
         checkOneADay(days);
+        if (QTest::currentTestFailed())
+            return;
 
         // Undo takes back exactly this change, locally and, after the next sync, on the server.
         QSignalSpy undone(m_undo.get(), &UndoStack::undone);
@@ -288,13 +292,12 @@ private:
     // before it starts.
     void checkOneADay(int days)
     {
+        const QList<Shown> occurrences = localOccurrences();
         QMap<QDate, int> perDay;
-        for (const Shown &shown : localOccurrences()) {
+        for (const Shown &shown : occurrences)
             ++perDay[shown.start.date()];
-            QVERIFY2(!shown.reminders.isEmpty(), qPrintable(shown.start.toString(Qt::ISODate)));
-        }
         for (auto it = perDay.cbegin(); it != perDay.cend(); ++it)
-            QVERIFY2(it.value() == 1, qPrintable(it.key().toString(Qt::ISODate)));
+            QVERIFY2(it.value() == 1, qPrintable(it.key().toString(Qt::ISODate) + u' ' + described(occurrences)));
         QCOMPARE(perDay.size(), days);
         for (const Event &row : m_events->getForCalendar(calendarId)) {
             if (row.recurrenceRule.isEmpty())
@@ -302,6 +305,8 @@ private:
             QVERIFY2(!expandRecurrences({row}, row.startTime.addDays(-1), row.startTime.addYears(1)).isEmpty(),
                      qPrintable(row.recurrenceRule));
         }
+        for (const Shown &shown : occurrences)
+            QVERIFY2(!shown.reminders.isEmpty(), qPrintable(shown.start.toString(Qt::ISODate)));
     }
 
     bool startRadicale()
