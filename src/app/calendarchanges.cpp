@@ -315,7 +315,8 @@ bool CalendarChanges::changeRecurringTimes(const Event &master, const QDateTime 
         return false;
     // A resize keeps the occurrence's start; a move changes it.
     const QString title = displayLine(master.title);
-    const QString summary = newStart == occurrenceStart ? tr("Resized \"%1\"").arg(title) : tr("Moved \"%1\"").arg(title);
+    const QString summary =
+        newStart == occurrenceStart ? tr("Resized \"%1\"").arg(title) : tr("Moved \"%1\"").arg(title);
     pushUndo(summary, [events, before = writes->before, added = writes->addedIds] {
         restoreSeries(events, before, added);
     });

@@ -125,6 +125,39 @@ QString shiftedRecurrenceId(const QString &recurrenceId, qint64 seconds)
     return shiftedDate(recurrenceId, seconds, &original);
 }
 
+// The whole days between the local dates of two times.
+int daysBetween(const QDateTime &from, const QDateTime &to)
+{
+    return int(from.toLocalTime().date().daysTo(to.toLocalTime().date()));
+}
+
+// An override's own time moved to another day as its occurrence was: the same local clock time
+// (a date for an all-day row), in the time spec it had.
+QDateTime movedByDays(const QDateTime &at, int days, bool isAllDay)
+{
+    if (days == 0 || !at.isValid())
+        return at;
+    if (isAllDay)
+        return at.addDays(days);
+    const QDateTime moved = at.toLocalTime().addDays(days);
+    return at.timeSpec() == Qt::UTC ? moved.toUTC() : moved;
+}
+
+// An override row following its occurrence, which moved by `seconds` and `days` local days: its
+// recurrence id moves by the seconds, its own times keep their clock time and move by the days,
+// so it stays on the day of its occurrence. False when its recurrence id cannot be read.
+bool followOccurrence(Event &row, qint64 seconds, int days)
+{
+    const QString recurrenceId = shiftedRecurrenceId(row.recurrenceId, seconds);
+    if (recurrenceId.isEmpty())
+        return false;
+    row.recurrenceId = recurrenceId;
+    row.startTime = movedByDays(row.startTime, days, row.isAllDay);
+    if (row.endTime)
+        row.endTime = movedByDays(*row.endTime, days, row.isAllDay);
+    return true;
+}
+
 bool insertOverride(EventRepository *repository, const Event &master, const QDateTime &occurrenceStart,
                     const QDateTime &newStart, const std::optional<QDateTime> &newEnd, RecurringEditWrites &writes)
 {
@@ -159,6 +192,7 @@ bool splitSeries(EventRepository *repository, const Event &master, const QDateTi
                  const QDateTime &newStart, const std::optional<QDateTime> &newEnd, RecurringEditWrites &writes)
 {
     const qint64 delta = occurrenceStart.secsTo(newStart);
+    const int days = daysBetween(occurrenceStart, newStart);
     Event ended = changedRow(master);
     ended.recurrenceRule = setRuleUntil(master.recurrenceRule, occurrenceStart.addSecs(-1));
     ended.rawIcalendar = updatedText(master.rawIcalendar, ended);
@@ -185,8 +219,7 @@ bool splitSeries(EventRepository *repository, const Event &master, const QDateTi
         if (row.deletedAt || !at.isValid() || at < occurrenceStart)
             continue;
         Event joined = row;
-        joined.recurrenceId = shiftedRecurrenceId(row.recurrenceId, delta);
-        if (joined.recurrenceId.isEmpty())
+        if (!followOccurrence(joined, delta, days))
             continue;
         joined.id = newRowId();
         joined.uid = following.uid;
@@ -231,6 +264,7 @@ bool shiftSeries(EventRepository *repository, const Event &master, const QDateTi
                  const QDateTime &newStart, const std::optional<QDateTime> &newEnd, RecurringEditWrites &writes)
 {
     const qint64 delta = occurrenceStart.secsTo(newStart);
+    const int days = daysBetween(occurrenceStart, newStart);
     qint64 endDelta = delta;
     if (newEnd && master.endTime)
         endDelta = delta + newStart.secsTo(*newEnd) - master.startTime.secsTo(*master.endTime);
@@ -251,8 +285,7 @@ bool shiftSeries(EventRepository *repository, const Event &master, const QDateTi
     QList<Event> moved;
     for (const Event &row : std::as_const(overrides)) {
         Event changed = changedRow(row);
-        changed.recurrenceId = shiftedRecurrenceId(row.recurrenceId, delta);
-        if (changed.recurrenceId.isEmpty())
+        if (!followOccurrence(changed, delta, days))
             continue;
         // A text of its own (not a server's copy) follows the record: the VEVENT of the new key.
         if (row.href.isEmpty() && row.rawIcalendar.contains(QLatin1String("BEGIN:VEVENT"), Qt::CaseInsensitive))

@@ -48,7 +48,9 @@ struct RecurringEditWrites
 //   on move to the new series (a row of their own with its uid, their recurrence id moved with
 //   the new start); their old rows become pending tombstones.
 // - AllEvents: every override's recurrence id (deleted ones too) moves with the series' start,
-//   so that it keeps replacing its occurrence; its own times stay.
+//   so that it keeps replacing its occurrence.
+// A moved override keeps its own clock time; when the change moves the occurrence to another day
+// it goes along to that day.
 std::optional<RecurringEditWrites> writeRecurringEdit(EventRepository *repository, const Event &master,
                                                       const QDateTime &occurrenceStart, const QDateTime &newStart,
                                                       const std::optional<QDateTime> &newEnd,

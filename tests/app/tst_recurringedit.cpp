@@ -1,6 +1,8 @@
 // test-env: TZ=Europe/Berlin
+#include "app/calendarchanges.h"
 #include "app/recurringedit.h"
 #include "app/statefixture.h"
+#include "app/undostack.h"
 #include "model/recurrence.h"
 #include "storage/database.h"
 #include "storage/eventrepository.h"
@@ -255,6 +257,77 @@ private slots:
         const QList<QDateTime> starts = occurrenceStarts(rowsOf(state->events), QDate(2026, 3, 2), 3);
         QCOMPARE(starts.size(), 2);
         QCOMPARE(starts.at(1).date(), QDate(2026, 3, 4));
+    }
+
+    // A series moved to another day while its overrides sit on consecutive days, one of them
+    // deleted: every override moves along to the day of its occurrence at its own clock time,
+    // the rows taking each other's series keys in turn, and the undo puts every row back.
+    void movesToAnotherDayCarryOverrides_data()
+    {
+        QTest::addColumn<int>("scope");
+        QTest::addColumn<int>("days");
+        QTest::newRow("all events, a day later") << int(RecurringEditScope::AllEvents) << 1;
+        QTest::newRow("all events, two days earlier") << int(RecurringEditScope::AllEvents) << -2;
+        QTest::newRow("this and following, a day later") << int(RecurringEditScope::ThisAndFollowing) << 1;
+    }
+
+    void movesToAnotherDayCarryOverrides()
+    {
+        QFETCH(int, scope);
+        QFETCH(int, days);
+        Event series = master;
+        series.href.clear();
+        series.etag.clear();
+        series.recurrenceRule = QStringLiteral("FREQ=DAILY;COUNT=8");
+        QVERIFY(state->events->update(series));
+        // 4 and 5 March moved to 12:00 and 13:00; 6 March moved, then deleted.
+        for (const int day : {4, 5, 6}) {
+            Event moved = series;
+            moved.id = QStringLiteral("moved-%1").arg(day);
+            moved.recurrenceRule.clear();
+            moved.masterEventUid = series.uid;
+            moved.recurrenceId =
+                local(QDate(2026, 3, day), 9).toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+            moved.startTime = local(QDate(2026, 3, day), 8 + day).toUTC();
+            moved.endTime = moved.startTime.addSecs(1800);
+            QVERIFY(state->events->insert(moved));
+        }
+        QVERIFY(applyRecurringDelete(state->events, *state->events->getById(series.id), local(QDate(2026, 3, 6), 9),
+                                     RecurringEditScope::ThisEvent));
+        const QList<Event> rowsBefore = rowsOf(state->events);
+        const auto liveStarts = [this] {
+            return occurrenceStarts(state->events->getForCalendar(personal), QDate(2026, 2, 25), 20);
+        };
+        const QList<QDateTime> before = liveStarts();
+        QCOMPARE(before.size(), 7);
+
+        const QDateTime occurrence = local(QDate(2026, 3, 3), 9);
+        const QDateTime newStart = occurrence.addDays(days);
+        QVERIFY(state->changes->changeRecurringTimes(*state->events->getById(series.id), occurrence, newStart,
+                                                     newStart.addSecs(3600), RecurringEditScope(scope)));
+        const QList<QDateTime> after = liveStarts();
+        QSet<QDate> dates;
+        for (const QDateTime &start : after) {
+            QVERIFY2(!dates.contains(start.date()), qPrintable(start.toString(Qt::ISODate)));
+            dates.insert(start.date());
+        }
+        for (const int day : {4, 5})
+            QVERIFY2(after.contains(local(QDate(2026, 3, day + days), 8 + day)), qPrintable(QString::number(day)));
+        QVERIFY(!dates.contains(QDate(2026, 3, 6 + days)));
+
+        QVERIFY(state->undoStack->canUndo());
+        state->undoStack->undo();
+        QCOMPARE(liveStarts(), before);
+        const QList<Event> rowsAfter = rowsOf(state->events);
+        QCOMPARE(rowsAfter.size(), rowsBefore.size() + (scope == int(RecurringEditScope::ThisAndFollowing) ? 3 : 0));
+        for (const Event &row : rowsBefore) {
+            const Event now = *state->events->getById(row.id);
+            QCOMPARE(now.recurrenceId, row.recurrenceId);
+            QCOMPARE(now.startTime, row.startTime);
+            QCOMPARE(now.recurrenceRule, row.recurrenceRule);
+            QCOMPARE(now.exceptionDates, row.exceptionDates);
+            QCOMPARE(now.deletedAt.has_value(), row.deletedAt.has_value());
+        }
     }
 
 private:
