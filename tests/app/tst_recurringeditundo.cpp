@@ -141,6 +141,7 @@ private slots:
         QTest::addColumn<int>("day");
         QTest::addColumn<bool>("withMoved");
         QTest::addColumn<int>("days");  // days with an occurrence afterwards, 1 to 14 March
+        QTest::addColumn<bool>("syncedBeforeUndo");
 
         struct Scope
         {
@@ -164,7 +165,13 @@ private slots:
                 for (const bool withMoved : {false, true}) {
                     const int days = change == Change::Delete ? scope.deletedDays : scope.movedDays;
                     QTest::addRow("%s, %s, %s", scope.name, changeName, withMoved ? "moved ones" : "plain")
-                        << int(scope.scope) << int(change) << scope.day << withMoved << days;
+                        << int(scope.scope) << int(change) << scope.day << withMoved << days << true;
+                }
+                if (change != Change::Delete) {
+                    // Undone before the change reached the server: the next sync sends the series as
+                    // it was.
+                    QTest::addRow("%s, %s, moved ones, undone before the sync", scope.name, changeName)
+                        << int(scope.scope) << int(change) << scope.day << true << scope.movedDays << false;
                 }
             }
         }
@@ -177,6 +184,7 @@ private slots:
         QFETCH(int, day);
         QFETCH(bool, withMoved);
         QFETCH(int, days);
+        QFETCH(bool, syncedBeforeUndo);
         if (!startRadicale())
             return;
         addCalendar();
@@ -248,12 +256,14 @@ private slots:
                          qPrintable(movedStart.toString(Qt::ISODate)));
             }
         }
-        QVERIFY(sync());
-        QVERIFY(m_events->getPending(calendarId).isEmpty());
-        COMPARE_OCCURRENCES(serverOccurrences(), localOccurrences());
-        checkOneADay(days);
-        if (QTest::currentTestFailed())
-            return;
+        if (syncedBeforeUndo) {
+            QVERIFY(sync());
+            QVERIFY(m_events->getPending(calendarId).isEmpty());
+            COMPARE_OCCURRENCES(serverOccurrences(), localOccurrences());
+            checkOneADay(days);
+            if (QTest::currentTestFailed())
+                return;
+        }
 
         // Undo takes back exactly this change, locally and, after the next sync, on the server.
         QSignalSpy undone(m_undo.get(), &UndoStack::undone);
