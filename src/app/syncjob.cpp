@@ -152,6 +152,7 @@ public:
         connect(&m_client, &Client::calendarSyncStarted, this, &SyncJob::calendarSyncStarted);
         connect(&m_client, &Client::calendarSyncCompleted, this, &SyncJob::calendarSyncCompleted);
         connect(&m_client, &Client::calendarSyncFailed, this, &SyncJob::calendarSyncFailed);
+        connect(&m_client, &Client::calendarSyncNotice, this, &SyncJob::calendarSyncNotice);
     }
 
     bool isBusy() const override { return m_client.activeSyncs() > 0; }
@@ -167,13 +168,15 @@ private:
 ProviderSyncParts googleSyncParts(AppState *state)
 {
     return ProviderSyncParts{state->events, state->calendars, state->accounts, state->providerTokens,
-                             Google::oauthClient(), Google::calendarApiBaseFromEnvironment(), state->database};
+                             Google::oauthClient(), Google::calendarApiBaseFromEnvironment(), state->database,
+                             state->conflicts};
 }
 
 ProviderSyncParts microsoftSyncParts(AppState *state)
 {
     return ProviderSyncParts{state->events, state->calendars, state->accounts, state->providerTokens,
-                             Microsoft::oauthClient(), Microsoft::graphBaseFromEnvironment(), state->database};
+                             Microsoft::oauthClient(), Microsoft::graphBaseFromEnvironment(), state->database,
+                             state->conflicts};
 }
 
 SyncJobFactory defaultSyncJobFactory(AppState *state)

@@ -93,6 +93,12 @@ QUrl CalendarClient::eventsUrl(const QString &calendarId, const QString &eventId
 
 void CalendarClient::listCalendars()
 {
+    fetchCalendarsPage(QString(), std::make_shared<QList<DiscoveredCalendar>>(), std::make_shared<QSet<QString>>());
+}
+
+void CalendarClient::fetchCalendarsPage(const QString &pageToken, const std::shared_ptr<QList<DiscoveredCalendar>> &found,
+                                        const std::shared_ptr<QSet<QString>> &pageTokens)
+{
     if (accessToken.isEmpty()) {
         emit requestFailed(tr("No Google access token available."));
         return;
@@ -102,9 +108,12 @@ void CalendarClient::listCalendars()
     while (path.endsWith(QLatin1Char('/')))
         path.chop(1);
     url.setPath(path + QLatin1String("/calendar/v3/users/me/calendarList"), QUrl::TolerantMode);
+    if (!pageToken.isEmpty())
+        url.setQuery(RestTransport::queryText({{QStringLiteral("pageToken"), pageToken}}), QUrl::TolerantMode);
     RestTransport::Request request{RestTransport::authorizedRequest(url, accessToken), "GET", {}};
     request.request.setRawHeader("Accept", "application/json");
-    RestTransport::send(m_network, request, transferTimeout, this, [this](const RestTransport::Reply &reply) {
+    RestTransport::send(m_network, request, transferTimeout, this,
+                        [this, found, pageTokens](const RestTransport::Reply &reply) {
         if (!reply.abortReason.isEmpty()) {
             emit requestFailed(reply.abortReason);
             return;
@@ -115,12 +124,22 @@ void CalendarClient::listCalendars()
                                    .arg(RestTransport::quotedBody(reply.body)));
             return;
         }
-        const QJsonArray items = RestTransport::jsonObject(reply.body).value(QLatin1String("items")).toArray();
-        QList<DiscoveredCalendar> calendars;
-        calendars.reserve(items.size());
+        const QJsonObject page = RestTransport::jsonObject(reply.body);
+        const QJsonArray items = page.value(QLatin1String("items")).toArray();
+        found->reserve(found->size() + items.size());
         for (const QJsonValue &item : items)
-            calendars.append(discoveredCalendarFromJson(item.toObject()));
-        emit calendarsListed(calendars);
+            found->append(discoveredCalendarFromJson(item.toObject()));
+        const QString next = page.value(QLatin1String("nextPageToken")).toString();
+        if (!next.isEmpty()) {
+            if (pageTokens->contains(next)) {
+                emit requestFailed(tr("Google's calendar list did not come to an end; it was stopped."));
+                return;
+            }
+            pageTokens->insert(next);
+            fetchCalendarsPage(next, found, pageTokens);
+            return;
+        }
+        emit calendarsListed(*found);
     });
 }
 
@@ -169,9 +188,13 @@ void CalendarClient::fetchEventsPage(const QString &calendarId, const QString &s
             return;
         }
         if (!RestTransport::isSuccess(reply.status)) {
-            emit requestFailed(tr("Google rejected events.list (HTTP %1): %2")
-                                   .arg(reply.status)
-                                   .arg(RestTransport::quotedBody(reply.body)));
+            const QString reason = tr("Google rejected events.list (HTTP %1): %2")
+                                       .arg(reply.status)
+                                       .arg(RestTransport::quotedBody(reply.body));
+            if (reply.status == 401)
+                emit accessRefused(reason);
+            else
+                emit requestFailed(reason);
             return;
         }
         const QJsonObject page = RestTransport::jsonObject(reply.body);

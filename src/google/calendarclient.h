@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -80,6 +81,8 @@ signals:
     void eventsListed(const QString &calendarId, const Google::CalendarClient::EventListPage &page);
     void syncTokenExpired(const QString &calendarId);
     void requestFailed(const QString &reason);
+    // A page of an event listing was refused with 401: the access token is no longer taken.
+    void accessRefused(const QString &reason);
     // `event` is the event as the reply holds it; empty when nothing was sent or read back.
     void eventWritten(const QString &localId, const QString &providerEventId, const QString &etag,
                       const QJsonObject &event);
@@ -90,6 +93,9 @@ signals:
 
 private:
     struct Listing;
+
+    void fetchCalendarsPage(const QString &pageToken, const std::shared_ptr<QList<DiscoveredCalendar>> &found,
+                            const std::shared_ptr<QSet<QString>> &pageTokens);
 
     void fetchEventsPage(const QString &calendarId, const QString &syncToken, const QDateTime &timeMin,
                          const QDateTime &timeMax, const QString &pageToken, const std::shared_ptr<Listing> &listing);

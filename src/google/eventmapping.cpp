@@ -4,6 +4,7 @@
 #include "model/icalwriter.h"
 
 #include <QJsonArray>
+#include <QTimeZone>
 #include <QUuid>
 
 namespace Google {
@@ -29,11 +30,27 @@ EventTime eventTimeFromJson(const QJsonObject &json)
     return time;
 }
 
-QJsonObject eventTimeToJson(const QDateTime &time, bool allDay)
+// The IANA zone a timed event is written in: its own, or none for UTC and unknown zones.
+QTimeZone writtenZone(const QString &timezone)
+{
+    if (timezone.isEmpty() || timezone.compare(QLatin1String("UTC"), Qt::CaseInsensitive) == 0)
+        return {};
+    const QByteArray id = timezone.toUtf8();
+    return QTimeZone::isTimeZoneIdAvailable(id) ? QTimeZone(id) : QTimeZone();
+}
+
+QJsonObject eventTimeToJson(const QDateTime &time, bool allDay, const QString &timezone)
 {
     QJsonObject json;
     if (allDay) {
         json.insert(QLatin1String("date"), time.date().toString(Qt::ISODate));
+        return json;
+    }
+    const QTimeZone zone = writtenZone(timezone);
+    if (zone.isValid() && time.isValid()) {
+        // In the event's own zone, so that a series keeps its hour across a change of the clocks.
+        json.insert(QLatin1String("dateTime"), time.toTimeZone(zone).toString(Qt::ISODate));
+        json.insert(QLatin1String("timeZone"), QString::fromUtf8(zone.id()));
     } else {
         json.insert(QLatin1String("dateTime"), ProviderJson::isoUtcText(time));
         json.insert(QLatin1String("timeZone"), QStringLiteral("UTC"));
@@ -213,8 +230,8 @@ QJsonObject eventToJson(const Event &event)
         json.insert(QLatin1String("description"), event.description);
     if (!event.location.isEmpty())
         json.insert(QLatin1String("location"), event.location);
-    json.insert(QLatin1String("start"), eventTimeToJson(event.startTime, event.isAllDay));
-    json.insert(QLatin1String("end"), eventTimeToJson(ProviderJson::writtenEnd(event), event.isAllDay));
+    json.insert(QLatin1String("start"), eventTimeToJson(event.startTime, event.isAllDay, event.timezone));
+    json.insert(QLatin1String("end"), eventTimeToJson(ProviderJson::writtenEnd(event), event.isAllDay, event.timezone));
     if (!event.recurrenceRule.isEmpty()) {
         QJsonArray recurrence{QStringLiteral("RRULE:") + event.recurrenceRule};
         for (const QString &line : dateListLines(event))
@@ -243,8 +260,23 @@ QJsonObject eventPatchJson(const Event &event)
     if (resource.isEmpty())
         return wanted;
     const QJsonObject stored = eventToJson(eventFromJson(resource, event.calendarId));
-    return ProviderJson::changedKeys(wanted, stored, {QStringLiteral("start"), QStringLiteral("end")},
-                                     emptyGoogleValue);
+    QJsonObject body = ProviderJson::changedKeys(wanted, stored, {QStringLiteral("start"), QStringLiteral("end")},
+                                                 emptyGoogleValue);
+    // A patch merges into the stored start and end: the form not sent is cleared, or a change
+    // between a timed and an all-day event would leave the event with both.
+    for (const QLatin1String key : {QLatin1String("start"), QLatin1String("end")}) {
+        if (!body.contains(key))
+            continue;
+        QJsonObject time = body.value(key).toObject();
+        if (time.contains(QLatin1String("date"))) {
+            time.insert(QLatin1String("dateTime"), QJsonValue::Null);
+            time.insert(QLatin1String("timeZone"), QJsonValue::Null);
+        } else {
+            time.insert(QLatin1String("date"), QJsonValue::Null);
+        }
+        body.insert(key, time);
+    }
+    return body;
 }
 
 std::optional<CancelledOccurrence> cancelledOccurrenceFromJson(const QJsonObject &json)

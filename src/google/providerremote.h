@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -20,11 +21,18 @@ class ProviderRemote
 public:
     struct Listing
     {
-        enum class Outcome { Listed, TokenExpired, Failed };
+        // Refused: the provider did not take the access token (401).
+        enum class Outcome { Listed, TokenExpired, Failed, Refused };
         Outcome outcome = Outcome::Failed;
         QList<QJsonObject> items;
         QString nextToken;
         QString reason;
+        // Graph: for each series whose occurrences were read, the original starts (ms since the
+        // epoch) of those listed between occurrencesFrom and occurrencesTo; an occurrence of the
+        // pattern in that range that is not listed was deleted.
+        QHash<QString, QSet<qint64>> listedOccurrences;
+        QDateTime occurrencesFrom;
+        QDateTime occurrencesTo;
     };
     struct Written
     {

@@ -1,8 +1,10 @@
 #include "google/providersync.h"
 
+#include "caldav/conflictresolutionservice.h"
 #include "google/googlelogging.h"
 #include "model/offthread.h"
 #include "model/recurrence.h"
+#include "model/syncmerge.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
@@ -16,6 +18,7 @@
 #include <QJsonDocument>
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
 
 ProviderRemote::~ProviderRemote() = default;
@@ -40,6 +43,27 @@ QString withExclusion(const QString &exceptionDates, const QString &recurrenceId
     return QString::fromUtf8(QJsonDocument(dates).toJson(QJsonDocument::Compact));
 }
 
+// The exception dates `listed` (as the provider's version of a series holds them) with those of
+// `stored` added: the provider reports a deleted occurrence once, apart from its series.
+QString withStoredExclusions(const QString &listed, const QString &stored)
+{
+    if (stored.isEmpty() || stored == listed)
+        return listed;
+    QSet<qint64> known = parseExceptionDates(listed);
+    QJsonArray dates = QJsonDocument::fromJson(listed.toUtf8()).array();
+    bool added = false;
+    for (const QJsonValue &value : QJsonDocument::fromJson(stored.toUtf8()).array()) {
+        const QString one = QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
+        const QSet<qint64> at = parseExceptionDates(one);
+        if (at.isEmpty() || known.contains(at))
+            continue;
+        known.unite(at);
+        dates.append(value);
+        added = true;
+    }
+    return added ? QString::fromUtf8(QJsonDocument(dates).toJson(QJsonDocument::Compact)) : listed;
+}
+
 // A listing to store, with what its apply reads of the run.
 struct ListingToStore
 {
@@ -50,6 +74,9 @@ struct ListingToStore
     QDateTime windowEnd;
     QList<QJsonObject> items;
     QString nextToken;
+    QHash<QString, QSet<qint64>> listedOccurrences;
+    QDateTime occurrencesFrom;
+    QDateTime occurrencesTo;
 };
 
 // What storing a listing did; nothing of it was kept unless `saved`.
@@ -86,19 +113,56 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
     int &failed = stored.failed;
     int &skipped = stored.skipped;
     QSet<QString> listed;
-    const auto removeRow = [&](const QString &providerEventId) {
-        const auto found = byProviderId.constFind(providerEventId);
-        if (found == byProviderId.cend())
+    QSet<QString> removedIds;
+    // The occurrence rows of each series, by the series' uid.
+    QMultiHash<QString, QString> occurrencesByUid;
+    for (const EventRepository::ProviderRow &row : rows) {
+        if (!row.recurrenceId.isEmpty())
+            occurrencesByUid.insert(row.uid, row.id);
+    }
+    const QMultiHash<QString, QString> storedOccurrencesByUid = occurrencesByUid;
+    const auto removeById = [&](const QString &localId) {
+        if (removedIds.contains(localId))
             return;
-        if (events.hardDelete(found->id))
+        removedIds.insert(localId);
+        if (events.hardDelete(localId))
             ++removed;
         else
             ++failed;
     };
+    const auto removeRow = [&](const QString &providerEventId) {
+        const auto found = byProviderId.constFind(providerEventId);
+        if (found == byProviderId.cend())
+            return;
+        const EventRepository::ProviderRow master = *found;
+        removeById(master.id);
+        if (!master.recurrenceId.isEmpty())
+            return;
+        // A series goes with its moved and cancelled occurrences, which hang off its uid.
+        for (const QString &occurrenceId : occurrencesByUid.values(master.uid))
+            removeById(occurrenceId);
+    };
+    // Series first, then their occurrences, so that an occurrence listed with its series (on a
+    // first read, or when both changed) finds the series' row.
+    QList<qsizetype> order;
+    order.reserve(listing.items.size());
+    for (qsizetype i = 0; i < listing.items.size(); ++i) {
+        if (provider.masterIdOf(listing.items.at(i)).isEmpty())
+            order.append(i);
+    }
+    for (qsizetype i = 0; i < listing.items.size(); ++i) {
+        if (!provider.masterIdOf(listing.items.at(i)).isEmpty())
+            order.append(i);
+    }
+    const QHash<QString, EventRepository::ProviderRow> storedByProviderId = byProviderId;
     const auto storeAll = [&] {
         stored = StoredListing();
         listed.clear();
-        for (const QJsonObject &item : listing.items) {
+        removedIds.clear();
+        byProviderId = storedByProviderId;
+        occurrencesByUid = storedOccurrencesByUid;
+        for (const qsizetype index : std::as_const(order)) {
+            const QJsonObject &item = listing.items.at(index);
             const QString id = item.value(QLatin1String("id")).toString();
             if (id.isEmpty())
                 continue;
@@ -133,6 +197,7 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
                 continue;
             }
             const auto local = byProviderId.constFind(id);
+            const bool isNew = local == byProviderId.cend();
             if (local != byProviderId.cend() && local->syncStatus == SyncStatus::Pending)
                 continue; // the local change wins and is pushed below
             if (local == byProviderId.cend() && unconfirmed.contains(provider.insertKeyOfListed(item)))
@@ -147,6 +212,10 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
             }
             bool ok = false;
             if (local != byProviderId.cend()) {
+                if (local->isSeriesMaster && !record.recurrenceRule.isEmpty()) {
+                    if (const std::optional<Event> before = events.getById(local->id))
+                        record.exceptionDates = withStoredExclusions(record.exceptionDates, before->exceptionDates);
+                }
                 record.id = local->id;
                 record.uid = local->uid;
                 if (!record.recurrenceId.isEmpty())
@@ -155,7 +224,58 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
             } else {
                 ok = events.insert(record);
             }
-            ok ? ++upserted : ++failed;
+            if (!ok) {
+                ++failed;
+                continue;
+            }
+            ++upserted;
+            EventRepository::ProviderRow row;
+            row.id = record.id;
+            row.uid = record.uid;
+            row.providerEventId = id;
+            row.recurrenceId = record.recurrenceId;
+            row.syncStatus = SyncStatus::Synced;
+            row.startTime = record.startTime;
+            row.isSeriesMaster = !record.recurrenceRule.isEmpty();
+            byProviderId.insert(id, row);
+            if (!record.recurrenceId.isEmpty() && isNew)
+                occurrencesByUid.insert(record.uid, record.id);
+        }
+        // Occurrences of a series that the provider no longer lists (deleted there) are
+        // excluded, unless the series waits to be pushed or has an occurrence row of its own.
+        for (auto series = listing.listedOccurrences.cbegin(); series != listing.listedOccurrences.cend(); ++series) {
+            const auto master = byProviderId.constFind(series.key());
+            if (master == byProviderId.cend() || !master->recurrenceId.isEmpty() || removedIds.contains(master->id)
+                || master->syncStatus == SyncStatus::Pending) {
+                continue;
+            }
+            std::optional<Event> row = events.getById(master->id);
+            if (!row || row->deletedAt || row->recurrenceRule.isEmpty())
+                continue;
+            QSet<QString> ownRows;
+            for (const QString &occurrenceId : occurrencesByUid.values(row->uid)) {
+                if (const std::optional<Event> occurrence = events.getById(occurrenceId))
+                    ownRows.insert(occurrence->recurrenceId);
+            }
+            // A day inside each edge, so that an occurrence at an edge is not judged by how the
+            // provider rounds it.
+            const QDateTime from = listing.occurrencesFrom.addDays(1);
+            const QDateTime to = listing.occurrencesTo.addDays(-1);
+            QString dates = row->exceptionDates;
+            for (const Event &occurrence : expandRecurringEvent(*row, from, to)) {
+                if (occurrence.startTime < from || occurrence.startTime > to
+                    || series->contains(occurrence.startTime.toMSecsSinceEpoch())) {
+                    continue;
+                }
+                const QString key = ProviderJson::occurrenceKey(occurrence.startTime);
+                if (!ownRows.contains(key))
+                    dates = withExclusion(dates, key);
+            }
+            if (dates != row->exceptionDates) {
+                row->exceptionDates = dates;
+                if (!events.update(*row))
+                    ++failed;
+            }
         }
         if (listing.completeRead && failed == 0) {
             for (const EventRepository::ProviderRow &row : rows) {
@@ -163,14 +283,18 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
                     || listed.contains(row.providerEventId)) {
                     continue;
                 }
-                const bool covered = !listing.windowStart.isValid() || row.isSeriesMaster
-                    || (row.startTime >= listing.windowStart && row.startTime <= listing.windowEnd);
+                if (removedIds.contains(row.id))
+                    continue;
+                bool covered = !listing.windowStart.isValid() || row.isSeriesMaster;
+                if (!covered && row.startTime >= listing.windowStart && row.startTime <= listing.windowEnd) {
+                    // The read held what starts and ends within the window; an event running
+                    // past its end was not asked for.
+                    const std::optional<Event> full = events.getById(row.id);
+                    covered = full && full->endTime.value_or(full->startTime) <= listing.windowEnd;
+                }
                 if (!covered)
                     continue;
-                if (events.hardDelete(row.id))
-                    ++removed;
-                else
-                    ++failed;
+                removeById(row.id);
             }
         }
         if (failed == 0 && !listing.nextToken.isEmpty()) {
@@ -236,13 +360,18 @@ struct ProviderSync::Run
     QString accessToken;
     std::shared_ptr<ProviderRemote> remote;
     bool relisted = false;
+    bool renewedAfterRefusal = false;
     // The listing runs without a token: it holds every event it covers (within the window when
     // one is set), so a synced row it lacks was deleted on the provider.
     bool completeRead = false;
     QDateTime windowStart;
     QDateTime windowEnd;
     int pulledCount = 0;
+    QHash<QString, QSet<qint64>> listedOccurrences;
+    QDateTime occurrencesFrom;
+    QDateTime occurrencesTo;
     QString applyFailure;
+    int replacedChanges = 0; // events whose server change the user's own replaced
     int failedWrites = 0;
     QString firstWriteFailure;
     int remaining = 0;
@@ -266,7 +395,7 @@ ProviderSync::~ProviderSync()
 
 void ProviderSync::withAccessToken(const Calendar &calendar, QObject *context,
                                    std::function<void(const QString &)> onToken,
-                                   std::function<void(const QString &)> onFailure)
+                                   std::function<void(const QString &)> onFailure, const QString &refused)
 {
     m_parts.tokens->accessToken(
         calendar.accountId, m_provider.tokensKeyPrefix + calendar.accountId, m_provider.renew, context,
@@ -288,7 +417,8 @@ void ProviderSync::withAccessToken(const Calendar &calendar, QObject *context,
                 onFailure(tr("The system keyring did not store the renewed sign-in."));
                 return;
             }
-        });
+        },
+        refused);
 }
 
 void ProviderSync::syncCalendar(const Calendar &calendar)
@@ -299,6 +429,11 @@ void ProviderSync::syncCalendar(const Calendar &calendar)
     m_runs.append(run);
     ++m_active;
     emit calendarSyncStarted(calendar.id);
+    if (!calendar.syncEnabled) {
+        // Switched off by the user: nothing is read or sent.
+        finish(run);
+        return;
+    }
     withAccessToken(
         calendar, this,
         [this, run](const QString &token) {
@@ -328,6 +463,21 @@ void ProviderSync::runPull(const RunPtr &run)
         case ProviderRemote::Listing::Outcome::Failed:
             fail(run, listing.reason);
             return;
+        case ProviderRemote::Listing::Outcome::Refused:
+            if (run->renewedAfterRefusal) {
+                fail(run, listing.reason);
+                return;
+            }
+            // Revoked or cut short before its stored expiry: renewed once, and the listing sent again.
+            run->renewedAfterRefusal = true;
+            withAccessToken(
+                run->calendar, this,
+                [this, run](const QString &token) {
+                    run->accessToken = token;
+                    runPull(run);
+                },
+                [this, run](const QString &reason) { fail(run, reason); }, run->accessToken);
+            return;
         case ProviderRemote::Listing::Outcome::TokenExpired:
             if (run->relisted) {
                 fail(run, tr("The calendar's changes could not be listed: its full listing expired at once."));
@@ -348,14 +498,20 @@ void ProviderSync::runPull(const RunPtr &run)
             break;
         }
         run->pulledCount = int(listing.items.size());
+        run->listedOccurrences = listing.listedOccurrences;
+        run->occurrencesFrom = listing.occurrencesFrom;
+        run->occurrencesTo = listing.occurrencesTo;
         applyPage(run, listing.items, listing.nextToken);
     });
 }
 
 void ProviderSync::applyPage(const RunPtr &run, const QList<QJsonObject> &items, const QString &nextToken)
 {
-    const ListingToStore listing{run->calendar, run->ownEmail, run->completeRead, run->windowStart, run->windowEnd,
-                                 items, nextToken};
+    ListingToStore listing{run->calendar, run->ownEmail, run->completeRead, run->windowStart, run->windowEnd,
+                           items, nextToken, {}, {}, {}};
+    listing.listedOccurrences = run->listedOccurrences;
+    listing.occurrencesFrom = run->occurrencesFrom;
+    listing.occurrencesTo = run->occurrencesTo;
     const auto stored = [this, run, nextToken](const StoredListing &result) {
         qCInfo(lcGoogle).noquote() << m_provider.logName << "sync" << run->calendar.name << "upserted"
                                    << result.upserted << "tombstoned" << result.removed << "failed" << result.failed
@@ -436,6 +592,21 @@ void ProviderSync::pushRow(const RunPtr &run, const Event &row)
         return;
     }
     if (!row.providerEventId.isEmpty()) {
+        if (m_provider.unsendableChange) {
+            if (const QString reason = m_provider.unsendableChange(row); !reason.isEmpty()) {
+                onEventWriteFailed(run, row, reason, 0);
+                return;
+            }
+        }
+        if (m_provider.excludesByDeletingInstances && !row.recurrenceRule.isEmpty() && !row.exceptionDates.isEmpty()) {
+            QList<qint64> excluded = parseExceptionDates(row.exceptionDates).values();
+            std::sort(excluded.begin(), excluded.end());
+            QList<QDateTime> starts;
+            for (const qint64 msecs : std::as_const(excluded))
+                starts.append(QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC));
+            deleteExcludedInstances(run, row, starts, 0);
+            return;
+        }
         sendUpdate(run, row, row.providerEventId, m_provider.patchBody(row), row.etag, false);
         return;
     }
@@ -469,7 +640,7 @@ void ProviderSync::pushOccurrence(const RunPtr &run, const Event &row)
             return;
         }
         const QString instanceId = fetched.event.value(QLatin1String("id")).toString();
-        const QString etag = fetched.event.value(m_provider.etagKey).toString();
+        const QString etag = m_provider.etagOf(fetched.event);
         if (row.deletedAt) {
             run->remote->remove(row.id, run->calendar.url, instanceId, etag,
                                 [this, run, row](const ProviderRemote::Written &written) {
@@ -487,6 +658,39 @@ void ProviderSync::pushOccurrence(const RunPtr &run, const Event &row)
     });
 }
 
+void ProviderSync::deleteExcludedInstances(const RunPtr &run, const Event &row, const QList<QDateTime> &starts,
+                                           qsizetype index)
+{
+    if (run->ended || !run->remote)
+        return;
+    if (index >= starts.size()) {
+        sendUpdate(run, row, row.providerEventId, m_provider.patchBody(row), row.etag, false);
+        return;
+    }
+    const QString url = run->calendar.url;
+    run->remote->findInstance(row.id, url, row.providerEventId, starts.at(index),
+                              [this, run, row, starts, index, url](const ProviderRemote::Fetched &fetched) {
+        if (!fetched.ok) {
+            // Not listed: the occurrence is gone on the provider already.
+            if (fetched.status == 404)
+                deleteExcludedInstances(run, row, starts, index + 1);
+            else
+                onEventWriteFailed(run, row, fetched.reason, fetched.status);
+            return;
+        }
+        const QString instanceId = fetched.event.value(QLatin1String("id")).toString();
+        run->remote->remove(row.id, url, instanceId, m_provider.etagOf(fetched.event),
+                            [this, run, row, starts, index](const ProviderRemote::Written &written) {
+            if (!written.ok) {
+                onEventWriteFailed(run, row, written.reason, written.status);
+                return;
+            }
+            qCInfo(lcGoogle).noquote() << m_provider.logName << "pushed the exclusion of an occurrence of" << row.id;
+            deleteExcludedInstances(run, row, starts, index + 1);
+        });
+    });
+}
+
 void ProviderSync::sendUpdate(const RunPtr &run, const Event &row, const QString &eventId, const QJsonObject &body,
                               const QString &etag, bool isRetry)
 {
@@ -497,15 +701,21 @@ void ProviderSync::sendUpdate(const RunPtr &run, const Event &row, const QString
             return;
         }
         if (written.status == 412 && !isRetry) {
-            // Changed on the provider since the last sync: the same changed keys go once more
-            // over its current version, so the user's changes win and the provider's others stay.
+            // Changed on the provider since the last sync: its current version is merged with
+            // the user's, field by field, and what differs goes once more over it.
             run->remote->fetch(row.id, run->calendar.url, eventId,
                                [this, run, row, eventId, body, written](const ProviderRemote::Fetched &fetched) {
                 if (!fetched.ok) {
                     onEventWriteFailed(run, row, written.reason, written.status);
                     return;
                 }
-                sendUpdate(run, row, eventId, body, fetched.event.value(m_provider.etagKey).toString(), true);
+                const QString etag = m_provider.etagOf(fetched.event);
+                const std::optional<Event> merged = mergeWithServer(run, row, fetched.event);
+                if (!merged) {
+                    sendUpdate(run, row, eventId, body, etag, true);
+                    return;
+                }
+                sendUpdate(run, *merged, eventId, m_provider.patchBody(*merged), etag, true);
             });
             return;
         }
@@ -524,6 +734,38 @@ void ProviderSync::sendUpdate(const RunPtr &run, const Event &row, const QString
         }
         onEventWriteFailed(run, row, written.reason, written.status);
     });
+}
+
+std::optional<Event> ProviderSync::mergeWithServer(const RunPtr &run, const Event &row, const QJsonObject &serverJson)
+{
+    const QJsonObject baseJson = ProviderJson::storedResource(row.rawIcalendar);
+    if (baseJson.isEmpty() || !row.recurrenceId.isEmpty())
+        return std::nullopt;
+    const Event base = m_provider.fromJson(baseJson, run->calendar.id, run->ownEmail);
+    Event server = m_provider.fromJson(serverJson, run->calendar.id, run->ownEmail);
+    EventMerge merge = mergeEventChanges(base, row, server);
+    // The merged row stands on the server's version: the next body is what differs from it.
+    merge.merged.rawIcalendar = ProviderJson::compactJson(serverJson);
+    merge.merged.etag = server.etag;
+    merge.merged.syncStatus = SyncStatus::Pending;
+    EventRepository *events = m_parts.events;
+    const std::optional<Event> current = events->getById(row.id);
+    if (!current || current->lastModified != row.lastModified || current->sequence != row.sequence)
+        return std::nullopt; // edited meanwhile: that edit goes out next time
+    merge.merged.lastModified = row.lastModified;
+    merge.merged.sequence = row.sequence;
+    if (!events->writeBatch([&] { return events->update(merge.merged); }, ChangeOrigin::Sync))
+        return std::nullopt;
+    if (!merge.replaced.isEmpty()) {
+        qCInfo(lcGoogle).noquote() << m_provider.logName << "server changes replaced by local ones for" << row.id
+                                   << row.title << merge.replaced.join(QLatin1String(", "));
+        ++run->replacedChanges;
+        if (m_parts.conflicts) {
+            server.id = row.id;
+            m_parts.conflicts->addConflict(row, server);
+        }
+    }
+    return events->getById(row.id);
 }
 
 void ProviderSync::onEventWritten(const RunPtr &run, const Event &pushed, const ProviderRemote::Written &written)
@@ -547,6 +789,12 @@ void ProviderSync::onEventWritten(const RunPtr &run, const Event &pushed, const 
         stored.recurrenceId = current->recurrenceId;
         stored.reminders = current->reminders;
         stored.created = current->created;
+        // What only this device holds; the provider's version has none of it.
+        stored.color = current->color;
+        stored.relatedToUid = current->relatedToUid;
+        stored.geoLocation = current->geoLocation;
+        if (m_provider.excludesByDeletingInstances)
+            stored.exceptionDates = current->exceptionDates; // not part of the provider's body
     } else if (!written.event.isEmpty()) {
         stored.rawIcalendar = ProviderJson::compactJson(written.event);
     }
@@ -597,6 +845,10 @@ void ProviderSync::fail(const RunPtr &run, const QString &reason)
 
 void ProviderSync::finish(const RunPtr &run)
 {
+    if (run->replacedChanges > 0 && !run->ended) {
+        emit calendarSyncNotice(run->calendar.id, tr("%n change(s) on the server were replaced by yours", nullptr,
+                                                     std::exchange(run->replacedChanges, 0)));
+    }
     if (run->failedWrites > 0) {
         fail(run, tr("%n change(s) could not be sent to %1: %2", nullptr, run->failedWrites)
                       .arg(run->calendar.name, run->firstWriteFailure));

@@ -45,7 +45,14 @@ public:
         std::function<QJsonObject(const Event &)> patchBody;
         std::function<std::optional<CancelledOccurrence>(const QJsonObject &)> cancelledOccurrence;
         std::function<bool(const QJsonObject &)> isRemoval;
-        QString etagKey;              // the key of a read-back event that holds its ETag
+        // Graph: a series' exception dates are not part of its body; each excluded occurrence
+        // is deleted as an instance of its own before the series' other changes go out.
+        bool excludesByDeletingInstances = false;
+        // Why the row holds a change the provider cannot take; empty when it can take all of it.
+        std::function<QString(const Event &)> unsendableChange;
+        // The provider id of the series an occurrence belongs to; empty for any other event.
+        std::function<QString(const QJsonObject &)> masterIdOf;
+        std::function<QString(const QJsonObject &)> etagOf; // the ETag of a read-back event
         // What ties a provider's event to the local row whose insert made it: of a listed event
         // (Google: its id; Graph: its transaction id) and of a local row id. A listed event whose
         // insert's answer never arrived is then known as the row's own copy, not a new event.
@@ -64,13 +71,16 @@ public:
     int activeSyncs() const { return m_active; }
 
     // An access token of the calendar's account, or the reason there is none.
+    // `refused`: a token the provider has just refused, which is then renewed.
     void withAccessToken(const Calendar &calendar, QObject *context, std::function<void(const QString &)> onToken,
-                         std::function<void(const QString &)> onFailure);
+                         std::function<void(const QString &)> onFailure, const QString &refused = QString());
 
 signals:
     void calendarSyncStarted(const QString &calendarId);
     void calendarSyncCompleted(const QString &calendarId, int eventCount);
     void calendarSyncFailed(const QString &calendarId, const QString &reason);
+    // Something the user should know of the calendar's sync, before its end signal.
+    void calendarSyncNotice(const QString &calendarId, const QString &text);
 
 private:
     struct Run;
@@ -82,8 +92,16 @@ private:
     void runPush(const RunPtr &run);
     void pushRow(const RunPtr &run, const Event &row);
     void pushOccurrence(const RunPtr &run, const Event &row);
+    // Deletes the instances of the series `row` at its exception dates from `index` on (those
+    // already gone are passed over), then sends the series' other changes.
+    void deleteExcludedInstances(const RunPtr &run, const Event &row, const QList<QDateTime> &starts, qsizetype index);
     void sendUpdate(const RunPtr &run, const Event &row, const QString &eventId, const QJsonObject &body,
                     const QString &etag, bool isRetry);
+    // The row merged with the server's current version (what only one side changed is taken
+    // from it; where both changed a field the user's value stays, and the server's is kept in the
+    // conflict store) and stored; nothing when it cannot be merged (no version of its own to
+    // compare with) or the user changed it meanwhile.
+    std::optional<Event> mergeWithServer(const RunPtr &run, const Event &row, const QJsonObject &serverJson);
     void onEventWritten(const RunPtr &run, const Event &pushed, const ProviderRemote::Written &written);
     void onEventWriteFailed(const RunPtr &run, const Event &row, const QString &reason, int status);
     void onEventDeleted(const RunPtr &run, const QString &localId);

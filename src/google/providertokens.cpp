@@ -67,7 +67,7 @@ void ProviderTokens::markSignInRequired(const QString &accountId)
 }
 
 void ProviderTokens::accessToken(const QString &accountId, const QString &key, const Renewer &renew, QObject *context,
-    std::function<void(const Access &)> done)
+    std::function<void(const Access &)> done, const QString &refused)
 {
     if (!m_accounts->getById(accountId)) {
         done(Access { Failure::AccountMissing, {}, {} });
@@ -84,7 +84,8 @@ void ProviderTokens::accessToken(const QString &accountId, const QString &key, c
         return;
     }
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    if (tokens.expiresAt.isValid() && tokens.expiresAt >= now.addSecs(expiryMarginSeconds)) {
+    const bool wasRefused = !refused.isEmpty() && tokens.accessToken == refused;
+    if (!wasRefused && tokens.expiresAt.isValid() && tokens.expiresAt >= now.addSecs(expiryMarginSeconds)) {
         done(Access { Failure::None, tokens.accessToken, {} });
         return;
     }

@@ -81,8 +81,10 @@ public:
 
     // An access token of the account valid for at least expiryMarginSeconds, renewed through
     // `renew` when needed; `done` is called once, later or at once, unless `context` goes first.
+    // `refused` is an access token the provider has just refused: while it is still the stored
+    // one, it is renewed whatever its expiry says.
     void accessToken(const QString &accountId, const QString &key, const Renewer &renew, QObject *context,
-                     std::function<void(const Access &)> done);
+                     std::function<void(const Access &)> done, const QString &refused = QString());
 
     static QString toJson(const OAuthTokens &tokens);
     static OAuthTokens fromJson(const QString &text);

@@ -19,13 +19,16 @@ public:
     {
         QObject::connect(client, &CalendarClient::eventsListed, client,
             [this](const QString &, const CalendarClient::EventListPage &page) {
-                answer(Listing { Listing::Outcome::Listed, page.items, page.nextSyncToken, {} });
+                answer(Listing { Listing::Outcome::Listed, page.items, page.nextSyncToken, {}, {}, {}, {} });
             });
         QObject::connect(client, &CalendarClient::syncTokenExpired, client, [this] {
-            answer(Listing { Listing::Outcome::TokenExpired, {}, {}, {} });
+            answer(Listing { Listing::Outcome::TokenExpired, {}, {}, {}, {}, {}, {} });
         });
         QObject::connect(client, &CalendarClient::requestFailed, client, [this](const QString &reason) {
-            answer(Listing { Listing::Outcome::Failed, {}, {}, reason });
+            answer(Listing { Listing::Outcome::Failed, {}, {}, reason, {}, {}, {} });
+        });
+        QObject::connect(client, &CalendarClient::accessRefused, client, [this](const QString &reason) {
+            answer(Listing { Listing::Outcome::Refused, {}, {}, reason, {}, {}, {} });
         });
     }
 
@@ -65,7 +68,9 @@ ProviderSync::Provider googleProvider(const ProviderSyncParts &parts)
     provider.cancelledOccurrence = &cancelledOccurrenceFromJson;
     provider.isRemoval
         = [](const QJsonObject &json) { return json.value(QLatin1String("status")).toString() == u"cancelled"; };
-    provider.etagKey = QStringLiteral("etag");
+    provider.masterIdOf
+        = [](const QJsonObject &json) { return json.value(QLatin1String("recurringEventId")).toString(); };
+    provider.etagOf = [](const QJsonObject &json) { return json.value(QLatin1String("etag")).toString(); };
     provider.insertKeyOfListed = [](const QJsonObject &json) { return json.value(QLatin1String("id")).toString(); };
     provider.insertKeyOfRow = &eventIdFor;
     provider.renew = renewalThrough<AuthService>(parts.oauth);
@@ -85,6 +90,7 @@ SyncClient::SyncClient(const ProviderSyncParts &parts, QObject *parent)
     connect(m_sync, &ProviderSync::calendarSyncStarted, this, &SyncClient::calendarSyncStarted);
     connect(m_sync, &ProviderSync::calendarSyncCompleted, this, &SyncClient::calendarSyncCompleted);
     connect(m_sync, &ProviderSync::calendarSyncFailed, this, &SyncClient::calendarSyncFailed);
+    connect(m_sync, &ProviderSync::calendarSyncNotice, this, &SyncClient::calendarSyncNotice);
 }
 
 SyncClient::~SyncClient() = default;

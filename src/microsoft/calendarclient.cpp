@@ -1,6 +1,7 @@
 #include "microsoft/calendarclient.h"
 
 #include "google/resttransport.h"
+#include "microsoft/eventmapping.h"
 #include "microsoft/microsoftlogging.h"
 #include "model/serviceendpoint.h"
 
@@ -8,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
 #include <QUrlQuery>
@@ -20,6 +22,8 @@ const char publishedGraphBase[] = "https://graph.microsoft.com/v1.0";
 const char defaultColor[] = "#0078D4";
 // outlook.timezone="UTC": every time of an event read comes in UTC.
 const char preferUtc[] = "outlook.timezone=\"UTC\"";
+// Events a page of the round that ends in a delta link may hold.
+constexpr int deltaPageSize = 200;
 
 const QHash<QString, QString> &namedColors()
 {
@@ -82,6 +86,7 @@ struct CalendarClient::Listing
     qsizetype nextSeries = 0;
     QSet<QString> followedLinks;
     QString deltaToken;
+    QHash<QString, QSet<qint64>> listedOccurrences;
 };
 
 QUrl graphBaseFromEnvironment()
@@ -129,14 +134,21 @@ bool CalendarClient::isOnGraphHost(const QUrl &url) const
 
 void CalendarClient::listCalendars()
 {
+    fetchCalendarsPage(QUrl(graphUrl(QStringLiteral("/me/calendars"))), std::make_shared<QList<DiscoveredCalendar>>(),
+                       std::make_shared<QSet<QString>>());
+}
+
+void CalendarClient::fetchCalendarsPage(const QUrl &url, const std::shared_ptr<QList<DiscoveredCalendar>> &found,
+                                        const std::shared_ptr<QSet<QString>> &followedLinks)
+{
     if (accessToken.isEmpty()) {
         emit requestFailed(tr("No Microsoft access token available."));
         return;
     }
-    RestTransport::Request request{
-        RestTransport::authorizedRequest(QUrl(graphUrl(QStringLiteral("/me/calendars"))), accessToken), "GET", {}};
+    RestTransport::Request request{RestTransport::authorizedRequest(url, accessToken), "GET", {}};
     request.request.setRawHeader("Accept", "application/json");
-    RestTransport::send(m_network, request, transferTimeout, this, [this](const RestTransport::Reply &reply) {
+    RestTransport::send(m_network, request, transferTimeout, this,
+                        [this, found, followedLinks](const RestTransport::Reply &reply) {
         if (!reply.abortReason.isEmpty()) {
             emit requestFailed(reply.abortReason);
             return;
@@ -147,12 +159,27 @@ void CalendarClient::listCalendars()
                                    .arg(RestTransport::quotedBody(reply.body)));
             return;
         }
-        const QJsonArray values = RestTransport::jsonObject(reply.body).value(QLatin1String("value")).toArray();
-        QList<DiscoveredCalendar> calendars;
-        calendars.reserve(values.size());
+        const QJsonObject page = RestTransport::jsonObject(reply.body);
+        const QJsonArray values = page.value(QLatin1String("value")).toArray();
+        found->reserve(found->size() + values.size());
         for (const QJsonValue &value : values)
-            calendars.append(discoveredCalendarFromJson(value.toObject()));
-        emit calendarsListed(calendars);
+            found->append(discoveredCalendarFromJson(value.toObject()));
+        const QString nextLink = page.value(QLatin1String("@odata.nextLink")).toString();
+        if (!nextLink.isEmpty()) {
+            const QUrl next(nextLink, QUrl::TolerantMode);
+            if (!isOnGraphHost(next)) {
+                emit requestFailed(tr("Microsoft sent a page link to another server; the listing was stopped."));
+                return;
+            }
+            if (followedLinks->contains(nextLink)) {
+                emit requestFailed(tr("Microsoft's calendar list did not come to an end; it was stopped."));
+                return;
+            }
+            followedLinks->insert(nextLink);
+            fetchCalendarsPage(next, found, followedLinks);
+            return;
+        }
+        emit calendarsListed(*found);
     });
 }
 
@@ -204,9 +231,13 @@ void CalendarClient::fetchEventsPage(const QString &calendarId, const QString &u
             return;
         }
         if (!RestTransport::isSuccess(reply.status)) {
-            emit requestFailed(tr("Microsoft rejected events list (HTTP %1): %2")
-                                   .arg(reply.status)
-                                   .arg(RestTransport::quotedBody(reply.body)));
+            const QString reason = tr("Microsoft rejected events list (HTTP %1): %2")
+                                       .arg(reply.status)
+                                       .arg(RestTransport::quotedBody(reply.body));
+            if (reply.status == 401)
+                emit accessRefused(reason);
+            else
+                emit requestFailed(reason);
             return;
         }
         const QJsonObject page = RestTransport::jsonObject(reply.body);
@@ -246,18 +277,37 @@ void CalendarClient::fetchEventsPage(const QString &calendarId, const QString &u
     });
 }
 
-void CalendarClient::requestDeltaLink(const std::shared_ptr<Listing> &listing)
+void CalendarClient::requestDeltaLink(const std::shared_ptr<Listing> &listing, const QUrl &url)
 {
-    const QString url = eventsUrl(listing->calendarId) + QLatin1String("/delta?$top=1");
-    RestTransport::Request request{RestTransport::authorizedRequest(QUrl(url, QUrl::TolerantMode), accessToken), "GET", {}};
-    request.request.setRawHeader("Prefer", preferUtc);
+    if (accessToken.isEmpty()) {
+        readNextSeries(listing);
+        return;
+    }
+    const QUrl first(eventsUrl(listing->calendarId) + QLatin1String("/delta?$top=1"), QUrl::TolerantMode);
+    RestTransport::Request request{RestTransport::authorizedRequest(url.isEmpty() ? first : url, accessToken), "GET", {}};
+    request.request.setRawHeader("Prefer", QByteArray(preferUtc) + ", odata.maxpagesize=" + QByteArray::number(deltaPageSize));
     RestTransport::send(m_network, request, transferTimeout, this, [this, listing](const RestTransport::Reply &reply) {
         // Whatever the answer, the listing itself is complete; only the token may be missing.
-        const QString deltaLink =
-            RestTransport::jsonObject(reply.body).value(QLatin1String("@odata.deltaLink")).toString();
-        if (RestTransport::isSuccess(reply.status) && !deltaLink.isEmpty())
+        if (!reply.abortReason.isEmpty() || !RestTransport::isSuccess(reply.status)) {
+            readNextSeries(listing);
+            return;
+        }
+        const QJsonObject page = RestTransport::jsonObject(reply.body);
+        const QString deltaLink = page.value(QLatin1String("@odata.deltaLink")).toString();
+        if (!deltaLink.isEmpty()) {
             listing->deltaToken = deltaTokenOf(deltaLink);
-        readNextSeries(listing);
+            readNextSeries(listing);
+            return;
+        }
+        // The round's link comes after its last page; its items were read by the windowed read.
+        const QString nextLink = page.value(QLatin1String("@odata.nextLink")).toString();
+        const QUrl next(nextLink, QUrl::TolerantMode);
+        if (nextLink.isEmpty() || !isOnGraphHost(next) || listing->followedLinks.contains(nextLink)) {
+            readNextSeries(listing);
+            return;
+        }
+        listing->followedLinks.insert(nextLink);
+        requestDeltaLink(listing, next);
     });
 }
 
@@ -267,6 +317,8 @@ void CalendarClient::readNextSeries(const std::shared_ptr<Listing> &listing)
         finishListing(listing);
         return;
     }
+    // Every series read has its entry, also when Microsoft lists none of its occurrences.
+    listing->listedOccurrences[listing->seriesIds.at(listing->nextSeries)];
     QUrl url(eventsUrl(listing->calendarId, listing->seriesIds.at(listing->nextSeries)) + QLatin1String("/instances"),
              QUrl::TolerantMode);
     url.setQuery(RestTransport::queryText({{QStringLiteral("startDateTime"), utcText(listing->windowStart)},
@@ -290,14 +342,25 @@ void CalendarClient::readInstancesPage(const std::shared_ptr<Listing> &listing, 
             return;
         }
         if (!RestTransport::isSuccess(reply.status)) {
-            emit requestFailed(tr("Microsoft rejected the occurrences of a series (HTTP %1): %2")
-                                   .arg(reply.status)
-                                   .arg(RestTransport::quotedBody(reply.body)));
+            const QString reason = tr("Microsoft rejected the occurrences of a series (HTTP %1): %2")
+                                       .arg(reply.status)
+                                       .arg(RestTransport::quotedBody(reply.body));
+            if (reply.status == 401)
+                emit accessRefused(reason);
+            else
+                emit requestFailed(reason);
             return;
         }
         const QJsonObject page = RestTransport::jsonObject(reply.body);
         for (const QJsonValue &value : page.value(QLatin1String("value")).toArray()) {
             const QJsonObject instance = value.toObject();
+            QString originalText = instance.value(QLatin1String("originalStart")).toString();
+            // Graph writes up to seven digits of a second's fraction; Qt reads three.
+            static const QRegularExpression longFraction(QStringLiteral("(\\.\\d{3})\\d+"));
+            originalText.replace(longFraction, QStringLiteral("\\1"));
+            const QDateTime original = QDateTime::fromString(originalText, Qt::ISODateWithMs);
+            if (original.isValid())
+                listing->listedOccurrences[listing->seriesIds.at(listing->nextSeries)].insert(original.toMSecsSinceEpoch());
             // Plain occurrences follow from the series' pattern; only the changed ones are kept.
             if (instance.value(QLatin1String("type")).toString() == u"exception"
                 || instance.value(QLatin1String("isCancelled")).toBool())
@@ -328,6 +391,9 @@ void CalendarClient::finishListing(const std::shared_ptr<Listing> &listing)
     EventListPage page;
     page.items = std::move(listing->items);
     page.deltaToken = listing->deltaToken;
+    page.listedOccurrences = std::move(listing->listedOccurrences);
+    page.occurrencesFrom = listing->windowStart;
+    page.occurrencesTo = listing->windowEnd;
     emit eventsListed(listing->calendarId, page);
 }
 
@@ -356,7 +422,7 @@ void CalendarClient::insertEvent(const QString &localId, const QString &calendar
         }
         const QJsonObject event = RestTransport::jsonObject(reply.body);
         emit eventWritten(localId, event.value(QLatin1String("id")).toString(),
-                          event.value(QLatin1String("changeKey")).toString(), event);
+                          etagOfEvent(event), event);
     });
 }
 
@@ -367,19 +433,18 @@ void CalendarClient::updateEvent(const QString &localId, const QString &calendar
         emit eventWriteFailed(localId, tr("No Microsoft access token."), 0);
         return;
     }
-    if (body.isEmpty()) {
-        QTimer::singleShot(0, this, [this, localId, eventId, changeKey] {
-            emit eventWritten(localId, eventId, changeKey, QJsonObject());
-        });
-        return;
-    }
+    // Nothing to change: the event is read instead, so that what counts as written is what
+    // Microsoft holds now, never an answer made up here.
     RestTransport::Request request{
-        RestTransport::authorizedRequest(QUrl(eventsUrl(calendarId, eventId), QUrl::TolerantMode), accessToken), "PATCH",
-        QJsonDocument(body).toJson(QJsonDocument::Compact)};
+        RestTransport::authorizedRequest(QUrl(eventsUrl(calendarId, eventId), QUrl::TolerantMode), accessToken),
+        body.isEmpty() ? QByteArray("GET") : QByteArray("PATCH"),
+        body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact)};
     request.request.setRawHeader("Accept", "application/json");
-    request.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
-    if (!changeKey.isEmpty())
-        request.request.setRawHeader("If-Match", changeKey.toUtf8());
+    if (!body.isEmpty()) {
+        request.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+        if (!changeKey.isEmpty())
+            request.request.setRawHeader("If-Match", changeKey.toUtf8());
+    }
     RestTransport::send(m_network, request, transferTimeout, this, [this, localId](const RestTransport::Reply &reply) {
         if (!reply.abortReason.isEmpty()) {
             emit eventWriteFailed(localId, reply.abortReason, 0);
@@ -392,7 +457,7 @@ void CalendarClient::updateEvent(const QString &localId, const QString &calendar
         }
         const QJsonObject event = RestTransport::jsonObject(reply.body);
         emit eventWritten(localId, event.value(QLatin1String("id")).toString(),
-                          event.value(QLatin1String("changeKey")).toString(), event);
+                          etagOfEvent(event), event);
     });
 }
 

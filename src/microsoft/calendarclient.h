@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -45,6 +47,11 @@ public:
     {
         QList<QJsonObject> items;
         QString deltaToken;
+        // For each series whose occurrences were read: the original starts (ms since the epoch)
+        // of every occurrence Microsoft listed between occurrencesFrom and occurrencesTo.
+        QHash<QString, QSet<qint64>> listedOccurrences;
+        QDateTime occurrencesFrom;
+        QDateTime occurrencesTo;
     };
 
     CalendarClient(const QUrl &graphBase, QObject *parent);
@@ -65,7 +72,7 @@ public:
     // Creates the event with "transactionId" = `localId`, so that a repeated insert makes no
     // second event.
     void insertEvent(const QString &localId, const QString &calendarId, const QJsonObject &body);
-    // Changes the keys of `body`; an empty body sends nothing and counts as written.
+    // Changes the keys of `body`; with an empty body the event is read back instead.
     void updateEvent(const QString &localId, const QString &calendarId, const QString &eventId,
                      const QJsonObject &body, const QString &changeKey);
     void deleteEvent(const QString &localId, const QString &calendarId, const QString &eventId,
@@ -84,6 +91,8 @@ signals:
     void eventsListed(const QString &calendarId, const Microsoft::CalendarClient::EventListPage &page);
     void deltaTokenExpired(const QString &calendarId);
     void requestFailed(const QString &reason);
+    // A page of an event listing was refused with 401: the access token is no longer taken.
+    void accessRefused(const QString &reason);
     // `event` is the event as the reply holds it; empty when nothing was sent or read back.
     void eventWritten(const QString &localId, const QString &providerEventId, const QString &etag,
                       const QJsonObject &event);
@@ -95,12 +104,16 @@ signals:
 private:
     struct Listing;
 
+    void fetchCalendarsPage(const QUrl &url, const std::shared_ptr<QList<DiscoveredCalendar>> &found,
+                            const std::shared_ptr<QSet<QString>> &followedLinks);
+
     void fetchEventsPage(const QString &calendarId, const QString &url, const std::shared_ptr<Listing> &listing,
                          bool isDelta);
     void finishListing(const std::shared_ptr<Listing> &listing);
     void readNextSeries(const std::shared_ptr<Listing> &listing);
     void readInstancesPage(const std::shared_ptr<Listing> &listing, const QUrl &url);
-    void requestDeltaLink(const std::shared_ptr<Listing> &listing);
+    // Follows the delta round from `url` (empty: its start) to its delta link.
+    void requestDeltaLink(const std::shared_ptr<Listing> &listing, const QUrl &url = QUrl());
     bool isOnGraphHost(const QUrl &url) const;
     QString eventsUrl(const QString &calendarId, const QString &eventId = QString()) const;
     QString graphUrl(const QString &path) const;

@@ -119,11 +119,48 @@ EventTime dateTimeTimeZoneFromJson(const QJsonObject &json, bool allDay)
     return time;
 }
 
-QJsonObject dateTimeTimeZoneToJson(const QDateTime &time, bool allDay)
+// The zone name an event is written with: its own as a Windows name, which every Graph method
+// takes; "UTC" for UTC and for a zone without one.
+QString writtenZoneName(const QString &timezone)
 {
-    const QString text = allDay ? QStringLiteral("%1T00:00:00").arg(time.date().toString(Qt::ISODate))
-                                : ProviderJson::isoUtcText(time);
-    return QJsonObject{{QStringLiteral("dateTime"), text}, {QStringLiteral("timeZone"), QStringLiteral("UTC")}};
+    if (timezone.isEmpty() || isUtcZoneName(timezone))
+        return QStringLiteral("UTC");
+    if (!QTimeZone::windowsIdToDefaultIanaId(timezone.toUtf8()).isEmpty())
+        return timezone;
+    const QByteArray id = timezone.toUtf8();
+    if (!QTimeZone::isTimeZoneIdAvailable(id))
+        return QStringLiteral("UTC");
+    const QString windows = QString::fromUtf8(QTimeZone::ianaIdToWindowsId(id));
+    return windows.isEmpty() ? QStringLiteral("UTC") : windows;
+}
+
+QJsonObject dateTimeTimeZoneToJson(const QDateTime &time, bool allDay, const QString &timezone)
+{
+    if (allDay) {
+        return QJsonObject{{QStringLiteral("dateTime"), QStringLiteral("%1T00:00:00").arg(time.date().toString(Qt::ISODate))},
+                           {QStringLiteral("timeZone"), QStringLiteral("UTC")}};
+    }
+    const QString zoneName = writtenZoneName(timezone);
+    const QTimeZone zone = zoneName == u"UTC" ? QTimeZone() : zoneOfName(zoneName);
+    if (!zone.isValid() || !time.isValid()) {
+        return QJsonObject{{QStringLiteral("dateTime"), ProviderJson::isoUtcText(time)},
+                           {QStringLiteral("timeZone"), QStringLiteral("UTC")}};
+    }
+    // The wall-clock time in the event's zone, so that a series keeps its hour across a change
+    // of the clocks.
+    const QDateTime wall = time.toTimeZone(zone);
+    return QJsonObject{{QStringLiteral("dateTime"), wall.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"))},
+                       {QStringLiteral("timeZone"), zoneName}};
+}
+
+// The start as the event's zone shows it: a series' pattern and range are days there.
+QDateTime inEventZone(const Event &event)
+{
+    if (event.isAllDay)
+        return event.startTime;
+    const QString zoneName = writtenZoneName(event.timezone);
+    const QTimeZone zone = zoneName == u"UTC" ? QTimeZone() : zoneOfName(zoneName);
+    return zone.isValid() ? event.startTime.toTimeZone(zone) : event.startTime.toUTC();
 }
 
 QStringList dayCodes(const QJsonArray &days)
@@ -404,7 +441,7 @@ Event eventFromJson(const QJsonObject &json, const QString &calendarId, const QS
     const QString id = json.value(QLatin1String("id")).toString();
     event.providerEventId = id;
     event.uid = id;
-    event.etag = json.value(QLatin1String("changeKey")).toString();
+    event.etag = etagOfEvent(json);
     event.title = json.value(QLatin1String("subject")).toString();
     if (event.title.isEmpty())
         event.title = QStringLiteral("Untitled Event");
@@ -422,6 +459,21 @@ Event eventFromJson(const QJsonObject &json, const QString &calendarId, const QS
         event.endTime = end.dateTime;
 
     const QJsonObject recurrence = json.value(QLatin1String("recurrence")).toObject();
+    if (!event.isAllDay && (start.timeZone.isEmpty() || isUtcZoneName(start.timeZone))) {
+        // Times are read in UTC; the event lives in the zone it was made in (a series repeats
+        // at its wall-clock time there), so it is kept in that zone, under its IANA name.
+        QString zoneName = recurrence.value(QLatin1String("range")).toObject().value(QLatin1String("recurrenceTimeZone")).toString();
+        if (zoneName.isEmpty())
+            zoneName = json.value(QLatin1String("originalStartTimeZone")).toString();
+        const QTimeZone zone = zoneName.isEmpty() || isUtcZoneName(zoneName) ? QTimeZone() : zoneOfName(zoneName);
+        if (zone.isValid() && event.startTime.isValid()) {
+            event.startTime = event.startTime.toTimeZone(zone);
+            if (event.endTime)
+                event.endTime = event.endTime->toTimeZone(zone);
+            event.timezone = QString::fromUtf8(zone.id());
+        }
+    }
+
     if (!recurrence.isEmpty())
         event.recurrenceRule = recurrenceToRrule(recurrence);
 
@@ -480,10 +532,11 @@ QJsonObject eventToJson(const Event &event)
     }
     if (!event.location.isEmpty())
         json.insert(QLatin1String("location"), QJsonObject{{QStringLiteral("displayName"), event.location}});
-    json.insert(QLatin1String("start"), dateTimeTimeZoneToJson(event.startTime, event.isAllDay));
-    json.insert(QLatin1String("end"), dateTimeTimeZoneToJson(ProviderJson::writtenEnd(event), event.isAllDay));
+    json.insert(QLatin1String("start"), dateTimeTimeZoneToJson(event.startTime, event.isAllDay, event.timezone));
+    json.insert(QLatin1String("end"),
+                dateTimeTimeZoneToJson(ProviderJson::writtenEnd(event), event.isAllDay, event.timezone));
     if (!event.recurrenceRule.isEmpty()) {
-        const QJsonObject recurrence = rruleToRecurrence(event.recurrenceRule, event.startTime);
+        const QJsonObject recurrence = rruleToRecurrence(event.recurrenceRule, inEventZone(event));
         if (!recurrence.isEmpty())
             json.insert(QLatin1String("recurrence"), recurrence);
     }
@@ -513,6 +566,20 @@ QJsonObject eventPatchJson(const Event &event)
     return ProviderJson::changedKeys(wanted, stored,
                                      {QStringLiteral("start"), QStringLiteral("end"), QStringLiteral("isAllDay")},
                                      emptyValue);
+}
+
+QString etagOfEvent(const QJsonObject &json)
+{
+    const QString etag = json.value(QLatin1String("@odata.etag")).toString();
+    return etag.isEmpty() ? json.value(QLatin1String("changeKey")).toString() : etag;
+}
+
+bool recurrenceSendable(const Event &event)
+{
+    if (event.recurrenceRule.isEmpty() || !rruleToRecurrence(event.recurrenceRule, inEventZone(event)).isEmpty())
+        return true;
+    const QJsonObject resource = ProviderJson::storedResource(event.rawIcalendar);
+    return !resource.isEmpty() && eventFromJson(resource, event.calendarId, QString()).recurrenceRule == event.recurrenceRule;
 }
 
 std::optional<CancelledOccurrence> cancelledOccurrenceFromJson(const QJsonObject &json)

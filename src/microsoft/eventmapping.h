@@ -28,6 +28,13 @@ QJsonObject eventToJson(const Event &event);
 // has goes out empty). Empty when nothing changed; the whole body when no resource is stored.
 QJsonObject eventPatchJson(const Event &event);
 
+// The value an If-Match on the event takes: its "@odata.etag", else its "changeKey".
+QString etagOfEvent(const QJsonObject &json);
+
+// Whether Graph can hold the record's recurrence rule as it stands: true without a rule, or when
+// the rule is the one of the resource stored in `rawIcalendar`.
+bool recurrenceSendable(const Event &event);
+
 // The master and original start of an occurrence that Graph reports as cancelled; nothing for
 // any other resource.
 std::optional<CancelledOccurrence> cancelledOccurrenceFromJson(const QJsonObject &json);

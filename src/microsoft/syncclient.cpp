@@ -19,13 +19,20 @@ public:
     {
         QObject::connect(client, &CalendarClient::eventsListed, client,
             [this](const QString &, const CalendarClient::EventListPage &page) {
-                answer(Listing { Listing::Outcome::Listed, page.items, page.deltaToken, {} });
+                Listing listing { Listing::Outcome::Listed, page.items, page.deltaToken, {}, {}, {}, {} };
+                listing.listedOccurrences = page.listedOccurrences;
+                listing.occurrencesFrom = page.occurrencesFrom;
+                listing.occurrencesTo = page.occurrencesTo;
+                answer(listing);
             });
         QObject::connect(client, &CalendarClient::deltaTokenExpired, client, [this] {
-            answer(Listing { Listing::Outcome::TokenExpired, {}, {}, {} });
+            answer(Listing { Listing::Outcome::TokenExpired, {}, {}, {}, {}, {}, {} });
         });
         QObject::connect(client, &CalendarClient::requestFailed, client, [this](const QString &reason) {
-            answer(Listing { Listing::Outcome::Failed, {}, {}, reason });
+            answer(Listing { Listing::Outcome::Failed, {}, {}, reason, {}, {}, {} });
+        });
+        QObject::connect(client, &CalendarClient::accessRefused, client, [this](const QString &reason) {
+            answer(Listing { Listing::Outcome::Refused, {}, {}, reason, {}, {}, {} });
         });
     }
 
@@ -75,7 +82,16 @@ ProviderSync::Provider graphProvider(const ProviderSyncParts &parts)
     provider.patchBody = &eventPatchJson;
     provider.cancelledOccurrence = &cancelledOccurrenceFromJson;
     provider.isRemoval = [](const QJsonObject &json) { return json.contains(QLatin1String("@removed")); };
-    provider.etagKey = QStringLiteral("changeKey");
+    provider.excludesByDeletingInstances = true;
+    provider.unsendableChange = [](const Event &row) {
+        return recurrenceSendable(row)
+            ? QString()
+            : QCoreApplication::translate("Microsoft::SyncClient",
+                                          "Microsoft can't hold this event's repeat rule; the change waits on this device.");
+    };
+    provider.masterIdOf
+        = [](const QJsonObject &json) { return json.value(QLatin1String("seriesMasterId")).toString(); };
+    provider.etagOf = &etagOfEvent;
     provider.insertKeyOfListed
         = [](const QJsonObject &json) { return json.value(QLatin1String("transactionId")).toString(); };
     provider.insertKeyOfRow = [](const QString &localId) { return localId; };
@@ -97,6 +113,7 @@ SyncClient::SyncClient(const ProviderSyncParts &parts, QObject *parent)
     connect(m_sync, &ProviderSync::calendarSyncStarted, this, &SyncClient::calendarSyncStarted);
     connect(m_sync, &ProviderSync::calendarSyncCompleted, this, &SyncClient::calendarSyncCompleted);
     connect(m_sync, &ProviderSync::calendarSyncFailed, this, &SyncClient::calendarSyncFailed);
+    connect(m_sync, &ProviderSync::calendarSyncNotice, this, &SyncClient::calendarSyncNotice);
 }
 
 SyncClient::~SyncClient() = default;

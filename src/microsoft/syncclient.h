@@ -32,6 +32,7 @@ signals:
     void calendarSyncStarted(const QString &calendarId);
     void calendarSyncCompleted(const QString &calendarId, int eventCount);
     void calendarSyncFailed(const QString &calendarId, const QString &reason);
+    void calendarSyncNotice(const QString &calendarId, const QString &text);
     void rsvpSent(const QString &etag);
     void rsvpFailed(const QString &reason);
 

@@ -297,7 +297,7 @@ private slots:
     {
         m_server->addResponse("GET", "/calendar/v3/users/me/calendarList", reply(200, R"({"items":[
             {"id":"a@b","summary":"<b>Work</b>","backgroundColor":"\u00239fe1e7","accessRole":"owner","primary":true},
-            {"id":"c","backgroundColor":"red;background:x","primary":"yes"}],"nextPageToken":"never followed"})"));
+            {"id":"c","backgroundColor":"red;background:x","primary":"yes"}]})"));
         CalendarClient &google = client();
         Outcome outcome(&google);
         google.listCalendars();

@@ -275,9 +275,10 @@ private slots:
         QTest::newRow("description removed") << "description" << R"({"description": ""})";
         QTest::newRow("reminders removed") << "reminders"
             << R"({"reminders": {"useDefault": false, "overrides": []}})";
+        // In the series' own zone; the date form is cleared, as a patch merges into the stored start.
         QTest::newRow("moved") << "moved"
-            << R"({"start": {"dateTime": "2024-05-07T18:00:00.000Z", "timeZone": "UTC"},
-                   "end": {"dateTime": "2024-05-07T19:00:00.000Z", "timeZone": "UTC"}})";
+            << R"({"start": {"date": null, "dateTime": "2024-05-07T11:00:00-07:00", "timeZone": "America/Los_Angeles"},
+                   "end": {"date": null, "dateTime": "2024-05-07T12:00:00-07:00", "timeZone": "America/Los_Angeles"}})";
         QTest::newRow("another week skipped") << "exdate"
             << R"({"recurrence": ["RRULE:FREQ=WEEKLY;BYDAY=TU", "EXDATE;TZID=America/Los_Angeles:20240514T100000,20240521T100000",
                                   "RDATE;VALUE=DATE:20240601"]})";

@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(requests[1].target, QByteArray("/v1.0/me/calendars/cal%3D1/events?%24skip=2"));
         QCOMPARE(requests[2].target, QByteArray("/v1.0/me/calendars/cal%3D1/events/delta?$top=1"));
         QVERIFY(!requests[2].headers.contains("accept"));
-        QCOMPARE(requests[2].headers.value("prefer"), QByteArray("outlook.timezone=\"UTC\""));
+        QCOMPARE(requests[2].headers.value("prefer"), QByteArray("outlook.timezone=\"UTC\", odata.maxpagesize=200"));
     }
 
     void deltaReadFollowsItsLinks()
@@ -359,7 +359,7 @@ private slots:
             {"id":"3","color":"LightTeal"},
             {"id":"4","color":"maxColor"},
             {"id":"5"},
-            {"id":"6","hexColor":"red;x","color":"lightRed"}],"@odata.nextLink":"never followed"})"));
+            {"id":"6","hexColor":"red;x","color":"lightRed"}]})"));
         CalendarClient &graph = client();
         Outcome outcome(&graph);
         graph.listCalendars();
@@ -410,15 +410,19 @@ private slots:
         }
     }
 
-    void emptyUpdateSendsNothing()
+    // An update with nothing to change reads the event back: what counts as written is what
+    // Microsoft answered, never the caller's own change key.
+    void emptyUpdateReadsTheEventBack()
     {
+        m_server->addResponse("GET", QString(eventsPath) + "/ev=1", reply(200, R"({"id":"ev=1","changeKey":"ck8"})"));
         CalendarClient &graph = client();
         Outcome outcome(&graph);
         graph.updateEvent("l", "cal=1", "ev=1", QJsonObject(), "ck7");
         QVERIFY(outcome.signalNames.isEmpty());
         QTRY_COMPARE(outcome.signalNames, QStringList{"eventWritten"});
-        QCOMPARE(outcome.etag, QStringLiteral("ck7"));
-        QVERIFY(m_server->requests().isEmpty());
+        QCOMPARE(outcome.etag, QStringLiteral("ck8"));
+        QCOMPARE(m_server->requests().size(), 1);
+        QCOMPARE(m_server->requests().constFirst().method, QByteArray("GET"));
     }
 
     void silentServerEndsTheListing()

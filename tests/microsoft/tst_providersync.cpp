@@ -2,11 +2,15 @@
 // pulls by token and in full, deletions reaching the device, pushes with their 412, 404 and
 // failure paths, occurrences written to their instance, the token renewal, and invitations.
 #include "account/inmemorytokenstore.h"
+#include "caldav/conflictresolutionservice.h"
+#include "google/calendarclient.h"
 #include "google/syncclient.h"
+#include "microsoft/calendarclient.h"
 #include "microsoft/syncclient.h"
 #include "storage/accountrepository.h"
 #include "storage/accountstate.h"
 #include "storage/calendarrepository.h"
+#include "model/recurrence.h"
 #include "storage/eventrepository.h"
 #include "support/providerfake.h"
 #include "support/tempdatabase.h"
@@ -14,6 +18,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimeZone>
 
 using Api = ProviderFake::Api;
 using Response = LocalHttpServer::Response;
@@ -69,12 +74,50 @@ QJsonObject withLocation(Api api, QJsonObject event, const QString &location)
     return event;
 }
 
+// A daily series of `count` one-hour occurrences from `start`.
+QJsonObject seriesResource(Api api, const QString &id, const QDateTime &start, int count)
+{
+    QJsonObject series = resource(api, id, "Standup", start);
+    if (api == Api::Google) {
+        series.insert("recurrence", QJsonArray{QStringLiteral("RRULE:FREQ=DAILY;COUNT=%1").arg(count)});
+    } else {
+        series.insert("type", "seriesMaster");
+        series.insert("recurrence",
+                      QJsonObject{{"pattern", QJsonObject{{"type", "daily"}, {"interval", 1}}},
+                                  {"range", QJsonObject{{"type", "numbered"}, {"numberOfOccurrences", count},
+                                                        {"startDate", start.date().toString(Qt::ISODate)}}}});
+    }
+    return series;
+}
+
+// The occurrence of `masterId` that started at `original`, moved to `start` or cancelled.
+QJsonObject occurrenceResource(Api api, const QString &masterId, const QDateTime &original, const QDateTime &start,
+                               bool cancelled)
+{
+    QJsonObject occurrence = resource(api, masterId + "_" + original.toString("yyyyMMdd'T'HHmmss'Z'"),
+                                      "Standup (moved)", start);
+    if (api == Api::Google) {
+        occurrence.insert("recurringEventId", masterId);
+        occurrence.insert("originalStartTime", QJsonObject{{"dateTime", isoText(original)}});
+        if (cancelled)
+            occurrence.insert("status", "cancelled");
+    } else {
+        occurrence.insert("type", "exception");
+        occurrence.insert("seriesMasterId", masterId);
+        occurrence.insert("originalStart", isoText(original));
+        if (cancelled)
+            occurrence.insert("isCancelled", true);
+    }
+    return occurrence;
+}
+
 // What a sync client reported.
 struct Ends
 {
     QStringList completed;
     QStringList failed;
     QString reason;
+    QStringList notices;
 };
 
 } // namespace
@@ -90,6 +133,7 @@ class TestProviderSync : public QObject
     std::shared_ptr<VelAccount::InMemoryTokenStore::Vault> m_vault;
     std::unique_ptr<ProviderTokens> m_tokens;
     std::unique_ptr<ProviderFake> m_fake;
+    std::unique_ptr<Sync::ConflictResolutionService> m_conflicts;
     std::unique_ptr<QObject> m_client;
     Api m_api = Api::Google;
     Ends m_ends;
@@ -112,6 +156,7 @@ class TestProviderSync : public QObject
             [vault = m_vault] { return std::make_unique<VelAccount::InMemoryTokenStore>("test", vault); },
             m_accounts.get(), nullptr);
         m_fake = std::make_unique<ProviderFake>(api);
+        m_conflicts = std::make_unique<Sync::ConflictResolutionService>();
 
         Account account;
         account.id = "acc";
@@ -130,12 +175,14 @@ class TestProviderSync : public QObject
 
         const ProviderSyncParts parts{m_events.get(), m_calendars.get(), m_accounts.get(), m_tokens.get(),
                                       OAuthClient{"client", "secret", m_fake->url("/auth"), m_fake->url("/token")},
-                                      m_fake->base(), m_db->database()};
+                                      m_fake->base(), m_db->database(), m_conflicts.get()};
         m_ends = Ends();
         if (api == Api::Google) {
             auto *client = new Google::SyncClient(parts, nullptr);
             connect(client, &Google::SyncClient::calendarSyncCompleted, this,
                     [this](const QString &id) { m_ends.completed << id; });
+            connect(client, &Google::SyncClient::calendarSyncNotice, this,
+                    [this](const QString &, const QString &text) { m_ends.notices << text; });
             connect(client, &Google::SyncClient::calendarSyncFailed, this, [this](const QString &id, const QString &reason) {
                 m_ends.failed << id;
                 m_ends.reason = reason;
@@ -145,6 +192,8 @@ class TestProviderSync : public QObject
             auto *client = new Microsoft::SyncClient(parts, nullptr);
             connect(client, &Microsoft::SyncClient::calendarSyncCompleted, this,
                     [this](const QString &id) { m_ends.completed << id; });
+            connect(client, &Microsoft::SyncClient::calendarSyncNotice, this,
+                    [this](const QString &, const QString &text) { m_ends.notices << text; });
             connect(client, &Microsoft::SyncClient::calendarSyncFailed, this,
                     [this](const QString &id, const QString &reason) {
                         m_ends.failed << id;
@@ -217,6 +266,7 @@ private slots:
     void cleanup()
     {
         m_client.reset();
+        m_conflicts.reset();
         m_fake.reset();
         m_tokens.reset();
         m_events.reset();
@@ -238,7 +288,7 @@ private slots:
         QCOMPARE(m_ends.completed, QStringList{"local-cal"});
         QCOMPARE(m_events->getForCalendar("local-cal").size(), 3);
         const QString token = api == Api::Google ? calendar().syncToken : calendar().deltaSyncToken;
-        QVERIFY(!token.isEmpty());
+        QVERIFY(!token.isEmpty()); // on Graph after a delta round of two pages
 
         m_fake->putEvent(resource(api, "ev1", "Renamed", baseTime.addDays(1)));
         m_fake->deleteEvent("ev2");
@@ -305,7 +355,34 @@ private slots:
         QCOMPARE(local.syncStatus, SyncStatus::Synced);
         QCOMPARE(local.title, "My title");
         QCOMPARE(local.location, "Room 4");
-        QCOMPARE(local.etag, m_fake->event("ev").value(api == Api::Google ? "etag" : "changeKey").toString());
+        QCOMPARE(local.etag, m_fake->event("ev").value(api == Api::Google ? "etag" : "@odata.etag").toString());
+    }
+
+    // A field both sides changed keeps the user's value; the server's goes to the conflict store
+    // and the round says so. A field only the server changed arrives on the device.
+    void sameFieldConflictIsReported_data() { providers(); }
+    void sameFieldConflictIsReported()
+    {
+        QFETCH(Api, api);
+        setUp(api);
+        m_fake->putEvent(resource(api, "ev", "Old title", baseTime));
+        QVERIFY(sync());
+        editTitle("ev", "My title");
+        QJsonObject theirs = withLocation(api, m_fake->event("ev"), "Room 4");
+        theirs.insert(api == Api::Google ? "summary" : "subject", "Their title");
+        m_fake->putEvent(theirs);
+        QVERIFY(sync());
+        QCOMPARE(m_ends.completed.size(), 2);
+        QCOMPARE(titleOf(api, m_fake->event("ev")), "My title");
+        QCOMPARE(locationOf(api, m_fake->event("ev")), "Room 4");
+        const Event local = *localByProviderId("ev");
+        QCOMPARE(local.title, "My title");
+        QCOMPARE(local.location, "Room 4");
+        QCOMPARE(local.syncStatus, SyncStatus::Synced);
+        QCOMPARE(m_ends.notices, QStringList{"1 change(s) on the server were replaced by yours"});
+        QCOMPARE(m_conflicts->conflicts().size(), 1);
+        QCOMPARE(m_conflicts->conflicts().constFirst().remote.title, "Their title");
+        QCOMPARE(m_conflicts->conflicts().constFirst().local.id, local.id);
     }
 
     // A write that fails fails the sync with the first reason; the row stays pending. A second
@@ -485,6 +562,336 @@ private slots:
         QCOMPARE(master.title, "Standup (mine)");
     }
 
+    // An occurrence listed together with its series finds it: on a first read the cancelled one
+    // is excluded and the moved one belongs to the series.
+    void occurrenceListedWithItsSeries_data() { providers(); }
+    void occurrenceListedWithItsSeries()
+    {
+        QFETCH(Api, api);
+        setUp(api);
+        m_fake->putEvent(seriesResource(api, "series", baseTime, 5));
+        m_fake->putEvent(occurrenceResource(api, "series", baseTime.addDays(1), baseTime.addDays(1), true));
+        m_fake->putEvent(occurrenceResource(api, "series", baseTime.addDays(2), baseTime.addDays(2).addSecs(1800), false));
+        QVERIFY(sync());
+        QCOMPARE(m_ends.completed.size(), 1);
+        const Event master = *localByProviderId("series");
+        QVERIFY2(master.exceptionDates.contains(baseTime.addDays(1).toString("yyyyMMdd'T'HHmmss'Z'")),
+                 qPrintable(master.exceptionDates));
+        const Event moved = *localByProviderId("series_" + baseTime.addDays(2).toString("yyyyMMdd'T'HHmmss'Z'"));
+        QCOMPARE(moved.uid, master.uid);
+        QCOMPARE(moved.startTime, baseTime.addDays(2).addSecs(1800));
+    }
+
+    // A series deleted on the provider takes its moved occurrences off the device, on an
+    // incremental read and on a full one.
+    void deletedSeriesTakesItsOccurrences_data()
+    {
+        QTest::addColumn<Api>("api");
+        QTest::addColumn<bool>("full");
+        QTest::newRow("google by token") << Api::Google << false;
+        QTest::newRow("microsoft by token") << Api::Graph << false;
+        QTest::newRow("google full") << Api::Google << true;
+        QTest::newRow("microsoft full") << Api::Graph << true;
+    }
+    void deletedSeriesTakesItsOccurrences()
+    {
+        QFETCH(Api, api);
+        QFETCH(bool, full);
+        setUp(api);
+        m_fake->putEvent(seriesResource(api, "series", baseTime, 5));
+        m_fake->putEvent(occurrenceResource(api, "series", baseTime.addDays(2), baseTime.addDays(2).addSecs(1800), false));
+        QVERIFY(sync());
+        QCOMPARE(m_events->getForCalendar("local-cal").size(), 2);
+        m_fake->deleteEvent("series");
+        if (full)
+            QVERIFY(m_calendars->updateSyncTokens("local-cal", QString(), QString()));
+        QVERIFY(sync());
+        QCOMPARE(m_ends.completed.size(), 2);
+        QCOMPARE(m_events->getForCalendar("local-cal").size(), 0);
+    }
+
+    // Graph's window holds what starts and ends within it: an event that runs past its end is
+    // not listed by a full read and stays on the device.
+    void eventRunningPastTheWindowStays()
+    {
+        setUp(Api::Graph);
+        QDateTime start = QDateTime::currentDateTimeUtc().addMonths(24).addDays(-1);
+        start.setTime(QTime(start.time().hour(), start.time().minute()));
+        m_fake->putEvent(resource(Api::Graph, "edge", "Long trip", baseTime));
+        QVERIFY(sync());
+        QJsonObject edge = resource(Api::Graph, "edge", "Long trip", start);
+        QJsonObject end = edge.value("end").toObject();
+        end.insert("dateTime", start.addDays(5).toUTC().toString("yyyy-MM-ddTHH:mm:ss.0000000"));
+        edge.insert("end", end);
+        m_fake->putEvent(edge);
+        QVERIFY(sync());
+        QCOMPARE(*localByProviderId("edge")->endTime, start.addDays(5));
+        QVERIFY(m_calendars->updateSyncTokens("local-cal", QString(), QString()));
+        QVERIFY(sync());
+        QCOMPARE(m_ends.completed.size(), 3);
+        QVERIFY(localByProviderId("edge"));
+    }
+
+    // Calendar lists come whole, page after page.
+    void calendarListIsReadWhole_data() { providers(); }
+    void calendarListIsReadWhole()
+    {
+        QFETCH(Api, api);
+        setUp(api);
+        for (int i = 0; i < 5; ++i)
+            m_fake->calendarList.append(QJsonObject{{"id", QStringLiteral("c%1").arg(i)}});
+        QStringList ids;
+        bool failed = false;
+        if (api == Api::Google) {
+            auto *client = new Google::CalendarClient(m_fake->base(), m_client.get());
+            client->accessToken = "at-1";
+            connect(client, &Google::CalendarClient::calendarsListed, this, [&](const QList<Google::DiscoveredCalendar> &found) {
+                for (const auto &calendar : found)
+                    ids << calendar.id;
+            });
+            connect(client, &Google::CalendarClient::requestFailed, this, [&] { failed = true; });
+            client->listCalendars();
+        } else {
+            auto *client = new Microsoft::CalendarClient(m_fake->base(), m_client.get());
+            client->accessToken = "at-1";
+            connect(client, &Microsoft::CalendarClient::calendarsListed, this,
+                    [&](const QList<Microsoft::DiscoveredCalendar> &found) {
+                for (const auto &calendar : found)
+                    ids << calendar.id;
+            });
+            connect(client, &Microsoft::CalendarClient::requestFailed, this, [&] { failed = true; });
+            client->listCalendars();
+        }
+        QTRY_VERIFY(!ids.isEmpty() || failed);
+        QVERIFY(!failed);
+        QCOMPARE(ids, (QStringList{"c0", "c1", "c2", "c3", "c4"}));
+    }
+
+    // A calendar the user switched off is not synced: nothing is asked of the provider.
+    void switchedOffCalendarIsNotSynced_data() { providers(); }
+    void switchedOffCalendarIsNotSynced()
+    {
+        QFETCH(Api, api);
+        setUp(api);
+        m_fake->putEvent(resource(api, "ev", "One", baseTime));
+        Calendar off = calendar();
+        off.syncEnabled = false;
+        QVERIFY(m_calendars->update(off));
+        QVERIFY(sync());
+        QCOMPARE(m_fake->requests().size(), 0);
+        QCOMPARE(m_events->getForCalendar("local-cal").size(), 0);
+    }
+
+    // A push keeps what only this device holds: the colour picked, the related event and the
+    // location's coordinates, on a new event and on an edited one.
+    void pushKeepsWhatOnlyThisDeviceHolds_data()
+    {
+        QTest::addColumn<Api>("api");
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("google insert") << Api::Google << false;
+        QTest::newRow("microsoft insert") << Api::Graph << false;
+        QTest::newRow("google update") << Api::Google << true;
+        QTest::newRow("microsoft update") << Api::Graph << true;
+    }
+    void pushKeepsWhatOnlyThisDeviceHolds()
+    {
+        QFETCH(Api, api);
+        QFETCH(bool, edit);
+        setUp(api);
+        Event event;
+        if (edit) {
+            m_fake->putEvent(resource(api, "ev", "Old", baseTime));
+            QVERIFY(sync());
+            event = *localByProviderId("ev");
+            event.title = "Mine";
+            event.syncStatus = SyncStatus::Pending;
+            event.lastModified = QDateTime::currentDateTimeUtc().addSecs(1);
+        } else {
+            event = addPending("Mine", baseTime);
+        }
+        event.color = "#ff8800";
+        event.relatedToUid = "parent-uid";
+        event.location = "Harbour";
+        event.geoLocation = "53.5;9.9";
+        QVERIFY(m_events->update(event));
+        QVERIFY(sync());
+        QCOMPARE(m_ends.completed.size(), edit ? 2 : 1);
+        const Event pushed = *m_events->getById(event.id);
+        QCOMPARE(pushed.syncStatus, SyncStatus::Synced);
+        QCOMPARE(titleOf(api, m_fake->event(pushed.providerEventId)), "Mine");
+        QCOMPARE(pushed.color, "#ff8800");
+        QCOMPARE(pushed.relatedToUid, "parent-uid");
+        QCOMPARE(pushed.geoLocation, "53.5;9.9");
+    }
+
+    // A Google event changed between timed and all-day holds one form of start and end, and
+    // takes later writes.
+    void googleEventSwitchesBetweenTimedAndAllDay()
+    {
+        setUp(Api::Google);
+        m_fake->putEvent(resource(Api::Google, "ev", "Trip", baseTime));
+        QVERIFY(sync());
+        for (const bool allDay : {true, false, true}) {
+            Event event = *localByProviderId("ev");
+            event.isAllDay = allDay;
+            event.startTime = allDay ? QDateTime(baseTime.date(), QTime(0, 0), Qt::UTC) : baseTime;
+            event.endTime = allDay ? event.startTime.addDays(1) : baseTime.addSecs(3600);
+            event.syncStatus = SyncStatus::Pending;
+            event.lastModified = QDateTime::currentDateTimeUtc().addSecs(1);
+            QVERIFY(m_events->update(event));
+            QVERIFY(sync());
+            QVERIFY2(!lastSyncFailed(), qPrintable(m_ends.reason));
+            const QJsonObject start = m_fake->event("ev").value("start").toObject();
+            QCOMPARE(start.contains("date"), allDay);
+            QCOMPARE(start.contains("dateTime"), !allDay);
+            QCOMPARE(localByProviderId("ev")->syncStatus, SyncStatus::Synced);
+        }
+    }
+
+    // A series of this device goes out in its own zone, with its wall-clock time there, when it
+    // is made and when it is edited.
+    void writesKeepTheEventsZone_data()
+    {
+        QTest::addColumn<Api>("api");
+        QTest::addColumn<QString>("zoneName");
+        QTest::addColumn<QString>("wallClock");
+        QTest::newRow("google") << Api::Google << "Europe/Berlin" << "2026-03-02T09:00:00+01:00";
+        QTest::newRow("microsoft") << Api::Graph << "W. Europe Standard Time" << "2026-03-02T09:00:00.000";
+    }
+    void writesKeepTheEventsZone()
+    {
+        QFETCH(Api, api);
+        QFETCH(QString, zoneName);
+        QFETCH(QString, wallClock);
+        setUp(api);
+        const QTimeZone berlin("Europe/Berlin");
+        Event event = addPending("Weekly", QDateTime(QDate(2026, 3, 2), QTime(9, 0), berlin));
+        event.timezone = "Europe/Berlin";
+        event.endTime = event.startTime.addSecs(3600);
+        event.recurrenceRule = "FREQ=WEEKLY;BYDAY=MO";
+        QVERIFY(m_events->update(event));
+        for (const QString &title : {QStringLiteral("Weekly"), QStringLiteral("Weekly (edited)")}) {
+            if (title != u"Weekly") {
+                Event edited = *m_events->getById(event.id);
+                edited.title = title;
+                edited.syncStatus = SyncStatus::Pending;
+                edited.lastModified = QDateTime::currentDateTimeUtc().addSecs(1);
+                QVERIFY(m_events->update(edited));
+            }
+            QVERIFY(sync());
+            QVERIFY2(!lastSyncFailed(), qPrintable(m_ends.reason));
+            const Event pushed = *m_events->getById(event.id);
+            const QJsonObject start = m_fake->event(pushed.providerEventId).value("start").toObject();
+            QCOMPARE(titleOf(api, m_fake->event(pushed.providerEventId)), title);
+            QCOMPARE(start.value("timeZone").toString(), zoneName);
+            QCOMPARE(start.value("dateTime").toString(), wallClock);
+        }
+    }
+
+    // One occurrence of a Microsoft series deleted here is deleted on Microsoft as an instance;
+    // the series stays excluded there after the next syncs, incremental and full.
+    void microsoftOccurrenceDeletedHereReachesMicrosoft()
+    {
+        setUp(Api::Graph);
+        m_fake->putEvent(seriesResource(Api::Graph, "series", baseTime, 5));
+        QVERIFY(sync());
+        Event master = *localByProviderId("series");
+        const QString key = baseTime.addDays(2).toString("yyyyMMdd'T'HHmmss'Z'");
+        master.exceptionDates = QStringLiteral("[\"%1\"]").arg(key);
+        master.syncStatus = SyncStatus::Pending;
+        master.sequence += 1;
+        master.lastModified = QDateTime::currentDateTimeUtc().addSecs(1);
+        QVERIFY(m_events->update(master));
+        QVERIFY(sync());
+        QVERIFY2(!lastSyncFailed(), qPrintable(m_ends.reason));
+        QCOMPARE(m_fake->requestsOf("DELETE").size(), 1);
+        QVERIFY(m_fake->requestsOf("DELETE").constFirst().path.endsWith("series_" + key));
+        QVERIFY(m_fake->event("series_" + key).value("isCancelled").toBool());
+        QCOMPARE(localByProviderId("series")->syncStatus, SyncStatus::Synced);
+        for (const bool full : {false, true}) {
+            if (full)
+                QVERIFY(m_calendars->updateSyncTokens("local-cal", QString(), QString()));
+            QVERIFY(sync());
+            QVERIFY2(localByProviderId("series")->exceptionDates.contains(key),
+                     qPrintable(localByProviderId("series")->exceptionDates));
+        }
+        QCOMPARE(m_fake->requestsOf("DELETE").size(), 1);
+    }
+
+    // A weekly New York series across both clock changes, with a moved and a deleted occurrence:
+    // after a first, an incremental and a stale-token sync every occurrence is stored once, at
+    // the time the provider lists it.
+    void seriesRepeatsInItsZone_data() { providers(); }
+    void seriesRepeatsInItsZone()
+    {
+        QFETCH(Api, api);
+        setUp(api);
+        const QTimeZone newYork("America/New_York");
+        QDate first = QDate::currentDate().addDays(1);
+        while (first.dayOfWeek() != Qt::Monday)
+            first = first.addDays(1);
+        const QDateTime start(first, QTime(9, 0), newYork);
+        QJsonObject series;
+        if (api == Api::Google) {
+            series = QJsonObject{{"id", "series"},
+                                 {"summary", "Standup"},
+                                 {"status", "confirmed"},
+                                 {"start", QJsonObject{{"dateTime", start.toString(Qt::ISODate)}, {"timeZone", "America/New_York"}}},
+                                 {"end", QJsonObject{{"dateTime", start.addSecs(1800).toString(Qt::ISODate)},
+                                                     {"timeZone", "America/New_York"}}},
+                                 {"recurrence", QJsonArray{"RRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=60"}}};
+        } else {
+            const auto wall = [](const QDateTime &time) {
+                return QJsonObject{{"dateTime", time.toString("yyyy-MM-ddTHH:mm:ss.0000000")}, {"timeZone", "Eastern Standard Time"}};
+            };
+            series = QJsonObject{
+                {"id", "series"},
+                {"subject", "Standup"},
+                {"type", "seriesMaster"},
+                {"start", wall(start)},
+                {"end", wall(start.addSecs(1800))},
+                {"recurrence", QJsonObject{{"pattern", QJsonObject{{"type", "weekly"}, {"interval", 1},
+                                                                   {"daysOfWeek", QJsonArray{"monday"}}}},
+                                           {"range", QJsonObject{{"type", "numbered"}, {"numberOfOccurrences", 60},
+                                                                 {"startDate", first.toString(Qt::ISODate)}}}}}};
+        }
+        m_fake->putEvent(series);
+        const auto week = [&](int n) { return QDateTime(first.addDays(7 * n), QTime(9, 0), newYork).toUTC(); };
+        m_fake->putEvent(occurrenceResource(api, "series", week(30), week(30).addSecs(7200), false));
+        m_fake->putEvent(occurrenceResource(api, "series", week(40), week(40), true));
+
+        const auto compareWithProvider = [&](const char *when) {
+            const QList<Event> rows = m_events->getForCalendar("local-cal");
+            QList<QDateTime> local;
+            for (const Event &occurrence : expandRecurrences(rows, QDateTime::currentDateTimeUtc().addYears(-1),
+                                                             QDateTime::currentDateTimeUtc().addYears(3))) {
+                local.append(occurrence.startTime.toUTC());
+            }
+            std::sort(local.begin(), local.end());
+            const QList<QDateTime> provider = m_fake->occurrenceStarts("series");
+            QCOMPARE(provider.size(), 59);
+            int wrong = 0;
+            for (qsizetype i = 0; i < std::min(local.size(), provider.size()); ++i)
+                wrong += local.at(i) != provider.at(i) ? 1 : 0;
+            QVERIFY2(local == provider, qPrintable(QStringLiteral("%1: %2 stored, %3 listed, %4 differ")
+                                                       .arg(when).arg(local.size()).arg(provider.size()).arg(wrong)));
+        };
+        QVERIFY(sync());
+        compareWithProvider("first sync");
+
+        QJsonObject renamed = m_fake->event("series");
+        renamed.insert(api == Api::Google ? "summary" : "subject", "Standup (renamed)");
+        m_fake->putEvent(renamed);
+        m_fake->putEvent(occurrenceResource(api, "series", week(10), week(10).addSecs(3600), false));
+        QVERIFY(sync());
+        compareWithProvider("incremental sync");
+
+        m_fake->expireTokens(1);
+        QVERIFY(sync());
+        compareWithProvider("stale-token sync");
+        QCOMPARE(m_ends.completed.size(), 3);
+    }
+
     // Two syncs of one account at once renew its token once; the rotated set is stored.
     void concurrentSyncsRenewOnce_data() { providers(); }
     void concurrentSyncsRenewOnce()
@@ -511,6 +918,34 @@ private slots:
         QCOMPARE(m_tokens->load(tokensKey()).refreshToken, "rt-new");
         for (const auto &request : m_fake->requestsOf("GET"))
             QCOMPARE(request.headers.value("authorization"), "Bearer at-new");
+    }
+
+    // A token refused before its stored expiry is renewed once and the listing sent again; a
+    // renewed token refused too ends the sync.
+    void refusedTokenIsRenewedOnce_data()
+    {
+        QTest::addColumn<Api>("api");
+        QTest::addColumn<bool>("renewedRefusedToo");
+        QTest::newRow("google") << Api::Google << false;
+        QTest::newRow("microsoft") << Api::Graph << false;
+        QTest::newRow("google, renewed refused too") << Api::Google << true;
+        QTest::newRow("microsoft, renewed refused too") << Api::Graph << true;
+    }
+    void refusedTokenIsRenewedOnce()
+    {
+        QFETCH(Api, api);
+        QFETCH(bool, renewedRefusedToo);
+        setUp(api);
+        m_fake->putEvent(resource(api, "ev", "One", baseTime));
+        m_fake->refusedTokens = {"at-1"};
+        if (renewedRefusedToo)
+            m_fake->refusedTokens.insert("at-new");
+        m_fake->tokenReplies = {Response{200, R"({"access_token":"at-new","expires_in":3600})", {}, 0, false}};
+        QVERIFY(sync());
+        QCOMPARE(m_fake->requestsOf("POST", "/token").size(), 1);
+        QCOMPARE(lastSyncFailed(), renewedRefusedToo);
+        QCOMPARE(bool(localByProviderId("ev")), !renewedRefusedToo);
+        QCOMPARE(m_tokens->load(tokensKey()).accessToken, "at-new");
     }
 
     // Without a stored sign-in nothing is requested; the account asks for a sign-in.

@@ -2,7 +2,10 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimeZone>
 #include <QUrlQuery>
+
+#include <algorithm>
 
 using Request = LocalHttpServer::Request;
 using Response = LocalHttpServer::Response;
@@ -26,11 +29,88 @@ QDateTime startOf(const QJsonObject &event)
     if (start.contains("date"))
         return QDateTime(QDate::fromString(start.value("date").toString(), Qt::ISODate), QTime(0, 0), Qt::UTC);
     QString text = start.value("dateTime").toString();
+    const QString zoneName = start.value("timeZone").toString();
     // Graph names the zone apart from the time: "UTC" is read as such, without a look-up of the
     // local zone for every event of every listing.
-    if (start.value("timeZone").toString() == u"UTC" && !text.isEmpty() && text.back().isDigit())
+    if (zoneName == u"UTC" && !text.isEmpty() && text.back().isDigit())
         text += u'Z';
-    return QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
+    const QDateTime read = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (read.timeSpec() == Qt::LocalTime && !zoneName.isEmpty() && zoneName != u"UTC") {
+        // A wall-clock time in a named zone (a Windows name or an IANA id).
+        QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(zoneName.toUtf8());
+        if (iana.isEmpty())
+            iana = zoneName.toUtf8();
+        return QDateTime(read.date(), read.time(), QTimeZone(iana)).toUTC();
+    }
+    return read.toUTC();
+}
+
+QDateTime endOf(const QJsonObject &event)
+{
+    QJsonObject asStart = event;
+    asStart.insert("start", event.value("end"));
+    return startOf(asStart);
+}
+
+QTimeZone zoneNamed(const QString &name)
+{
+    if (name.isEmpty() || name == u"UTC")
+        return QTimeZone::utc();
+    QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(name.toUtf8());
+    if (iana.isEmpty())
+        iana = name.toUtf8();
+    const QTimeZone zone(iana);
+    return zone.isValid() ? zone : QTimeZone::utc();
+}
+
+QString graphUtcText(const QDateTime &time)
+{
+    return time.toUTC().toString("yyyy-MM-ddTHH:mm:ss.0000000");
+}
+
+// The days of a series in its zone: a daily or weekly pattern with an interval, up to a count,
+// an end date or (without either) a few years.
+QList<QDate> seriesDays(const QDate &first, bool weekly, int interval, QList<int> weekdays, int count, const QDate &until)
+{
+    if (weekdays.isEmpty())
+        weekdays = {first.dayOfWeek()};
+    std::sort(weekdays.begin(), weekdays.end());
+    QList<QDate> days;
+    const QDate last = until.isValid() ? until : first.addYears(6);
+    const int limit = count > 0 ? count : 2000;
+    for (int period = 0; days.size() < limit; ++period) {
+        if (!weekly) {
+            const QDate day = first.addDays(qint64(period) * interval);
+            if (day > last)
+                break;
+            days.append(day);
+            continue;
+        }
+        const QDate monday = first.addDays(1 - first.dayOfWeek()).addDays(qint64(period) * 7 * interval);
+        if (monday > last)
+            break;
+        for (const int weekday : std::as_const(weekdays)) {
+            const QDate day = monday.addDays(weekday - 1);
+            if (day < first || day > last || days.size() >= limit)
+                continue;
+            days.append(day);
+        }
+    }
+    return days;
+}
+
+// `patch` merged into `object` as a PATCH merges: objects key by key, null removes a key.
+QJsonObject merged(QJsonObject object, const QJsonObject &patch)
+{
+    for (auto it = patch.begin(); it != patch.end(); ++it) {
+        if (it->isNull())
+            object.remove(it.key());
+        else if (it->isObject() && object.value(it.key()).isObject())
+            object.insert(it.key(), merged(object.value(it.key()).toObject(), it->toObject()));
+        else
+            object.insert(it.key(), *it);
+    }
+    return object;
 }
 
 QString keyOf(const QDateTime &start)
@@ -72,8 +152,10 @@ QJsonObject ProviderFake::stamp(QJsonObject event)
     m_changedAt.insert(id, m_changes);
     if (m_api == Api::Google)
         event.insert("etag", QStringLiteral("\"e%1\"").arg(m_changes));
-    else
+    else {
         event.insert("changeKey", QStringLiteral("ck%1").arg(m_changes));
+        event.insert("@odata.etag", QStringLiteral("W/\"ck%1\"").arg(m_changes));
+    }
     m_events.insert(id, event);
     m_deleted.remove(id);
     return event;
@@ -89,6 +171,18 @@ void ProviderFake::deleteEvent(const QString &id)
     ++m_changes;
     m_changedAt.insert(id, m_changes);
     m_deleted.insert(id);
+    // A series takes its changed and cancelled occurrences with it; they are not listed as
+    // changes of their own.
+    const QString masterKey = m_api == Api::Google ? QStringLiteral("recurringEventId") : QStringLiteral("seriesMasterId");
+    for (auto it = m_events.begin(); it != m_events.end();) {
+        if (it->value(masterKey).toString() == id) {
+            m_changedAt.remove(it.key());
+            m_deleted.remove(it.key());
+            it = m_events.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void ProviderFake::failNext(const QByteArray &method, const QString &id, int status, int times)
@@ -125,7 +219,7 @@ Response ProviderFake::listPage(const QList<QJsonObject> &items, int offset, con
 {
     QJsonArray page;
     for (int i = offset; i < items.size() && i < offset + pageSize; ++i)
-        page.append(items.at(i));
+        page.append(presented(items.at(i)));
     QJsonObject body;
     const bool more = offset + pageSize < items.size();
     if (m_api == Api::Google) {
@@ -151,8 +245,7 @@ QJsonObject ProviderFake::instanceOf(const QString &masterId, const QDateTime &o
     if (m_events.contains(id))
         return m_events.value(id);
     const QJsonObject master = m_events.value(masterId);
-    const qint64 length = startOf(master).secsTo(
-        QDateTime::fromString(master.value("end").toObject().value("dateTime").toString(), Qt::ISODateWithMs));
+    const qint64 length = startOf(master).secsTo(endOf(master));
     const QString startText = originalStart.toUTC().toString(Qt::ISODateWithMs);
     const QString endText = originalStart.addSecs(length).toUTC().toString(Qt::ISODateWithMs);
     QJsonObject instance;
@@ -168,6 +261,7 @@ QJsonObject ProviderFake::instanceOf(const QString &masterId, const QDateTime &o
     } else {
         instance = QJsonObject{{"id", id},
                                {"changeKey", "ci1"},
+                               {"@odata.etag", "W/\"ci1\""},
                                {"type", "occurrence"},
                                {"subject", master.value("subject")},
                                {"seriesMasterId", masterId},
@@ -178,6 +272,111 @@ QJsonObject ProviderFake::instanceOf(const QString &masterId, const QDateTime &o
     return instance;
 }
 
+QList<QDateTime> ProviderFake::seriesStarts(const QJsonObject &master) const
+{
+    static const QStringList weekdayNames{"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
+    static const QStringList weekdayCodes{"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
+    const QJsonObject start = master.value("start").toObject();
+    const QTimeZone zone = zoneNamed(start.value("timeZone").toString());
+    const QDateTime wall = startOf(master).toTimeZone(zone);
+    bool weekly = false;
+    int interval = 1;
+    int count = 0;
+    QDate until;
+    QList<int> weekdays;
+    if (m_api == Api::Graph) {
+        const QJsonObject recurrence = master.value("recurrence").toObject();
+        const QJsonObject pattern = recurrence.value("pattern").toObject();
+        const QJsonObject range = recurrence.value("range").toObject();
+        const QString type = pattern.value("type").toString();
+        if (type != u"daily" && type != u"weekly")
+            return {};
+        weekly = type == u"weekly";
+        interval = std::max(1, pattern.value("interval").toInt(1));
+        for (const QJsonValue &day : pattern.value("daysOfWeek").toArray())
+            weekdays.append(int(weekdayNames.indexOf(day.toString())) + 1);
+        if (range.value("type").toString() == u"numbered")
+            count = range.value("numberOfOccurrences").toInt();
+        else if (range.value("type").toString() == u"endDate")
+            until = QDate::fromString(range.value("endDate").toString(), Qt::ISODate);
+    } else {
+        QString rule;
+        for (const QJsonValue &line : master.value("recurrence").toArray()) {
+            if (line.toString().startsWith("RRULE:"))
+                rule = line.toString().mid(6);
+        }
+        if (rule.isEmpty())
+            return {};
+        for (const QString &part : rule.split(';')) {
+            const QString name = part.section('=', 0, 0);
+            const QString value = part.section('=', 1);
+            if (name == u"FREQ") {
+                if (value != u"DAILY" && value != u"WEEKLY")
+                    return {};
+                weekly = value == u"WEEKLY";
+            } else if (name == u"INTERVAL") {
+                interval = std::max(1, value.toInt());
+            } else if (name == u"COUNT") {
+                count = value.toInt();
+            } else if (name == u"UNTIL") {
+                until = QDate::fromString(value.left(8), "yyyyMMdd");
+            } else if (name == u"BYDAY") {
+                for (const QString &code : value.split(','))
+                    weekdays.append(int(weekdayCodes.indexOf(code)) + 1);
+            }
+        }
+    }
+    QList<QDateTime> starts;
+    for (const QDate &day : seriesDays(wall.date(), weekly, interval, weekdays, count, until))
+        starts.append(QDateTime(day, wall.time(), zone).toUTC());
+    return starts;
+}
+
+QList<QDateTime> ProviderFake::occurrenceStarts(const QString &masterId) const
+{
+    QList<QDateTime> starts;
+    if (!hasEvent(masterId))
+        return starts;
+    for (const QDateTime &original : seriesStarts(m_events.value(masterId))) {
+        const QString id = masterId + QLatin1Char('_') + keyOf(original);
+        if (!m_events.contains(id)) {
+            starts.append(original);
+            continue;
+        }
+        const QJsonObject instance = m_events.value(id);
+        if (m_deleted.contains(id) || instance.value("isCancelled").toBool() || instance.value("status").toString() == u"cancelled")
+            continue;
+        starts.append(startOf(instance));
+    }
+    std::sort(starts.begin(), starts.end());
+    return starts;
+}
+
+QJsonObject ProviderFake::presented(QJsonObject event) const
+{
+    if (m_api != Api::Graph)
+        return event;
+    // Graph answers in UTC unless asked otherwise; the zone an event was made in stays named.
+    const QString zone = event.value("start").toObject().value("timeZone").toString();
+    if (zone.isEmpty() || zone == u"UTC")
+        return event;
+    if (!event.contains("originalStartTimeZone"))
+        event.insert("originalStartTimeZone", zone);
+    if (!event.contains("originalEndTimeZone"))
+        event.insert("originalEndTimeZone", event.value("end").toObject().value("timeZone").toString());
+    QJsonObject recurrence = event.value("recurrence").toObject();
+    if (!recurrence.isEmpty()) {
+        QJsonObject range = recurrence.value("range").toObject();
+        if (!range.contains("recurrenceTimeZone"))
+            range.insert("recurrenceTimeZone", zone);
+        recurrence.insert("range", range);
+        event.insert("recurrence", recurrence);
+    }
+    event.insert("start", QJsonObject{{"dateTime", graphUtcText(startOf(event))}, {"timeZone", "UTC"}});
+    event.insert("end", QJsonObject{{"dateTime", graphUtcText(endOf(event))}, {"timeZone", "UTC"}});
+    return event;
+}
+
 std::optional<Response> ProviderFake::handle(const Request &request)
 {
     if (request.path == u"/token") {
@@ -186,8 +385,24 @@ std::optional<Response> ProviderFake::handle(const Request &request)
         const int index = std::min<int>(m_tokenReplyIndex++, int(tokenReplies.size()) - 1);
         return tokenReplies.at(index);
     }
+    const QString bearer = QString::fromUtf8(request.headers.value("authorization")).mid(7);
+    if (refusedTokens.contains(bearer))
+        return json(401, QJsonObject{{"error", QJsonObject{{"code", "InvalidAuthenticationToken"}}}});
     if (request.path == u"/calendar/v3/users/me/calendarList" || request.path == u"/me/calendars") {
-        Response listed = json(200, QJsonObject{{m_api == Api::Google ? "items" : "value", calendarList}});
+        // Paged as the services page it.
+        const QUrlQuery query(request.query);
+        const int offset = (m_api == Api::Google ? query.queryItemValue("pageToken").mid(1) : query.queryItemValue("skip")).toInt();
+        QJsonArray page;
+        for (int i = offset; i < calendarList.size() && i < offset + pageSize; ++i)
+            page.append(calendarList.at(i));
+        QJsonObject body{{m_api == Api::Google ? "items" : "value", page}};
+        if (offset + pageSize < calendarList.size()) {
+            if (m_api == Api::Google)
+                body.insert("nextPageToken", QStringLiteral("p%1").arg(offset + pageSize));
+            else
+                body.insert("@odata.nextLink", url("/me/calendars").toString() + QStringLiteral("?skip=%1").arg(offset + pageSize));
+        }
+        Response listed = json(200, body);
         listed.delayMs = calendarListDelayMs;
         return listed;
     }
@@ -262,9 +477,13 @@ std::optional<Response> ProviderFake::handleGoogle(const Request &request, const
         const QByteArray ifMatch = request.headers.value("if-match");
         if (!ifMatch.isEmpty() && ifMatch != current.value("etag").toString().toUtf8())
             return json(412, QJsonObject{{"error", "conditionNotMet"}});
-        const QJsonObject patch = QJsonDocument::fromJson(request.body).object();
-        for (auto it = patch.begin(); it != patch.end(); ++it)
-            current.insert(it.key(), it.value());
+        // Patch semantics: nested objects merge, null clears.
+        current = merged(current, QJsonDocument::fromJson(request.body).object());
+        for (const char *key : {"start", "end"}) {
+            const QJsonObject time = current.value(key).toObject();
+            if (time.contains("date") && time.contains("dateTime"))
+                return json(400, QJsonObject{{"error", QJsonObject{{"message", "Invalid start or end time."}}}});
+        }
         return json(200, stamp(current));
     }
     if (request.method == "DELETE") {
@@ -291,8 +510,16 @@ std::optional<Response> ProviderFake::handleGraph(const Request &request, const 
     const QString eventsUrl = url(QStringLiteral("/me/calendars/%1/events").arg(calendarId)).toString();
     if (request.method == "GET" && rest == u"/delta") {
         const QString token = query.queryItemValue("$deltatoken", QUrl::FullyDecoded);
-        if (token.isEmpty()) // the request for a delta link after a windowed read
-            return listPage({}, 0, QString(), currentToken());
+        if (token.isEmpty()) {
+            // A round without a token lists every event, page after page; its delta link comes
+            // after the last page.
+            QList<QJsonObject> all;
+            for (auto it = m_events.cbegin(); it != m_events.cend(); ++it) {
+                if (!m_deleted.contains(it.key()))
+                    all.append(*it);
+            }
+            return listPage(all, query.queryItemValue("skip").toInt(), eventsUrl + "/delta?", currentToken());
+        }
         if (m_expire > 0) {
             --m_expire;
             return json(410, QJsonObject{{"error", QJsonObject{{"code", "SyncStateNotFound"}}}});
@@ -314,7 +541,8 @@ std::optional<Response> ProviderFake::handleGraph(const Request &request, const 
             if (m_deleted.contains(it.key()) || it->value("type").toString() == u"exception")
                 continue;
             const QDateTime start = startOf(*it);
-            if (it->value("type").toString() == u"seriesMaster" || !from.isValid() || (start >= from && start <= to))
+            const QDateTime end = endOf(*it);
+            if (it->value("type").toString() == u"seriesMaster" || !from.isValid() || (start >= from && end <= to))
                 items.append(*it);
         }
         const int offset = query.queryItemValue("skip").toInt();
@@ -324,15 +552,26 @@ std::optional<Response> ProviderFake::handleGraph(const Request &request, const 
         if (!m_events.contains(id))
             return empty(404);
         const QDateTime from = QDateTime::fromString(query.queryItemValue("startDateTime", QUrl::FullyDecoded), Qt::ISODateWithMs);
+        const QDateTime to = QDateTime::fromString(query.queryItemValue("endDateTime", QUrl::FullyDecoded), Qt::ISODateWithMs);
+        // Every occurrence in the range, moved ones as they are now; deleted and cancelled ones
+        // are not listed.
         QJsonArray values;
-        for (auto it = m_events.cbegin(); it != m_events.cend(); ++it) {
-            if (it->value("seriesMasterId").toString() == id && !m_deleted.contains(it.key()))
-                values.append(*it);
+        for (const QDateTime &original : seriesStarts(m_events.value(id))) {
+            const QString instanceId = id + QLatin1Char('_') + keyOf(original);
+            QJsonObject instance = instanceOf(id, original);
+            if (m_deleted.contains(instanceId) || instance.value("isCancelled").toBool())
+                continue;
+            const QDateTime start = startOf(instance);
+            if (start >= from && start <= to)
+                values.append(presented(instance));
         }
         if (query.queryItemValue("endDateTime", QUrl::FullyDecoded)
             == from.addDays(1).toString(Qt::ISODateWithMs)) {
-            // A look-up of one occurrence.
-            values = QJsonArray{instanceOf(id, from)};
+            // A look-up of one occurrence; a cancelled or deleted one is not listed.
+            const QJsonObject instance = instanceOf(id, from);
+            const QString instanceId = instance.value("id").toString();
+            values = instance.value("isCancelled").toBool() || m_deleted.contains(instanceId) ? QJsonArray()
+                                                                                               : QJsonArray{instance};
         }
         return json(200, QJsonObject{{"value", values}});
     }
@@ -341,10 +580,10 @@ std::optional<Response> ProviderFake::handleGraph(const Request &request, const 
         const QString transaction = body.value("transactionId").toString();
         for (auto it = m_events.cbegin(); it != m_events.cend(); ++it) {
             if (!transaction.isEmpty() && it->value("transactionId").toString() == transaction && !m_deleted.contains(it.key()))
-                return json(201, *it);
+                return json(201, presented(*it));
         }
         body.insert("id", QStringLiteral("g%1").arg(m_changes + 1));
-        return json(201, stamp(body));
+        return json(201, presented(stamp(body)));
     }
     if (request.method == "POST" && rest.count(QLatin1Char('/')) == 2) {
         return m_events.contains(id) ? empty(202) : empty(404);
@@ -352,7 +591,7 @@ std::optional<Response> ProviderFake::handleGraph(const Request &request, const 
     const bool known = m_events.contains(id) && !m_deleted.contains(id);
     const bool instance = id.contains(QLatin1Char('_'));
     if (request.method == "GET")
-        return known ? json(200, m_events.value(id)) : empty(404);
+        return known ? json(200, presented(m_events.value(id))) : empty(404);
     QJsonObject current = m_events.value(id);
     if (!known && instance) {
         const QString masterId = id.section(QLatin1Char('_'), 0, 0);
@@ -363,13 +602,13 @@ std::optional<Response> ProviderFake::handleGraph(const Request &request, const 
         return empty(404);
     }
     const QByteArray ifMatch = request.headers.value("if-match");
-    if (!ifMatch.isEmpty() && ifMatch != current.value("changeKey").toString().toUtf8())
+    if (!ifMatch.isEmpty() && ifMatch != current.value("@odata.etag").toString().toUtf8())
         return json(412, QJsonObject{{"error", QJsonObject{{"code", "ErrorIrresolvableConflict"}}}});
     if (request.method == "PATCH") {
         const QJsonObject patch = QJsonDocument::fromJson(request.body).object();
         for (auto it = patch.begin(); it != patch.end(); ++it)
             current.insert(it.key(), it.value());
-        return json(200, stamp(current));
+        return json(200, presented(stamp(current)));
     }
     if (request.method == "DELETE") {
         if (instance && !known) {

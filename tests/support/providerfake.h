@@ -19,7 +19,12 @@
 // 127.0.0.1, for the sync clients: listings (paged, by sync or delta token, 410 on a token it
 // no longer knows), inserts, changes (If-Match checked), deletions, reads, occurrences of series
 // and invitation answers. It also serves "/token" with the replies queued in `tokenReplies`.
-// Every request is recorded.
+// Every request is recorded. As the services do: calendar lists are paged; Graph answers in UTC
+// with the event's own zone named beside, filters its window on start and end, pages the delta
+// round before its delta link and takes If-Match only as the W/"…" ETag; a Google PATCH merges
+// nested objects and refuses a start or end with both a date and a date-time; deleting a series
+// takes its changed occurrences with it; Graph lists a series' occurrences without the deleted
+// ones; a refused access token gets 401.
 class ProviderFake : public QObject
 {
 public:
@@ -46,6 +51,11 @@ public:
     bool hasEvent(const QString &id) const { return m_events.contains(id) && !m_deleted.contains(id); }
     int liveEventCount() const { return int(m_events.size() - m_deleted.size()); }
 
+    // The starts of a series' occurrences as the service shows them now: moved ones where they
+    // were moved to, cancelled and deleted ones left out; in UTC, in order. Daily and weekly
+    // series only.
+    QList<QDateTime> occurrenceStarts(const QString &masterId) const;
+
     // The next `times` requests of `method` on the event `id` (or on any event for an empty id)
     // are answered with `status` before anything else is looked at.
     void failNext(const QByteArray &method, const QString &id, int status, int times = 1);
@@ -57,6 +67,9 @@ public:
     QJsonArray calendarList;
     int calendarListDelayMs = 0;
 
+    // Access tokens the API refuses with 401 (revoked, or cut short before their expiry).
+    QSet<QString> refusedTokens;
+
     // Replies of POST /token, in order; the last repeats.
     QList<LocalHttpServer::Response> tokenReplies;
 
@@ -67,6 +80,10 @@ private:
     LocalHttpServer::Response listPage(const QList<QJsonObject> &items, int offset, const QString &pageLinkBase,
                                        const QString &token);
     QJsonObject instanceOf(const QString &masterId, const QDateTime &originalStart);
+    // The original starts of a series' occurrences, in UTC.
+    QList<QDateTime> seriesStarts(const QJsonObject &master) const;
+    // An event as the API answers with it (Graph: in UTC, its own zone named beside).
+    QJsonObject presented(QJsonObject event) const;
     QList<QJsonObject> changedSince(const QString &token) const;
     QJsonObject stamp(QJsonObject event);
     QString currentToken() const;
