@@ -292,17 +292,17 @@ void CalendarClient::updateEvent(const QString &localId, const QString &calendar
         emit eventWriteFailed(localId, tr("No Google access token."), 0);
         return;
     }
-    if (body.isEmpty()) {
-        QTimer::singleShot(0, this,
-                           [this, localId, eventId, etag] { emit eventWritten(localId, eventId, etag, QJsonObject()); });
-        return;
-    }
+    // Nothing to change: the event is read instead, so that what counts as written is what
+    // Google holds now, never an answer made up here.
     RestTransport::Request request{RestTransport::authorizedRequest(eventsUrl(calendarId, eventId), accessToken),
-                                   "PATCH", QJsonDocument(body).toJson(QJsonDocument::Compact)};
+                                   body.isEmpty() ? QByteArray("GET") : QByteArray("PATCH"),
+                                   body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact)};
     request.request.setRawHeader("Accept", "application/json");
-    request.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
-    if (!etag.isEmpty())
-        request.request.setRawHeader("If-Match", etag.toUtf8());
+    if (!body.isEmpty()) {
+        request.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+        if (!etag.isEmpty())
+            request.request.setRawHeader("If-Match", etag.toUtf8());
+    }
     RestTransport::send(m_network, request, transferTimeout, this, [this, localId](const RestTransport::Reply &reply) {
         if (!reply.abortReason.isEmpty()) {
             emit eventWriteFailed(localId, reply.abortReason, 0);

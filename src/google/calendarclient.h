@@ -63,7 +63,7 @@ public:
     // Creates the event under an id made from `localId`, so that a repeated insert finds the
     // event it made before instead of making a second one.
     void insertEvent(const QString &localId, const QString &calendarId, const QJsonObject &body);
-    // Changes the keys of `body` (a patch); an empty body sends nothing and counts as written.
+    // Changes the keys of `body` (a patch); with an empty body the event is read back instead.
     void updateEvent(const QString &localId, const QString &calendarId, const QString &eventId,
                      const QJsonObject &body, const QString &etag);
     void deleteEvent(const QString &localId, const QString &calendarId, const QString &eventId, const QString &etag);

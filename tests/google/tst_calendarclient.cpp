@@ -311,6 +311,21 @@ private slots:
         QCOMPARE(m_server->requests().size(), 1);
     }
 
+    // An update with nothing to change reads the event back: what counts as written is what
+    // Google answered, never the caller's own ETag.
+    void emptyUpdateReadsTheEventBack()
+    {
+        m_server->addResponse("GET", QString(eventsPath) + "/ev1", reply(200, R"({"id":"ev1","etag":"e8"})"));
+        CalendarClient &google = client();
+        Outcome outcome(&google);
+        google.updateEvent("l", "a@b", "ev1", QJsonObject(), "e7");
+        QVERIFY(outcome.signalNames.isEmpty());
+        QTRY_COMPARE(outcome.signalNames, QStringList{"eventWritten"});
+        QCOMPARE(outcome.etag, QStringLiteral("e8"));
+        QCOMPARE(m_server->requests().size(), 1);
+        QCOMPARE(m_server->requests().constFirst().method, QByteArray("GET"));
+    }
+
     // An insert whose answer was lost is repeated under the same id; the event it made counts.
     void repeatedInsertMakesNoSecondEvent()
     {
@@ -348,7 +363,7 @@ private slots:
     }
 
     // Renaming a series with guests, a call link, skipped weeks and an HTML agenda sends the
-    // title alone; an unchanged event sends nothing.
+    // title alone; an unchanged event sends nothing and is read back.
     void updateSendsOnlyTheChange()
     {
         const QJsonObject stored = json(R"({"id":"ev1","etag":"e1","summary":"Planning",
@@ -358,23 +373,25 @@ private slots:
             "recurrence":["RRULE:FREQ=WEEKLY","EXDATE:20240514T100000Z"]})");
         Event event = Google::eventFromJson(stored, "cal");
         m_server->addResponse("PATCH", QString(eventsPath) + "/ev1", reply(200, R"({"id":"ev1","etag":"e2"})"));
+        m_server->addResponse("GET", QString(eventsPath) + "/ev1", reply(200, R"({"id":"ev1","etag":"e1"})"));
         CalendarClient &google = client();
         Outcome outcome(&google);
         google.updateEvent(event.id, "a@b", "ev1", Google::eventPatchJson(event), event.etag);
         QTRY_COMPARE(outcome.signalNames, QStringList{"eventWritten"});
         QCOMPARE(outcome.etag, QStringLiteral("e1"));
-        QVERIFY(m_server->requests().isEmpty());
+        QCOMPARE(m_server->requests().size(), 1);
+        QCOMPARE(m_server->requests().first().method, QByteArray("GET"));
 
         event.title = "Planning 2";
         google.updateEvent(event.id, "a@b", "ev1", Google::eventPatchJson(event), event.etag);
         QTRY_COMPARE(outcome.signalNames.size(), 2);
         QCOMPARE(outcome.etag, QStringLiteral("e2"));
-        QCOMPARE(m_server->requests().size(), 1);
-        QCOMPARE(m_server->requests().first().body, QByteArray(R"({"summary":"Planning 2"})"));
+        QCOMPARE(m_server->requests().size(), 2);
+        QCOMPARE(m_server->requests().last().body, QByteArray(R"({"summary":"Planning 2"})"));
 
         // Google's copy after the patch: the keys sent replace its own, the rest stays.
         QJsonObject kept = stored;
-        const QJsonObject patch = QJsonDocument::fromJson(m_server->requests().first().body).object();
+        const QJsonObject patch = QJsonDocument::fromJson(m_server->requests().last().body).object();
         for (auto it = patch.constBegin(); it != patch.constEnd(); ++it)
             kept.insert(it.key(), it.value());
         for (const char *key : {"description", "hangoutLink", "attendees", "recurrence", "start", "end"})
