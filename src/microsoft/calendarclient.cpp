@@ -67,6 +67,16 @@ QString deltaTokenOf(const QString &deltaLink)
     return {};
 }
 
+// The original start of an occurrence; Graph writes up to seven digits of a second's fraction,
+// Qt reads three.
+QDateTime originalStartOf(const QJsonObject &instance)
+{
+    QString text = instance.value(QLatin1String("originalStart")).toString();
+    static const QRegularExpression longFraction(QStringLiteral("(\\.\\d{3})\\d+"));
+    text.replace(longFraction, QStringLiteral("\\1"));
+    return QDateTime::fromString(text, Qt::ISODateWithMs);
+}
+
 int defaultPort(const QUrl &url)
 {
     return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
@@ -354,11 +364,7 @@ void CalendarClient::readInstancesPage(const std::shared_ptr<Listing> &listing, 
         const QJsonObject page = RestTransport::jsonObject(reply.body);
         for (const QJsonValue &value : page.value(QLatin1String("value")).toArray()) {
             const QJsonObject instance = value.toObject();
-            QString originalText = instance.value(QLatin1String("originalStart")).toString();
-            // Graph writes up to seven digits of a second's fraction; Qt reads three.
-            static const QRegularExpression longFraction(QStringLiteral("(\\.\\d{3})\\d+"));
-            originalText.replace(longFraction, QStringLiteral("\\1"));
-            const QDateTime original = QDateTime::fromString(originalText, Qt::ISODateWithMs);
+            const QDateTime original = originalStartOf(instance);
             if (original.isValid())
                 listing->listedOccurrences[listing->seriesIds.at(listing->nextSeries)].insert(original.toMSecsSinceEpoch());
             // Plain occurrences follow from the series' pattern; only the changed ones are kept.
@@ -569,8 +575,7 @@ void CalendarClient::findInstance(const QString &localId, const QString &calenda
         }
         for (const QJsonValue &value : RestTransport::jsonObject(reply.body).value(QLatin1String("value")).toArray()) {
             const QJsonObject instance = value.toObject();
-            const QDateTime original =
-                QDateTime::fromString(instance.value(QLatin1String("originalStart")).toString(), Qt::ISODateWithMs);
+            const QDateTime original = originalStartOf(instance);
             if (original.isValid() && original == originalStart) {
                 emit eventFetched(localId, instance);
                 return;

@@ -410,6 +410,23 @@ private slots:
         }
     }
 
+    // An occurrence is found by its original start, which Graph writes with up to seven digits
+    // of a second's fraction.
+    void instanceIsFoundByItsOriginalStart()
+    {
+        m_server->addResponse("GET", QString(eventsPath) + "/ev=1/instances", reply(200, R"({"value":[
+            {"id":"i0","originalStart":"2024-05-01T08:00:00.0000000Z"},
+            {"id":"i1","originalStart":"2024-05-02T08:00:00.0000000Z"}]})"));
+        CalendarClient &graph = client();
+        Outcome outcome(&graph);
+        QString found;
+        connect(&graph, &CalendarClient::eventFetched, this,
+                [&](const QString &, const QJsonObject &event) { found = event.value("id").toString(); });
+        graph.findInstance("l", "cal=1", "ev=1", QDateTime(QDate(2024, 5, 2), QTime(8, 0), Qt::UTC));
+        QTRY_COMPARE(outcome.signalNames, QStringList{"eventFetched"});
+        QCOMPARE(found, QStringLiteral("i1"));
+    }
+
     // An update with nothing to change reads the event back: what counts as written is what
     // Microsoft answered, never the caller's own change key.
     void emptyUpdateReadsTheEventBack()
