@@ -21,11 +21,21 @@ bool run(QSqlDatabase &connection, const QString &statement, QString *error = nu
 
 SqlTransaction::SqlTransaction(QSqlDatabase &connection, Start start)
     : m_connection(connection)
-    , m_start(start)
 {
-    const QString begin =
-        start == Start::WriteLock ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ") + savepointName;
-    m_active = run(m_connection, begin, &m_error);
+    // SQLite refuses BEGIN inside a transaction at once, without touching any lock; only then is
+    // the work a savepoint of the open transaction.
+    QSqlQuery begin(m_connection);
+    if (begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        m_outermost = true;
+        m_active = true;
+        return;
+    }
+    const QString refusal = begin.lastError().text();
+    if (start == Start::WriteLock || !refusal.contains(QLatin1String("within a transaction"))) {
+        m_error = refusal;
+        return;
+    }
+    m_active = run(m_connection, QStringLiteral("SAVEPOINT ") + savepointName, &m_error);
 }
 
 SqlTransaction::~SqlTransaction()
@@ -38,7 +48,7 @@ bool SqlTransaction::commit()
     if (!m_active)
         return false;
     const QString end =
-        m_start == Start::WriteLock ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepointName;
+        m_outermost ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepointName;
     if (!run(m_connection, end, &m_error)) {
         rollback();
         return false;
@@ -51,7 +61,7 @@ void SqlTransaction::rollback()
 {
     if (!m_active)
         return;
-    if (m_start == Start::WriteLock) {
+    if (m_outermost) {
         run(m_connection, QStringLiteral("ROLLBACK"));
     } else {
         run(m_connection, QStringLiteral("ROLLBACK TO ") + savepointName);

@@ -3,14 +3,17 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// One all-or-nothing unit of work on a connection, as a savepoint, so it also nests inside a
-// transaction that a caller (a sync client, for instance) has already opened. Unless commit()
+// One all-or-nothing unit of work on a connection. Outside any transaction it begins one that
+// takes the file's write lock at once, waiting for another connection's writer as long as the
+// connection's busy timeout allows; a transaction that read first and only then asked for the
+// lock would be refused at once, without that wait. Inside a transaction that a caller (a sync
+// client, for instance) has already opened it is a savepoint, so it nests. Unless commit()
 // succeeds, everything written since construction is rolled back when the object goes away.
 class SqlTransaction
 {
 public:
     enum class Start {
-        Nested,     // a savepoint: joins an open transaction, else begins one that locks at its first write
+        Nested,     // a savepoint inside an open transaction, else an outermost one as WriteLock
         WriteLock,  // an outermost transaction that takes the file's write lock as it begins
     };
 
@@ -25,7 +28,8 @@ public:
     SqlTransaction(const SqlTransaction &) = delete;
     SqlTransaction &operator=(const SqlTransaction &) = delete;
 
-    // False when the savepoint could not be opened; nothing should be written then.
+    // False when the transaction could not be begun (the file stayed locked by another writer
+    // for the whole busy timeout, for one); nothing should be written then.
     bool isActive() const { return m_active; }
 
     // Makes the work permanent (or part of the enclosing transaction). On failure the work
@@ -37,7 +41,7 @@ public:
 
 private:
     QSqlDatabase &m_connection;
-    Start m_start;
+    bool m_outermost = false;
     bool m_active = false;
     QString m_error;
 };
