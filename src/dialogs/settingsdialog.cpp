@@ -16,6 +16,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -450,13 +451,6 @@ void SettingsDialog::showSyncState(SettingsSyncState state)
     }
 }
 
-bool SettingsDialog::writeChanged(const QString &key, const QString &text, const QString &absentText)
-{
-    if (m_parts.preferences->get(key).value_or(absentText) == text)
-        return true;
-    return m_parts.preferences->set(key, text);
-}
-
 void SettingsDialog::save()
 {
     const int start = m_workdayStartBox->value();
@@ -480,20 +474,32 @@ void SettingsDialog::save()
         {syncTemplatesKey, boolText(m_syncTemplatesBox->isChecked()), boolText(true)},
         {syncAccountsKey, boolText(m_syncAccountsBox->isChecked()), boolText(true)},
         {syncSettingsKey, boolText(m_syncSettingsBox->isChecked()), boolText(true)},
+        {closeToTrayKey, boolText(m_closeToTrayBox->isChecked()), boolText(true)},
+        {startMinimizedKey, boolText(m_startMinimizedBox->isChecked()), boolText(false)},
+        {taskDropKey, m_taskDropCombo->currentData().toString(), QStringLiteral("ask")},
     };
-    bool saved = true;
-    for (const auto &value : values)
-        saved = writeChanged(value.key, value.text, value.absentText) && saved;
-
-    const bool openAtLogin = m_openAtLoginBox->isChecked();
-    saved = (m_parts.setOpenAtLogin ? m_parts.setOpenAtLogin(openAtLogin) : setOpenAtLogin(openAtLogin)) && saved;
-
-    saved = writeChanged(closeToTrayKey, boolText(m_closeToTrayBox->isChecked()), boolText(true)) && saved;
-    saved = writeChanged(startMinimizedKey, boolText(m_startMinimizedBox->isChecked()), boolText(false)) && saved;
-    saved = writeChanged(taskDropKey, m_taskDropCombo->currentData().toString(), QStringLiteral("ask")) && saved;
-
-    if (!saved) {
+    // Only the keys whose text changes are written, all in one transaction: a file that another
+    // program holds keeps the window waiting once, and either every key is stored or none is.
+    QList<std::pair<QString, QString>> changed;
+    for (const auto &value : values) {
+        if (m_parts.preferences->get(value.key).value_or(value.absentText) != value.text)
+            changed.append({value.key, value.text});
+    }
+    if (!changed.isEmpty() && !m_parts.preferences->setValues(changed)) {
         DialogMessages::critical(this, tr("Database Error"), tr("Could not save your preferences."));
+        return;
+    }
+
+    // The login entry lies outside the file; it is only touched when the choice differs from it.
+    const bool openAtLogin = m_openAtLoginBox->isChecked();
+    const bool entryEnabled = m_parts.isOpenAtLoginEnabled ? m_parts.isOpenAtLoginEnabled() : isOpenAtLoginEnabled();
+    if (openAtLogin != entryEnabled
+        && !(m_parts.setOpenAtLogin ? m_parts.setOpenAtLogin(openAtLogin) : setOpenAtLogin(openAtLogin))) {
+        // The preferences are stored; the box shows the entry as it is, so that OK again closes.
+        m_openAtLoginBox->setChecked(entryEnabled);
+        DialogMessages::critical(this, tr("Open at login"),
+                                 tr("Could not change the login entry: %1 could not be written.")
+                                     .arg(QDir::toNativeSeparators(openAtLoginEntryPath())));
         return;
     }
     accept();

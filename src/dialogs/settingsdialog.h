@@ -84,7 +84,6 @@ private:
     bool isSignedIn() const;
     // Writes `text` under `key` unless the stored text (or `absentText` when none is stored)
     // already equals it; false when the write failed.
-    bool writeChanged(const QString &key, const QString &text, const QString &absentText);
 
     SettingsDialogParts m_parts;
     // The accent being shown: empty for the theme's own, else "#rrggbb".

@@ -1,5 +1,6 @@
 #include "dialogs/weathersettingsdialog.h"
 
+#include "dialogs/dialogmessages.h"
 #include "storage/preferencesrepository.h"
 #include "theme/theme.h"
 #include "weather/geocodingclient.h"
@@ -164,15 +165,23 @@ void WeatherSettingsDialog::onGeocodingFailed(const QString &reason)
 
 void WeatherSettingsDialog::save()
 {
-    PreferencesRepository *preferences = m_preferences;
-    preferences->setBool(enabledKey, enabledBox->isChecked());
-    preferences->set(unitKey, unitsBox->currentData().toString());
+    // The settings are stored together or not at all; when the file refuses them the dialog
+    // says so and stays open with the user's choices.
+    QList<std::pair<QString, QString>> values{
+        {enabledKey, enabledBox->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+        {unitKey, unitsBox->currentData().toString()},
+    };
     const QListWidgetItem *current = resultsList->currentItem();
     if (!resultsList->isHidden() && current && (current->flags() & Qt::ItemIsSelectable)) {
         const auto number = [](const QVariant &value) { return QString::number(value.toDouble(), 'g', 8); };
-        preferences->set(latitudeKey, number(current->data(Qt::UserRole)));
-        preferences->set(longitudeKey, number(current->data(Qt::UserRole + 1)));
-        preferences->set(nameKey, current->text());
+        values.append({latitudeKey, number(current->data(Qt::UserRole))});
+        values.append({longitudeKey, number(current->data(Qt::UserRole + 1))});
+        values.append({nameKey, current->text()});
+    }
+    QString error;
+    if (!m_preferences->setValues(values, &error)) {
+        DialogMessages::critical(this, tr("Weather"), tr("Could not save the weather settings: %1").arg(error));
+        return;
     }
     if (m_weather)
         m_weather->clearCache();

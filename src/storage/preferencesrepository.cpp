@@ -1,8 +1,10 @@
 #include "storage/preferencesrepository.h"
 
 #include "storage/database.h"
+#include "storage/sqltransaction.h"
 #include "storage/statementcache.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -61,21 +63,56 @@ int PreferencesRepository::getInt(const QString &key, int defaultValue) const
 
 bool PreferencesRepository::set(const QString &key, const QString &value)
 {
+    if (!write(key, value, nullptr))
+        return false;
+    emit changed(key);
+    return true;
+}
+
+bool PreferencesRepository::setValues(const QList<std::pair<QString, QString>> &values, QString *error)
+{
+    SqlTransaction transaction(m_database->connection());
+    bool written = transaction.isActive();
+    QString reason = transaction.error();
+    for (qsizetype i = 0; written && i < values.size(); ++i)
+        written = write(values.at(i).first, values.at(i).second, &reason);
+    if (written && !transaction.commit()) {
+        written = false;
+        reason = transaction.error();
+    }
+    if (!written) {
+        if (error)
+            *error = reason;
+        return false;
+    }
+    for (const auto &[key, value] : values)
+        emit changed(key);
+    return true;
+}
+
+bool PreferencesRepository::write(const QString &key, const QString &value, QString *error)
+{
     // A value set again as it is writes nothing, so it costs no commit to the disk.
+    QSqlError prepareError;
     QSqlQuery *query = m_statements->prepared(m_database->connection(), SetValue,
                                               QStringLiteral("INSERT INTO settings (key, value) VALUES (?, ?) "
                                                              "ON CONFLICT(key) DO UPDATE SET value = excluded.value "
-                                                             "WHERE value IS NOT excluded.value"));
-    if (!query)
+                                                             "WHERE value IS NOT excluded.value"),
+                                              &prepareError);
+    if (!query) {
+        if (error)
+            *error = prepareError.text();
         return false;
+    }
     query->bindValue(0, key);
     // A null text would violate NOT NULL; a preference set to "nothing" is the empty text.
     query->bindValue(1, value.isNull() ? QStringLiteral("") : value);
     if (!query->exec()) {
+        if (error)
+            *error = query->lastError().text();
         m_statements->forget(SetValue);
         return false;
     }
-    emit changed(key);
     return true;
 }
 

@@ -3,8 +3,11 @@
 #include <QObject>
 #include <QString>
 
+#include <QList>
+
 #include <memory>
 #include <optional>
+#include <utility>
 
 class Database;
 
@@ -27,6 +30,9 @@ public:
 
     // Inserts or replaces the value and emits changed(key); false when the write failed.
     bool set(const QString &key, const QString &value);
+    // Writes every key and value as one transaction, all or none, and then emits changed() for
+    // each key. False when nothing was stored; `error` (when given) then says why.
+    bool setValues(const QList<std::pair<QString, QString>> &values, QString *error = nullptr);
     void setBool(const QString &key, bool value);
     void setInt(const QString &key, int value);
     // True when the statement ran, whether or not the key existed. Emits nothing.
@@ -36,6 +42,8 @@ signals:
     void changed(const QString &key);
 
 private:
+    bool write(const QString &key, const QString &value, QString *error);
+
     struct Statements;
 
     Database *m_database;

@@ -346,12 +346,27 @@ private slots:
         pressOk(dialog);
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages.at(0).icon, QMessageBox::Critical);
-        QCOMPARE(messages.at(0).title, QStringLiteral("Database Error"));
-        QCOMPARE(messages.at(0).text, QStringLiteral("Could not save your preferences."));
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
-        if (!refuseSettings)
-            QFile::remove(autostart);
+        if (refuseSettings) {
+            QCOMPARE(messages.at(0).title, QStringLiteral("Database Error"));
+            QCOMPARE(messages.at(0).text, QStringLiteral("Could not save your preferences."));
+            // Nothing of the form was kept, nor the login entry written before the refusal.
+            QCOMPARE(state->preferences->get(QStringLiteral("ui/workdayStart"), QStringLiteral("<none>")),
+                     QStringLiteral("<none>"));
+            QVERIFY(!isOpenAtLoginEnabled());
+            return;
+        }
+        // The preferences are stored; the message names the login entry, and the box shows the
+        // entry as it is, so that OK again closes instead of failing on every click.
+        QVERIFY2(messages.at(0).text.startsWith(QStringLiteral("Could not change the login entry: ")),
+                 qPrintable(messages.at(0).text));
+        QCOMPARE(state->preferences->get(QStringLiteral("ui/workdayStart"), QString()), QStringLiteral("9"));
+        QVERIFY(!child<QCheckBox>(&dialog, QStringLiteral("Open at login"))->isChecked());
+        pressOk(dialog);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QFile::remove(autostart);
     }
 
     void openAtLoginFollowsTheBox()
