@@ -3,6 +3,8 @@
 #include "app/applogging.h"
 #include "app/paths.h"
 
+#include <algorithm>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -37,6 +39,14 @@ int handOverTimeoutMs()
     bool ok = false;
     const int fromEnvironment = qEnvironmentVariableIntValue("CALENDAR_HANDOVER_TIMEOUT_MS", &ok);
     return ok && fromEnvironment > 0 ? fromEnvironment : 5000;
+}
+// How long a start that handed its command over waits for the answer. The instance answers once
+// the command is carried out, and a write it makes may wait the database's whole busy timeout
+// (5 s) for another program's writer first; the caller waits well past that, so that an answer
+// that comes is never taken for silence.
+int answerTimeoutMs()
+{
+    return std::max(handOverTimeoutMs(), 20000);
 }
 // A connection that sends this much without a line end is dropped.
 constexpr qint64 maxLineBytes = 64 * 1024;
@@ -292,11 +302,13 @@ bool SingleInstance::handOver(const QString &endpoint, const QByteArray &command
     socket.flush();
     socket.waitForBytesWritten(writeTimeoutMs);
 
-    const QDeadlineTimer deadline(handOverTimeoutMs());
+    const QDeadlineTimer deadline(answerTimeoutMs());
     while (!socket.canReadLine() && !deadline.hasExpired() && socket.state() == QLocalSocket::ConnectedState)
         socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
     if (!socket.canReadLine()) {
-        printError(tr("The running calendar did not answer; the command was not carried out."));
+        // The command reached the instance; it may still be carried out, so a retry could
+        // carry it out twice.
+        printError(tr("The running calendar did not answer in time; whether the command was carried out is unknown."));
         m_handOverExitCode = 1;
         return true;
     }

@@ -35,7 +35,8 @@ public:
     // handOverExitCode(); false when this process is the first one, whether or not it could listen.
     bool forwardOrListen(const QStringList &arguments);
     // After a hand-over: 0 when the instance reported the command carried out, 1 when it refused
-    // it (its reason was printed) or did not answer within 5 s.
+    // it (its reason was printed), when no instance could be reached within 5 s, or when the
+    // instance took the command but did not answer within 20 s (the outcome is then unknown).
     int handOverExitCode() const { return m_handOverExitCode; }
 
     // Runs a quick-add command (text, and whether the window may show) and returns the reason it

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QElapsedTimer>
 
@@ -66,6 +67,8 @@ private slots:
     void dispatchEmitsTheMatchingSignal_data();
     void dispatchEmitsTheMatchingSignal();
     void secondStartHandsOverAndExits();
+    void answerAfterALongWriteIsTakenAsGiven_data();
+    void answerAfterALongWriteIsTakenAsGiven();
     void twoLinesInOneConnectionArriveInOrder();
     void socketOfAnotherUserIsNeverTalkedTo();
     void connectionFromAnotherUserIsRejected();
@@ -198,6 +201,42 @@ void TestSingleInstance::secondStartHandsOverAndExits()
 
     QTRY_COMPARE(quickAdd.count(), 1);
     QCOMPARE(quickAdd.at(0).at(0).toString(), QString("lunch with Ana"));
+}
+
+void TestSingleInstance::answerAfterALongWriteIsTakenAsGiven_data()
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("stored") << QString() << 0;
+    QTest::newRow("refused") << QStringLiteral("database is locked") << 1;
+}
+
+// The instance answers once the item is stored or refused; a write that first waited out the
+// database's busy timeout for another program answers after more than 5 s, and the start that
+// handed the text over reports that answer, not silence.
+void TestSingleInstance::answerAfterALongWriteIsTakenAsGiven()
+{
+    QFETCH(QString, refusal);
+    QFETCH(int, exitCode);
+    SingleInstance first;
+    QVERIFY(!first.forwardOrListen({"velmora-calendar"}));
+    QStringList added;
+    first.setQuickAddHandler([&](const QString &text, bool) {
+        QThread::msleep(6000);
+        added << text;
+        return refusal;
+    });
+
+    QProcess second;
+    second.start(QCoreApplication::applicationFilePath(), {"--second-start", "--quick-add", "lunch with Ana"});
+    QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 40000);
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(added, QStringList{"lunch with Ana"});
+    const QString printed = QString::fromLocal8Bit(second.readAllStandardError());
+    QVERIFY2(!printed.contains("did not answer"), qPrintable(printed));
+    QCOMPARE(second.exitCode(), exitCode);
+    if (!refusal.isEmpty())
+        QVERIFY2(printed.contains(refusal), qPrintable(printed));
 }
 
 void TestSingleInstance::twoLinesInOneConnectionArriveInOrder()
