@@ -261,8 +261,23 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
             // provider rounds it.
             const QDateTime from = listing.occurrencesFrom.addDays(1);
             const QDateTime to = listing.occurrencesTo.addDays(-1);
+            const QList<Event> generated = expandRecurringEvent(*row, from, to);
+            QSet<qint64> generatedStarts;
+            for (const Event &occurrence : generated)
+                generatedStarts.insert(occurrence.startTime.toMSecsSinceEpoch());
+            // An occurrence listed where the series' own pattern has none: the two read the
+            // pattern differently, and nothing is concluded from what is missing.
+            const bool patternsAgree = std::all_of(series->cbegin(), series->cend(), [&](qint64 listedStart) {
+                const QDateTime at = QDateTime::fromMSecsSinceEpoch(listedStart, Qt::UTC);
+                return at < from || at > to || generatedStarts.contains(listedStart);
+            });
+            if (!patternsAgree) {
+                qCInfo(lcGoogle).noquote() << provider.logName << "the occurrences listed for" << row->id
+                                           << "do not follow its pattern; none is taken as deleted";
+                continue;
+            }
             QString dates = row->exceptionDates;
-            for (const Event &occurrence : expandRecurringEvent(*row, from, to)) {
+            for (const Event &occurrence : generated) {
                 if (occurrence.startTime < from || occurrence.startTime > to
                     || series->contains(occurrence.startTime.toMSecsSinceEpoch())) {
                     continue;
