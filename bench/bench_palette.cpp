@@ -7,9 +7,14 @@
 //   - a word typed and its events listed: the time from the last keystroke until the events
 //     are in the list (150 ms of it the pause), with the longest stall of the GUI thread meanwhile
 //     (the longest gap between the ticks of a 2 ms probe timer) as counters: its median over the
-//     iterations and the longest of all.
+//     iterations and the longest of all;
+//   - the event search over 200 events of 1 MB descriptions each (in a file of their own), for a
+//     text of 10 (argument 10) and of 100 characters (100) that no description holds, beside the
+//     floor of one pass over the same bytes (SQLite's instr of one character in each
+//     description).
 #include "app/appstate.h"
 #include "mainwindow/commandpalette.h"
+#include "storage/database.h"
 #include "storage/eventrepository.h"
 #include "support/benchdata.h"
 
@@ -22,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -144,8 +150,90 @@ void BM_PaletteTypeToListed(benchmark::State &state)
     state.counters["longest_gui_stall_ms"] = stalls.empty() ? 0.0 : stalls.back();
 }
 
+// 200 events whose descriptions hold 1 MB of meeting notes each.
+struct LongTexts
+{
+    static constexpr int eventCount = 200;
+    static constexpr qsizetype descriptionBytes = 1024 * 1024;
+
+    QTemporaryDir dir;
+    std::unique_ptr<Database> database;
+    std::unique_ptr<EventRepository> events;
+
+    LongTexts()
+    {
+        database = std::make_unique<Database>(QStringLiteral("bench-long-texts"));
+        if (!database->open(dir.filePath(QStringLiteral("long.db"))) || !database->migrate())
+            std::abort();
+        events = std::make_unique<EventRepository>(database.get());
+        QString description;
+        description.reserve(descriptionBytes);
+        while (description.size() < descriptionBytes)
+            description += QStringLiteral("Meeting notes: the meeting moved, meeting notes follow. ");
+        description.truncate(descriptionBytes);
+        const bool written = events->writeBatch([&] {
+            for (int i = 0; i < eventCount; ++i) {
+                Event event;
+                event.id = QStringLiteral("long-%1").arg(i);
+                event.uid = event.id;
+                event.calendarId = QStringLiteral("bench");
+                event.title = QStringLiteral("Long notes %1").arg(i);
+                event.description = description;
+                event.startTime = QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC).addDays(i);
+                event.endTime = event.startTime.addSecs(3600);
+                if (!events->insert(event))
+                    return false;
+            }
+            return true;
+        });
+        if (!written)
+            std::abort();
+    }
+};
+
+LongTexts &longTexts()
+{
+    static LongTexts texts;
+    return texts;
+}
+
+// A text of `length` characters that starts like the notes over and over but is found nowhere.
+QString missingText(int length)
+{
+    QString text;
+    while (text.size() < length - 1)
+        text += QStringLiteral("meeting notes ");
+    text.truncate(length - 1);
+    return text + QLatin1Char('#');
+}
+
+void BM_SearchLongDescriptions(benchmark::State &state)
+{
+    LongTexts &texts = longTexts();
+    const QString text = missingText(int(state.range(0)));
+    qsizetype found = 0;
+    for (auto _ : state)
+        found = texts.events->search(text, 15).size();
+    state.counters["events"] = static_cast<double>(found);
+    state.counters["MB"] = double(LongTexts::eventCount) * double(LongTexts::descriptionBytes) / 1e6;
+}
+
+void BM_SearchLongDescriptionsFloor(benchmark::State &state)
+{
+    LongTexts &texts = longTexts();
+    qint64 found = 0;
+    for (auto _ : state) {
+        QSqlQuery scan(texts.database->connection());
+        if (scan.exec(QStringLiteral("SELECT count(*) FROM events WHERE instr(description, '#') > 0")) && scan.next())
+            found = scan.value(0).toLongLong();
+    }
+    state.counters["events"] = static_cast<double>(found);
+}
+
 } // namespace
 
+BENCHMARK(BM_SearchLongDescriptionsFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SearchLongDescriptions)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PaletteKeystroke)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(240)->Repetitions(5);
 BENCHMARK(BM_PaletteSearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_PaletteTypeToListed)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -2,10 +2,12 @@
 
 #include "storage/database.h"
 #include "storage/eventrepository.h"
+#include "storage/textmatch.h"
 
 #include <QAtomicInt>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -17,6 +19,16 @@ QString nextConnectionName()
 }
 
 } // namespace
+
+// What the owner still wants, read by the search thread between rows: the newest request's
+// number, and whether the owner is going away.
+struct EventSearch::Wanted
+{
+    std::atomic<int> newest = 0;
+    std::atomic<bool> closing = false;
+
+    bool replaced(int serial) const { return closing.load() || newest.load() != serial; }
+};
 
 // Lives on the search thread; opens its connection on first use there and closes it there.
 class EventSearch::Worker : public QObject
@@ -54,6 +66,7 @@ EventSearch::EventSearch(const QString &databasePath, QObject *parent)
     : QObject(parent)
     , m_thread(new QThread(this))
     , m_worker(new Worker(databasePath))
+    , m_wanted(std::make_shared<Wanted>())
 {
     m_thread->setObjectName(QStringLiteral("EventSearch"));
     m_worker->moveToThread(m_thread);
@@ -62,6 +75,8 @@ EventSearch::EventSearch(const QString &databasePath, QObject *parent)
 
 EventSearch::~EventSearch()
 {
+    // A running search gives up at its next row; the queued ones see this and do nothing.
+    m_wanted->closing = true;
     QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->close(); }, Qt::BlockingQueuedConnection);
     m_thread->quit();
     m_thread->wait();
@@ -71,10 +86,19 @@ EventSearch::~EventSearch()
 int EventSearch::request(const QString &text, int limit, const EventSearchScope &scope)
 {
     const int serial = ++m_lastSerial;
+    m_wanted->newest = serial;
     // The destructor waits for this call before the object goes, and a call queued back to an
     // object that is gone is dropped, so `this` is safe on both threads.
-    QMetaObject::invokeMethod(m_worker, [this, serial, text, limit, scope] {
-        const QList<Event> events = m_worker->search(text, limit, scope);
+    QMetaObject::invokeMethod(m_worker, [this, wanted = m_wanted, serial, text, limit, scope] {
+        if (wanted->replaced(serial))
+            return;
+        QList<Event> events;
+        {
+            const TextMatch::CancelScope cancel([&wanted, serial] { return wanted->replaced(serial); });
+            events = m_worker->search(text, limit, scope);
+        }
+        if (wanted->replaced(serial))
+            return;
         QMetaObject::invokeMethod(
             this, [this, serial, text, events] { emit found(serial, text, events); }, Qt::QueuedConnection);
     });

@@ -13,15 +13,16 @@ class QThread;
 
 // Event searches (`EventRepository::search`) off the GUI thread, on a database connection of
 // their own to the same file, one after the other in the order asked. Each request gets a
-// number; `found` brings its result back to the owner's thread with that number, so the caller
-// can drop the answers to requests it has since replaced.
+// number; `found` brings its result back to the owner's thread with that number. A request
+// replaces every earlier one: those still queued are dropped and a running one stops, without
+// a `found`.
 class EventSearch : public QObject
 {
     Q_OBJECT
 
 public:
     explicit EventSearch(const QString &databasePath, QObject *parent = nullptr);
-    // Waits for a running search to end, then closes the connection.
+    // Stops a running search, drops the queued ones and closes the connection.
     ~EventSearch() override;
 
     // Queues a search for `text` (trimmed by the store) of at most `limit` events of the scope;
@@ -33,8 +34,10 @@ signals:
 
 private:
     class Worker;
+    struct Wanted;
 
     QThread *m_thread = nullptr;
     Worker *m_worker = nullptr;
     int m_lastSerial = 0;
+    std::shared_ptr<Wanted> m_wanted;
 };

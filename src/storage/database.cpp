@@ -1,5 +1,7 @@
 #include "storage/database.h"
 
+#include "storage/textmatch.h"
+
 #include "storage/storagelogging.h"
 
 #include <QFile>
@@ -246,6 +248,8 @@ bool Database::open(const QString &path)
     // fifth of their time through the map.
     pragma.exec(QStringLiteral("PRAGMA mmap_size=0"));
     pragma.exec(QStringLiteral("PRAGMA cache_size=-5000"));
+    // Searches match text with a function of their own where the driver allows (LIKE otherwise).
+    TextMatch::install(m_connection);
     makePrivate(encoded);
 
     m_isOpen = true;

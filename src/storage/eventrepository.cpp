@@ -8,6 +8,7 @@
 #include "storage/statementcache.h"
 #include "storage/storedtext.h"
 #include "storage/storedtime.h"
+#include "storage/textmatch.h"
 #include "storage/storagelogging.h"
 
 #include <QJsonArray>
@@ -1072,14 +1073,25 @@ QList<Event> EventRepository::search(const QString &text, int limit, const Event
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty() || (scope.calendarIds && scope.calendarIds->isEmpty()))
         return {};
-    // The text is matched as it is: its own % and _ are no wildcards.
-    QString escaped = trimmed;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    const QString pattern = QLatin1Char('%') + escaped + QLatin1Char('%');
-    QString filter = QStringLiteral("deleted_at IS NULL AND (title LIKE ? ESCAPE '\\' OR location LIKE ? ESCAPE '\\' "
-                                    "OR description LIKE ? ESCAPE '\\')");
+    // The text is matched as it is, ASCII letters without regard to case. text_contains takes
+    // one pass over each stored text; LIKE (where the driver allows no function of ours) takes
+    // time that grows with the text's length times the search's. In LIKE, the text's own % and _
+    // are no wildcards.
+    QString pattern;
+    QString filter;
+    if (TextMatch::installed(m_database->connection())) {
+        pattern = QString::fromUtf8(TextMatch::foldedNeedle(trimmed.toUtf8()));
+        filter = QStringLiteral("deleted_at IS NULL AND (text_contains(title, ?) OR text_contains(location, ?) "
+                                "OR text_contains(description, ?))");
+    } else {
+        QString escaped = trimmed;
+        escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        pattern = QLatin1Char('%') + escaped + QLatin1Char('%');
+        filter = QStringLiteral("deleted_at IS NULL AND (title LIKE ? ESCAPE '\\' OR location LIKE ? ESCAPE '\\' "
+                                "OR description LIKE ? ESCAPE '\\')");
+    }
     QVariantList filterValues = {pattern, pattern, pattern};
     if (scope.calendarIds) {
         filter += QStringLiteral(" AND calendar_id IN (SELECT value FROM json_each(?))");

@@ -983,3 +983,8 @@ EventRowReader::SplitRead EventRowReader::readSplit(const QString &sql, const QV
     }
     return SplitRead::Done;
 }
+
+sqlite3 *EventRowReader::sqliteHandleOf(const QSqlDatabase &connection)
+{
+    return sqliteHandle(connection);
+}

@@ -18,7 +18,9 @@
 
 class Database;
 class ReadConnections;
+struct sqlite3;
 struct sqlite3_stmt;
+class QSqlDatabase;
 
 // Reads event rows for the event store: through the SQLite C API on the Qt connection's own
 // handle where the driver shares this program's SQLite (through Qt's driver otherwise), with
@@ -72,6 +74,10 @@ public:
     // when the driver's handle cannot be used here or a statement fails (rows may have been
     // taken before that).
     bool scanRows(const std::vector<RowScan> &scans);
+
+    // The SQLite handle under a Qt connection, or nullptr when the driver is not SQLite's or
+    // does not run on the SQLite library this program links.
+    static sqlite3 *sqliteHandleOf(const QSqlDatabase &connection);
 
 private:
     static QStringList columnNames();

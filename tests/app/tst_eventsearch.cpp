@@ -5,6 +5,7 @@
 #include "storage/database.h"
 #include "storage/eventrepository.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -42,14 +43,75 @@ private slots:
                     counts.append(static_cast<int>(events.size()));
                     threads.append(QThread::currentThread());
                 });
+        // Each asked once the one before is answered: a newer request replaces a queued one.
         const int first = search.request(QStringLiteral("budget"), 15);
+        QTRY_COMPARE(serials.size(), 1);
         const int second = search.request(QStringLiteral("50%"), 15);
+        QTRY_COMPARE(serials.size(), 2);
         const int third = search.request(QStringLiteral("5_%"), 15);
         QVERIFY(first < second && second < third);
         QTRY_COMPARE(serials.size(), 3);
         QCOMPARE(serials, (QList<int>{first, second, third}));
         QCOMPARE(counts, (QList<int>{1, 1, 0}));
         QCOMPARE(threads, (QList<QThread *>(3, QThread::currentThread())));
+    }
+
+    // Texts of megabytes: a search that misses reads every byte of them.
+    void newerRequestReplacesQueuedOnesAndClosingStopsAtOnce()
+    {
+        StateFixture folder;
+        AppState *state = folder.open();
+        QVERIFY(folder.initialized);
+        QString notes;
+        while (notes.size() < 1024 * 1024)
+            notes += QStringLiteral("Meeting notes, the meeting moved. ");
+        QVERIFY(state->events->writeBatch([&] {
+            for (int i = 0; i < 24; ++i) {
+                Event event;
+                event.id = QStringLiteral("long-%1").arg(i);
+                event.uid = event.id;
+                event.calendarId = QStringLiteral("velmora-personal-default");
+                event.title = QStringLiteral("Notes %1").arg(i);
+                event.description = notes;
+                event.startTime = QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC).addDays(i);
+                event.endTime = event.startTime.addSecs(3600);
+                if (!state->events->insert(event))
+                    return false;
+            }
+            return true;
+        }));
+        const QString missing = QStringLiteral("meeting notes, the meeting moved #");
+
+        auto search = std::make_unique<EventSearch>(state->database->connection().databaseName());
+        QList<int> answered;
+        connect(search.get(), &EventSearch::found, this,
+                [&](int serial, const QString &, const QList<Event> &) { answered.append(serial); });
+        // One whole search, for the measure of the rest.
+        QElapsedTimer clock;
+        clock.start();
+        const int alone = search->request(missing, 15);
+        QTRY_COMPARE_WITH_TIMEOUT(answered, QList<int>{alone}, 60000);
+        const qint64 oneSearch = std::max<qint64>(clock.elapsed(), 1);
+
+        answered.clear();
+        int last = 0;
+        for (int i = 0; i < 8; ++i)
+            last = search->request(missing + QString::number(i), 15);
+        const QString found = QStringLiteral("Notes 3");
+        last = search->request(found, 15);
+        QTRY_VERIFY_WITH_TIMEOUT(answered.contains(last), 60000);
+        QTest::qWait(50);
+        // At most the one that was running when the others came may have been answered.
+        QVERIFY2(answered.size() <= 2, qPrintable(QString::number(answered.size())));
+
+        // Closing with a queue of searches waits for none of them.
+        for (int i = 0; i < 8; ++i)
+            search->request(missing + QString::number(i), 15);
+        clock.restart();
+        search.reset();
+        const qint64 closing = clock.elapsed();
+        QVERIFY2(closing < 3 * oneSearch, qPrintable(QStringLiteral("closing took %1 ms, one search %2 ms")
+                                                          .arg(closing).arg(oneSearch)));
     }
 
     void goesAwayWithASearchUnanswered()
