@@ -96,6 +96,19 @@ void BM_QuickAddFloor(benchmark::State &state)
 }
 BENCHMARK(BM_QuickAddFloor)->Arg(60)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
+// The parse of a text of `count` tags, each told apart from the others without regard to case.
+void BM_QuickAddManyTags(benchmark::State &state)
+{
+    QString text = QStringLiteral("plan");
+    for (int i = 0; i < int(state.range(0)); ++i)
+        text += QStringLiteral(" #tag%1").arg(i);
+    qsizetype tags = 0;
+    for (auto _ : state)
+        tags = NLParser::parse(text, kNow).tags.size();
+    state.counters["tags"] = double(tags);
+}
+BENCHMARK(BM_QuickAddManyTags)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 void BM_QuickAddKeystroke(benchmark::State &state)
 {
     EditorData data;

@@ -13,6 +13,10 @@ class CalendarRepository;
 // Quick add: one line of natural-language text stored as a new reminder, task or event.
 // GUI thread only; the item is stored synchronously through the writer of user changes.
 
+// The most characters a quick-add box takes: a line of them parses well within one frame, so
+// the preview that follows each keystroke never holds the window up.
+constexpr qsizetype QuickAddMaxLength = 1000;
+
 // Why quick add stores nothing.
 enum class QuickAddRefusal { None, Blank, ImpossibleTime, NoCalendar, SaveFailed };
 

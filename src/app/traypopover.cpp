@@ -156,6 +156,7 @@ WinTrayPopover::WinTrayPopover(AppState *appState, QWidget *parent)
     quickAddEdit = new QLineEdit(this);
     quickAddEdit->setPlaceholderText(tr("Add event — e.g. \"lunch Thursday 1pm\""));
     quickAddEdit->setClearButtonEnabled(true);
+    quickAddEdit->setMaxLength(int(QuickAddMaxLength));
     layout->addWidget(quickAddEdit);
 
     previewLabel = new QLabel(this);

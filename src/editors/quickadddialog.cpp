@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QShowEvent>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -104,6 +106,14 @@ void QuickAddDialog::refitWindow()
 
 void QuickAddDialog::onTextChanged()
 {
+    if (edit->document()->characterCount() - 1 > QuickAddMaxLength) {
+        // Typed or pasted past the limit: the rest is dropped, as a line edit's maximum does.
+        QString kept = edit->toPlainText();
+        kept.truncate(QuickAddMaxLength);
+        const QSignalBlocker blocker(edit);
+        edit->setPlainText(kept);
+        edit->moveCursor(QTextCursor::End);
+    }
     const QString text = edit->toPlainText().simplified();
     if (text.isEmpty()) {
         setPreview(QString());

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -315,12 +316,18 @@ ParseResult parse(const QString &text, const QDateTime &now)
         spans.append(Span{0, m.capturedEnd(0)});
     }
 
+    // Tags are told apart without regard to case, looked up by their case-folded text so that a
+    // text of many tags parses in time linear in its length.
+    QSet<QString> seenTags;
     QRegularExpressionMatchIterator tags = p.tag.globalMatch(text);
     while (tags.hasNext()) {
         const QRegularExpressionMatch m = tags.next();
         const QString tag = m.captured(1);
-        if (!result.tags.contains(tag, Qt::CaseInsensitive))
+        const QString folded = tag.toCaseFolded();
+        if (!seenTags.contains(folded)) {
+            seenTags.insert(folded);
             result.tags.append(tag);
+        }
         spans.append(spanOf(m));
     }
 

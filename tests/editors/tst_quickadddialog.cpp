@@ -1,5 +1,6 @@
 // test-env: TZ=America/Los_Angeles
 #include "app/calendarchanges.h"
+#include "app/quickadd.h"
 #include "app/viewsettings.h"
 #include "editors/quickadddialog.h"
 #include "storage/account.h"
@@ -111,6 +112,7 @@ private slots:
     void keysAndShowing();
     void heights_data();
     void heights();
+    void longTextIsCut();
 };
 
 void TestQuickAddDialog::previews_data()
@@ -289,6 +291,20 @@ void TestQuickAddDialog::heights()
     // Back to one line: two lines' height again.
     fixture.type(QStringLiteral("x"));
     QCOMPARE(edit->height(), empty);
+}
+
+// Typed or pasted text past the limit is dropped, so that every keystroke's preview parses a
+// line of at most that many characters; the preview still describes what is kept.
+void TestQuickAddDialog::longTextIsCut()
+{
+    Fixture fixture;
+    QString tags;
+    for (int i = 0; tags.size() < 3 * QuickAddMaxLength; ++i)
+        tags += QStringLiteral("#t%1 ").arg(i);
+    fixture.type(QStringLiteral("call ") + tags);
+    QCOMPARE(fixture.edit()->toPlainText().size(), QuickAddMaxLength);
+    QVERIFY(fixture.edit()->toPlainText().startsWith(QStringLiteral("call #t0 #t1 ")));
+    QVERIFY(previewText(fixture.preview()).contains(QStringLiteral("call")));
 }
 
 CALENDAR_TEST_MAIN(TestQuickAddDialog)
