@@ -388,6 +388,7 @@ struct ProviderSync::Run
     QString applyFailure;
     int replacedChanges = 0; // events whose server change the user's own replaced
     int failedWrites = 0;
+    int refusedWrites = 0; // writes refused with 401
     QString firstWriteFailure;
     int remaining = 0;
     bool ended = false;
@@ -839,6 +840,8 @@ void ProviderSync::onEventWriteFailed(const RunPtr &run, const Event &row, const
                                   << "reason" << reason;
     if (run->failedWrites++ == 0)
         run->firstWriteFailure = reason;
+    if (status == 401)
+        ++run->refusedWrites;
     rowDone(run);
 }
 
@@ -863,6 +866,23 @@ void ProviderSync::finish(const RunPtr &run)
     if (run->replacedChanges > 0 && !run->ended) {
         emit calendarSyncNotice(run->calendar.id, tr("%n change(s) on the server were replaced by yours", nullptr,
                                                      std::exchange(run->replacedChanges, 0)));
+    }
+    if (run->refusedWrites > 0 && !run->renewedAfterRefusal && !run->ended) {
+        // The token was refused while the rows went out: renewed once, and what is still
+        // pending is sent again.
+        run->renewedAfterRefusal = true;
+        run->refusedWrites = 0;
+        run->failedWrites = 0;
+        run->firstWriteFailure.clear();
+        withAccessToken(
+            run->calendar, this,
+            [this, run](const QString &token) {
+                run->accessToken = token;
+                run->remote = m_provider.remote(token, this);
+                runPush(run);
+            },
+            [this, run](const QString &reason) { fail(run, reason); }, run->accessToken);
+        return;
     }
     if (run->failedWrites > 0) {
         fail(run, tr("%n change(s) could not be sent to %1: %2", nullptr, run->failedWrites)

@@ -948,6 +948,25 @@ private slots:
         QCOMPARE(m_tokens->load(tokensKey()).accessToken, "at-new");
     }
 
+    // A write refused with 401 renews the token once and goes out again in the same sync.
+    void refusedWriteRenewsOnceAndIsSentAgain_data() { providers(); }
+    void refusedWriteRenewsOnceAndIsSentAgain()
+    {
+        QFETCH(Api, api);
+        setUp(api);
+        m_fake->putEvent(resource(api, "ev", "Old", baseTime));
+        QVERIFY(sync());
+        editTitle("ev", "Mine");
+        m_fake->failNext("PATCH", "ev", 401);
+        m_fake->tokenReplies = {Response{200, R"({"access_token":"at-new","expires_in":3600})", {}, 0, false}};
+        QVERIFY(sync());
+        QVERIFY2(!lastSyncFailed(), qPrintable(m_ends.reason));
+        QCOMPARE(m_fake->requestsOf("POST", "/token").size(), 1);
+        QCOMPARE(titleOf(api, m_fake->event("ev")), "Mine");
+        QCOMPARE(localByProviderId("ev")->syncStatus, SyncStatus::Synced);
+        QCOMPARE(m_fake->requestsOf("PATCH").constLast().headers.value("authorization"), "Bearer at-new");
+    }
+
     // Without a stored sign-in nothing is requested; the account asks for a sign-in.
     void noSignInFailsAtOnce_data()
     {
