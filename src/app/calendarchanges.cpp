@@ -220,12 +220,35 @@ QString CalendarChanges::saveEvent(const QString &eventId, const std::function<v
     updated.id = stored->id;
     updated.sequence = stored->sequence + 1;
     stampChange(updated);
-    updated.rawIcalendar = mergedText(stored->rawIcalendar, updated);
     EventRepository *events = m_stores.events;
-    if (!events->writeBatch([&] { return events->update(updated); }, ChangeOrigin::User))
+    // A series whose start moves takes its exceptions along: each exception date and each
+    // override's occurrence move by the same amount, so the overrides keep replacing theirs.
+    const bool isMaster = !stored->recurrenceRule.isEmpty() && stored->recurrenceId.isEmpty();
+    SeriesStartMove rest;
+    if (isMaster && updated.startTime != stored->startTime) {
+        rest = followSeriesStart(events, *stored, stored->startTime, updated.startTime);
+        updated.exceptionDates = rest.exceptionDates;
+    }
+    updated.rawIcalendar = mergedText(stored->rawIcalendar, updated);
+    const bool written = events->writeBatch([&] {
+        if (!events->update(updated))
+            return false;
+        for (const Event &row : std::as_const(rest.moved)) {
+            if (!events->update(row))
+                return false;
+        }
+        return true;
+    }, ChangeOrigin::User);
+    if (!written)
         return QString();
-    const Event before = *stored;
-    pushUndo(undoSummary, [events, before] { restoreEarlier(events, before); });
+    if (rest.before.isEmpty()) {
+        const Event before = *stored;
+        pushUndo(undoSummary, [events, before] { restoreEarlier(events, before); });
+    } else {
+        QList<Event> before = rest.before;
+        before.prepend(*stored);
+        pushUndo(undoSummary, [events, before] { restoreSeries(events, before, QStringList()); });
+    }
     return updated.id;
 }
 

@@ -264,7 +264,6 @@ bool shiftSeries(EventRepository *repository, const Event &master, const QDateTi
                  const QDateTime &newStart, const std::optional<QDateTime> &newEnd, RecurringEditWrites &writes)
 {
     const qint64 delta = occurrenceStart.secsTo(newStart);
-    const int days = daysBetween(occurrenceStart, newStart);
     qint64 endDelta = delta;
     if (newEnd && master.endTime)
         endDelta = delta + newStart.secsTo(*newEnd) - master.startTime.secsTo(*master.endTime);
@@ -272,32 +271,16 @@ bool shiftSeries(EventRepository *repository, const Event &master, const QDateTi
     shifted.startTime = master.startTime.addSecs(delta);
     if (master.endTime)
         shifted.endTime = master.endTime->addSecs(endDelta);
-    shifted.exceptionDates = shiftedExceptionDates(master.exceptionDates, QDateTime(), delta, false);
+    const SeriesStartMove rest = followSeriesStart(repository, master, occurrenceStart, newStart);
+    shifted.exceptionDates = rest.exceptionDates;
     shifted.rawIcalendar = updatedText(master.rawIcalendar, shifted);
 
-    // Each override keeps replacing its occurrence: its recurrence id moves as the start did.
-    // The series key is unique, so the rows move in the order that frees each key before another
-    // row takes it: the latest first when the series moves later.
-    QList<Event> overrides = delta == 0 ? QList<Event>() : overridesOf(repository, master);
-    std::sort(overrides.begin(), overrides.end(), [delta](const Event &a, const Event &b) {
-        return delta > 0 ? occurrenceStartOf(b) < occurrenceStartOf(a) : occurrenceStartOf(a) < occurrenceStartOf(b);
-    });
-    QList<Event> moved;
-    for (const Event &row : std::as_const(overrides)) {
-        Event changed = changedRow(row);
-        if (!followOccurrence(changed, delta, days))
-            continue;
-        // A text of its own (not a server's copy) follows the record: the VEVENT of the new key.
-        if (row.href.isEmpty() && row.rawIcalendar.contains(QLatin1String("BEGIN:VEVENT"), Qt::CaseInsensitive))
-            changed.rawIcalendar = eventToIcs(changed);
-        writes.before.append(row);
-        moved.append(changed);
-    }
-    writes.before.prepend(master);
+    writes.before.append(master);
+    writes.before += rest.before;
     return repository->writeBatch([&] {
         if (!repository->update(shifted))
             return false;
-        for (const Event &row : std::as_const(moved)) {
+        for (const Event &row : rest.moved) {
             if (!repository->update(row))
                 return false;
         }
@@ -326,6 +309,37 @@ QString withExceptionDate(const QString &exceptionDates, const Event &master, co
 }
 
 } // namespace
+
+SeriesStartMove followSeriesStart(EventRepository *repository, const Event &master, const QDateTime &from,
+                                  const QDateTime &to)
+{
+    SeriesStartMove rest;
+    const int days = daysBetween(from, to);
+    // An all-day series moves by whole days, whatever a change of the clocks makes of them.
+    const qint64 delta = master.isAllDay ? qint64(from.date().daysTo(to.date())) * 86400 : from.secsTo(to);
+    rest.exceptionDates = shiftedExceptionDates(master.exceptionDates, QDateTime(), delta, false);
+    if (delta == 0 || !repository)
+        return rest;
+
+    // Each override keeps replacing its occurrence: its recurrence id moves as the start did.
+    // The series key is unique, so the rows move in the order that frees each key before another
+    // row takes it: the latest first when the series moves later.
+    QList<Event> overrides = overridesOf(repository, master);
+    std::sort(overrides.begin(), overrides.end(), [delta](const Event &a, const Event &b) {
+        return delta > 0 ? occurrenceStartOf(b) < occurrenceStartOf(a) : occurrenceStartOf(a) < occurrenceStartOf(b);
+    });
+    for (const Event &row : std::as_const(overrides)) {
+        Event changed = changedRow(row);
+        if (!followOccurrence(changed, delta, days))
+            continue;
+        // A text of its own (not a server's copy) follows the record: the VEVENT of the new key.
+        if (row.href.isEmpty() && row.rawIcalendar.contains(QLatin1String("BEGIN:VEVENT"), Qt::CaseInsensitive))
+            changed.rawIcalendar = eventToIcs(changed);
+        rest.before.append(row);
+        rest.moved.append(changed);
+    }
+    return rest;
+}
 
 QDateTime occurrenceStartOf(const Event &override)
 {

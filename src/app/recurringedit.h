@@ -70,6 +70,23 @@ std::optional<RecurringEditWrites> writeRecurringEdit(EventRepository *repositor
 std::optional<QList<Event>> applyRecurringDelete(EventRepository *repository, const Event &master,
                                                  const QDateTime &occurrenceStart, RecurringEditScope scope);
 
+// What the rest of the series of `master` (as stored) becomes when all its occurrences move as
+// its start moves from `from` to `to` (an all-day series by whole days): the exception dates
+// moved by the same amount, and every override row, deleted ones too, as a local change (sequence
+// + 1, pending) whose recurrence id moved along, so that it keeps replacing its occurrence. An
+// override keeps its own clock time; when the occurrence moves to another day it goes along to
+// that day. A row whose recurrence id cannot be read stays as it is. Writes nothing.
+struct SeriesStartMove
+{
+    QString exceptionDates;
+    // The override rows as stored, and as changed: written in this order, each frees its series
+    // key before another row takes it.
+    QList<Event> before;
+    QList<Event> moved;
+};
+SeriesStartMove followSeriesStart(EventRepository *repository, const Event &master, const QDateTime &from,
+                                  const QDateTime &to);
+
 // The stored master of the series an override row belongs to; the row itself when it is a
 // master or a single event; nothing when the series has no master.
 std::optional<Event> seriesMasterOf(EventRepository *repository, const Event &row);
