@@ -64,6 +64,17 @@ QString withStoredExclusions(const QString &listed, const QString &stored)
     return added ? QString::fromUtf8(QJsonDocument(dates).toJson(QJsonDocument::Compact)) : listed;
 }
 
+// The starts a series excludes, in order.
+QList<QDateTime> excludedStarts(const Event &series)
+{
+    QList<qint64> excluded = parseExceptionDates(series.exceptionDates).values();
+    std::sort(excluded.begin(), excluded.end());
+    QList<QDateTime> starts;
+    for (const qint64 msecs : std::as_const(excluded))
+        starts.append(QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC));
+    return starts;
+}
+
 // A listing to store, with what its apply reads of the run.
 struct ListingToStore
 {
@@ -615,12 +626,7 @@ void ProviderSync::pushRow(const RunPtr &run, const Event &row)
             }
         }
         if (m_provider.excludesByDeletingInstances && !row.recurrenceRule.isEmpty() && !row.exceptionDates.isEmpty()) {
-            QList<qint64> excluded = parseExceptionDates(row.exceptionDates).values();
-            std::sort(excluded.begin(), excluded.end());
-            QList<QDateTime> starts;
-            for (const qint64 msecs : std::as_const(excluded))
-                starts.append(QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC));
-            deleteExcludedInstances(run, row, starts, 0);
+            deleteExcludedInstances(run, row, excludedStarts(row), 0);
             return;
         }
         sendUpdate(run, row, row.providerEventId, m_provider.patchBody(row), row.etag, false);
@@ -631,10 +637,23 @@ void ProviderSync::pushRow(const RunPtr &run, const Event &row)
         return;
     }
     run->remote->insert(row.id, url, m_provider.insertBody(row), [this, run, row](const ProviderRemote::Written &written) {
-        if (written.ok)
-            onEventWritten(run, row, written);
-        else
+        if (!written.ok) {
             onEventWriteFailed(run, row, written.reason, written.status);
+            return;
+        }
+        if (m_provider.excludesByDeletingInstances && !row.recurrenceRule.isEmpty() && !row.exceptionDates.isEmpty()
+            && !written.providerEventId.isEmpty()) {
+            // The new series holds every occurrence: the ones excluded here are deleted on it
+            // before the row counts as written.
+            Event inserted = row;
+            inserted.providerEventId = written.providerEventId;
+            inserted.etag = written.etag;
+            if (!written.event.isEmpty())
+                inserted.rawIcalendar = ProviderJson::compactJson(written.event);
+            deleteExcludedInstances(run, inserted, excludedStarts(row), 0);
+            return;
+        }
+        onEventWritten(run, row, written);
     });
 }
 

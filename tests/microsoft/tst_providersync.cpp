@@ -892,6 +892,25 @@ private slots:
         QCOMPARE(m_ends.completed.size(), 3);
     }
 
+    // A new series made here with one occurrence deleted reaches Microsoft without it.
+    void newMicrosoftSeriesGoesOutWithoutItsDeletedOccurrence()
+    {
+        setUp(Api::Graph);
+        Event series = addPending("Standup", baseTime);
+        series.recurrenceRule = "FREQ=DAILY;COUNT=5";
+        const QString key = baseTime.addDays(2).toString("yyyyMMdd'T'HHmmss'Z'");
+        series.exceptionDates = QStringLiteral("[\"%1\"]").arg(key);
+        QVERIFY(m_events->update(series));
+        QVERIFY(sync());
+        QVERIFY2(!lastSyncFailed(), qPrintable(m_ends.reason));
+        const Event pushed = *m_events->getById(series.id);
+        QCOMPARE(pushed.syncStatus, SyncStatus::Synced);
+        QVERIFY(!pushed.providerEventId.isEmpty());
+        QCOMPARE(m_fake->occurrenceStarts(pushed.providerEventId).size(), 4);
+        QVERIFY(!m_fake->occurrenceStarts(pushed.providerEventId).contains(baseTime.addDays(2)));
+        QVERIFY(pushed.exceptionDates.contains(key));
+    }
+
     // Two syncs of one account at once renew its token once; the rotated set is stored.
     void concurrentSyncsRenewOnce_data() { providers(); }
     void concurrentSyncsRenewOnce()
