@@ -315,8 +315,7 @@ SeriesStartMove followSeriesStart(EventRepository *repository, const Event &mast
 {
     SeriesStartMove rest;
     const int days = daysBetween(from, to);
-    // An all-day series moves by whole days, whatever a change of the clocks makes of them.
-    const qint64 delta = master.isAllDay ? qint64(from.date().daysTo(to.date())) * 86400 : from.secsTo(to);
+    const qint64 delta = from.secsTo(to);
     rest.exceptionDates = shiftedExceptionDates(master.exceptionDates, QDateTime(), delta, false);
     if (delta == 0 || !repository)
         return rest;

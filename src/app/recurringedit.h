@@ -71,11 +71,11 @@ std::optional<QList<Event>> applyRecurringDelete(EventRepository *repository, co
                                                  const QDateTime &occurrenceStart, RecurringEditScope scope);
 
 // What the rest of the series of `master` (as stored) becomes when all its occurrences move as
-// its start moves from `from` to `to` (an all-day series by whole days): the exception dates
-// moved by the same amount, and every override row, deleted ones too, as a local change (sequence
-// + 1, pending) whose recurrence id moved along, so that it keeps replacing its occurrence. An
-// override keeps its own clock time; when the occurrence moves to another day it goes along to
-// that day. A row whose recurrence id cannot be read stays as it is. Writes nothing.
+// its start moves from `from` to `to`: the exception dates moved by the same number of seconds,
+// and every override row, deleted ones too, as a local change (sequence + 1, pending) whose
+// recurrence id moved along, so that it keeps replacing its occurrence. An override keeps its own
+// clock time; when the occurrence moves to another day it goes along to that day. A row whose
+// recurrence id cannot be read stays as it is. Writes nothing.
 struct SeriesStartMove
 {
     QString exceptionDates;
