@@ -139,13 +139,22 @@ void IcsEventChunker::scan(qsizetype end, bool atEnd, QStringList &chunks)
         if (isLine(line, QLatin1StringView("BEGIN:VEVENT"))) {
             m_eventStart = start;
             m_zoneStart = -1;
+            m_eventDepth = 0;
+            m_eventUid.clear();
         } else if (m_eventStart >= 0) {
             if (isLine(line, QLatin1StringView("END:VEVENT"))) {
+                // A full chunk is cut before the next event of another series, so that a
+                // series' events that follow each other go in together.
+                const bool sameSeries = !m_eventUid.isEmpty() && m_eventUid == m_lastUid;
+                if (m_chunkEvents >= m_eventsPerChunk && !sameSeries)
+                    takeChunk(chunks);
                 m_chunk.append(QStringView(m_buffer).sliced(m_eventStart, lineEnd - m_eventStart));
                 m_chunk.append(LineEnd);
                 m_eventStart = -1;
-                if (++m_chunkEvents >= m_eventsPerChunk)
-                    takeChunk(chunks);
+                ++m_chunkEvents;
+                m_lastUid = m_eventUid;
+            } else {
+                readEventLine(line);
             }
         } else if (isLine(line, QLatin1StringView("BEGIN:VTIMEZONE"))) {
             m_zoneStart = start;
@@ -161,6 +170,28 @@ void IcsEventChunker::scan(qsizetype end, bool atEnd, QStringList &chunks)
     m_scanned = end;
 }
 
+// The lines the UID of the open event depends on, read as countIcsEvents reads them; other
+// lines are passed over on their first characters.
+void IcsEventChunker::readEventLine(QStringView line)
+{
+    if (line.size() < 3)
+        return;
+    const char16_t first = line[0].unicode() | 0x20;
+    if (first != u'u' && first != u'b' && first != u'e')
+        return;
+    LineView view;
+    splitContentLine(line, view);
+    if (isName(view.name, QLatin1StringView("BEGIN"))) {
+        if (m_eventDepth < std::numeric_limits<int>::max())
+            ++m_eventDepth;
+    } else if (isName(view.name, QLatin1StringView("END"))) {
+        if (m_eventDepth > 0)
+            --m_eventDepth;
+    } else if (m_eventDepth == 0 && isName(view.name, QLatin1StringView("UID"))) {
+        m_eventUid = unescapeText(view.value);
+    }
+}
+
 void IcsEventChunker::takeChunk(QStringList &chunks)
 {
     QString text;
@@ -172,6 +203,7 @@ void IcsEventChunker::takeChunk(QStringList &chunks)
     chunks.append(text);
     m_chunk.clear();
     m_chunkEvents = 0;
+    m_lastUid.clear();
 }
 
 void IcsEventChunker::compact()

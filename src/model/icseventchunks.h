@@ -9,7 +9,10 @@
 // the chunks in order gives exactly the records parseIcsEvents gives for the whole text. Every
 // chunk carries the VTIMEZONE components given to the constructor (a first pass collects them
 // with timeZones()). Text outside VEVENT and VTIMEZONE components is dropped as it is read, so
-// the chunker holds little more than the chunk it is building. Safe on any thread.
+// the chunker holds little more than the chunk it is building. A chunk is never cut between
+// VEVENTs of the same UID that follow each other (a series' master and its overrides), so that
+// a series goes into one chunk whole; such a chunk may hold more events than asked for. Safe on
+// any thread.
 class IcsEventChunker
 {
 public:
@@ -25,6 +28,7 @@ public:
 
 private:
     void scan(qsizetype end, bool atEnd, QStringList &chunks);
+    void readEventLine(QStringView line);
     void takeChunk(QStringList &chunks);
     void compact();
 
@@ -37,6 +41,9 @@ private:
     qsizetype m_zoneStart = -1;   // offset of the open VTIMEZONE's first line, -1 outside one
     QString m_chunk;          // whole VEVENTs of the chunk being built
     int m_chunkEvents = 0;
+    int m_eventDepth = 0;     // of components nested in the open VEVENT
+    QString m_eventUid;       // the open VEVENT's UID, as the reader takes it
+    QString m_lastUid;        // the UID of the chunk's last VEVENT
 };
 
 // How many records parseIcsEvents gives for the text, without building them: a VEVENT counts

@@ -49,7 +49,11 @@ QList<Event> parseInChunks(const QString &text, int pieceSize, int eventsPerChun
     QList<Event> events;
     for (const QString &chunk : std::as_const(chunks)) {
         const QList<Event> parsed = parseIcsEvents(chunk);
-        if (parsed.size() > eventsPerChunk)
+        // Only a series' events that follow each other may go past the size asked for.
+        int series = 0;
+        for (qsizetype i = 0; i < parsed.size(); ++i)
+            series += i == 0 || parsed.at(i).uid != parsed.at(i - 1).uid ? 1 : 0;
+        if (series > eventsPerChunk)
             qWarning("a chunk held more events than asked for");
         events += parsed;
     }
@@ -127,6 +131,46 @@ private slots:
                     QCOMPARE(chunked, whole);
                 }
             }
+        }
+    }
+
+    // A series' master and overrides that follow each other are never cut apart, whatever
+    // the size of the pieces; the next series starts a new chunk once the chunk is full.
+    void seriesStaysInOneChunk()
+    {
+        const auto event = [](const QString &uid, const QString &recurrenceId) {
+            QString text = QStringLiteral("BEGIN:VEVENT\r\nUID:") + uid + QStringLiteral("\r\n");
+            if (!recurrenceId.isEmpty())
+                text += QStringLiteral("RECURRENCE-ID:") + recurrenceId + QStringLiteral("\r\n");
+            else
+                text += QStringLiteral("RRULE:FREQ=DAILY\r\n");
+            // A nested component's UID is not the event's.
+            text += QStringLiteral("DTSTART:20250101T090000Z\r\nBEGIN:VALARM\r\nUID:alarm\r\nEND:VALARM\r\n"
+                                   "END:VEVENT\r\n");
+            return text;
+        };
+        QString text = QStringLiteral("BEGIN:VCALENDAR\r\n") + event(QStringLiteral("single"), QString())
+            + event(QStringLiteral("series"), QString());
+        for (int day = 2; day <= 9; ++day)
+            text += event(QStringLiteral("series"), QStringLiteral("2025010%1T090000Z").arg(day));
+        text += event(QStringLiteral("after"), QString()) + QStringLiteral("END:VCALENDAR\r\n");
+
+        for (int pieceSize : {1, 13, 4096}) {
+            IcsEventChunker chunker(2);
+            QStringList chunks;
+            for (qsizetype at = 0; at < text.size(); at += pieceSize)
+                chunks += chunker.append(QStringView(text).sliced(at, qMin<qsizetype>(pieceSize, text.size() - at)));
+            chunks += chunker.finish();
+            QList<QStringList> uids;
+            for (const QString &chunk : std::as_const(chunks)) {
+                QStringList inChunk;
+                for (const Event &parsed : parseIcsEvents(chunk))
+                    inChunk << parsed.uid;
+                uids << inChunk;
+            }
+            const QStringList series(9, QStringLiteral("series"));
+            QCOMPARE(uids, (QList<QStringList>{QStringList{QStringLiteral("single")} + series,
+                                                 QStringList{QStringLiteral("after")}}));
         }
     }
 
