@@ -3,8 +3,13 @@
 #include "model/icalreader.h"
 #include "storage/database.h"
 #include "storage/eventrepository.h"
+#include "storage/preferencesrepository.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
@@ -262,9 +267,20 @@ constexpr qsizetype ChunksAhead = 2;
 
 namespace {
 
+// The note of an import under way: the file's name, the events it holds and those written.
+const QString cutShortKey = QStringLiteral("import/unfinished");
+
+void noteProgress(PreferencesRepository &preferences, const QString &filePath, int expectedEvents, int written)
+{
+    const QJsonObject note{{QStringLiteral("file"), QFileInfo(filePath).fileName()},
+                           {QStringLiteral("total"), expectedEvents},
+                           {QStringLiteral("written"), written}};
+    preferences.set(cutShortKey, QString::fromUtf8(QJsonDocument(note).toJson(QJsonDocument::Compact)));
+}
+
 IcsImportResult importOnConnectionOfItsOwn(const QString &databasePath, const QString &filePath,
                                            const QString &calendarId, const QString &timeZones,
-                                           const std::atomic_bool &stop)
+                                           const std::atomic_bool &stop, int expectedEvents)
 {
     IcsImportResult result;
     Database database(importConnectionName());
@@ -294,6 +310,11 @@ IcsImportResult importOnConnectionOfItsOwn(const QString &databasePath, const QS
         }
         queue.finish();
     });
+    PreferencesRepository preferences(&database);
+    preferences.blockSignals(true);
+    int written = 0;
+    if (expectedEvents > 0)
+        noteProgress(preferences, filePath, expectedEvents, written);
     QList<Event> records;
     while (true) {
         if (stop.load()) {
@@ -303,10 +324,15 @@ IcsImportResult importOnConnectionOfItsOwn(const QString &databasePath, const QS
         if (!queue.pop(records))
             break;
         result.counts += writeIcsImportChunk(events, records, calendarId);
+        written += int(records.size());
+        if (expectedEvents > 0)
+            noteProgress(preferences, filePath, expectedEvents, written);
         records = QList<Event>();
     }
     queue.close();
     reader.join();
+    if (expectedEvents > 0 && !result.stopped)
+        preferences.remove(cutShortKey);
     // Moves the log with every chunk written into the database file and syncs both, so that
     // what the report counts is on disk, and the GUI thread's reads that follow the change
     // notice find the rows in the database file rather than in the log. It waits for readers
@@ -318,10 +344,26 @@ IcsImportResult importOnConnectionOfItsOwn(const QString &databasePath, const QS
 } // namespace
 
 IcsImportResult importIcsFile(const QString &databasePath, const QString &filePath, const QString &calendarId,
-                              const QString &timeZones, const std::atomic_bool &stop)
+                              const QString &timeZones, const std::atomic_bool &stop, int expectedEvents)
 {
     // The connection, its page cache, the reader thread and every chunk are gone by now.
-    const IcsImportResult result = importOnConnectionOfItsOwn(databasePath, filePath, calendarId, timeZones, stop);
+    const IcsImportResult result =
+        importOnConnectionOfItsOwn(databasePath, filePath, calendarId, timeZones, stop, expectedEvents);
     releaseFreedMemory();
     return result;
+}
+
+QString takeCutShortImportReport(PreferencesRepository *preferences)
+{
+    const std::optional<QString> stored = preferences->get(cutShortKey);
+    if (!stored)
+        return QString();
+    preferences->remove(cutShortKey);
+    const QJsonObject note = QJsonDocument::fromJson(stored->toUtf8()).object();
+    const QString file = note.value(QStringLiteral("file")).toString();
+    const int total = note.value(QStringLiteral("total")).toInt();
+    if (file.isEmpty() || total <= 0)
+        return QString();
+    return QCoreApplication::translate("IcsImport", "The import of %1 stopped after %2 of %3 events")
+        .arg(file, QString::number(note.value(QStringLiteral("written")).toInt()), QString::number(total));
 }

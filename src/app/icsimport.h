@@ -92,5 +92,14 @@ struct IcsImportResult
 // chunk by chunk, the next chunks parsed on a second thread while one is written (a few chunks
 // ahead at most); `stop` is read before every chunk. Announces nothing: the caller tells the
 // GUI thread's store once at the end (EventRepository::announceWrittenElsewhere).
+// With `expectedEvents` (the survey's count), the import keeps a note of its progress in the
+// preferences while it runs and removes it when it reaches the end: a note left behind tells
+// that an import was stopped or killed (see takeCutShortImportReport).
 IcsImportResult importIcsFile(const QString &databasePath, const QString &filePath, const QString &calendarId,
-                              const QString &timeZones, const std::atomic_bool &stop);
+                              const QString &timeZones, const std::atomic_bool &stop, int expectedEvents = 0);
+
+class PreferencesRepository;
+
+// The sentence for an import that did not reach the end of its file, "The import of %1 stopped
+// after %2 of %3 events", from the note it left; empty when there is none. The note is removed.
+QString takeCutShortImportReport(PreferencesRepository *preferences);

@@ -118,8 +118,9 @@ void IcsImportQueue::startWriting(const QString &calendarId, const QString &cale
     const QString path = m_path;
     const QString timeZones = m_survey->timeZones;
     const std::shared_ptr<std::atomic_bool> stop = m_stop;
+    const int expectedEvents = m_survey->eventCount;
     runInThread(
-        [=] { *result = importIcsFile(databasePath, path, calendarId, timeZones, *stop); },
+        [=] { *result = importIcsFile(databasePath, path, calendarId, timeZones, *stop, expectedEvents); },
         [this, calendarId, calendarLabel] { written(calendarId, calendarLabel); });
 }
 

@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/calendarchanges.h"
 #include "app/eventsearch.h"
+#include "app/icsimport.h"
 #include "app/invitationsservice.h"
 #include "app/navigation.h"
 #include "app/signintokens.h"
@@ -1024,6 +1025,11 @@ void MainWindow::openCalendarAccounts()
 
 void MainWindow::showFirstLaunchIfNeeded()
 {
+    // An import that was stopped or killed the last time is told of once, as the window opens.
+    const QString cutShort = takeCutShortImportReport(appState->preferences);
+    if (!cutShort.isEmpty())
+        showStatusMessage(cutShort, 0);
+
     // A signed-in user skips the welcome; no account-service client exists in this program yet,
     // so nobody is signed in.
     const QString firstLaunchKey = QStringLiteral("ui/firstLaunchSeen");

@@ -218,6 +218,30 @@ private slots:
         QCOMPARE(state->events->getForCalendar(personal).size(), count);
     }
 
+    // An import stopped before its end leaves a note that the next opening of the window reads
+    // once; one that reaches the end leaves none.
+    void cutShortImportIsToldOnce()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QVERIFY(fixture.initialized);
+        QByteArray events;
+        for (int i = 0; i < 12; ++i)
+            events += vevent(QStringLiteral("e%1").arg(i));
+        const QString path = writeFile(files, QStringLiteral("cut.ics"), calendarOf(events));
+        const QString database = state->database->connection().databaseName();
+
+        const std::atomic_bool stopped{true};
+        QVERIFY(importIcsFile(database, path, personal, QString(), stopped, 12).stopped);
+        QCOMPARE(takeCutShortImportReport(state->preferences),
+                 QStringLiteral("The import of cut.ics stopped after 0 of 12 events"));
+        QCOMPARE(takeCutShortImportReport(state->preferences), QString());
+
+        const std::atomic_bool running{false};
+        QVERIFY(!importIcsFile(database, path, personal, QString(), running, 12).stopped);
+        QCOMPARE(takeCutShortImportReport(state->preferences), QString());
+    }
+
     // Chunks are parsed ahead of the one being written, yet each is matched against the rows as
     // the chunks before it left them: a uid seen again several chunks later updates the row its
     // first copy made (the later copy wins). New rows get distinct UUID texts without braces.
