@@ -433,6 +433,8 @@ void EventFormDialog::useCalendarColor()
 void EventFormDialog::editRecurrence()
 {
     RecurrenceEditDialog editor(recurrenceRule, startPicker->date(), parts.firstDayOfWeek, this);
+    if (!allDayCheck->isChecked())
+        editor.setSeriesStart(startPicker->dateTime());
     if (editor.exec() != QDialog::Accepted)
         return;
     recurrenceRule = editor.rrule();

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTimeZone>
@@ -440,12 +441,49 @@ void RecurrenceEditDialog::loadRule()
         countSpin->setValue(qMin(rule.count, 999));
         endModeGroup->button(1)->setChecked(true);
     } else if (parts.contains(QStringLiteral("UNTIL"))) {
-        const QDate day = untilDay(parts.value(QStringLiteral("UNTIL")), QTimeZone::systemTimeZone());
-        if (day.isValid()) {
-            untilEdit->setDate(day);
+        const QString until = parts.value(QStringLiteral("UNTIL"));
+        if (untilDay(until, QTimeZone::systemTimeZone()).isValid()) {
+            loadedUntil = until;
+            showLoadedUntil();
             endModeGroup->button(2)->setChecked(true);
         }
     }
+}
+
+void RecurrenceEditDialog::setSeriesStart(const QDateTime &start)
+{
+    seriesStart = start;
+    if (loadedUntil.isEmpty())
+        return;
+    const QSignalBlocker blocker(untilEdit);
+    const bool wasEdited = untilEdit->date() != loadedUntilDay;
+    if (!wasEdited)
+        showLoadedUntil();
+    updateSummary();
+}
+
+void RecurrenceEditDialog::showLoadedUntil()
+{
+    const QDate last = lastOccurrenceDay();
+    loadedUntilDay = last.isValid() ? last : untilDay(loadedUntil, QTimeZone::systemTimeZone());
+    untilEdit->setDate(loadedUntilDay);
+}
+
+// The day, in the series start's zone, of the last start the loaded rule lets through; invalid
+// without a series start or when no start comes before the UNTIL.
+QDate RecurrenceEditDialog::lastOccurrenceDay() const
+{
+    if (!seriesStart.isValid())
+        return QDate();
+    const RecurrenceRule rule = parseRRule(initialRule);
+    if (!rule.until.isValid())
+        return QDate();
+    // One period of the rule at most lies between the UNTIL and the last start before it; a
+    // window of more than that keeps the work small for a long series.
+    const QDateTime windowStart = rule.until.addYears(-(rule.interval + 1));
+    // The starts stop at the UNTIL themselves; `to` only has to lie beyond an end date's whole day.
+    const QList<QDateTime> starts = generateOccurrenceStarts(rule, seriesStart, rule.until.addDays(2), windowStart);
+    return starts.isEmpty() ? QDate() : starts.last().date();
 }
 
 // The stack is as tall as the shown page, so the weekly row does not leave the monthly page's room.
@@ -517,6 +555,8 @@ QString RecurrenceEditDialog::writtenRule() const
     }
     if (endModeGroup->checkedId() == 1)
         parts.append(QStringLiteral("COUNT=%1").arg(countSpin->value()));
+    else if (endModeGroup->checkedId() == 2 && !loadedUntil.isEmpty() && untilEdit->date() == loadedUntilDay)
+        parts.append(QStringLiteral("UNTIL=") + loadedUntil);
     else if (endModeGroup->checkedId() == 2)
         parts.append(QStringLiteral("UNTIL=") + untilEdit->date().toString(QStringLiteral("yyyyMMdd")));
     return parts.join(u';');

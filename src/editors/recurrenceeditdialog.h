@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QDialog>
 #include <QHash>
 #include <QList>
@@ -31,7 +32,13 @@ public:
     RecurrenceEditDialog(const QString &rrule, QDate anchorDate, int firstDayOfWeek, QWidget *parent = nullptr);
     ~RecurrenceEditDialog() override;
 
-    // The rule of the dialog's current state; never empty.
+    // The first start of the series the rule belongs to, in the zone its occurrences are shown
+    // in. With it, a loaded UNTIL shows as the day of the last occurrence it lets through;
+    // without it, as the day the UNTIL names in the system zone.
+    void setSeriesStart(const QDateTime &start);
+
+    // The rule of the dialog's current state; never empty. An end date the user left as it was
+    // loaded writes back the loaded UNTIL value unchanged.
     QString rrule() const;
     // Whether the loaded rule holds parts the controls cannot show (it is then kept as it is).
     bool isReadOnly() const { return m_readOnly; }
@@ -50,6 +57,8 @@ public:
 private:
     void buildUi();
     void loadRule();
+    void showLoadedUntil();
+    QDate lastOccurrenceDay() const;
     void updateSummary();
     void updateIntervalUnit();
     void showPage(int index);
@@ -59,6 +68,10 @@ private:
 
     QDate anchorDate;
     QString initialRule;
+    QDateTime seriesStart;
+    // The UNTIL value of the loaded rule as written, and the day the end date showed for it.
+    QString loadedUntil;
+    QDate loadedUntilDay;
     int firstDayOfWeek = 1;
     QComboBox *frequencyCombo = nullptr;
     QSpinBox *intervalSpin = nullptr;

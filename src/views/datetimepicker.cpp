@@ -136,7 +136,13 @@ void DateTimePicker::setReference(DateTimePicker *reference)
         return;
     }
     connect(m_reference, &DateTimePicker::dateTimeChanged, this, &DateTimePicker::onReferenceChanged);
+    m_followed = m_reference->wallDateTime();
     onReferenceChanged();
+}
+
+QDateTime DateTimePicker::wallDateTime() const
+{
+    return QDateTime(m_dateEdit->date(), m_time);
 }
 
 void DateTimePicker::rebuildTimeItems()
@@ -230,6 +236,20 @@ void DateTimePicker::onDateChanged(const QDate &)
 void DateTimePicker::onReferenceChanged()
 {
     if (m_reference) {
+        // Moved by as much as the reference moved, earlier or later; its own time of day and
+        // date are kept through the reference's all-day switch.
+        const QDateTime followed = m_reference->wallDateTime();
+        const qint64 moved = m_followed.isValid() ? m_followed.secsTo(followed) : 0;
+        m_followed = followed;
+        if (moved != 0) {
+            const QDateTime own = wallDateTime().addSecs(moved);
+            if (own.isValid()) {
+                const QSignalBlocker blocker(m_dateEdit);
+                m_dateEdit->setMinimumDate(std::min(own.date(), m_dateEdit->minimumDate()));
+                m_dateEdit->setDate(own.date());
+                m_time = own.time();
+            }
+        }
         const QDateTime reference = m_reference->dateTime();
         if (reference.isValid()) {
             // Not blocked: a date the edit moves up to its new minimum arrives at onDateChanged.

@@ -11,7 +11,8 @@ class QDateEdit;
 // The date-and-time field of the event and task forms: a date edit with a calendar pop-up beside
 // an editable list of quarter-hour times that also takes a typed time. A picker may follow
 // another one, its reference (the end follows the start): it then offers only times from the
-// reference on, each with its duration, and never holds a value before it. Values are local
+// reference on, each with its duration, never holds a value before it, and moves with it by as
+// much as the reference moves, so the length between them stays. Values are local
 // date-times; every change the user makes is reported by dateTimeChanged.
 class DateTimePicker : public QWidget
 {
@@ -47,10 +48,14 @@ private slots:
 private:
     void rebuildTimeItems();
     void selectTime(const QTime &time);
+    // The date with the committed time, also while all-day.
+    QDateTime wallDateTime() const;
 
     QDateEdit *m_dateEdit = nullptr;
     QComboBox *m_timeCombo = nullptr;
     QTime m_time = QTime(9, 0);
     bool m_allDay = false;
     QPointer<DateTimePicker> m_reference;
+    // The reference's wall date-time this picker last followed.
+    QDateTime m_followed;
 };

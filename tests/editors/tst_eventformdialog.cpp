@@ -2,8 +2,10 @@
 #include "app/calendarchanges.h"
 #include "app/undostack.h"
 #include "editors/eventformdialog.h"
+#include "editors/recurrenceeditdialog.h"
 #include "model/eventdays.h"
 #include "model/icalreader.h"
+#include "model/recurrence.h"
 #include "storage/eventrepository.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
@@ -14,6 +16,7 @@
 #include "storage/preferencesrepository.h"
 #include "storage/taskrepository.h"
 #include "storage/templaterepository.h"
+#include "support/modalscript.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
 #include "views/datetimepicker.h"
@@ -21,12 +24,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 
 #include <memory>
@@ -149,6 +154,10 @@ private slots:
     void keptRemindersKeepTheirState();
     void storesTimesAndRules_data();
     void storesTimesAndRules();
+    void resavedRuleKeepsItsOccurrences_data();
+    void resavedRuleKeepsItsOccurrences();
+    void endKeepsTheLength_data();
+    void endKeepsTheLength();
     void moveIsAllOrNothing();
     void largeInputsAreKept();
 
@@ -811,6 +820,121 @@ void TestEventFormDialog::storesTimesAndRules()
     QVERIFY(holiday != all.cend());
     QCOMPARE(eventDays(*holiday).first, QDate(2026, 3, 10));
     QCOMPARE(eventDays(*holiday).last, QDate(2026, 3, 10));
+}
+
+void TestEventFormDialog::resavedRuleKeepsItsOccurrences_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<int>("occurrences");
+    // The end, 1 January 23:59:59 UTC, is 2 January in Berlin and Auckland and 1 January 15:59:59
+    // in Los Angeles.
+    QTest::newRow("Berlin") << QByteArray("Europe/Berlin") << QTime(9, 0) << QDate(2027, 1, 1) << 5;
+    QTest::newRow("Auckland") << QByteArray("Pacific/Auckland") << QTime(18, 0) << QDate(2027, 1, 1) << 5;
+    QTest::newRow("Los Angeles") << QByteArray("America/Los_Angeles") << QTime(17, 0) << QDate(2026, 12, 31) << 4;
+}
+
+// A daily series from 28 December: opening its rule, touching it and saving changes no occurrence.
+void TestEventFormDialog::resavedRuleKeepsItsOccurrences()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QTime, time);
+    QFETCH(QDate, shown);
+    QFETCH(int, occurrences);
+    const SystemZone inZone(zone);
+    QVERIFY(calendars->insert(makeCalendar(QStringLiteral("c"), QStringLiteral("local"), QStringLiteral("Home"))));
+    Event event;
+    event.id = QStringLiteral("e");
+    event.uid = event.id;
+    event.calendarId = QStringLiteral("c");
+    event.title = QStringLiteral("Series");
+    event.startTime = QDateTime(QDate(2026, 12, 28), time).toUTC();
+    event.endTime = event.startTime.addSecs(1800);
+    event.recurrenceRule = QStringLiteral("FREQ=DAILY;UNTIL=20270101T235959Z");
+    QVERIFY(events->insert(event));
+    const QDateTime from(QDate(2026, 12, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime to(QDate(2027, 2, 1), QTime(0, 0), Qt::UTC);
+    QCOMPARE(expandRecurringEvent(*events->getById(event.id), from, to).size(), occurrences);
+
+    auto dialog = form(events->getById(event.id));
+    QDate shownInEditor;
+    ModalScript script;
+    script.then([&shownInEditor] {
+        auto *editor = ModalScript::modal<RecurrenceEditDialog>();
+        if (!editor)
+            return false;
+        shownInEditor = child<QDateEdit>(*editor, "untilEdit")->date();
+        auto *interval = child<QSpinBox>(*editor, "intervalSpin");
+        interval->setValue(2);
+        interval->setValue(1);
+        pressOk(*editor);
+        return true;
+    });
+    script.start();
+    child<QPushButton>(*dialog, "repeatButton")->click();
+    QVERIFY(script.finished());
+    QCOMPARE(shownInEditor, shown);
+    pressOk(*dialog);
+    QCOMPARE(expandRecurringEvent(*events->getById(event.id), from, to).size(), occurrences);
+}
+
+void TestEventFormDialog::endKeepsTheLength_data()
+{
+    QTest::addColumn<QTime>("clock");
+    QTest::addColumn<QDateTime>("typedStart"); // the new start, typed or picked
+    QTest::addColumn<QDateTime>("end");
+
+    const QDate today(2026, 3, 10);
+    // At 23:10 the default is 23:30 to 00:30 on the next day.
+    QTest::newRow("late default, daytime start") << QTime(23, 10) << QDateTime(today, QTime(14, 0))
+                                                 << QDateTime(today, QTime(15, 0));
+    QTest::newRow("start a year back") << QTime(10, 7) << QDateTime(today.addYears(-1), QTime(10, 30))
+                                       << QDateTime(today.addYears(-1), QTime(11, 30));
+    QTest::newRow("start an hour back") << QTime(10, 7) << QDateTime(today, QTime(9, 30))
+                                        << QDateTime(today, QTime(10, 30));
+    QTest::newRow("start two days on") << QTime(10, 7) << QDateTime(today.addDays(2), QTime(10, 30))
+                                       << QDateTime(today.addDays(2), QTime(11, 30));
+    QTest::newRow("start past the end") << QTime(10, 7) << QDateTime(today, QTime(16, 15))
+                                        << QDateTime(today, QTime(17, 15));
+    // 8 March 2026 is the first day of summer time in Los Angeles: the length stays one hour.
+    QTest::newRow("across the clock change") << QTime(10, 7) << QDateTime(QDate(2026, 3, 7), QTime(10, 30))
+                                             << QDateTime(QDate(2026, 3, 7), QTime(11, 30));
+}
+
+// Moving the start, by its date or by its time, earlier or later, moves the end with it.
+void TestEventFormDialog::endKeepsTheLength()
+{
+    QFETCH(QTime, clock);
+    QFETCH(QDateTime, typedStart);
+    QFETCH(QDateTime, end);
+    QVERIFY(calendars->insert(makeCalendar(QStringLiteral("c"), QStringLiteral("local"), QStringLiteral("Home"))));
+    now = QDateTime(QDate(2026, 3, 10), clock);
+    auto dialog = form();
+    child<QLineEdit>(*dialog, "titleEdit")->setText(QStringLiteral("Moved"));
+    auto *startPicker = child<DateTimePicker>(*dialog, "startPicker");
+    auto *endPicker = child<DateTimePicker>(*dialog, "endPicker");
+    QCOMPARE(startPicker->dateTime().secsTo(endPicker->dateTime()), 3600);
+
+    // The date first, then the time, as a user picks them.
+    startPicker->dateEdit()->setDate(typedStart.date());
+    QCOMPARE(startPicker->dateTime().secsTo(endPicker->dateTime()), 3600);
+    QComboBox *times = startPicker->timeCombo();
+    times->setEditText(typedStart.time().toString(QStringLiteral("HH:mm")));
+    emit times->lineEdit()->editingFinished();
+    QCOMPARE(startPicker->dateTime(), typedStart);
+    QCOMPARE(endPicker->dateTime(), end);
+
+    // The all-day switch and back keeps both.
+    child<QCheckBox>(*dialog, "allDayCheck")->setChecked(true);
+    startPicker->dateEdit()->setDate(typedStart.date().addDays(1));
+    child<QCheckBox>(*dialog, "allDayCheck")->setChecked(false);
+    QCOMPARE(endPicker->dateTime(), end.addDays(1));
+
+    pressOk(*dialog);
+    const QList<Event> stored = events->getForCalendar(QStringLiteral("c"));
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first().startTime.secsTo(*stored.first().endTime), 3600);
 }
 
 void TestEventFormDialog::moveIsAllOrNothing()

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimeZone>
 #include <QToolButton>
 
 namespace {
@@ -41,6 +42,8 @@ private slots:
     void writesRules();
     void keepsWhatItLoads_data();
     void keepsWhatItLoads();
+    void endDateIsTheLastOccurrence_data();
+    void endDateIsTheLastOccurrence();
     void replaceUnlocksAKeptRule();
     void weekdayCodes();
     void unitFollowsFrequencyAndInterval();
@@ -128,7 +131,8 @@ void TestRecurrenceEditDialog::keepsWhatItLoads_data()
     QTest::newRow("nth weekday") << "FREQ=MONTHLY;BYDAY=2TU" << true << "FREQ=MONTHLY;BYDAY=2TU";
     QTest::newRow("last weekday, count") << "FREQ=MONTHLY;BYDAY=-1FR;COUNT=12" << true
                                          << "FREQ=MONTHLY;BYDAY=-1FR;COUNT=12";
-    QTest::newRow("until as UTC time") << "FREQ=DAILY;UNTIL=20270101T235959Z" << true << "FREQ=DAILY;UNTIL=20270101";
+    QTest::newRow("until as UTC time") << "FREQ=DAILY;UNTIL=20270101T235959Z" << true
+                                       << "FREQ=DAILY;UNTIL=20270101T235959Z";
     QTest::newRow("monthly day") << "FREQ=MONTHLY;BYMONTHDAY=31" << true << "FREQ=MONTHLY;BYMONTHDAY=31";
 
     QTest::newRow("several monthly weekdays") << "FREQ=MONTHLY;BYDAY=MO,WE" << false << QString();
@@ -160,6 +164,71 @@ void TestRecurrenceEditDialog::keepsWhatItLoads()
         touch(dialog);
         QCOMPARE(dialog.rrule(), rewritten);
     }
+}
+
+void TestRecurrenceEditDialog::endDateIsTheLastOccurrence_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDateTime>("firstStart"); // wall time in `zone`
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QDate>("shown");
+
+    const QString lateUtc = QStringLiteral("FREQ=DAILY;UNTIL=20270101T235959Z");
+    // 1 January 23:59:59 UTC is already 2 January in Berlin and Auckland.
+    QTest::newRow("Berlin, morning") << QByteArray("Europe/Berlin") << QDateTime(QDate(2026, 12, 28), QTime(9, 0))
+                                     << lateUtc << QDate(2027, 1, 1);
+    QTest::newRow("Berlin, just before midnight")
+        << QByteArray("Europe/Berlin") << QDateTime(QDate(2026, 12, 28), QTime(23, 30)) << lateUtc << QDate(2027, 1, 1);
+    QTest::newRow("Auckland, morning") << QByteArray("Pacific/Auckland")
+                                       << QDateTime(QDate(2026, 12, 28), QTime(9, 0)) << lateUtc << QDate(2027, 1, 2);
+    QTest::newRow("Auckland, evening") << QByteArray("Pacific/Auckland")
+                                       << QDateTime(QDate(2026, 12, 28), QTime(18, 0)) << lateUtc << QDate(2027, 1, 1);
+    QTest::newRow("Los Angeles, morning") << QByteArray("America/Los_Angeles")
+                                          << QDateTime(QDate(2026, 12, 28), QTime(9, 0)) << lateUtc << QDate(2027, 1, 1);
+    // 1 January 17:00 in Los Angeles is 2 January 01:00 UTC, after the end.
+    QTest::newRow("Los Angeles, evening") << QByteArray("America/Los_Angeles")
+                                          << QDateTime(QDate(2026, 12, 28), QTime(17, 0)) << lateUtc
+                                          << QDate(2026, 12, 31);
+    QTest::newRow("Berlin, weekly on Mondays")
+        << QByteArray("Europe/Berlin") << QDateTime(QDate(2026, 12, 7), QTime(10, 0))
+        << "FREQ=WEEKLY;BYDAY=MO;UNTIL=20270101T235959Z" << QDate(2026, 12, 28);
+    QTest::newRow("Los Angeles, end as a date") << QByteArray("America/Los_Angeles")
+                                                << QDateTime(QDate(2026, 12, 28), QTime(17, 0))
+                                                << "FREQ=DAILY;UNTIL=20270101" << QDate(2027, 1, 1);
+}
+
+// The end date shows the day of the last occurrence in the series' zone, and a rule whose end
+// date the user leaves alone keeps its UNTIL as written, so its occurrences stay the same.
+void TestRecurrenceEditDialog::endDateIsTheLastOccurrence()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDateTime, firstStart);
+    QFETCH(QString, rule);
+    QFETCH(QDate, shown);
+
+    const QTimeZone timeZone(zone);
+    QVERIFY(timeZone.isValid());
+    const QDateTime start(firstStart.date(), firstStart.time(), timeZone);
+    RecurrenceEditDialog dialog(rule, start.date(), 1);
+    dialog.setSeriesStart(start);
+    auto *untilEdit = child<QDateEdit>(dialog, "untilEdit");
+    QVERIFY(child<QRadioButton>(dialog, "endOn")->isChecked());
+    QCOMPARE(untilEdit->date(), shown);
+
+    touch(dialog);
+    QCOMPARE(dialog.rrule(), rule);
+    child<QRadioButton>(dialog, "endNever")->click();
+    child<QRadioButton>(dialog, "endOn")->click();
+    QCOMPARE(dialog.rrule(), rule);
+    child<QComboBox>(dialog, "frequencyCombo")->setCurrentIndex(3);
+    QCOMPARE(dialog.rrule(), QStringLiteral("FREQ=YEARLY;") + rule.section(u';', -1));
+
+    // A day the user picks is written as that day.
+    child<QComboBox>(dialog, "frequencyCombo")->setCurrentIndex(0);
+    untilEdit->setDate(shown.addDays(1));
+    QCOMPARE(dialog.rrule(), QStringLiteral("FREQ=DAILY;UNTIL=") + shown.addDays(1).toString(QStringLiteral("yyyyMMdd")));
+    untilEdit->setDate(shown);
+    QCOMPARE(dialog.rrule(), QStringLiteral("FREQ=DAILY;") + rule.section(u';', -1));
 }
 
 void TestRecurrenceEditDialog::replaceUnlocksAKeptRule()
