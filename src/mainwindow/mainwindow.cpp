@@ -856,9 +856,10 @@ void MainWindow::openQuickAdd()
         quickAddDialog = new QuickAddDialog(parts, this);
         connect(quickAddDialog, &QuickAddDialog::openMainWindow, this, &MainWindow::focusWindow);
     }
-    // Shown anew, so that every use starts empty.
-    quickAddDialog->hide();
-    quickAddDialog->show();
+    // A hidden window starts empty when shown; an open one keeps what was typed and only comes
+    // forward.
+    if (!quickAddDialog->isVisible())
+        quickAddDialog->show();
     quickAddDialog->raise();
     quickAddDialog->activateWindow();
 }

@@ -848,8 +848,8 @@ private slots:
         QVERIFY(window.isVisible());
     }
 
-    // Ctrl+Shift+N shows the one quick-add window, empty and focused each time; the Tools menu
-    // opens the templates list.
+    // Ctrl+Shift+N shows the one quick-add window, empty and focused when it opens; pressed while
+    // it is open it keeps the typed text. The Tools menu opens the templates list.
     void quickAddAndTemplatesEntries()
     {
         WindowFixture fixture;
@@ -876,6 +876,13 @@ private slots:
         field->setPlainText(QStringLiteral("half-typed"));
         quickAdd->trigger();
         QCOMPARE(window->findChildren<QuickAddDialog *>().size(), 1);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(field->toPlainText(), QStringLiteral("half-typed"));
+        QCOMPARE(dialog->focusWidget(), field);
+        // Closed and opened again, it starts empty.
+        dialog->reject();
+        QVERIFY(!dialog->isVisible());
+        quickAdd->trigger();
         QVERIFY(dialog->isVisible());
         QVERIFY(field->toPlainText().isEmpty());
 
