@@ -8,6 +8,7 @@
 #include "app/upcomingagenda.h"
 #include "model/displaytext.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QLocale>
@@ -87,19 +88,7 @@ void TrayManager::setup()
     updateIcon();
     updateTooltip();
 
-    menu = std::make_unique<QMenu>();
-    menu->addAction(tr("&Show Calendar"), this, [this] {
-        if (mainWindow)
-            emit showCalendarRequested();
-    });
-    menu->addAction(tr("Sync &Now"), this, &TrayManager::syncNowRequested);
-    menu->addSeparator();
-    menu->addAction(tr("&Quit"), this, [this] {
-        if (mainWindow)
-            emit quitRequested();
-        else
-            QCoreApplication::quit();
-    });
+    menu = makeContextMenu();
     icon->setContextMenu(menu.get());
 
     if (makePopover)
@@ -139,6 +128,29 @@ void TrayManager::setup()
         connect(sync, &SyncCoordinator::lastSyncErroredChanged, this, &TrayManager::updateIcon);
         connect(sync, &SyncCoordinator::lastSyncErroredChanged, this, &TrayManager::updateTooltip);
     }
+}
+
+std::unique_ptr<QMenu> TrayManager::makeContextMenu()
+{
+    auto contextMenu = std::make_unique<QMenu>();
+    contextMenu->addAction(tr("&Show Calendar"), this, [this] {
+        if (mainWindow)
+            emit showCalendarRequested();
+    });
+    // The window's own action: the same command, text and enabled state as its File menu.
+    if (mainWindow) {
+        if (QAction *newEvent = mainWindow->findChild<QAction *>(QLatin1String(kNewEventActionName)))
+            contextMenu->addAction(newEvent);
+    }
+    contextMenu->addAction(tr("Sync &Now"), this, &TrayManager::syncNowRequested);
+    contextMenu->addSeparator();
+    contextMenu->addAction(tr("&Quit"), this, [this] {
+        if (mainWindow)
+            emit quitRequested();
+        else
+            QCoreApplication::quit();
+    });
+    return contextMenu;
 }
 
 void TrayManager::togglePopover()

@@ -17,6 +17,9 @@ class QTimer;
 class QWidget;
 #include "app/traypopover.h"
 
+// The object name of the main window's New Event action, which the tray menu offers as it is.
+inline constexpr char kNewEventActionName[] = "newEventAction";
+
 // The program in the system tray: the application icon with a badge while a sync runs (blue)
 // or after one failed (red), a tooltip naming the next event or the failure, a menu and the
 // popover. Without a system tray it creates nothing. The main window's operations are reached
@@ -45,6 +48,9 @@ public:
     QSystemTrayIcon *trayIcon() const { return icon; }
     WinTrayPopover *trayPopover() const { return popover.data(); }
     QMenu *contextMenu() const { return menu.get(); }
+    // The menu `setup` gives the icon: "Show Calendar", the main window's own New Event action
+    // (its child QAction named kNewEventActionName, when it has one), "Sync Now" and "Quit".
+    std::unique_ptr<QMenu> makeContextMenu();
     // Opens or closes the popover as a click on the icon does.
     void togglePopover();
 

@@ -1,5 +1,7 @@
 #include "mainwindow/windowactions.h"
 
+#include "app/traymanager.h"
+
 #include <QAction>
 #include <QKeySequence>
 
@@ -11,6 +13,7 @@ WindowActions::WindowActions(QObject *parent)
     : QObject(parent)
 {
     newEvent = make();
+    newEvent->setObjectName(QLatin1String(kNewEventActionName));
     newEvent->setShortcut(QKeySequence::New);
     newTask = make();
     newTask->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+T")));

@@ -9,12 +9,14 @@
 #include "storage/eventrepository.h"
 #include "support/testmain.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTranslator>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSystemTrayIcon>
@@ -72,6 +74,28 @@ private slots:
         QVERIFY(!tray.trayIcon());
         QVERIFY(!tray.trayPopover());
         QVERIFY(!tray.contextMenu());
+    }
+
+    // The menu offers the main window's own New Event action; without one it has no such entry.
+    void menuOffersTheWindowsNewEvent()
+    {
+        QWidget window;
+        auto *newEvent = new QAction(QStringLiteral("New Event"), &window);
+        newEvent->setObjectName(QLatin1String(kNewEventActionName));
+        QSignalSpy triggered(newEvent, &QAction::triggered);
+        TrayManager tray(state, &window);
+        const std::unique_ptr<QMenu> menu = tray.makeContextMenu();
+        QStringList texts;
+        for (QAction *action : menu->actions())
+            texts.append(action->text());
+        QCOMPARE(texts, (QStringList{"&Show Calendar", "New Event", "Sync &Now", QString(), "&Quit"}));
+        QCOMPARE(menu->actions().at(1), newEvent);
+        menu->actions().at(1)->trigger();
+        QCOMPARE(triggered.count(), 1);
+
+        TrayManager windowless(state, nullptr);
+        const std::unique_ptr<QMenu> plain = windowless.makeContextMenu();
+        QCOMPARE(plain->actions().size(), 4);
     }
 
     void badgeFollowsSyncState_data()

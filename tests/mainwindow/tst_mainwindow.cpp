@@ -9,9 +9,11 @@
 #include "app/paths.h"
 #include "app/occurrencesource.h"
 #include "app/singleinstance.h"
+#include "app/traymanager.h"
 #include "app/undostack.h"
 #include "dialogs/welcomedialog.h"
 #include "app/viewsettings.h"
+#include "editors/eventformdialog.h"
 #include "editors/managetemplatesdialog.h"
 #include "editors/quickadddialog.h"
 #include "storage/database.h"
@@ -204,6 +206,38 @@ private slots:
         QVERIFY(fixture.state->calendars->insert(calendar));
         QTRY_COMPARE(window->centralStackWidget()->currentIndex(), 1);
         QVERIFY(window->actions()->newEvent->isEnabled());
+    }
+
+    // The tray menu's New Event is the window's own action: it opens the event form as the File
+    // menu does, and it is off while there is no calendar to put an event in.
+    void trayMenuOpensTheEventForm()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        TrayManager tray(fixture.state, window);
+        const std::unique_ptr<QMenu> menu = tray.makeContextMenu();
+        QAction *newEvent = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->text() == QStringLiteral("&New Event…"))
+                newEvent = action;
+        }
+        QCOMPARE(newEvent, window->actions()->newEvent);
+
+        ModalScript script;
+        script.then([] {
+            auto *form = ModalScript::modal<EventFormDialog>();
+            if (!form)
+                return false;
+            form->reject();
+            return true;
+        });
+        script.start();
+        newEvent->trigger();
+        QVERIFY(script.finished());
+
+        for (const Calendar &calendar : fixture.state->calendars->getAll())
+            QVERIFY(fixture.state->calendars->hardDelete(calendar.id));
+        QTRY_VERIFY(!newEvent->isEnabled());
     }
 
     // After a language change every menu of the bar has its title in the new language.
