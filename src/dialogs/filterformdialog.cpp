@@ -460,6 +460,11 @@ void FilterFormDialog::selectType(const QString &type)
     if (typeKeys.contains(type))
         m_typeDescription->setText(typeDescription(type));
     m_foreignNote->setVisible(m_rule && !typeKeys.contains(m_rule->type) && type == m_rule->type);
+    // A type without its own page shows the pattern page, read-only: its conditions are kept,
+    // so nothing typed there would be saved.
+    const bool knownType = typeKeys.contains(type);
+    m_phrasesEdit->setReadOnly(!knownType);
+    m_caseSensitive->setEnabled(knownType);
 
     m_pages->setCurrentIndex(m_pageIndex.value(type, m_pageIndex.value(typePattern)));
     for (int index = 0; index < m_pages->count(); ++index)

@@ -325,6 +325,28 @@ private slots:
         QCOMPARE(onlyRule().type, QStringLiteral("location"));
     }
 
+    // The page shown for a type this form does not know takes no input, as none of it would be
+    // saved; picking a type of its own makes the fields editable again.
+    void foreignRulePageIsReadOnly()
+    {
+        const FilterRule stored = fx->addRule(QStringLiteral("r1"), QStringLiteral("Near office"),
+                                              QStringLiteral("location"), QStringLiteral(R"({"runtimeType":"location"})"));
+        FilterFormDialog dialog(fx->filterParts(), stored);
+        dialog.show();
+        auto *phrasesEdit = child<QLineEdit>(dialog, "filterPhrases");
+        auto *caseSensitive = child<QCheckBox>(dialog, "filterCaseSensitive");
+        QVERIFY(phrasesEdit->isVisible());
+        QVERIFY(child<QLabel>(dialog, "filterForeignNote")->isVisible());
+        QTest::keyClicks(phrasesEdit, QStringLiteral("standup"));
+        QCOMPARE(phrasesEdit->text(), QString());
+        QVERIFY(!caseSensitive->isEnabled());
+
+        child<QToolButton>(dialog, "filterType_pattern")->click();
+        QTest::keyClicks(phrasesEdit, QStringLiteral("standup"));
+        QCOMPARE(phrasesEdit->text(), QStringLiteral("standup"));
+        QVERIFY(caseSensitive->isEnabled());
+    }
+
     // Picking another type writes that type's own conditions.
     void switchedTypeStartsAfresh()
     {
