@@ -874,9 +874,9 @@ void TestEventFormDialog::resavedRuleKeepsItsOccurrences()
     script.start();
     child<QPushButton>(*dialog, "repeatButton")->click();
     QVERIFY(script.finished());
-    QCOMPARE(shownInEditor, shown);
     pressOk(*dialog);
     QCOMPARE(expandRecurringEvent(*events->getById(event.id), from, to).size(), occurrences);
+    QCOMPARE(shownInEditor, shown);
 }
 
 void TestEventFormDialog::endKeepsTheLength_data()
