@@ -166,6 +166,8 @@ struct LongTexts
         if (!database->open(dir.filePath(QStringLiteral("long.db"))) || !database->migrate())
             std::abort();
         events = std::make_unique<EventRepository>(database.get());
+        // The events' calendar row is of no concern to the search.
+        QSqlQuery(database->connection()).exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
         QString description;
         description.reserve(descriptionBytes);
         while (description.size() < descriptionBytes)

@@ -77,14 +77,18 @@ bool contains(std::string_view haystack, std::string_view folded)
     const char first = folded[0];
     size_t k = 0;
     const size_t n = haystack.size();
+    // The needle is folded, so its first byte in upper case is the only other that starts it.
+    const char firstUpper = (first >= 'a' && first <= 'z') ? char(first - 'a' + 'A') : first;
+    const char *bytes = haystack.data();
     for (size_t i = 0; i < n; ++i) {
-        const char c = char(asciiLower[(unsigned char)haystack[i]]);
         if (k == 0) {
-            // Most bytes do not start a match; they cost one compare.
-            if (c != first)
+            // Most bytes do not start a match; they cost two compares and no folding.
+            const char b = bytes[i];
+            if (b != first && b != firstUpper)
                 continue;
             k = 1;
         } else {
+            const char c = char(asciiLower[(unsigned char)bytes[i]]);
             while (k > 0 && c != folded[k])
                 k = fallback[k - 1];
             if (c == folded[k])
