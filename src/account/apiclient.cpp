@@ -90,12 +90,23 @@ void ApiClient::postPublic(const QString &path, const QJsonObject &body, Respons
 void ApiClient::postWithToken(const QString &path, const QJsonObject &body, const QString &accessToken,
                               ResponseCallback callback)
 {
+    sendWithToken(QStringLiteral("POST"), path, body, accessToken, std::move(callback));
+}
+
+void ApiClient::getWithToken(const QString &path, const QString &accessToken, ResponseCallback callback)
+{
+    sendWithToken(QStringLiteral("GET"), path, {}, accessToken, std::move(callback));
+}
+
+void ApiClient::sendWithToken(const QString &method, const QString &path, const QJsonObject &body,
+                              const QString &accessToken, ResponseCallback callback)
+{
     if (!hasOnlyNamedSegments(path) || accessToken.isEmpty()) {
         callLater(std::move(callback), false, accessToken.isEmpty() ? 401 : 0);
         return;
     }
     const QByteArray bytes = body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
-    executeRequest(QStringLiteral("POST"), requestUrl(path, {}), bytes, accessToken, std::move(callback), false);
+    executeRequest(method, requestUrl(path, {}), bytes, accessToken, std::move(callback), false);
 }
 
 void ApiClient::setBaseUrl(const QUrl &url)

@@ -52,6 +52,8 @@ public:
     // For requests about a pair the manager no longer holds (sign-out).
     void postWithToken(const QString &path, const QJsonObject &body, const QString &accessToken,
                        ResponseCallback callback);
+    // A GET with the given access token, as postWithToken: for a pair not (yet) stored.
+    void getWithToken(const QString &path, const QString &accessToken, ResponseCallback callback);
 
     void setBaseUrl(const QUrl &url);
     QUrl baseUrl() const { return m_baseUrl; }
@@ -75,6 +77,8 @@ private:
                         ResponseCallback callback, bool retryOn401);
     void refreshThenExecute(const QString &method, const QUrl &url, const QByteArray &body,
                             ResponseCallback callback, bool retryOn401);
+    void sendWithToken(const QString &method, const QString &path, const QJsonObject &body,
+                       const QString &accessToken, ResponseCallback callback);
     void callLater(ResponseCallback callback, bool ok, int status);
     QUrl requestUrl(const QString &path, const QUrlQuery &query) const;
 

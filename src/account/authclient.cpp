@@ -4,11 +4,14 @@
 #include "account/tokenmanager.h"
 #include "account/webauthhandler.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QJsonArray>
+#include <QMessageBox>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QUrl>
+#include <QUrlQuery>
 
 namespace VelAccount {
 
@@ -48,6 +51,9 @@ AuthClient::AuthClient(const QString &authBaseUrl, const QString &realmSlug, con
     , m_authApi(authApi)
     , m_tokenManager(tokenManager)
 {
+    m_signInQuestion = [this](const QString &email, std::function<void(bool)> answer) {
+        askWithMessageBox(email, std::move(answer));
+    };
     setupRefreshCallback();
 }
 
@@ -113,6 +119,8 @@ void AuthClient::login()
     auto *handler = new WebAuthHandler(this);
     const QString state = randomState();
     handler->setExpectedState(state);
+    m_loginState = state;
+    ++m_callbackSerial;
     const QString redirectUri = handler->start();
     if (redirectUri.isEmpty()) {
         handler->deleteLater();
@@ -147,7 +155,65 @@ void AuthClient::handleCallback(const QUrl &url)
         emit loginFailed(tr("No tokens received"));
         return;
     }
-    m_tokenManager->setTokens(tokens.accessToken, tokens.refreshToken);
+    ++m_callbackSerial;
+    const QUrlQuery query(url);
+    if (!query.hasQueryItem(QStringLiteral("state"))) {
+        // Any page may send the browser to the listener: the user confirms whose sign-in it is.
+        confirmCallback(tokens.accessToken, tokens.refreshToken);
+        return;
+    }
+    if (m_loginState.isEmpty() || query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) != m_loginState) {
+        emit loginFailed(tr("This sign-in was not started by the application."));
+        return;
+    }
+    m_loginState.clear();
+    takeTokens(tokens.accessToken, tokens.refreshToken);
+}
+
+void AuthClient::confirmCallback(const QString &accessToken, const QString &refreshToken)
+{
+    const quint64 serial = m_callbackSerial;
+    QPointer<AuthClient> self(this);
+    // Only the account's own record is read with the new tokens; nothing is stored before the yes.
+    m_authApi->getWithToken(
+        QStringLiteral("/users/me"), accessToken,
+        [self, serial, accessToken, refreshToken](bool ok, int, const QJsonObject &body) {
+            if (!self || self->m_callbackSerial != serial)
+                return;
+            const QString email = userFromJson(body).email;
+            if (!ok || email.isEmpty()) {
+                emit self->loginFailed(tr("The account of this sign-in could not be read."));
+                return;
+            }
+            self->m_signInQuestion(email, [self, serial, accessToken, refreshToken](bool yes) {
+                if (!self || self->m_callbackSerial != serial)
+                    return;
+                ++self->m_callbackSerial;
+                if (yes)
+                    self->takeTokens(accessToken, refreshToken);
+                else
+                    emit self->loginFailed(tr("Sign-in cancelled."));
+            });
+        });
+}
+
+void AuthClient::askWithMessageBox(const QString &email, std::function<void(bool)> answer)
+{
+    auto *box = new QMessageBox(QMessageBox::Question, tr("Sign In"), tr("Sign in to Velmora as %1?").arg(email),
+                                QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [answer = std::move(answer)](int result) {
+        answer(result == QMessageBox::Yes);
+    });
+    box->open();
+}
+
+void AuthClient::takeTokens(const QString &accessToken, const QString &refreshToken)
+{
+    m_tokenManager->setTokens(accessToken, refreshToken);
     setState(AuthState::SignedIn);
     emit loginSucceeded();
 }

@@ -35,6 +35,8 @@ class AuthClient : public QObject
 
 public:
     static constexpr int defaultLoginTimeout = 10 * 60 * 1000;
+    // Asks the user whether to sign in as `email` and calls `answer` once with the reply.
+    using SignInQuestion = std::function<void(const QString &email, std::function<void(bool yes)> answer)>;
 
     // Installs the refresh request in the token manager; emits nothing.
     AuthClient(const QString &authBaseUrl, const QString &realmSlug, const QString &clientId, ApiClient *authApi,
@@ -50,8 +52,12 @@ public:
     // Opens the sign-in page in the browser with a fresh loopback listener (an earlier one is
     // closed). The outcome arrives as `loginSucceeded` or `loginFailed`.
     void login();
-    // Takes the tokens of a sign-in redirect (fragment first, then query).
+    // Takes the tokens of a sign-in redirect (fragment first, then query). One that carries the
+    // open sign-in's state signs in at once; one without a state only once the user, asked with
+    // the account's e-mail, has said yes; any other state is refused.
     void handleCallback(const QUrl &url);
+    // Replaces the question of a redirect without a state (tests); by default a message box.
+    void setSignInQuestion(SignInQuestion question) { m_signInQuestion = std::move(question); }
     // How long a sign-in waits for the browser (tests shorten it).
     void setLoginTimeout(int milliseconds) { m_loginTimeout = milliseconds; }
 
@@ -77,6 +83,9 @@ signals:
 private:
     void setupRefreshCallback();
     void setState(AuthState state);
+    void confirmCallback(const QString &accessToken, const QString &refreshToken);
+    void takeTokens(const QString &accessToken, const QString &refreshToken);
+    void askWithMessageBox(const QString &email, std::function<void(bool)> answer);
     void signOutLocally();
     void tellServiceOfLogout(const QString &accessToken, const QString &refreshToken);
 
@@ -89,6 +98,9 @@ private:
     User m_currentUser;
     QPointer<WebAuthHandler> m_webAuth; // the open sign-in, if any
     int m_loginTimeout = defaultLoginTimeout;
+    QString m_loginState;      // the state of the open sign-in
+    quint64 m_callbackSerial = 0; // a new sign-in or callback drops an older pending question
+    SignInQuestion m_signInQuestion;
 };
 
 } // namespace VelAccount

@@ -74,13 +74,33 @@ quint16 WebAuthHandler::portToTry()
 QString WebAuthHandler::start()
 {
     if (!m_server->isListening()) {
-        if (!m_server->listen(QHostAddress::LocalHost, portToTry()) && !m_server->listen(QHostAddress::LocalHost, 0))
+        // The redirect names localhost, which a browser may resolve to either loopback address:
+        // the listener holds the port on both, or takes another one. A port whose ::1 side
+        // another program holds would hand that program the browser's request.
+        constexpr int attempts = 20;
+        bool listening = listenOnBoth(portToTry());
+        for (int attempt = 0; !listening && attempt < attempts; ++attempt)
+            listening = listenOnBoth(0);
+        if (!listening)
             return {};
         m_port = m_server->serverPort();
-        // Browsers may resolve localhost to ::1 first; without IPv6 the IPv4 listener serves.
-        m_server6->listen(QHostAddress::LocalHostIPv6, m_port);
     }
     return redirectUri();
+}
+
+bool WebAuthHandler::listenOnBoth(quint16 port)
+{
+    if (!m_server->listen(QHostAddress::LocalHost, port))
+        return false;
+    if (m_server6->listen(QHostAddress::LocalHostIPv6, m_server->serverPort()))
+        return true;
+    // Without IPv6 on this host nobody can hold ::1 either; the IPv4 listener serves alone.
+    const auto error = m_server6->serverError();
+    if (error == QAbstractSocket::SocketAddressNotAvailableError
+        || error == QAbstractSocket::UnsupportedSocketOperationError)
+        return true;
+    m_server->close();
+    return false;
 }
 
 QString WebAuthHandler::redirectUri() const
@@ -150,19 +170,27 @@ void WebAuthHandler::handleRequest(QTcpSocket *socket, const QByteArray &head)
         return;
     }
     const QUrlQuery query(url);
-    if (query.hasQueryItem(QStringLiteral("state"))
-        && query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) != m_expectedState) {
+    const bool hasState = query.hasQueryItem(QStringLiteral("state"));
+    const bool complete = callbackTokens(url).isComplete();
+    // Without the state only a callback with tokens is taken (for the user to confirm): any page
+    // could send the browser here, and one without tokens would only end the user's sign-in.
+    if ((hasState && query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) != m_expectedState)
+        || (!hasState && !complete)) {
         answer(socket, "400 Bad Request",
                page(tr("Sign-in not accepted"), tr("This sign-in was not started by the application.")));
         return;
     }
 
     stop();
-    if (callbackTokens(url).isComplete()) {
+    if (!complete) {
+        answer(socket, "200 OK", page(tr("Sign-in failed"), tr("No tokens were received. Please try again.")));
+    } else if (hasState) {
         answer(socket, "200 OK",
                page(tr("Authentication complete!"), tr("You can close this tab and return to the application.")));
     } else {
-        answer(socket, "200 OK", page(tr("Sign-in failed"), tr("No tokens were received. Please try again.")));
+        // Not known to come from the sign-in this program opened: the user confirms it there.
+        answer(socket, "200 OK",
+               page(tr("Almost done"), tr("Return to the application to finish signing in.")));
     }
     emit callbackReceived(url);
 }

@@ -10,9 +10,9 @@ class QTcpSocket;
 namespace VelAccount {
 
 // The one-shot loopback listener that the account service's sign-in page sends the browser
-// back to. It listens on 127.0.0.1 (and ::1 where present, since the redirect names
-// localhost), takes only GET "/callback" whose "state" is the expected one or absent, answers
-// that request and stops listening. Other requests get an error page and it keeps waiting.
+// back to. It listens on one port of both 127.0.0.1 and ::1 (::1 only where the host has it),
+// since the redirect names localhost; takes only GET "/callback" whose "state" is the expected
+// one, or that carries no state but both tokens, answers that request and stops listening. Other requests get an error page and it keeps waiting.
 // Each connection must deliver its request head within 5 s and 8 KB.
 class WebAuthHandler : public QObject
 {
@@ -43,6 +43,7 @@ signals:
     void callbackReceived(const QUrl &url);
 
 private:
+    bool listenOnBoth(quint16 port);
     void acceptConnections(QTcpServer *server);
     void readRequest(QTcpSocket *socket);
     void handleRequest(QTcpSocket *socket, const QByteArray &head);

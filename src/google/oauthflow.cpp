@@ -172,6 +172,15 @@ void LoopbackRedirect::answer(QTcpSocket *socket, bool success)
     socket->disconnectFromHost();
 }
 
+void LoopbackRedirect::answerNotFound(QTcpSocket *socket)
+{
+    socket->setProperty(answeredProperty, true);
+    socket->write("HTTP/1.1 404 Not Found\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 10\r\n"
+                  "Connection: close\r\n\r\nNot found\n");
+    socket->flush();
+    socket->disconnectFromHost();
+}
+
 void LoopbackRedirect::accept()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
@@ -210,7 +219,7 @@ void LoopbackRedirect::read(QTcpSocket *socket)
         return;
     }
     const QUrl url(QStringLiteral("http://127.0.0.1") + QString::fromLatin1(requestLine.mid(first + 1, second - first - 1)));
-    emit redirected(QUrlQuery(url), socket);
+    emit redirected(requestLine.left(first), url, socket);
 }
 
 OAuthSignIn::OAuthSignIn(const OAuthClient &client, Provider provider, QObject *parent)
@@ -278,20 +287,24 @@ void OAuthSignIn::fail(const QString &reason)
     emit signInFailed(reason);
 }
 
-void OAuthSignIn::handleLoopbackRequest(const QUrlQuery &query, QTcpSocket *socket)
+void OAuthSignIn::handleLoopbackRequest(const QByteArray &method, const QUrl &url, QTcpSocket *socket)
 {
-    if (m_finished) {
-        LoopbackRedirect::answer(socket, false);
+    // Only the browser's GET of the redirect URI with this sign-in's state decides it. Anything
+    // else (a favicon the browser asks for on a preconnected socket, another page's request to
+    // this port) is not the provider's answer: it gets a 404 and the sign-in waits on. Once a
+    // redirect was taken, its code exchange is the outcome.
+    const QUrlQuery query(url);
+    const QString state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
+    if (m_finished || m_exchanging || method != "GET" || url.path() != QLatin1String("/") || m_state.isEmpty()
+        || state != m_state) {
+        LoopbackRedirect::answerNotFound(socket);
         return;
     }
     const QString error = query.queryItemValue(QStringLiteral("error"), QUrl::FullyDecoded);
-    const QString state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
     const QString code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
     QString failure;
     if (!error.isEmpty())
         failure = m_provider.denied.arg(m_provider.deniedDetail(query));
-    else if (state != m_state)
-        failure = tr("Sign-in state mismatch. The redirect didn't match our request; please try again.");
     else if (code.isEmpty())
         failure = m_provider.noCode;
     LoopbackRedirect::answer(socket, failure.isEmpty());
@@ -300,6 +313,7 @@ void OAuthSignIn::handleLoopbackRequest(const QUrlQuery &query, QTcpSocket *sock
         fail(failure);
         return;
     }
+    m_exchanging = true;
     exchangeCode(code);
 }
 

@@ -71,7 +71,7 @@ struct OAuthSignInResult
 // The listener on 127.0.0.1 (a free port) that the browser is redirected to. Each connection
 // must deliver its request head within 8 KB and 5 s; a head that cannot be read (too large, too
 // slow, no request target) gets the failure page and is not reported. Pages are answered
-// through answer(). The listener keeps listening until close().
+// through answer() or answerNotFound(). The listener keeps listening until close().
 class LoopbackRedirect : public QObject
 {
     Q_OBJECT
@@ -87,10 +87,13 @@ public:
 
     // Writes the success or failure page and closes the connection.
     static void answer(QTcpSocket *socket, bool success);
+    // A 404 for a request that is not the sign-in's redirect.
+    static void answerNotFound(QTcpSocket *socket);
 
 signals:
-    // One readable request: its query, fully decoded, and the connection to answer.
-    void redirected(const QUrlQuery &query, QTcpSocket *socket);
+    // One readable request: its method, its target (as "http://127.0.0.1<target>") and the
+    // connection to answer.
+    void redirected(const QByteArray &method, const QUrl &url, QTcpSocket *socket);
 
 private:
     void accept();
@@ -165,7 +168,7 @@ signals:
     void refreshFailed(const QString &reason, int httpStatus);
 
 private:
-    void handleLoopbackRequest(const QUrlQuery &query, QTcpSocket *socket);
+    void handleLoopbackRequest(const QByteArray &method, const QUrl &url, QTcpSocket *socket);
     void exchangeCode(const QString &code);
     void onTokenReply(const TokenReply &reply);
     void onRefreshReply(const TokenReply &reply);
@@ -179,6 +182,7 @@ private:
     QString m_state;
     QString m_redirectUri;
     bool m_finished = false;
+    bool m_exchanging = false; // the redirect was taken; its code exchange decides
 };
 
 Q_DECLARE_METATYPE(OAuthSignInResult)

@@ -5,6 +5,7 @@
 #include "account/client.h"
 #include "account/inmemorytokenstore.h"
 #include "account/tokenmanager.h"
+#include "support/confirmedsignin.h"
 #include "support/fakeaccountservice.h"
 
 #include <QJsonObject>
@@ -67,9 +68,6 @@ inline std::unique_ptr<VelAccount::Client> signedInClient(FakeAccountService &se
 {
     auto client = std::make_unique<VelAccount::Client>(service.config(), nullptr);
     client->syncApi()->setBaseUrl(service.syncApiUrl());
-    const auto pair = service.issuePair(userId);
-    client->authClient()->handleCallback(
-        QUrl("http://localhost/callback?access_token=" + QUrl::toPercentEncoding(pair.accessToken)
-             + "&refresh_token=" + QUrl::toPercentEncoding(pair.refreshToken)));
+    confirmedSignIn(client->authClient(), service.issuePair(userId));
     return client;
 }

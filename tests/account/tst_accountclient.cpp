@@ -25,10 +25,7 @@ private:
     std::unique_ptr<Client> signedInClient()
     {
         auto client = makeClient(m_service->config());
-        const auto pair = m_service->issuePair("u1");
-        client->authClient()->handleCallback(
-            QUrl("http://localhost/callback?access_token=" + QUrl::toPercentEncoding(pair.accessToken)
-                 + "&refresh_token=" + QUrl::toPercentEncoding(pair.refreshToken)));
+        confirmedSignIn(client->authClient(), m_service->issuePair("u1"));
         return client;
     }
 
@@ -99,9 +96,7 @@ private slots:
         QCOMPARE(client->claims().groupId, QString());
 
         m_service->group = {{"id", "g-claims"}};
-        const auto pair = m_service->issuePair("u1");
-        client->authClient()->handleCallback(QUrl("http://localhost/callback?access_token=" + pair.accessToken
-                                                  + "&refresh_token=" + pair.refreshToken));
+        QVERIFY(confirmedSignIn(client->authClient(), m_service->issuePair("u1")));
         QCOMPARE(states.size(), 2);
         QVERIFY(client->isAuthenticated());
         QCOMPARE(claims.size(), 1);

@@ -380,13 +380,15 @@ private slots:
         QCOMPARE(failed.size(), 0);
         QCOMPARE(m_stack->stored("velmora_access_token"), QString("<none>"));
 
-        // Without a state the redirect is taken, once, while the sign-in is open.
+        // Without a state the redirect is taken, once, while the sign-in is open, and signs in
+        // once the user has confirmed the account.
+        m_stack->auth.setSignInQuestion([](const QString &, std::function<void(bool)> answer) { answer(true); });
         QUrl stateless = good;
         QUrlQuery withoutState(good);
         withoutState.removeAllQueryItems("state");
         stateless.setQuery(withoutState);
-        QVERIFY(play(port, getRequest(stateless)).contains("Authentication complete!"));
-        QCOMPARE(succeeded.size(), 1);
+        QVERIFY(play(port, getRequest(stateless)).contains("finish signing in"));
+        QTRY_COMPARE(succeeded.size(), 1);
         QTest::qWait(20);
         QCOMPARE(play(port, getRequest(stateless)), QByteArray("<no connection>"));
         qDeleteAll(idle);
@@ -416,10 +418,52 @@ private slots:
 
     void callbackTokensFromFragmentOrQuery()
     {
-        m_stack->auth.handleCallback(QUrl("http://localhost:1/callback#access_token=A%2B&refresh_token=R"));
-        QCOMPARE(m_stack->stored("velmora_access_token"), QString("A+"));
-        m_stack->auth.handleCallback(QUrl("http://localhost:1/callback?access_token=A2&refresh_token=R2#x=1"));
-        QCOMPARE(m_stack->stored("velmora_refresh_token"), QString("R2"));
+        const CallbackTokens fromFragment = callbackTokens(QUrl("http://localhost:1/callback#access_token=A%2B&refresh_token=R"));
+        QCOMPARE(fromFragment.accessToken, QString("A+"));
+        QCOMPARE(fromFragment.refreshToken, QString("R"));
+        const CallbackTokens fromQuery = callbackTokens(QUrl("http://localhost:1/callback?access_token=A2&refresh_token=R2#x=1"));
+        QCOMPARE(fromQuery.accessToken, QString("A2"));
+        QCOMPARE(fromQuery.refreshToken, QString("R2"));
+    }
+
+    // A redirect handed over without the sign-in's state: the account is read with its tokens
+    // and nothing is stored unless the user says yes to it; one whose account cannot be read
+    // asks nothing.
+    void redirectWithoutStateAsksFirst_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("yes") << true << true << "bob@example.org" << "bob";
+        QTest::newRow("no") << true << false << "bob@example.org" << "<none>";
+        QTest::newRow("account unreadable") << false << true << "" << "<none>";
+    }
+    void redirectWithoutStateAsksFirst()
+    {
+        QFETCH(bool, readable);
+        QFETCH(bool, yes);
+        QFETCH(QString, asked);
+        QFETCH(QString, stored);
+        const auto pair = readable ? m_service->issuePair("u2") : FakeAccountService::TokenPair{"forged", "forged"};
+        QString question;
+        m_stack->auth.setSignInQuestion([&](const QString &email, std::function<void(bool)> answer) {
+            question = email;
+            answer(yes);
+        });
+        QSignalSpy succeeded(&m_stack->auth, &AuthClient::loginSucceeded);
+        QSignalSpy failed(&m_stack->auth, &AuthClient::loginFailed);
+        m_stack->auth.handleCallback(QUrl("http://localhost:1/callback?access_token=" + pair.accessToken
+                                          + "&refresh_token=" + pair.refreshToken));
+        QCOMPARE(m_stack->stored("velmora_access_token"), QString("<none>")); // not before the answer
+        QTRY_COMPARE(succeeded.size() + failed.size(), 1);
+        QCOMPARE(question, asked);
+        QCOMPARE(m_stack->stored("velmora_access_token"), stored == "bob" ? pair.accessToken : stored);
+        QCOMPARE(m_stack->auth.state(), stored == "bob" ? AuthState::SignedIn : AuthState::Unknown);
+        // Only the account's own record was asked for with the new token; no refresh was tried.
+        const auto requests = m_service->requests();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.at(0).target, QByteArray("/api/v1/realms/velmora/users/me"));
     }
 
     void listenerPortsAndLifetime()

@@ -7,6 +7,7 @@
 #include "dialogs/managesourcesdialog.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
+#include "support/confirmedsignin.h"
 #include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "../app/serviceaccountfixture.h"
@@ -70,10 +71,7 @@ class TestShareCalendar : public QObject
 
     void signIn()
     {
-        const auto pair = m_account.service->issuePair("u1");
-        m_state->accountClient->authClient()->handleCallback(
-            QUrl("http://localhost/callback?access_token=" + QUrl::toPercentEncoding(pair.accessToken)
-                 + "&refresh_token=" + QUrl::toPercentEncoding(pair.refreshToken)));
+        QVERIFY(confirmedSignIn(m_state->accountClient->authClient(), m_account.service->issuePair("u1")));
         QVERIFY(m_state->accountClient->isAuthenticated());
         // The sign-in's own chain (calendar list, duplicates) settles first.
         QTest::qWait(300);

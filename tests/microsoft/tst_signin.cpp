@@ -1,6 +1,9 @@
 // The browser sign-in and the token refresh of both providers, against a local token endpoint.
 // The browser is a URL handler that records the address and plays the provider's redirect back
-// to the loopback listener over a socket.
+// to the loopback listener over a socket. The requests other than the redirect that reach a
+// loopback listener are played against the account service's sign-in listener too.
+#include "account/accountfixture.h"
+#include "account/webauthhandler.h"
 #include "google/authservice.h"
 #include "microsoft/authservice.h"
 #include "support/browserrecorder.h"
@@ -9,7 +12,9 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrlQuery>
 
@@ -17,7 +22,44 @@ using Response = LocalHttpServer::Response;
 
 namespace {
 
-enum class Provider { Google, Microsoft };
+enum class Provider { Google, Microsoft, Velmora };
+
+// Opens one connection per request first, as a browser that preconnects does, then sends the
+// requests in order, each on its own connection; a request starting with "[::1] " goes to the
+// IPv6 loopback address. Returns each answer's HTTP status (0: no answer).
+QList<int> playRequests(quint16 port, const QList<QByteArray> &requests)
+{
+    QList<QTcpSocket *> sockets;
+    for (const QByteArray &request : requests) {
+        auto *socket = new QTcpSocket;
+        socket->connectToHost(request.startsWith("[::1] ") ? QHostAddress::LocalHostIPv6 : QHostAddress::LocalHost,
+                              port);
+        socket->waitForConnected(2000);
+        sockets.append(socket);
+    }
+    QTest::qWait(50); // the listener accepts them all before the first request
+    QList<int> statuses;
+    for (qsizetype i = 0; i < requests.size(); ++i) {
+        QTcpSocket *socket = sockets.at(i);
+        QByteArray request = requests.at(i);
+        if (request.startsWith("[::1] "))
+            request = request.mid(6);
+        socket->write(request + " HTTP/1.1\r\nHost: localhost\r\n\r\n");
+        socket->flush();
+        QByteArray answer;
+        QElapsedTimer waited;
+        waited.start();
+        while (socket->state() == QAbstractSocket::ConnectedState && waited.elapsed() < 3000) {
+            QCoreApplication::processEvents();
+            socket->waitForReadyRead(10);
+            answer += socket->readAll();
+        }
+        answer += socket->readAll();
+        statuses.append(answer.startsWith("HTTP/1.1 ") ? answer.mid(9, 3).toInt() : 0);
+    }
+    qDeleteAll(sockets);
+    return statuses;
+}
 
 QByteArray idToken(const QJsonObject &claims)
 {
@@ -276,10 +318,6 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("google error wins") << Provider::Google << "error=access_denied&code=c&state=%1"
                                            << "Google denied the sign-in: access_denied";
-        QTest::newRow("google no state") << Provider::Google << "code=c"
-                                         << "Sign-in state mismatch. The redirect didn't match our request; please try again.";
-        QTest::newRow("google other state") << Provider::Google << "code=c&state=x%1"
-                                            << "Sign-in state mismatch. The redirect didn't match our request; please try again.";
         QTest::newRow("google no code") << Provider::Google << "state=%1" << "Google did not return an authorization code.";
         QTest::newRow("microsoft description") << Provider::Microsoft
                                                << "error=e1&error_description=Consent%20needed&state=%1"
@@ -303,6 +341,135 @@ private slots:
         QCOMPARE(flow.outcomes, QStringList{"failed"});
         QCOMPARE(flow.failure, reason);
         QCOMPARE(m_server->requests().size(), 0); // no code exchange
+    }
+
+    // Requests that reach a sign-in listener, in order: only the redirect of the sign-in that was
+    // opened decides it, a redirect without a state signs in only with the user's yes, and the
+    // browser reaches no other program's socket. "%state" is the sign-in's state, "%ann" and
+    // "%bob" the token pairs the account service issued to them.
+    void listenerRequests_data()
+    {
+        QTest::addColumn<Provider>("provider");
+        QTest::addColumn<QList<QByteArray>>("requests");
+        QTest::addColumn<bool>("holdIpv6Port"); // another socket holds ::1 on the preferred port
+        QTest::addColumn<bool>("userSaysYes");
+        QTest::addColumn<QList<int>>("statuses");
+        QTest::addColumn<QString>("outcome");
+        using Requests = QList<QByteArray>;
+        using Statuses = QList<int>;
+        for (const Provider provider : {Provider::Google, Provider::Microsoft}) {
+            const QByteArray name = provider == Provider::Google ? "google " : "microsoft ";
+            const QByteArray redirect = "GET /?code=c&state=%state";
+            QTest::newRow(name + "preconnected favicon after the redirect")
+                << provider << Requests{redirect, "GET /favicon.ico"} << false << false << Statuses{200, 404}
+                << "succeeded";
+            QTest::newRow(name + "stray GET and POST before the redirect")
+                << provider << Requests{"GET /", "POST /?code=c&state=%state", redirect} << false << false
+                << Statuses{404, 404, 200} << "succeeded";
+            QTest::newRow(name + "error without state")
+                << provider << Requests{"GET /?error=access_denied", redirect} << false << false << Statuses{404, 200}
+                << "succeeded";
+            QTest::newRow(name + "cross-site page without state")
+                << provider << Requests{"GET /?code=other", "GET /?code=other&state=x%state", redirect} << false
+                << false << Statuses{404, 404, 200} << "succeeded";
+            QTest::newRow(name + "second redirect during the exchange")
+                << provider << Requests{redirect, "GET /?error=access_denied&state=%state"} << false << false
+                << Statuses{200, 404} << "succeeded";
+        }
+        const QByteArray redirect = "GET /callback?%ann&state=%state";
+        QTest::newRow("velmora preconnected favicon after the redirect")
+            << Provider::Velmora << Requests{redirect, "GET /favicon.ico"} << false << false << Statuses{200, 0}
+            << "signed in as ann"; // the listener is gone with its connections
+        QTest::newRow("velmora stray GET and POST before the redirect")
+            << Provider::Velmora << Requests{"GET /", "POST /callback?%ann&state=%state", redirect} << false << false
+            << Statuses{404, 404, 200} << "signed in as ann";
+        QTest::newRow("velmora error without state")
+            << Provider::Velmora << Requests{"GET /callback?error=access_denied", redirect} << false << false
+            << Statuses{400, 200} << "signed in as ann";
+        QTest::newRow("velmora cross-site page without state, user says no")
+            << Provider::Velmora << Requests{"GET /callback?%bob"} << false << false << Statuses{200}
+            << "asked bob@example.org; failed";
+        QTest::newRow("velmora redirect without state, user says yes")
+            << Provider::Velmora << Requests{"GET /callback?%ann"} << false << true << Statuses{200}
+            << "asked ann@example.org; signed in as ann";
+        QTest::newRow("velmora ::1 held by another socket")
+            << Provider::Velmora << Requests{"[::1] " + redirect} << true << false << Statuses{200}
+            << "signed in as ann";
+    }
+    void listenerRequests()
+    {
+        QFETCH(Provider, provider);
+        QFETCH(QList<QByteArray>, requests);
+        QFETCH(bool, holdIpv6Port);
+        QFETCH(bool, userSaysYes);
+        QFETCH(QList<int>, statuses);
+        QFETCH(QString, outcome);
+
+        FakeAccountService service;
+        QVERIFY(service.listen());
+        service.addUser({"u1", "ann@example.org", "Ann"});
+        service.addUser({"u2", "bob@example.org", "Bob"});
+        const auto ann = service.issuePair("u1");
+        const auto bob = service.issuePair("u2");
+        const auto pairQuery = [](const FakeAccountService::TokenPair &pair) {
+            return "access_token=" + QUrl::toPercentEncoding(pair.accessToken)
+                + "&refresh_token=" + QUrl::toPercentEncoding(pair.refreshToken);
+        };
+        QTcpServer squatter;
+        if (holdIpv6Port) {
+            if (!squatter.listen(QHostAddress::LocalHostIPv6, 0))
+                QSKIP("no IPv6 loopback here");
+            qputenv("CALENDAR_AUTH_CALLBACK_PORT", QByteArray::number(squatter.serverPort()));
+        }
+
+        std::unique_ptr<Flow> flow;
+        std::unique_ptr<AccountStack> stack;
+        QString asked;
+        QStringList velmoraOutcomes;
+        if (provider == Provider::Velmora) {
+            stack = std::make_unique<AccountStack>(service);
+            stack->auth.setSignInQuestion([&](const QString &email, std::function<void(bool)> answer) {
+                asked = email;
+                answer(userSaysYes);
+            });
+            connect(&stack->auth, &VelAccount::AuthClient::loginSucceeded, this, [&] { velmoraOutcomes << "in"; });
+            connect(&stack->auth, &VelAccount::AuthClient::loginFailed, this, [&] { velmoraOutcomes << "failed"; });
+            stack->auth.login();
+        } else {
+            m_server->addResponse("POST", "/token", Response{200, tokenBody({}), {}, 0, false});
+            flow = std::make_unique<Flow>(provider, client(provider));
+            flow->start();
+        }
+        qunsetenv("CALENDAR_AUTH_CALLBACK_PORT");
+        const quint16 port = listenerPort();
+        QVERIFY(port != 0);
+        if (holdIpv6Port)
+            QVERIFY(port != squatter.serverPort());
+
+        for (QByteArray &request : requests) {
+            request.replace("%state", state().toLatin1());
+            request.replace("%ann", pairQuery(ann));
+            request.replace("%bob", pairQuery(bob));
+        }
+        QCOMPARE(playRequests(port, requests), statuses);
+
+        QString actual;
+        if (provider == Provider::Velmora) {
+            (void)QTest::qWaitFor([&] { return !velmoraOutcomes.isEmpty(); }, 3000);
+            const QString stored = stack->stored("velmora_access_token");
+            actual = asked.isEmpty() ? QString() : "asked " + asked + "; ";
+            if (velmoraOutcomes == QStringList{"in"})
+                actual += stored == ann.accessToken ? "signed in as ann" : stored == bob.accessToken ? "signed in as bob" : "?";
+            else
+                actual += velmoraOutcomes.join(", ") + (stored == "<none>" ? "" : " with tokens stored");
+        } else {
+            flow->waitForOutcome();
+            QTest::qWait(50); // nothing more follows the outcome
+            actual = flow->outcomes.join(", ");
+            QCOMPARE(formFields(m_server->requests().constLast().body).contains(QPair<QString, QString>("code", "c")),
+                     true);
+        }
+        QCOMPARE(actual, outcome);
     }
 
     void unreadableRequestKeepsListening()
