@@ -192,7 +192,7 @@ bool AppState::initialize()
     Velmora::ConfigSyncParts configParts;
     configParts.stores = cloudSyncStoresOf(this);
     configParts.syncApi = accountClient->syncApi();
-    configParts.isSignedIn = [this] { return accountClient->isAuthenticated() && serviceUser->isUserConfirmed(); };
+    configParts.isSignedIn = [this] { return isServiceUserConfirmed(); };
     configParts.openCredentialStore = [] { return VelAccount::CredentialManagerTokenStore::make(applicationId()); };
     configParts.configureCalDavClient = [this](CalDavClient *client, const Account &account, const QString &password) {
         CalDavAccountAccess::configure(client, preferences, account, password);
@@ -218,6 +218,11 @@ bool AppState::initialize()
     prepareStartupData(*preferences, *accounts, *calendars, isAuthenticated);
     restoreInterfaceState();
     return true;
+}
+
+bool AppState::isServiceUserConfirmed() const
+{
+    return accountClient && accountClient->isAuthenticated() && serviceUser && serviceUser->isUserConfirmed();
 }
 
 void AppState::onAuthStateChanged(int state)

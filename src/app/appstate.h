@@ -75,6 +75,9 @@ public:
     bool initialize();
     // The sign-in start, run when the account service reports the signed-in state.
     void onAuthenticated();
+    // Signed in to the account service as the user whose service data this device holds: only
+    // then may a request read or write the service's calendars, events or settings bucket.
+    bool isServiceUserConfirmed() const;
 
     Database *database = nullptr;
     PreferencesRepository *preferences = nullptr;

@@ -235,7 +235,8 @@ bool isServiceAccountToSync(const Account &account)
 
 int SyncDriver::startServiceChain(const QList<Account> &accounts)
 {
-    if (!m_state->accountClient || !m_state->accountClient->isAuthenticated())
+    // Another user's sign-in waits for the user's answer; the confirmation runs its own chain.
+    if (!m_state->isServiceUserConfirmed())
         return 0;
     int counted = 0;
     for (const Account &account : accounts) {
@@ -266,7 +267,7 @@ int SyncDriver::startServiceChain(const QList<Account> &accounts)
 
 void SyncDriver::syncServiceCalendars()
 {
-    if (m_state->accountClient && m_state->accountClient->isAuthenticated()) {
+    if (m_state->isServiceUserConfirmed()) {
         for (const Account &account : m_state->accounts->getAll()) {
             if (!isServiceAccountToSync(account))
                 continue;

@@ -33,6 +33,9 @@ struct AccountDialogParts
     std::function<void()> requestSync;
     // The account-service client (the maker's account sign-in); null: no such entry is offered.
     VelAccount::Client *accountClient = nullptr;
+    // Whether the signed-in user is the one whose service data this device holds (another
+    // user's sign-in waits for the user's answer); empty: any signed-in user is.
+    std::function<bool()> isServiceUserConfirmed;
     // Google and Microsoft sign-in tokens and what their sign-ins and imports work with; a
     // provider whose sign-in client is not configured is not offered.
     ProviderTokens *providerTokens = nullptr;

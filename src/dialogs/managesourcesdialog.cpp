@@ -1097,6 +1097,11 @@ void ManageSourcesDialog::shareCalendar(const QString &calendarId)
         DialogMessages::information(this, tr("Share Calendar"), tr("Sign in to Velmora to share calendars."));
         return;
     }
+    if (m_parts.isServiceUserConfirmed && !m_parts.isServiceUserConfirmed()) {
+        DialogMessages::information(this, tr("Share Calendar"),
+                                    tr("Answer which Velmora account this device uses before sharing calendars."));
+        return;
+    }
     if (m_preparing.contains(calendarId))
         return;
     const std::optional<Calendar> calendar = m_parts.calendars->getById(calendarId);

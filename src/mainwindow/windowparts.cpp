@@ -41,6 +41,8 @@ WindowParts windowPartsOf(AppState &session)
     parts.accountDialogs.tasks = session.tasks;
     parts.accountDialogs.changes = session.changes;
     parts.accountDialogs.accountClient = session.accountClient;
+    AppState *state = &session;
+    parts.accountDialogs.isServiceUserConfirmed = [state] { return state->isServiceUserConfirmed(); };
     parts.accountDialogs.providerTokens = session.providerTokens;
     parts.accountDialogs.googleSync = session.googleSync;
     parts.accountDialogs.microsoftSync = session.microsoftSync;

@@ -5,6 +5,8 @@
 #include "app/statefixture.h"
 #include "serviceaccountfixture.h"
 #include "app/synccoordinator.h"
+#include "app/syncdriver.h"
+#include "app/syncjob.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "storage/preferencesrepository.h"
@@ -21,6 +23,15 @@ class ServiceAccountTest : public QObject
 
 private:
     ServiceAccountFixture m_account;
+
+    // Requests to the sync API (calendars, events, the settings bucket) so far.
+    int syncApiRequests() const
+    {
+        int count = 0;
+        for (const auto &request : m_account.service->requests())
+            count += request.path.startsWith(QLatin1String(FakeSyncService::apiPath));
+        return count;
+    }
 
     bool signIn(AppState *state)
     {
@@ -81,6 +92,8 @@ private slots:
         state->accountClient->authClient()->logout();
 
         m_account.service->setSignInUser("u2");
+        const int requestsOfAnn = syncApiRequests();
+        auto driver = std::make_unique<SyncDriver>(state, defaultSyncJobFactory(state));
         QSignalSpy question(state->serviceUser, &ServiceUserGuard::otherUserSignedIn);
         QSignalSpy syncs(state->sync, &SyncCoordinator::syncNowRequested);
         QVERIFY(signIn(state));
@@ -90,9 +103,25 @@ private slots:
         QVERIFY(!state->serviceUser->isUserConfirmed());
         // A full sync asked for meanwhile asks who is signed in, and still syncs nothing.
         emit state->sync->syncNowRequested();
-        QTest::qWait(100);
+        driver->runSyncNow();
+        QTest::qWait(300);
         QVERIFY(!state->serviceUser->isUserConfirmed());
         QCOMPARE(syncs.size(), 1);
+        QCOMPARE(syncApiRequests(), requestsOfAnn);
+
+        // A start with Bob's tokens in the store asks again before any request of his.
+        driver.reset();
+        state = fixture.reopen();
+        QVERIFY(state->accountClient->isAuthenticated());
+        driver = std::make_unique<SyncDriver>(state, defaultSyncJobFactory(state));
+        QSignalSpy askedAgain(state->serviceUser, &ServiceUserGuard::otherUserSignedIn);
+        QSignalSpy syncsAtStart(state->sync, &SyncCoordinator::syncNowRequested);
+        driver->runSyncNow();
+        QTRY_COMPARE(askedAgain.size(), 1);
+        QTest::qWait(300);
+        QCOMPARE(syncApiRequests(), requestsOfAnn);
+        QCOMPARE(state->calendars->getById("work")->url, QString("velmora://work"));
+        QCOMPARE(state->events->getForCalendar("work").size(), 1);
 
         if (continueAsNew) {
             state->serviceUser->continueAsNewUser();
@@ -104,7 +133,7 @@ private slots:
             QVERIFY(state->events->getForCalendar(emptied.id).isEmpty());
             QVERIFY(!state->preferences->get("config/sync/since"));
             QCOMPARE(state->preferences->get("account/lastUserId", QString()), QString("u2"));
-            QTRY_COMPARE(syncs.size(), 2);  // after the sign-in chain
+            QTRY_COMPARE(syncsAtStart.size(), 1);  // after the sign-in chain
         } else {
             state->serviceUser->keepEarlierUser();
             QVERIFY(!state->accountClient->isAuthenticated());
@@ -113,7 +142,7 @@ private slots:
             QCOMPARE(state->events->getForCalendar("work").size(), 1);
             QCOMPARE(state->preferences->get("config/sync/since", QString()), QString("12345"));
             QCOMPARE(state->preferences->get("account/lastUserId", QString()), QString("u1"));
-            QCOMPARE(syncs.size(), 1);
+            QCOMPARE(syncsAtStart.size(), 0);
         }
     }
 };

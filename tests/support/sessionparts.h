@@ -75,6 +75,7 @@ inline AccountDialogParts accountDialogs(AppState *session)
     parts.tasks = session->tasks;
     parts.changes = session->changes;
     parts.accountClient = session->accountClient;
+    parts.isServiceUserConfirmed = [session] { return session->isServiceUserConfirmed(); };
     parts.providerTokens = session->providerTokens;
     parts.googleSync = session->googleSync;
     parts.microsoftSync = session->microsoftSync;
