@@ -105,6 +105,57 @@ QStringList CalendarKeyIndex::idsOf(const QStringList &keys) const
     return ids;
 }
 
+std::optional<QString> bucketRecordRefusal(const QJsonObject &data)
+{
+    constexpr qsizetype maximumFields = 64;
+    constexpr qsizetype maximumNameLength = 64;
+    constexpr qsizetype maximumText = 4096;
+    constexpr qsizetype maximumLongText = 64 * 1024;
+    constexpr qsizetype maximumEntries = 1000;
+    if (data.size() > maximumFields)
+        return QStringLiteral("more than %1 fields").arg(maximumFields);
+    for (auto member = data.constBegin(); member != data.constEnd(); ++member) {
+        const QString name = member.key();
+        if (name.size() > maximumNameLength)
+            return QStringLiteral("a field name longer than %1 characters").arg(maximumNameLength);
+        const QJsonValue value = member.value();
+        const bool isLong = name == u"description" || name == u"conditions";
+        const qsizetype textLimit = isLong ? maximumLongText : maximumText;
+        if (value.isString() && value.toString().size() > textLimit)
+            return QStringLiteral("\"%1\" is longer than %2 characters").arg(name).arg(textLimit);
+        if (value.isObject()
+            && QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact).size() > maximumLongText)
+            return QStringLiteral("\"%1\" is larger than %2 bytes").arg(name).arg(maximumLongText);
+        if (value.isArray()) {
+            const QJsonArray array = value.toArray();
+            if (array.size() > maximumEntries)
+                return QStringLiteral("\"%1\" has more than %2 entries").arg(name).arg(maximumEntries);
+            for (const QJsonValue &entry : array) {
+                const QJsonDocument nested = entry.isObject() ? QJsonDocument(entry.toObject())
+                                             : entry.isArray() ? QJsonDocument(entry.toArray())
+                                                               : QJsonDocument();
+                if (!nested.isNull() && nested.toJson(QJsonDocument::Compact).size() > maximumText)
+                    return QStringLiteral("an entry of \"%1\" is larger than %2 bytes").arg(name).arg(maximumText);
+                if (entry.isString() && entry.toString().size() > maximumText)
+                    return QStringLiteral("an entry of \"%1\" is longer than %2 characters").arg(name).arg(maximumText);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool namesOnlyUnknownCalendars(const QJsonValue &calendarKeysValue, const CalendarKeyIndex &calendarKeys)
+{
+    const QStringList keys = keysOf(calendarKeysValue);
+    return !keys.isEmpty() && calendarKeys.idsOf(keys).isEmpty();
+}
+
+bool isScopeExpressible(const QString &calendarIdsJson, const CalendarKeyIndex &calendarKeys)
+{
+    const QStringList ids = idsOfJsonArray(calendarIdsJson);
+    return ids.isEmpty() || !calendarKeys.keysOf(ids).isEmpty();
+}
+
 qint64 bucketTimeMs(const QDateTime &time)
 {
     return time.isValid() ? time.toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();

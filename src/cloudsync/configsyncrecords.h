@@ -82,6 +82,20 @@ QJsonObject oauthAccountRecord(const Account &account);
 QJsonObject calendarPreferenceRecord(const Calendar &calendar, const std::optional<Account> &account);
 QJsonObject initialSettingRecord(int weekStartDay, const QDateTime &changedAt);
 
+// Why a pulled record's data is refused, or none when every field keeps within its bounds: at
+// most 64 fields with names of at most 64 characters; texts of at most 4096 characters ("description"
+// and "conditions" 64 KiB); lists of at most 1000 entries of at most 4096 characters (or bytes
+// of compact JSON) each; objects ("conditions") of at most 64 KiB as compact JSON. For the log.
+std::optional<QString> bucketRecordRefusal(const QJsonObject &data);
+
+// Whether a record's "calendar_keys" names calendars and none of them is known here: read as
+// they stand, the rule or group would apply to every calendar instead of to none.
+bool namesOnlyUnknownCalendars(const QJsonValue &calendarKeysValue, const CalendarKeyIndex &calendarKeys);
+// Whether a rule or group scoped to calendars can travel: at least one of them has a key. One
+// whose calendars have none (subscriptions, calendars not yet on a server) would read as "all
+// calendars" on the user's other devices.
+bool isScopeExpressible(const QString &calendarIdsJson, const CalendarKeyIndex &calendarKeys);
+
 // The local records of a pulled rule, group or template, calendar keys resolved against the
 // live calendars (unknown keys dropped). Times UTC; the sync status is "pending".
 FilterRule filterRuleFromRecord(const QJsonObject &data, const CalendarKeyIndex &calendarKeys);

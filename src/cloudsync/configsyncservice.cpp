@@ -73,6 +73,19 @@ bool isOlder(const QDateTime &incoming, const QDateTime &local)
     return local.isValid() && incoming.toSecsSinceEpoch() < local.toSecsSinceEpoch();
 }
 
+// A pulled change no newer than the local row changes nothing: of the same time it is this
+// row's own record coming back (or one made alongside it), and the row wins.
+bool isNotNewer(const QDateTime &incoming, const QDateTime &local)
+{
+    return local.isValid() && incoming.toSecsSinceEpoch() <= local.toSecsSinceEpoch();
+}
+
+// A deletion in the bucket of a row this device holds only as a deletion: the row can go.
+bool isTombstoneGone(const QJsonObject &data, const std::optional<QDateTime> &localDeletedAt)
+{
+    return localDeletedAt.has_value() && isDeletionChange(data);
+}
+
 bool isSameTime(const QDateTime &a, const QDateTime &b)
 {
     return a.isValid() && b.isValid() && a.toSecsSinceEpoch() == b.toSecsSinceEpoch();
@@ -348,13 +361,15 @@ void ConfigSyncService::runPush()
 
     if (syncFiltersEnabled()) {
         const QList<FilterRule> rules = stores.filterRules->getAllIncludingDeleted();
-        for (const FilterRule &rule : rules)
-            append(BucketType::filterRules, filterRuleRecord(rule, calendarKeys));
+        for (const FilterRule &rule : rules) {
+            if (isScopeExpressible(rule.calendarIds, calendarKeys))
+                append(BucketType::filterRules, filterRuleRecord(rule, calendarKeys));
+        }
     }
     if (syncViewsEnabled()) {
         const QList<CalendarView> views = stores.views->getAllIncludingDeleted();
         for (const CalendarView &view : views) {
-            if (view.id != u"all-calendars")
+            if (view.id != u"all-calendars" && isScopeExpressible(view.calendarIds, calendarKeys))
                 append(BucketType::calendarViews, calendarViewRecord(view, calendarKeys));
         }
     }
@@ -433,11 +448,22 @@ void ConfigSyncService::onPushReply(bool ok, int status, const QJsonObject &body
 {
     if (ok) {
         qCDebug(lcConfigSync) << "[ConfigSync] push ok";
+        m_pushFailure.clear();
         for (const QString &id : reapIds)
             m_parts.stores.accounts->reapTombstone(id);
     } else {
         qCWarning(lcConfigSync).noquote() << "[ConfigSync] push FAILED status=" << status << "body="
                              << QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)).left(500);
+        // The service's own words, where it gave some, say why (a snapshot too large, say).
+        QString said;
+        for (const char *member : {"message", "error"}) {
+            const QJsonValue value = body.value(QLatin1String(member));
+            if (said.isEmpty() && value.isString())
+                said = value.toString().simplified().left(200);
+        }
+        m_pushFailure = status == 0 ? tr("The sync service did not answer.")
+                        : said.isEmpty() ? tr("The sync service refused them (HTTP %1).").arg(status)
+                                         : tr("The sync service refused them (HTTP %1): %2").arg(status).arg(said);
         setState(status == 401 ? State::SignInRequired : State::Error);
     }
     runPull();
@@ -497,6 +523,8 @@ void ConfigSyncService::onPullReply(bool ok, int status, const QJsonObject &body
             if (!syncAccountsEnabled())
                 continue;
             const QJsonObject data = change.value(QLatin1String("data")).toObject();
+            if (!isAcceptable(type, data))
+                continue;
             QString discoverId;
             const bool applied = type == BucketType::caldavAccounts
                                      ? applyCalDavAccountChange(data, &discoverId, pull)
@@ -540,7 +568,8 @@ void ConfigSyncService::applyRemainingAndFinish(const QJsonArray &changes, const
             return;
         }
     }
-    setState(State::Idle);
+    // A push that failed stays in view until one succeeds.
+    setState(m_pushFailure.isEmpty() ? State::Idle : State::Error);
     endRun();
 }
 
@@ -555,8 +584,10 @@ void ConfigSyncService::applyRemainingChanges(const QJsonArray &changes, PullApp
         }
         for (const QJsonValue &value : changes) {
             const QJsonObject change = value.toObject();
-            if (change.value(QLatin1String("type")).toString() == BucketType::calendarPreferences)
-                applyCalendarPreferenceChange(change.value(QLatin1String("data")).toObject(), byKey, pull);
+            const QJsonObject data = change.value(QLatin1String("data")).toObject();
+            if (change.value(QLatin1String("type")).toString() == BucketType::calendarPreferences
+                && isAcceptable(BucketType::calendarPreferences, data))
+                applyCalendarPreferenceChange(data, byKey, pull);
         }
     }
     // The calendars do not change from here on: their keys are looked up in one list.
@@ -569,6 +600,10 @@ void ConfigSyncService::applyRemainingChanges(const QJsonArray &changes, PullApp
         const QJsonObject change = value.toObject();
         const QString type = change.value(QLatin1String("type")).toString();
         const QJsonObject data = change.value(QLatin1String("data")).toObject();
+        const bool known = type == BucketType::filterRules || type == BucketType::calendarViews
+                           || type == BucketType::eventTemplates || type == BucketType::initialSettings;
+        if (!known || !isAcceptable(type, data))
+            continue;
         if (type == BucketType::filterRules && filters)
             applyFilterRuleChange(data, calendars, pull);
         else if (type == BucketType::calendarViews && views)
@@ -578,6 +613,21 @@ void ConfigSyncService::applyRemainingChanges(const QJsonArray &changes, PullApp
         else if (type == BucketType::initialSettings && settings)
             applyInitialSettingChange(data, pull);
     }
+}
+
+bool ConfigSyncService::isAcceptable(const QString &type, const QJsonObject &data) const
+{
+    const std::optional<QString> refusal = bucketRecordRefusal(data);
+    if (!refusal)
+        return true;
+    logRefusal(type, data, *refusal);
+    return false;
+}
+
+void ConfigSyncService::logRefusal(const QString &type, const QJsonObject &data, const QString &reason) const
+{
+    qCWarning(lcConfigSync).noquote() << "[ConfigSync] refused" << type << "record"
+                                      << text(data, "id").left(64) << "-" << reason;
 }
 
 // ---- rules, groups, templates, first day of the week ------------------------------------
@@ -594,7 +644,7 @@ void ConfigSyncService::applyFilterRuleChange(const QJsonObject &data, const Cal
     const auto found = rows.constFind(id);
     const std::optional<FilterRule> existing = found != rows.constEnd() ? std::optional(*found) : std::nullopt;
     const QDateTime changedAt = recordChangeTime(data);
-    if (existing && isOlder(changedAt, existing->updatedAt))
+    if (existing && isNotNewer(changedAt, existing->updatedAt) && !isTombstoneGone(data, existing->deletedAt))
         return;
     if (isDeletionChange(data)) {
         if (existing && rules->remove(id)) {
@@ -606,6 +656,15 @@ void ConfigSyncService::applyFilterRuleChange(const QJsonObject &data, const Cal
     FilterRule rule = filterRuleFromRecord(data, calendarKeys);
     qCDebug(lcConfigSync) << "[ConfigSync] filter_rule" << rule.name << "type=" << rule.type
                           << "conditions_len=" << rule.conditions.size();
+    if (namesOnlyUnknownCalendars(data.value(QLatin1String("calendar_keys")), calendarKeys)) {
+        // None of its calendars is here: it must not apply to all of them.
+        if (!existing) {
+            qCDebug(lcConfigSync).noquote() << "[ConfigSync] filter_rule" << id
+                                            << "skipped: none of its calendars is here";
+            return;
+        }
+        rule.calendarIds = existing->calendarIds;
+    }
     if (!existing) {
         if (rules->insert(rule)) {
             pull.filterRules = true;
@@ -614,11 +673,6 @@ void ConfigSyncService::applyFilterRuleChange(const QJsonObject &data, const Cal
         return;
     }
     const FilterRule &row = *existing;
-    if (isSameTime(row.updatedAt, rule.updatedAt) && row.name == rule.name && row.type == rule.type
-        && row.enabled == rule.enabled && row.calendarIds == rule.calendarIds && row.conditions == rule.conditions
-        && row.action == rule.action && row.priority == rule.priority && row.eventUid == rule.eventUid
-        && row.eventCalendarId == rule.eventCalendarId && row.suppressReminders == rule.suppressReminders)
-        return;
     rule.createdAt = row.createdAt;
     rule.deletedAt = row.deletedAt;
     if (rules->update(rule, ChangeTime::Recorded)) {
@@ -638,7 +692,8 @@ void ConfigSyncService::applyCalendarViewChange(const QJsonObject &data, const C
         rowsById<CalendarView>(pull.viewRows, [views] { return views->getAllIncludingDeleted(); });
     const auto found = rows.constFind(id);
     const std::optional<CalendarView> existing = found != rows.constEnd() ? std::optional(*found) : std::nullopt;
-    if (existing && isOlder(recordChangeTime(data), existing->updatedAt))
+    if (existing && isNotNewer(recordChangeTime(data), existing->updatedAt)
+        && !isTombstoneGone(data, existing->deletedAt))
         return;
     if (isDeletionChange(data)) {
         if (existing && views->remove(id)) {
@@ -648,6 +703,15 @@ void ConfigSyncService::applyCalendarViewChange(const QJsonObject &data, const C
         return;
     }
     CalendarView view = calendarViewFromRecord(data, calendarKeys);
+    if (namesOnlyUnknownCalendars(data.value(QLatin1String("calendar_keys")), calendarKeys)) {
+        // None of its calendars is here: it must not show all of them.
+        if (!existing) {
+            qCDebug(lcConfigSync).noquote() << "[ConfigSync] calendar_view" << id
+                                            << "skipped: none of its calendars is here";
+            return;
+        }
+        view.calendarIds = existing->calendarIds;
+    }
     if (!existing) {
         if (views->insert(view)) {
             pull.views = true;
@@ -655,11 +719,7 @@ void ConfigSyncService::applyCalendarViewChange(const QJsonObject &data, const C
         }
         return;
     }
-    const CalendarView &row = *existing;
-    if (isSameTime(row.updatedAt, view.updatedAt) && row.name == view.name && row.color == view.color
-        && row.calendarIds == view.calendarIds && row.isDefault == view.isDefault && row.sortOrder == view.sortOrder)
-        return;
-    view.deletedAt = row.deletedAt;
+    view.deletedAt = existing->deletedAt;
     if (views->update(view, ChangeTime::Recorded)) {
         pull.views = true;
         rows.insert(id, view);
@@ -677,7 +737,8 @@ void ConfigSyncService::applyEventTemplateChange(const QJsonObject &data, const 
         rowsById<EventTemplate>(pull.templateRows, [templates] { return templates->getAll(); });
     const auto found = rows.constFind(id);
     const std::optional<EventTemplate> existing = found != rows.constEnd() ? std::optional(*found) : std::nullopt;
-    if (existing && isOlder(recordChangeTime(data), existing->updatedAt))
+    if (existing && isNotNewer(recordChangeTime(data), existing->updatedAt)
+        && !isTombstoneGone(data, existing->deletedAt))
         return;
     if (isDeletionChange(data)) {
         if (existing && templates->remove(id)) {
@@ -686,7 +747,11 @@ void ConfigSyncService::applyEventTemplateChange(const QJsonObject &data, const 
         }
         return;
     }
-    const EventTemplate eventTemplate = eventTemplateFromRecord(data, calendarKeys);
+    EventTemplate eventTemplate = eventTemplateFromRecord(data, calendarKeys);
+    // A calendar not known here leaves the template's own calendar as it is.
+    const QJsonValue calendarKey = data.value(QLatin1String("calendar_key"));
+    if (existing && eventTemplate.calendarId.isEmpty() && calendarKey.isString() && !calendarKey.toString().isEmpty())
+        eventTemplate.calendarId = existing->calendarId;
     if (!existing) {
         if (templates->insert(eventTemplate)) {
             pull.templates = true;
@@ -694,14 +759,6 @@ void ConfigSyncService::applyEventTemplateChange(const QJsonObject &data, const 
         }
         return;
     }
-    const EventTemplate &row = *existing;
-    if (isSameTime(row.updatedAt, eventTemplate.updatedAt) && row.name == eventTemplate.name
-        && row.title == eventTemplate.title && row.description == eventTemplate.description
-        && row.location == eventTemplate.location && row.color == eventTemplate.color
-        && row.isAllDay == eventTemplate.isAllDay && row.durationMinutes == eventTemplate.durationMinutes
-        && row.recurrenceRule == eventTemplate.recurrenceRule && row.calendarId == eventTemplate.calendarId
-        && row.reminders == eventTemplate.reminders && row.sortOrder == eventTemplate.sortOrder)
-        return;
     if (templates->update(eventTemplate, ChangeTime::Recorded)) {
         pull.templates = true;
         rows.insert(id, eventTemplate);
@@ -810,6 +867,21 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
     }
     AccountRepository *accounts = m_parts.stores.accounts;
     std::optional<Account> account = findLiveAccount(id);
+    if (type == AccountKind::Velmora && !account) {
+        // This device has one service account, the one it signed in with.
+        const QList<Account> live = accounts->getAll();
+        for (const Account &other : live) {
+            if (other.type == AccountKind::Velmora) {
+                logRefusal(QString(BucketType::caldavAccounts), data,
+                           QStringLiteral("a second service account beside %1").arg(other.id));
+                return true;
+            }
+        }
+    }
+    if (account && (account->type == AccountKind::Velmora) != (type == AccountKind::Velmora)) {
+        logRefusal(QString(BucketType::caldavAccounts), data, QStringLiteral("it would change the account's kind"));
+        return true;
+    }
     const QString name = text(data, "display_name", QStringLiteral("CalDAV"));
     const QString serverUrl = text(data, "server_url");
     const QString username = text(data, "username");
@@ -1044,7 +1116,9 @@ void ConfigSyncService::applyCalendarPreferenceChange(const QJsonObject &data, Q
     if (!target) {
         const QString accountId = text(data, "account_id");
         const QString url = text(data, "calendar_url");
-        if (accountId.isEmpty() || url.isEmpty() || !liveAccountOf(accountId, pull))
+        const std::optional<Account> account =
+            accountId.isEmpty() || url.isEmpty() ? std::nullopt : liveAccountOf(accountId, pull);
+        if (!account)
             return;
         const QList<Calendar> ofAccount = calendars->getForAccount(accountId);
         for (const Calendar &calendar : ofAccount) {
@@ -1064,6 +1138,13 @@ void ConfigSyncService::applyCalendarPreferenceChange(const QJsonObject &data, Q
         for (const Calendar &calendar : deleted) {
             if (calendar.canonicalKey == key || calendar.url == url)
                 return;
+        }
+        if (!target && account->type == AccountKind::Velmora) {
+            // The service's calendars on this device come from this user's own calendar list: a
+            // preference for one not among them names a calendar of someone else.
+            logRefusal(QString(BucketType::calendarPreferences), data,
+                       QStringLiteral("no calendar of this user is at %1").arg(url.left(256)));
+            return;
         }
         if (!target) {
             Calendar stub;
@@ -1165,6 +1246,13 @@ void ConfigSyncService::discoverCalDavAccount(const Account &account, const std:
 {
     const std::unique_ptr<VelAccount::TokenStore> store = openCredentialStore();
     const QString password = store ? store->load(caldavPasswordKey(account.id)).value_or(QString()) : QString();
+    if (password.isEmpty() && !account.serverUrl.isEmpty() && !account.username.isEmpty()) {
+        qCWarning(lcConfigSync).noquote() << "[ConfigSync] CalDAV discovery skipped for" << account.name
+                                          << "- no password";
+        setAccountState(account.id, AccountState::PasswordMissing);
+        done();
+        return;
+    }
     if (account.serverUrl.isEmpty() || account.username.isEmpty() || password.isEmpty()) {
         QString missing;
         if (account.serverUrl.isEmpty())
@@ -1175,6 +1263,7 @@ void ConfigSyncService::discoverCalDavAccount(const Account &account, const std:
             missing += QStringLiteral("password ");
         qCWarning(lcConfigSync).noquote() << "[ConfigSync] CalDAV discovery skipped for" << account.name
                                           << "type=" << accountTypeText(account) << "missing=" + missing;
+        markDiscoveryFailed(account.id, tr("the account has no server address or user name"));
         done();
         return;
     }
@@ -1192,7 +1281,8 @@ void ConfigSyncService::discoverCalDavAccount(const Account &account, const std:
     const QString name = account.name;
     const CloudSyncStores stores = m_parts.stores;
     connect(discovery, &CalDavDiscovery::completed, this,
-            [client, accountId, stores, done](const QList<CalDavParse::DiscoveredCalendar> &calendars) {
+            [this, client, accountId, stores, done](const QList<CalDavParse::DiscoveredCalendar> &calendars) {
+                setAccountState(accountId, AccountState::None);
                 const int added = importDiscoveredCalendars(stores.calendars, stores.accounts, accountId, calendars,
                                                             canonicalCalendarKey);
                 qCDebug(lcConfigSync) << "[ConfigSync] CalDAV discovery completed: found" << calendars.size()
@@ -1200,8 +1290,9 @@ void ConfigSyncService::discoverCalDavAccount(const Account &account, const std:
                 client->deleteLater();
                 done();
             });
-    connect(discovery, &CalDavDiscovery::failed, this, [client, name, done](const QString &reason) {
+    connect(discovery, &CalDavDiscovery::failed, this, [this, client, accountId, name, done](const QString &reason) {
         qCWarning(lcConfigSync).noquote() << "[ConfigSync] CalDAV discovery FAILED for" << name << ":" << reason;
+        markDiscoveryFailed(accountId, reason);
         client->deleteLater();
         done();
     });
@@ -1342,6 +1433,16 @@ bool ConfigSyncService::applyProviderCalendar(const QString &accountId, AccountK
     added.syncEnabled = true;
     added.createdAt = added.updatedAt = QDateTime::currentDateTimeUtc();
     return calendars->insert(added);
+}
+
+void ConfigSyncService::markDiscoveryFailed(const QString &accountId, const QString &reason)
+{
+    std::optional<Account> account = findLiveAccount(accountId);
+    if (!account)
+        return;
+    account->state = AccountState::None;
+    account->lastSyncError = tr("Its calendars could not be found: %1").arg(reason);
+    m_parts.stores.accounts->update(*account, ChangeTime::Recorded);
 }
 
 void ConfigSyncService::setAccountState(const QString &accountId, AccountState state)

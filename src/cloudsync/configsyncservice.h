@@ -72,6 +72,9 @@ public:
 
     State state() const { return m_state; }
     bool isRunning() const { return m_running; }
+    // Why the last push failed, until a push succeeds; empty when it did. A run whose push
+    // failed ends in `Error` even when its pull succeeded.
+    QString pushFailure() const { return m_pushFailure; }
 
     bool syncFiltersEnabled() const;
     bool syncViewsEnabled() const;
@@ -126,6 +129,11 @@ private:
     bool applyOAuthAccountChange(const QJsonObject &data, QString *discoverId, PullApply &pull);
     // `byKey` holds the live calendars by canonical key and follows the writes.
     void applyCalendarPreferenceChange(const QJsonObject &data, QHash<QString, Calendar> &byKey, PullApply &pull);
+    // Whether a pulled record keeps within the bounds of its fields; a refused one is logged.
+    bool isAcceptable(const QString &type, const QJsonObject &data) const;
+    void logRefusal(const QString &type, const QJsonObject &data, const QString &reason) const;
+    // Records on the account that looking up its calendars failed, for the account list.
+    void markDiscoveryFailed(const QString &accountId, const QString &reason);
     void applyFilterRuleChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys, PullApply &pull);
     void applyCalendarViewChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys, PullApply &pull);
     void applyEventTemplateChange(const QJsonObject &data, const CalendarKeyIndex &calendarKeys, PullApply &pull);
@@ -165,6 +173,7 @@ private:
     bool m_running = false;
     bool m_runAgain = false;
     bool m_applying = false;
+    QString m_pushFailure;
 };
 
 } // namespace Velmora

@@ -279,7 +279,8 @@ void updateVisibilityIcon(QToolButton *toggle)
 class AccountRow : public QWidget
 {
 public:
-    AccountRow(ManageSourcesDialog *dialog, const Account &account, QWidget *parent)
+    // `hasCalendars`: whether the account has calendars here; one without any shows why.
+    AccountRow(ManageSourcesDialog *dialog, const Account &account, bool hasCalendars, QWidget *parent)
         : QWidget(parent)
     {
         setMinimumHeight(64);
@@ -326,6 +327,10 @@ public:
             status->setStyleSheet(warningStyle);
         } else if (needsPassword(account)) {
             status->setText(ManageSourcesDialog::tr("%1 · password needed").arg(providerLabel(account)));
+            status->setStyleSheet(warningStyle);
+        } else if (!hasCalendars && !account.lastSyncError.isEmpty()) {
+            status->setText(ManageSourcesDialog::tr("%1 · %2").arg(providerLabel(account), account.lastSyncError));
+            status->setToolTip(account.lastSyncError);
             status->setStyleSheet(warningStyle);
         } else {
             status->setText(providerLabel(account));
@@ -603,9 +608,10 @@ void ManageSourcesDialog::reload()
             insert(line);
         }
         first = false;
-        insert(new AccountRow(this, account, listHost));
+        const QList<Calendar> calendars = m_parts.calendars->getForAccount(account.id);
+        insert(new AccountRow(this, account, !calendars.isEmpty(), listHost));
         const bool isVelmora = account.type == AccountKind::Velmora;
-        for (const Calendar &calendar : m_parts.calendars->getForAccount(account.id))
+        for (const Calendar &calendar : calendars)
             insert(new CalendarRow(this, calendar, isVelmora, listHost));
     }
     if (accounts.isEmpty()) {

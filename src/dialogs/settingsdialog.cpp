@@ -398,8 +398,9 @@ void SettingsDialog::readValues()
     m_syncNowButton->setEnabled(signedIn && m_parts.syncNow);
     if (!signedIn)
         m_syncStatusLabel->setText(tr("Sign in to your Velmora account to start syncing."));
-    else if (m_parts.syncNow && m_parts.syncState == SettingsSyncState::Syncing)
-        m_syncStatusLabel->setText(tr("Syncing…"));
+    else if (m_parts.syncNow
+             && (m_parts.syncState == SettingsSyncState::Syncing || m_parts.syncState == SettingsSyncState::PushFailed))
+        showSyncState(m_parts.syncState, m_parts.syncFailure);
 }
 
 bool SettingsDialog::isSignedIn() const
@@ -433,7 +434,7 @@ void SettingsDialog::fillCalendarCombo(QComboBox *combo, const QString &storedVa
     selectData(combo, storedValue);
 }
 
-void SettingsDialog::showSyncState(SettingsSyncState state)
+void SettingsDialog::showSyncState(SettingsSyncState state, const QString &detail)
 {
     switch (state) {
     case SettingsSyncState::UpToDate:
@@ -447,6 +448,9 @@ void SettingsDialog::showSyncState(SettingsSyncState state)
         break;
     case SettingsSyncState::SignInExpired:
         m_syncStatusLabel->setText(tr("Sign-in expired. Please sign in again."));
+        break;
+    case SettingsSyncState::PushFailed:
+        m_syncStatusLabel->setText(tr("This device's settings could not be sent: %1").arg(detail));
         break;
     }
 }

@@ -22,8 +22,9 @@ namespace VelAccount {
 class Client;
 }
 
-// The states of the settings bucket's sync as it reports them.
-enum class SettingsSyncState { UpToDate = 0, Syncing = 1, Failed = 2, SignInExpired = 3 };
+// The states of the settings bucket's sync as it reports them. `PushFailed`: this device's
+// settings could not be sent, until a later push succeeds.
+enum class SettingsSyncState { UpToDate = 0, Syncing = 1, Failed = 2, SignInExpired = 3, PushFailed = 4 };
 
 // What the Preferences window reads and writes through. Nothing is owned; everything must outlive
 // the dialog.
@@ -39,6 +40,8 @@ struct SettingsDialogParts
     // there is no settings-bucket service. Its later states arrive through `showSyncState`.
     std::function<void()> syncNow;
     SettingsSyncState syncState = SettingsSyncState::UpToDate;
+    // With `PushFailed`: why the push failed.
+    QString syncFailure;
     // Runs the weather settings modally over the given parent; empty: the button does nothing.
     std::function<void(QWidget *parent)> openWeatherSettings;
     // Asks for a colour (an invalid colour: cancelled); empty: the standard colour dialog.
@@ -61,7 +64,8 @@ public:
     ~SettingsDialog() override;
 
     // Shows a state reported by the settings bucket's sync in the status line.
-    void showSyncState(SettingsSyncState state);
+    // `detail`: why, for `PushFailed`.
+    void showSyncState(SettingsSyncState state, const QString &detail = {});
 
     static QLabel *sectionHeader(const QString &title);
     static QFrame *sectionSeparator();

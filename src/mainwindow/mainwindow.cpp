@@ -79,8 +79,10 @@
 
 namespace {
 
-SettingsSyncState settingsSyncState(Velmora::ConfigSyncService::State state)
+SettingsSyncState settingsSyncState(Velmora::ConfigSyncService::State state, const QString &pushFailure)
 {
+    if (state == Velmora::ConfigSyncService::State::Error && !pushFailure.isEmpty())
+        return SettingsSyncState::PushFailed;
     switch (state) {
     case Velmora::ConfigSyncService::State::Idle:
         return SettingsSyncState::UpToDate;
@@ -1059,12 +1061,16 @@ void MainWindow::openPreferences()
     Velmora::ConfigSyncService *configSync = appState->configSync;
     if (configSync) {
         settingsParts.syncNow = [configSync] { configSync->syncNow(); };
-        settingsParts.syncState = settingsSyncState(configSync->state());
+        settingsParts.syncState = settingsSyncState(configSync->state(), configSync->pushFailure());
+        settingsParts.syncFailure = configSync->pushFailure();
     }
     SettingsDialog dialog(settingsParts, this);
     if (configSync)
         connect(configSync, &Velmora::ConfigSyncService::stateChanged, &dialog,
-                [&dialog](Velmora::ConfigSyncService::State state) { dialog.showSyncState(settingsSyncState(state)); });
+                [&dialog, configSync](Velmora::ConfigSyncService::State state) {
+                    const QString failure = configSync->pushFailure();
+                    dialog.showSyncState(settingsSyncState(state, failure), failure);
+                });
     dialog.exec();
 }
 

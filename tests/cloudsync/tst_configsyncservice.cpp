@@ -12,7 +12,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
 
 using Velmora::ConfigSyncService;
 
@@ -213,6 +215,90 @@ private slots:
         QCOMPARE(m_b->device.filterRules.getById("rule-1")->name, QStringLiteral("B again"));
     }
 
+    // One device alone: its own records come back from the bucket as they were pushed, and
+    // rows naming calendars without a key (a subscription, a calendar not yet on a server)
+    // stay as they are. A newer record whose calendars are all unknown here never widens a
+    // row to every calendar, and such a record new here is not taken.
+    void ownRecordsChangeNoRow()
+    {
+        Device &b = m_b->device;
+        b.addServiceAccount();
+        Calendar work = b.addCalendar("b-work", "velmora://work", "Work");
+        work.canonicalKey = serviceKey("work");
+        QVERIFY(b.calendars.update(work, ChangeTime::Recorded));
+        QVERIFY(b.addAccount("acc-webcal", AccountKind::Webcal));
+        b.addCalendar("holidays", "webcal://example.org/holidays.ics", "Holidays", "acc-webcal");
+        b.addCalendar("fresh", "local://calendar/fresh", "Fresh", "acc-vel");
+
+        const auto rule = [](const QString &id, const QString &scope) {
+            FilterRule row;
+            row.id = id;
+            row.name = id;
+            row.type = "pattern";
+            row.action = "hide";
+            row.calendarIds = scope;
+            row.conditions = R"({"pattern":"x"})";
+            row.createdAt = row.updatedAt = minutesAgo(30);
+            return row;
+        };
+        QVERIFY(b.filterRules.insert(rule("hide-holidays", R"(["holidays"])")));
+        QVERIFY(b.filterRules.insert(rule("work-and-holidays", R"(["b-work","holidays"])")));
+        CalendarView group;
+        group.id = "group-1";
+        group.name = "Fresh ones";
+        group.calendarIds = R"(["holidays","fresh"])";
+        group.createdAt = group.updatedAt = minutesAgo(30);
+        QVERIFY(b.views.insert(group));
+        EventTemplate eventTemplate;
+        eventTemplate.id = "tpl-1";
+        eventTemplate.name = "In fresh";
+        eventTemplate.title = eventTemplate.description = eventTemplate.location = eventTemplate.recurrenceRule = "";
+        eventTemplate.color = "#123456";
+        eventTemplate.calendarId = "fresh";
+        eventTemplate.createdAt = eventTemplate.updatedAt = minutesAgo(30);
+        QVERIFY(b.templates.insert(eventTemplate));
+        const auto rows = [&b] {
+            QStringList all;
+            for (const FilterRule &row : b.filterRules.getAll())
+                all << row.id + ' ' + row.calendarIds + ' ' + row.name + ' ' + row.updatedAt.toString(Qt::ISODate);
+            for (const CalendarView &row : b.views.getAll())
+                all << row.id + ' ' + row.calendarIds + ' ' + row.name + ' ' + row.updatedAt.toString(Qt::ISODate);
+            for (const EventTemplate &row : b.templates.getAll())
+                all << row.id + ' ' + row.calendarId + ' ' + row.name + ' ' + row.updatedAt.toString(Qt::ISODate);
+            all.sort();
+            return all;
+        };
+        const QStringList before = rows();
+
+        QVERIFY(m_b->run());
+        QVERIFY(m_b->run());
+        QCOMPARE(rows(), before);
+        // What cannot name any of its calendars does not travel as a rule for all of them.
+        QVERIFY(m_service->sync.bucketRecord("filter_rules", "hide-holidays").isEmpty());
+        QCOMPARE(m_service->sync.bucketRecord("filter_rules", "work-and-holidays").value("calendar_keys").toArray(),
+                 QJsonArray{serviceKey("work")});
+
+        // Another device's newer edits naming only calendars unknown here keep the local scope.
+        const QJsonArray unknown{serviceKey("elsewhere")};
+        FakeSyncService &bucket = m_service->sync;
+        bucket.putBucketRecord("filter_rules", {{"id", "work-and-holidays"}, {"name", "renamed"}, {"type", "pattern"},
+                                                {"action", "hide"}, {"calendar_keys", unknown}, {"updated_at", msAgo(1)}});
+        bucket.putBucketRecord("calendar_views", {{"id", "group-1"}, {"name", "renamed"}, {"calendar_keys", unknown},
+                                                  {"updated_at", msAgo(1)}});
+        bucket.putBucketRecord("event_templates", {{"id", "tpl-1"}, {"name", "renamed"}, {"calendar_key", unknown.at(0)},
+                                                   {"updated_at", msAgo(1)}});
+        bucket.putBucketRecord("filter_rules", {{"id", "new-unknown"}, {"name", "new"}, {"type", "pattern"},
+                                                {"action", "hide"}, {"calendar_keys", unknown}, {"updated_at", msAgo(1)}});
+        QVERIFY(m_b->run());
+        const FilterRule renamed = *b.filterRules.getById("work-and-holidays");
+        QCOMPARE(renamed.name, QString("renamed"));
+        QCOMPARE(renamed.calendarIds, QString(R"(["b-work","holidays"])"));
+        QCOMPARE(b.views.getById("group-1")->calendarIds, group.calendarIds);
+        QCOMPARE(b.views.getById("group-1")->name, QString("renamed"));
+        QCOMPARE(b.templates.getById("tpl-1")->calendarId, QString("fresh"));
+        QVERIFY(!b.filterRules.getById("new-unknown"));
+    }
+
     // The pull's rules on records: older ones change nothing, deletions remove for good,
     // the built-in group and bad first days are ignored, switched-off types are passed over
     // while the cursor moves on, and one pull announces each store once.
@@ -389,6 +475,33 @@ private slots:
     // A Google account from another device lists its calendars with the tokens this device
     // holds, renewed first when they are about to expire: a placeholder of a listed calendar
     // is taken over, a reader's calendar comes in read-only, an earlier "Sign in required" goes.
+    // A pulled account whose calendars cannot be looked up after the user's yes says why; one
+    // whose password did not come with it asks for the password.
+    void connectedAccountWhoseDiscoveryFails()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        const QString unreachable = QStringLiteral("http://127.0.0.1:%1/dav/").arg(closed.serverPort());
+        closed.close();
+        FakeSyncService &bucket = m_service->sync;
+        bucket.putBucketRecord("caldav_accounts", {{"id", "dav-down"}, {"account_type", "caldav"},
+                                                   {"server_url", unreachable}, {"username", "ann"},
+                                                   {"password", "pw"}, {"updated_at", msAgo(5)}});
+        bucket.putBucketRecord("caldav_accounts", {{"id", "dav-nopw"}, {"account_type", "caldav"},
+                                                   {"server_url", unreachable}, {"username", "bo"},
+                                                   {"updated_at", msAgo(5)}});
+        QVERIFY(m_b->run());
+        for (const QString id : {"dav-down", "dav-nopw"}) {
+            QSignalSpy wanted(m_b->sync.get(), &ConfigSyncService::syncWanted);
+            m_b->sync->connectAccount(id);
+            QVERIFY(!wanted.isEmpty() || wanted.wait(20000));
+        }
+        const Account down = *m_b->device.accounts.getById("dav-down");
+        QCOMPARE(down.state, AccountState::None);
+        QVERIFY2(down.lastSyncError.startsWith("Its calendars could not be found: "), qPrintable(down.lastSyncError));
+        QCOMPARE(m_b->device.accounts.getById("dav-nopw")->state, AccountState::PasswordMissing);
+    }
+
     void pulledGoogleAccountFindsItsCalendars()
     {
         ProviderFake google(ProviderFake::Api::Google);
@@ -506,12 +619,18 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(m_service->requestsTo(pushPath).size(), 3);
 
+        // A failed push stays in view, with the service's reason, while later pulls succeed and
+        // until a push succeeds.
         m_b->states.clear();
-        m_service->answerNext("POST", pushPath, jsonResponse(500, {{"error", "down"}}));
+        m_service->answerNext("POST", pushPath, jsonResponse(413, {{"error", "snapshot too large"}}));
+        m_service->answerNext("POST", pushPath, jsonResponse(413, {{"error", "snapshot too large"}}));
+        QVERIFY(m_b->run());
         QVERIFY(m_b->run());
         QCOMPARE(m_b->states, (QList<ConfigSyncService::State>{ConfigSyncService::State::Syncing,
                                                                  ConfigSyncService::State::Error,
-                                                                 ConfigSyncService::State::Idle}));
+                                                                 ConfigSyncService::State::Syncing,
+                                                                 ConfigSyncService::State::Error}));
+        QCOMPARE(m_b->sync->pushFailure(), QString("The sync service refused them (HTTP 413): snapshot too large"));
         m_b->states.clear();
         m_service->answerNext("GET", pullPath, jsonResponse(401, {{"error", "no"}}));
         m_service->answerNext("GET", pullPath, jsonResponse(401, {{"error", "no"}}));
@@ -519,6 +638,7 @@ private slots:
         QVERIFY(m_b->run());
         QCOMPARE(m_b->states.last(), ConfigSyncService::State::SignInRequired);
         QCOMPARE(*m_b->device.preferences.get("config/sync/since"), cursor);
+        QCOMPARE(m_b->sync->pushFailure(), QString()); // that run's push went through
 
         // A forced full sync drops the cursor: the pull asks for everything.
         m_b->device.preferences.remove("config/sync/since");
@@ -558,7 +678,9 @@ private slots:
     }
 
     // A hostile bucket: wrong types, many records, a 10 MB text, deletions of everything,
-    // accounts pointing elsewhere, unknown types, year 9999. Nothing local is lost.
+    // accounts pointing elsewhere, unknown types, year 9999. Nothing local is lost. Records over
+    // the bounds of their fields, a second service account and a preference for a service
+    // calendar that is not this user's are refused with the reason logged; the rest apply.
     void hostileBucket()
     {
         Device &b = m_b->device;
@@ -588,6 +710,28 @@ private slots:
         changes.append(QJsonObject{{"type", "calendar_preferences"},
                                    {"data", QJsonObject{{"canonical_key", 7}, {"is_visible", "no"}}}});
         changes.append(QJsonObject{{"type", "initial_settings"}, {"data", QJsonObject{{"key", "ui/weekStartDay"}, {"value", 3}}}});
+        changes.append(QJsonObject{{"type", "filter_rules"},
+                                   {"data", QJsonObject{{"id", "huge-condition"}, {"name", "h"},
+                                                        {"conditions", QJsonObject{{"pattern", QString(8 << 20, u'y')}}}}}});
+        QJsonArray manyKeys;
+        for (int i = 0; i < 5000; ++i)
+            manyKeys.append(QStringLiteral("k%1").arg(i));
+        changes.append(QJsonObject{{"type", "calendar_views"},
+                                   {"data", QJsonObject{{"id", "many-keys"}, {"calendar_keys", manyKeys}}}});
+        changes.append(QJsonObject{{"type", "caldav_accounts"},
+                                   {"data", QJsonObject{{"id", "acc-vel-2"}, {"account_type", "velmora"},
+                                                        {"display_name", "AAA first"}}}});
+        changes.append(QJsonObject{{"type", "calendar_preferences"},
+                                   {"data", QJsonObject{{"canonical_key", serviceKey("theirs")}, {"account_id", "acc-vel"},
+                                                        {"calendar_url", "velmora://theirs"}, {"is_visible", true}}}});
+        changes.append(QJsonObject{{"type", "filter_rules"}, {"data", QJsonObject{{"id", "fine"}, {"name", "fine"}}}});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(R"(refused filter_rules record big - "name" is longer)"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(R"(refused filter_rules record huge-condition - "conditions" is larger)"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(R"(refused calendar_views record many-keys - "calendar_keys" has more)"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused caldav_accounts record acc-vel-2 - a second service"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused calendar_preferences record .*velmora://theirs"));
         for (int i = 0; i < 20000; ++i) {
             QJsonObject data{{"id", QStringLiteral("r%1").arg(i)},
                              {"priority", "high"},
@@ -613,7 +757,13 @@ private slots:
         const std::optional<Account> kept = b.accounts.getById("dav");
         QCOMPARE(kept->serverUrl, dav.serverUrl);
         QCOMPARE(kept->state, AccountState::ConfirmConnection);
-        QCOMPARE(b.filterRules.getById("big")->name.size(), huge.size());
+        QVERIFY(!b.filterRules.getById("big"));
+        QVERIFY(!b.filterRules.getById("huge-condition"));
+        QVERIFY(!b.views.getById("many-keys"));
+        QVERIFY(b.filterRules.getById("fine"));
+        QVERIFY(!b.accounts.getById("acc-vel-2"));
+        for (const Calendar &calendar : b.calendars.getAll())
+            QVERIFY(calendar.url != u"velmora://theirs");
         QVERIFY(!b.preferences.get("config/sync/since"));
     }
 };

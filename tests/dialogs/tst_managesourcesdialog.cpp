@@ -243,6 +243,23 @@ private slots:
         QTEST(status->styleSheet().contains(u"#F59E0B"), "warns");
     }
 
+    // An account whose calendars could not be looked up says why while it has none.
+    void failedDiscoveryShownWhileNoCalendars()
+    {
+        Account a = account("x", "Account X", AccountKind::CalDav);
+        a.lastSyncError = QStringLiteral("Its calendars could not be found: HTTP 401");
+        QVERIFY(state->accounts->insert(a));
+        {
+            ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
+            auto *status = row(dialog, "Account X")->findChild<QLabel *>("accountStatus");
+            QCOMPARE(status->text(), QString("CalDAV Server · Its calendars could not be found: HTTP 401"));
+            QVERIFY(status->styleSheet().contains(u"#F59E0B"));
+        }
+        QVERIFY(state->calendars->insert(calendar("x-cal", "x", "Found later")));
+        ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
+        QCOMPARE(row(dialog, "Account X")->findChild<QLabel *>("accountStatus")->text(), QString("CalDAV Server"));
+    }
+
     // The stored state is the untranslated code; the dialog recognises it in any language.
     void passwordNeededShownInGerman()
     {
