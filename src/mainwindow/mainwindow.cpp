@@ -1,5 +1,7 @@
 #include "mainwindow/mainwindow.h"
 
+#include "account/authclient.h"
+#include "account/client.h"
 #include "app/appstate.h"
 #include "app/calendarchanges.h"
 #include "app/eventsearch.h"
@@ -1033,11 +1035,17 @@ void MainWindow::showFirstLaunchIfNeeded()
     if (!cutShort.isEmpty())
         showStatusMessage(cutShort, 0);
 
-    // A signed-in user skips the welcome; no account-service client exists in this program yet,
-    // so nobody is signed in.
+    // The welcome greets a new user on a start that shows the window; a start in the background
+    // leaves it for the next visible one. A user signed in to the account service (or whose
+    // stored sign-in is still being renewed) is not new: only the preference is set.
     const QString firstLaunchKey = QStringLiteral("ui/firstLaunchSeen");
-    if (appState->preferences->getBool(firstLaunchKey, false))
+    if (appState->preferences->getBool(firstLaunchKey, false) || !isVisible())
         return;
+    if (appState->accountClient
+        && appState->accountClient->authClient()->state() != VelAccount::AuthState::SignedOut) {
+        appState->preferences->setBool(firstLaunchKey, true);
+        return;
+    }
     WelcomeDialog welcome(this);
     const int result = welcome.exec();
     appState->preferences->setBool(firstLaunchKey, true);

@@ -162,10 +162,11 @@ int Application::run()
     mainWindow = new MainWindow(appState);
     mainWindow->setAttribute(Qt::WA_DeleteOnClose, false);
     registerIcsFileAssociation();
-    if (shouldShowMainWindow(appState, arguments()))
+    if (shouldShowMainWindow(appState, arguments())) {
         mainWindow->show();
-    // The welcome of a first start comes once the event loop runs and the window is up.
-    QTimer::singleShot(0, mainWindow, &MainWindow::showFirstLaunchIfNeeded);
+        // The welcome of a first start comes once the event loop runs and the window is up.
+        QTimer::singleShot(0, mainWindow, &MainWindow::showFirstLaunchIfNeeded);
+    }
 
     if (singleInstance) {
         // Direct connections: a command is answered once it was carried out.

@@ -145,6 +145,7 @@ private slots:
                 return ModalScript::click(accounts, QStringLiteral("Done"));
             });
         script.start();
+        window->show();
         window->showFirstLaunchIfNeeded();
         QVERIFY(script.finished());
         QCOMPARE(welcomes, 1);

@@ -9,6 +9,7 @@
 #include "app/synccoordinator.h"
 #include "dialogs/managesourcesdialog.h"
 #include "dialogs/dialogmessages.h"
+#include "dialogs/welcomedialog.h"
 #include "mainwindow/windowactions.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
@@ -54,6 +55,37 @@ private slots:
     void initTestCase() { m_account.install(); }
     void cleanupTestCase() { m_account.uninstall(); }
     void init() { QVERIFY(m_account.reset()); }
+
+    // The welcome is for a new user on a visible start: a start in the background leaves it for
+    // later, and a signed-in user never sees it.
+    void welcomeOnlyForSignedOutVisibleStart()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        int welcomes = 0;
+        ModalScript script;
+        script.then([&] {
+            if (auto *welcome = ModalScript::modal<WelcomeDialog>()) {
+                ++welcomes;
+                welcome->reject();
+            }
+            return false; // keeps watching for the test's length
+        });
+        script.start();
+        const QString seenKey = QStringLiteral("ui/firstLaunchSeen");
+
+        window->showFirstLaunchIfNeeded(); // hidden, as after --background
+        QTest::qWait(60);
+        QCOMPARE(welcomes, 0);
+        QVERIFY(!fixture.state->preferences->getBool(seenKey, false));
+
+        QVERIFY(signInFromTheMenu(fixture));
+        window->show();
+        window->showFirstLaunchIfNeeded();
+        QTest::qWait(60);
+        QCOMPARE(welcomes, 0);
+        QVERIFY(fixture.state->preferences->getBool(seenKey, false));
+    }
 
     // Sign-in from the File menu, a restart that stays signed in, and Sign Out.
     void signInFromTheWindowLastsUntilSignOut()
