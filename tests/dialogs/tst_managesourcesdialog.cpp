@@ -335,7 +335,8 @@ private slots:
             script.start();
             trigger(row(dialog, "Waiting"), "Connect…");
             QTRY_COMPARE(question, QStringLiteral("Connect to 127.0.0.1 as user?"));
-            QTRY_COMPARE(state->accounts->getById("w")->state == AccountState::None, yes);
+            // After the yes it no longer waits (without a password it asks for one instead).
+            QTRY_COMPARE(state->accounts->getById("w")->state != AccountState::ConfirmConnection, yes);
         }
     }
 

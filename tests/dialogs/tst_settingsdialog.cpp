@@ -405,6 +405,9 @@ private slots:
         QCOMPARE(status->text(), QStringLiteral("Sign in to your Velmora account to start syncing."));
         dialog.showSyncState(SettingsSyncState::Failed);
         QCOMPARE(status->text(), QStringLiteral("Sync failed; will retry."));
+        dialog.showSyncState(SettingsSyncState::PushFailed, QStringLiteral("The sync service refused them (HTTP 413)."));
+        QCOMPARE(status->text(),
+                 QStringLiteral("This device's settings could not be sent: The sync service refused them (HTTP 413)."));
         filters->setChecked(false);
         pressOk(dialog);
         QCOMPARE(pref(QStringLiteral("config/sync/filters")), QStringLiteral("0"));
