@@ -12,6 +12,8 @@
 #include "storage/preferencesrepository.h"
 #include "support/testmain.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QUrlQuery>
 
@@ -24,12 +26,19 @@ class ServiceAccountTest : public QObject
 private:
     ServiceAccountFixture m_account;
 
-    // Requests to the sync API (calendars, events, the settings bucket) so far.
-    int syncApiRequests() const
+    // Requests to the sync API (calendars, events, the settings bucket) made as the user.
+    int syncApiRequestsOf(const QString &userId) const
     {
         int count = 0;
-        for (const auto &request : m_account.service->requests())
-            count += request.path.startsWith(QLatin1String(FakeSyncService::apiPath));
+        for (const auto &request : m_account.service->requests()) {
+            const QList<QByteArray> token = request.headers.value("authorization").split('.');
+            const QJsonObject claims =
+                token.size() < 2 ? QJsonObject()
+                                 : QJsonDocument::fromJson(QByteArray::fromBase64(token.at(1), QByteArray::Base64UrlEncoding))
+                                       .object();
+            count += request.path.startsWith(QLatin1String(FakeSyncService::apiPath))
+                     && claims.value("sub").toString() == userId;
+        }
         return count;
     }
 
@@ -92,7 +101,6 @@ private slots:
         state->accountClient->authClient()->logout();
 
         m_account.service->setSignInUser("u2");
-        const int requestsOfAnn = syncApiRequests();
         auto driver = std::make_unique<SyncDriver>(state, defaultSyncJobFactory(state));
         QSignalSpy question(state->serviceUser, &ServiceUserGuard::otherUserSignedIn);
         QSignalSpy syncs(state->sync, &SyncCoordinator::syncNowRequested);
@@ -107,7 +115,7 @@ private slots:
         QTest::qWait(300);
         QVERIFY(!state->serviceUser->isUserConfirmed());
         QCOMPARE(syncs.size(), 1);
-        QCOMPARE(syncApiRequests(), requestsOfAnn);
+        QCOMPARE(syncApiRequestsOf("u2"), 0);
 
         // A start with Bob's tokens in the store asks again before any request of his.
         driver.reset();
@@ -119,7 +127,7 @@ private slots:
         driver->runSyncNow();
         QTRY_COMPARE(askedAgain.size(), 1);
         QTest::qWait(300);
-        QCOMPARE(syncApiRequests(), requestsOfAnn);
+        QCOMPARE(syncApiRequestsOf("u2"), 0);
         QCOMPARE(state->calendars->getById("work")->url, QString("velmora://work"));
         QCOMPARE(state->events->getForCalendar("work").size(), 1);
 
@@ -134,6 +142,7 @@ private slots:
             QVERIFY(!state->preferences->get("config/sync/since"));
             QCOMPARE(state->preferences->get("account/lastUserId", QString()), QString("u2"));
             QTRY_COMPARE(syncsAtStart.size(), 1);  // after the sign-in chain
+            QVERIFY(syncApiRequestsOf("u2") > 0);
         } else {
             state->serviceUser->keepEarlierUser();
             QVERIFY(!state->accountClient->isAuthenticated());
