@@ -1030,10 +1030,13 @@ void MainWindow::openCalendarAccounts()
 
 void MainWindow::showFirstLaunchIfNeeded()
 {
-    // An import that was stopped or killed the last time is told of once, as the window opens.
-    const QString cutShort = takeCutShortImportReport(appState->preferences);
-    if (!cutShort.isEmpty())
-        showStatusMessage(cutShort, 0);
+    // An import that was stopped or killed the last time is told of once, on the first start
+    // that shows the window.
+    if (isVisible()) {
+        const QString cutShort = takeCutShortImportReport(appState->preferences);
+        if (!cutShort.isEmpty())
+            showStatusMessage(cutShort, 0);
+    }
 
     // The welcome greets a new user on a start that shows the window; a start in the background
     // leaves it for the next visible one. A user signed in to the account service (or whose
