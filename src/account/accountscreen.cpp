@@ -4,6 +4,7 @@
 #include "account/authclient.h"
 #include "account/client.h"
 #include "account/plainmessages.h"
+#include "model/datetexts.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -192,7 +193,7 @@ QString AccountScreen::formatLastActive(const QDateTime &time, const QDateTime &
         return QStringLiteral("%1h ago").arg(seconds / 3600);
     if (seconds < 604800)
         return QStringLiteral("%1d ago").arg(seconds / 86400);
-    return time.toLocalTime().toString(QStringLiteral("MMM d, yyyy"));
+    return localDateText(time.toLocalTime().date(), WeekdayForm::None, MonthForm::Short, true);
 }
 
 void AccountScreen::showError(const QString &text)

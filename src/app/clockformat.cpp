@@ -21,6 +21,11 @@ QString settingsTimeFormatPattern(const ViewSettings *settings)
     return settings ? settings->timeFormat() : QStringLiteral("h:mm AP");
 }
 
+QString hourLabelPattern(const QString &timePattern)
+{
+    return timePattern.contains(QLatin1String("AP"), Qt::CaseInsensitive) ? QStringLiteral("h AP") : timePattern;
+}
+
 QString formatTime(const AppState *state, const QDateTime &dateTime)
 {
     return dateTime.toString(timeFormatPattern(state));

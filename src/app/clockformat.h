@@ -13,5 +13,8 @@ bool uses24HourClock(const AppState *state);
 QString timeFormatPattern(const AppState *state);
 // The same from the cached view settings; the 12-hour clock without them.
 QString settingsTimeFormatPattern(const ViewSettings *settings);
+// The whole hours of a time axis in a clock pattern: "h AP" ("1 PM") for the 12-hour clock,
+// the pattern itself ("13:00") for the 24-hour clock.
+QString hourLabelPattern(const QString &timePattern);
 // The date-time's time of day in the user's clock format.
 QString formatTime(const AppState *state, const QDateTime &dateTime);

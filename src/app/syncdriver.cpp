@@ -144,7 +144,7 @@ void SyncDriver::trackSyncClient(SyncJob *job, Mode mode, bool isCalDav)
             syncedEventTotal += eventCount;
             showRoundEnd();
         } else if (eventCount > 0) {
-            showRoutineMessage(tr("Synced %1 events").arg(eventCount), 3000);
+            showRoutineMessage(tr("Synced %n event(s)", nullptr, eventCount), 3000);
         }
         if (counted)
             calendarEnded(calendarId);
@@ -331,7 +331,7 @@ void SyncDriver::showRoundEnd()
 
 QString SyncDriver::roundText() const
 {
-    const QString synced = tr("Synced %1 events").arg(syncedEventTotal);
+    const QString synced = tr("Synced %n event(s)", nullptr, syncedEventTotal);
     if (m_skippedForPassword == 0)
         return synced;
     return synced + QStringLiteral(" · ")
@@ -401,7 +401,7 @@ void SyncDriver::runSyncNow()
     started += startServiceChain(accounts);
 
     if (started > 0) {
-        showMessage(tr("Syncing %1 account(s)…").arg(started), 0);
+        showMessage(tr("Syncing %n account(s)…", nullptr, started), 0);
         finishRoundIfIdle();
         return;
     }

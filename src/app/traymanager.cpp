@@ -6,6 +6,7 @@
 #include "app/synccoordinator.h"
 #include "app/traypopover.h"
 #include "app/upcomingagenda.h"
+#include "model/datetexts.h"
 #include "model/displaytext.h"
 
 #include <QAction>
@@ -240,7 +241,7 @@ QString TrayManager::tooltipFor(bool failed, const QString &failureReason, Occur
         else if (day == today.addDays(1))
             dayText = tr("tomorrow");
         else
-            dayText = locale.toString(day, QStringLiteral("ddd, MMM d"));
+            dayText = locale.toString(day, localDatePattern(WeekdayForm::Short, MonthForm::Short, false));
         return tr("Velmora Calendar — Next: %1 (%2, all day)").arg(title, dayText);
     }
     const QDateTime localStart = next->startTime.toLocalTime();
@@ -252,7 +253,7 @@ QString TrayManager::tooltipFor(bool failed, const QString &failureReason, Occur
     else if (day == today.addDays(1))
         when = tr("tomorrow at %1").arg(time);
     else
-        when = QStringLiteral("%1 %2").arg(locale.toString(day, QStringLiteral("ddd, MMM d")), time);
+        when = QStringLiteral("%1 %2").arg(locale.toString(day, localDatePattern(WeekdayForm::Short, MonthForm::Short, false)), time);
     return tr("Velmora Calendar — Next: %1 %2").arg(title, when);
 }
 

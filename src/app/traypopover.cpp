@@ -6,6 +6,7 @@
 #include "app/quickadd.h"
 #include "app/upcomingagenda.h"
 #include "app/viewsettings.h"
+#include "model/datetexts.h"
 #include "model/displaytext.h"
 #include "model/eventdays.h"
 #include "model/nlparser.h"
@@ -352,7 +353,7 @@ void WinTrayPopover::refreshNextEventCard()
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QString pattern = clockPattern();
-    headerLabel->setText(QLocale().toString(now.date(), QStringLiteral("dddd, MMM d")) + QStringLiteral("  ·  ")
+    headerLabel->setText(localDateText(now.date(), WeekdayForm::Long, MonthForm::Short, false) + QStringLiteral("  ·  ")
                          + QLocale().toString(now.time(), pattern));
     if (!nextEvent)
         return;
@@ -396,7 +397,7 @@ void WinTrayPopover::updatePreview(const QString &text)
     }
     const QString pattern = clockPattern();
     const QLocale locale;
-    const QString datePattern = QStringLiteral("ddd, MMM d");
+    const QString datePattern = localDatePattern(WeekdayForm::Short, MonthForm::Short, false);
     QString preview;
     QString title;
     if (plan.kind == QuickAddPlan::Kind::Task) {

@@ -478,7 +478,7 @@ void SyncClient::pushAnswered(const std::shared_ptr<Push> &push, bool failed)
     if (push->failures == 0)
         emit calendarSyncCompleted(push->calendar.id, push->storedCount);
     else
-        emit calendarSyncFailed(push->calendar.id, tr("Velmora push: %1 event(s) failed").arg(push->failures));
+        emit calendarSyncFailed(push->calendar.id, tr("Velmora push: %n event(s) failed", nullptr, push->failures));
 }
 
 void SyncClient::writePushAnswers(Push &push)

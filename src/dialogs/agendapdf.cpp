@@ -1,6 +1,7 @@
 #include "dialogs/agendapdf.h"
 
 #include "app/occurrencesource.h"
+#include "model/datetexts.h"
 #include "model/eventdays.h"
 #include "storage/calendar.h"
 
@@ -180,8 +181,8 @@ int renderAgendaPdf(AgendaCanvas &canvas, const QString &title, const QDate &fro
     int y = margin + titleH + 4;
     const int count = int(entries.events.size());
     const QString range = QCoreApplication::translate("PdfExportDialog", "%1  →  %2  ·  %n event(s)", nullptr, count)
-                              .arg(locale.toString(from, QStringLiteral("MMMM d, yyyy")),
-                                   locale.toString(to, QStringLiteral("MMMM d, yyyy")));
+                              .arg(locale.toString(from, localDatePattern(WeekdayForm::None, MonthForm::Long, true)),
+                                   locale.toString(to, localDatePattern(WeekdayForm::None, MonthForm::Long, true)));
     canvas.drawLine(QRect(margin, y, width, rangeH), rangeFont, black, range);
     y += rangeH + 12;
 
@@ -202,7 +203,7 @@ int renderAgendaPdf(AgendaCanvas &canvas, const QString &title, const QDate &fro
             if (y > margin)
                 y += 8;
             canvas.drawLine(QRect(margin, y, width, headerH), headerFont, black,
-                            locale.toString(day, QStringLiteral("dddd, MMM d")));
+                            locale.toString(day, localDatePattern(WeekdayForm::Long, MonthForm::Short, false)));
             y += headerH + 4;
             lastDay = day;
         }
@@ -218,10 +219,10 @@ int renderAgendaPdf(AgendaCanvas &canvas, const QString &title, const QDate &fro
 
         QString when = QCoreApplication::translate("PdfExportDialog", "All-day");
         if (!event.isAllDay) {
-            const QString pattern = QStringLiteral("h:mm AP");
-            when = event.startTime.toLocalTime().toString(pattern);
+            const QString &pattern = entries.timeFormat;
+            when = locale.toString(event.startTime.toLocalTime().time(), pattern);
             if (event.endTime)
-                when += QStringLiteral(" – ") + event.endTime->toLocalTime().toString(pattern);
+                when += QStringLiteral(" – ") + locale.toString(event.endTime->toLocalTime().time(), pattern);
         }
         canvas.drawLine(QRect(x, y, right - x, rowH), eventFont, black,
                         oneLine(QStringLiteral("%1  %2").arg(when, oneLine(event.title))));

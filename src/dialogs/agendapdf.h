@@ -69,6 +69,8 @@ struct AgendaEntries
     QList<QDate> firstDays;
     QHash<QString, QString> calendarColors; // calendar id -> colour text
     QHash<QString, QString> calendarNames;  // calendar id -> name
+    // The user's clock pattern of the times ("HH:mm" or "h:mm AP").
+    QString timeFormat = QStringLiteral("h:mm AP");
 };
 
 // The agenda of from..to as the views show it: the occurrences of the active group's calendars

@@ -3,6 +3,7 @@
 #include "app/clockformat.h"
 #include "app/invitationsservice.h"
 #include "dialogs/dialogmessages.h"
+#include "model/datetexts.h"
 #include "model/eventdays.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
@@ -203,7 +204,7 @@ QWidget *InvitationsDialog::buildCard(const Event &event, bool actionable, const
     column->addWidget(title);
 
     const QLocale locale;
-    const QString dateFormat = QStringLiteral("ddd, MMM d");
+    const QString dateFormat = localDatePattern(WeekdayForm::Short, MonthForm::Short, false);
     QString when;
     if (event.isAllDay) {
         // The stored date, whatever the local zone.

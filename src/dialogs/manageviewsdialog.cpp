@@ -6,6 +6,7 @@
 #include "storage/viewrepository.h"
 #include "theme/theme.h"
 #include "views/formsport.h"
+#include "views/groupdisplayname.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -107,7 +108,7 @@ void ManageViewsDialog::reload()
     m_list->clear();
     const QList<CalendarView> groups = m_parts.views->getAll();
     for (const CalendarView &group : groups) {
-        auto *item = new QListWidgetItem(group.name, m_list);
+        auto *item = new QListWidgetItem(groupDisplayName(group), m_list);
         if (!group.color.isEmpty())
             item->setIcon(Theme::colorDotIcon(group.color));
         item->setData(Qt::UserRole, group.id);

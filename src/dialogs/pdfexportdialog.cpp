@@ -94,8 +94,8 @@ QString PdfExportDialog::exportTo(const QString &path, int *printed)
 {
     const QDate from = m_fromEdit->date();
     const QDate to = m_toEdit->date();
-    const AgendaEntries entries =
-        m_parts.occurrences ? agendaEntries(*m_parts.occurrences, from, to) : AgendaEntries{};
+    AgendaEntries entries = m_parts.occurrences ? agendaEntries(*m_parts.occurrences, from, to) : AgendaEntries{};
+    entries.timeFormat = m_parts.timeFormat;
 
     // The file appears only once it is complete; an existing one stays as it was until then.
     QSaveFile file(path);

@@ -16,6 +16,8 @@ struct PdfExportParts
     // The events the views show: the active group's calendars through the filter rules.
     OccurrenceSource *occurrences = nullptr;
     Qt::DayOfWeek firstDayOfWeek = Qt::Monday;
+    // The user's clock pattern of the printed times ("HH:mm" or "h:mm AP").
+    QString timeFormat = QStringLiteral("h:mm AP");
     // Asks where to save (empty: cancelled); empty: the standard save dialog.
     std::function<QString(QWidget *parent, const QString &suggestedPath)> choosePath;
     // Today's date for the initial range; empty: the system date.

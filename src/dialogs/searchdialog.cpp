@@ -2,6 +2,7 @@
 
 #include "app/clockformat.h"
 #include "app/eventsearch.h"
+#include "model/datetexts.h"
 #include "model/eventdays.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
@@ -207,7 +208,7 @@ QListWidgetItem *SearchDialog::buildResultItem(const Event &event, const QHash<Q
     const auto calendar = calendars.constFind(event.calendarId);
     const bool hasCalendar = calendar != calendars.constEnd();
     const QLocale locale;
-    const QString dateFormat = QStringLiteral("ddd, MMM d, yyyy");
+    const QString dateFormat = localDatePattern(WeekdayForm::Short, MonthForm::Short, true);
     QString when;
     if (event.isAllDay) {
         // The stored date, whatever the local zone.

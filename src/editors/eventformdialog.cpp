@@ -265,10 +265,12 @@ void EventFormDialog::buildUi()
     const QDateTime start = defaultStart(currentTime());
     startPicker = new DateTimePicker(parts.firstDayOfWeek, fields);
     startPicker->setObjectName(QStringLiteral("startPicker"));
+    startPicker->setTimeFormat(parts.timeFormat);
     startPicker->setDateTime(start);
     form->addRow(tr("&Starts"), startPicker);
     endPicker = new DateTimePicker(parts.firstDayOfWeek, fields);
     endPicker->setObjectName(QStringLiteral("endPicker"));
+    endPicker->setTimeFormat(parts.timeFormat);
     endPicker->setDateTime(start.addSecs(3600));
     endPicker->setReference(startPicker);
     form->addRow(tr("&Ends"), endPicker);

@@ -38,6 +38,8 @@ struct EventFormParts
     PreferencesRepository *preferences = nullptr;
     // Qt day (1 Monday .. 7 Sunday) the pickers and the recurrence editor start weeks on.
     int firstDayOfWeek = 1;
+    // The user's clock pattern of the time fields ("HH:mm" or "h:mm AP").
+    QString timeFormat = QStringLiteral("h:mm AP");
     // The writer of the form's event: one batch and one undo entry per save.
     CalendarChanges *changes = nullptr;
     // The current local time; empty: the system clock.

@@ -3,6 +3,7 @@
 #include "app/calendarchanges.h"
 #include "app/clockformat.h"
 #include "app/quickadd.h"
+#include "model/datetexts.h"
 #include "storage/calendarrepository.h"
 #include "theme/theme.h"
 
@@ -20,7 +21,11 @@
 
 namespace {
 
-const QString kDatePattern = QStringLiteral("ddd, MMM d");
+// The date of the preview, as the language writes it without the year.
+QString previewDatePattern()
+{
+    return localDatePattern(WeekdayForm::Short, MonthForm::Short, false);
+}
 // The longest title the preview shows whole; a longer one is cut with an ellipsis so the window
 // stays a few lines high (the item keeps the whole title).
 constexpr qsizetype kPreviewTitleLength = 160;
@@ -131,7 +136,7 @@ void QuickAddDialog::onTextChanged()
     // in local time, date-only values their dates.
     const QLocale locale;
     const QString timePattern = settingsTimeFormatPattern(parts.settings);
-    const QString dateTimePattern = kDatePattern + QStringLiteral("  ") + timePattern;
+    const QString dateTimePattern = previewDatePattern() + QStringLiteral("  ") + timePattern;
     QString kind;
     QString when;
     QString title;
@@ -143,7 +148,7 @@ void QuickAddDialog::onTextChanged()
         if (!task.dueDate || !task.dueDate->isValid())
             when = tr("No due date");
         else if (task.dueIsDateOnly)
-            when = locale.toString(task.dueDate->date(), kDatePattern);
+            when = locale.toString(task.dueDate->date(), previewDatePattern());
         else
             when = locale.toString(task.dueDate->toLocalTime(), dateTimePattern);
     } else {
@@ -151,7 +156,7 @@ void QuickAddDialog::onTextChanged()
         title = event.title;
         kind = tr("Event");
         if (event.isAllDay) {
-            when = locale.toString(event.startTime.date(), kDatePattern) + QStringLiteral("  \u2012  ") + tr("All-day");
+            when = locale.toString(event.startTime.date(), previewDatePattern()) + QStringLiteral("  \u2012  ") + tr("All-day");
         } else {
             when = locale.toString(event.startTime.toLocalTime(), dateTimePattern);
             if (event.endTime && event.endTime->isValid())

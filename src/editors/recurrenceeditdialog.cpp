@@ -1,5 +1,6 @@
 #include "editors/recurrenceeditdialog.h"
 
+#include "model/datetexts.h"
 #include "model/recurrence.h"
 #include "model/recurrencetext.h"
 #include "model/ruleuntil.h"
@@ -12,6 +13,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -242,15 +244,15 @@ void RecurrenceEditDialog::buildUi()
     auto *weeklyLayout = new QHBoxLayout(weeklyPage);
     weeklyLayout->setContentsMargins(0, 0, 0, 0);
     weeklyLayout->setSpacing(6);
-    const QString letters[] = { QStringLiteral("M"), QStringLiteral("T"), QStringLiteral("W"), QStringLiteral("T"),
-        QStringLiteral("F"), QStringLiteral("S"), QStringLiteral("S") };
+    const QLocale locale = dateTextLocale();
     const QString toggleStyle
         = QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 17px; padding: 0px; }"
                          "QToolButton:checked { background: %2; color: white; border-color: %2; }")
               .arg(Theme::border().name(), Theme::accent().name());
     for (int day = 1; day <= 7; ++day) {
         auto *toggle = new QToolButton(weeklyPage);
-        toggle->setText(letters[day - 1]);
+        toggle->setText(locale.standaloneDayName(day, QLocale::NarrowFormat));
+        toggle->setToolTip(locale.standaloneDayName(day, QLocale::LongFormat));
         toggle->setCheckable(true);
         toggle->setFixedSize(34, 34);
         toggle->setStyleSheet(toggleStyle);
@@ -331,7 +333,7 @@ void RecurrenceEditDialog::buildUi()
     untilEdit = new QDateEdit(endBlock);
     untilEdit->setObjectName(QStringLiteral("untilEdit"));
     untilEdit->setCalendarPopup(true);
-    untilEdit->setDisplayFormat(QStringLiteral("MMM d, yyyy"));
+    untilEdit->setDisplayFormat(localDatePattern(WeekdayForm::None, MonthForm::Short, true));
     untilEdit->setDate((anchorDate.isValid() ? anchorDate : QDate::currentDate()).addYears(1));
     Theme::applyFirstDayOfWeek(untilEdit, Qt::DayOfWeek(firstDayOfWeek));
     untilRow->addWidget(untilEdit);

@@ -188,6 +188,7 @@ void TaskFormDialog::buildUi()
         check->setObjectName(QStringLiteral("%1Check").arg(QLatin1String(name)));
         picker = new DateTimePicker(parts.firstDayOfWeek, row);
         picker->setObjectName(QStringLiteral("%1Picker").arg(QLatin1String(name)));
+        picker->setTimeFormat(parts.timeFormat);
         picker->setDateTime(initial);
         picker->setEnabled(false);
         rowLayout->addWidget(check, 0);

@@ -34,6 +34,8 @@ struct TaskFormParts
     PreferencesRepository *preferences = nullptr;
     // Qt day (1 Monday .. 7 Sunday) the pickers and the recurrence editor start weeks on.
     int firstDayOfWeek = 1;
+    // The user's clock pattern of the time fields ("HH:mm" or "h:mm AP").
+    QString timeFormat = QStringLiteral("h:mm AP");
     // Stores a new task made from `draft`.
     std::function<QString(const Task &draft)> addTask;
     // Writes an edit of a stored task: `edit` is applied to the row as stored at that moment; a

@@ -6,6 +6,7 @@
 #include "app/viewsettings.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/windowactions.h"
+#include "model/datetexts.h"
 #include "model/displaytext.h"
 #include "model/eventdays.h"
 #include "storage/calendarview.h"
@@ -280,7 +281,7 @@ QString CommandPalette::eventItemText(const Event &event) const
 {
     const QLocale locale;
     const QString title = event.title.isEmpty() ? tr("(Untitled)") : displayLine(event.title);
-    const QString day = locale.toString(eventFirstDay(event), QStringLiteral("ddd MMM d"));
+    const QString day = locale.toString(eventFirstDay(event), localDatePattern(WeekdayForm::Short, MonthForm::Short, false));
     const QString when = event.isAllDay
         ? tr("all-day")
         : locale.toString(event.startTime.toLocalTime().time(), appState->viewSettings->timeFormat());

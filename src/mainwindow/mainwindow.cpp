@@ -214,6 +214,7 @@ void MainWindow::buildMenuBar()
         PdfExportParts parts;
         parts.occurrences = appState->occurrences;
         parts.firstDayOfWeek = appState->viewSettings->firstDayOfWeek();
+        parts.timeFormat = appState->viewSettings->timeFormat();
         PdfExportDialog dialog(parts, this);
         dialog.exec();
     });
@@ -767,6 +768,7 @@ EventFormParts eventFormParts(AppState *state)
     parts.templates = state->templates;
     parts.preferences = state->preferences;
     parts.firstDayOfWeek = int(state->viewSettings->firstDayOfWeek());
+    parts.timeFormat = state->viewSettings->timeFormat();
     parts.changes = state->changes;
     return parts;
 }
@@ -836,6 +838,7 @@ void MainWindow::openTaskForm(const QString &taskId, TaskItemType itemType, cons
     parts.accounts = appState->accounts;
     parts.preferences = appState->preferences;
     parts.firstDayOfWeek = int(appState->viewSettings->firstDayOfWeek());
+    parts.timeFormat = appState->viewSettings->timeFormat();
     parts.addTask = [changes](const Task &draft) { return changes->addTask(draft); };
     parts.saveTask = [changes](const QString &id, const std::function<void(Task &)> &edit) {
         return changes->saveTask(id, edit);

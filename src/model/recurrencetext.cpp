@@ -1,4 +1,5 @@
 #include "model/recurrencetext.h"
+#include "model/datetexts.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -199,7 +200,7 @@ QString describeRecurrence(const QString &rule)
         const QString datePart = t > 0 ? until.left(t) : until;
         const QDate date = QDate::fromString(datePart, QStringLiteral("yyyyMMdd"));
         if (date.isValid())
-            end = QObject::tr("until %1").arg(QLocale().toString(date, QStringLiteral("MMM d, yyyy")));
+            end = QObject::tr("until %1").arg(localDateText(date, WeekdayForm::None, MonthForm::Short, true));
     }
     if (!end.isEmpty())
         text += separator + end;
@@ -213,8 +214,8 @@ QString reminderOffsetText(int minutesBefore)
     if (minutesBefore < 60)
         return QObject::tr("%1 min before").arg(minutesBefore);
     if (minutesBefore >= 1440)
-        return QObject::tr("%1 day(s) before").arg(minutesBefore / 1440);
-    return QObject::tr("%1 hour(s) before").arg(minutesBefore / 60);
+        return QObject::tr("%n day(s) before", nullptr, minutesBefore / 1440);
+    return QObject::tr("%n hour(s) before", nullptr, minutesBefore / 60);
 }
 
 const QList<int> &reminderOffsetPresets()

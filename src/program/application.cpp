@@ -3,6 +3,7 @@
 #include "app/applogging.h"
 #include "app/appstate.h"
 #include "app/calendarchanges.h"
+#include "app/englishplurals.h"
 #include "app/fonts.h"
 #include "app/notificationservice.h"
 #include "app/shellintegration.h"
@@ -68,6 +69,11 @@ Application::~Application() = default;
 void Application::installTranslators()
 {
     const QString lang = resolveLanguage();
+    // A language chosen in Preferences also writes the dates, as the system's language would.
+    if (QSettings().value(QStringLiteral("ui/language"), QStringLiteral("system")).toString() != u"system")
+        QLocale::setDefault(QLocale(lang));
+    // Asked last: the English plural of a text no catalogue has forms for.
+    installTranslator(new EnglishPluralTranslator(this));
     if (lang != QLatin1String("en")) {
         qtTranslator = new QTranslator(this);
         if (qtTranslator->load(QLocale(lang), QStringLiteral("qtbase"), QStringLiteral("_"),

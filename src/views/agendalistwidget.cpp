@@ -4,6 +4,7 @@
 #include "app/navigation.h"
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
+#include "model/datetexts.h"
 #include "model/displaytext.h"
 #include "model/eventdays.h"
 #include "model/filterrules.h"
@@ -162,6 +163,8 @@ AgendaListWidget::AgendaListWidget(const AgendaParts &parts, bool showEmptyDays,
     // The source announces a switch of the active group by its own change signal.
     connect(m_parts.navigation, &Navigation::currentDateChanged, this, &AgendaListWidget::noteChange);
     connect(m_parts.occurrences, &OccurrenceSource::changed, this, &AgendaListWidget::noteChange);
+    if (m_parts.actions.settings)
+        connect(m_parts.actions.settings, &ViewSettings::timeFormatChanged, this, &AgendaListWidget::noteChange);
     connect(m_parts.actions.changes->tasks(), &TaskRepository::tasksChanged, this, &AgendaListWidget::noteChange);
 
     auto *tick = new QTimer(this);
@@ -355,7 +358,8 @@ bool AgendaListWidget::sameItems(const Loaded &loaded, qsizetype count) const
 {
     if (!m_hasContents || loaded.today != m_today || count > loaded.plan.size() || count > m_plan.size()
         || loaded.context.calendarColors != m_context.calendarColors
-        || loaded.context.syncableCalendarIds != m_context.syncableCalendarIds)
+        || loaded.context.syncableCalendarIds != m_context.syncableCalendarIds
+        || loaded.context.timeFormat != m_context.timeFormat)
         return false;
     for (qsizetype i = 0; i < count; ++i) {
         const PlanItem &now = loaded.plan.at(i);
@@ -438,6 +442,8 @@ AgendaListWidget::Loaded AgendaListWidget::load(const QDate &rangeStart, int day
 
     loaded.context.calendarColors = occurrences.calendarColors;
     loaded.context.syncableCalendarIds = occurrences.syncableCalendarIds;
+    if (m_parts.actions.settings)
+        loaded.context.timeFormat = m_parts.actions.settings->timeFormat();
     for (QDate d = rangeStart; d < rangeEnd; d = d.addDays(1)) {
         const QList<int> dayEvents = eventsByDay.value(d);
         const QList<int> dayTasks = tasksByDay.value(d);
@@ -687,7 +693,7 @@ QWidget *AgendaListWidget::makeHeader(const QDate &date)
     else if (date == m_today.addDays(1))
         text = tr("Tomorrow");
     else
-        text = QLocale::c().toString(date, QStringLiteral("ddd MMM d"));
+        text = localDateText(date, WeekdayForm::Short, MonthForm::Short, false);
     auto *label = new QLabel(text, header);
     label->setObjectName(QStringLiteral("agendaDayLabel"));
     QFont font = label->font();

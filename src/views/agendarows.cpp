@@ -192,14 +192,14 @@ QRect globalRect(QWidget *row)
 
 namespace {
 
-// The fixed 12-hour form of a local time, made once per minute of the day in a load.
+// A local time in the user's clock, made once per minute of the day in a load.
 QString timeText(const QDateTime &value, const AgendaRowContext &context)
 {
     const QTime time = value.toLocalTime().time();
     const int minute = time.hour() * 60 + time.minute();
     auto found = context.timeTexts.constFind(minute);
     if (found == context.timeTexts.constEnd())
-        found = context.timeTexts.insert(minute, QLocale().toString(time, QStringLiteral("h:mm AP")));
+        found = context.timeTexts.insert(minute, QLocale().toString(time, context.timeFormat));
     return *found;
 }
 

@@ -15,6 +15,8 @@ struct AgendaRowContext
 {
     QHash<QString, QString> calendarColors;  // calendar id -> stored colour text
     QSet<QString> syncableCalendarIds;
+    // The user's clock pattern of the shown times ("HH:mm" or "h:mm AP").
+    QString timeFormat = QStringLiteral("h:mm AP");
     // Texts the rows of a load share rather than each making its own: the colour name of a
     // calendar (for rows without a colour of their own) and the shown times by minute of the day.
     mutable QHash<QString, QString> calendarColorNames;

@@ -1,5 +1,6 @@
 #include "views/datetimepicker.h"
 
+#include "model/datetexts.h"
 #include "theme/theme.h"
 
 #include <QAbstractItemView>
@@ -7,14 +8,13 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
 #include <algorithm>
 
 namespace {
-
-const QString listTimeFormat = QStringLiteral("h:mm AP");
 
 // The formats a typed time is read with, most specific first.
 const QStringList &typedTimeFormats()
@@ -74,7 +74,7 @@ DateTimePicker::DateTimePicker(int firstDayOfWeek, QWidget *parent)
 
     m_dateEdit = new QDateEdit(QDate::currentDate(), this);
     m_dateEdit->setCalendarPopup(true);
-    m_dateEdit->setDisplayFormat(QStringLiteral("ddd, MMM d, yyyy"));
+    m_dateEdit->setDisplayFormat(localDatePattern(WeekdayForm::Short, MonthForm::Short, true));
     Theme::applyFirstDayOfWeek(m_dateEdit, Qt::DayOfWeek(std::clamp(firstDayOfWeek, 1, 7)));
     layout->addWidget(m_dateEdit, 1);
 
@@ -145,6 +145,14 @@ QDateTime DateTimePicker::wallDateTime() const
     return QDateTime(m_dateEdit->date(), m_time);
 }
 
+void DateTimePicker::setTimeFormat(const QString &pattern)
+{
+    if (pattern.isEmpty() || pattern == m_timeFormat)
+        return;
+    m_timeFormat = pattern;
+    rebuildTimeItems();
+}
+
 void DateTimePicker::rebuildTimeItems()
 {
     QStringList entries;
@@ -156,7 +164,7 @@ void DateTimePicker::rebuildTimeItems()
     const QDate base = m_dateEdit->date();
     for (int offset = 0; offset < 24 * 60; offset += 15) {
         const QTime time = QTime(0, 0).addSecs(offset * 60);
-        QString text = time.toString(listTimeFormat);
+        QString text = QLocale().toString(time, m_timeFormat);
         if (reference.isValid()) {
             const qint64 seconds = reference.secsTo(QDateTime(base, time));
             if (seconds < 0)
@@ -177,7 +185,7 @@ void DateTimePicker::selectTime(const QTime &time)
     if (!time.isValid())
         return;
     const QSignalBlocker blocker(m_timeCombo);
-    const QString text = time.toString(listTimeFormat);
+    const QString text = QLocale().toString(time, m_timeFormat);
     for (int row = 0; row < m_timeCombo->count(); ++row) {
         if (m_timeCombo->itemText(row).startsWith(text)) {
             m_timeCombo->setCurrentIndex(row);

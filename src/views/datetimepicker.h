@@ -32,6 +32,8 @@ public:
     // The picker this one follows; null for none. The reference must outlive this picker or be
     // replaced first.
     void setReference(DateTimePicker *reference);
+    // The clock pattern of the time list and the shown time ("HH:mm" or "h:mm AP").
+    void setTimeFormat(const QString &pattern);
 
     // Read-only access for tests.
     QDateEdit *dateEdit() const { return m_dateEdit; }
@@ -54,6 +56,7 @@ private:
     QDateEdit *m_dateEdit = nullptr;
     QComboBox *m_timeCombo = nullptr;
     QTime m_time = QTime(9, 0);
+    QString m_timeFormat = QStringLiteral("h:mm AP");
     bool m_allDay = false;
     QPointer<DateTimePicker> m_reference;
     // The reference's wall date-time this picker last followed.

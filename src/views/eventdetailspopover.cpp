@@ -3,6 +3,7 @@
 #include "app/calendarchanges.h"
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
+#include "model/datetexts.h"
 #include "model/descriptioncleanup.h"
 #include "model/displaytext.h"
 #include "model/eventdays.h"
@@ -366,22 +367,25 @@ QString eventTimeText(const ViewSettings &settings, const Event &event)
     if (event.isAllDay) {
         const EventDays days = eventDays(event);
         if (days.first == days.last)
-            return locale.toString(days.first, QStringLiteral("dddd, MMMM d, yyyy")) + QStringLiteral("  ·  ")
+            return locale.toString(days.first, localDatePattern(WeekdayForm::Long, MonthForm::Long, true))
+                + QStringLiteral("  ·  ")
                 + EventDetailsPopover::tr("All-day");
         return QStringLiteral("%1 – %2  ·  %3")
-            .arg(locale.toString(days.first, QStringLiteral("dddd, MMM d")),
-                 locale.toString(days.last, QStringLiteral("dddd, MMM d, yyyy")), EventDetailsPopover::tr("All-day"));
+            .arg(locale.toString(days.first, localDatePattern(WeekdayForm::Long, MonthForm::Short, false)),
+                 locale.toString(days.last, localDatePattern(WeekdayForm::Long, MonthForm::Short, true)),
+                 EventDetailsPopover::tr("All-day"));
     }
     const QString clock = settings.timeFormat();
     const QDateTime start = event.startTime.toLocalTime();
-    const QString day = locale.toString(start.date(), QStringLiteral("dddd, MMMM d, yyyy"));
+    const QString day = locale.toString(start.date(), localDatePattern(WeekdayForm::Long, MonthForm::Long, true));
     const QString startText = locale.toString(start.time(), clock);
     if (!event.endTime)
         return QStringLiteral("%1\n%2").arg(day, startText);
     const QDateTime end = event.endTime->toLocalTime();
     const QString endText = end.date() == start.date()
         ? locale.toString(end.time(), clock)
-        : locale.toString(end, QStringLiteral("dddd, MMMM d, yyyy ") + clock);
+        : locale.toString(end.date(), localDatePattern(WeekdayForm::Long, MonthForm::Long, true)) + QLatin1Char(' ')
+            + locale.toString(end.time(), clock);
     return QStringLiteral("%1\n%2 – %3").arg(day, startText, endText);
 }
 

@@ -1,6 +1,8 @@
 #include "views/taskdetailspopover.h"
 
 #include "app/calendarchanges.h"
+#include "app/viewsettings.h"
+#include "model/datetexts.h"
 #include "model/displaytext.h"
 #include "model/tasktree.h"
 #include "storage/eventrepository.h"
@@ -46,7 +48,7 @@ QDate taskValueDate(const QDateTime &value, bool dateOnly)
     return dateOnly ? value.toUTC().date() : value.toLocalTime().date();
 }
 
-QString taskDateText(const QDateTime &value, bool dateOnly, const QDate &today)
+QString taskDateText(const QDateTime &value, bool dateOnly, const QDate &today, const QString &timeFormat)
 {
     const QDate date = taskValueDate(value, dateOnly);
     const QTime time = dateOnly ? QTime(0, 0) : value.toLocalTime().time();
@@ -58,10 +60,10 @@ QString taskDateText(const QDateTime &value, bool dateOnly, const QDate &today)
     else if (date == today.addDays(-1))
         day = TaskDetailsPopover::tr("Yesterday");
     else
-        day = QLocale().toString(date, QStringLiteral("dddd, MMMM d, yyyy"));
+        day = localDateText(date, WeekdayForm::Long, MonthForm::Long, true);
     if (time == QTime(0, 0))
         return day;
-    return day + QStringLiteral("  ·  ") + QLocale().toString(time, QStringLiteral("h:mm AP"));
+    return day + QStringLiteral("  ·  ") + QLocale().toString(time, timeFormat);
 }
 
 std::optional<Task> liveStoredTask(TaskRepository &tasks, const QString &taskId)
@@ -152,6 +154,7 @@ void TaskDetailsPopover::populate()
 {
     const bool completed = isTaskCompleted(m_task);
     const QString accent = Theme::accent().name();
+    const QString clock = m_context.settings ? m_context.settings->timeFormat() : QStringLiteral("h:mm AP");
     m_title->setText(m_task.title.isEmpty() ? tr("(Untitled task)") : displayLine(m_task.title));
     if (completed) {
         QFont font = m_title->font();
@@ -159,12 +162,13 @@ void TaskDetailsPopover::populate()
         m_title->setFont(font);
     }
     if (m_task.startDate) {
-        m_start->setText(iconLineHtml(QChar(startGlyph),
-                                      tr("Starts %1").arg(taskDateText(*m_task.startDate, m_task.startIsDateOnly))));
+        const QString start = taskDateText(*m_task.startDate, m_task.startIsDateOnly, QDate::currentDate(), clock);
+        m_start->setText(iconLineHtml(QChar(startGlyph), tr("Starts %1").arg(start)));
         m_start->show();
     }
     if (m_task.dueDate) {
-        m_due->setText(iconLineHtml(QChar(dueGlyph), taskDateText(*m_task.dueDate, m_task.dueIsDateOnly)));
+        const QString due = taskDateText(*m_task.dueDate, m_task.dueIsDateOnly, QDate::currentDate(), clock);
+        m_due->setText(iconLineHtml(QChar(dueGlyph), due));
         m_due->show();
         if (isTaskOverdue(m_task)) {
             m_overdue = true;

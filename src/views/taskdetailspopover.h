@@ -75,8 +75,9 @@ void closeTaskPopover();
 // The calendar date a task's start or due value belongs to: its stored date when it is date-only,
 // else its local date.
 QDate taskValueDate(const QDateTime &value, bool dateOnly);
-// "Today", "Tomorrow", "Yesterday" or the long date, then "  ·  " and the 12-hour time for a
-// timed value that is not at midnight.
-QString taskDateText(const QDateTime &value, bool dateOnly, const QDate &today = QDate::currentDate());
+// "Today", "Tomorrow", "Yesterday" or the long date, then "  ·  " and the time in the clock
+// pattern for a timed value that is not at midnight.
+QString taskDateText(const QDateTime &value, bool dateOnly, const QDate &today = QDate::currentDate(),
+                     const QString &timeFormat = QStringLiteral("h:mm AP"));
 // True for a task with a due date before today that is neither completed nor cancelled.
 bool isTaskOverdue(const Task &task, const QDate &today = QDate::currentDate());

@@ -1,5 +1,6 @@
 #include "views/taskrowtexts.h"
 
+#include "model/datetexts.h"
 #include "views/taskdetailspopover.h"
 
 #include <QCoreApplication>
@@ -41,5 +42,5 @@ QString relativeDateText(const QDateTime &value, bool dateOnly, const QDate &tod
         return QObject::tr("Tomorrow");
     if (date == today.addDays(-1))
         return QObject::tr("Yesterday");
-    return QLocale().toString(date, QStringLiteral("MMM d, yyyy"));
+    return localDateText(date, WeekdayForm::None, MonthForm::Short, true);
 }

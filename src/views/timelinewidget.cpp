@@ -1,5 +1,6 @@
 #include "views/timelinewidget.h"
 
+#include "app/clockformat.h"
 #include "theme/theme.h"
 #include "views/localdates.h"
 #include "views/taskdrop.h"
@@ -337,7 +338,7 @@ void TimelineWidget::paintEvent(QPaintEvent *event)
     painter.setPen(pal.color(QPalette::WindowText));
     for (int i = 1; i <= 23; ++i) {
         painter.drawText(QRect(0, i * H - 8, 56, 16), Qt::AlignRight | Qt::AlignVCenter,
-                         QTime(i, 0).toString(QStringLiteral("h AP")));
+                         QTime(i, 0).toString(hourLabelPattern(m_timeFormat)));
     }
 
     if (const std::optional<int> y = nowLineY()) {

@@ -4,6 +4,8 @@
 #include "app/navigation.h"
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
+#include "model/datetexts.h"
+#include "views/groupdisplayname.h"
 #include "storage/calendarview.h"
 #include "storage/storedtext.h"
 #include "storage/viewrepository.h"
@@ -366,7 +368,7 @@ void ViewArea::updateTitle()
         title = locale.toString(date, QStringLiteral("yyyy"));
         break;
     case ViewMode::Month:
-        title = locale.toString(date, QStringLiteral("MMMM yyyy"));
+        title = locale.toString(date, localMonthYearPattern());
         break;
     case ViewMode::Week: {
         const QDate start = shownStart(m_mode);
@@ -382,7 +384,7 @@ void ViewArea::updateTitle()
         title = rangeText(date, date.addDays(7));
         break;
     case ViewMode::Day:
-        title = locale.toString(date, QStringLiteral("dddd, MMMM d, yyyy"));
+        title = locale.toString(date, localDatePattern(WeekdayForm::Long, MonthForm::Long, true));
         if (date == m_titleToday)
             title = tr("Today · %1").arg(title);
         title += weatherSuffix(date);
@@ -450,7 +452,7 @@ void ViewArea::rebuildGroupMenu()
     QString color;
     for (const CalendarView &group : groups) {
         if (group.id == active) {
-            label = group.name;
+            label = groupDisplayName(group);
             color = group.color;
             break;
         }
@@ -461,7 +463,7 @@ void ViewArea::rebuildGroupMenu()
     auto *menu = new QMenu(m_groupButton);
     auto *choices = new QActionGroup(menu);  // a click on the active group keeps its mark
     for (const CalendarView &group : groups) {
-        QAction *action = menu->addAction(literalMenuText(group.name));
+        QAction *action = menu->addAction(literalMenuText(groupDisplayName(group)));
         action->setCheckable(true);
         choices->addAction(action);
         action->setChecked(group.id == active);

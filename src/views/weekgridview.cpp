@@ -29,6 +29,9 @@ WeekGridView::WeekGridView(Navigation *navigation, OccurrenceSource *occurrences
         connect(m_occurrences, &OccurrenceSource::changed, this, &WeekGridView::reload);
     if (settings) {
         m_grid->setCompact(settings->isCompact(ViewMode::Grid));
+        m_grid->setTimeFormat(settings->timeFormat());
+        connect(settings, &ViewSettings::timeFormatChanged, this,
+                [this, settings] { m_grid->setTimeFormat(settings->timeFormat()); });
         connect(settings, &ViewSettings::densityChanged, this, [this](ViewMode mode, const QString &density) {
             if (mode == ViewMode::Grid)
                 m_grid->setCompact(density == u"compact");

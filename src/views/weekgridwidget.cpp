@@ -62,11 +62,21 @@ QDate WeekGridWidget::today() const
     return m_today ? m_today() : QDate::currentDate();
 }
 
-QString WeekGridWidget::itemText(const Event &event)
+void WeekGridWidget::setTimeFormat(const QString &pattern)
+{
+    if (pattern == m_timeFormat)
+        return;
+    m_timeFormat = pattern;
+    invalidateLayout();
+}
+
+QString WeekGridWidget::itemText(const Event &event, const QString &timeFormat)
 {
     if (event.isAllDay)
         return QStringLiteral("\u2022 ") + displayLine(event.title);
     const QTime start = event.startTime.toLocalTime().time();
+    if (!timeFormat.contains(QLatin1String("AP"), Qt::CaseInsensitive))
+        return QLocale().toString(start, timeFormat) + QStringLiteral("  ") + displayLine(event.title);
     const int hour12 = start.hour() % 12 == 0 ? 12 : start.hour() % 12;
     return QStringLiteral("%1:%2%3  %4")
         .arg(hour12)
@@ -226,7 +236,7 @@ void WeekGridWidget::ensureLayout() const
             if (dimmed)
                 pill.color.setAlphaF(0.45f);
             pill.textColor = pillTextColor(base, dimmed);
-            pill.text = pillMetrics.elidedText(itemText(event), Qt::ElideRight, std::max(pillWidth - 12, 0));
+            pill.text = pillMetrics.elidedText(itemText(event, m_timeFormat), Qt::ElideRight, std::max(pillWidth - 12, 0));
             m_hitRects.append(TimelineHitRect{event.id, pill.rect, event.startTime});
             card.pills.append(pill);
             y += gap + pillHeight;

@@ -50,15 +50,17 @@ public:
                  const QSet<QString> &dimmedIds, const QHash<QDate, QString> &weatherByDate);
     void setCompact(bool compact);
     bool isCompact() const { return m_compact; }
+    // The clock pattern of the start times ("HH:mm" or "h:mm AP").
+    void setTimeFormat(const QString &pattern);
     // Today's date for the outline; the system date when not set.
     void setClock(std::function<QDate()> today);
 
     QDate startDate() const { return m_startDate; }
     const QList<Event> &events() const { return m_events; }
 
-    // The pill text: "• title" for an all-day event, else the local start as "9:05a" and two
-    // blanks before the title, whatever clock the user chose.
-    static QString itemText(const Event &event);
+    // The pill text: "• title" for an all-day event, else the local start and two blanks before
+    // the title; the start in the 24-hour pattern as it stands, on the 12-hour clock short ("9:05a").
+    static QString itemText(const Event &event, const QString &timeFormat = QStringLiteral("h:mm AP"));
     // Black or white text over a pill colour, faded to half for a dimmed event.
     static QColor pillTextColor(const QColor &fill, bool dimmed);
     // Columns for a width: 8 from 1760 px, 4 from 880, 2 from 440, else 1.
@@ -115,6 +117,7 @@ private:
     QHash<QDate, QString> m_weatherByDate;
     QHash<QDate, QList<qsizetype>> m_byDay;
     bool m_compact = false;
+    QString m_timeFormat = QStringLiteral("h:mm AP");
     std::function<QDate()> m_today;
 
     mutable bool m_layoutValid = false;

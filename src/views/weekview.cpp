@@ -5,6 +5,7 @@
 #include "app/occurrencesource.h"
 #include "app/selection.h"
 #include "app/viewsettings.h"
+#include "model/datetexts.h"
 #include "storage/calendar.h"
 #include "views/alldaystrip.h"
 #include "views/eventactions.h"
@@ -217,7 +218,8 @@ void WeekView::rebuildHeader()
     for (int i = 0; i < count; ++i) {
         const QDate date = start.addDays(i);
         QLabel *label = m_headerLabels.at(i);
-        QString text = locale.toString(date, QStringLiteral("ddd\nMMM d"));
+        QString text = locale.toString(date, QStringLiteral("ddd")) + QLatin1Char('\n')
+            + locale.toString(date, localDatePattern(WeekdayForm::None, MonthForm::Short, false));
         if (showsWeather) {
             // Every label gets the third line, so the labels stay level.
             text += QLatin1Char('\n');

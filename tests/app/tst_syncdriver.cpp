@@ -110,7 +110,7 @@ private slots:
         job(0)->complete(QStringLiteral("c-cal"), 7);
         QCOMPARE(m_state->sync->inFlight(), 0);
         QCOMPARE(m_driver->syncedEventTotal, 7);
-        QCOMPARE(lastMessage(), QStringLiteral("Synced 7 events"));
+        QCOMPARE(lastMessage(), QStringLiteral("Synced 7 event(s)"));
         QTRY_VERIFY(m_jobs.first().isNull());
 
         // One account synced and one skipped: the round's end names the skipped one.
@@ -119,7 +119,7 @@ private slots:
         m_driver->runSyncNow();
         QCOMPARE(m_jobs.size(), 2);
         job(1)->complete(QStringLiteral("c-cal"), 2);
-        QVERIFY2(lastMessage().startsWith(QLatin1StringView("Synced 2 events")), qPrintable(lastMessage()));
+        QVERIFY2(lastMessage().startsWith(QLatin1StringView("Synced 2 event(s)")), qPrintable(lastMessage()));
         QVERIFY2(lastMessage().contains(QLatin1StringView("could not sync: password needed")), qPrintable(lastMessage()));
     }
 
@@ -215,7 +215,7 @@ private slots:
         QVERIFY(m_driver->lastSyncFailure.contains(QStringLiteral("a")));
         job(0)->complete(QStringLiteral("a"), 3);
         QCOMPARE(m_state->sync->inFlight(), 1);
-        QCOMPARE(lastMessage(), QStringLiteral("Synced 3 events"));
+        QCOMPARE(lastMessage(), QStringLiteral("Synced 3 event(s)"));
 
         job(0)->complete(QStringLiteral("b"), 2);
         QCOMPARE(m_state->sync->inFlight(), 0);

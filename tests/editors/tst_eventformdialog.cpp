@@ -138,6 +138,7 @@ private slots:
     void defaultTimes_data();
     void defaultTimes();
     void setStartKeepsDefaultsForInvalid();
+    void timeFieldsFollowTheClock();
     void reminderLabels_data();
     void reminderLabels();
     void calendarList();
@@ -284,6 +285,19 @@ void TestEventFormDialog::setStartKeepsDefaultsForInvalid()
     dialog->setStart(QDateTime(QDate(2025, 7, 1), QTime(14, 0)), 60);
     QCOMPARE(child<DateTimePicker>(*dialog, "startPicker")->dateTime(), QDateTime(QDate(2025, 7, 1), QTime(14, 0)));
     QCOMPARE(child<DateTimePicker>(*dialog, "endPicker")->dateTime(), QDateTime(QDate(2025, 7, 1), QTime(15, 0)));
+}
+
+// The form's time fields show the user's clock, the start and the end alike.
+void TestEventFormDialog::timeFieldsFollowTheClock()
+{
+    now = QDateTime(QDate(2026, 3, 10), QTime(22, 40));
+    EventFormParts twentyFour = parts();
+    twentyFour.timeFormat = QStringLiteral("HH:mm");
+    EventFormDialog dialog(twentyFour, std::nullopt);
+    QCOMPARE(child<DateTimePicker>(dialog, "startPicker")->timeCombo()->currentText(), QStringLiteral("23:00"));
+    QCOMPARE(child<DateTimePicker>(dialog, "endPicker")->timeCombo()->currentText(), QStringLiteral("00:00"));
+    auto twelve = form();
+    QCOMPARE(child<DateTimePicker>(*twelve, "startPicker")->timeCombo()->currentText(), QStringLiteral("11:00 PM"));
 }
 
 void TestEventFormDialog::reminderLabels_data()

@@ -223,7 +223,7 @@ private slots:
         QVERIFY(listed.wait(3000));
         QCOMPARE(itemNames(list, true), QStringList{QStringLiteral("late")});
         QCOMPARE(list->currentRow(), 0);
-        QCOMPARE(list->item(0)->text(), QStringLiteral("Event: Zyxplan review   —   Mon Mar 9 · 10:30 PM"));
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Event: Zyxplan review   —   Mon, Mar 9 · 10:30 PM"));
 
         // A keystroke drops the events found for the older text; a text of a wildcard finds nothing.
         QTest::keyClick(palette->inputField(), Qt::Key_Backspace);
@@ -236,7 +236,7 @@ private slots:
         palette->showPalette();
         QTest::keyClicks(palette->inputField(), QStringLiteral("qwfair"));
         QVERIFY(listed.wait(3000));
-        QCOMPARE(list->item(0)->text(), QStringLiteral("Event: Qwfair   —   Tue Mar 10 · all-day"));
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Event: Qwfair   —   Tue, Mar 10 · all-day"));
     }
 
     void keysMoveTheRowAndEscapeHides()

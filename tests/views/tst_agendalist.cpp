@@ -118,7 +118,7 @@ private slots:
         const QList<QWidget *> items = agenda.items();
         QCOMPARE(items.at(0)->findChild<QLabel *>(QStringLiteral("agendaDayLabel"))->text(), QStringLiteral("Today"));
         QCOMPARE(items.at(1)->findChild<QLabel *>(QStringLiteral("agendaDayLabel"))->text(), QStringLiteral("Tomorrow"));
-        QCOMPARE(items.at(2)->findChild<QLabel *>(QStringLiteral("agendaDayLabel"))->text(), QStringLiteral("Thu Mar 12"));
+        QCOMPARE(items.at(2)->findChild<QLabel *>(QStringLiteral("agendaDayLabel"))->text(), QStringLiteral("Thu, Mar 12"));
 
         QSignalSpy toggled(&agenda, &AgendaListWidget::showEmptyDaysChanged);
         agenda.setShowEmptyDays(false);

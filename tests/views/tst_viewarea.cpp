@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(harness.title(), QStringLiteral("30. %1 – 5. %2 2026").arg(march, april));
         harness.state->navigation->setCurrentDate(QDate(2026, 4, 6));
         harness.state->navigation->setViewMode(ViewMode::Day);
-        QCOMPARE(harness.title(), QStringLiteral("Heute · Montag, April 6, 2026"));
+        QCOMPARE(harness.title(), QStringLiteral("Heute · Montag, 6. April 2026"));
         QCOMPARE(harness.button(QStringLiteral("dayButton"))->text(), QStringLiteral("Tag"));
     }
 

@@ -1,0 +1,234 @@
+#include "app/clockformat.h"
+#include "app/englishplurals.h"
+#include "app/viewsettings.h"
+#include "model/datetexts.h"
+#include "model/recurrencetext.h"
+#include "dialogs/agendapdf.h"
+#include "recordingcanvas.h"
+#include "support/testmain.h"
+#include "views/agendarows.h"
+#include "views/datetimepicker.h"
+#include "views/eventdetailspopover.h"
+#include "views/taskdetailspopover.h"
+#include "views/taskrowtexts.h"
+#include "views/weekgridwidget.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QTest>
+
+namespace {
+
+const QString twelveHour = QStringLiteral("h:mm AP");
+const QString twentyFourHour = QStringLiteral("HH:mm");
+
+// A late event that runs past midnight: 23:30 on Thursday 12 March 2026 to 00:30.
+Event lateEvent()
+{
+    Event event;
+    event.id = QStringLiteral("late");
+    event.calendarId = QStringLiteral("cal");
+    event.title = QStringLiteral("Late");
+    event.startTime = QDateTime(QDate(2026, 3, 12), QTime(23, 30));
+    event.endTime = QDateTime(QDate(2026, 3, 13), QTime(0, 30));
+    return event;
+}
+
+// The time text a widget shows for the late event in a clock pattern.
+QString shownTime(const QString &widget, const QString &pattern)
+{
+    const Event event = lateEvent();
+    if (widget == u"agenda row") {
+        AgendaRowContext context;
+        context.timeFormat = pattern;
+        const AgendaEventRow row(event, context);
+        return row.shownTexts().mid(0, 2).join(QStringLiteral(" / "));
+    }
+    if (widget == u"grid pill")
+        return WeekGridWidget::itemText(event, pattern);
+    if (widget == u"time field") {
+        DateTimePicker picker(Qt::Monday);
+        picker.setTimeFormat(pattern);
+        picker.setDateTime(event.startTime);
+        return picker.timeCombo()->currentText();
+    }
+    if (widget == u"task date")
+        return taskDateText(event.startTime, false, QDate(2026, 3, 10), pattern);
+    if (widget == u"agenda pdf") {
+        AgendaEntries entries;
+        entries.events = {event};
+        entries.timeFormat = pattern;
+        RecordingCanvas canvas;
+        renderAgendaPdf(canvas, QStringLiteral("Agenda"), QDate(2026, 3, 12), QDate(2026, 3, 13), entries);
+        return canvas.eventLines().value(0);
+    }
+    if (widget == u"hour axis")
+        return QTime(13, 0).toString(hourLabelPattern(pattern));
+    return QString();
+}
+
+// The date text a widget shows for Tuesday 15 December 2026 in the default locale.
+QString shownDate(const QString &widget)
+{
+    const QDate day(2026, 12, 15);
+    if (widget == u"event popover") {
+        const ViewSettings settings(nullptr);
+        Event event = lateEvent();
+        event.startTime = QDateTime(day, QTime(10, 0));
+        event.endTime = QDateTime(day, QTime(11, 0));
+        return eventTimeText(settings, event).section(QLatin1Char('\n'), 0, 0);
+    }
+    if (widget == u"task row")
+        return relativeDateText(QDateTime(day, QTime(0, 0), Qt::UTC), true, QDate(2026, 3, 10));
+    if (widget == u"date field") {
+        DateTimePicker picker(Qt::Monday);
+        picker.setDateTime(QDateTime(day, QTime(9, 0)));
+        return picker.dateEdit()->text();
+    }
+    if (widget == u"pdf day") {
+        AgendaEntries entries;
+        entries.events = {lateEvent()};
+        entries.events[0].startTime = QDateTime(day, QTime(10, 0));
+        entries.events[0].endTime = QDateTime(day, QTime(11, 0));
+        RecordingCanvas canvas;
+        renderAgendaPdf(canvas, QStringLiteral("Agenda"), day, day, entries);
+        return canvas.headers().value(0);
+    }
+    if (widget == u"repeat end")
+        return describeRecurrence(QStringLiteral("FREQ=DAILY;UNTIL=20261215")).section(QLatin1Char(' '), -3);
+    if (widget == u"month title")
+        return QLocale().toString(day, localMonthYearPattern());
+    return QString();
+}
+
+} // namespace
+
+class TestLocalTexts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Every widget that shows a time of day follows the user's clock.
+    void timesFollowTheClock_data()
+    {
+        QTest::addColumn<QString>("widget");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected");
+        const struct
+        {
+            const char *widget;
+            const char *twelve;
+            const char *twentyFour;
+        } rows[] = {
+            {"agenda row", "11:30 PM / 12:30 AM", "23:30 / 00:30"},
+            {"grid pill", "11:30p  Late", "23:30  Late"},
+            {"time field", "11:30 PM", "23:30"},
+            {"task date", "Thursday, March 12, 2026  ·  11:30 PM", "Thursday, March 12, 2026  ·  23:30"},
+            {"agenda pdf", "11:30 PM – 12:30 AM  Late", "23:30 – 00:30  Late"},
+            {"hour axis", "1 PM", "13:00"},
+        };
+        for (const auto &row : rows) {
+            QTest::addRow("%s, 12-hour", row.widget)
+                << QString::fromUtf8(row.widget) << twelveHour << QString::fromUtf8(row.twelve);
+            QTest::addRow("%s, 24-hour", row.widget)
+                << QString::fromUtf8(row.widget) << twentyFourHour << QString::fromUtf8(row.twentyFour);
+        }
+    }
+
+    void timesFollowTheClock()
+    {
+        QFETCH(QString, widget);
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        QCOMPARE(shownTime(widget, pattern), expected);
+    }
+
+    // The time list of a field offers the quarter hours in the user's clock, and a field told
+    // the clock after it holds a time shows that time anew.
+    void timeFieldListFollowsTheClock()
+    {
+        DateTimePicker picker(Qt::Monday);
+        picker.setDateTime(QDateTime(QDate(2026, 3, 12), QTime(13, 15)));
+        QCOMPARE(picker.timeCombo()->currentText(), QStringLiteral("1:15 PM"));
+        picker.setTimeFormat(twentyFourHour);
+        QCOMPARE(picker.timeCombo()->itemText(0), QStringLiteral("00:00"));
+        QCOMPARE(picker.timeCombo()->itemText(95), QStringLiteral("23:45"));
+        QCOMPARE(picker.timeCombo()->currentText(), QStringLiteral("13:15"));
+        QCOMPARE(picker.dateTime().time(), QTime(13, 15));
+    }
+
+    // A counted text takes its count through the translator, and English without a catalogue
+    // entry still reads "1 result" and "2 results".
+    void pluralsTakeTheirCount_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one result") << QCoreApplication::translate("SearchDialog", "%n result(s).", nullptr, 1)
+                                    << QStringLiteral("1 result.");
+        QTest::newRow("three filters") << QCoreApplication::translate("MainWindow", "%n filter(s) applied", nullptr, 3)
+                                       << QStringLiteral("3 filters applied");
+        QTest::newRow("no calendars")
+            << QCoreApplication::translate("CalDavConnectionDialog", "Found %n calendar(s). Pick which to add.", nullptr, 0)
+            << QStringLiteral("Found 0 calendars. Pick which to add.");
+        QTest::newRow("one day before") << reminderOffsetText(1440) << QStringLiteral("1 day before");
+        QTest::newRow("two hours before") << reminderOffsetText(120) << QStringLiteral("2 hours before");
+        QTest::newRow("not counted") << QCoreApplication::translate("SearchDialog", "%n result(s).")
+                                     << QStringLiteral("%n result(s).");
+    }
+
+    void pluralsTakeTheirCount()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, expected);
+        QCOMPARE(shown, expected);
+    }
+
+    // Dates follow the language's own order and words, not English patterns.
+    void datesFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("widget");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("expected");
+        const struct
+        {
+            const char *widget;
+            const char *english;
+            const char *german;
+            const char *japanese;
+        } rows[] = {
+            {"event popover", "Tuesday, December 15, 2026", "Dienstag, 15. Dezember 2026", "2026年12月15日火曜日"},
+            {"task row", "Dec 15, 2026", "15. Dez. 2026", "2026年12月15日"},
+            {"date field", "Tue, Dec 15, 2026", "Di., 15. Dez. 2026", "2026年12月15日火"},
+            {"pdf day", "Tuesday, Dec 15", "Dienstag, 15. Dez.", "12月15日火曜日"},
+            {"repeat end", "Dec 15, 2026", "15. Dez. 2026", "2026年12月15日"},
+            {"month title", "December 2026", "Dezember 2026", "2026年12月"},
+        };
+        for (const auto &row : rows) {
+            QTest::addRow("%s, English", row.widget) << QString::fromUtf8(row.widget) << QStringLiteral("C")
+                                                     << QString::fromUtf8(row.english);
+            QTest::addRow("%s, German", row.widget) << QString::fromUtf8(row.widget) << QStringLiteral("de_DE")
+                                                    << QString::fromUtf8(row.german);
+            QTest::addRow("%s, Japanese", row.widget) << QString::fromUtf8(row.widget) << QStringLiteral("ja_JP")
+                                                      << QString::fromUtf8(row.japanese);
+        }
+    }
+
+    void datesFollowTheLanguage()
+    {
+        QFETCH(QString, widget);
+        QFETCH(QString, locale);
+        QFETCH(QString, expected);
+        QLocale::setDefault(QLocale(locale));
+        const QString shown = shownDate(widget);
+        QLocale::setDefault(QLocale::c());
+        QVERIFY2(shown.endsWith(expected), qPrintable(shown));
+    }
+
+    void initTestCase() { QCoreApplication::installTranslator(&m_plurals); }
+
+private:
+    EnglishPluralTranslator m_plurals;
+};
+
+CALENDAR_TEST_MAIN(TestLocalTexts)
+#include "tst_localtexts.moc"
