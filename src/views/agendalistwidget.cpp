@@ -410,9 +410,18 @@ AgendaListWidget::Loaded AgendaListWidget::load(const QDate &rangeStart, int day
             eventsByDay[d].append(i);
         }
     }
-    for (QList<int> &list : eventsByDay) {
-        std::stable_sort(list.begin(), list.end(), [&events](int a, int b) {
-            return events.at(a).startTime < events.at(b).startTime;
+    // All-day occurrences first, then those that began on an earlier day and continue into this
+    // one, then the rest by their start.
+    for (auto day = eventsByDay.begin(); day != eventsByDay.end(); ++day) {
+        const QDate date = day.key();
+        const auto rank = [&events, date](int i) {
+            const Event &event = events.at(i);
+            return event.isAllDay ? 0 : (event.startTime.toLocalTime().date() < date ? 1 : 2);
+        };
+        std::stable_sort(day->begin(), day->end(), [&events, &rank](int a, int b) {
+            const int rankA = rank(a);
+            const int rankB = rank(b);
+            return rankA != rankB ? rankA < rankB : events.at(a).startTime < events.at(b).startTime;
         });
     }
 
@@ -649,7 +658,7 @@ QWidget *AgendaListWidget::makeItem(const PlanItem &item)
         return makeHeader(item.date);
     ++m_rowsMade;
     if (item.kind == PlanItem::EventRow) {
-        auto *row = new AgendaEventRow(m_events, item.index, m_context);
+        auto *row = new AgendaEventRow(m_events, item.index, m_context, item.date);
         // Queued: the row's own handler has returned before a popover, menu or form runs, so a
         // reload started meanwhile never deletes a row under its own feet. The handler keeps the
         // load's list (shared) and the index, not the row.

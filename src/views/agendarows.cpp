@@ -227,19 +227,29 @@ QString agendaColorName(const QString &ownColor, const QString &calendarId, cons
 }
 
 AgendaEventRow::AgendaEventRow(const Event &event, const AgendaRowContext &context, QWidget *parent)
-    : AgendaEventRow(QList<Event>{event}, 0, context, parent)
+    : AgendaEventRow(QList<Event>{event}, 0, context, QDate(), parent)
 {
 }
 
 AgendaEventRow::AgendaEventRow(const QList<Event> &events, qsizetype index, const AgendaRowContext &context,
-                               QWidget *parent)
+                               const QDate &listedDay, QWidget *parent)
     : QWidget(parent), m_events(events), m_index(index)
 {
     const Event &event = m_events.at(m_index);
     setUpRow(this, QStringLiteral("agendaEventRow"));
     m_color = rowColorName(event.color, event.calendarId, context);
+    const bool continues = !event.isAllDay && listedDay.isValid() && event.startTime.toLocalTime().date() < listedDay;
     if (event.isAllDay) {
         m_startText = tr("All-day");
+    } else if (continues) {
+        const QDateTime end = event.endTime.value_or(event.startTime).toLocalTime();
+        if (end.date() > listedDay)
+            m_startText = tr("All-day");
+        else {
+            // Two lines, as a start and its end are: "until" over the end time.
+            m_startText = tr("until", "above the end time of an event that began the day before");
+            m_endText = timeText(end, context);
+        }
     } else {
         m_startText = timeText(event.startTime, context);
         if (event.endTime)

@@ -51,8 +51,10 @@ public:
     AgendaEventRow(const Event &event, const AgendaRowContext &context, QWidget *parent = nullptr);
     // The occurrence `events[index]`: the row keeps the list (shared, not copied) rather than a
     // copy of the occurrence, as a busy agenda holds thousands of rows of one load.
+    // `listedDay` is the day the row is listed under: a timed occurrence that began on an earlier
+    // day shows there as continuing ("until" over "12:30 AM"), or all day when it also goes on past it.
     AgendaEventRow(const QList<Event> &events, qsizetype index, const AgendaRowContext &context,
-                   QWidget *parent = nullptr);
+                   const QDate &listedDay = QDate(), QWidget *parent = nullptr);
     ~AgendaEventRow() override;
 
     const Event &event() const { return m_events.at(m_index); }

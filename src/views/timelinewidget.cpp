@@ -388,12 +388,16 @@ void TimelineWidget::mousePressEvent(QMouseEvent *event)
     }
     const QPoint pos = event->position().toPoint();
     const qsizetype index = firstHitIndex(hitRects(), pos);
-    if (index < 0 || isMultiDay(m_boxes.at(index))) {
+    if (index < 0) {
         QWidget::mousePressEvent(event);
         return;
     }
     const TimelineBox &box = m_boxes.at(index);
     m_drag = beginTimelineDrag(box, pos);
+    // An event over midnight is drawn in a piece per day: it moves whole, its pieces' edges are
+    // not its end.
+    if (isMultiDay(box) && m_drag.mode == DragMode::Resizing)
+        m_drag.mode = DragMode::Pending;
     m_drag.startColumn = std::clamp((box.rect.center().x() - timelineGutterWidth) / dayWidth(), 0, m_dayCount - 1);
     event->accept();
 }
@@ -403,9 +407,9 @@ void TimelineWidget::mouseMoveEvent(QMouseEvent *event)
     const QPoint pos = event->position().toPoint();
     if (m_drag.mode == DragMode::None) {
         const qsizetype index = firstHitIndex(hitRects(), pos);
-        if (index < 0 || isMultiDay(m_boxes.at(index)))
+        if (index < 0)
             setCursor(Qt::ArrowCursor);
-        else if (isInResizeZone(m_boxes.at(index).rect, pos.y()))
+        else if (!isMultiDay(m_boxes.at(index)) && isInResizeZone(m_boxes.at(index).rect, pos.y()))
             setCursor(Qt::SizeVerCursor);
         else
             setCursor(Qt::PointingHandCursor);

@@ -127,6 +127,49 @@ private slots:
         QVERIFY(agenda.items().isEmpty());
     }
 
+    // An evening event that runs past midnight is listed once a day: from its start on its first
+    // day, and on the next day as continuing until its end, before that day's timed events; an
+    // event over several nights shows all day on the days it spans whole.
+    void eventsOverMidnight()
+    {
+        const QDate next = today.addDays(1);
+        const Event late = makeEvent(QStringLiteral("late"), QDateTime(today, QTime(23, 30)), QDateTime(next, QTime(0, 30)));
+        const Event morning = makeEvent(QStringLiteral("morning"), QDateTime(next, QTime(10, 0)),
+                                        QDateTime(next, QTime(11, 0)));
+        const Event midnight = makeEvent(QStringLiteral("midnight"), QDateTime(next, QTime(0, 0)),
+                                         QDateTime(next, QTime(0, 15)));
+        const Event trip = makeEvent(QStringLiteral("trip"), QDateTime(today, QTime(20, 0)),
+                                     QDateTime(today.addDays(2), QTime(9, 0)));
+        const Event holiday = makeAllDay(QStringLiteral("holiday"), next, 1);
+        QVERIFY(storeEvents(state, {morning, late, midnight, trip, holiday}));
+
+        AgendaListWidget agenda(SessionParts::agenda(state), false, 30, QString());
+        agenda.setClock([] { return QDateTime(today, QTime(19, 0)); });
+        agenda.reload();
+        agenda.finishBuilding();
+        const QMap<QDate, QStringList> days = listed(agenda);
+        QCOMPARE(days.value(today), (QStringList{QStringLiteral("trip"), QStringLiteral("late")}));
+        QCOMPARE(days.value(next), (QStringList{QStringLiteral("holiday"), QStringLiteral("trip"), QStringLiteral("late"),
+                                                QStringLiteral("midnight"), QStringLiteral("morning")}));
+        QCOMPARE(days.value(today.addDays(2)), QStringList{QStringLiteral("trip")});
+
+        // The times each row shows, by day and event.
+        QMap<QPair<QDate, QString>, QStringList> times;
+        QDate current;
+        for (QWidget *item : agenda.items()) {
+            if (item->objectName() == QLatin1String("agendaDayHeader"))
+                current = item->property("agendaDate").toDate();
+            else if (auto *row = qobject_cast<AgendaEventRow *>(item))
+                times.insert({current, row->event().id}, row->shownTexts().mid(0, 2));
+        }
+        const auto shown = [&times](const QDate &day, const char *id) { return times.value({day, QLatin1String(id)}); };
+        QCOMPARE(shown(today, "late"), (QStringList{QStringLiteral("11:30 PM"), QStringLiteral("12:30 AM")}));
+        QCOMPARE(shown(next, "late"), (QStringList{QStringLiteral("until"), QStringLiteral("12:30 AM")}));
+        QCOMPARE(shown(next, "trip"), (QStringList{QStringLiteral("All-day"), QString()}));
+        QCOMPARE(shown(today.addDays(2), "trip"), (QStringList{QStringLiteral("until"), QStringLiteral("9:00 AM")}));
+        QCOMPARE(shown(next, "midnight"), (QStringList{QStringLiteral("12:00 AM"), QStringLiteral("12:15 AM")}));
+    }
+
     void storedModeWinsAtTheNextStart()
     {
         const QString key = QStringLiteral("ui/sidebarAgendaMode");

@@ -180,9 +180,8 @@ private slots:
         QCOMPARE(timeline.widget.multiDayEventIds().contains(QStringLiteral("e")), multiDay);
     }
 
-    // Only a box whose own occurrence runs past midnight stays put: another occurrence of the
-    // same series on the date moves as usual.
-    void onlyOvernightOccurrencesStayPut()
+    // Each box moves its own occurrence, also the one that runs past midnight.
+    void overnightOccurrencesMoveByTheirOwnStart()
     {
         Timeline timeline;
         const QDateTime evening(day, QTime(23, 0), Qt::LocalTime);
@@ -192,9 +191,11 @@ private slots:
         QSignalSpy moved(&timeline.widget, &TimelineWidget::eventMoveRequested);
         for (const TimelineBox &box : timeline.widget.boxes())
             drag(&timeline.widget, box.rect.center(), box.rect.center() - QPoint(0, 56));
-        QCOMPARE(moved.size(), 1);
+        QCOMPARE(moved.size(), 2);
         QCOMPARE(moved.at(0).at(1).toDateTime(), QDateTime(day, QTime(9, 0), Qt::LocalTime));
         QCOMPARE(moved.at(0).at(3).toInt(), -60);
+        QCOMPARE(moved.at(1).at(1).toDateTime(), evening);
+        QCOMPARE(moved.at(1).at(3).toInt(), -60);
     }
 
     void clipToDayEdges_data()

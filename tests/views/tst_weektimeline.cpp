@@ -232,7 +232,9 @@ private slots:
         QCOMPARE(resized.count(), 1);
     }
 
-    void multiDayBoxesCannotBeDragged()
+    // A box of an event over midnight moves the whole event, from either day's piece and from its
+    // edge too: a piece's edge is not the event's end, so nothing resizes.
+    void multiDayBoxesMoveWhole()
     {
         Timeline t;
         t.setEvents({timed(QStringLiteral("overnight"), at(0, 22), at(1, 2)),
@@ -240,13 +242,23 @@ private slots:
         QSignalSpy moved(&t.widget, &TimelineWidget::eventMoveRequested);
         QSignalSpy resized(&t.widget, &TimelineWidget::eventResizeRequested);
         QSignalSpy selected(&t.widget, &TimelineWidget::eventSelected);
-        for (const TimelineBox &box : t.widget.boxes()) {
+        const QList<TimelineBox> boxes = t.widget.boxes();
+        for (const TimelineBox &box : boxes) {
             drag(&t.widget, box.rect.center(), box.rect.center() + QPoint(130, 60));
             drag(&t.widget, QPoint(box.rect.center().x(), box.rect.bottom() - 1),
                  QPoint(box.rect.center().x(), box.rect.bottom() + 60));
         }
-        QCOMPARE(moved.count(), 0);
         QCOMPARE(resized.count(), 0);
+        QCOMPARE(moved.count(), 2 * boxes.size());
+        for (qsizetype i = 0; i < boxes.size(); ++i) {
+            for (int k = 0; k < 2; ++k) {
+                const QList<QVariant> &move = moved.at(2 * i + k);
+                QCOMPARE(move.at(0).toString(), boxes.at(i).eventId);
+                QCOMPARE(move.at(1).toDateTime(), boxes.at(i).start);
+                QCOMPARE(move.at(2).toInt(), k == 0 ? 1 : 0);
+                QCOMPARE(move.at(3).toInt(), 60);
+            }
+        }
         QCOMPARE(t.widget.dragState().mode, DragMode::None);
         // Clicking still selects.
         const QRect tuesday = boxOf(t.widget, QStringLiteral("overnight"), 1);
