@@ -6,6 +6,7 @@
 
 #include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -73,7 +75,10 @@ void PdfExportDialog::exportPdf()
         DialogMessages::warning(this, tr("Range invalid"), tr("The end date is before the start date."));
         return;
     }
-    const QString suggested = QStringLiteral("Velmora-Agenda-%1.pdf").arg(from.toString(Qt::ISODate));
+    // Offered in the user's documents folder, not wherever the program was started from.
+    const QString name = QStringLiteral("Velmora-Agenda-%1.pdf").arg(from.toString(Qt::ISODate));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString suggested = documents.isEmpty() ? name : QDir(documents).filePath(name);
     const QString path = m_parts.choosePath
                              ? m_parts.choosePath(this, suggested)
                              : QFileDialog::getSaveFileName(this, tr("Save Agenda PDF"), suggested,

@@ -489,6 +489,8 @@ void ViewArea::rebuildGroupMenu()
     }
     if (current && port.editGroup) {
         QAction *editAction = new QAction(tr("Edit Current Group…"), menu);
+        // The built-in group always holds every calendar: there is nothing to edit in it.
+        editAction->setEnabled(active != allCalendarsId);
         const QString id = current->id;
         connect(editAction, &QAction::triggered, this, [id] {
             if (const auto &editGroup = formsPort().editGroup)

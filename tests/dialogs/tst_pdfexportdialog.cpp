@@ -10,7 +10,10 @@
 #include <QBuffer>
 #include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
@@ -266,9 +269,14 @@ private slots:
         PdfExportParts parts;
         parts.occurrences = data.state->occurrences;
         parts.today = [] { return QDate(2026, 3, 1); };
-        parts.choosePath = [&suggested, &folder](QWidget *, const QString &name) {
-            suggested.append(name);
-            return folder.filePath(name);
+        parts.choosePath = [&suggested, &folder](QWidget *, const QString &path) {
+            // Offered in the documents folder.
+            if (QFileInfo(path).absolutePath()
+                == QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath())
+                suggested.append(QFileInfo(path).fileName());
+            else
+                suggested.append(QStringLiteral("elsewhere: ") + path);
+            return folder.filePath(QFileInfo(path).fileName());
         };
         PdfExportDialog dialog(parts, nullptr);
         QList<QDateEdit *> dates = dialog.findChildren<QDateEdit *>();

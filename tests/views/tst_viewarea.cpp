@@ -494,9 +494,11 @@ private slots:
         findAction(groupButton->menu(), edit)->trigger();
         QCOMPARE(edited, (QStringList{QString(), QStringLiteral("rnd")}));
 
-        // The built-in group can be edited, not deleted.
+        // The built-in group can be neither edited nor deleted.
         state->activeGroup->setActiveViewId(QStringLiteral("all-calendars"));
         QCOMPARE(actionTexts(groupButton->menu()), (QStringList{allCalendars, literalRnd, add, edit}));
+        QVERIFY(!findAction(groupButton->menu(), edit)->isEnabled());
+        QVERIFY(findAction(groupButton->menu(), add)->isEnabled());
 
         // An active id that names no row: nothing is shown, so nothing is hidden either.
         state->activeGroup->setActiveViewId(QStringLiteral("gone"));
