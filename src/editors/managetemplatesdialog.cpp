@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 ManageTemplatesDialog::ManageTemplatesDialog(const TemplateDialogParts &parts, QWidget *parent)
@@ -35,16 +36,22 @@ ManageTemplatesDialog::ManageTemplatesDialog(const TemplateDialogParts &parts, Q
     templateList->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(templateList, &QListWidget::itemDoubleClicked, this, &ManageTemplatesDialog::editTemplate);
     layout->addWidget(templateList, 1);
+    emptyLabel = new QLabel(tr("No templates yet. Add one to pre-fill the new-event form."), this);
+    emptyLabel->setObjectName(QStringLiteral("emptyTemplatesLabel"));
+    emptyLabel->setWordWrap(true);
+    emptyLabel->setProperty("muted", true);
+    layout->addWidget(emptyLabel);
+    connect(templateList, &QListWidget::currentItemChanged, this, &ManageTemplatesDialog::updateListState);
 
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
     auto *addButton = new QPushButton(tr("Add…"), this);
     addButton->setObjectName(QStringLiteral("addButton"));
     connect(addButton, &QPushButton::clicked, this, &ManageTemplatesDialog::addTemplate);
-    auto *editButton = new QPushButton(tr("Edit…"), this);
+    editButton = new QPushButton(tr("Edit…"), this);
     editButton->setObjectName(QStringLiteral("editButton"));
     connect(editButton, &QPushButton::clicked, this, &ManageTemplatesDialog::editTemplate);
-    auto *deleteButton = new QPushButton(tr("Delete"), this);
+    deleteButton = new QPushButton(tr("Delete"), this);
     deleteButton->setObjectName(QStringLiteral("deleteButton"));
     connect(deleteButton, &QPushButton::clicked, this, &ManageTemplatesDialog::deleteTemplate);
     for (QPushButton *button : {addButton, editButton, deleteButton}) {
@@ -65,6 +72,7 @@ ManageTemplatesDialog::~ManageTemplatesDialog() = default;
 void ManageTemplatesDialog::reload()
 {
     templateList->clear();
+    const auto updateState = qScopeGuard([this] { updateListState(); });
     if (!parts.templates)
         return;
     QPixmap blank(14, 14);
@@ -77,6 +85,14 @@ void ManageTemplatesDialog::reload()
         item->setIcon(eventTemplate.color.isEmpty() ? noColorIcon : Theme::colorDotIcon(eventTemplate.color));
         item->setData(Qt::UserRole, eventTemplate.id);
     }
+}
+
+void ManageTemplatesDialog::updateListState()
+{
+    const bool chosen = templateList->currentItem() != nullptr;
+    editButton->setEnabled(chosen);
+    deleteButton->setEnabled(chosen);
+    emptyLabel->setVisible(templateList->count() == 0);
 }
 
 std::optional<EventTemplate> ManageTemplatesDialog::currentTemplate() const

@@ -6,7 +6,9 @@
 
 #include <optional>
 
+class QLabel;
 class QListWidget;
+class QPushButton;
 
 // The list of the stored event templates with Add, Edit and Delete. Each action reads the
 // template again by id and stores the editor's result through the template store; a write that
@@ -33,6 +35,12 @@ private:
     // The current item's template as stored now; none without a current item or when it is gone.
     std::optional<EventTemplate> currentTemplate() const;
 
+    // Edit and Delete act on the current template: greyed out without one. The empty list says so.
+    void updateListState();
+
     TemplateDialogParts parts;
     QListWidget *templateList = nullptr;
+    QLabel *emptyLabel = nullptr;
+    QPushButton *editButton = nullptr;
+    QPushButton *deleteButton = nullptr;
 };

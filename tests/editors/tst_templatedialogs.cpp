@@ -371,8 +371,15 @@ void TestTemplateDialogs::listItems()
     QCOMPARE(list->item(1)->icon().pixmap(14, 14).toImage().pixelColor(7, 7), QColor(QStringLiteral("#aa0000")));
     QCOMPARE(list->item(0)->icon().pixmap(14, 14).toImage().pixelColor(7, 7).alpha(), 0);
 
-    // Edit and Delete without a current item do nothing.
+    QVERIFY(!child<QLabel>(dialog, "emptyTemplatesLabel")->isVisibleTo(&dialog));
+    list->setCurrentRow(0);
+    QVERIFY(child<QPushButton>(dialog, "editButton")->isEnabled());
+    QVERIFY(child<QPushButton>(dialog, "deleteButton")->isEnabled());
+
+    // Edit and Delete without a current item are greyed out and do nothing.
     list->setCurrentItem(nullptr);
+    QVERIFY(!child<QPushButton>(dialog, "editButton")->isEnabled());
+    QVERIFY(!child<QPushButton>(dialog, "deleteButton")->isEnabled());
     child<QPushButton>(dialog, "editButton")->click();
     child<QPushButton>(dialog, "deleteButton")->click();
     QVERIFY(fixture.asked.isEmpty());
@@ -388,6 +395,10 @@ void TestTemplateDialogs::addStoresNewTemplate()
 {
     Fixture fixture;
     ManageTemplatesDialog dialog(fixture.parts());
+    // The empty list says so, and there is nothing to edit or delete.
+    QVERIFY(child<QLabel>(dialog, "emptyTemplatesLabel")->isVisibleTo(&dialog));
+    QVERIFY(!child<QPushButton>(dialog, "editButton")->isEnabled());
+    QVERIFY(!child<QPushButton>(dialog, "deleteButton")->isEnabled());
     ModalScript script;
     script.then(fillAndOk(QStringLiteral("Standup"), QStringLiteral("Daily standup")));
     script.start();
@@ -406,6 +417,7 @@ void TestTemplateDialogs::addStoresNewTemplate()
     QCOMPARE(added.sortOrder, 0);
     QCOMPARE(added.createdAt, kNow);
     QCOMPARE(child<QListWidget>(dialog, "templateList")->count(), 1);
+    QVERIFY(!child<QLabel>(dialog, "emptyTemplatesLabel")->isVisibleTo(&dialog));
 
     // Edit through a double click on the item.
     auto *list = child<QListWidget>(dialog, "templateList");
