@@ -64,7 +64,8 @@ namespace {
 const QString localAccountId = QStringLiteral("personal-local-account");
 const QString fallbackColor = QStringLiteral("#4285F4");
 
-constexpr ushort avatarGlyph = 0xE2BD;
+constexpr ushort avatarGlyph = 0xE2BD;       // a cloud: the calendars live on a server
+constexpr ushort localAvatarGlyph = 0xE30A;  // a computer: the calendars of this device
 constexpr ushort menuGlyph = 0xE5D4;
 constexpr ushort addGlyph = 0xE145;
 constexpr ushort visibleGlyph = 0xE834;
@@ -288,7 +289,9 @@ public:
         layout->setContentsMargins(14, 12, 12, 12);
         layout->setSpacing(14);
 
-        auto *avatar = new QLabel(QString(QChar(avatarGlyph)), this);
+        const bool local = account.type == AccountKind::Velmora && account.id == localAccountId;
+        auto *avatar = new QLabel(QString(QChar(local ? localAvatarGlyph : avatarGlyph)), this);
+        avatar->setObjectName(QStringLiteral("accountAvatar"));
         avatar->setFixedSize(40, 40);
         avatar->setAlignment(Qt::AlignCenter);
         QFont glyphFont(Theme::iconFontFamily());

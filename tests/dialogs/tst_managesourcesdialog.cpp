@@ -188,6 +188,9 @@ private slots:
                                               "  Personal"}));
         // Names from outside are plain text.
         QCOMPARE(row(dialog, "Beta <i>")->findChild<QLabel *>("accountName")->textFormat(), Qt::PlainText);
+        // The calendars of this device show a computer, those of a server a cloud.
+        QCOMPARE(row(dialog, "Velmora")->findChild<QLabel *>("accountAvatar")->text(), QString(QChar(0xE30A)));
+        QCOMPARE(row(dialog, "Alpha")->findChild<QLabel *>("accountAvatar")->text(), QString(QChar(0xE2BD)));
 
         for (const Account &each : state->accounts->getAll())
             QVERIFY(state->accounts->remove(each.id));
