@@ -228,8 +228,15 @@ int Application::run()
         auto *client = new VelUpdate::Client(VelUpdate::updateConfig(), this);
         connect(client, &VelUpdate::Client::updateAvailable, mainWindow,
                 [this](const VelUpdate::Artifact &artifact) { showUpdateDialog(artifact); });
-        connect(client, &VelUpdate::Client::checkFailed, this,
-                [](const QString &reason) { qCWarning(lcApp) << "update check failed:" << reason; });
+        // The default feed out of reach (offline, behind a proxy) is routine, not worth the console;
+        // a feed the user named is.
+        const bool ownFeed = !qEnvironmentVariableIsEmpty("UPDATE_FEED_URL");
+        connect(client, &VelUpdate::Client::checkFailed, this, [ownFeed](const QString &reason) {
+            if (ownFeed || !reason.startsWith(QLatin1String("network error")))
+                qCWarning(lcApp) << "update check failed:" << reason;
+            else
+                qCDebug(lcApp) << "update check failed:" << reason;
+        });
         client->check();
     });
 
