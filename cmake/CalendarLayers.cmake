@@ -3,7 +3,7 @@
 # folder needs no change here.
 set(CALENDAR_LAYERS
   model storage network
-  account caldav weather google microsoft cloudsync update
+  account caldav weather provider google microsoft cloudsync update
   theme app
   views editors dialogs mainwindow)
 

@@ -5,8 +5,8 @@
 #include "app/navigation.h"
 #include "app/selection.h"
 #include "app/synccoordinator.h"
-#include "google/providersyncparts.h"
 #include "model/serviceendpoint.h"
+#include "provider/providersyncparts.h"
 
 #include <QLocale>
 #include <QObject>

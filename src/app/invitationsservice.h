@@ -1,7 +1,7 @@
 #pragma once
 
-#include "google/providersyncparts.h"
 #include "model/event.h"
+#include "provider/providersyncparts.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "google/providertokens.h"
+#include "provider/providertokens.h"
 #include "storage/accountkind.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "google/providersyncparts.h"
+#include "provider/providersyncparts.h"
 #include "storage/account.h"
 #include "storage/calendar.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cloudsync/cloudsyncstores.h"
-#include "google/providersyncparts.h"
+#include "provider/providersyncparts.h"
 #include "storage/account.h"
 #include "storage/calendar.h"
 

@@ -1,8 +1,8 @@
 #include "google/calendarclient.h"
 
 #include "google/googlelogging.h"
-#include "google/resttransport.h"
 #include "model/serviceendpoint.h"
+#include "provider/resttransport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
 #include "microsoft/calendarclient.h"
 
-#include "google/resttransport.h"
 #include "microsoft/eventmapping.h"
 #include "microsoft/microsoftlogging.h"
 #include "model/serviceendpoint.h"
+#include "provider/resttransport.h"
 
 #include <QHash>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "google/providerjson.h"
 #include "model/event.h"
+#include "provider/providerjson.h"
 
 #include <QJsonObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "google/providersync.h"
 #include "model/event.h"
+#include "provider/providersync.h"
 #include "storage/calendar.h"
 
 #include <QObject>

@@ -9,7 +9,7 @@
 #include "dialogs/dialogmessages.h"
 #include "dialogs/managesourcesdialog.h"
 #include "dialogs/oauthprogressdialog.h"
-#include "google/providertokens.h"
+#include "provider/providertokens.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
 #include "storage/storedtext.h"

@@ -2,7 +2,7 @@
 #include "app/invitationsservice.h"
 #include "dialogs/dialogmessages.h"
 #include "dialogs/invitationsdialog.h"
-#include "google/providertokens.h"
+#include "provider/providertokens.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/calendar.h"

@@ -3,7 +3,7 @@
 #include "account/credentialmanagertokenstore.h"
 #include "account/inmemorytokenstore.h"
 #include "google/authservice.h"
-#include "google/providertokens.h"
+#include "provider/providertokens.h"
 #include "storage/accountrepository.h"
 #include "storage/accountstate.h"
 #include "support/localhttpserver.h"

@@ -4,9 +4,9 @@
 // intact, every pending row still pending with its content, and the next sync must converge
 // with no duplicate here or on the provider.
 #include "account/inmemorytokenstore.h"
-#include "google/providertokens.h"
 #include "google/syncclient.h"
 #include "microsoft/syncclient.h"
+#include "provider/providertokens.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
 #include "storage/database.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "google/oauthflow.h"
+#include "provider/oauthflow.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "google/providertokens.h"
+#include "provider/providertokens.h"
 
 #include "account/tokenstore.h"
-#include "google/googlelogging.h"
+#include "provider/providerlogging.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/accountstate.h"
@@ -116,7 +116,7 @@ void ProviderTokens::renewalEnded(
     if (running->generation != m_generations.value(key)) {
         // The account was removed, signed out or signed in again meanwhile: this renewal's
         // result belongs to a sign-in that no longer holds. The callers start over.
-        qCInfo(lcGoogle) << "[OAuth] dropped a renewal that ended after the sign-in changed";
+        qCInfo(lcProvider) << "[OAuth] dropped a renewal that ended after the sign-in changed";
         for (qsizetype i = 0; i < running->waiters.size(); ++i) {
             if (contexts.at(i)) {
                 const Waiter &waiter = running->waiters.at(i);
@@ -139,7 +139,7 @@ void ProviderTokens::renewalEnded(
         renewal.rotatedRefreshToken.isEmpty() ? before.refreshToken : renewal.rotatedRefreshToken, renewal.expiresAt };
     const std::unique_ptr<VelAccount::TokenStore> store = m_stores();
     if (!store || !store->save(key, toJson(renewed))) {
-        qCWarning(lcGoogle) << "[OAuth] the credential store did not take a renewed sign-in";
+        qCWarning(lcProvider) << "[OAuth] the credential store did not take a renewed sign-in";
         answerAll(Access { Failure::NotSaved, {}, {} });
         return;
     }

@@ -1,10 +1,10 @@
-#include "google/providersync.h"
+#include "provider/providersync.h"
 
 #include "caldav/conflictresolutionservice.h"
-#include "google/googlelogging.h"
 #include "model/offthread.h"
 #include "model/recurrence.h"
 #include "model/syncmerge.h"
+#include "provider/providerlogging.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
@@ -202,7 +202,7 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
             }
             Event record = provider.fromJson(item, calendarId, listing.ownEmail);
             if (!record.startTime.isValid()) {
-                qCWarning(lcGoogle).noquote() << provider.logName << "sync" << listing.calendar.name
+                qCWarning(lcProvider).noquote() << provider.logName << "sync" << listing.calendar.name
                                               << "skipped an event without a readable start";
                 ++skipped;
                 continue;
@@ -283,7 +283,7 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
                 return at < from || at > to || generatedStarts.contains(listedStart);
             });
             if (!patternsAgree) {
-                qCInfo(lcGoogle).noquote() << provider.logName << "the occurrences listed for" << row->id
+                qCInfo(lcProvider).noquote() << provider.logName << "the occurrences listed for" << row->id
                                            << "do not follow its pattern; none is taken as deleted";
                 continue;
             }
@@ -356,7 +356,7 @@ StoredListing storeListingOnConnectionOfItsOwn(const QString &path, const Provid
 {
     Database database(listingConnectionName());
     if (!database.open(path)) {
-        qCWarning(lcGoogle).noquote() << provider.logName << "could not open the database to store a listing:"
+        qCWarning(lcProvider).noquote() << provider.logName << "could not open the database to store a listing:"
                                       << database.lastError();
         return StoredListing();
     }
@@ -366,7 +366,7 @@ StoredListing storeListingOnConnectionOfItsOwn(const QString &path, const Provid
     calendars.blockSignals(true);
     SqlTransaction transaction(database.connection(), SqlTransaction::Start::WriteLock);
     if (!transaction.isActive()) {
-        qCWarning(lcGoogle).noquote() << provider.logName << "the database is busy; the listing is not stored:"
+        qCWarning(lcProvider).noquote() << provider.logName << "the database is busy; the listing is not stored:"
                                       << transaction.error();
         return StoredListing();
     }
@@ -540,7 +540,7 @@ void ProviderSync::applyPage(const RunPtr &run, const QList<QJsonObject> &items,
     listing.occurrencesFrom = run->occurrencesFrom;
     listing.occurrencesTo = run->occurrencesTo;
     const auto stored = [this, run, nextToken](const StoredListing &result) {
-        qCInfo(lcGoogle).noquote() << m_provider.logName << "sync" << run->calendar.name << "upserted"
+        qCInfo(lcProvider).noquote() << m_provider.logName << "sync" << run->calendar.name << "upserted"
                                    << result.upserted << "tombstoned" << result.removed << "failed" << result.failed
                                    << "skipped" << result.skipped;
         if (!result.saved) {
@@ -720,7 +720,7 @@ void ProviderSync::deleteExcludedInstances(const RunPtr &run, const Event &row, 
                 onEventWriteFailed(run, row, written.reason, written.status);
                 return;
             }
-            qCInfo(lcGoogle).noquote() << m_provider.logName << "pushed the exclusion of an occurrence of" << row.id;
+            qCInfo(lcProvider).noquote() << m_provider.logName << "pushed the exclusion of an occurrence of" << row.id;
             deleteExcludedInstances(run, row, starts, index + 1);
         });
     });
@@ -756,7 +756,7 @@ void ProviderSync::sendUpdate(const RunPtr &run, const Event &row, const QString
         }
         if (written.status == 404 && row.recurrenceId.isEmpty() && !isRetry) {
             // Gone on the provider: the event is made anew.
-            qCInfo(lcGoogle).noquote() << m_provider.logName << "cleared stale providerEventId on" << row.id
+            qCInfo(lcProvider).noquote() << m_provider.logName << "cleared stale providerEventId on" << row.id
                                        << "for retry as insert";
             run->remote->insert(row.id, run->calendar.url, m_provider.insertBody(row),
                                 [this, run, row](const ProviderRemote::Written &inserted) {
@@ -792,7 +792,7 @@ std::optional<Event> ProviderSync::mergeWithServer(const RunPtr &run, const Even
     if (!events->writeBatch([&] { return events->update(merge.merged); }, ChangeOrigin::Sync))
         return std::nullopt;
     if (!merge.replaced.isEmpty()) {
-        qCInfo(lcGoogle).noquote() << m_provider.logName << "server changes replaced by local ones for" << row.id
+        qCInfo(lcProvider).noquote() << m_provider.logName << "server changes replaced by local ones for" << row.id
                                    << row.title << merge.replaced.join(QLatin1String(", "));
         ++run->replacedChanges;
         if (m_parts.conflicts) {
@@ -808,7 +808,7 @@ void ProviderSync::onEventWritten(const RunPtr &run, const Event &pushed, const 
     EventRepository *events = m_parts.events;
     const std::optional<Event> current = events->getById(pushed.id);
     if (!current) {
-        qCWarning(lcGoogle).noquote() << m_provider.logName << "push success but local row gone:" << pushed.id;
+        qCWarning(lcProvider).noquote() << m_provider.logName << "push success but local row gone:" << pushed.id;
         rowDone(run);
         return;
     }
@@ -841,7 +841,7 @@ void ProviderSync::onEventWritten(const RunPtr &run, const Event &pushed, const 
     if (!changedMeanwhile)
         stored.lastModified = QDateTime::currentDateTimeUtc();
     events->writeBatch([&] { return events->update(stored); }, ChangeOrigin::Sync);
-    qCInfo(lcGoogle).noquote() << m_provider.logName << "pushed" << pushed.id << "→ providerEventId="
+    qCInfo(lcProvider).noquote() << m_provider.logName << "pushed" << pushed.id << "→ providerEventId="
                                << stored.providerEventId.left(16) + QStringLiteral("...");
     rowDone(run);
 }
@@ -849,13 +849,13 @@ void ProviderSync::onEventWritten(const RunPtr &run, const Event &pushed, const 
 void ProviderSync::onEventDeleted(const RunPtr &run, const QString &localId)
 {
     m_parts.events->writeBatch([&] { return m_parts.events->hardDelete(localId); }, ChangeOrigin::Sync);
-    qCInfo(lcGoogle).noquote() << m_provider.logName << "pushed delete" << localId;
+    qCInfo(lcProvider).noquote() << m_provider.logName << "pushed delete" << localId;
     rowDone(run);
 }
 
 void ProviderSync::onEventWriteFailed(const RunPtr &run, const Event &row, const QString &reason, int status)
 {
-    qCWarning(lcGoogle).noquote() << m_provider.logName << "push failed for" << row.id << "status" << status
+    qCWarning(lcProvider).noquote() << m_provider.logName << "push failed for" << row.id << "status" << status
                                   << "reason" << reason;
     if (run->failedWrites++ == 0)
         run->firstWriteFailure = reason;

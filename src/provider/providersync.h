@@ -1,11 +1,11 @@
 #pragma once
 
-#include "google/oauthflow.h"
-#include "google/providerjson.h"
-#include "google/providerremote.h"
-#include "google/providersyncparts.h"
-#include "google/providertokens.h"
 #include "model/event.h"
+#include "provider/oauthflow.h"
+#include "provider/providerjson.h"
+#include "provider/providerremote.h"
+#include "provider/providersyncparts.h"
+#include "provider/providertokens.h"
 #include "storage/calendar.h"
 
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "google/providerjson.h"
+#include "provider/providerjson.h"
 
 #include <QDate>
 #include <QJsonArray>

@@ -1,9 +1,9 @@
-#include "google/oauthflow.h"
+#include "provider/oauthflow.h"
 
-#include "google/googlelogging.h"
 #include "model/serviceendpoint.h"
 #include "network/boundedreply.h"
 #include "network/threadnetwork.h"
+#include "provider/providerlogging.h"
 
 #include <QCryptographicHash>
 #include <QDesktopServices>
@@ -52,7 +52,7 @@ QUrl oauthBaseFromEnvironment(const char *variable, const QUrl &published)
     const QUrl url(value, QUrl::StrictMode);
     if (isAcceptedServiceEndpoint(url))
         return url;
-    qCWarning(lcGoogle).noquote() << "[OAuth] ignoring" << variable
+    qCWarning(lcProvider).noquote() << "[OAuth] ignoring" << variable
                                   << "- only https, or http to a loopback host, is accepted";
     return published;
 }

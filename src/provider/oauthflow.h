@@ -1,6 +1,6 @@
 #pragma once
 
-#include "google/oauthclient.h"
+#include "provider/oauthclient.h"
 
 #include <QByteArray>
 #include <QDateTime>

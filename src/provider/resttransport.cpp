@@ -1,4 +1,4 @@
-#include "google/resttransport.h"
+#include "provider/resttransport.h"
 
 #include <QCoreApplication>
 #include <QColor>

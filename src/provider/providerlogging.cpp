@@ -1,0 +1,3 @@
+#include "provider/providerlogging.h"
+
+Q_LOGGING_CATEGORY(lcProvider, "velmora.provider")
