@@ -7,14 +7,14 @@
 // group of 200 members and 200 people with access (half of them members): the profile, group
 // and share-list answers and the list rebuild after each load.
 #include "account/accountclient.h"
-#include "account/accountscreen.h"
 #include "account/apiclient.h"
 #include "account/client.h"
 #include "account/credentialmanagertokenstore.h"
 #include "account/inmemorytokenstore.h"
-#include "account/sharemembersdialog.h"
 #include "account/tokenmanager.h"
 #include "cloudsync/sharingbackend.h"
+#include "dialogs/accountscreen.h"
+#include "dialogs/sharemembersdialog.h"
 #include "support/keepaliveserver.h"
 
 #include <benchmark/benchmark.h>

@@ -11,7 +11,6 @@
 
 #include "account/accountclient.h"
 #include "account/client.h"
-#include "account/sharemembersdialog.h"
 #include "account/credentialmanagertokenstore.h"
 #include "app/caldavimport.h"
 #include "app/calendarchanges.h"
@@ -25,6 +24,7 @@
 #include "cloudsync/calendarupgradeservice.h"
 #include "cloudsync/configsyncservice.h"
 #include "cloudsync/sharingbackend.h"
+#include "dialogs/sharemembersdialog.h"
 #include "google/authservice.h"
 #include "google/calendarclient.h"
 #include "microsoft/authservice.h"

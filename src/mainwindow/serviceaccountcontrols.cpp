@@ -1,9 +1,9 @@
 #include "mainwindow/serviceaccountcontrols.h"
 
-#include "account/accountscreen.h"
 #include "account/authclient.h"
 #include "account/client.h"
 #include "app/serviceuserguard.h"
+#include "dialogs/accountscreen.h"
 #include "dialogs/serviceuserquestion.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 // "Share…" in Calendar Accounts against the local fake of the maker's services: a calendar on
 // the service opens the share dialog at once, a local one is moved onto the service first.
 #include "account/client.h"
-#include "account/sharemembersdialog.h"
 #include "app/appstate.h"
 #include "dialogs/dialogmessages.h"
 #include "dialogs/managesourcesdialog.h"
+#include "dialogs/sharemembersdialog.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "support/confirmedsignin.h"

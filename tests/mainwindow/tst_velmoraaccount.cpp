@@ -3,10 +3,10 @@
 #include "support/modalscript.h"
 #include "support/testmain.h"
 
-#include "account/accountscreen.h"
 #include "account/client.h"
 #include "app/serviceuserguard.h"
 #include "app/synccoordinator.h"
+#include "dialogs/accountscreen.h"
 #include "dialogs/managesourcesdialog.h"
 #include "dialogs/dialogmessages.h"
 #include "dialogs/welcomedialog.h"

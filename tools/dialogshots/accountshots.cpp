@@ -1,12 +1,12 @@
 #include "accountshots.h"
 
 #include "account/accountclient.h"
-#include "account/accountscreen.h"
 #include "account/apiclient.h"
 #include "account/client.h"
-#include "account/sharemembersdialog.h"
 #include "account/tokenmanager.h"
 #include "cloudsync/sharingbackend.h"
+#include "dialogs/accountscreen.h"
+#include "dialogs/sharemembersdialog.h"
 #include "support/keepaliveserver.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "account/accountscreen.h"
 #include "account/credentialmanagertokenstore.h"
 #include "accountfixture.h"
+#include "dialogs/accountscreen.h"
 #include "support/modalscript.h"
 #include "support/testmain.h"
 

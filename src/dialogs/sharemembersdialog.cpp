@@ -1,4 +1,4 @@
-#include "account/sharemembersdialog.h"
+#include "dialogs/sharemembersdialog.h"
 
 #include "account/accountclient.h"
 #include "account/plainmessages.h"

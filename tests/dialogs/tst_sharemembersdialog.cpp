@@ -1,8 +1,8 @@
 #include "account/accountclient.h"
 #include "account/accountfixture.h"
 #include "account/credentialmanagertokenstore.h"
-#include "account/sharemembersdialog.h"
 #include "cloudsync/sharingbackend.h"
+#include "dialogs/sharemembersdialog.h"
 #include "support/modalscript.h"
 #include "support/testmain.h"
 

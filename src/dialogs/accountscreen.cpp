@@ -1,4 +1,4 @@
-#include "account/accountscreen.h"
+#include "dialogs/accountscreen.h"
 
 #include "account/accountclient.h"
 #include "account/authclient.h"
