@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Use your Zoho password, or an app-specific password if 2FA is enabled. Generate one at Zoho Account &gt; Security &gt; App Passwords.</source>
-        <translation>Verwende dein Zoho-Passwort oder, bei aktivierter Zwei-Faktor-Authentifizierung, ein App-spezifisches Passwort. Erstelle es unter Zoho Account &gt; Security &gt; App Passwords.</translation>
+        <translation>Verwenden Sie Ihr Zoho-Passwort oder, bei aktivierter Zwei-Faktor-Authentifizierung, ein App-spezifisches Passwort. Erstellen Sie es unter Zoho Account &gt; Security &gt; App Passwords.</translation>
     </message>
     <message>
         <source>iCloud</source>
@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>iCloud requires an app-specific password. Generate one at %1 &gt; Sign-In and Security &gt; App-Specific Passwords.</source>
-        <translation>iCloud erfordert ein App-spezifisches Passwort. Erstelle es unter %1 &gt; Anmeldung und Sicherheit &gt; App-spezifische Passwörter.</translation>
+        <translation>iCloud erfordert ein App-spezifisches Passwort. Erstellen Sie es unter %1 &gt; Anmeldung und Sicherheit &gt; App-spezifische Passwörter.</translation>
     </message>
     <message>
         <source>CalDAV</source>
@@ -116,7 +116,7 @@
     </message>
     <message>
         <source>This server does not use encryption. Untick to refuse sending your password over plain http.</source>
-        <translation>Dieser Server verwendet keine Verschlüsselung. Deaktiviere die Option, damit dein Passwort nicht über unverschlüsseltes http gesendet wird.</translation>
+        <translation>Dieser Server verwendet keine Verschlüsselung. Deaktivieren Sie die Option, damit Ihr Passwort nicht über unverschlüsseltes http gesendet wird.</translation>
     </message>
     <message>
         <source>Sync interval</source>
@@ -179,6 +179,11 @@
     <message>
         <source>(Untitled)</source>
         <translation>(Ohne Titel)</translation>
+    </message>
+    <message>
+        <source>until</source>
+        <comment>above the end time of an event that began the day before</comment>
+        <translation>bis</translation>
     </message>
 </context>
 <context>
@@ -495,7 +500,7 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
     <message>
         <source>Connecting…</source>
-        <translation>Verbinde …</translation>
+        <translation>Verbindung wird hergestellt …</translation>
     </message>
     <message numerus="yes">
         <source>Found %n calendar(s). Pick which to add.</source>
@@ -692,6 +697,14 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
         <source>Deleted &quot;%1&quot;</source>
         <translation>„%1“ gelöscht</translation>
     </message>
+    <message>
+        <source>Resized &quot;%1&quot;</source>
+        <translation>Dauer von „%1“ geändert</translation>
+    </message>
+    <message>
+        <source>Moved &quot;%1&quot;</source>
+        <translation>„%1“ verschoben</translation>
+    </message>
 </context>
 <context>
     <name>CalendarCheckList</name>
@@ -716,11 +729,11 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
     <message>
         <source>Create a calendar stored on this device.</source>
-        <translation>Erstelle einen Kalender, der auf diesem Gerät gespeichert wird.</translation>
+        <translation>Erstellen Sie einen Kalender, der auf diesem Gerät gespeichert wird.</translation>
     </message>
     <message>
         <source>Create a new calendar on the CalDAV server. The server must allow MKCALENDAR for your user; if it refuses, the calendar will not be created.</source>
-        <translation>Erstelle einen neuen Kalender auf dem CalDAV-Server. Der Server muss MKCALENDAR für deinen Benutzer erlauben; lehnt er ab, wird der Kalender nicht erstellt.</translation>
+        <translation>Erstellen Sie einen neuen Kalender auf dem CalDAV-Server. Der Server muss MKCALENDAR für Ihren Benutzer erlauben; lehnt er ab, wird der Kalender nicht erstellt.</translation>
     </message>
     <message>
         <source>e.g. Personal, Work, Family</source>
@@ -740,7 +753,7 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
     <message>
         <source>Store tasks here even if the server doesn&apos;t advertise task support. Enable only if your provider (such as Fastmail) accepts tasks.</source>
-        <translation>Aufgaben hier speichern, auch wenn der Server keine Aufgabenunterstützung angibt. Nur aktivieren, wenn dein Anbieter (z. B. Fastmail) Aufgaben annimmt.</translation>
+        <translation>Aufgaben hier speichern, auch wenn der Server keine Aufgabenunterstützung angibt. Nur aktivieren, wenn Ihr Anbieter (z. B. Fastmail) Aufgaben annimmt.</translation>
     </message>
     <message>
         <source>Save</source>
@@ -760,7 +773,7 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
     <message>
         <source>Please enter a name for the calendar.</source>
-        <translation>Bitte gib einen Namen für den Kalender ein.</translation>
+        <translation>Bitte geben Sie einen Namen für den Kalender ein.</translation>
     </message>
     <message>
         <source>Database Error</source>
@@ -780,7 +793,7 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
     <message>
         <source>No saved password for this account. Edit the account first to re-enter your credentials.</source>
-        <translation>Für dieses Konto ist kein Passwort gespeichert. Bearbeite zuerst das Konto, um deine Anmeldedaten erneut einzugeben.</translation>
+        <translation>Für dieses Konto ist kein Passwort gespeichert. Bearbeiten Sie zuerst das Konto, um Ihre Anmeldedaten erneut einzugeben.</translation>
     </message>
     <message>
         <source>Creating calendar on server…</source>
@@ -792,7 +805,7 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
     <message>
         <source>Server refused (HTTP %1). Your account may not have permission to create calendars on this server.</source>
-        <translation>Der Server hat abgelehnt (HTTP %1). Dein Konto darf auf diesem Server möglicherweise keine Kalender erstellen.</translation>
+        <translation>Der Server hat abgelehnt (HTTP %1). Ihr Konto darf auf diesem Server möglicherweise keine Kalender erstellen.</translation>
     </message>
     <message>
         <source>Server returned success but the new calendar isn&apos;t reachable. This server may not support MKCALENDAR.</source>
@@ -816,7 +829,7 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
     <message>
         <source>Server refused (HTTP %1). You may not have permission to rename or recolour this calendar.</source>
-        <translation>Der Server hat abgelehnt (HTTP %1). Du darfst diesen Kalender möglicherweise nicht umbenennen oder umfärben.</translation>
+        <translation>Der Server hat abgelehnt (HTTP %1). Sie dürfen diesen Kalender möglicherweise nicht umbenennen oder umfärben.</translation>
     </message>
     <message>
         <source>Saved on server, but couldn&apos;t update locally.</source>
@@ -1650,6 +1663,10 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
         <source>Google has no occurrence of this series at that time.</source>
         <translation>Google hat zu diesem Zeitpunkt kein Vorkommen dieser Serie.</translation>
     </message>
+    <message>
+        <source>Google&apos;s calendar list did not come to an end; it was stopped.</source>
+        <translation>Die Kalenderliste von Google nahm kein Ende; sie wurde abgebrochen.</translation>
+    </message>
 </context>
 <context>
     <name>Google::SyncClient</name>
@@ -1714,6 +1731,13 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
 </context>
 <context>
+    <name>IcsImport</name>
+    <message>
+        <source>The import of %1 stopped after %2 of %3 events</source>
+        <translation>Der Import von %1 wurde nach %2 von %3 Terminen abgebrochen</translation>
+    </message>
+</context>
+<context>
     <name>IcsImportDialog</name>
     <message>
         <source>Import events</source>
@@ -1721,11 +1745,11 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
     <message>
         <source>Import 1 event from &quot;%1&quot; into:</source>
-        <translation>1 Termin aus &quot;%1&quot; importieren in:</translation>
+        <translation>1 Termin aus „%1“ importieren in:</translation>
     </message>
     <message>
         <source>Import %1 events from &quot;%2&quot; into:</source>
-        <translation>%1 Termine aus &quot;%2&quot; importieren in:</translation>
+        <translation>%1 Termine aus „%2“ importieren in:</translation>
     </message>
     <message>
         <source>Import</source>
@@ -1740,7 +1764,7 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
     <message>
         <source>Couldn&apos;t open &quot;%1&quot; for reading.</source>
-        <translation>&quot;%1&quot; konnte nicht zum Lesen geöffnet werden.</translation>
+        <translation>„%1“ konnte nicht zum Lesen geöffnet werden.</translation>
     </message>
     <message>
         <source>Nothing to import</source>
@@ -1748,7 +1772,7 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
     <message>
         <source>No events found in &quot;%1&quot;.</source>
-        <translation>Keine Termine in &quot;%1&quot; gefunden.</translation>
+        <translation>Keine Termine in „%1“ gefunden.</translation>
     </message>
     <message>
         <source>No calendars configured</source>
@@ -1756,7 +1780,7 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
     <message>
         <source>Add a writable calendar first; then re-import &quot;%1&quot;.</source>
-        <translation>Fügen Sie zuerst einen beschreibbaren Kalender hinzu und importieren Sie dann &quot;%1&quot; erneut.</translation>
+        <translation>Fügen Sie zuerst einen beschreibbaren Kalender hinzu und importieren Sie dann „%1“ erneut.</translation>
     </message>
     <message numerus="yes">
         <source>Importing %n event(s) into %1…</source>
@@ -2461,7 +2485,7 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     </message>
     <message>
         <source>No accounts yet. Click &quot;Add Account&quot; below to get started.</source>
-        <translation>Noch keine Konten. Klicke unten auf „Konto hinzufügen“, um zu beginnen.</translation>
+        <translation>Noch keine Konten. Klicken Sie unten auf „Konto hinzufügen“, um zu beginnen.</translation>
     </message>
     <message>
         <source>Missing password</source>
@@ -2508,7 +2532,7 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
 The calendar still exists on the server. It has been disabled and will not sync. Re-enable it from the checkbox if you want it back.</source>
         <translation>„%1“ konnte auf dem Server nicht gelöscht werden: %2.
 
-Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird nicht synchronisiert. Aktiviere ihn über das Kontrollkästchen wieder, wenn du ihn zurückhaben möchtest.</translation>
+Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird nicht synchronisiert. Aktivieren Sie ihn über das Kontrollkästchen wieder, wenn Sie ihn zurückhaben möchten.</translation>
     </message>
     <message>
         <source>Remove account?</source>
@@ -2531,7 +2555,7 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     </message>
     <message>
         <source>You&apos;re signed in to Velmora. Existing local calendars can be upgraded from each calendar&apos;s row.</source>
-        <translation>Du bist bei Velmora angemeldet. Vorhandene lokale Kalender lassen sich in der Zeile des jeweiligen Kalenders umstellen.</translation>
+        <translation>Sie sind bei Velmora angemeldet. Vorhandene lokale Kalender lassen sich in der Zeile des jeweiligen Kalenders umstellen.</translation>
     </message>
     <message>
         <source>Sign in…</source>
@@ -2721,6 +2745,14 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
         <source>Connect to %1 as %2?</source>
         <translation>Mit %1 als %2 verbinden?</translation>
     </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <source>Answer which Velmora account this device uses before sharing calendars.</source>
+        <translation>Geben Sie an, welches Velmora-Konto dieses Gerät verwendet, bevor Sie Kalender freigeben.</translation>
+    </message>
 </context>
 <context>
     <name>ManageTemplatesDialog</name>
@@ -2763,6 +2795,10 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     <message>
         <source>Delete the template &quot;%1&quot;? Events already created from it are unaffected.</source>
         <translation>Die Vorlage „%1“ löschen? Bereits daraus erstellte Termine bleiben unverändert.</translation>
+    </message>
+    <message>
+        <source>No templates yet. Add one to pre-fill the new-event form.</source>
+        <translation>Noch keine Vorlagen. Legen Sie eine an, um das Formular für neue Termine vorauszufüllen.</translation>
     </message>
 </context>
 <context>
@@ -2905,6 +2941,10 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
         <source>Microsoft has no occurrence of this series at that time.</source>
         <translation>Microsoft hat zu diesem Zeitpunkt kein Vorkommen dieser Serie.</translation>
     </message>
+    <message>
+        <source>Microsoft&apos;s calendar list did not come to an end; it was stopped.</source>
+        <translation>Die Kalenderliste von Microsoft nahm kein Ende; sie wurde abgebrochen.</translation>
+    </message>
 </context>
 <context>
     <name>Microsoft::SyncClient</name>
@@ -2919,6 +2959,10 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     <message>
         <source>Microsoft accounts can&apos;t take back a response. Accept, decline, or answer tentatively instead.</source>
         <translation>Bei Microsoft-Konten lässt sich eine Antwort nicht zurücknehmen. Sagen Sie zu, ab oder antworten Sie mit Vielleicht.</translation>
+    </message>
+    <message>
+        <source>Microsoft can&apos;t hold this event&apos;s repeat rule; the change waits on this device.</source>
+        <translation>Microsoft kann die Wiederholungsregel dieses Termins nicht speichern; die Änderung wartet auf diesem Gerät.</translation>
     </message>
 </context>
 <context>
@@ -3018,10 +3062,6 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
     <message>
         <source>Sign-in cancelled.</source>
         <translation>Anmeldung abgebrochen.</translation>
-    </message>
-    <message>
-        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
-        <translation>Der Anmeldestatus stimmt nicht überein. Die Weiterleitung passt nicht zu unserer Anfrage; bitte versuchen Sie es erneut.</translation>
     </message>
     <message>
         <source>Token exchange failed (HTTP %1): %2</source>
@@ -3154,6 +3194,13 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
         <translation>
             <numerusform>%n Änderung konnte nicht an %1 gesendet werden: %2</numerusform>
             <numerusform>%n Änderungen konnten nicht an %1 gesendet werden: %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) on the server were replaced by yours</source>
+        <translation>
+            <numerusform>%n Änderung auf dem Server wurde durch Ihre ersetzt</numerusform>
+            <numerusform>%n Änderungen auf dem Server wurden durch Ihre ersetzt</numerusform>
         </translation>
     </message>
 </context>
@@ -3294,14 +3341,6 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
         <source>%1 min before</source>
         <translation>%1 Min. vorher</translation>
     </message>
-    <message>
-        <source>%1 day(s) before</source>
-        <translation>%1 Tag(e) vorher</translation>
-    </message>
-    <message>
-        <source>%1 hour(s) before</source>
-        <translation>%1 Stunde(n) vorher</translation>
-    </message>
     <message numerus="yes">
         <source>+%n more</source>
         <translation>
@@ -3339,11 +3378,11 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
     </message>
     <message>
         <source>Are you sure?</source>
-        <translation>Bist du sicher?</translation>
+        <translation>Sind Sie sicher?</translation>
     </message>
     <message>
         <source>Type DELETE to permanently delete &quot;%1&quot;. This cannot be undone.</source>
-        <translation>Gib DELETE ein, um „%1“ endgültig zu löschen. Das kann nicht rückgängig gemacht werden.</translation>
+        <translation>Geben Sie DELETE ein, um „%1“ endgültig zu löschen. Das kann nicht rückgängig gemacht werden.</translation>
     </message>
     <message>
         <source>Type DELETE</source>
@@ -3444,6 +3483,20 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
         <source>No response</source>
         <translation>Keine Antwort</translation>
     </message>
+    <message numerus="yes">
+        <source>%n day(s) before</source>
+        <translation>
+            <numerusform>%n Tag vorher</numerusform>
+            <numerusform>%n Tage vorher</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hour(s) before</source>
+        <translation>
+            <numerusform>%n Stunde vorher</numerusform>
+            <numerusform>%n Stunden vorher</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>QuickAdd</name>
@@ -3480,7 +3533,7 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
     </message>
     <message>
         <source>e.g. &quot;lunch Thursday 1pm&quot;</source>
-        <translation>z. B. &quot;lunch Thursday 1pm&quot;</translation>
+        <translation>z. B. „lunch Thursday 1pm“</translation>
     </message>
     <message>
         <source>Couldn&apos;t read the date or time.</source>
@@ -3753,7 +3806,7 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
     </message>
     <message>
         <source>Add a reminder to get a nudge at the time you set.</source>
-        <translation>Füge eine Erinnerung hinzu, um zur gewählten Zeit einen Hinweis zu bekommen.</translation>
+        <translation>Fügen Sie eine Erinnerung hinzu, um zur gewählten Zeit einen Hinweis zu bekommen.</translation>
     </message>
     <message>
         <source>+ New Reminder</source>
@@ -3792,7 +3845,7 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
     </message>
     <message>
         <source>Create a calendar first.</source>
-        <translation>Lege zuerst einen Kalender an.</translation>
+        <translation>Legen Sie zuerst einen Kalender an.</translation>
     </message>
     <message>
         <source>Edit…</source>
@@ -3958,7 +4011,7 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
     </message>
     <message>
         <source>Manage your account</source>
-        <translation>Dein Konto verwalten</translation>
+        <translation>Ihr Konto verwalten</translation>
     </message>
     <message>
         <source>Sign in or sign up</source>
@@ -3981,11 +4034,11 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
     </message>
     <message>
         <source>You signed in to Velmora as %1, but the Velmora calendars on this computer belong to %2.</source>
-        <translation>Du hast dich bei Velmora als %1 angemeldet, aber die Velmora-Kalender auf diesem Computer gehören zu %2.</translation>
+        <translation>Sie haben sich bei Velmora als %1 angemeldet, aber die Velmora-Kalender auf diesem Computer gehören zu %2.</translation>
     </message>
     <message>
         <source>Continue as %1 removes the Velmora calendars of %2 and the events of your Personal calendar from this computer, then syncs the calendars of %1. Sign out keeps everything as it is.</source>
-        <translation>„Weiter als %1“ entfernt die Velmora-Kalender von %2 und die Termine deines persönlichen Kalenders von diesem Computer und synchronisiert dann die Kalender von %1. „Abmelden“ lässt alles, wie es ist.</translation>
+        <translation>„Weiter als %1“ entfernt die Velmora-Kalender von %2 und die Termine Ihres persönlichen Kalenders von diesem Computer und synchronisiert dann die Kalender von %1. „Abmelden“ lässt alles, wie es ist.</translation>
     </message>
     <message>
         <source>Another Velmora Account</source>
@@ -4286,6 +4339,14 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
         <source>Default accent (%1). Click to override.</source>
         <translation>Standard-Akzentfarbe (%1). Zum Überschreiben klicken.</translation>
     </message>
+    <message>
+        <source>This device&apos;s settings could not be sent: %1</source>
+        <translation>Die Einstellungen dieses Geräts konnten nicht gesendet werden: %1</translation>
+    </message>
+    <message>
+        <source>Could not change the login entry: %1 could not be written.</source>
+        <translation>Der Anmeldeeintrag konnte nicht geändert werden: %1 konnte nicht geschrieben werden.</translation>
+    </message>
 </context>
 <context>
     <name>SingleInstance</name>
@@ -4297,6 +4358,10 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
         <source>The running calendar refused the command.</source>
         <translation>Der laufende Kalender hat den Befehl abgelehnt.</translation>
     </message>
+    <message>
+        <source>The running calendar did not answer in time; whether the command was carried out is unknown.</source>
+        <translation>Der laufende Kalender hat nicht rechtzeitig geantwortet; ob der Befehl ausgeführt wurde, ist unbekannt.</translation>
+    </message>
 </context>
 <context>
     <name>SyncDriver</name>
@@ -4304,20 +4369,12 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
         <source>Syncing %1: %2 events…</source>
         <translation>%1 wird synchronisiert: %2 Termine…</translation>
     </message>
-    <message>
-        <source>Synced %1 events</source>
-        <translation>%1 Termine synchronisiert</translation>
-    </message>
     <message numerus="yes">
         <source>Discovered %n new calendar(s).</source>
         <translation>
             <numerusform>%n neuer Kalender gefunden.</numerusform>
             <numerusform>%n neue Kalender gefunden.</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Syncing %1 account(s)…</source>
-        <translation>%1 Konto/Konten werden synchronisiert…</translation>
     </message>
     <message>
         <source>All caught up, nothing waiting to sync.</source>
@@ -4339,6 +4396,20 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
         <translation>
             <numerusform>%n Konto konnte nicht synchronisieren: Passwort benötigt</numerusform>
             <numerusform>%n Konten konnten nicht synchronisieren: Passwort benötigt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Synced %n event(s)</source>
+        <translation>
+            <numerusform>%n Termin synchronisiert</numerusform>
+            <numerusform>%n Termine synchronisiert</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Syncing %n account(s)…</source>
+        <translation>
+            <numerusform>%n Konto wird synchronisiert …</numerusform>
+            <numerusform>%n Konten werden synchronisiert …</numerusform>
         </translation>
     </message>
 </context>
@@ -4659,7 +4730,7 @@ Erledigungsdatum: nächste Fälligkeit = heute + Intervall.</translation>
     </message>
     <message>
         <source>A reminder is a to-do that nudges you at the time you set.</source>
-        <translation>Eine Erinnerung ist eine Aufgabe, die dich zur gewählten Zeit anstößt.</translation>
+        <translation>Eine Erinnerung ist eine Aufgabe, die Sie zur gewählten Zeit daran erinnert.</translation>
     </message>
     <message>
         <source>Remind me</source>
@@ -4679,7 +4750,7 @@ Erledigungsdatum: nächste Fälligkeit = heute + Intervall.</translation>
     </message>
     <message>
         <source>Please enter a title for the task.</source>
-        <translation>Bitte gib einen Titel für die Aufgabe ein.</translation>
+        <translation>Bitte geben Sie einen Titel für die Aufgabe ein.</translation>
     </message>
     <message>
         <source>No calendars</source>
@@ -4687,7 +4758,7 @@ Erledigungsdatum: nächste Fälligkeit = heute + Intervall.</translation>
     </message>
     <message>
         <source>Create a calendar first.</source>
-        <translation>Lege zuerst einen Kalender an.</translation>
+        <translation>Legen Sie zuerst einen Kalender an.</translation>
     </message>
     <message>
         <source>Database Error</source>
@@ -4746,7 +4817,7 @@ Erledigungsdatum: nächste Fälligkeit = heute + Intervall.</translation>
     </message>
     <message>
         <source>Create a task to track what needs doing.</source>
-        <translation>Lege eine Aufgabe an, um festzuhalten, was zu tun ist.</translation>
+        <translation>Legen Sie eine Aufgabe an, um festzuhalten, was zu tun ist.</translation>
     </message>
     <message>
         <source>+ New Task</source>
@@ -4758,7 +4829,7 @@ Erledigungsdatum: nächste Fälligkeit = heute + Intervall.</translation>
     </message>
     <message>
         <source>Switch the filter to see other tasks.</source>
-        <translation>Wechsle den Filter, um andere Aufgaben zu sehen.</translation>
+        <translation>Wechseln Sie den Filter, um andere Aufgaben zu sehen.</translation>
     </message>
     <message>
         <source>Nothing due this week</source>
@@ -4778,7 +4849,7 @@ Erledigungsdatum: nächste Fälligkeit = heute + Intervall.</translation>
     </message>
     <message>
         <source>Create a calendar first.</source>
-        <translation>Lege zuerst einen Kalender an.</translation>
+        <translation>Legen Sie zuerst einen Kalender an.</translation>
     </message>
     <message>
         <source>Edit…</source>
@@ -5084,6 +5155,26 @@ Erledigungsdatum: nächste Fälligkeit = heute + Intervall.</translation>
         <source>No tokens received</source>
         <translation>Keine Token erhalten</translation>
     </message>
+    <message>
+        <source>This sign-in was not started by the application.</source>
+        <translation>Diese Anmeldung wurde nicht von der Anwendung gestartet.</translation>
+    </message>
+    <message>
+        <source>The account of this sign-in could not be read.</source>
+        <translation>Das Konto dieser Anmeldung konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Sign-in cancelled.</source>
+        <translation>Anmeldung abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <source>Sign in to Velmora as %1?</source>
+        <translation>Als %1 bei Velmora anmelden?</translation>
+    </message>
 </context>
 <context>
     <name>VelAccount::ShareMembersDialog</name>
@@ -5174,6 +5265,14 @@ Erledigungsdatum: nächste Fälligkeit = heute + Intervall.</translation>
         <source>No tokens were received. Please try again.</source>
         <translation>Es wurden keine Token empfangen. Bitte versuchen Sie es erneut.</translation>
     </message>
+    <message>
+        <source>Almost done</source>
+        <translation>Fast geschafft</translation>
+    </message>
+    <message>
+        <source>Return to the application to finish signing in.</source>
+        <translation>Kehren Sie zur Anwendung zurück, um die Anmeldung abzuschließen.</translation>
+    </message>
 </context>
 <context>
     <name>VelUpdate::UpdateDialog</name>
@@ -5257,6 +5356,29 @@ Erledigungsdatum: nächste Fälligkeit = heute + Intervall.</translation>
     </message>
 </context>
 <context>
+    <name>Velmora::ConfigSyncService</name>
+    <message>
+        <source>The sync service did not answer.</source>
+        <translation>Der Synchronisierungsdienst hat nicht geantwortet.</translation>
+    </message>
+    <message>
+        <source>The sync service refused them (HTTP %1).</source>
+        <translation>Der Synchronisierungsdienst hat sie abgelehnt (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>The sync service refused them (HTTP %1): %2</source>
+        <translation>Der Synchronisierungsdienst hat sie abgelehnt (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>the account has no server address or user name</source>
+        <translation>das Konto hat keine Serveradresse oder keinen Benutzernamen</translation>
+    </message>
+    <message>
+        <source>Its calendars could not be found: %1</source>
+        <translation>Seine Kalender konnten nicht gefunden werden: %1</translation>
+    </message>
+</context>
+<context>
     <name>Velmora::SharingBackend</name>
     <message>
         <source>Not signed in</source>
@@ -5285,9 +5407,12 @@ Erledigungsdatum: nächste Fälligkeit = heute + Intervall.</translation>
         <source>Velmora pull could not be stored</source>
         <translation>Von Velmora abgerufene Daten konnten nicht gespeichert werden</translation>
     </message>
-    <message>
-        <source>Velmora push: %1 event(s) failed</source>
-        <translation>Senden an Velmora: %1 Termin(e) fehlgeschlagen</translation>
+    <message numerus="yes">
+        <source>Velmora push: %n event(s) failed</source>
+        <translation>
+            <numerusform>Senden an Velmora: %n Termin fehlgeschlagen</numerusform>
+            <numerusform>Senden an Velmora: %n Termine fehlgeschlagen</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -5391,6 +5516,10 @@ Erledigungsdatum: nächste Fälligkeit = heute + Intervall.</translation>
     <message>
         <source>Could not delete the group.</source>
         <translation>Die Gruppe konnte nicht gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>(Unnamed)</source>
+        <translation>(Unbenannt)</translation>
     </message>
 </context>
 <context>
@@ -5562,6 +5691,10 @@ Erledigungsdatum: nächste Fälligkeit = heute + Intervall.</translation>
         <source>Search failed: %1</source>
         <translation>Suche fehlgeschlagen: %1</translation>
     </message>
+    <message>
+        <source>Could not save the weather settings: %1</source>
+        <translation>Die Wettereinstellungen konnten nicht gespeichert werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>Webcal</name>
@@ -5717,7 +5850,7 @@ Wenn Sie so weit sind, öffnen Sie „Kalenderkonten“, um einen CalDAV-Server 
     </message>
     <message>
         <source>Add event — e.g. &quot;lunch Thursday 1pm&quot;</source>
-        <translation>Termin hinzufügen — z. B. &quot;lunch Thursday 1pm&quot;</translation>
+        <translation>Termin hinzufügen — z. B. „lunch Thursday 1pm“</translation>
     </message>
     <message>
         <source>Open Calendar</source>
@@ -6055,7 +6188,7 @@ Wenn Sie so weit sind, öffnen Sie „Kalenderkonten“, um einen CalDAV-Server 
     </message>
     <message>
         <source>Type an event in plain English (&quot;lunch Thursday 1pm&quot;)</source>
-        <translation>Einen Termin in einfachem Englisch eingeben (&quot;lunch Thursday 1pm&quot;)</translation>
+        <translation>Einen Termin in einfachem Englisch eingeben („lunch Thursday 1pm“)</translation>
     </message>
     <message>
         <source>Manage Te&amp;mplates…</source>

@@ -180,6 +180,11 @@
         <source>(Untitled)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>until</source>
+        <comment>above the end time of an event that began the day before</comment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AgendaListWidget</name>
@@ -674,6 +679,14 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     <name>CalendarChanges</name>
     <message>
         <source>Deleted &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resized &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moved &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1634,6 +1647,10 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
         <source>Google has no occurrence of this series at that time.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Google&apos;s calendar list did not come to an end; it was stopped.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Google::SyncClient</name>
@@ -1694,6 +1711,13 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
     <message>
         <source>Couldn&apos;t create the holiday calendar. Try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IcsImport</name>
+    <message>
+        <source>The import of %1 stopped after %2 of %3 events</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2703,6 +2727,14 @@ The calendar still exists on the server. It has been disabled and will not sync.
         <source>Connect to %1 as %2?</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answer which Velmora account this device uses before sharing calendars.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ManageTemplatesDialog</name>
@@ -2744,6 +2776,10 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
     <message>
         <source>Delete the template &quot;%1&quot;? Events already created from it are unaffected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No templates yet. Add one to pre-fill the new-event form.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2887,6 +2923,10 @@ The calendar still exists on the server. It has been disabled and will not sync.
         <source>Microsoft has no occurrence of this series at that time.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Microsoft&apos;s calendar list did not come to an end; it was stopped.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Microsoft::SyncClient</name>
@@ -2900,6 +2940,10 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
     <message>
         <source>Microsoft accounts can&apos;t take back a response. Accept, decline, or answer tentatively instead.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Microsoft can&apos;t hold this event&apos;s repeat rule; the change waits on this device.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2997,10 +3041,6 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
     <name>OAuthSignIn</name>
     <message>
         <source>Sign-in cancelled.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3131,6 +3171,13 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
     </message>
     <message numerus="yes">
         <source>%n change(s) could not be sent to %1: %2</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) on the server were replaced by yours</source>
         <translation type="unfinished">
             <numerusform></numerusform>
             <numerusform></numerusform>
@@ -3274,14 +3321,6 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
         <source>%1 min before</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>%1 day(s) before</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 hour(s) before</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message numerus="yes">
         <source>+%n more</source>
         <translation type="unfinished">
@@ -3423,6 +3462,20 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
     <message>
         <source>No response</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n day(s) before</source>
+        <translation type="unfinished">
+            <numerusform>%n day before</numerusform>
+            <numerusform>%n days before</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hour(s) before</source>
+        <translation type="unfinished">
+            <numerusform>%n hour before</numerusform>
+            <numerusform>%n hours before</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -4266,6 +4319,14 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
         <source>Default accent (%1). Click to override.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>This device&apos;s settings could not be sent: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not change the login entry: %1 could not be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SingleInstance</name>
@@ -4277,15 +4338,15 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
         <source>The running calendar refused the command.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The running calendar did not answer in time; whether the command was carried out is unknown.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SyncDriver</name>
     <message>
         <source>Syncing %1: %2 events…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Synced %1 events</source>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
@@ -4294,10 +4355,6 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
             <numerusform></numerusform>
             <numerusform></numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Syncing %1 account(s)…</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>All caught up, nothing waiting to sync.</source>
@@ -4319,6 +4376,20 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
         <translation>
             <numerusform>%n account could not sync: password needed</numerusform>
             <numerusform>%n accounts could not sync: password needed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Synced %n event(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Syncing %n account(s)…</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
         </translation>
     </message>
 </context>
@@ -5063,6 +5134,26 @@ Completion date: next due = today + interval.</source>
         <source>No tokens received</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>This sign-in was not started by the application.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The account of this sign-in could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign-in cancelled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign in to Velmora as %1?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VelAccount::ShareMembersDialog</name>
@@ -5153,6 +5244,14 @@ Completion date: next due = today + interval.</source>
         <source>No tokens were received. Please try again.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Almost done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Return to the application to finish signing in.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VelUpdate::UpdateDialog</name>
@@ -5236,6 +5335,29 @@ Completion date: next due = today + interval.</source>
     </message>
 </context>
 <context>
+    <name>Velmora::ConfigSyncService</name>
+    <message>
+        <source>The sync service did not answer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sync service refused them (HTTP %1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sync service refused them (HTTP %1): %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the account has no server address or user name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its calendars could not be found: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Velmora::SharingBackend</name>
     <message>
         <source>Not signed in</source>
@@ -5264,9 +5386,12 @@ Completion date: next due = today + interval.</source>
         <source>Velmora pull could not be stored</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Velmora push: %1 event(s) failed</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>Velmora push: %n event(s) failed</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -5369,6 +5494,10 @@ Completion date: next due = today + interval.</source>
     </message>
     <message>
         <source>Could not delete the group.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Unnamed)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5539,6 +5668,10 @@ Completion date: next due = today + interval.</source>
     </message>
     <message>
         <source>Search failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not save the weather settings: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

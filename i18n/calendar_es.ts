@@ -180,6 +180,11 @@
         <source>(Untitled)</source>
         <translation>(Sin título)</translation>
     </message>
+    <message>
+        <source>until</source>
+        <comment>above the end time of an event that began the day before</comment>
+        <translation>hasta</translation>
+    </message>
 </context>
 <context>
     <name>AgendaListWidget</name>
@@ -691,6 +696,14 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>Deleted &quot;%1&quot;</source>
         <translation>Se eliminó «%1»</translation>
+    </message>
+    <message>
+        <source>Resized &quot;%1&quot;</source>
+        <translation>Se cambió la duración de «%1»</translation>
+    </message>
+    <message>
+        <source>Moved &quot;%1&quot;</source>
+        <translation>Se movió «%1»</translation>
     </message>
 </context>
 <context>
@@ -1650,6 +1663,10 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <source>Google has no occurrence of this series at that time.</source>
         <translation>Google no tiene ninguna repetición de esta serie en ese momento.</translation>
     </message>
+    <message>
+        <source>Google&apos;s calendar list did not come to an end; it was stopped.</source>
+        <translation>La lista de calendarios de Google no terminaba; se detuvo.</translation>
+    </message>
 </context>
 <context>
     <name>Google::SyncClient</name>
@@ -1714,6 +1731,13 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
 </context>
 <context>
+    <name>IcsImport</name>
+    <message>
+        <source>The import of %1 stopped after %2 of %3 events</source>
+        <translation>La importación de %1 se detuvo tras %2 de %3 eventos</translation>
+    </message>
+</context>
+<context>
     <name>IcsImportDialog</name>
     <message>
         <source>Import events</source>
@@ -1721,11 +1745,11 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
     <message>
         <source>Import 1 event from &quot;%1&quot; into:</source>
-        <translation>Importar 1 evento de &quot;%1&quot; en:</translation>
+        <translation>Importar 1 evento de «%1» en:</translation>
     </message>
     <message>
         <source>Import %1 events from &quot;%2&quot; into:</source>
-        <translation>Importar %1 eventos de &quot;%2&quot; en:</translation>
+        <translation>Importar %1 eventos de «%2» en:</translation>
     </message>
     <message>
         <source>Import</source>
@@ -1740,7 +1764,7 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
     <message>
         <source>Couldn&apos;t open &quot;%1&quot; for reading.</source>
-        <translation>No se pudo abrir &quot;%1&quot; para leerlo.</translation>
+        <translation>No se pudo abrir «%1» para leerlo.</translation>
     </message>
     <message>
         <source>Nothing to import</source>
@@ -1748,7 +1772,7 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
     <message>
         <source>No events found in &quot;%1&quot;.</source>
-        <translation>No se encontraron eventos en &quot;%1&quot;.</translation>
+        <translation>No se encontraron eventos en «%1».</translation>
     </message>
     <message>
         <source>No calendars configured</source>
@@ -1756,7 +1780,7 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
     <message>
         <source>Add a writable calendar first; then re-import &quot;%1&quot;.</source>
-        <translation>Añada primero un calendario con permiso de escritura; luego vuelva a importar &quot;%1&quot;.</translation>
+        <translation>Añada primero un calendario con permiso de escritura; luego vuelva a importar «%1».</translation>
     </message>
     <message numerus="yes">
         <source>Importing %n event(s) into %1…</source>
@@ -1960,7 +1984,7 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     </message>
     <message>
         <source>Quick-add (tray + %1 &quot;new&quot;)</source>
-        <translation>Añadido rápido (bandeja + %1 &quot;new&quot;)</translation>
+        <translation>Añadido rápido (bandeja + %1 «new»)</translation>
     </message>
     <message>
         <source>Date phrases</source>
@@ -2721,6 +2745,14 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
         <source>Connect to %1 as %2?</source>
         <translation>¿Conectar con %1 como %2?</translation>
     </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <source>Answer which Velmora account this device uses before sharing calendars.</source>
+        <translation>Indique qué cuenta de Velmora usa este dispositivo antes de compartir calendarios.</translation>
+    </message>
 </context>
 <context>
     <name>ManageTemplatesDialog</name>
@@ -2763,6 +2795,10 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     <message>
         <source>Delete the template &quot;%1&quot;? Events already created from it are unaffected.</source>
         <translation>¿Eliminar la plantilla «%1»? Los eventos ya creados con ella no cambian.</translation>
+    </message>
+    <message>
+        <source>No templates yet. Add one to pre-fill the new-event form.</source>
+        <translation>Aún no hay plantillas. Añada una para rellenar el formulario de nuevos eventos.</translation>
     </message>
 </context>
 <context>
@@ -2905,6 +2941,10 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
         <source>Microsoft has no occurrence of this series at that time.</source>
         <translation>Microsoft no tiene ninguna repetición de esta serie en ese momento.</translation>
     </message>
+    <message>
+        <source>Microsoft&apos;s calendar list did not come to an end; it was stopped.</source>
+        <translation>La lista de calendarios de Microsoft no terminaba; se detuvo.</translation>
+    </message>
 </context>
 <context>
     <name>Microsoft::SyncClient</name>
@@ -2919,6 +2959,10 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     <message>
         <source>Microsoft accounts can&apos;t take back a response. Accept, decline, or answer tentatively instead.</source>
         <translation>Las cuentas de Microsoft no permiten retirar una respuesta. Acepte, rechace o responda con un quizás.</translation>
+    </message>
+    <message>
+        <source>Microsoft can&apos;t hold this event&apos;s repeat rule; the change waits on this device.</source>
+        <translation>Microsoft no admite la regla de repetición de este evento; el cambio queda pendiente en este dispositivo.</translation>
     </message>
 </context>
 <context>
@@ -3018,10 +3062,6 @@ Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e in
     <message>
         <source>Sign-in cancelled.</source>
         <translation>Inicio de sesión cancelado.</translation>
-    </message>
-    <message>
-        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
-        <translation>El estado del inicio de sesión no coincide. La redirección no corresponde a nuestra solicitud; inténtelo de nuevo.</translation>
     </message>
     <message>
         <source>Token exchange failed (HTTP %1): %2</source>
@@ -3154,6 +3194,13 @@ Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e in
         <translation>
             <numerusform>%n cambio no se pudo enviar a %1: %2</numerusform>
             <numerusform>%n cambios no se pudieron enviar a %1: %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) on the server were replaced by yours</source>
+        <translation>
+            <numerusform>%n cambio del servidor fue reemplazado por el suyo</numerusform>
+            <numerusform>%n cambios del servidor fueron reemplazados por los suyos</numerusform>
         </translation>
     </message>
 </context>
@@ -3293,14 +3340,6 @@ Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e in
     <message>
         <source>%1 min before</source>
         <translation>%1 min antes</translation>
-    </message>
-    <message>
-        <source>%1 day(s) before</source>
-        <translation>%1 día(s) antes</translation>
-    </message>
-    <message>
-        <source>%1 hour(s) before</source>
-        <translation>%1 hora(s) antes</translation>
     </message>
     <message numerus="yes">
         <source>+%n more</source>
@@ -3444,6 +3483,20 @@ Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e in
         <source>No response</source>
         <translation>Sin respuesta</translation>
     </message>
+    <message numerus="yes">
+        <source>%n day(s) before</source>
+        <translation>
+            <numerusform>%n día antes</numerusform>
+            <numerusform>%n días antes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hour(s) before</source>
+        <translation>
+            <numerusform>%n hora antes</numerusform>
+            <numerusform>%n horas antes</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>QuickAdd</name>
@@ -3480,7 +3533,7 @@ Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e in
     </message>
     <message>
         <source>e.g. &quot;lunch Thursday 1pm&quot;</source>
-        <translation>p. ej., &quot;lunch Thursday 1pm&quot;</translation>
+        <translation>p. ej., «lunch Thursday 1pm»</translation>
     </message>
     <message>
         <source>Couldn&apos;t read the date or time.</source>
@@ -4286,6 +4339,14 @@ Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e in
         <source>Default accent (%1). Click to override.</source>
         <translation>Acento predeterminado (%1). Haz clic para cambiarlo.</translation>
     </message>
+    <message>
+        <source>This device&apos;s settings could not be sent: %1</source>
+        <translation>No se pudieron enviar los ajustes de este dispositivo: %1</translation>
+    </message>
+    <message>
+        <source>Could not change the login entry: %1 could not be written.</source>
+        <translation>No se pudo cambiar la entrada de inicio de sesión: no se pudo escribir %1.</translation>
+    </message>
 </context>
 <context>
     <name>SingleInstance</name>
@@ -4297,6 +4358,10 @@ Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e in
         <source>The running calendar refused the command.</source>
         <translation>El calendario en ejecución rechazó la orden.</translation>
     </message>
+    <message>
+        <source>The running calendar did not answer in time; whether the command was carried out is unknown.</source>
+        <translation>El calendario en ejecución no respondió a tiempo; no se sabe si la orden se llevó a cabo.</translation>
+    </message>
 </context>
 <context>
     <name>SyncDriver</name>
@@ -4304,20 +4369,12 @@ Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e in
         <source>Syncing %1: %2 events…</source>
         <translation>Sincronizando %1: %2 eventos…</translation>
     </message>
-    <message>
-        <source>Synced %1 events</source>
-        <translation>%1 eventos sincronizados</translation>
-    </message>
     <message numerus="yes">
         <source>Discovered %n new calendar(s).</source>
         <translation>
             <numerusform>Se encontró %n calendario nuevo.</numerusform>
             <numerusform>Se encontraron %n calendarios nuevos.</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Syncing %1 account(s)…</source>
-        <translation>Sincronizando %1 cuenta(s)…</translation>
     </message>
     <message>
         <source>All caught up, nothing waiting to sync.</source>
@@ -4339,6 +4396,20 @@ Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e in
         <translation>
             <numerusform>%n cuenta no se pudo sincronizar: falta la contraseña</numerusform>
             <numerusform>%n cuentas no se pudieron sincronizar: falta la contraseña</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Synced %n event(s)</source>
+        <translation>
+            <numerusform>%n evento sincronizado</numerusform>
+            <numerusform>%n eventos sincronizados</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Syncing %n account(s)…</source>
+        <translation>
+            <numerusform>Sincronizando %n cuenta…</numerusform>
+            <numerusform>Sincronizando %n cuentas…</numerusform>
         </translation>
     </message>
 </context>
@@ -5084,6 +5155,26 @@ Fecha de finalización: próximo vencimiento = hoy + intervalo.</translation>
         <source>No tokens received</source>
         <translation>No se recibieron tokens</translation>
     </message>
+    <message>
+        <source>This sign-in was not started by the application.</source>
+        <translation>Este inicio de sesión no lo inició la aplicación.</translation>
+    </message>
+    <message>
+        <source>The account of this sign-in could not be read.</source>
+        <translation>No se pudo leer la cuenta de este inicio de sesión.</translation>
+    </message>
+    <message>
+        <source>Sign-in cancelled.</source>
+        <translation>Inicio de sesión cancelado.</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Iniciar sesión</translation>
+    </message>
+    <message>
+        <source>Sign in to Velmora as %1?</source>
+        <translation>¿Iniciar sesión en Velmora como %1?</translation>
+    </message>
 </context>
 <context>
     <name>VelAccount::ShareMembersDialog</name>
@@ -5174,6 +5265,14 @@ Fecha de finalización: próximo vencimiento = hoy + intervalo.</translation>
         <source>No tokens were received. Please try again.</source>
         <translation>No se recibieron tokens. Inténtelo de nuevo.</translation>
     </message>
+    <message>
+        <source>Almost done</source>
+        <translation>Casi listo</translation>
+    </message>
+    <message>
+        <source>Return to the application to finish signing in.</source>
+        <translation>Vuelva a la aplicación para terminar de iniciar sesión.</translation>
+    </message>
 </context>
 <context>
     <name>VelUpdate::UpdateDialog</name>
@@ -5257,6 +5356,29 @@ Fecha de finalización: próximo vencimiento = hoy + intervalo.</translation>
     </message>
 </context>
 <context>
+    <name>Velmora::ConfigSyncService</name>
+    <message>
+        <source>The sync service did not answer.</source>
+        <translation>El servicio de sincronización no respondió.</translation>
+    </message>
+    <message>
+        <source>The sync service refused them (HTTP %1).</source>
+        <translation>El servicio de sincronización los rechazó (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>The sync service refused them (HTTP %1): %2</source>
+        <translation>El servicio de sincronización los rechazó (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>the account has no server address or user name</source>
+        <translation>la cuenta no tiene dirección de servidor ni nombre de usuario</translation>
+    </message>
+    <message>
+        <source>Its calendars could not be found: %1</source>
+        <translation>No se pudieron encontrar sus calendarios: %1</translation>
+    </message>
+</context>
+<context>
     <name>Velmora::SharingBackend</name>
     <message>
         <source>Not signed in</source>
@@ -5285,9 +5407,12 @@ Fecha de finalización: próximo vencimiento = hoy + intervalo.</translation>
         <source>Velmora pull could not be stored</source>
         <translation>No se pudieron guardar los datos recibidos de Velmora</translation>
     </message>
-    <message>
-        <source>Velmora push: %1 event(s) failed</source>
-        <translation>Envío a Velmora: %1 evento(s) fallaron</translation>
+    <message numerus="yes">
+        <source>Velmora push: %n event(s) failed</source>
+        <translation>
+            <numerusform>Envío a Velmora: falló %n evento</numerusform>
+            <numerusform>Envío a Velmora: fallaron %n eventos</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -5391,6 +5516,10 @@ Fecha de finalización: próximo vencimiento = hoy + intervalo.</translation>
     <message>
         <source>Could not delete the group.</source>
         <translation>No se pudo eliminar el grupo.</translation>
+    </message>
+    <message>
+        <source>(Unnamed)</source>
+        <translation>(Sin nombre)</translation>
     </message>
 </context>
 <context>
@@ -5562,6 +5691,10 @@ Fecha de finalización: próximo vencimiento = hoy + intervalo.</translation>
         <source>Search failed: %1</source>
         <translation>La búsqueda falló: %1</translation>
     </message>
+    <message>
+        <source>Could not save the weather settings: %1</source>
+        <translation>No se pudo guardar la configuración del tiempo: %1</translation>
+    </message>
 </context>
 <context>
     <name>Webcal</name>
@@ -5717,7 +5850,7 @@ Cuando quieras, abre Cuentas de calendario para conectar un servidor CalDAV (com
     </message>
     <message>
         <source>Add event — e.g. &quot;lunch Thursday 1pm&quot;</source>
-        <translation>Añadir evento — p. ej. &quot;lunch Thursday 1pm&quot;</translation>
+        <translation>Añadir evento — p. ej. «lunch Thursday 1pm»</translation>
     </message>
     <message>
         <source>Open Calendar</source>
@@ -6055,7 +6188,7 @@ Cuando quieras, abre Cuentas de calendario para conectar un servidor CalDAV (com
     </message>
     <message>
         <source>Type an event in plain English (&quot;lunch Thursday 1pm&quot;)</source>
-        <translation>Escribe un evento en inglés sencillo (&quot;lunch Thursday 1pm&quot;)</translation>
+        <translation>Escriba un evento en inglés sencillo («lunch Thursday 1pm»)</translation>
     </message>
     <message>
         <source>Manage Te&amp;mplates…</source>

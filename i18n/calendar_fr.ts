@@ -180,6 +180,11 @@
         <source>(Untitled)</source>
         <translation>(Sans titre)</translation>
     </message>
+    <message>
+        <source>until</source>
+        <comment>above the end time of an event that began the day before</comment>
+        <translation>jusqu’à</translation>
+    </message>
 </context>
 <context>
     <name>AgendaListWidget</name>
@@ -691,6 +696,14 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>Deleted &quot;%1&quot;</source>
         <translation>« %1 » supprimé</translation>
+    </message>
+    <message>
+        <source>Resized &quot;%1&quot;</source>
+        <translation>Durée de « %1 » modifiée</translation>
+    </message>
+    <message>
+        <source>Moved &quot;%1&quot;</source>
+        <translation>« %1 » déplacé</translation>
     </message>
 </context>
 <context>
@@ -1650,6 +1663,10 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
         <source>Google has no occurrence of this series at that time.</source>
         <translation>Google n’a aucune occurrence de cette série à ce moment-là.</translation>
     </message>
+    <message>
+        <source>Google&apos;s calendar list did not come to an end; it was stopped.</source>
+        <translation>La liste des agendas de Google ne se terminait pas ; elle a été interrompue.</translation>
+    </message>
 </context>
 <context>
     <name>Google::SyncClient</name>
@@ -1714,6 +1731,13 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
 </context>
 <context>
+    <name>IcsImport</name>
+    <message>
+        <source>The import of %1 stopped after %2 of %3 events</source>
+        <translation>L’importation de %1 s’est arrêtée après %2 événements sur %3</translation>
+    </message>
+</context>
+<context>
     <name>IcsImportDialog</name>
     <message>
         <source>Import events</source>
@@ -1721,11 +1745,11 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
     <message>
         <source>Import 1 event from &quot;%1&quot; into:</source>
-        <translation>Importer 1 événement de &quot;%1&quot; dans :</translation>
+        <translation>Importer 1 événement de «&#xa0;%1&#xa0;» dans :</translation>
     </message>
     <message>
         <source>Import %1 events from &quot;%2&quot; into:</source>
-        <translation>Importer %1 événements de &quot;%2&quot; dans :</translation>
+        <translation>Importer %1 événements de «&#xa0;%2&#xa0;» dans :</translation>
     </message>
     <message>
         <source>Import</source>
@@ -1740,7 +1764,7 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
     <message>
         <source>Couldn&apos;t open &quot;%1&quot; for reading.</source>
-        <translation>Impossible d&apos;ouvrir &quot;%1&quot; en lecture.</translation>
+        <translation>Impossible d&apos;ouvrir «&#xa0;%1&#xa0;» en lecture.</translation>
     </message>
     <message>
         <source>Nothing to import</source>
@@ -1748,7 +1772,7 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
     <message>
         <source>No events found in &quot;%1&quot;.</source>
-        <translation>Aucun événement trouvé dans &quot;%1&quot;.</translation>
+        <translation>Aucun événement trouvé dans «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>No calendars configured</source>
@@ -1756,7 +1780,7 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
     <message>
         <source>Add a writable calendar first; then re-import &quot;%1&quot;.</source>
-        <translation>Ajoutez d&apos;abord un calendrier modifiable, puis importez de nouveau &quot;%1&quot;.</translation>
+        <translation>Ajoutez d&apos;abord un calendrier modifiable, puis importez de nouveau «&#xa0;%1&#xa0;».</translation>
     </message>
     <message numerus="yes">
         <source>Importing %n event(s) into %1…</source>
@@ -2721,6 +2745,14 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
         <source>Connect to %1 as %2?</source>
         <translation>Se connecter à %1 en tant que %2 ?</translation>
     </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <source>Answer which Velmora account this device uses before sharing calendars.</source>
+        <translation>Indiquez quel compte Velmora cet appareil utilise avant de partager des agendas.</translation>
+    </message>
 </context>
 <context>
     <name>ManageTemplatesDialog</name>
@@ -2763,6 +2795,10 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     <message>
         <source>Delete the template &quot;%1&quot;? Events already created from it are unaffected.</source>
         <translation>Supprimer le modèle « %1 » ? Les événements déjà créés à partir de celui-ci ne sont pas modifiés.</translation>
+    </message>
+    <message>
+        <source>No templates yet. Add one to pre-fill the new-event form.</source>
+        <translation>Aucun modèle pour l’instant. Ajoutez-en un pour préremplir le formulaire de nouvel événement.</translation>
     </message>
 </context>
 <context>
@@ -2905,6 +2941,10 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
         <source>Microsoft has no occurrence of this series at that time.</source>
         <translation>Microsoft n’a aucune occurrence de cette série à ce moment-là.</translation>
     </message>
+    <message>
+        <source>Microsoft&apos;s calendar list did not come to an end; it was stopped.</source>
+        <translation>La liste des agendas de Microsoft ne se terminait pas ; elle a été interrompue.</translation>
+    </message>
 </context>
 <context>
     <name>Microsoft::SyncClient</name>
@@ -2919,6 +2959,10 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     <message>
         <source>Microsoft accounts can&apos;t take back a response. Accept, decline, or answer tentatively instead.</source>
         <translation>Les comptes Microsoft ne permettent pas de retirer une réponse. Acceptez, refusez ou répondez provisoirement.</translation>
+    </message>
+    <message>
+        <source>Microsoft can&apos;t hold this event&apos;s repeat rule; the change waits on this device.</source>
+        <translation>Microsoft ne peut pas enregistrer la règle de répétition de cet événement ; la modification reste en attente sur cet appareil.</translation>
     </message>
 </context>
 <context>
@@ -3018,10 +3062,6 @@ Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par err
     <message>
         <source>Sign-in cancelled.</source>
         <translation>Connexion annulée.</translation>
-    </message>
-    <message>
-        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
-        <translation>L’état de connexion ne correspond pas. La redirection ne correspond pas à notre demande ; veuillez réessayer.</translation>
     </message>
     <message>
         <source>Token exchange failed (HTTP %1): %2</source>
@@ -3154,6 +3194,13 @@ Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par err
         <translation>
             <numerusform>%n modification n’a pas pu être envoyée à %1 : %2</numerusform>
             <numerusform>%n modifications n’ont pas pu être envoyées à %1 : %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) on the server were replaced by yours</source>
+        <translation>
+            <numerusform>%n modification sur le serveur a été remplacée par la vôtre</numerusform>
+            <numerusform>%n modifications sur le serveur ont été remplacées par les vôtres</numerusform>
         </translation>
     </message>
 </context>
@@ -3293,14 +3340,6 @@ Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par err
     <message>
         <source>%1 min before</source>
         <translation>%1 min avant</translation>
-    </message>
-    <message>
-        <source>%1 day(s) before</source>
-        <translation>%1 jour(s) avant</translation>
-    </message>
-    <message>
-        <source>%1 hour(s) before</source>
-        <translation>%1 heure(s) avant</translation>
     </message>
     <message numerus="yes">
         <source>+%n more</source>
@@ -3444,6 +3483,20 @@ Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par err
         <source>No response</source>
         <translation>Pas de réponse</translation>
     </message>
+    <message numerus="yes">
+        <source>%n day(s) before</source>
+        <translation>
+            <numerusform>%n jour avant</numerusform>
+            <numerusform>%n jours avant</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hour(s) before</source>
+        <translation>
+            <numerusform>%n heure avant</numerusform>
+            <numerusform>%n heures avant</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>QuickAdd</name>
@@ -3480,7 +3533,7 @@ Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par err
     </message>
     <message>
         <source>e.g. &quot;lunch Thursday 1pm&quot;</source>
-        <translation>p. ex. &quot;lunch Thursday 1pm&quot;</translation>
+        <translation>p. ex. «&#xa0;lunch Thursday 1pm&#xa0;»</translation>
     </message>
     <message>
         <source>Couldn&apos;t read the date or time.</source>
@@ -4286,6 +4339,14 @@ Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par err
         <source>Default accent (%1). Click to override.</source>
         <translation>Accent par défaut (%1). Cliquez pour le remplacer.</translation>
     </message>
+    <message>
+        <source>This device&apos;s settings could not be sent: %1</source>
+        <translation>Les réglages de cet appareil n&apos;ont pas pu être envoyés : %1</translation>
+    </message>
+    <message>
+        <source>Could not change the login entry: %1 could not be written.</source>
+        <translation>Impossible de modifier l’entrée de connexion : %1 n’a pas pu être écrit.</translation>
+    </message>
 </context>
 <context>
     <name>SingleInstance</name>
@@ -4297,6 +4358,10 @@ Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par err
         <source>The running calendar refused the command.</source>
         <translation>Le calendrier en cours d’exécution a refusé la commande.</translation>
     </message>
+    <message>
+        <source>The running calendar did not answer in time; whether the command was carried out is unknown.</source>
+        <translation>Le calendrier en cours n’a pas répondu à temps ; on ne sait pas si la commande a été exécutée.</translation>
+    </message>
 </context>
 <context>
     <name>SyncDriver</name>
@@ -4304,20 +4369,12 @@ Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par err
         <source>Syncing %1: %2 events…</source>
         <translation>Synchronisation de %1 : %2 événements…</translation>
     </message>
-    <message>
-        <source>Synced %1 events</source>
-        <translation>%1 événements synchronisés</translation>
-    </message>
     <message numerus="yes">
         <source>Discovered %n new calendar(s).</source>
         <translation>
             <numerusform>%n nouveau calendrier trouvé.</numerusform>
             <numerusform>%n nouveaux calendriers trouvés.</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Syncing %1 account(s)…</source>
-        <translation>Synchronisation de %1 compte(s)…</translation>
     </message>
     <message>
         <source>All caught up, nothing waiting to sync.</source>
@@ -4339,6 +4396,20 @@ Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par err
         <translation>
             <numerusform>%n compte n’a pas pu se synchroniser : mot de passe requis</numerusform>
             <numerusform>%n comptes n’ont pas pu se synchroniser : mot de passe requis</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Synced %n event(s)</source>
+        <translation>
+            <numerusform>%n événement synchronisé</numerusform>
+            <numerusform>%n événements synchronisés</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Syncing %n account(s)…</source>
+        <translation>
+            <numerusform>Synchronisation de %n compte…</numerusform>
+            <numerusform>Synchronisation de %n comptes…</numerusform>
         </translation>
     </message>
 </context>
@@ -5084,6 +5155,26 @@ Date d’achèvement : prochaine échéance = aujourd’hui + intervalle.</trans
         <source>No tokens received</source>
         <translation>Aucun jeton reçu</translation>
     </message>
+    <message>
+        <source>This sign-in was not started by the application.</source>
+        <translation>Cette connexion n&apos;a pas été lancée par l&apos;application.</translation>
+    </message>
+    <message>
+        <source>The account of this sign-in could not be read.</source>
+        <translation>Le compte de cette connexion n&apos;a pas pu être lu.</translation>
+    </message>
+    <message>
+        <source>Sign-in cancelled.</source>
+        <translation>Connexion annulée.</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Se connecter</translation>
+    </message>
+    <message>
+        <source>Sign in to Velmora as %1?</source>
+        <translation>Se connecter à Velmora en tant que %1 ?</translation>
+    </message>
 </context>
 <context>
     <name>VelAccount::ShareMembersDialog</name>
@@ -5174,6 +5265,14 @@ Date d’achèvement : prochaine échéance = aujourd’hui + intervalle.</trans
         <source>No tokens were received. Please try again.</source>
         <translation>Aucun jeton n’a été reçu. Veuillez réessayer.</translation>
     </message>
+    <message>
+        <source>Almost done</source>
+        <translation>Presque terminé</translation>
+    </message>
+    <message>
+        <source>Return to the application to finish signing in.</source>
+        <translation>Revenez à l&apos;application pour terminer la connexion.</translation>
+    </message>
 </context>
 <context>
     <name>VelUpdate::UpdateDialog</name>
@@ -5257,6 +5356,29 @@ Date d’achèvement : prochaine échéance = aujourd’hui + intervalle.</trans
     </message>
 </context>
 <context>
+    <name>Velmora::ConfigSyncService</name>
+    <message>
+        <source>The sync service did not answer.</source>
+        <translation>Le service de synchronisation n&apos;a pas répondu.</translation>
+    </message>
+    <message>
+        <source>The sync service refused them (HTTP %1).</source>
+        <translation>Le service de synchronisation les a refusés (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>The sync service refused them (HTTP %1): %2</source>
+        <translation>Le service de synchronisation les a refusés (HTTP %1) : %2</translation>
+    </message>
+    <message>
+        <source>the account has no server address or user name</source>
+        <translation>le compte n&apos;a pas d&apos;adresse de serveur ou de nom d&apos;utilisateur</translation>
+    </message>
+    <message>
+        <source>Its calendars could not be found: %1</source>
+        <translation>Ses agendas n&apos;ont pas pu être trouvés : %1</translation>
+    </message>
+</context>
+<context>
     <name>Velmora::SharingBackend</name>
     <message>
         <source>Not signed in</source>
@@ -5285,9 +5407,12 @@ Date d’achèvement : prochaine échéance = aujourd’hui + intervalle.</trans
         <source>Velmora pull could not be stored</source>
         <translation>Impossible d&apos;enregistrer les données reçues de Velmora</translation>
     </message>
-    <message>
-        <source>Velmora push: %1 event(s) failed</source>
-        <translation>Envoi vers Velmora : échec de %1 événement(s)</translation>
+    <message numerus="yes">
+        <source>Velmora push: %n event(s) failed</source>
+        <translation>
+            <numerusform>Envoi vers Velmora : échec de %n événement</numerusform>
+            <numerusform>Envoi vers Velmora : échec de %n événements</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -5391,6 +5516,10 @@ Date d’achèvement : prochaine échéance = aujourd’hui + intervalle.</trans
     <message>
         <source>Could not delete the group.</source>
         <translation>Impossible de supprimer le groupe.</translation>
+    </message>
+    <message>
+        <source>(Unnamed)</source>
+        <translation>(Sans nom)</translation>
     </message>
 </context>
 <context>
@@ -5562,6 +5691,10 @@ Date d’achèvement : prochaine échéance = aujourd’hui + intervalle.</trans
         <source>Search failed: %1</source>
         <translation>Échec de la recherche : %1</translation>
     </message>
+    <message>
+        <source>Could not save the weather settings: %1</source>
+        <translation>Impossible d’enregistrer les paramètres météo : %1</translation>
+    </message>
 </context>
 <context>
     <name>Webcal</name>
@@ -5717,7 +5850,7 @@ Quand vous le souhaitez, ouvrez Comptes de calendrier pour connecter un serveur 
     </message>
     <message>
         <source>Add event — e.g. &quot;lunch Thursday 1pm&quot;</source>
-        <translation>Ajouter un événement — p. ex. &quot;lunch Thursday 1pm&quot;</translation>
+        <translation>Ajouter un événement — p. ex. «&#xa0;lunch Thursday 1pm&#xa0;»</translation>
     </message>
     <message>
         <source>Open Calendar</source>
@@ -6055,7 +6188,7 @@ Quand vous le souhaitez, ouvrez Comptes de calendrier pour connecter un serveur 
     </message>
     <message>
         <source>Type an event in plain English (&quot;lunch Thursday 1pm&quot;)</source>
-        <translation>Saisissez un événement en anglais simple (&quot;lunch Thursday 1pm&quot;)</translation>
+        <translation>Saisissez un événement en anglais simple («&#xa0;lunch Thursday 1pm&#xa0;»)</translation>
     </message>
     <message>
         <source>Manage Te&amp;mplates…</source>

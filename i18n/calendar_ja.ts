@@ -179,6 +179,11 @@
         <source>(Untitled)</source>
         <translation>(無題)</translation>
     </message>
+    <message>
+        <source>until</source>
+        <comment>above the end time of an event that began the day before</comment>
+        <translation>まで</translation>
+    </message>
 </context>
 <context>
     <name>AgendaListWidget</name>
@@ -685,6 +690,14 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>Deleted &quot;%1&quot;</source>
         <translation>「%1」を削除しました</translation>
+    </message>
+    <message>
+        <source>Resized &quot;%1&quot;</source>
+        <translation>「%1」の長さを変更</translation>
+    </message>
+    <message>
+        <source>Moved &quot;%1&quot;</source>
+        <translation>「%1」を移動</translation>
     </message>
 </context>
 <context>
@@ -1644,6 +1657,10 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <source>Google has no occurrence of this series at that time.</source>
         <translation>Google にはその時刻にこの繰り返しの回がありません。</translation>
     </message>
+    <message>
+        <source>Google&apos;s calendar list did not come to an end; it was stopped.</source>
+        <translation>Google のカレンダー一覧が終わらないため、停止しました。</translation>
+    </message>
 </context>
 <context>
     <name>Google::SyncClient</name>
@@ -1708,6 +1725,13 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
 </context>
 <context>
+    <name>IcsImport</name>
+    <message>
+        <source>The import of %1 stopped after %2 of %3 events</source>
+        <translation>%1 のインポートは %3 件中 %2 件で停止しました</translation>
+    </message>
+</context>
+<context>
     <name>IcsImportDialog</name>
     <message>
         <source>Import events</source>
@@ -1715,11 +1739,11 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
     <message>
         <source>Import 1 event from &quot;%1&quot; into:</source>
-        <translation>&quot;%1&quot; から 1 件のイベントをインポートする先:</translation>
+        <translation>「%1」から 1 件のイベントをインポートする先:</translation>
     </message>
     <message>
         <source>Import %1 events from &quot;%2&quot; into:</source>
-        <translation>&quot;%2&quot; から %1 件のイベントをインポートする先:</translation>
+        <translation>「%2」から %1 件のイベントをインポートする先:</translation>
     </message>
     <message>
         <source>Import</source>
@@ -1734,7 +1758,7 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
     <message>
         <source>Couldn&apos;t open &quot;%1&quot; for reading.</source>
-        <translation>&quot;%1&quot; を読み込み用に開けませんでした。</translation>
+        <translation>「%1」を読み込み用に開けませんでした。</translation>
     </message>
     <message>
         <source>Nothing to import</source>
@@ -1742,7 +1766,7 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
     <message>
         <source>No events found in &quot;%1&quot;.</source>
-        <translation>&quot;%1&quot; にイベントが見つかりませんでした。</translation>
+        <translation>「%1」にイベントが見つかりませんでした。</translation>
     </message>
     <message>
         <source>No calendars configured</source>
@@ -1750,7 +1774,7 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
     <message>
         <source>Add a writable calendar first; then re-import &quot;%1&quot;.</source>
-        <translation>まず書き込み可能なカレンダーを追加してから、&quot;%1&quot; をもう一度インポートしてください。</translation>
+        <translation>まず書き込み可能なカレンダーを追加してから、「%1」をもう一度インポートしてください。</translation>
     </message>
     <message numerus="yes">
         <source>Importing %n event(s) into %1…</source>
@@ -1952,7 +1976,7 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     </message>
     <message>
         <source>Quick-add (tray + %1 &quot;new&quot;)</source>
-        <translation>クイック追加 (トレイ + %1 &quot;new&quot;)</translation>
+        <translation>クイック追加 (トレイ + %1 「new」)</translation>
     </message>
     <message>
         <source>Date phrases</source>
@@ -2703,6 +2727,14 @@ The calendar still exists on the server. It has been disabled and will not sync.
         <source>Connect to %1 as %2?</source>
         <translation>%2 として %1 に接続しますか?</translation>
     </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <source>Answer which Velmora account this device uses before sharing calendars.</source>
+        <translation>カレンダーを共有する前に、このデバイスで使う Velmora アカウントを選んでください。</translation>
+    </message>
 </context>
 <context>
     <name>ManageTemplatesDialog</name>
@@ -2745,6 +2777,10 @@ The calendar still exists on the server. It has been disabled and will not sync.
     <message>
         <source>Delete the template &quot;%1&quot;? Events already created from it are unaffected.</source>
         <translation>テンプレート「%1」を削除しますか? 作成済みの予定には影響しません。</translation>
+    </message>
+    <message>
+        <source>No templates yet. Add one to pre-fill the new-event form.</source>
+        <translation>テンプレートはまだありません。追加すると新しい予定のフォームに事前入力されます。</translation>
     </message>
 </context>
 <context>
@@ -2887,6 +2923,10 @@ The calendar still exists on the server. It has been disabled and will not sync.
         <source>Microsoft has no occurrence of this series at that time.</source>
         <translation>Microsoft にはその時刻にこの繰り返しの回がありません。</translation>
     </message>
+    <message>
+        <source>Microsoft&apos;s calendar list did not come to an end; it was stopped.</source>
+        <translation>Microsoft のカレンダー一覧が終わらないため、停止しました。</translation>
+    </message>
 </context>
 <context>
     <name>Microsoft::SyncClient</name>
@@ -2901,6 +2941,10 @@ The calendar still exists on the server. It has been disabled and will not sync.
     <message>
         <source>Microsoft accounts can&apos;t take back a response. Accept, decline, or answer tentatively instead.</source>
         <translation>Microsoft アカウントでは返答を取り消せません。承諾、辞退、または仮承諾で返答してください。</translation>
+    </message>
+    <message>
+        <source>Microsoft can&apos;t hold this event&apos;s repeat rule; the change waits on this device.</source>
+        <translation>Microsoft はこの予定の繰り返しルールを保存できません。変更はこのデバイスで保留されます。</translation>
     </message>
 </context>
 <context>
@@ -2999,10 +3043,6 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
     <message>
         <source>Sign-in cancelled.</source>
         <translation>サインインはキャンセルされました。</translation>
-    </message>
-    <message>
-        <source>Sign-in state mismatch. The redirect didn&apos;t match our request; please try again.</source>
-        <translation>サインインの状態が一致しません。リダイレクトがこちらの要求と一致しませんでした。もう一度お試しください。</translation>
     </message>
     <message>
         <source>Token exchange failed (HTTP %1): %2</source>
@@ -3131,6 +3171,12 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
         <source>%n change(s) could not be sent to %1: %2</source>
         <translation>
             <numerusform>%n 件の変更を %1 に送信できませんでした: %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) on the server were replaced by yours</source>
+        <translation>
+            <numerusform>サーバー上の %n 件の変更があなたの変更で置き換えられました</numerusform>
         </translation>
     </message>
 </context>
@@ -3269,14 +3315,6 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
     <message>
         <source>%1 min before</source>
         <translation>%1分前</translation>
-    </message>
-    <message>
-        <source>%1 day(s) before</source>
-        <translation>%1日前</translation>
-    </message>
-    <message>
-        <source>%1 hour(s) before</source>
-        <translation>%1時間前</translation>
     </message>
     <message numerus="yes">
         <source>+%n more</source>
@@ -3418,6 +3456,18 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
         <source>No response</source>
         <translation>未回答</translation>
     </message>
+    <message numerus="yes">
+        <source>%n day(s) before</source>
+        <translation>
+            <numerusform>%n日前</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hour(s) before</source>
+        <translation>
+            <numerusform>%n時間前</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>QuickAdd</name>
@@ -3454,7 +3504,7 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
     </message>
     <message>
         <source>e.g. &quot;lunch Thursday 1pm&quot;</source>
-        <translation>例: &quot;lunch Thursday 1pm&quot;</translation>
+        <translation>例: 「lunch Thursday 1pm」</translation>
     </message>
     <message>
         <source>Couldn&apos;t read the date or time.</source>
@@ -4257,6 +4307,14 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
         <source>Default accent (%1). Click to override.</source>
         <translation>既定のアクセント (%1)。クリックして変更します。</translation>
     </message>
+    <message>
+        <source>This device&apos;s settings could not be sent: %1</source>
+        <translation>このデバイスの設定を送信できませんでした: %1</translation>
+    </message>
+    <message>
+        <source>Could not change the login entry: %1 could not be written.</source>
+        <translation>ログイン項目を変更できませんでした: %1 に書き込めませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>SingleInstance</name>
@@ -4268,6 +4326,10 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
         <source>The running calendar refused the command.</source>
         <translation>実行中のカレンダーがコマンドを拒否しました。</translation>
     </message>
+    <message>
+        <source>The running calendar did not answer in time; whether the command was carried out is unknown.</source>
+        <translation>実行中のカレンダーが時間内に応答しませんでした。コマンドが実行されたかどうかは不明です。</translation>
+    </message>
 </context>
 <context>
     <name>SyncDriver</name>
@@ -4275,19 +4337,11 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
         <source>Syncing %1: %2 events…</source>
         <translation>%1 を同期中: %2 件の予定…</translation>
     </message>
-    <message>
-        <source>Synced %1 events</source>
-        <translation>%1 件の予定を同期しました</translation>
-    </message>
     <message numerus="yes">
         <source>Discovered %n new calendar(s).</source>
         <translation>
             <numerusform>新しいカレンダーが %n 件見つかりました。</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Syncing %1 account(s)…</source>
-        <translation>%1 件のアカウントを同期中…</translation>
     </message>
     <message>
         <source>All caught up, nothing waiting to sync.</source>
@@ -4307,6 +4361,18 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
         <source>%n account(s) could not sync: password needed</source>
         <translation>
             <numerusform>%n 件のアカウントを同期できませんでした: パスワードが必要です</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Synced %n event(s)</source>
+        <translation>
+            <numerusform>%n 件の予定を同期しました</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Syncing %n account(s)…</source>
+        <translation>
+            <numerusform>%n 件のアカウントを同期中…</numerusform>
         </translation>
     </message>
 </context>
@@ -5046,6 +5112,26 @@ Completion date: next due = today + interval.</source>
         <source>No tokens received</source>
         <translation>トークンを受信できませんでした</translation>
     </message>
+    <message>
+        <source>This sign-in was not started by the application.</source>
+        <translation>このサインインはアプリケーションから開始されたものではありません。</translation>
+    </message>
+    <message>
+        <source>The account of this sign-in could not be read.</source>
+        <translation>このサインインのアカウントを読み取れませんでした。</translation>
+    </message>
+    <message>
+        <source>Sign-in cancelled.</source>
+        <translation>サインインはキャンセルされました。</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>サインイン</translation>
+    </message>
+    <message>
+        <source>Sign in to Velmora as %1?</source>
+        <translation>%1 として Velmora にサインインしますか？</translation>
+    </message>
 </context>
 <context>
     <name>VelAccount::ShareMembersDialog</name>
@@ -5136,6 +5222,14 @@ Completion date: next due = today + interval.</source>
         <source>No tokens were received. Please try again.</source>
         <translation>トークンを受信できませんでした。もう一度お試しください。</translation>
     </message>
+    <message>
+        <source>Almost done</source>
+        <translation>あと少しです</translation>
+    </message>
+    <message>
+        <source>Return to the application to finish signing in.</source>
+        <translation>アプリケーションに戻ってサインインを完了してください。</translation>
+    </message>
 </context>
 <context>
     <name>VelUpdate::UpdateDialog</name>
@@ -5219,6 +5313,29 @@ Completion date: next due = today + interval.</source>
     </message>
 </context>
 <context>
+    <name>Velmora::ConfigSyncService</name>
+    <message>
+        <source>The sync service did not answer.</source>
+        <translation>同期サービスから応答がありませんでした。</translation>
+    </message>
+    <message>
+        <source>The sync service refused them (HTTP %1).</source>
+        <translation>同期サービスに拒否されました (HTTP %1)。</translation>
+    </message>
+    <message>
+        <source>The sync service refused them (HTTP %1): %2</source>
+        <translation>同期サービスに拒否されました (HTTP %1): %2</translation>
+    </message>
+    <message>
+        <source>the account has no server address or user name</source>
+        <translation>アカウントにサーバーアドレスまたはユーザー名がありません</translation>
+    </message>
+    <message>
+        <source>Its calendars could not be found: %1</source>
+        <translation>カレンダーが見つかりませんでした: %1</translation>
+    </message>
+</context>
+<context>
     <name>Velmora::SharingBackend</name>
     <message>
         <source>Not signed in</source>
@@ -5247,9 +5364,11 @@ Completion date: next due = today + interval.</source>
         <source>Velmora pull could not be stored</source>
         <translation>Velmora から取得したデータを保存できませんでした</translation>
     </message>
-    <message>
-        <source>Velmora push: %1 event(s) failed</source>
-        <translation>Velmora への送信: %1 件の予定が失敗しました</translation>
+    <message numerus="yes">
+        <source>Velmora push: %n event(s) failed</source>
+        <translation>
+            <numerusform>Velmora への送信: %n 件の予定が失敗しました</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -5352,6 +5471,10 @@ Completion date: next due = today + interval.</source>
     <message>
         <source>Could not delete the group.</source>
         <translation>グループを削除できませんでした。</translation>
+    </message>
+    <message>
+        <source>(Unnamed)</source>
+        <translation>(名前なし)</translation>
     </message>
 </context>
 <context>
@@ -5521,6 +5644,10 @@ Completion date: next due = today + interval.</source>
         <source>Search failed: %1</source>
         <translation>検索に失敗しました: %1</translation>
     </message>
+    <message>
+        <source>Could not save the weather settings: %1</source>
+        <translation>天気の設定を保存できませんでした: %1</translation>
+    </message>
 </context>
 <context>
     <name>Webcal</name>
@@ -5674,7 +5801,7 @@ When you&apos;re ready, open Calendar Accounts to connect a CalDAV server (such 
     </message>
     <message>
         <source>Add event — e.g. &quot;lunch Thursday 1pm&quot;</source>
-        <translation>予定を追加 — 例: &quot;lunch Thursday 1pm&quot;</translation>
+        <translation>予定を追加 — 例: 「lunch Thursday 1pm」</translation>
     </message>
     <message>
         <source>Open Calendar</source>
@@ -6011,7 +6138,7 @@ When you&apos;re ready, open Calendar Accounts to connect a CalDAV server (such 
     </message>
     <message>
         <source>Type an event in plain English (&quot;lunch Thursday 1pm&quot;)</source>
-        <translation>予定を英語の普通の文で入力 (&quot;lunch Thursday 1pm&quot;)</translation>
+        <translation>予定を英語の普通の文で入力 (「lunch Thursday 1pm」)</translation>
     </message>
     <message>
         <source>Manage Te&amp;mplates…</source>
