@@ -1,5 +1,5 @@
+#include "account/accountfixture.h"
 #include "account/credentialmanagertokenstore.h"
-#include "accountfixture.h"
 #include "dialogs/accountscreen.h"
 #include "support/modalscript.h"
 #include "support/testmain.h"
