@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimeZone>
 #include <QUuid>
 
 #include <functional>
@@ -60,24 +61,148 @@ Event rowFromMaster(const Event &master, const QDateTime &start, const std::opti
     return row;
 }
 
-// One exception date moved by `seconds`, written in the form it came in.
-QString shiftedDate(const QString &item, qint64 seconds, QDateTime *original)
+// The wall clock a series steps on, as its expansion does: the time representation of its
+// start (a named zone, the machine's local time, UTC or a fixed offset); a timed series whose
+// start is not in its named zone yet takes that zone.
+class SeriesClock
+{
+public:
+    explicit SeriesClock(const Event &master)
+        : m_spec(master.startTime.timeSpec())
+        , m_offset(master.startTime.offsetFromUtc())
+        , m_zone(m_spec == Qt::TimeZone ? master.startTime.timeZone() : QTimeZone())
+    {
+        if (!master.isAllDay && m_spec != Qt::TimeZone && !master.timezone.isEmpty()
+            && master.timezone != QLatin1String("UTC")) {
+            const QTimeZone named(master.timezone.toUtf8());
+            if (named.isValid()) {
+                m_spec = Qt::TimeZone;
+                m_zone = named;
+            }
+        }
+    }
+
+    // The same instant on this clock.
+    QDateTime on(const QDateTime &at) const
+    {
+        switch (m_spec) {
+        case Qt::UTC:
+            return at.toUTC();
+        case Qt::OffsetFromUTC:
+            return at.toOffsetFromUtc(m_offset);
+        case Qt::TimeZone:
+            return at.toTimeZone(m_zone);
+        case Qt::LocalTime:
+            break;
+        }
+        return at.toLocalTime();
+    }
+
+    // The time this clock shows as `date` `time`.
+    QDateTime at(const QDate &date, const QTime &time) const
+    {
+        switch (m_spec) {
+        case Qt::UTC:
+            return QDateTime(date, time, Qt::UTC);
+        case Qt::OffsetFromUTC:
+            return QDateTime(date, time, Qt::OffsetFromUTC, m_offset);
+        case Qt::TimeZone:
+            return QDateTime(date, time, m_zone);
+        case Qt::LocalTime:
+            break;
+        }
+        return QDateTime(date, time, Qt::LocalTime);
+    }
+
+private:
+    Qt::TimeSpec m_spec;
+    int m_offset;
+    QTimeZone m_zone;
+};
+
+// How a series' start moved on its own clock: whole days and a change of the time of day
+// (none for an all-day series), so that every occurrence moves alike on either side of a
+// daylight-saving change.
+struct WallShift
+{
+    int days = 0;
+    qint64 msecs = 0;
+
+    bool isNone() const { return days == 0 && msecs == 0; }
+    bool isLater() const { return days > 0 || (days == 0 && msecs > 0); }
+};
+
+WallShift wallShift(const SeriesClock &clock, const Event &master, const QDateTime &from, const QDateTime &to)
+{
+    const QDateTime before = clock.on(from);
+    const QDateTime after = clock.on(to);
+    WallShift shift;
+    shift.days = int(before.date().daysTo(after.date()));
+    if (!master.isAllDay)
+        shift.msecs = before.time().msecsTo(after.time());
+    return shift;
+}
+
+// `at` moved on the clock by `shift`: the wall time that many days and that much later.
+QDateTime shiftedOn(const SeriesClock &clock, const QDateTime &at, const WallShift &shift)
+{
+    const QDateTime wall = clock.on(at);
+    const QDateTime moved = QDateTime(wall.date(), wall.time(), Qt::UTC).addDays(shift.days).addMSecs(shift.msecs);
+    return clock.at(moved.date(), moved.time());
+}
+
+// One exception date or recurrence id, read as the expansion reads it; invalid when unreadable.
+QDateTime listedTime(const QString &item)
 {
     if (item.contains(u'T')) {
         const bool isUtc = item.endsWith(u'Z');
         const QDateTime parsed = QDateTime::fromString(isUtc ? item.chopped(1) : item, floatingPattern);
         if (!parsed.isValid())
-            return QString();
-        const QDateTime at(parsed.date(), parsed.time(), isUtc ? Qt::UTC : Qt::LocalTime);
-        *original = at;
-        return isUtc ? at.addSecs(seconds).toString(utcPattern) : at.addSecs(seconds).toString(floatingPattern);
+            return QDateTime();
+        return QDateTime(parsed.date(), parsed.time(), isUtc ? Qt::UTC : Qt::LocalTime);
     }
     const QDate date = QDate::fromString(item, datePattern);
-    if (!date.isValid())
+    return date.isValid() ? QDateTime(date, QTime(0, 0), Qt::UTC) : QDateTime();
+}
+
+// One exception date or recurrence id moved as the series' start moved, written in the form it
+// came in: a date moves by whole days; empty when unreadable.
+QString shiftedDate(const QString &item, const SeriesClock &clock, const WallShift &shift)
+{
+    const QDateTime at = listedTime(item);
+    if (!at.isValid())
         return QString();
-    const QDateTime at(date, QTime(0, 0), Qt::UTC);
-    *original = at;
-    return at.addSecs(seconds).date().toString(datePattern);
+    if (!item.contains(u'T'))
+        return at.date().addDays(shift.days).toString(datePattern);
+    const QDateTime moved = shiftedOn(clock, at, shift);
+    return item.endsWith(u'Z') ? moved.toUTC().toString(utcPattern) : moved.toLocalTime().toString(floatingPattern);
+}
+
+// The JSON list of exception dates with each date at or after `from` (every one when `from` is
+// invalid) moved as the series' start moved, in its own form; the others are dropped when
+// `dropEarlier` is set and kept otherwise.
+QString shiftedExceptionDates(const QString &exceptionDates, const QDateTime &from, const SeriesClock &clock,
+                              const WallShift &shift, bool dropEarlier)
+{
+    if (exceptionDates.trimmed().isEmpty())
+        return exceptionDates;
+    const QJsonDocument document = QJsonDocument::fromJson(exceptionDates.toUtf8());
+    if (!document.isArray())
+        return dropEarlier ? QString() : exceptionDates;
+    QJsonArray shifted;
+    for (const QJsonValue &value : document.array()) {
+        const QString item = value.toString();
+        const QDateTime original = listedTime(item);
+        if (!original.isValid() || (from.isValid() && original < from)) {
+            if (!dropEarlier)
+                shifted.append(item);
+            continue;
+        }
+        shifted.append(shiftedDate(item, clock, shift));
+    }
+    if (shifted.isEmpty())
+        return QString();
+    return QString::fromUtf8(QJsonDocument(shifted).toJson(QJsonDocument::Compact));
 }
 
 // The master's reminders for another row of its series: the same alarms, rows of their own.
@@ -118,43 +243,29 @@ QList<Event> overridesOf(EventRepository *repository, const Event &master)
     return overrides;
 }
 
-// The recurrence id of an override moved by `seconds`, in its own form; empty when unreadable.
-QString shiftedRecurrenceId(const QString &recurrenceId, qint64 seconds)
-{
-    QDateTime original;
-    return shiftedDate(recurrenceId, seconds, &original);
-}
-
-// The whole days between the local dates of two times.
-int daysBetween(const QDateTime &from, const QDateTime &to)
-{
-    return int(from.toLocalTime().date().daysTo(to.toLocalTime().date()));
-}
-
-// An override's own time moved to another day as its occurrence was: the same local clock time
-// (a date for an all-day row), in the time spec it had.
+// An override's own time moved to another day as its occurrence was: the same clock time in
+// its own representation (a UTC time keeps the local clock time; a date for an all-day row).
 QDateTime movedByDays(const QDateTime &at, int days, bool isAllDay)
 {
     if (days == 0 || !at.isValid())
         return at;
-    if (isAllDay)
+    if (isAllDay || at.timeSpec() != Qt::UTC)
         return at.addDays(days);
-    const QDateTime moved = at.toLocalTime().addDays(days);
-    return at.timeSpec() == Qt::UTC ? moved.toUTC() : moved;
+    return at.toLocalTime().addDays(days).toUTC();
 }
 
-// An override row following its occurrence, which moved by `seconds` and `days` local days: its
-// recurrence id moves by the seconds, its own times keep their clock time and move by the days,
-// so it stays on the day of its occurrence. False when its recurrence id cannot be read.
-bool followOccurrence(Event &row, qint64 seconds, int days)
+// An override row following its occurrence, which moved by `shift` on the series' clock: its
+// recurrence id moves alike, its own times keep their clock time and move by the days, so it
+// stays on the day of its occurrence. False when its recurrence id cannot be read.
+bool followOccurrence(Event &row, const SeriesClock &clock, const WallShift &shift)
 {
-    const QString recurrenceId = shiftedRecurrenceId(row.recurrenceId, seconds);
+    const QString recurrenceId = shiftedDate(row.recurrenceId, clock, shift);
     if (recurrenceId.isEmpty())
         return false;
     row.recurrenceId = recurrenceId;
-    row.startTime = movedByDays(row.startTime, days, row.isAllDay);
+    row.startTime = movedByDays(row.startTime, shift.days, row.isAllDay);
     if (row.endTime)
-        row.endTime = movedByDays(*row.endTime, days, row.isAllDay);
+        row.endTime = movedByDays(*row.endTime, shift.days, row.isAllDay);
     return true;
 }
 
@@ -191,8 +302,8 @@ bool insertOverride(EventRepository *repository, const Event &master, const QDat
 bool splitSeries(EventRepository *repository, const Event &master, const QDateTime &occurrenceStart,
                  const QDateTime &newStart, const std::optional<QDateTime> &newEnd, RecurringEditWrites &writes)
 {
-    const qint64 delta = occurrenceStart.secsTo(newStart);
-    const int days = daysBetween(occurrenceStart, newStart);
+    const SeriesClock clock(master);
+    const WallShift shift = wallShift(clock, master, occurrenceStart, newStart);
     Event ended = changedRow(master);
     ended.recurrenceRule = setRuleUntil(master.recurrenceRule, occurrenceStart.addSecs(-1));
     ended.rawIcalendar = updatedText(master.rawIcalendar, ended);
@@ -207,7 +318,7 @@ bool splitSeries(EventRepository *repository, const Event &master, const QDateTi
             parts.append(part);
     }
     following.recurrenceRule = parts.join(u';');
-    following.exceptionDates = shiftedExceptionDates(master.exceptionDates, occurrenceStart, delta, true);
+    following.exceptionDates = shiftedExceptionDates(master.exceptionDates, occurrenceStart, clock, shift, true);
 
     // The overrides from the occurrence on replace occurrences of the new series now: each gets a
     // row of that series (its own times, its recurrence id moved as the series' start moved), and
@@ -219,7 +330,7 @@ bool splitSeries(EventRepository *repository, const Event &master, const QDateTi
         if (row.deletedAt || !at.isValid() || at < occurrenceStart)
             continue;
         Event joined = row;
-        if (!followOccurrence(joined, delta, days))
+        if (!followOccurrence(joined, clock, shift))
             continue;
         joined.id = newRowId();
         joined.uid = following.uid;
@@ -263,14 +374,13 @@ bool splitSeries(EventRepository *repository, const Event &master, const QDateTi
 bool shiftSeries(EventRepository *repository, const Event &master, const QDateTime &occurrenceStart,
                  const QDateTime &newStart, const std::optional<QDateTime> &newEnd, RecurringEditWrites &writes)
 {
-    const qint64 delta = occurrenceStart.secsTo(newStart);
-    qint64 endDelta = delta;
-    if (newEnd && master.endTime)
-        endDelta = delta + newStart.secsTo(*newEnd) - master.startTime.secsTo(*master.endTime);
+    // The start moves on the series' clock as the occurrence did; the length is the new one.
+    const SeriesClock clock(master);
     Event shifted = changedRow(master);
-    shifted.startTime = master.startTime.addSecs(delta);
+    shifted.startTime = shiftedOn(clock, master.startTime, wallShift(clock, master, occurrenceStart, newStart));
     if (master.endTime)
-        shifted.endTime = master.endTime->addSecs(endDelta);
+        shifted.endTime = shifted.startTime.addSecs(newEnd ? newStart.secsTo(*newEnd)
+                                                           : master.startTime.secsTo(*master.endTime));
     const SeriesStartMove rest = followSeriesStart(repository, master, occurrenceStart, newStart);
     shifted.exceptionDates = rest.exceptionDates;
     shifted.rawIcalendar = updatedText(master.rawIcalendar, shifted);
@@ -314,22 +424,22 @@ SeriesStartMove followSeriesStart(EventRepository *repository, const Event &mast
                                   const QDateTime &to)
 {
     SeriesStartMove rest;
-    const int days = daysBetween(from, to);
-    const qint64 delta = from.secsTo(to);
-    rest.exceptionDates = shiftedExceptionDates(master.exceptionDates, QDateTime(), delta, false);
-    if (delta == 0 || !repository)
+    const SeriesClock clock(master);
+    const WallShift shift = wallShift(clock, master, from, to);
+    rest.exceptionDates = shiftedExceptionDates(master.exceptionDates, QDateTime(), clock, shift, false);
+    if (shift.isNone() || !repository)
         return rest;
 
     // Each override keeps replacing its occurrence: its recurrence id moves as the start did.
     // The series key is unique, so the rows move in the order that frees each key before another
     // row takes it: the latest first when the series moves later.
     QList<Event> overrides = overridesOf(repository, master);
-    std::sort(overrides.begin(), overrides.end(), [delta](const Event &a, const Event &b) {
-        return delta > 0 ? occurrenceStartOf(b) < occurrenceStartOf(a) : occurrenceStartOf(a) < occurrenceStartOf(b);
+    std::sort(overrides.begin(), overrides.end(), [later = shift.isLater()](const Event &a, const Event &b) {
+        return later ? occurrenceStartOf(b) < occurrenceStartOf(a) : occurrenceStartOf(a) < occurrenceStartOf(b);
     });
     for (const Event &row : std::as_const(overrides)) {
         Event changed = changedRow(row);
-        if (!followOccurrence(changed, delta, days))
+        if (!followOccurrence(changed, clock, shift))
             continue;
         // A text of its own (not a server's copy) follows the record: the VEVENT of the new key.
         if (row.href.isEmpty() && row.rawIcalendar.contains(QLatin1String("BEGIN:VEVENT"), Qt::CaseInsensitive))
@@ -345,10 +455,7 @@ QDateTime occurrenceStartOf(const Event &override)
     const QString id = override.recurrenceId;
     if (id.isEmpty())
         return QDateTime();
-    QDateTime at;
-    if (shiftedDate(id, 0, &at).isEmpty())
-        return QDateTime();
-    return at;
+    return listedTime(id);
 }
 
 std::optional<Event> seriesMasterOf(EventRepository *repository, const Event &row)
@@ -466,35 +573,6 @@ QString setRuleUntil(const QString &rule, const QDateTime &until)
     if (!hadUntil)
         parts.append(untilPart);
     return parts.join(u';');
-}
-
-QString shiftedExceptionDates(const QString &exceptionDates, const QDateTime &from, qint64 seconds, bool dropEarlier)
-{
-    if (exceptionDates.trimmed().isEmpty())
-        return exceptionDates;
-    const QJsonDocument document = QJsonDocument::fromJson(exceptionDates.toUtf8());
-    if (!document.isArray())
-        return dropEarlier ? QString() : exceptionDates;
-    QJsonArray shifted;
-    for (const QJsonValue &value : document.array()) {
-        const QString item = value.toString();
-        QDateTime original;
-        const QString moved = shiftedDate(item, seconds, &original);
-        if (moved.isEmpty()) {
-            if (!dropEarlier)
-                shifted.append(item);
-            continue;
-        }
-        if (from.isValid() && original < from) {
-            if (!dropEarlier)
-                shifted.append(item);
-            continue;
-        }
-        shifted.append(moved);
-    }
-    if (shifted.isEmpty())
-        return QString();
-    return QString::fromUtf8(QJsonDocument(shifted).toJson(QJsonDocument::Compact));
 }
 
 std::optional<RecurringEditWrites> writeRecurringEdit(EventRepository *repository, const Event &master,

@@ -71,11 +71,13 @@ std::optional<QList<Event>> applyRecurringDelete(EventRepository *repository, co
                                                  const QDateTime &occurrenceStart, RecurringEditScope scope);
 
 // What the rest of the series of `master` (as stored) becomes when all its occurrences move as
-// its start moves from `from` to `to`: the exception dates moved by the same number of seconds,
-// and every override row, deleted ones too, as a local change (sequence + 1, pending) whose
-// recurrence id moved along, so that it keeps replacing its occurrence. An override keeps its own
-// clock time; when the occurrence moves to another day it goes along to that day. A row whose
-// recurrence id cannot be read stays as it is. Writes nothing.
+// its start moves from `from` to `to`: the exception dates moved by the same number of days and
+// the same change of the time of day on the series' own clock (whole days for an all-day
+// series), so each keeps its occurrence across a daylight-saving change, and every override
+// row, deleted ones too, as a local change (sequence + 1, pending) whose recurrence id moved
+// along, so that it keeps replacing its occurrence. An override keeps its own clock time; when
+// the occurrence moves to another day it goes along to that day. A row whose recurrence id
+// cannot be read stays as it is. Writes nothing.
 struct SeriesStartMove
 {
     QString exceptionDates;
@@ -97,8 +99,3 @@ QDateTime occurrenceStartOf(const Event &override);
 // `rule` without COUNT and with every UNTIL (or, when it has none, one appended) set to `until`
 // in UTC ("yyyyMMddTHHmmssZ"). Other parts keep their place and letter case; empty parts go.
 QString setRuleUntil(const QString &rule, const QDateTime &until);
-
-// The JSON list of exception dates `exceptionDates` with each date at or after `from` (every one
-// when `from` is invalid) moved by `seconds`, in its own form (UTC, floating or date); the others
-// are dropped when `dropEarlier` is set and kept otherwise.
-QString shiftedExceptionDates(const QString &exceptionDates, const QDateTime &from, qint64 seconds, bool dropEarlier);

@@ -9,6 +9,7 @@
 #include "support/testmain.h"
 
 #include <QSqlQuery>
+#include <QTimeZone>
 
 namespace {
 
@@ -328,6 +329,124 @@ private slots:
             QCOMPARE(now.exceptionDates, row.exceptionDates);
             QCOMPARE(now.deletedAt.has_value(), row.deletedAt.has_value());
         }
+    }
+
+    // A daily series in Berlin over the change to summer time (29 March) with an override and an
+    // excluded day after it, moved for all events: the series moves on its own clock, so every
+    // day holds one occurrence at the moved time, the override stays on its occurrence's day at
+    // its own time, the excluded day stays excluded, and the undo puts the series back.
+    void allEventsAcrossClockChange_data()
+    {
+        QTest::addColumn<bool>("allDay");
+        QTest::addColumn<bool>("fromForm");  // the series' own start saved, not an occurrence dragged
+        QTest::addColumn<int>("draggedDay");  // the March day of the occurrence moved
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("hours");
+        QTest::newRow("timed, a day later, from the day before the change") << false << false << 28 << 1 << 0;
+        QTest::newRow("timed, a day earlier, from the day of the change") << false << false << 29 << -1 << 0;
+        QTest::newRow("timed, a day later, from the first day") << false << false << 25 << 1 << 0;
+        QTest::newRow("timed, an hour later") << false << false << 28 << 0 << 1;
+        QTest::newRow("timed, a day and an hour later, from the first day") << false << false << 25 << 1 << 1;
+        QTest::newRow("timed, saved five days and an hour later") << false << true << 25 << 5 << 1;
+        // The clock changes at 02:00: the day of the change is the shorter one.
+        QTest::newRow("all-day, a day later, from the day of the change") << true << false << 29 << 1 << 0;
+        QTest::newRow("all-day, a day earlier, from the day after the change") << true << false << 30 << -1 << 0;
+        QTest::newRow("all-day, a day later, from the first day") << true << false << 25 << 1 << 0;
+        QTest::newRow("all-day, saved five days later") << true << true << 25 << 5 << 0;
+    }
+
+    void allEventsAcrossClockChange()
+    {
+        QFETCH(bool, allDay);
+        QFETCH(bool, fromForm);
+        QFETCH(int, draggedDay);
+        QFETCH(int, days);
+        QFETCH(int, hours);
+        const QTimeZone berlin("Europe/Berlin");
+        // Timed: 10:00 in Berlin; all-day: stored at local midnight.
+        const auto onDay = [&](const QDate &date, int hour) {
+            return allDay ? QDateTime(date, QTime(0, 0), Qt::LocalTime) : QDateTime(date, QTime(hour, 0), berlin);
+        };
+        const QString stamp = QStringLiteral("yyyyMMdd'T'HHmmss'Z'");
+        Event series = master;
+        series.href.clear();
+        series.etag.clear();
+        series.rawIcalendar.clear();
+        series.isAllDay = allDay;
+        series.timezone = QStringLiteral("Europe/Berlin");
+        series.startTime = onDay(QDate(2026, 3, 25), 10);
+        series.endTime = allDay ? onDay(QDate(2026, 3, 26), 0) : series.startTime.addSecs(3600);
+        series.recurrenceRule = QStringLiteral("FREQ=DAILY;COUNT=10");
+        // 1 April excluded: a UTC time for the timed series, a floating time and a date for the
+        // all-day one.
+        const QString excluded = onDay(QDate(2026, 4, 1), 10).toUTC().toString(stamp);
+        series.exceptionDates = allDay ? QStringLiteral("[\"20260401T000000\",\"20260401\"]")
+                                       : QStringLiteral("[\"%1\"]").arg(excluded);
+        QVERIFY(state->events->update(series));
+        // 31 March replaced: the timed one at 14:00.
+        Event changed = series;
+        changed.id = QStringLiteral("changed");
+        changed.title = QStringLiteral("Changed");
+        changed.recurrenceRule.clear();
+        changed.exceptionDates.clear();
+        changed.masterEventUid = series.uid;
+        changed.recurrenceId = onDay(QDate(2026, 3, 31), 10).toUTC().toString(stamp);
+        changed.startTime = onDay(QDate(2026, 3, 31), 14);
+        changed.endTime = allDay ? onDay(QDate(2026, 4, 1), 0) : changed.startTime.addSecs(1800);
+        QVERIFY(state->events->insert(changed));
+
+        // Each occurrence as "date time title" on the Berlin clock.
+        const auto shown = [this, berlin] {
+            QStringList texts;
+            const QList<Event> rows = state->events->getForCalendar(personal);
+            for (const Event &occurrence :
+                 expandRecurrences(rows, local(QDate(2026, 3, 20), 0), local(QDate(2026, 4, 10), 0))) {
+                const QDateTime at = occurrence.startTime.toTimeZone(berlin);
+                texts.append(at.toString(QStringLiteral("MM-dd HH:mm ")) + occurrence.title);
+            }
+            texts.sort();
+            return texts;
+        };
+        const auto expected = [&](int shiftDays, int shiftHours) {
+            QStringList texts;
+            for (int i = 0; i < 10; ++i) {
+                const QDate date = QDate(2026, 3, 25).addDays(i);
+                if (date == QDate(2026, 4, 1))
+                    continue;
+                const bool isChanged = date == QDate(2026, 3, 31);
+                const QDateTime at = onDay(date.addDays(shiftDays), isChanged ? 14 : 10 + shiftHours);
+                texts.append(at.toString(QStringLiteral("MM-dd HH:mm ")) + (isChanged ? changed.title : series.title));
+            }
+            texts.sort();
+            return texts;
+        };
+        QCOMPARE(shown(), expected(0, 0));
+
+        const QDateTime occurrence = onDay(QDate(2026, 3, draggedDay), 10);
+        const QDateTime newStart = onDay(QDate(2026, 3, draggedDay).addDays(days), 10 + hours);
+        const QDateTime newEnd = allDay ? newStart.addDays(1) : newStart.addSecs(3600);
+        if (fromForm) {
+            const QString saved = state->changes->saveEvent(
+                series.id,
+                [&](Event &event) {
+                    event.startTime = newStart;
+                    event.endTime = newEnd;
+                },
+                QStringLiteral("Edited"));
+            QCOMPARE(saved, series.id);
+        } else {
+            QVERIFY(state->changes->changeRecurringTimes(*state->events->getById(series.id), occurrence, newStart,
+                                                         newEnd, RecurringEditScope::AllEvents));
+        }
+        QCOMPARE(shown(), expected(days, hours));
+        if (allDay) {  // a date moves by whole days
+            const QString movedDate = QDate(2026, 4, 1).addDays(days).toString(QStringLiteral("yyyyMMdd"));
+            QVERIFY(state->events->getById(series.id)->exceptionDates.contains(u'"' + movedDate + u'"'));
+        }
+
+        QVERIFY(state->undoStack->canUndo());
+        state->undoStack->undo();
+        QCOMPARE(shown(), expected(0, 0));
     }
 
 private:
