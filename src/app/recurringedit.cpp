@@ -243,29 +243,38 @@ QList<Event> overridesOf(EventRepository *repository, const Event &master)
     return overrides;
 }
 
-// An override's own time moved to another day as its occurrence was: the same clock time in
-// its own representation (a UTC time keeps the local clock time; a date for an all-day row).
+// The whole days between the local dates of two times.
+int daysBetween(const QDateTime &from, const QDateTime &to)
+{
+    return int(from.toLocalTime().date().daysTo(to.toLocalTime().date()));
+}
+
+// An override's own time moved to another day as its occurrence was: the same clock time (a
+// date for an all-day row), on its own zone's clock when it has one and on the local clock
+// otherwise, in the time spec it had.
 QDateTime movedByDays(const QDateTime &at, int days, bool isAllDay)
 {
     if (days == 0 || !at.isValid())
         return at;
-    if (isAllDay || at.timeSpec() != Qt::UTC)
+    if (isAllDay || at.timeSpec() == Qt::TimeZone)
         return at.addDays(days);
-    return at.toLocalTime().addDays(days).toUTC();
+    const QDateTime moved = at.toLocalTime().addDays(days);
+    return at.timeSpec() == Qt::UTC ? moved.toUTC() : moved;
 }
 
-// An override row following its occurrence, which moved by `shift` on the series' clock: its
-// recurrence id moves alike, its own times keep their clock time and move by the days, so it
-// stays on the day of its occurrence. False when its recurrence id cannot be read.
-bool followOccurrence(Event &row, const SeriesClock &clock, const WallShift &shift)
+// An override row following its occurrence, which moved by `shift` on the series' clock and by
+// `days` local days: its recurrence id moves alike, its own times keep their clock time and move
+// by the days, so it stays on the day of its occurrence. False when its recurrence id cannot be
+// read.
+bool followOccurrence(Event &row, const SeriesClock &clock, const WallShift &shift, int days)
 {
     const QString recurrenceId = shiftedDate(row.recurrenceId, clock, shift);
     if (recurrenceId.isEmpty())
         return false;
     row.recurrenceId = recurrenceId;
-    row.startTime = movedByDays(row.startTime, shift.days, row.isAllDay);
+    row.startTime = movedByDays(row.startTime, days, row.isAllDay);
     if (row.endTime)
-        row.endTime = movedByDays(*row.endTime, shift.days, row.isAllDay);
+        row.endTime = movedByDays(*row.endTime, days, row.isAllDay);
     return true;
 }
 
@@ -304,6 +313,7 @@ bool splitSeries(EventRepository *repository, const Event &master, const QDateTi
 {
     const SeriesClock clock(master);
     const WallShift shift = wallShift(clock, master, occurrenceStart, newStart);
+    const int days = daysBetween(occurrenceStart, newStart);
     Event ended = changedRow(master);
     ended.recurrenceRule = setRuleUntil(master.recurrenceRule, occurrenceStart.addSecs(-1));
     ended.rawIcalendar = updatedText(master.rawIcalendar, ended);
@@ -330,7 +340,7 @@ bool splitSeries(EventRepository *repository, const Event &master, const QDateTi
         if (row.deletedAt || !at.isValid() || at < occurrenceStart)
             continue;
         Event joined = row;
-        if (!followOccurrence(joined, clock, shift))
+        if (!followOccurrence(joined, clock, shift, days))
             continue;
         joined.id = newRowId();
         joined.uid = following.uid;
@@ -426,6 +436,7 @@ SeriesStartMove followSeriesStart(EventRepository *repository, const Event &mast
     SeriesStartMove rest;
     const SeriesClock clock(master);
     const WallShift shift = wallShift(clock, master, from, to);
+    const int days = daysBetween(from, to);
     rest.exceptionDates = shiftedExceptionDates(master.exceptionDates, QDateTime(), clock, shift, false);
     if (shift.isNone() || !repository)
         return rest;
@@ -439,7 +450,7 @@ SeriesStartMove followSeriesStart(EventRepository *repository, const Event &mast
     });
     for (const Event &row : std::as_const(overrides)) {
         Event changed = changedRow(row);
-        if (!followOccurrence(changed, clock, shift))
+        if (!followOccurrence(changed, clock, shift, days))
             continue;
         // A text of its own (not a server's copy) follows the record: the VEVENT of the new key.
         if (row.href.isEmpty() && row.rawIcalendar.contains(QLatin1String("BEGIN:VEVENT"), Qt::CaseInsensitive))
