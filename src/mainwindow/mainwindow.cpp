@@ -108,6 +108,7 @@ const QString closeToTrayKey = QStringLiteral("ui/closeToTray");
 const QString balloonShownKey = QStringLiteral("ui/closeToTrayBalloonShown");
 
 constexpr ushort emptyStateGlyph = 0xE853;
+constexpr ushort addAccountGlyph = 0xE145;
 constexpr ushort accountPillGlyph = 0xE002;
 constexpr ushort filterPillGlyph = 0xE152;
 constexpr ushort feedbackGlyph = 0xE89E;
@@ -453,10 +454,15 @@ QWidget *MainWindow::buildEmptyState()
     emptyBody->setWordWrap(true);
     emptyBody->setMaximumWidth(560);
     emptyBody->setAlignment(Qt::AlignCenter);
-    layout->addWidget(emptyBody, 0, Qt::AlignHCenter);
-    layout->addSpacing(20);
+    // Not aligned within the column: an aligned item would be given the height for the column's
+    // width while drawn narrower, and its last line would be cut off.
+    layout->addWidget(emptyBody);
+    layout->addSpacing(28);
     emptyAddAccount = new QPushButton(page);
     emptyAddAccount->setObjectName(QStringLiteral("emptyAddAccount"));
+    emptyAddAccount->setMinimumSize(200, 36);
+    emptyAddAccount->setDefault(true);
+    emptyAddAccount->setCursor(Qt::PointingHandCursor);
     connect(emptyAddAccount, &QPushButton::clicked, windowActions->calendarAccounts, &QAction::trigger);
     layout->addWidget(emptyAddAccount, 0, Qt::AlignHCenter);
     layout->addStretch(2);
@@ -1169,6 +1175,8 @@ void MainWindow::redrawThemeIcons()
     titleFont.setWeight(QFont::Bold);
     emptyTitle->setFont(titleFont);
     emptyBody->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::textMuted().name()));
+    emptyAddAccount->setIcon(
+        Theme::glyphIcon(addAccountGlyph, 16, emptyAddAccount->palette().color(QPalette::ButtonText)));
     accountPill->setIcon(Theme::glyphIcon(accountPillGlyph, 14, accountPillColor));
     filterPill->setIcon(Theme::glyphIcon(filterPillGlyph, 14, statusBar()->palette().color(QPalette::WindowText)));
     windowActions->feedback->setIcon(Theme::glyphIcon(feedbackGlyph, 16, Theme::textPrimary()));

@@ -31,6 +31,7 @@
 #include "storage/viewrepository.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -206,6 +207,41 @@ private slots:
         QVERIFY(fixture.state->calendars->insert(calendar));
         QTRY_COMPARE(window->centralStackWidget()->currentIndex(), 1);
         QVERIFY(window->actions()->newEvent->isEnabled());
+    }
+
+    // The empty state's one action looks like the page's main button.
+    void emptyStateButtonLooksLikeTheMainAction()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        for (const Calendar &calendar : fixture.state->calendars->getAll())
+            QVERIFY(fixture.state->calendars->hardDelete(calendar.id));
+        QTRY_COMPARE(window->centralStackWidget()->currentIndex(), 0);
+        window->resize(1024, 700);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        QWidget *page = window->centralStackWidget()->widget(0);
+        auto *button = page->findChild<QPushButton *>(QStringLiteral("emptyAddAccount"));
+        QVERIFY(button);
+        QVERIFY(!button->icon().isNull());
+        QVERIFY(button->isDefault());
+        QVERIFY(button->minimumWidth() >= 200);
+        QVERIFY(button->minimumHeight() >= 36);
+        QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+
+        // Title, body and button stand one below the other, the body whole and well clear of the button.
+        QList<QLabel *> labels;
+        for (QLabel *label : page->findChildren<QLabel *>())
+            if (!label->text().isEmpty())
+                labels.append(label);
+        QCOMPARE(labels.size(), 2);
+        std::sort(labels.begin(), labels.end(), [](QLabel *a, QLabel *b) { return a->y() < b->y(); });
+        QLabel *title = labels.at(0);
+        QLabel *body = labels.at(1);
+        QVERIFY2(body->y() >= title->geometry().bottom(), "the body runs under the title");
+        QVERIFY2(body->height() >= body->heightForWidth(body->width()), "the body loses its last line");
+        QVERIFY(button->y() - body->geometry().bottom() - 1 >= 28);
     }
 
     // The tray menu's New Event is the window's own action: it opens the event form as the File
