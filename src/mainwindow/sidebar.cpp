@@ -11,6 +11,8 @@ Sidebar::Sidebar(const AgendaParts &parts, QWidget *parent)
     , agenda(new AgendaListWidget(parts, true, 30, QStringLiteral("ui/sidebarAgendaMode"), this))
 {
     setObjectName(QStringLiteral("sidebar"));
+    // Never so narrow that the mini month's digits run together.
+    setMinimumWidth(200);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);

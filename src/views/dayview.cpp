@@ -40,7 +40,7 @@ DayView::DayView(OccurrenceSource *occurrences, ViewSettings *settings, Selectio
     m_scrollArea->setFrameShape(QFrame::NoFrame);
 
     m_timeline = new TimelineWidget(actions);
-    m_timeline->setMinimumWidth(640);
+    m_timeline->setMinimumWidth(420);
 
     m_timeline->setHourHeight(settings->hourHeight());
     m_timeline->setWorkingHours(settings->workdayStart(), settings->workdayEnd());

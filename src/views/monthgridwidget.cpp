@@ -67,7 +67,8 @@ QHash<QDate, QList<qsizetype>> occurrencesByFirstDay(const QList<Event> &events,
 MonthGridWidget::MonthGridWidget(QWidget *parent)
     : QWidget(parent)
 {
-    setMinimumSize(640, 480);
+    // Small enough for the main window to fit a laptop screen beside the sidebar and panes.
+    setMinimumSize(420, 360);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAcceptDrops(true);
 }

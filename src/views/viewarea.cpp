@@ -106,7 +106,7 @@ void ViewArea::buildHeader()
     auto *header = new QWidget(this);
     header->setAutoFillBackground(true);
     auto *headerLayout = new QVBoxLayout(header);
-    headerLayout->setContentsMargins(12, 6, 12, 6);
+    headerLayout->setContentsMargins(8, 6, 8, 6);
     headerLayout->setSpacing(4);
 
     const auto toolButton = [header](const QString &text) {
@@ -130,6 +130,8 @@ void ViewArea::buildHeader()
     titleFont.setWeight(QFont::Bold);
     titleFont.setPointSize(titleFont.pointSize() + 1);
     m_titleLabel->setFont(titleFont);
+    // A long title (a day with its forecast) wraps rather than widening the window.
+    m_titleLabel->setWordWrap(true);
 
     m_groupButton = new QToolButton(header);
     m_groupButton->setObjectName(QStringLiteral("groupButton"));
@@ -199,7 +201,8 @@ void ViewArea::buildHeader()
 
     auto *modeRow = new QHBoxLayout;
     modeRow->setContentsMargins(0, 0, 0, 0);
-    modeRow->setSpacing(8);
+    // Tight enough that the switcher fits the view area of a window on a laptop screen.
+    modeRow->setSpacing(4);
     modeRow->addStretch(1);
     // Day, Days, Week, Grid, Month, Year, then the span chip of the Days mode.
     modeRow->addWidget(m_viewButtons.at(0));

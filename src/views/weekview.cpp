@@ -67,7 +67,7 @@ WeekView::WeekView(Navigation *navigation, OccurrenceSource *occurrences, ViewSe
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_timeline = new TimelineWidget(actions);
-    m_timeline->setMinimumWidth(800);
+    m_timeline->setMinimumWidth(420);
     m_timeline->setHourHeight(settings->hourHeight());
     m_timeline->setWorkingHours(settings->workdayStart(), settings->workdayEnd());
     m_timeline->setCompact(settings->isCompact(viewMode()));

@@ -37,7 +37,8 @@ QFont pointSized(const QFont &base, int size)
 YearGridWidget::YearGridWidget(QWidget *parent)
     : QWidget(parent)
 {
-    setMinimumSize(800, 600);
+    // Small enough for the main window to fit a laptop screen beside the sidebar and panes.
+    setMinimumSize(420, 360);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 

@@ -22,6 +22,8 @@
 #include "storage/eventrepository.h"
 #include "mainwindow/windowactions.h"
 #include "views/viewarea.h"
+#include "views/monthgridwidget.h"
+#include "mainwindow/sidebar.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/calendar.h"
@@ -242,6 +244,32 @@ private slots:
         QVERIFY2(body->y() >= title->geometry().bottom(), "the body runs under the title");
         QVERIFY2(body->height() >= body->heightForWidth(body->width()), "the body loses its last line");
         QVERIFY(button->y() - body->geometry().bottom() - 1 >= 28);
+    }
+
+    // On a 1366 x 768 laptop with a panel the window still fits, and at its smallest every part
+    // keeps a usable size: the sidebar's mini month and the month grid's last column included.
+    void fitsALaptopScreen()
+    {
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        fixture.state->navigation->setViewMode(ViewMode::Month);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize());
+        QVERIFY2(minimum.width() <= 1024 && minimum.height() <= 700,
+                 qPrintable(QStringLiteral("%1 x %2").arg(minimum.width()).arg(minimum.height())));
+
+        window->resize(1024, 700);
+        QTRY_COMPARE(window->size(), QSize(1024, 700));
+        QCoreApplication::processEvents();
+        QVERIFY2(window->sidebarWidget()->width() >= 200, qPrintable(QString::number(window->sidebarWidget()->width())));
+        auto *grid = window->findChild<MonthGridWidget *>();
+        QVERIFY(grid && grid->isVisible());
+        QWidget *view = window->centralStackWidget();
+        const QRect gridInView(grid->mapTo(view, QPoint(0, 0)), grid->size());
+        QVERIFY2(view->rect().contains(gridInView),
+                 qPrintable(QStringLiteral("grid %1..%2 in %3").arg(gridInView.left()).arg(gridInView.right())
+                                .arg(view->width())));
     }
 
     // The tray menu's New Event is the window's own action: it opens the event form as the File
