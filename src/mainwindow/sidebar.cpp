@@ -12,7 +12,7 @@ Sidebar::Sidebar(const AgendaParts &parts, QWidget *parent)
 {
     setObjectName(QStringLiteral("sidebar"));
     // Never so narrow that the mini month's digits run together.
-    setMinimumWidth(200);
+    setMinimumWidth(224);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);

@@ -262,7 +262,7 @@ private slots:
         window->resize(1024, 700);
         QTRY_COMPARE(window->size(), QSize(1024, 700));
         QCoreApplication::processEvents();
-        QVERIFY2(window->sidebarWidget()->width() >= 200, qPrintable(QString::number(window->sidebarWidget()->width())));
+        QVERIFY2(window->sidebarWidget()->width() >= 220, qPrintable(QString::number(window->sidebarWidget()->width())));
         auto *grid = window->findChild<MonthGridWidget *>();
         QVERIFY(grid && grid->isVisible());
         QWidget *view = window->centralStackWidget();
