@@ -1,7 +1,8 @@
 // calendar-viewer: shows one calendar view over the sample data plus a busy day, in a throw-away
 // data folder, and optionally saves a screenshot.
 //
-//   calendar-viewer [--view day|week|days|month|grid|year|mini|window|window-days] [--days N] [--theme light|dark]
+//   calendar-viewer [--view day|week|days|month|grid|year|mini|window|window-days|window-month|window-empty]
+//                   [--days N] [--theme light|dark] [--lang de]
 //                   [--date yyyy-MM-dd] [--time HH:mm] [--size 900x700] [--expand-strip]
 //                   [--interact move|resize|scope|menu|taskmenu] [--out shot.png]
 //
@@ -16,6 +17,7 @@
 #include "app/sampledata.h"
 #include "editors/recurringeditscopedialog.h"
 #include "model/task.h"
+#include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "storage/taskrepository.h"
 #include "busyday.h"
@@ -42,6 +44,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QScreen>
 #include <QCommandLineParser>
 #include <QDir>
@@ -52,6 +55,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 #include <memory>
@@ -109,8 +113,15 @@ std::unique_ptr<QWidget> makeView(const QString &name, AppState *state, const QD
         view->setDate(date);
         return view;
     }
-    if (name == u"window" || name == u"window-days") {
-        state->navigation->navigateTo(name == u"window" ? ViewMode::Week : ViewMode::Days, date);
+    if (name == u"window" || name == u"window-days" || name == u"window-month" || name == u"window-empty") {
+        const ViewMode mode = name == u"window-days" ? ViewMode::Days
+                              : name == u"window-month" ? ViewMode::Month
+                                                        : ViewMode::Week;
+        state->navigation->navigateTo(mode, date);
+        if (name == u"window-empty") {
+            for (const Calendar &calendar : state->calendars->getAll())
+                state->calendars->hardDelete(calendar.id);
+        }
         return std::make_unique<MainWindow>(state);
     }
     if (name == u"mini") {
@@ -217,7 +228,7 @@ int main(int argc, char **argv)
 
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("view"), QStringLiteral("View to show: day, week, days, month, grid, year, mini, window or window-days."),
+    parser.addOption({QStringLiteral("view"), QStringLiteral("View to show: day, week, days, month, grid, year, mini, window, window-days, window-month or window-empty."),
                       QStringLiteral("name"), QStringLiteral("day")});
     parser.addOption({QStringLiteral("days"), QStringLiteral("Days shown by the days view (2..21)."),
                       QStringLiteral("N"), QStringLiteral("7")});
@@ -233,8 +244,18 @@ int main(int argc, char **argv)
                       QStringLiteral("text")});
     parser.addOption({QStringLiteral("interact"), QStringLiteral("Day view: move, resize, scope, menu or taskmenu."),
                       QStringLiteral("what")});
+    parser.addOption({QStringLiteral("lang"), QStringLiteral("Language of the texts and dates, e.g. de."),
+                      QStringLiteral("code")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Save a screenshot here and exit."), QStringLiteral("png")});
     parser.process(app);
+
+    if (parser.isSet(QStringLiteral("lang"))) {
+        const QString lang = parser.value(QStringLiteral("lang"));
+        QLocale::setDefault(QLocale(lang));
+        auto *translator = new QTranslator(&app);
+        if (translator->load(QStringLiteral(":/i18n/calendar_%1.qm").arg(lang)))
+            QApplication::installTranslator(translator);
+    }
 
     AppState state;
     if (!state.initialize()) {
