@@ -169,6 +169,42 @@ QString SingleInstance::endpointPath()
 #endif
 }
 
+bool SingleInstance::asksForHelp(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
+            return true;
+        // The value of an option that takes one is text, not an option.
+        if ((argument == QLatin1String("--quick-add") || argument == QLatin1String("--ics")) && i + 1 < arguments.size())
+            ++i;
+    }
+    return false;
+}
+
+QString SingleInstance::helpText(const QString &programName)
+{
+    const QList<std::pair<QString, QString>> options{
+        {QStringLiteral("--show-today"), tr("Show today's date")},
+        {QStringLiteral("--new-event"), tr("Open the form for a new event")},
+        {tr("--quick-add TEXT"), tr("Add an event, task or reminder from one line of text")},
+        {tr("--ics FILE"), tr("Import the events of an iCalendar file")},
+        {tr("FILE.ics"), tr("Import the events of an iCalendar file")},
+        {QStringLiteral("--background"), tr("Start without showing the window")},
+        {QStringLiteral("--help, -h"), tr("Show these options and exit")},
+    };
+    qsizetype width = 0;
+    for (const auto &option : options)
+        width = std::max(width, option.first.size());
+    QString text = tr("Usage: %1 [options] [FILE.ics]").arg(programName) + QLatin1String("\n\n")
+        + tr("Options:") + QLatin1Char('\n');
+    for (const auto &[name, meaning] : options)
+        text += QLatin1String("  ") + name.leftJustified(width + 2) + meaning + QLatin1Char('\n');
+    text += QLatin1Char('\n')
+        + tr("When the calendar is already running, the command goes to that window.") + QLatin1Char('\n');
+    return text;
+}
+
 QByteArray SingleInstance::buildCommand(const QStringList &arguments)
 {
     QJsonObject command{{QStringLiteral("cmd"), QStringLiteral("focus")}};

@@ -44,6 +44,11 @@ public:
     using QuickAddHandler = std::function<QString(const QString &text, bool showWindow)>;
     void setQuickAddHandler(QuickAddHandler handler) { m_quickAdd = std::move(handler); }
 
+    // True when `arguments` (program path first) ask for the list of options ("--help" or "-h").
+    static bool asksForHelp(const QStringList &arguments);
+    // The usage line and the options the program understands, translated, ending in "\n".
+    static QString helpText(const QString &programName);
+
     // The command line for `arguments` (program path first), with its trailing "\n".
     static QByteArray buildCommand(const QStringList &arguments);
     // "velmora-calendar-" plus the home folder's name, plus "-" and the instance name when one is set.

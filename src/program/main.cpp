@@ -1,7 +1,10 @@
 #include "program/application.h"
 #include "app/singleinstance.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -12,10 +15,15 @@ int main(int argc, char **argv)
     int code = 0;
     {
         Application app(argc, argv);
-        auto *singleInstance = new SingleInstance(&app);
         QStringList arguments;
         for (int i = 0; i < argc; ++i)
             arguments.append(QString::fromLocal8Bit(argv[i]));
+        if (SingleInstance::asksForHelp(arguments)) {
+            const QString program = QFileInfo(arguments.value(0, QStringLiteral("velmora-calendar"))).fileName();
+            std::fputs(qPrintable(SingleInstance::helpText(program)), stdout);
+            return 0;
+        }
+        auto *singleInstance = new SingleInstance(&app);
         if (singleInstance->forwardOrListen(arguments))
             return singleInstance->handOverExitCode();
         app.singleInstance = singleInstance;

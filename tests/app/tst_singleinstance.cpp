@@ -62,6 +62,9 @@ private slots:
     void commandWithoutArgumentsIsFocus();
     void commandFromArguments_data();
     void commandFromArguments();
+    void helpIsAskedFor_data();
+    void helpIsAskedFor();
+    void helpListsEveryOption();
     void serverNameCarriesHomeAndInstance();
     void endpointLivesInThePrivateRuntimeFolder();
     void dispatchEmitsTheMatchingSignal_data();
@@ -119,6 +122,38 @@ void TestSingleInstance::commandFromArguments()
     QFETCH(QByteArray, line);
     arguments.prepend("/usr/bin/velmora-calendar");
     QCOMPARE(SingleInstance::buildCommand(arguments), line + '\n');
+}
+
+void TestSingleInstance::helpIsAskedFor_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("asks");
+
+    QTest::newRow("--help") << QStringList{"--help"} << true;
+    QTest::newRow("-h") << QStringList{"-h"} << true;
+    QTest::newRow("after another option") << QStringList{"--background", "--help"} << true;
+    QTest::newRow("none") << QStringList{} << false;
+    QTest::newRow("quick-add text") << QStringList{"--quick-add", "--help"} << false;
+    QTest::newRow("ics path") << QStringList{"--ics", "-h"} << false;
+    QTest::newRow("quick-add last, then help") << QStringList{"--quick-add=x", "--help"} << true;
+    QTest::newRow("case-sensitive") << QStringList{"--HELP"} << false;
+}
+
+void TestSingleInstance::helpIsAskedFor()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, asks);
+    arguments.prepend("/usr/bin/velmora-calendar");
+    QCOMPARE(SingleInstance::asksForHelp(arguments), asks);
+}
+
+void TestSingleInstance::helpListsEveryOption()
+{
+    const QString text = SingleInstance::helpText("velmora-calendar");
+    QVERIFY(text.startsWith("Usage: velmora-calendar "));
+    QVERIFY(text.endsWith('\n'));
+    for (const char *option : {"--show-today", "--new-event", "--quick-add", "--ics", ".ics", "--background", "--help", "-h"})
+        QVERIFY2(text.contains(QLatin1String(option)), option);
 }
 
 void TestSingleInstance::serverNameCarriesHomeAndInstance()
