@@ -576,7 +576,7 @@ void CalDavSyncClient::complete(const RunPtr &run)
     run->ended = true;
     --m_activeSyncs;
     run->client->deleteLater();
-    emit calendarSyncCompleted(run->calendar.id, run->eventCount + run->taskCount);
+    emit calendarSyncCompleted(run->calendar.id, run->eventCount + run->taskCount + run->pushedCount);
     for (const QString &notice : std::as_const(run->notices))
         emit calendarSyncNotice(run->calendar.id, notice);
 }
@@ -1182,8 +1182,10 @@ CalDavSyncClient::WriteOutcome CalDavSyncClient::checkWrite(const RunPtr &run, c
         fail(run, tr("Push error: %1").arg(r.error));
         return WriteOutcome::Failed;
     }
-    if (isSuccess(r.status) || (isDelete && r.status == 404))
+    if (isSuccess(r.status) || (isDelete && r.status == 404)) {
+        ++run->pushedCount;
         return WriteOutcome::Written;
+    }
     if (r.status == 412) {
         // Changed on the server since the last pull: the row stays pending, the pull brings
         // the server's copy and merges it, and the push goes out again after it.

@@ -88,6 +88,7 @@ struct CalDavSyncClient::Run
     QList<CalDavParse::CalendarObject> objects;
     int eventCount = 0;
     int taskCount = 0;
+    int pushedCount = 0;          // resources the server took from this side (written or deleted)
     QList<CalDavSyncRun::PushUnit> pushQueue;
     QList<Task> taskQueue;
     QStringList failures;         // what was not read or not sent; the sync goes on and ends failed

@@ -377,7 +377,7 @@ struct SyncClient::Push
     };
 
     Calendar calendar;
-    int storedCount = 0;
+    int storedCount = 0;      // events the pull stored and the push had taken
     QList<Event> rows;        // the pending rows in the order they are sent
     qsizetype next = 0;       // the first row not yet sent
     qsizetype outstanding = 0;
@@ -486,6 +486,8 @@ void SyncClient::writePushAnswers(Push &push)
     if (push.taken.isEmpty())
         return;
     const QList<Push::Taken> taken = std::exchange(push.taken, {});
+    // What the service took counts as synced, as what the pull stored does.
+    push.storedCount += int(taken.size());
     EventRepository *events = m_stores.events;
     // The rows as they are now: one taken while an edit, a deletion or an undo was made stays
     // pending (a row no longer pending is not among them).

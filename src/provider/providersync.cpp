@@ -393,6 +393,7 @@ struct ProviderSync::Run
     QDateTime windowStart;
     QDateTime windowEnd;
     int pulledCount = 0;
+    int pushedCount = 0; // events the provider took from this side (written or deleted)
     QHash<QString, QSet<qint64>> listedOccurrences;
     QDateTime occurrencesFrom;
     QDateTime occurrencesTo;
@@ -805,6 +806,7 @@ std::optional<Event> ProviderSync::mergeWithServer(const RunPtr &run, const Even
 
 void ProviderSync::onEventWritten(const RunPtr &run, const Event &pushed, const ProviderRemote::Written &written)
 {
+    ++run->pushedCount;
     EventRepository *events = m_parts.events;
     const std::optional<Event> current = events->getById(pushed.id);
     if (!current) {
@@ -848,6 +850,7 @@ void ProviderSync::onEventWritten(const RunPtr &run, const Event &pushed, const 
 
 void ProviderSync::onEventDeleted(const RunPtr &run, const QString &localId)
 {
+    ++run->pushedCount;
     m_parts.events->writeBatch([&] { return m_parts.events->hardDelete(localId); }, ChangeOrigin::Sync);
     qCInfo(lcProvider).noquote() << m_provider.logName << "pushed delete" << localId;
     rowDone(run);
@@ -917,5 +920,5 @@ void ProviderSync::finish(const RunPtr &run)
     run->ended = true;
     run->remote.reset();
     --m_active;
-    emit calendarSyncCompleted(run->calendar.id, run->pulledCount);
+    emit calendarSyncCompleted(run->calendar.id, run->pulledCount + run->pushedCount);
 }

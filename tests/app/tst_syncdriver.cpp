@@ -361,6 +361,40 @@ private slots:
         QVERIFY(m_state->events->getPending(QStringLiteral("a")).isEmpty());
     }
 
+    // With the real CalDAV job: a Sync Now that only sent events counts them; nothing came back.
+    void roundCountsWhatWasSent()
+    {
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        Account account = addAccount(QStringLiteral("c"), AccountKind::CalDav);
+        account.serverUrl = server.url(QStringLiteral("/")).toString();
+        QVERIFY(m_state->accounts->update(account));
+        setPassword(QStringLiteral("c"), QStringLiteral("pw"));
+        Calendar calendar = addCalendar(QStringLiteral("a"), QStringLiteral("c"));
+        calendar.url = server.url(QStringLiteral("/a/")).toString();
+        QVERIFY(m_state->calendars->update(calendar));
+        addPendingEvent(QStringLiteral("a"), QStringLiteral("e1"), QString());
+        addPendingEvent(QStringLiteral("a"), QStringLiteral("e2"), QString());
+        const QByteArray multistatus = "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\" "
+                                       "xmlns:cs=\"http://calendarserver.org/ns/\"><d:response><d:href>/a/</d:href>"
+                                       "<d:propstat><d:prop><cs:getctag>c1</cs:getctag></d:prop>"
+                                       "<d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response></d:multistatus>";
+        server.addResponse("PROPFIND", QStringLiteral("/a/"), {207, multistatus, {}});
+        server.addResponse("REPORT", QStringLiteral("/a/"),
+                           {207, "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\"/>", {}});
+        for (const char *name : {"/a/e1@test.ics", "/a/e2@test.ics"})
+            server.addResponse("PUT", QString::fromLatin1(name), {201, QByteArray(), {{"ETag", "\"t1\""}}});
+
+        SyncDriver driver(m_state, defaultSyncJobFactory(m_state));
+        QSignalSpy messages(&driver, &SyncDriver::statusMessage);
+        driver.runSyncNow();
+        QTRY_VERIFY_WITH_TIMEOUT(m_state->events->getPending(QStringLiteral("a")).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_state->sync->inFlight() == 0 && !driver.isSyncing(QStringLiteral("a")), 20000);
+        QCOMPARE(driver.syncedEventTotal, 2);
+        QVERIFY(!messages.isEmpty());
+        QCOMPARE(messages.last().at(0).toString(), QStringLiteral("Synced 2 event(s)"));
+    }
+
     // With the real CalDAV jobs: the calendar list's refresh before a Sync Now adds only the
     // calendars of the account's host; one listed on another host is neither added nor asked.
     void rediscoveryAddsOnlyTheAccountHost()

@@ -242,7 +242,7 @@ private slots:
         const SyncOutcome outcome = syncOnce(*m_f.device, *m_f.api, "cal-a");
         QVERIFY2(outcome.completed, qPrintable(outcome.reason));
         QVERIFY(held && !held->isActive());
-        QCOMPARE(outcome.eventCount, 1);
+        QCOMPARE(outcome.eventCount, 2); // the hotel came in, the edit went out
         QCOMPARE(titlesOf(m_f.device->events.getForCalendar("cal-a")), QStringList({"Hotel", "Mine"}));
         QCOMPARE(m_f.device->conflicts.conflicts().size(), 1);
         QCOMPARE(serviceTitles(m_f.service->sync, "cal-a"), QStringList({"Hotel", "Mine"}));
