@@ -765,6 +765,7 @@ void EventFormDialog::save()
         message(QMessageBox::Critical, tr("Database Error"), tr("Could not save the event."));
         return;
     }
+    m_savedEventId = written;
     const QString calendarId = calendarCombo->currentData().toString();
     if (!calendarId.isEmpty() && parts.preferences)
         parts.preferences->set(lastUsedCalendarKey(false), calendarId);

@@ -71,6 +71,9 @@ public:
     // half hour unless already on one.
     static QDateTime defaultStart(const QDateTime &now);
 
+    // The id of the event the last save stored; empty before a save.
+    QString savedEventId() const { return m_savedEventId; }
+
 private:
     void buildUi();
     void populateCalendars();
@@ -100,6 +103,7 @@ private:
 
     EventFormParts parts;
     std::optional<Event> editedEvent;
+    QString m_savedEventId;
     QLineEdit *titleEdit = nullptr;
     QComboBox *calendarCombo = nullptr;
     DateTimePicker *startPicker = nullptr;

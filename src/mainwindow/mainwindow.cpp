@@ -792,6 +792,7 @@ void MainWindow::openNewEventDialog()
     }
     EventFormDialog form(eventFormParts(appState), std::nullopt, this);
     form.exec();
+    noteSaveOutsideGroup(form);
 }
 
 void MainWindow::openNewEventAt(const QDateTime &start, const QDateTime &end, bool allDay)
@@ -800,6 +801,7 @@ void MainWindow::openNewEventAt(const QDateTime &start, const QDateTime &end, bo
     form.setAllDay(allDay);
     form.setStart(start, int(std::max<qint64>(0, start.secsTo(end) / 60)));
     form.exec();
+    noteSaveOutsideGroup(form);
 }
 
 void MainWindow::editEvent(const QString &eventId)
@@ -809,6 +811,7 @@ void MainWindow::editEvent(const QString &eventId)
         return;
     EventFormDialog form(eventFormParts(appState), stored, this);
     form.exec();
+    noteSaveOutsideGroup(form);
 }
 
 void MainWindow::openEventDraft(const Event &draft)
@@ -817,6 +820,20 @@ void MainWindow::openEventDraft(const Event &draft)
     unsaved.id.clear();
     EventFormDialog form(eventFormParts(appState), unsaved, this);
     form.exec();
+    noteSaveOutsideGroup(form);
+}
+
+void MainWindow::noteSaveOutsideGroup(const EventFormDialog &form)
+{
+    if (form.result() != QDialog::Accepted || form.savedEventId().isEmpty())
+        return;
+    const std::optional<Event> saved = appState->events->getById(form.savedEventId());
+    if (!saved || saved->deletedAt || appState->occurrences->activeCalendarIds().contains(saved->calendarId))
+        return;
+    const std::optional<Calendar> calendar = appState->calendars->getById(saved->calendarId);
+    const QString name = calendar ? calendar->name : saved->calendarId;
+    showStatusMessage(tr("\"%1\" was saved to %2, which the current calendar group hides.").arg(saved->title, name),
+                      8000);
 }
 
 void MainWindow::openNewTaskDialog()

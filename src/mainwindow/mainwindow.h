@@ -20,6 +20,7 @@
 #include <optional>
 
 class AppState;
+class EventFormDialog;
 class CommandPalette;
 class EventSearch;
 class IcsImportQueue;
@@ -177,6 +178,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // After an event form: says where the event went when the active group hides its calendar.
+    void noteSaveOutsideGroup(const EventFormDialog &form);
     void buildMenuBar();
     void buildCentralArea();
     QWidget *buildEmptyState();

@@ -34,6 +34,8 @@
 
 #include <QAction>
 #include <algorithm>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -617,6 +619,55 @@ private slots:
         QVERIFY(state->viewSettings->isCompact(ViewMode::Month));
         QVERIFY(state->viewSettings->isCompact(ViewMode::Day));
         QVERIFY(!state->viewSettings->isCompact(ViewMode::Week));
+    }
+
+    // A saved event whose calendar the active group leaves out is named in the status bar, so
+    // it does not seem lost; one the group shows says nothing.
+    void saveOutsideTheGroupSaysWhere_data()
+    {
+        QTest::addColumn<bool>("groupHidesIt");
+        QTest::newRow("group hides the calendar") << true;
+        QTest::newRow("group shows the calendar") << false;
+    }
+
+    void saveOutsideTheGroupSaysWhere()
+    {
+        QFETCH(bool, groupHidesIt);
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        AppState *state = fixture.state;
+        QVERIFY(!state->calendars->getAll().isEmpty());
+        if (groupHidesIt) {
+            CalendarView group;
+            group.id = QStringLiteral("group-other");
+            group.name = QStringLiteral("Other");
+            group.calendarIds = QStringLiteral("[\"someone-else\"]");
+            group.createdAt = group.updatedAt = QDateTime::currentDateTimeUtc();
+            QVERIFY(state->views->insert(group));
+            state->activeGroup->setActiveViewId(group.id);
+        }
+
+        QString calendarName;
+        ModalScript script;
+        script.then([&calendarName, state] {
+            auto *form = ModalScript::modal<EventFormDialog>();
+            if (!form)
+                return false;
+            form->findChild<QLineEdit *>(QStringLiteral("titleEdit"))->setText(QStringLiteral("Dentist"));
+            const QString calendarId =
+                form->findChild<QComboBox *>(QStringLiteral("calendarCombo"))->currentData().toString();
+            calendarName = state->calendars->getById(calendarId)->name;
+            form->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+            return true;
+        });
+        script.start();
+        window->openNewEventDialog();
+        QVERIFY(script.finished());
+        QVERIFY(!calendarName.isEmpty());
+        const QString expected = groupHidesIt
+            ? QStringLiteral("\"Dentist\" was saved to %1, which the current calendar group hides.").arg(calendarName)
+            : QString();
+        QCOMPARE(window->statusBar()->currentMessage(), expected);
     }
 
     void undoKeyShowsTheSummary()
