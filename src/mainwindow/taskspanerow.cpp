@@ -144,9 +144,7 @@ TasksPaneRow::TasksPaneRow(CalendarChanges *changes, const Task &shownTask, bool
         QFont font = m_title->font();
         font.setStrikeOut(true);
         m_title->setFont(font);
-        QColor faded = Theme::textPrimary();
-        faded.setAlpha(140);
-        setTextColor(m_title, faded);
+        m_titleFaded = true;
     }
 
     if (task.syncStatus == SyncStatus::Pending && context.syncableCalendarIds.contains(task.calendarId)) {
@@ -191,7 +189,6 @@ TasksPaneRow::TasksPaneRow(CalendarChanges *changes, const Task &shownTask, bool
                 m_dueOverdue = true;
                 // The style sheet draws muted labels; the danger colour has to win over it.
                 m_due->setProperty("muted", false);
-                setTextColor(m_due, Theme::danger());
             }
             meta->addWidget(m_due);
         }
@@ -218,16 +215,12 @@ TasksPaneRow::TasksPaneRow(CalendarChanges *changes, const Task &shownTask, bool
     }
 
     if (categoriesShown) {
-        QStringList pills;
         for (const QString &category : task.categories) {
-            if (category.trimmed().isEmpty())
-                continue;
-            pills.append(QStringLiteral("<span style=\"background:%1; color:%2; padding:1px 6px; "
-                                        "border-radius:8px;\">%3</span>")
-                             .arg(Theme::surfaceMuted().name(), Theme::textMuted().name(), category.toHtmlEscaped()));
+            if (!category.trimmed().isEmpty())
+                m_categoryNames.append(category);
         }
-        if (!pills.isEmpty()) {
-            m_categories = new QLabel(pills.join(QStringLiteral("&nbsp;")));
+        if (!m_categoryNames.isEmpty()) {
+            m_categories = new QLabel;
             m_categories->setTextFormat(Qt::RichText);
             m_categories->setWordWrap(true);
             setSmallerFont(m_categories, 2, 7);
@@ -236,6 +229,7 @@ TasksPaneRow::TasksPaneRow(CalendarChanges *changes, const Task &shownTask, bool
     }
 
     outer->addLayout(column, 1);
+    applyThemeColors();
 
     auto *chevron = mutedLabel(QStringLiteral("›"));
     QFont chevronFont = chevron->font();
@@ -505,6 +499,37 @@ void TasksPaneRow::dragLeaveEvent(QDragLeaveEvent *)
 {
     dropZone = None;
     update();
+}
+
+void TasksPaneRow::applyThemeColors()
+{
+    m_applyingTheme = true;
+    if (m_titleFaded) {
+        QColor faded = Theme::textPrimary();
+        faded.setAlpha(140);
+        setTextColor(m_title, faded);
+    }
+    if (m_dueOverdue)
+        setTextColor(m_due, Theme::danger());
+    if (m_categories) {
+        QStringList pills;
+        for (const QString &category : std::as_const(m_categoryNames)) {
+            pills.append(QStringLiteral("<span style=\"background:%1; color:%2; padding:1px 6px; "
+                                        "border-radius:8px;\">%3</span>")
+                             .arg(Theme::surfaceMuted().name(), Theme::textMuted().name(), category.toHtmlEscaped()));
+        }
+        m_categories->setText(pills.join(QStringLiteral("&nbsp;")));
+    }
+    m_applyingTheme = false;
+}
+
+void TasksPaneRow::changeEvent(QEvent *event)
+{
+    // A theme switch sets the application palette and style sheet; the colours set on the
+    // labels are the old theme's until they are set again.
+    if (!m_applyingTheme && (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange))
+        applyThemeColors();
+    QWidget::changeEvent(event);
 }
 
 void TasksPaneRow::dropEvent(QDropEvent *event)

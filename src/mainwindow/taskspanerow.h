@@ -127,6 +127,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void startDrag();
@@ -151,6 +152,12 @@ private:
     QLabel *m_notes = nullptr;
     QLabel *m_categories = nullptr;
     bool m_dueOverdue = false;
+    bool m_titleFaded = false;
+    bool m_applyingTheme = false;
+    QStringList m_categoryNames;
+
+    // Sets the colours the row's labels take from the theme; run again when the theme changes.
+    void applyThemeColors();
 };
 
 // A small centred label in bold, outlined in `color` or filled with a faint tint of it.

@@ -11,12 +11,14 @@
 #include "views/eventdetailspopover.h"
 #include "taskspanetestdata.h"
 #include "theme/theme.h"
+#include "theme/thememanager.h"
 #include "views/taskdragmime.h"
 #include "views/taskrowtexts.h"
 
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -184,6 +186,49 @@ private slots:
         QTEST(row.isDueShownOverdue(), "overdue");
         if (row.isDueShownOverdue())
             QCOMPARE(row.dueLabel()->palette().color(QPalette::WindowText), Theme::danger());
+    }
+
+    // A theme switch recolours a built row at once: the faded title of a done task, the overdue
+    // due line and the category pills take the new theme's colours.
+    void rowFollowsAThemeSwitch_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("light to dark") << QStringLiteral("light") << QStringLiteral("dark");
+        QTest::newRow("dark to light") << QStringLiteral("dark") << QStringLiteral("light");
+    }
+
+    void rowFollowsAThemeSwitch()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        ThemeManager theme(state->preferences);
+        const auto restore = qScopeGuard([&theme] { theme.applyTheme(QStringLiteral("light")); });
+        theme.applyTheme(from);
+
+        Task task = makeTask(QStringLiteral("t"));
+        task.status = QStringLiteral("completed");
+        task.categories = {QStringLiteral("Home")};
+        Task late = makeTask(QStringLiteral("late"));
+        late.dueDate = QDateTime(QDate(2020, 1, 1), QTime(9, 0));
+        TasksPaneRow done(state->changes, task, false, true, QString(), 0, context());
+        TasksPaneRow overdue(state->changes, late, false, false, QString(), 0, context());
+        QVERIFY(overdue.isDueShownOverdue());
+        done.show();
+        overdue.show();
+        const QColor oldTitle = done.titleLabel()->palette().color(QPalette::WindowText);
+
+        theme.applyTheme(to);
+        QColor faded = Theme::textPrimary();
+        faded.setAlpha(140);
+        QVERIFY(faded != oldTitle);
+        const QColor title = done.titleLabel()->palette().color(QPalette::WindowText);
+        QCOMPARE(title.rgb(), faded.rgb());
+        QVERIFY(qAbs(title.alpha() - faded.alpha()) <= 1); // the style sheet's alpha is a fraction
+        QVERIFY(done.titleLabel()->styleSheet().contains(Theme::cssColor(faded)));
+        QCOMPARE(overdue.dueLabel()->palette().color(QPalette::WindowText), Theme::danger());
+        QVERIFY(done.categoriesLabel()->text().contains(Theme::surfaceMuted().name()));
+        QVERIFY(done.categoriesLabel()->text().contains(Theme::textMuted().name()));
     }
 
     void pendingMarkOnlyForSyncableCalendars()
