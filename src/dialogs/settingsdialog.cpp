@@ -16,6 +16,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QDir>
 #include <QFormLayout>
 #include <QFrame>
@@ -80,9 +81,39 @@ void selectData(QComboBox *combo, const QVariant &data)
     combo->setCurrentIndex(index >= 0 ? index : 0);
 }
 
-QString mutedStyle()
+// The theme colour a widget of the dialog is drawn in, by its "themeRole" property; read again
+// whenever the theme changes.
+const char themeRoleProperty[] = "themeRole";
+
+void applyThemeRole(QWidget *widget)
 {
-    return QStringLiteral("color: %1;").arg(Theme::textMuted().name());
+    const QString role = widget->property(themeRoleProperty).toString();
+    QColor color;
+    QString style;
+    if (role == QLatin1String("accent") || role == QLatin1String("link")) {
+        color = Theme::accent();
+        style = role == QLatin1String("accent") ? QStringLiteral("color: %1;")
+                                                : QStringLiteral("QPushButton { color: %1; text-align: left; }");
+    } else if (role == QLatin1String("separator")) {
+        color = Theme::border();
+        style = QStringLiteral("color: %1;");
+    } else if (role == QLatin1String("muted")) {
+        color = Theme::textMuted();
+        style = QStringLiteral("color: %1;");
+    } else {
+        return;
+    }
+    QPalette palette = widget->palette();
+    for (const QPalette::ColorRole colorRole : {QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(colorRole, color);
+    widget->setPalette(palette);
+    widget->setStyleSheet(style.arg(color.name()));
+}
+
+void setThemeRole(QWidget *widget, const char *role)
+{
+    widget->setProperty(themeRoleProperty, QString::fromLatin1(role));
+    applyThemeRole(widget);
 }
 
 } // namespace
@@ -158,7 +189,7 @@ QLabel *SettingsDialog::sectionHeader(const QString &title)
     if (font.pointSize() > 0)
         font.setPointSize(font.pointSize() + 1);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::accent().name()));
+    setThemeRole(label, "accent");
     return label;
 }
 
@@ -167,7 +198,7 @@ QFrame *SettingsDialog::sectionSeparator()
     auto *line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::border().name()));
+    setThemeRole(line, "separator");
     return line;
 }
 
@@ -193,7 +224,7 @@ void SettingsDialog::buildAppearance(QVBoxLayout *sections)
     m_defaultAccentButton->setFlat(true);
     m_defaultAccentButton->setCursor(Qt::PointingHandCursor);
     m_defaultAccentButton->setAutoDefault(false);
-    m_defaultAccentButton->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::accent().name()));
+    setThemeRole(m_defaultAccentButton, "accent");
     connect(m_defaultAccentButton, &QPushButton::clicked, this, &SettingsDialog::useDefaultAccent);
     accentRow->addWidget(m_accentButton);
     accentRow->addWidget(m_defaultAccentButton);
@@ -270,8 +301,7 @@ void SettingsDialog::buildWeather(QVBoxLayout *sections)
     configure->setFlat(true);
     configure->setCursor(Qt::PointingHandCursor);
     configure->setAutoDefault(false);
-    configure->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; text-align: left; }").arg(Theme::accent().name()));
+    setThemeRole(configure, "link");
     connect(configure, &QPushButton::clicked, this, [this] {
         if (!m_parts.openWeatherSettings)
             return;
@@ -329,7 +359,7 @@ void SettingsDialog::buildSync(QVBoxLayout *sections)
                                 "aren't affected by these toggles."),
                              this);
     intro->setWordWrap(true);
-    intro->setStyleSheet(mutedStyle());
+    setThemeRole(intro, "muted");
     column->addWidget(intro);
     m_syncFiltersBox = new QCheckBox(tr("Filters"), this);
     m_syncViewsBox = new QCheckBox(tr("Calendar groups"), this);
@@ -351,7 +381,7 @@ void SettingsDialog::buildSync(QVBoxLayout *sections)
     });
     m_syncStatusLabel = new QLabel(this);
     m_syncStatusLabel->setObjectName(QStringLiteral("syncStatus"));
-    m_syncStatusLabel->setStyleSheet(mutedStyle());
+    setThemeRole(m_syncStatusLabel, "muted");
     syncRow->addWidget(m_syncNowButton);
     syncRow->addWidget(m_syncStatusLabel, 1);
     column->addLayout(syncRow);
@@ -543,6 +573,23 @@ void SettingsDialog::useDefaultAccent()
     if (m_parts.theme)
         m_parts.theme->setAccentColor(QString());
     refreshAccentButton();
+}
+
+void SettingsDialog::changeEvent(QEvent *event)
+{
+    // A theme switch sets the application palette and style sheet; the colours set here are the
+    // old theme's until they are set again.
+    if (!m_applyingTheme && (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)) {
+        m_applyingTheme = true;
+        for (QWidget *widget : findChildren<QWidget *>()) {
+            if (widget->property(themeRoleProperty).isValid())
+                applyThemeRole(widget);
+        }
+        if (m_accentButton)
+            refreshAccentButton();
+        m_applyingTheme = false;
+    }
+    QDialog::changeEvent(event);
 }
 
 void SettingsDialog::refreshAccentButton()

@@ -70,6 +70,9 @@ public:
     static QLabel *sectionHeader(const QString &title);
     static QFrame *sectionSeparator();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void buildAppearance(QVBoxLayout *sections);
     void buildCalendar(QVBoxLayout *sections);
@@ -98,6 +101,7 @@ private:
 
     QComboBox *m_themeCombo = nullptr;
     QToolButton *m_accentButton = nullptr;
+    bool m_applyingTheme = false;
     QPushButton *m_defaultAccentButton = nullptr;
     QComboBox *m_fontSizeCombo = nullptr;
     QComboBox *m_weekStartCombo = nullptr;

@@ -243,6 +243,50 @@ private slots:
         QCOMPARE(pref(QStringLiteral("ui/fontScale")), QStringLiteral("120"));
     }
 
+    // A theme switch recolours the open dialog at once: section headers, separators and muted
+    // texts take the new theme's colours.
+    void themeSwitchRecolours_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("light to dark") << QStringLiteral("light") << QStringLiteral("dark");
+        QTest::newRow("dark to light") << QStringLiteral("dark") << QStringLiteral("light");
+    }
+
+    void themeSwitchRecolours()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        state->theme->setMode(from);
+        SettingsDialog dialog(parts(), nullptr);
+        dialog.show();
+        QLabel *header = nullptr;
+        for (QLabel *label : dialog.findChildren<QLabel *>()) {
+            if (label->text() == QStringLiteral("Appearance"))
+                header = label;
+        }
+        QVERIFY(header);
+        QList<QFrame *> separators;
+        for (QFrame *frame : dialog.findChildren<QFrame *>()) {
+            if (frame->frameShape() == QFrame::HLine)
+                separators.append(frame);
+        }
+        QVERIFY(!separators.isEmpty());
+        const QColor oldBorder = Theme::border();
+
+        state->theme->setMode(to);
+        QVERIFY(Theme::border() != oldBorder);
+        QCOMPARE(header->palette().color(QPalette::WindowText), Theme::accent());
+        QVERIFY(header->styleSheet().contains(Theme::accent().name()));
+        for (QFrame *separator : std::as_const(separators)) {
+            QCOMPARE(separator->palette().color(QPalette::WindowText), Theme::border());
+            QVERIFY(separator->styleSheet().contains(Theme::border().name()));
+        }
+        QLabel *status = dialog.findChild<QLabel *>(QStringLiteral("syncStatus"));
+        QVERIFY(status);
+        QCOMPARE(status->palette().color(QPalette::WindowText), Theme::textMuted());
+    }
+
     void cancelRestoresAppearance_data()
     {
         QTest::addColumn<bool>("closeWindow");
