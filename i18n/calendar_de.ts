@@ -2317,6 +2317,10 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
         <source>Click to open Calendar Accounts and connect the accounts of your other devices.</source>
         <translation>Klicken, um Kalenderkonten zu öffnen und die Konten Ihrer anderen Geräte zu verbinden.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; was saved to %2, which the current calendar group hides.</source>
+        <translation>„%1“ wurde in %2 gespeichert; die aktuelle Kalendergruppe blendet diesen Kalender aus.</translation>
+    </message>
 </context>
 <context>
     <name>ManageFiltersDialog</name>
@@ -4361,6 +4365,54 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
     <message>
         <source>The running calendar did not answer in time; whether the command was carried out is unknown.</source>
         <translation>Der laufende Kalender hat nicht rechtzeitig geantwortet; ob der Befehl ausgeführt wurde, ist unbekannt.</translation>
+    </message>
+    <message>
+        <source>Show today&apos;s date</source>
+        <translation>Das heutige Datum anzeigen</translation>
+    </message>
+    <message>
+        <source>Open the form for a new event</source>
+        <translation>Das Formular für einen neuen Termin öffnen</translation>
+    </message>
+    <message>
+        <source>--quick-add TEXT</source>
+        <translation>--quick-add TEXT</translation>
+    </message>
+    <message>
+        <source>Add an event, task or reminder from one line of text</source>
+        <translation>Einen Termin, eine Aufgabe oder eine Erinnerung aus einer Textzeile hinzufügen</translation>
+    </message>
+    <message>
+        <source>--ics FILE</source>
+        <translation>--ics DATEI</translation>
+    </message>
+    <message>
+        <source>Import the events of an iCalendar file</source>
+        <translation>Die Termine einer iCalendar-Datei importieren</translation>
+    </message>
+    <message>
+        <source>FILE.ics</source>
+        <translation>DATEI.ics</translation>
+    </message>
+    <message>
+        <source>Start without showing the window</source>
+        <translation>Starten, ohne das Fenster anzuzeigen</translation>
+    </message>
+    <message>
+        <source>Show these options and exit</source>
+        <translation>Diese Optionen anzeigen und beenden</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [options] [FILE.ics]</source>
+        <translation>Aufruf: %1 [Optionen] [DATEI.ics]</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Optionen:</translation>
+    </message>
+    <message>
+        <source>When the calendar is already running, the command goes to that window.</source>
+        <translation>Läuft der Kalender bereits, geht der Befehl an dieses Fenster.</translation>
     </message>
 </context>
 <context>

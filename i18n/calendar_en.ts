@@ -2301,6 +2301,10 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
         <source>Click to open Calendar Accounts and connect the accounts of your other devices.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; was saved to %2, which the current calendar group hides.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ManageFiltersDialog</name>
@@ -4340,6 +4344,54 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
     </message>
     <message>
         <source>The running calendar did not answer in time; whether the command was carried out is unknown.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show today&apos;s date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the form for a new event</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--quick-add TEXT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add an event, task or reminder from one line of text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--ics FILE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import the events of an iCalendar file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FILE.ics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start without showing the window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show these options and exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: %1 [options] [FILE.ics]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When the calendar is already running, the command goes to that window.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2317,6 +2317,10 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <source>Click to open Calendar Accounts and connect the accounts of your other devices.</source>
         <translation>Haz clic para abrir Cuentas de calendario y conectar las cuentas de tus otros dispositivos.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; was saved to %2, which the current calendar group hides.</source>
+        <translation>«%1» se guardó en %2, que el grupo de calendarios actual oculta.</translation>
+    </message>
 </context>
 <context>
     <name>ManageFiltersDialog</name>
@@ -4361,6 +4365,54 @@ Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e in
     <message>
         <source>The running calendar did not answer in time; whether the command was carried out is unknown.</source>
         <translation>El calendario en ejecución no respondió a tiempo; no se sabe si la orden se llevó a cabo.</translation>
+    </message>
+    <message>
+        <source>Show today&apos;s date</source>
+        <translation>Mostrar la fecha de hoy</translation>
+    </message>
+    <message>
+        <source>Open the form for a new event</source>
+        <translation>Abrir el formulario de un evento nuevo</translation>
+    </message>
+    <message>
+        <source>--quick-add TEXT</source>
+        <translation>--quick-add TEXTO</translation>
+    </message>
+    <message>
+        <source>Add an event, task or reminder from one line of text</source>
+        <translation>Añadir un evento, una tarea o un recordatorio a partir de una línea de texto</translation>
+    </message>
+    <message>
+        <source>--ics FILE</source>
+        <translation>--ics ARCHIVO</translation>
+    </message>
+    <message>
+        <source>Import the events of an iCalendar file</source>
+        <translation>Importar los eventos de un archivo iCalendar</translation>
+    </message>
+    <message>
+        <source>FILE.ics</source>
+        <translation>ARCHIVO.ics</translation>
+    </message>
+    <message>
+        <source>Start without showing the window</source>
+        <translation>Iniciar sin mostrar la ventana</translation>
+    </message>
+    <message>
+        <source>Show these options and exit</source>
+        <translation>Mostrar estas opciones y salir</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [options] [FILE.ics]</source>
+        <translation>Uso: %1 [opciones] [ARCHIVO.ics]</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Opciones:</translation>
+    </message>
+    <message>
+        <source>When the calendar is already running, the command goes to that window.</source>
+        <translation>Si el calendario ya se está ejecutando, la orden se envía a esa ventana.</translation>
     </message>
 </context>
 <context>

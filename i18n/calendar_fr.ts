@@ -2317,6 +2317,10 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
         <source>Click to open Calendar Accounts and connect the accounts of your other devices.</source>
         <translation>Cliquez pour ouvrir Comptes de calendrier et connecter les comptes de vos autres appareils.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; was saved to %2, which the current calendar group hides.</source>
+        <translation>« %1 » a été enregistré dans %2, que le groupe de calendriers actuel masque.</translation>
+    </message>
 </context>
 <context>
     <name>ManageFiltersDialog</name>
@@ -4361,6 +4365,54 @@ Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par err
     <message>
         <source>The running calendar did not answer in time; whether the command was carried out is unknown.</source>
         <translation>Le calendrier en cours n’a pas répondu à temps ; on ne sait pas si la commande a été exécutée.</translation>
+    </message>
+    <message>
+        <source>Show today&apos;s date</source>
+        <translation>Afficher la date du jour</translation>
+    </message>
+    <message>
+        <source>Open the form for a new event</source>
+        <translation>Ouvrir le formulaire d’un nouvel événement</translation>
+    </message>
+    <message>
+        <source>--quick-add TEXT</source>
+        <translation>--quick-add TEXTE</translation>
+    </message>
+    <message>
+        <source>Add an event, task or reminder from one line of text</source>
+        <translation>Ajouter un événement, une tâche ou un rappel à partir d’une ligne de texte</translation>
+    </message>
+    <message>
+        <source>--ics FILE</source>
+        <translation>--ics FICHIER</translation>
+    </message>
+    <message>
+        <source>Import the events of an iCalendar file</source>
+        <translation>Importer les événements d’un fichier iCalendar</translation>
+    </message>
+    <message>
+        <source>FILE.ics</source>
+        <translation>FICHIER.ics</translation>
+    </message>
+    <message>
+        <source>Start without showing the window</source>
+        <translation>Démarrer sans afficher la fenêtre</translation>
+    </message>
+    <message>
+        <source>Show these options and exit</source>
+        <translation>Afficher ces options et quitter</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [options] [FILE.ics]</source>
+        <translation>Utilisation : %1 [options] [FICHIER.ics]</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Options :</translation>
+    </message>
+    <message>
+        <source>When the calendar is already running, the command goes to that window.</source>
+        <translation>Si le calendrier est déjà ouvert, la commande est transmise à cette fenêtre.</translation>
     </message>
 </context>
 <context>

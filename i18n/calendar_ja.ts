@@ -2301,6 +2301,10 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <source>Click to open Calendar Accounts and connect the accounts of your other devices.</source>
         <translation>クリックしてカレンダーアカウントを開き、他のデバイスのアカウントを接続します。</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; was saved to %2, which the current calendar group hides.</source>
+        <translation>「%1」は %2 に保存されました。このカレンダーは現在のカレンダーグループでは非表示です。</translation>
+    </message>
 </context>
 <context>
     <name>ManageFiltersDialog</name>
@@ -4329,6 +4333,54 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
     <message>
         <source>The running calendar did not answer in time; whether the command was carried out is unknown.</source>
         <translation>実行中のカレンダーが時間内に応答しませんでした。コマンドが実行されたかどうかは不明です。</translation>
+    </message>
+    <message>
+        <source>Show today&apos;s date</source>
+        <translation>今日の日付を表示</translation>
+    </message>
+    <message>
+        <source>Open the form for a new event</source>
+        <translation>新しい予定のフォームを開く</translation>
+    </message>
+    <message>
+        <source>--quick-add TEXT</source>
+        <translation>--quick-add テキスト</translation>
+    </message>
+    <message>
+        <source>Add an event, task or reminder from one line of text</source>
+        <translation>1 行のテキストから予定、タスク、リマインダーを追加</translation>
+    </message>
+    <message>
+        <source>--ics FILE</source>
+        <translation>--ics ファイル</translation>
+    </message>
+    <message>
+        <source>Import the events of an iCalendar file</source>
+        <translation>iCalendar ファイルの予定を読み込む</translation>
+    </message>
+    <message>
+        <source>FILE.ics</source>
+        <translation>ファイル.ics</translation>
+    </message>
+    <message>
+        <source>Start without showing the window</source>
+        <translation>ウィンドウを表示せずに起動</translation>
+    </message>
+    <message>
+        <source>Show these options and exit</source>
+        <translation>このオプション一覧を表示して終了</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [options] [FILE.ics]</source>
+        <translation>使い方: %1 [オプション] [ファイル.ics]</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>オプション:</translation>
+    </message>
+    <message>
+        <source>When the calendar is already running, the command goes to that window.</source>
+        <translation>カレンダーが既に起動している場合、コマンドはそのウィンドウに送られます。</translation>
     </message>
 </context>
 <context>
