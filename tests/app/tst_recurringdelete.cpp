@@ -3,6 +3,7 @@
 #include "app/recurringedit.h"
 #include "caldav/caldavsyncclient.h"
 #include "model/icalreader.h"
+#include "radicalehome.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/calendar.h"
@@ -191,31 +192,11 @@ private slots:
 private:
     bool startRadicale()
     {
-        if (!RadicaleServer::isAvailable()) {
-            QTest::qSkip("radicale is not installed (scripts/setup.sh installs it)", __FILE__, __LINE__);
-            return false;
-        }
-        m_radicale = std::make_unique<RadicaleServer>();
-        m_radicale->addUser(user, password);
-        m_radicale->addCalendar(user, QStringLiteral("home"), QStringLiteral("Home"), QString(),
-                                {QStringLiteral("VEVENT"), QStringLiteral("VTODO")});
-        if (!m_radicale->start()) {
-            QTest::qFail(qPrintable(m_radicale->errorString()), __FILE__, __LINE__);
-            return false;
-        }
-        return true;
+        m_radicale = startRadicaleWithHome(user, password);
+        return m_radicale != nullptr;
     }
 
-    void addCalendar()
-    {
-        Calendar calendar;
-        calendar.id = calendarId;
-        calendar.accountId = QStringLiteral("acc");
-        calendar.url = m_radicale->collectionUrl(user, QStringLiteral("home")).toString();
-        calendar.name = calendarId;
-        calendar.createdAt = calendar.updatedAt = QDateTime::currentDateTimeUtc();
-        QVERIFY(m_calendars->insert(calendar));
-    }
+    void addCalendar() { QVERIFY(m_calendars->insert(homeCalendar(*m_radicale, user, calendarId))); }
 
     bool sync()
     {
@@ -223,14 +204,7 @@ private:
             m_client = std::make_unique<CalDavSyncClient>(CalDavSyncStores{
                 m_database->database(), m_events.get(), m_tasks.get(), m_calendars.get(), m_accounts.get()});
         }
-        QSignalSpy completed(m_client.get(), &CalDavSyncClient::calendarSyncCompleted);
-        QSignalSpy failed(m_client.get(), &CalDavSyncClient::calendarSyncFailed);
-        m_client->syncCalendar(*m_calendars->getById(calendarId), QString(), user, password, QString());
-        if (!QTest::qWaitFor([&] { return completed.size() + failed.size() > 0; }, 20000))
-            return false;
-        if (!failed.isEmpty())
-            qWarning() << "sync failed:" << failed.first().at(1).toString();
-        return !completed.isEmpty();
+        return syncWithRadicale(*m_client, *m_calendars->getById(calendarId), user, password);
     }
 
     // GET of the resource at `href` (a path on the server).
