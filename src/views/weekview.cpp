@@ -215,11 +215,11 @@ void WeekView::rebuildHeader()
         m_headerLabels.append(label);
         headerLayout->addWidget(label, 1);
     }
+    const QString dayPattern = localDatePattern(WeekdayForm::None, MonthForm::Short, false);
     for (int i = 0; i < count; ++i) {
         const QDate date = start.addDays(i);
         QLabel *label = m_headerLabels.at(i);
-        QString text = locale.toString(date, QStringLiteral("ddd")) + QLatin1Char('\n')
-            + locale.toString(date, localDatePattern(WeekdayForm::None, MonthForm::Short, false));
+        QString text = locale.toString(date, QStringLiteral("ddd")) + QLatin1Char('\n') + locale.toString(date, dayPattern);
         if (showsWeather) {
             // Every label gets the third line, so the labels stay level.
             text += QLatin1Char('\n');
