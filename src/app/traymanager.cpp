@@ -134,24 +134,50 @@ void TrayManager::setup()
 std::unique_ptr<QMenu> TrayManager::makeContextMenu()
 {
     auto contextMenu = std::make_unique<QMenu>();
-    contextMenu->addAction(tr("&Show Calendar"), this, [this] {
+    QAction *show = contextMenu->addAction(QString(), this, [this] {
         if (mainWindow)
             emit showCalendarRequested();
     });
+    show->setObjectName(QLatin1String(showActionName));
     // The window's own action: the same command, text and enabled state as its File menu.
     if (mainWindow) {
         if (QAction *newEvent = mainWindow->findChild<QAction *>(QLatin1String(kNewEventActionName)))
             contextMenu->addAction(newEvent);
     }
-    contextMenu->addAction(tr("Sync &Now"), this, &TrayManager::syncNowRequested);
+    QAction *syncNow = contextMenu->addAction(QString(), this, &TrayManager::syncNowRequested);
+    syncNow->setObjectName(QLatin1String(syncNowActionName));
     contextMenu->addSeparator();
-    contextMenu->addAction(tr("&Quit"), this, [this] {
+    QAction *quit = contextMenu->addAction(QString(), this, [this] {
         if (mainWindow)
             emit quitRequested();
         else
             QCoreApplication::quit();
     });
+    quit->setObjectName(QLatin1String(quitActionName));
+    retranslateMenu(contextMenu.get());
+    contextMenu->installEventFilter(this);
     return contextMenu;
+}
+
+void TrayManager::retranslateMenu(QMenu *contextMenu)
+{
+    for (QAction *action : contextMenu->actions()) {
+        if (action->objectName() == QLatin1String(showActionName))
+            action->setText(tr("&Show Calendar"));
+        else if (action->objectName() == QLatin1String(syncNowActionName))
+            action->setText(tr("Sync &Now"));
+        else if (action->objectName() == QLatin1String(quitActionName))
+            action->setText(tr("&Quit"));
+    }
+}
+
+bool TrayManager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        if (auto *contextMenu = qobject_cast<QMenu *>(watched))
+            retranslateMenu(contextMenu);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void TrayManager::togglePopover()

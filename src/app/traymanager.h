@@ -62,6 +62,10 @@ public:
     // The same from the state's sync fields and clock preference.
     static QString tooltipText(const AppState *appState);
 
+protected:
+    // Gives the menus it made the texts of a new language.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     void syncNowRequested();
     // Requests for the main window (only emitted when there is one).
@@ -71,6 +75,11 @@ signals:
     void quitRequested();
 
 private:
+    static constexpr char showActionName[] = "trayShowCalendarAction";
+    static constexpr char syncNowActionName[] = "traySyncNowAction";
+    static constexpr char quitActionName[] = "trayQuitAction";
+    // The texts of the tray's own entries in the current language.
+    static void retranslateMenu(QMenu *contextMenu);
     static QString tooltipFor(bool failed, const QString &reason, OccurrenceSource *occurrences,
                               const QString &timePattern);
 

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -47,7 +48,6 @@ CommandPalette::CommandPalette(AppState *state, MainWindow *window, QWidget *par
 
     input = new QLineEdit(this);
     input->setObjectName(QStringLiteral("paletteInput"));
-    input->setPlaceholderText(tr("Find an event or run a command — today, goto, view, new, resync…"));
     QFont inputFont = input->font();
     if (inputFont.pointSizeF() > 0)
         inputFont.setPointSizeF(inputFont.pointSizeF() + 2);
@@ -75,11 +75,39 @@ CommandPalette::CommandPalette(AppState *state, MainWindow *window, QWidget *par
     connect(results, &QListWidget::itemActivated, this, &CommandPalette::activateCurrent);
     input->installEventFilter(this);
 
-    buildCommands();
-    refreshResults(QString());
+    retranslate();
 }
 
 CommandPalette::~CommandPalette() = default;
+
+void CommandPalette::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QFrame::changeEvent(event);
+}
+
+void CommandPalette::retranslate()
+{
+    input->setPlaceholderText(tr("Find an event or run a command — today, goto, view, new, resync…"));
+    buildCommands();
+    // Lists the commands again and looks the typed text up anew, so events are listed in the
+    // new language too.
+    refreshResults(input->text());
+}
+
+void CommandPalette::listCommands(const QString &text)
+{
+    const QString firstWord = text.trimmed().toLower().section(QLatin1Char(' '), 0, 0);
+    for (const Command &command : std::as_const(commands)) {
+        if (command.available && !command.available())
+            continue;
+        if (!firstWord.isEmpty() && !command.name.contains(firstWord))
+            continue;
+        auto *item = new QListWidgetItem(tr("%1   —   %2").arg(command.usage, command.description), results);
+        item->setData(NameOrIdRole, command.name);
+    }
+}
 
 void CommandPalette::buildCommands()
 {
@@ -219,16 +247,7 @@ void CommandPalette::refreshResults(const QString &text)
 {
     results->clear();
     const QString trimmed = text.trimmed();
-    const QString lowered = trimmed.toLower();
-    const QString firstWord = lowered.section(QLatin1Char(' '), 0, 0);
-    for (const Command &command : std::as_const(commands)) {
-        if (command.available && !command.available())
-            continue;
-        if (!lowered.isEmpty() && !command.name.contains(firstWord))
-            continue;
-        auto *item = new QListWidgetItem(tr("%1   —   %2").arg(command.usage, command.description), results);
-        item->setData(NameOrIdRole, command.name);
-    }
+    listCommands(text);
 
     // An answer still on its way is for an older text now.
     awaitedSerial = 0;

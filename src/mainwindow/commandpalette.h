@@ -60,6 +60,7 @@ signals:
     void eventsListed();
 
 protected:
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -68,7 +69,11 @@ private slots:
     void activateCurrent();
 
 private:
+    // The texts in the current language: the input's hint and the listed commands.
+    void retranslate();
     void buildCommands();
+    // Lists the commands on offer whose name holds the first word of `text` (all for none).
+    void listCommands(const QString &text);
     void startSearch();
     void onFound(int serial, const QString &text, const QList<Event> &events);
     void listEvents(const QList<Event> &events);

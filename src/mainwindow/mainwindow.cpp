@@ -154,7 +154,7 @@ MainWindow::MainWindow(AppState *state, QWidget *parent)
             [this](const QString &summary) { showStatusMessage(tr("Undid: %1").arg(summary), 4000); });
 
     buildStatusBar();
-    new ServiceAccountControls({appState->accountClient, appState->serviceUser, windowActions->velmoraAccount,
+    accountControls = new ServiceAccountControls({appState->accountClient, appState->serviceUser, windowActions->velmoraAccount,
                                 windowActions->signOut, this,
                                 [this](const QString &text, int timeoutMs) { showStatusMessage(text, timeoutMs); }},
                                this);
@@ -1166,6 +1166,8 @@ void MainWindow::retranslate()
 {
     setWindowTitle(tr("Velmora Calendar"));
     windowActions->retranslate();
+    if (accountControls)
+        accountControls->refreshActions();
     fileMenu->setTitle(tr("&File"));
     editMenu->setTitle(tr("&Edit"));
     viewMenu->setTitle(tr("&View"));

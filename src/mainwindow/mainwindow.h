@@ -29,6 +29,7 @@ class DetachedRemindersWindow;
 class DetachedTasksWindow;
 class NotificationService;
 class QuickAddDialog;
+class ServiceAccountControls;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -224,6 +225,7 @@ private:
     QToolButton *filterPill = nullptr;
     QToolButton *accountPill = nullptr;
     CommandPalette *commandPalette = nullptr; // made on first use
+    ServiceAccountControls *accountControls = nullptr;
     EventSearch *eventSearch = nullptr;       // made on first use
     QPointer<NotificationService> notificationService;
     QPointer<QSystemTrayIcon> trayIcon;

@@ -12,6 +12,7 @@
 #include "views/formsport.h"
 #include "views/taskdetailspopover.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -57,24 +58,21 @@ RemindersPane::RemindersPane(const TaskPaneParts &parts, QWidget *parent)
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(12, 8, 12, 8);
     headerLayout->setSpacing(8);
-    auto *title = new QLabel(tr("Reminders"), header);
-    QFont titleFont = title->font();
+    m_title = new QLabel(header);
+    QFont titleFont = m_title->font();
     titleFont.setWeight(QFont::Bold);
     titleFont.setPointSize(Theme::fontLg());
-    title->setFont(titleFont);
-    headerLayout->addWidget(title);
+    m_title->setFont(titleFont);
+    headerLayout->addWidget(m_title);
     headerLayout->addStretch(1);
-    m_clearButton = new QPushButton(tr("Clear"), header);
+    m_clearButton = new QPushButton(header);
     m_clearButton->setCursor(Qt::PointingHandCursor);
-    m_clearButton->setToolTip(tr("Delete all completed reminders"));
     m_clearButton->hide();
     connect(m_clearButton, &QPushButton::clicked, this, &RemindersPane::clearCompleted);
     headerLayout->addWidget(m_clearButton);
     m_completedToggle = new QToolButton(header);
-    m_completedToggle->setText(tr("Completed"));
     m_completedToggle->setCheckable(true);
     m_completedToggle->setCursor(Qt::PointingHandCursor);
-    m_completedToggle->setToolTip(tr("Show completed reminders"));
     connect(m_completedToggle, &QToolButton::toggled, this, &RemindersPane::setShowCompleted);
     headerLayout->addWidget(m_completedToggle);
     outer->addWidget(header);
@@ -98,19 +96,19 @@ RemindersPane::RemindersPane(const TaskPaneParts &parts, QWidget *parent)
     emptyLayout->setContentsMargins(16, 16, 16, 16);
     emptyLayout->setAlignment(Qt::AlignCenter);
     emptyLayout->addStretch(1);
-    auto *emptyTitle = new QLabel(tr("No reminders yet"), m_emptyState);
-    QFont emptyFont = emptyTitle->font();
+    m_emptyTitle = new QLabel(m_emptyState);
+    QFont emptyFont = m_emptyTitle->font();
     emptyFont.setWeight(QFont::Bold);
     emptyFont.setPointSize(Theme::fontLg());
-    emptyTitle->setFont(emptyFont);
-    emptyTitle->setAlignment(Qt::AlignCenter);
-    emptyLayout->addWidget(emptyTitle);
+    m_emptyTitle->setFont(emptyFont);
+    m_emptyTitle->setAlignment(Qt::AlignCenter);
+    emptyLayout->addWidget(m_emptyTitle);
     emptyLayout->addSpacing(8);
-    auto *emptyText = new QLabel(tr("Add a reminder to get a nudge at the time you set."), m_emptyState);
-    emptyText->setProperty("muted", true);
-    emptyText->setWordWrap(true);
-    emptyText->setAlignment(Qt::AlignCenter);
-    emptyLayout->addWidget(emptyText);
+    m_emptyText = new QLabel(m_emptyState);
+    m_emptyText->setProperty("muted", true);
+    m_emptyText->setWordWrap(true);
+    m_emptyText->setAlignment(Qt::AlignCenter);
+    emptyLayout->addWidget(m_emptyText);
     emptyLayout->addStretch(2);
     m_emptyState->hide();
     outer->addWidget(m_emptyState, 1);
@@ -118,14 +116,14 @@ RemindersPane::RemindersPane(const TaskPaneParts &parts, QWidget *parent)
     auto *footer = new QWidget(this);
     auto *footerLayout = new QHBoxLayout(footer);
     footerLayout->setContentsMargins(12, 8, 12, 12);
-    auto *newButton = new QPushButton(tr("+ New Reminder"), footer);
-    newButton->setCursor(Qt::PointingHandCursor);
-    QFont buttonFont = newButton->font();
+    m_newButton = new QPushButton(footer);
+    m_newButton->setCursor(Qt::PointingHandCursor);
+    QFont buttonFont = m_newButton->font();
     buttonFont.setWeight(QFont::Bold);
-    newButton->setFont(buttonFont);
-    newButton->setMinimumHeight(36);
-    footerLayout->addWidget(newButton);
-    connect(newButton, &QPushButton::clicked, this, &RemindersPane::newReminder);
+    m_newButton->setFont(buttonFont);
+    m_newButton->setMinimumHeight(36);
+    footerLayout->addWidget(m_newButton);
+    connect(m_newButton, &QPushButton::clicked, this, &RemindersPane::newReminder);
     outer->addWidget(footer);
     // The button comes with the task form.
     footer->setVisible(bool(formsPort().newTask));
@@ -153,10 +151,33 @@ RemindersPane::RemindersPane(const TaskPaneParts &parts, QWidget *parent)
     });
     armMidnightTimer();
 
+    retranslate();
     reload();
 }
 
 RemindersPane::~RemindersPane() = default;
+
+void RemindersPane::retranslate()
+{
+    m_title->setText(tr("Reminders"));
+    m_clearButton->setText(tr("Clear"));
+    m_clearButton->setToolTip(tr("Delete all completed reminders"));
+    m_completedToggle->setText(tr("Completed"));
+    m_completedToggle->setToolTip(tr("Show completed reminders"));
+    m_emptyTitle->setText(tr("No reminders yet"));
+    m_emptyText->setText(tr("Add a reminder to get a nudge at the time you set."));
+    m_newButton->setText(tr("+ New Reminder"));
+}
+
+void RemindersPane::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        // The sections and their rows are written anew.
+        scheduleReload();
+    }
+    QWidget::changeEvent(event);
+}
 
 void RemindersPane::setClock(std::function<QDateTime()> clock)
 {

@@ -60,9 +60,12 @@ public:
     QToolButton *completedToggle() const { return m_completedToggle; }
 
 protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The header's, the empty state's and the footer's texts in the current language.
+    void retranslate();
     void scheduleReload();
     QList<Task> collectReminders(bool completedOnly, const QList<Calendar> &calendars) const;
     void addSection(const QString &title, const QList<Task> &reminders, const QHash<QString, QString> &colors);
@@ -78,6 +81,10 @@ private:
     QWidget *m_emptyState = nullptr;
     QToolButton *m_completedToggle = nullptr;
     QPushButton *m_clearButton = nullptr;
+    QPushButton *m_newButton = nullptr;
+    QLabel *m_title = nullptr;
+    QLabel *m_emptyTitle = nullptr;
+    QLabel *m_emptyText = nullptr;
     QTimer *m_reloadTimer = nullptr;
     QTimer *m_midnightTimer = nullptr;
     std::function<QDateTime()> m_clock;

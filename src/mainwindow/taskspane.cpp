@@ -19,6 +19,7 @@
 #include "views/taskrowtexts.h"
 
 #include <QActionGroup>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QJsonArray>
@@ -125,18 +126,17 @@ TasksPane::TasksPane(const TaskPaneParts &parts, QWidget *parent)
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(12, 12, 12, 8);
     headerLayout->setSpacing(8);
-    auto *title = new QLabel(tr("Tasks"), header);
-    QFont titleFont = title->font();
+    m_title = new QLabel(header);
+    QFont titleFont = m_title->font();
     titleFont.setWeight(QFont::Bold);
-    title->setFont(titleFont);
-    headerLayout->addWidget(title);
+    m_title->setFont(titleFont);
+    headerLayout->addWidget(m_title);
     headerLayout->addStretch(1);
     m_filterButton = new QToolButton(header);
     m_filterButton->setObjectName(QStringLiteral("tasksFilterButton"));
     m_filterButton->setIcon(Theme::glyphIcon(0xE152, 18, Theme::textPrimary()));
     m_filterButton->setPopupMode(QToolButton::InstantPopup);
     m_filterButton->setAutoRaise(true);
-    m_filterButton->setToolTip(tr("Filter tasks"));
     headerLayout->addWidget(m_filterButton);
     outer->addWidget(header);
     if (m_parts.theme) {
@@ -147,9 +147,8 @@ TasksPane::TasksPane(const TaskPaneParts &parts, QWidget *parent)
     auto *menu = new QMenu(m_filterButton);
     auto *group = new QActionGroup(menu);
     group->setExclusive(true);
-    const QString filterTexts[] = {tr("All tasks"), tr("Due today"), tr("Due this week"), tr("Overdue")};
     for (int n = 0; n < 4; ++n) {
-        QAction *action = menu->addAction(filterTexts[n]);
+        QAction *action = menu->addAction(QString());
         action->setCheckable(true);
         action->setChecked(n == m_filter);
         group->addAction(action);
@@ -159,18 +158,18 @@ TasksPane::TasksPane(const TaskPaneParts &parts, QWidget *parent)
     menu->addSeparator();
     const struct
     {
-        QString text;
         bool checked;
         void (TasksPane::*setter)(bool);
-    } options[] = {{tr("Group by calendar"), m_groupByCalendar, &TasksPane::setGroupByCalendar},
-                   {tr("Hide completed"), m_hideCompleted, &TasksPane::setHideCompleted},
-                   {tr("Show notes"), m_showNotes, &TasksPane::setShowNotes},
-                   {tr("Show categories"), m_showCategories, &TasksPane::setShowCategories}};
+    } options[] = {{m_groupByCalendar, &TasksPane::setGroupByCalendar},
+                   {m_hideCompleted, &TasksPane::setHideCompleted},
+                   {m_showNotes, &TasksPane::setShowNotes},
+                   {m_showCategories, &TasksPane::setShowCategories}};
     for (const auto &option : options) {
-        QAction *action = menu->addAction(option.text);
+        QAction *action = menu->addAction(QString());
         action->setCheckable(true);
         action->setChecked(option.checked);
         connect(action, &QAction::toggled, this, option.setter);
+        m_optionActions.append(action);
     }
     m_filterButton->setMenu(menu);
 
@@ -218,7 +217,7 @@ TasksPane::TasksPane(const TaskPaneParts &parts, QWidget *parent)
     auto *footer = new QWidget(this);
     auto *footerLayout = new QHBoxLayout(footer);
     footerLayout->setContentsMargins(12, 8, 12, 12);
-    m_newTaskButton = new QPushButton(tr("+ New Task"), footer);
+    m_newTaskButton = new QPushButton(footer);
     m_newTaskButton->setCursor(Qt::PointingHandCursor);
     QFont buttonFont = m_newTaskButton->font();
     buttonFont.setWeight(QFont::Bold);
@@ -254,10 +253,35 @@ TasksPane::TasksPane(const TaskPaneParts &parts, QWidget *parent)
     });
     armMidnightTimer();
 
+    retranslate();
     reload();
 }
 
 TasksPane::~TasksPane() = default;
+
+void TasksPane::retranslate()
+{
+    m_title->setText(tr("Tasks"));
+    m_filterButton->setToolTip(tr("Filter tasks"));
+    const QString filterTexts[] = {tr("All tasks"), tr("Due today"), tr("Due this week"), tr("Overdue")};
+    for (int n = 0; n < m_filterActions.size(); ++n)
+        m_filterActions[n]->setText(filterTexts[n]);
+    const QString optionTexts[] = {tr("Group by calendar"), tr("Hide completed"), tr("Show notes"),
+                                   tr("Show categories")};
+    for (int n = 0; n < m_optionActions.size(); ++n)
+        m_optionActions[n]->setText(optionTexts[n]);
+    m_newTaskButton->setText(tr("+ New Task"));
+}
+
+void TasksPane::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        // The rows, their headers and the empty state are written anew.
+        scheduleReload();
+    }
+    QWidget::changeEvent(event);
+}
 
 void TasksPane::setClock(std::function<QDateTime()> clock)
 {

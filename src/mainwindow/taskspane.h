@@ -81,6 +81,7 @@ public:
     QToolButton *filterButton() const { return m_filterButton; }
 
 protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -94,6 +95,8 @@ private:
         int depth = 0;
     };
 
+    // The header's, the filter menu's and the footer's texts in the current language.
+    void retranslate();
     void scheduleReload();
     void rebuild();
     void buildItems(int count);
@@ -117,6 +120,8 @@ private:
     QLabel *m_emptyText = nullptr;
     QToolButton *m_filterButton = nullptr;
     QList<QAction *> m_filterActions;
+    QList<QAction *> m_optionActions; // group by calendar, hide completed, show notes, categories
+    QLabel *m_title = nullptr;
     QPushButton *m_newTaskButton = nullptr;
     QTimer *m_reloadTimer = nullptr;
     QTimer *m_midnightTimer = nullptr;

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -73,6 +74,7 @@ ViewArea::ViewArea(const ViewAreaParts &parts, QWidget *parent)
     , m_runWarning([](QMessageBox &box) { box.exec(); })
 {
     buildHeader();
+    retranslateHeader();
     buildPages();
     for (const CalendarPage &page : std::as_const(m_pages)) {
         if (page.setDate)
@@ -117,7 +119,7 @@ void ViewArea::buildHeader()
     };
 
     m_previousButton = toolButton(QStringLiteral("\u25C0"));
-    m_todayButton = toolButton(tr("Today"));
+    m_todayButton = toolButton(QString());
     m_nextButton = toolButton(QStringLiteral("\u25B6"));
     m_previousButton->setObjectName(QStringLiteral("previousButton"));
     m_todayButton->setObjectName(QStringLiteral("todayButton"));
@@ -155,9 +157,8 @@ void ViewArea::buildHeader()
     navigationRow->addStretch(1);
     navigationRow->addWidget(m_groupButton);
 
-    const QStringList buttonTexts = {tr("Day"), tr("Week"), tr("Days"), tr("Grid"), tr("Month"), tr("Year")};
     for (int i = 0; i < modes.size(); ++i) {
-        QToolButton *button = toolButton(buttonTexts.at(i));
+        QToolButton *button = toolButton(QString());
         button->setObjectName(viewModeText(modes.at(i)) + QStringLiteral("Button"));  // "dayButton", …
         button->setCheckable(true);
         m_viewButtons.append(button);
@@ -168,7 +169,6 @@ void ViewArea::buildHeader()
     m_horizonChip->setPopupMode(QToolButton::InstantPopup);
     m_horizonChip->setAutoRaise(true);
     m_horizonChip->setCursor(Qt::PointingHandCursor);
-    m_horizonChip->setToolTip(tr("Days timeline span — Ctrl+Shift+1..5 for 3 / 5 / 7 / 10 / 14 days"));
     m_horizonChip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_horizonChip->setLayoutDirection(Qt::RightToLeft);
     m_horizonChip->setIcon(Theme::glyphIcon(0xE5C5, 14, palette().color(QPalette::WindowText)));
@@ -180,7 +180,7 @@ void ViewArea::buildHeader()
     auto *spanMenu = new QMenu(m_horizonChip);
     auto *spans = new QActionGroup(spanMenu);  // a click on the checked span keeps its mark
     for (const int span : horizonSpans) {
-        QAction *action = spanMenu->addAction(tr("%n days", nullptr, span));
+        QAction *action = spanMenu->addAction(QString());
         action->setCheckable(true);
         action->setData(span);
         spans->addAction(action);
@@ -192,12 +192,6 @@ void ViewArea::buildHeader()
     QSizePolicy chipPolicy = m_horizonChip->sizePolicy();
     chipPolicy.setRetainSizeWhenHidden(true);
     m_horizonChip->setSizePolicy(chipPolicy);
-    int chipWidth = 0;
-    for (const int span : horizonSpans) {
-        m_horizonChip->setText(tr("%1d").arg(span));
-        chipWidth = std::max(chipWidth, m_horizonChip->sizeHint().width());
-    }
-    m_horizonChip->setFixedWidth(chipWidth);
 
     auto *modeRow = new QHBoxLayout;
     modeRow->setContentsMargins(0, 0, 0, 0);
@@ -220,6 +214,33 @@ void ViewArea::buildHeader()
     m_stack = new QStackedWidget(this);
     outer->addWidget(header);
     outer->addWidget(m_stack, 1);
+}
+
+void ViewArea::retranslateHeader()
+{
+    m_todayButton->setText(tr("Today"));
+    const QStringList buttonTexts = {tr("Day"), tr("Week"), tr("Days"), tr("Grid"), tr("Month"), tr("Year")};
+    for (int i = 0; i < m_viewButtons.size(); ++i)
+        m_viewButtons[i]->setText(buttonTexts.at(i));
+    m_horizonChip->setToolTip(tr("Days timeline span — Ctrl+Shift+1..5 for 3 / 5 / 7 / 10 / 14 days"));
+    for (QAction *action : m_horizonChip->menu()->actions())
+        action->setText(tr("%n days", nullptr, action->data().toInt()));
+    int chipWidth = 0;
+    for (const int span : horizonSpans) {
+        m_horizonChip->setText(tr("%1d").arg(span));
+        chipWidth = std::max(chipWidth, m_horizonChip->sizeHint().width());
+    }
+    m_horizonChip->setFixedWidth(chipWidth);
+}
+
+void ViewArea::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateHeader();
+        updateTitle();
+        rebuildGroupMenu();
+    }
+    QWidget::changeEvent(event);
 }
 
 void ViewArea::buildPages()

@@ -98,10 +98,13 @@ signals:
     void hiddenCountChanged(int count);
 
 protected:
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildHeader();
+    // The header's texts in the current language; the span chip keeps the room of its widest.
+    void retranslateHeader();
     void buildPages();
     void connectState();
     // A change notice of the source: the shown page reloads on it and says when it is done, which

@@ -39,6 +39,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMenu>
 #include <QRegularExpression>
@@ -109,6 +110,57 @@ private:
         rule.createdAt = QDateTime::currentDateTimeUtc();
         rule.updatedAt = rule.createdAt;
         QVERIFY(state->filterRules->insert(rule));
+    }
+
+    // The texts of the window's commands, each after the kind of thing that shows it, sorted.
+    static QStringList commandTexts(MainWindow *window, QMenu *trayMenu)
+    {
+        // Menus made anew leave the old ones to be deleted later.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList texts;
+        const auto addAction = [&texts](const QString &kind, const QAction *action) {
+            if (action->isSeparator() || action->text().isEmpty())
+                return;
+            texts.append(kind + QStringLiteral(": ") + action->text());
+            if (!action->toolTip().isEmpty() && action->toolTip() != QString(action->text()).remove(u'&'))
+                texts.append(kind + QStringLiteral(" tip: ") + action->toolTip());
+            if (!action->statusTip().isEmpty())
+                texts.append(kind + QStringLiteral(" status: ") + action->statusTip());
+        };
+        for (const QAction *action : window->findChildren<QAction *>()) {
+            // A line edit's own actions belong to Qt.
+            if (qobject_cast<QLineEdit *>(action->parent()))
+                continue;
+            addAction(action->menu() ? QStringLiteral("menu") : QStringLiteral("action"), action);
+        }
+        for (const QToolButton *button : window->findChildren<QToolButton *>()) {
+            if (!button->text().isEmpty() && !button->defaultAction())
+                texts.append(QStringLiteral("button: ") + button->text());
+            if (!button->toolTip().isEmpty() && !button->defaultAction())
+                texts.append(QStringLiteral("button tip: ") + button->toolTip());
+        }
+        for (const QAction *action : trayMenu->actions())
+            addAction(QStringLiteral("tray"), action);
+        const QListWidget *palette = window->paletteWidget()->resultList();
+        for (int row = 0; row < palette->count(); ++row)
+            texts.append(QStringLiteral("palette: ") + palette->item(row)->text());
+        texts.append(QStringLiteral("palette input: ") + window->paletteWidget()->inputField()->placeholderText());
+        texts.sort();
+        return texts;
+    }
+
+    // The classes whose texts the window shows: the contexts its catalogue entries are under.
+    static QStringList translationContexts(MainWindow *window)
+    {
+        QStringList contexts = {QStringLiteral("TrayManager")};
+        for (const QObject *object : window->findChildren<QObject *>()) {
+            for (const QMetaObject *meta = object->metaObject(); meta; meta = meta->superClass()) {
+                const QString name = QString::fromLatin1(meta->className());
+                if (!contexts.contains(name))
+                    contexts.append(name);
+            }
+        }
+        return contexts;
     }
 
 private slots:
@@ -306,22 +358,76 @@ private slots:
         QTRY_VERIFY(!newEvent->isEnabled());
     }
 
-    // After a language change every menu of the bar has its title in the new language.
-    void menusAreRetitledAfterALanguageChange()
+    // After a language change every command the window offers reads as in a window opened in the
+    // new language: the menus and their entries, the view switcher and its menus, the window's
+    // shortcuts, the tray menu and the palette's commands. None keeps a text the catalogue
+    // translates.
+    void everyCommandIsRetranslatedAfterALanguageChange()
     {
-        WindowFixture fixture;
-        MainWindow *window = fixture.open();
         QTranslator german;
         QVERIFY(german.load(QStringLiteral(":/i18n/calendar_de.qm")));
-        QCoreApplication::installTranslator(&german);
         const auto removeGerman = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
-        QCoreApplication::processEvents();
-        QStringList titles;
-        for (QAction *menu : window->menuBar()->actions())
-            titles.append(menu->text());
-        QVERIFY2(titles.contains(QStringLiteral("&Fenster")), qPrintable(titles.join(u'|')));
-        QVERIFY2(titles.contains(QStringLiteral("E&xtras")), qPrintable(titles.join(u'|')));
-        QVERIFY2(titles.contains(QStringLiteral("&Datei")), qPrintable(titles.join(u'|')));
+
+        QStringList english;
+        QStringList retranslated;
+        QStringList contexts;
+        {
+            WindowFixture fixture;
+            MainWindow *window = fixture.open();
+            TrayManager tray(nullptr, nullptr, nullptr, {}, window);
+            const std::unique_ptr<QMenu> trayMenu = tray.makeContextMenu();
+            window->actions()->commandPalette->trigger();
+            QVERIFY(window->paletteWidget());
+            english = commandTexts(window, trayMenu.get());
+
+            QCoreApplication::installTranslator(&german);
+            QCoreApplication::processEvents();
+            retranslated = commandTexts(window, trayMenu.get());
+            contexts = translationContexts(window);
+        }
+        QStringList opened;
+        {
+            WindowFixture fixture;
+            MainWindow *window = fixture.open();
+            TrayManager tray(nullptr, nullptr, nullptr, {}, window);
+            const std::unique_ptr<QMenu> trayMenu = tray.makeContextMenu();
+            window->actions()->commandPalette->trigger();
+            QVERIFY(window->paletteWidget());
+            opened = commandTexts(window, trayMenu.get());
+        }
+
+        QVERIFY(retranslated.contains(QStringLiteral("menu: &Datei")));
+        QVERIFY(retranslated.contains(QStringLiteral("menu: E&xtras")));
+        QStringList missing;
+        QStringList stale;
+        QStringList expected = opened;
+        for (const QString &text : std::as_const(retranslated)) {
+            if (!expected.removeOne(text))
+                stale.append(text);
+        }
+        missing = expected;
+        // The message of a failed check is cut short: every difference is logged on its own line.
+        for (const QString &text : std::as_const(stale))
+            qWarning("kept: %s", qPrintable(text));
+        for (const QString &text : std::as_const(missing))
+            qWarning("expected: %s", qPrintable(text));
+        QVERIFY2(stale.isEmpty() && missing.isEmpty(),
+                 qPrintable(QStringLiteral("%1 texts kept, %2 expected").arg(stale.size()).arg(missing.size())));
+
+        QStringList untranslated;
+        for (const QString &entry : std::as_const(retranslated)) {
+            const QString text = entry.section(QStringLiteral(": "), 1);
+            if (!english.contains(entry))
+                continue;
+            for (const QString &context : std::as_const(contexts)) {
+                const QString translation = german.translate(context.toUtf8().constData(), text.toUtf8().constData());
+                if (!translation.isEmpty() && translation != text) {
+                    untranslated.append(entry);
+                    break;
+                }
+            }
+        }
+        QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(u'|')));
     }
 
     void paneTogglesSurviveARestart()
