@@ -69,10 +69,10 @@ void releaseFreedMemory()
 
 } // namespace
 
-IcsFileChunks::IcsFileChunks(const QString &path, const QString &timeZones, int eventsPerChunk)
+IcsFileChunks::IcsFileChunks(const QString &path, const IcsFileSurvey &survey, int eventsPerChunk)
     : m_file(path)
     , m_decoder(QStringDecoder::Utf8)
-    , m_chunker(eventsPerChunk, timeZones)
+    , m_chunker(eventsPerChunk, survey.timeZones, survey.scatteredSeries)
 {
 }
 
@@ -121,13 +121,14 @@ IcsFileSurvey surveyIcsFile(const QString &path, const std::atomic_bool *stop)
     // Counted, not parsed: the chooser comes up after a pass a few times cheaper than the reader.
     QString calendar;
     while (chunks.nextText(calendar)) {
-        survey.eventCount += countIcsEvents(calendar);
+        survey.eventCount += countIcsEvents(calendar, &survey.scatteredSeries);
         if (stop && stop->load()) {
             survey.stopped = true;
             return survey;
         }
     }
     survey.timeZones = chunks.timeZones();
+    survey.scatteredSeries.finish();
     return survey;
 }
 
@@ -279,9 +280,10 @@ void noteProgress(PreferencesRepository &preferences, const QString &filePath, i
 }
 
 IcsImportResult importOnConnectionOfItsOwn(const QString &databasePath, const QString &filePath,
-                                           const QString &calendarId, const QString &timeZones,
-                                           const std::atomic_bool &stop, int expectedEvents)
+                                           const QString &calendarId, const IcsFileSurvey &survey,
+                                           const std::atomic_bool &stop)
 {
+    const int expectedEvents = survey.eventCount;
     IcsImportResult result;
     Database database(importConnectionName());
     if (!database.open(databasePath))
@@ -293,7 +295,7 @@ IcsImportResult importOnConnectionOfItsOwn(const QString &databasePath, const QS
     EventRepository events(&database);
     // The caller announces the import once, from the GUI thread.
     events.blockSignals(true);
-    IcsFileChunks chunks(filePath, timeZones);
+    IcsFileChunks chunks(filePath, survey);
     if (!chunks.open())
         return result;
     result.opened = true;
@@ -344,11 +346,10 @@ IcsImportResult importOnConnectionOfItsOwn(const QString &databasePath, const QS
 } // namespace
 
 IcsImportResult importIcsFile(const QString &databasePath, const QString &filePath, const QString &calendarId,
-                              const QString &timeZones, const std::atomic_bool &stop, int expectedEvents)
+                              const IcsFileSurvey &survey, const std::atomic_bool &stop)
 {
     // The connection, its page cache, the reader thread and every chunk are gone by now.
-    const IcsImportResult result =
-        importOnConnectionOfItsOwn(databasePath, filePath, calendarId, timeZones, stop, expectedEvents);
+    const IcsImportResult result = importOnConnectionOfItsOwn(databasePath, filePath, calendarId, survey, stop);
     releaseFreedMemory();
     return result;
 }

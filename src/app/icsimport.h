@@ -20,13 +20,24 @@ class EventRepository;
 // Events per chunk: parsed together and written in one transaction.
 inline constexpr int IcsImportChunkEvents = 250;
 
-// The events of a file, a chunk at a time, each chunk parsed with the file's VTIMEZONE
-// components. The chunks in order hold exactly what parseIcsEvents gives for the whole file
-// decoded as UTF-8.
+// What a first pass over a file found; no records are kept.
+struct IcsFileSurvey
+{
+    bool opened = false;
+    bool stopped = false;  // `stop` was raised before the end
+    int eventCount = 0;    // as many as parseIcsEvents gives
+    QString timeZones;     // the file's VTIMEZONE components, for the chunks of the import
+    IcsScatteredSeries scatteredSeries;  // the UIDs whose events the chunks of the import gather
+};
+
+// The events of a file, a chunk at a time, each chunk parsed with the VTIMEZONE components the
+// survey found. The chunks hold exactly what parseIcsEvents gives for the whole file decoded as
+// UTF-8; all the events of a UID the survey found scattered over the file go into one chunk,
+// after the events that stood between them (see IcsEventChunker).
 class IcsFileChunks
 {
 public:
-    explicit IcsFileChunks(const QString &path, const QString &timeZones = QString(),
+    explicit IcsFileChunks(const QString &path, const IcsFileSurvey &survey = IcsFileSurvey(),
                            int eventsPerChunk = IcsImportChunkEvents);
 
     // Opens the file for reading; false when it cannot be read.
@@ -44,15 +55,6 @@ private:
     IcsEventChunker m_chunker;
     QStringList m_ready;
     bool m_atEnd = false;
-};
-
-// What a first pass over a file found; no records are kept.
-struct IcsFileSurvey
-{
-    bool opened = false;
-    bool stopped = false;  // `stop` was raised before the end
-    int eventCount = 0;    // as many as parseIcsEvents gives
-    QString timeZones;     // the file's VTIMEZONE components, for the chunks of the import
 };
 
 IcsFileSurvey surveyIcsFile(const QString &path, const std::atomic_bool *stop = nullptr);
@@ -90,13 +92,15 @@ struct IcsImportResult
 
 // The import of a file's events into a calendar on a connection of its own to the database file,
 // chunk by chunk, the next chunks parsed on a second thread while one is written (a few chunks
-// ahead at most); `stop` is read before every chunk. Announces nothing: the caller tells the
-// GUI thread's store once at the end (EventRepository::announceWrittenElsewhere).
-// With `expectedEvents` (the survey's count), the import keeps a note of its progress in the
+// ahead at most); `stop` is read before every chunk. Every event of a UID is written in one
+// chunk's transaction, so that a stopped or killed import leaves each series whole or not at all.
+// Announces nothing: the caller tells the GUI thread's store once at the end
+// (EventRepository::announceWrittenElsewhere).
+// With a survey that counted events, the import keeps a note of its progress in the
 // preferences while it runs and removes it when it reaches the end: a note left behind tells
 // that an import was stopped or killed (see takeCutShortImportReport).
 IcsImportResult importIcsFile(const QString &databasePath, const QString &filePath, const QString &calendarId,
-                              const QString &timeZones, const std::atomic_bool &stop, int expectedEvents = 0);
+                              const IcsFileSurvey &survey, const std::atomic_bool &stop);
 
 class PreferencesRepository;
 

@@ -116,11 +116,10 @@ void IcsImportQueue::startWriting(const QString &calendarId, const QString &cale
     m_result = result;
     const QString databasePath = m_state->database->connection().databaseName();
     const QString path = m_path;
-    const QString timeZones = m_survey->timeZones;
+    const std::shared_ptr<const IcsFileSurvey> survey = m_survey;
     const std::shared_ptr<std::atomic_bool> stop = m_stop;
-    const int expectedEvents = m_survey->eventCount;
     runInThread(
-        [=] { *result = importIcsFile(databasePath, path, calendarId, timeZones, *stop, expectedEvents); },
+        [=] { *result = importIcsFile(databasePath, path, calendarId, *survey, *stop); },
         [this, calendarId, calendarLabel] { written(calendarId, calendarLabel); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/icalsyntax.h"
 
+#include <algorithm>
 #include <limits>
 
 using namespace IcsSyntax;
@@ -53,12 +54,35 @@ bool isName(QStringView name, QLatin1StringView upper)
 
 } // namespace
 
-int countIcsEvents(QStringView text)
+void IcsScatteredSeries::add(QStringView uid)
+{
+    Span &span = m_spans[qHash(uid, 0)];
+    if (span.last >= 0 && span.last != m_events - 1)
+        span.scattered = true;
+    span.last = m_events;
+    ++m_events;
+}
+
+void IcsScatteredSeries::finish()
+{
+    m_spans.removeIf([](const QHash<size_t, Span>::iterator &it) { return !it->scattered; });
+    m_spans.squeeze();
+}
+
+int IcsScatteredSeries::lastEventOf(QStringView uid) const
+{
+    if (m_spans.isEmpty())
+        return -1;
+    const auto found = m_spans.constFind(qHash(uid, 0));
+    return found != m_spans.constEnd() && found->scattered ? found->last : -1;
+}
+
+int countIcsEvents(QStringView text, IcsScatteredSeries *series)
 {
     int count = 0;
     bool inside = false;
     int depth = 0;  // of components nested in the event
-    bool hasUid = false;
+    QString uid;
     LineReader lines(text);
     QStringView line;
     LineView view;
@@ -67,15 +91,18 @@ int countIcsEvents(QStringView text)
         if (isLine(line, QLatin1StringView("BEGIN:VEVENT"))) {
             inside = true;
             depth = 0;
-            hasUid = false;
+            uid.clear();
             continue;
         }
         if (!inside)
             continue;
         if (isLine(line, QLatin1StringView("END:VEVENT"))) {
             inside = false;
-            if (hasUid)
+            if (!uid.isEmpty()) {
                 ++count;
+                if (series)
+                    series->add(uid);
+            }
             continue;
         }
         splitContentLine(line, view);
@@ -86,15 +113,16 @@ int countIcsEvents(QStringView text)
             if (depth > 0)
                 --depth;
         } else if (depth == 0 && isName(view.name, QLatin1StringView("UID"))) {
-            hasUid = !unescapeText(view.value).isEmpty();
+            uid = unescapeText(view.value);
         }
     }
     return count;
 }
 
-IcsEventChunker::IcsEventChunker(int eventsPerChunk, const QString &timeZones)
+IcsEventChunker::IcsEventChunker(int eventsPerChunk, const QString &timeZones, const IcsScatteredSeries &scattered)
     : m_eventsPerChunk(qMax(1, eventsPerChunk))
     , m_zonesForChunks(timeZones)
+    , m_scattered(scattered)
 {
 }
 
@@ -115,6 +143,12 @@ QStringList IcsEventChunker::finish()
 {
     QStringList chunks;
     scan(m_buffer.size(), true, chunks);
+    // Series whose last VEVENT never came (the text is not the one the first pass read).
+    QList<HeldSeries> held = m_held.values();
+    m_held.clear();
+    std::sort(held.begin(), held.end(), [](const HeldSeries &a, const HeldSeries &b) { return a.first < b.first; });
+    for (const HeldSeries &series : std::as_const(held))
+        addToChunk(series.text, series.events, QString(), chunks);
     if (m_chunkEvents > 0)
         takeChunk(chunks);
     m_buffer.clear();
@@ -143,16 +177,8 @@ void IcsEventChunker::scan(qsizetype end, bool atEnd, QStringList &chunks)
             m_eventUid.clear();
         } else if (m_eventStart >= 0) {
             if (isLine(line, QLatin1StringView("END:VEVENT"))) {
-                // A full chunk is cut before the next event of another series, so that a
-                // series' events that follow each other go in together.
-                const bool sameSeries = !m_eventUid.isEmpty() && m_eventUid == m_lastUid;
-                if (m_chunkEvents >= m_eventsPerChunk && !sameSeries)
-                    takeChunk(chunks);
-                m_chunk.append(QStringView(m_buffer).sliced(m_eventStart, lineEnd - m_eventStart));
-                m_chunk.append(LineEnd);
+                endEvent(QStringView(m_buffer).sliced(m_eventStart, lineEnd - m_eventStart), chunks);
                 m_eventStart = -1;
-                ++m_chunkEvents;
-                m_lastUid = m_eventUid;
             } else {
                 readEventLine(line);
             }
@@ -190,6 +216,43 @@ void IcsEventChunker::readEventLine(QStringView line)
     } else if (m_eventDepth == 0 && isName(view.name, QLatin1StringView("UID"))) {
         m_eventUid = unescapeText(view.value);
     }
+}
+
+// The open VEVENT's text, without its last line end, is complete.
+void IcsEventChunker::endEvent(QStringView text, QStringList &chunks)
+{
+    int lastOfSeries = -1;
+    if (!m_eventUid.isEmpty()) {
+        lastOfSeries = m_scattered.lastEventOf(m_eventUid);
+        ++m_eventsWithUid;
+    }
+    if (lastOfSeries < 0) {
+        addToChunk(text, 1, m_eventUid, chunks);
+        m_chunk.append(LineEnd);
+        return;
+    }
+    HeldSeries &series = m_held[m_eventUid];
+    if (series.events == 0)
+        series.first = m_eventsWithUid - 1;
+    series.text.append(text);
+    series.text.append(LineEnd);
+    ++series.events;
+    if (m_eventsWithUid - 1 < lastOfSeries)
+        return;
+    const HeldSeries whole = m_held.take(m_eventUid);
+    addToChunk(whole.text, whole.events, m_eventUid, chunks);
+}
+
+// A full chunk is cut before the next event of another series, so that a series' events that
+// follow each other go in together.
+void IcsEventChunker::addToChunk(QStringView text, int events, const QString &uid, QStringList &chunks)
+{
+    const bool sameSeries = !uid.isEmpty() && uid == m_lastUid;
+    if (m_chunkEvents >= m_eventsPerChunk && !sameSeries)
+        takeChunk(chunks);
+    m_chunk.append(text);
+    m_chunkEvents += events;
+    m_lastUid = uid;
 }
 
 void IcsEventChunker::takeChunk(QStringList &chunks)

@@ -1,8 +1,38 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+// The UIDs of a text whose VEVENTs do not all follow each other: a series whose moved
+// occurrences stand elsewhere in the file (before their master, or among other events), or an
+// event given twice. Each is kept with the number of its last VEVENT, counting from 0 the
+// VEVENTs that have a UID (as countIcsEvents counts them). UIDs are kept as hashes, so that a
+// pass over a large file holds a few bytes per UID; UIDs that share a hash are taken for one,
+// which only keeps their events together longer.
+class IcsScatteredSeries
+{
+public:
+    // The next VEVENT with a UID, in the order of the text.
+    void add(QStringView uid);
+    // Forgets the UIDs whose VEVENTs all follow each other; called once after the last add().
+    void finish();
+
+    bool isEmpty() const { return m_spans.isEmpty(); }
+    // The number of the UID's last VEVENT when its VEVENTs do not all follow each other; -1
+    // otherwise.
+    int lastEventOf(QStringView uid) const;
+
+private:
+    struct Span
+    {
+        int last = -1;
+        bool scattered = false;
+    };
+    QHash<size_t, Span> m_spans;
+    int m_events = 0;
+};
 
 // Splits iCalendar text, handed over in pieces as it is decoded, into calendars of whole
 // VEVENTs, so that a large file is parsed a few hundred events at a time: parseIcsEvents over
@@ -13,10 +43,15 @@
 // VEVENTs of the same UID that follow each other (a series' master and its overrides), so that
 // a series goes into one chunk whole; such a chunk may hold more events than asked for. Safe on
 // any thread.
+// With the scattered series a first pass over the same text found, the VEVENTs of each of those
+// UIDs are held back until the last of them is read and then go into one chunk together, in
+// their order in the text: the chunks then hold the whole text's records in another order, but
+// every UID's records in one chunk. What is held is the text of those VEVENTs only.
 class IcsEventChunker
 {
 public:
-    explicit IcsEventChunker(int eventsPerChunk, const QString &timeZones = QString());
+    explicit IcsEventChunker(int eventsPerChunk, const QString &timeZones = QString(),
+                             const IcsScatteredSeries &scattered = IcsScatteredSeries());
 
     // More decoded text; returns the chunks it completed, each a VCALENDAR text.
     QStringList append(QStringView text);
@@ -29,8 +64,18 @@ public:
 private:
     void scan(qsizetype end, bool atEnd, QStringList &chunks);
     void readEventLine(QStringView line);
+    void endEvent(QStringView text, QStringList &chunks);
+    void addToChunk(QStringView text, int events, const QString &uid, QStringList &chunks);
     void takeChunk(QStringList &chunks);
     void compact();
+
+    // The VEVENTs of a scattered UID read so far.
+    struct HeldSeries
+    {
+        QString text;
+        int events = 0;
+        int first = 0;  // the number of the first of them
+    };
 
     int m_eventsPerChunk;
     QString m_zonesForChunks;
@@ -44,9 +89,13 @@ private:
     int m_eventDepth = 0;     // of components nested in the open VEVENT
     QString m_eventUid;       // the open VEVENT's UID, as the reader takes it
     QString m_lastUid;        // the UID of the chunk's last VEVENT
+    IcsScatteredSeries m_scattered;
+    QHash<QString, HeldSeries> m_held;
+    int m_eventsWithUid = 0;  // VEVENTs with a UID read so far
 };
 
 // How many records parseIcsEvents gives for the text, without building them: a VEVENT counts
 // when the last UID at its own level (outside nested components) unescapes to a non-empty text.
 // The same reading of lines, components and names as the reader's, at a fraction of its cost.
-int countIcsEvents(QStringView text);
+// Each counted VEVENT's UID is added to `series`, when given.
+int countIcsEvents(QStringView text, IcsScatteredSeries *series = nullptr);

@@ -7,14 +7,19 @@
 #include "storage/preferencesrepository.h"
 #include "support/testmain.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace {
 
@@ -59,17 +64,75 @@ QStringList keysOf(const QList<Event> &events)
     return keys;
 }
 
-QList<Event> chunkedRecords(const QString &path, int eventsPerChunk)
+// The chunks' records as the import reads them, after a first pass over the file.
+QList<QList<Event>> chunkedRecords(const QString &path, int eventsPerChunk)
 {
     const IcsFileSurvey survey = surveyIcsFile(path);
-    IcsFileChunks chunks(path, survey.timeZones, eventsPerChunk);
-    QList<Event> all;
+    IcsFileChunks chunks(path, survey, eventsPerChunk);
+    QList<QList<Event>> all;
     if (!chunks.open())
         return all;
     QList<Event> some;
     while (chunks.next(some))
-        all += some;
+        all.append(some);
     return all;
+}
+
+// Each UID's records in the order they come; the UIDs in order.
+QStringList keysByUid(const QList<Event> &events)
+{
+    QList<Event> sorted = events;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Event &a, const Event &b) { return a.uid < b.uid; });
+    return keysOf(sorted);
+}
+
+QByteArray override(const QString &uid, int day)
+{
+    return vevent(uid, QStringLiteral("RECURRENCE-ID:%1T090000Z\r\n")
+                           .arg(QDate(2025, 3, 10).addDays(day).toString(QStringLiteral("yyyyMMdd"))));
+}
+
+QByteArray master(const QString &uid)
+{
+    return vevent(uid, QStringLiteral("RRULE:FREQ=DAILY;COUNT=400\r\n"));
+}
+
+QByteArray plainEvents(int from, int count)
+{
+    QByteArray events;
+    for (int i = from; i < from + count; ++i)
+        events += vevent(QStringLiteral("e%1").arg(i));
+    return events;
+}
+
+// Makes the database look as a kill right after the import's first chunk leaves it: from the
+// moment the progress note first counts written events, no event is written and the note
+// stays as it is.
+bool cutAfterFirstChunk(const QSqlDatabase &connection, bool on)
+{
+    const QStringList create{
+        QStringLiteral("CREATE TABLE cut (at INTEGER)"),
+        QStringLiteral("CREATE TRIGGER cut_now AFTER UPDATE ON settings WHEN NEW.key = 'import/unfinished' "
+                       "AND json_extract(NEW.value, '$.written') > 0 BEGIN INSERT INTO cut VALUES (1); END"),
+        QStringLiteral("CREATE TRIGGER cut_insert BEFORE INSERT ON events WHEN EXISTS (SELECT 1 FROM cut) "
+                       "BEGIN SELECT RAISE(ABORT, 'killed'); END"),
+        QStringLiteral("CREATE TRIGGER cut_update BEFORE UPDATE ON events WHEN EXISTS (SELECT 1 FROM cut) "
+                       "BEGIN SELECT RAISE(ABORT, 'killed'); END"),
+        QStringLiteral("CREATE TRIGGER cut_note BEFORE UPDATE ON settings WHEN OLD.key = 'import/unfinished' "
+                       "AND EXISTS (SELECT 1 FROM cut) BEGIN SELECT RAISE(IGNORE); END"),
+        QStringLiteral("CREATE TRIGGER cut_note_end BEFORE DELETE ON settings WHEN OLD.key = 'import/unfinished' "
+                       "AND EXISTS (SELECT 1 FROM cut) BEGIN SELECT RAISE(IGNORE); END")};
+    const QStringList drop{QStringLiteral("DROP TRIGGER cut_now"), QStringLiteral("DROP TRIGGER cut_insert"),
+                           QStringLiteral("DROP TRIGGER cut_update"), QStringLiteral("DROP TRIGGER cut_note"),
+                           QStringLiteral("DROP TRIGGER cut_note_end"), QStringLiteral("DROP TABLE cut")};
+    QSqlQuery query(connection);
+    for (const QString &statement : on ? create : drop) {
+        if (!query.exec(statement)) {
+            qWarning("%s", qPrintable(query.lastError().text()));
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -85,7 +148,7 @@ private:
     {
         const std::atomic_bool stop{false};
         const IcsImportResult result = importIcsFile(state->database->connection().databaseName(), path, calendarId,
-                                                     QString(), stop);
+                                                     surveyIcsFile(path), stop);
         if (!result.opened)
             qWarning("import did not open");
         return result.counts;
@@ -210,7 +273,7 @@ private slots:
 
         const std::atomic_bool stopped{true};
         const IcsImportResult none = importIcsFile(state->database->connection().databaseName(), path, personal,
-                                                   QString(), stopped);
+                                                   IcsFileSurvey(), stopped);
         QVERIFY(none.stopped);
         QCOMPARE(none.counts.imported, 0);
         QCOMPARE(countsText(importInto(state, path, personal)),
@@ -218,28 +281,84 @@ private slots:
         QCOMPARE(state->events->getForCalendar(personal).size(), count);
     }
 
-    // An import stopped before its end leaves a note that the next opening of the window reads
-    // once; one that reaches the end leaves none.
-    void cutShortImportIsToldOnce()
+    // An import stopped or killed before its end leaves a note that the next opening of the
+    // window reads once, counting the events written; one that reaches the end leaves none. Each
+    // series is written whole or not at all, wherever in the file its events stand.
+    void cutShortImportKeepsSeriesWhole_data()
     {
+        QTest::addColumn<QByteArray>("events");
+        QTest::addColumn<bool>("killedAfterFirstChunk");  // otherwise stopped before the first
+        QTest::addColumn<int>("writtenBeforeTheCut");
+
+        QTest::newRow("stopped before the first chunk") << plainEvents(0, 12) << false << 0;
+        QByteArray among = master(QStringLiteral("s"));
+        for (int i = 0; i < 10; ++i)
+            among += plainEvents(60 * i, 60) + override(QStringLiteral("s"), i + 1);
+        QTest::newRow("overrides among other events") << among << true << IcsImportChunkEvents;
+        QTest::newRow("override before its master")
+            << override(QStringLiteral("s"), 3) + plainEvents(0, 300) + master(QStringLiteral("s"))
+                   + plainEvents(300, 100) + override(QStringLiteral("s"), 5)
+            << true << IcsImportChunkEvents;
+        QByteArray interleaved = master(QStringLiteral("a")) + master(QStringLiteral("b"));
+        for (int i = 0; i < 4; ++i)
+            interleaved += plainEvents(100 * i, 100) + override(QStringLiteral("b"), i + 1)
+                + override(QStringLiteral("a"), i + 1);
+        QTest::newRow("two series interleaved") << interleaved << true << IcsImportChunkEvents;
+        QTest::newRow("scattered within the first chunk")
+            << master(QStringLiteral("s")) + plainEvents(0, 10) + override(QStringLiteral("s"), 1)
+                   + plainEvents(10, 10) + override(QStringLiteral("s"), 2) + plainEvents(20, 400)
+            << true << IcsImportChunkEvents;
+        QByteArray following = plainEvents(0, 100) + master(QStringLiteral("s"));
+        for (int i = 0; i < 299; ++i)
+            following += override(QStringLiteral("s"), i + 1);
+        QTest::newRow("overrides following their master")
+            << following + plainEvents(100, 100) << true << 400;
+    }
+
+    void cutShortImportKeepsSeriesWhole()
+    {
+        QFETCH(QByteArray, events);
+        QFETCH(bool, killedAfterFirstChunk);
+        QFETCH(int, writtenBeforeTheCut);
         StateFixture fixture;
         AppState *state = fixture.open();
         QVERIFY(fixture.initialized);
-        QByteArray events;
-        for (int i = 0; i < 12; ++i)
-            events += vevent(QStringLiteral("e%1").arg(i));
         const QString path = writeFile(files, QStringLiteral("cut.ics"), calendarOf(events));
         const QString database = state->database->connection().databaseName();
+        const QList<Event> inFile = parseIcsEvents(QString::fromUtf8(calendarOf(events)));
+        QHash<QString, int> eventsOfUid;
+        for (const Event &event : inFile)
+            ++eventsOfUid[event.uid];
+        const IcsFileSurvey survey = surveyIcsFile(path);
+        QCOMPARE(survey.eventCount, int(inFile.size()));
 
-        const std::atomic_bool stopped{true};
-        QVERIFY(importIcsFile(database, path, personal, QString(), stopped, 12).stopped);
+        const std::atomic_bool stopped{!killedAfterFirstChunk};
+        if (killedAfterFirstChunk)
+            QVERIFY(cutAfterFirstChunk(state->database->connection(), true));
+        QCOMPARE(importIcsFile(database, path, personal, survey, stopped).stopped, !killedAfterFirstChunk);
+        if (killedAfterFirstChunk)
+            QVERIFY(cutAfterFirstChunk(state->database->connection(), false));
+        const QList<Event> kept = state->events->getForCalendar(personal);
+        QHash<QString, int> keptOfUid;
+        for (const Event &event : kept)
+            ++keptOfUid[event.uid];
+        for (auto it = keptOfUid.cbegin(); it != keptOfUid.cend(); ++it)
+            QVERIFY2(it.value() == eventsOfUid.value(it.key()),
+                     qPrintable(QStringLiteral("%1 of the %2 events of %3 written")
+                                    .arg(it.value())
+                                    .arg(eventsOfUid.value(it.key()))
+                                    .arg(it.key())));
+        QCOMPARE(int(kept.size()), writtenBeforeTheCut);
         QCOMPARE(takeCutShortImportReport(state->preferences),
-                 QStringLiteral("The import of cut.ics stopped after 0 of 12 events"));
+                 QStringLiteral("The import of cut.ics stopped after %1 of %2 events")
+                     .arg(writtenBeforeTheCut)
+                     .arg(inFile.size()));
         QCOMPARE(takeCutShortImportReport(state->preferences), QString());
 
         const std::atomic_bool running{false};
-        QVERIFY(!importIcsFile(database, path, personal, QString(), running, 12).stopped);
+        QVERIFY(!importIcsFile(database, path, personal, survey, running).stopped);
         QCOMPARE(takeCutShortImportReport(state->preferences), QString());
+        QCOMPARE(state->events->getForCalendar(personal).size(), inFile.size());
     }
 
     // Chunks are parsed ahead of the one being written, yet each is matched against the rows as
@@ -288,6 +407,11 @@ private slots:
                             QStringLiteral("DESCRIPTION:caf\u00e9 \u65e5\u672c %1\r\n").arg(i));
         QTest::newRow("multi-byte text over many read blocks")
             << writeFile(files, QStringLiteral("mixed.ics"), calendarOf(mixed).repeated(40));
+        QByteArray scattered = override(QStringLiteral("s"), 2) + master(QStringLiteral("s"));
+        for (int i = 0; i < 5; ++i)
+            scattered += plainEvents(4 * i, 4) + override(QStringLiteral("s"), i + 3) + vevent(QStringLiteral("e0"));
+        QTest::newRow("a series and a repeated event scattered over the file")
+            << writeFile(files, QStringLiteral("scattered.ics"), calendarOf(scattered));
         QTest::newRow("invalid UTF-8") << writeFile(files, QStringLiteral("bad.ics"),
                                                     calendarOf(vevent(QStringLiteral("bad"), "SUMMARY:\xC3\x28\xFF\r\n")));
     }
@@ -299,8 +423,20 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<Event> whole = parseIcsEvents(QString::fromUtf8(file.readAll()));
         QCOMPARE(surveyIcsFile(path).eventCount, int(whole.size()));
-        QCOMPARE(keysOf(chunkedRecords(path, IcsImportChunkEvents)), keysOf(whole));
-        QCOMPARE(keysOf(chunkedRecords(path, 3)), keysOf(whole));
+        for (int eventsPerChunk : {IcsImportChunkEvents, 3}) {
+            QList<Event> all;
+            QSet<QString> uidsOfEarlierChunks;
+            for (const QList<Event> &chunk : chunkedRecords(path, eventsPerChunk)) {
+                QSet<QString> uids;
+                for (const Event &event : chunk) {
+                    QVERIFY2(!uidsOfEarlierChunks.contains(event.uid), qPrintable(event.uid));
+                    uids.insert(event.uid);
+                }
+                uidsOfEarlierChunks.unite(uids);
+                all += chunk;
+            }
+            QCOMPARE(keysByUid(all), keysByUid(whole));
+        }
     }
 
     // Files that are no calendars at all: counted as holding no event, quickly.

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <algorithm>
+
 namespace {
 
 // Everything the reader fills, as one comparable text per event.
@@ -30,6 +32,16 @@ QString describe(const Event &e)
         .join(u'|');
 }
 
+// Each UID's records in the order they come; the UIDs in order.
+QStringList describeByUid(QList<Event> events)
+{
+    std::stable_sort(events.begin(), events.end(), [](const Event &a, const Event &b) { return a.uid < b.uid; });
+    QStringList out;
+    for (const Event &event : std::as_const(events))
+        out << describe(event);
+    return out;
+}
+
 QStringList describeAll(const QList<Event> &events)
 {
     QStringList out;
@@ -39,9 +51,10 @@ QStringList describeAll(const QList<Event> &events)
 }
 
 // The chunks' records for a text handed over in pieces of `pieceSize` characters.
-QList<Event> parseInChunks(const QString &text, int pieceSize, int eventsPerChunk, QString *zones = nullptr)
+QList<Event> parseInChunks(const QString &text, int pieceSize, int eventsPerChunk, QString *zones = nullptr,
+                           const IcsScatteredSeries &scattered = IcsScatteredSeries())
 {
-    IcsEventChunker chunker(eventsPerChunk, zones ? *zones : QString());
+    IcsEventChunker chunker(eventsPerChunk, zones ? *zones : QString(), scattered);
     QStringList chunks;
     for (qsizetype at = 0; at < text.size(); at += pieceSize)
         chunks += chunker.append(QStringView(text).sliced(at, qMin<qsizetype>(pieceSize, text.size() - at)));
@@ -49,7 +62,7 @@ QList<Event> parseInChunks(const QString &text, int pieceSize, int eventsPerChun
     QList<Event> events;
     for (const QString &chunk : std::as_const(chunks)) {
         const QList<Event> parsed = parseIcsEvents(chunk);
-        // Only a series' events that follow each other may go past the size asked for.
+        // Only a series' events that come together may go past the size asked for.
         int series = 0;
         for (qsizetype i = 0; i < parsed.size(); ++i)
             series += i == 0 || parsed.at(i).uid != parsed.at(i - 1).uid ? 1 : 0;
@@ -118,59 +131,93 @@ private slots:
         }
     }
 
-    // Whatever the size of the pieces and chunks, the chunks' records are the whole text's.
+    // Whatever the size of the pieces and chunks, the chunks' records are the whole text's; with
+    // what a first pass found, in another order but each UID's in the text's order.
     void chunksGiveTheRecordsOfTheWholeText()
     {
         QFETCH(QString, text);
-        const QStringList whole = describeAll(parseIcsEvents(text));
+        const QList<Event> records = parseIcsEvents(text);
+        const QStringList whole = describeAll(records);
+        const QStringList wholeByUid = describeByUid(records);
+        IcsScatteredSeries scattered;
+        countIcsEvents(text, &scattered);
+        scattered.finish();
         for (int pieceSize : {1, 2, 7, 64, 4096, 1 << 20}) {
             for (int eventsPerChunk : {1, 2, 250}) {
                 const QStringList chunked = describeAll(parseInChunks(text, pieceSize, eventsPerChunk));
-                if (chunked != whole) {
+                const QStringList gathered =
+                    describeByUid(parseInChunks(text, pieceSize, eventsPerChunk, nullptr, scattered));
+                if (chunked != whole || gathered != wholeByUid) {
                     qWarning() << "pieces of" << pieceSize << "chunks of" << eventsPerChunk;
                     QCOMPARE(chunked, whole);
+                    QCOMPARE(gathered, wholeByUid);
                 }
             }
         }
     }
 
-    // A series' master and overrides that follow each other are never cut apart, whatever
-    // the size of the pieces; the next series starts a new chunk once the chunk is full.
+    // All the events of a UID go into one chunk, whatever the size of the pieces: a series'
+    // master and overrides that follow each other are never cut apart, and with what a first
+    // pass found, neither are those with other events between them or an override before its
+    // master. The next series starts a new chunk once the chunk is full.
+    void seriesStaysInOneChunk_data()
+    {
+        QTest::addColumn<QStringList>("layout");  // uid/recurrence id of each event, "-" for a master
+        QTest::addColumn<QList<QStringList>>("chunks");
+
+        const QStringList series{"series/-",        "series/20250102", "series/20250103", "series/20250104",
+                                 "series/20250105", "series/20250106", "series/20250107", "series/20250108",
+                                 "series/20250109"};
+        const QStringList seriesUids(9, QStringLiteral("series"));
+        QTest::newRow("overrides following their master")
+            << QStringList{"single/-"} + series + QStringList{"after/-"}
+            << QList<QStringList>{QStringList{"single"} + seriesUids, {"after"}};
+        QTest::newRow("overrides among other events")
+            << QStringList{"series/-", "a/-", "series/20250102", "b/-", "c/-", "series/20250103", "d/-"}
+            << QList<QStringList>{{"a", "b"}, {"c", "series", "series", "series"}, {"d"}};
+        QTest::newRow("override before its master")
+            << QStringList{"series/20250103", "a/-", "b/-", "c/-", "series/-", "d/-"}
+            << QList<QStringList>{{"a", "b"}, {"c", "series", "series"}, {"d"}};
+        QTest::newRow("two series interleaved, an event given twice")
+            << QStringList{"x/-", "y/-", "a/-", "x/20250102", "twice/-", "y/20250102", "b/-", "twice/-", "c/-"}
+            << QList<QStringList>{{"a", "x", "x"}, {"y", "y"}, {"b", "twice", "twice"}, {"c"}};
+    }
+
     void seriesStaysInOneChunk()
     {
-        const auto event = [](const QString &uid, const QString &recurrenceId) {
-            QString text = QStringLiteral("BEGIN:VEVENT\r\nUID:") + uid + QStringLiteral("\r\n");
-            if (!recurrenceId.isEmpty())
-                text += QStringLiteral("RECURRENCE-ID:") + recurrenceId + QStringLiteral("\r\n");
+        QFETCH(QStringList, layout);
+        QFETCH(QList<QStringList>, chunks);
+        QString text = QStringLiteral("BEGIN:VCALENDAR\r\n");
+        for (const QString &event : std::as_const(layout)) {
+            const QString recurrenceId = event.section(u'/', 1);
+            text += QStringLiteral("BEGIN:VEVENT\r\nUID:") + event.section(u'/', 0, 0) + QStringLiteral("\r\n");
+            if (recurrenceId != u"-")
+                text += QStringLiteral("RECURRENCE-ID:") + recurrenceId + QStringLiteral("T090000Z\r\n");
             else
                 text += QStringLiteral("RRULE:FREQ=DAILY\r\n");
             // A nested component's UID is not the event's.
             text += QStringLiteral("DTSTART:20250101T090000Z\r\nBEGIN:VALARM\r\nUID:alarm\r\nEND:VALARM\r\n"
                                    "END:VEVENT\r\n");
-            return text;
-        };
-        QString text = QStringLiteral("BEGIN:VCALENDAR\r\n") + event(QStringLiteral("single"), QString())
-            + event(QStringLiteral("series"), QString());
-        for (int day = 2; day <= 9; ++day)
-            text += event(QStringLiteral("series"), QStringLiteral("2025010%1T090000Z").arg(day));
-        text += event(QStringLiteral("after"), QString()) + QStringLiteral("END:VCALENDAR\r\n");
+        }
+        text += QStringLiteral("END:VCALENDAR\r\n");
+        IcsScatteredSeries scattered;
+        countIcsEvents(text, &scattered);
+        scattered.finish();
 
         for (int pieceSize : {1, 13, 4096}) {
-            IcsEventChunker chunker(2);
-            QStringList chunks;
+            IcsEventChunker chunker(2, QString(), scattered);
+            QStringList texts;
             for (qsizetype at = 0; at < text.size(); at += pieceSize)
-                chunks += chunker.append(QStringView(text).sliced(at, qMin<qsizetype>(pieceSize, text.size() - at)));
-            chunks += chunker.finish();
+                texts += chunker.append(QStringView(text).sliced(at, qMin<qsizetype>(pieceSize, text.size() - at)));
+            texts += chunker.finish();
             QList<QStringList> uids;
-            for (const QString &chunk : std::as_const(chunks)) {
+            for (const QString &chunk : std::as_const(texts)) {
                 QStringList inChunk;
                 for (const Event &parsed : parseIcsEvents(chunk))
                     inChunk << parsed.uid;
                 uids << inChunk;
             }
-            const QStringList series(9, QStringLiteral("series"));
-            QCOMPARE(uids, (QList<QStringList>{QStringList{QStringLiteral("single")} + series,
-                                                 QStringList{QStringLiteral("after")}}));
+            QCOMPARE(uids, chunks);
         }
     }
 
