@@ -28,7 +28,8 @@ namespace {
 constexpr int marginX = 12;
 constexpr int marginY = 8;
 constexpr int gap = 8;
-constexpr int timeColumnWidth = 56;
+// The time column is at least this wide, wider where its texts need it.
+constexpr int minimumTimeColumnWidth = 56;
 constexpr int stripeWidth = 3;
 constexpr int chevronWidth = 14;
 constexpr int glyphWidth = 16;
@@ -53,21 +54,40 @@ struct RowFonts
     QFont smallBold;  // "Overdue"
     QFont chevron;
     QFont glyph;
+    QString allDayText;  // in the language the column was measured for
+    int timeColumnWidth = 0;
     int timeHeight = 0;
     int smallBoldHeight = 0;
     int chevronHeight = 0;
     int glyphHeight = 0;
 };
 
+// The width that holds every text of the time column: "All-day", "until" and the widest times of
+// both clocks, so that the stripes of all rows line up whatever the font and the language.
+int measuredTimeColumnWidth(const RowFonts &fonts)
+{
+    const QFontMetrics time(fonts.time);
+    int width = std::max(minimumTimeColumnWidth, QFontMetrics(fonts.timeBold).horizontalAdvance(fonts.allDayText));
+    width = std::max(width, time.horizontalAdvance(AgendaEventRow::tr("until", "above the end time of an event that began the day before")));
+    const QLocale locale;
+    for (const QString &pattern : {QStringLiteral("h:mm AP"), QStringLiteral("HH:mm")}) {
+        for (const QTime &sample : {QTime(10, 58), QTime(12, 58), QTime(22, 58), QTime(23, 58)})
+            width = std::max(width, time.horizontalAdvance(locale.toString(sample, pattern)));
+    }
+    return width + 1;
+}
+
 const RowFonts &rowFonts(const QFont &base)
 {
     static std::unique_ptr<RowFonts> cached;
     const QString iconFamily = Theme::iconFontFamily();
-    if (cached && cached->base == base && cached->iconFamily == iconFamily)
+    const QString allDayText = AgendaEventRow::tr("All-day");
+    if (cached && cached->base == base && cached->iconFamily == iconFamily && cached->allDayText == allDayText)
         return *cached;
     auto fonts = std::make_unique<RowFonts>();
     fonts->base = base;
     fonts->iconFamily = iconFamily;
+    fonts->allDayText = allDayText;
     fonts->time = base;
     fonts->time.setPointSize(qMax(base.pointSize() - 1, 8));
     fonts->timeBold = fonts->time;
@@ -86,24 +106,27 @@ const RowFonts &rowFonts(const QFont &base)
     fonts->smallBoldHeight = QFontMetrics(fonts->smallBold).height();
     fonts->chevronHeight = QFontMetrics(fonts->chevron).height();
     fonts->glyphHeight = QFontMetrics(fonts->glyph).height();
+    fonts->timeColumnWidth = measuredTimeColumnWidth(*fonts);
     cached = std::move(fonts);
     return *cached;
 }
 
-// Plain text wrapped at word boundaries (anywhere inside a word too long for the width), as a
-// word-wrapped label lays it out. Line breaks in the text are kept.
+// Plain text wrapped at word boundaries, as a word-wrapped label lays it out; a word wider than
+// the width keeps a line of its own and is elided there rather than broken. Line breaks in the
+// text are kept.
 class WrappedText
 {
 public:
-    WrappedText(const QString &text, const QFont &font, int width) : m_layout(plainLines(text), font)
+    WrappedText(const QString &text, const QFont &font, int width)
+        : m_layout(plainLines(text), font), m_font(font), m_width(std::max(width, 1))
     {
         QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setWrapMode(QTextOption::WordWrap);
         m_layout.setTextOption(option);
         m_layout.beginLayout();
         qreal y = 0;
         for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
-            line.setLineWidth(std::max(width, 1));
+            line.setLineWidth(m_width);
             line.setPosition(QPointF(0, y));
             y += line.height();
         }
@@ -112,7 +135,30 @@ public:
     }
 
     int height() const { return m_height; }
-    void draw(QPainter &painter, const QPoint &topLeft) const { m_layout.draw(&painter, topLeft); }
+
+    // The lines as drawn.
+    QStringList shownLines() const
+    {
+        QStringList lines;
+        for (int i = 0; i < m_layout.lineCount(); ++i)
+            lines.append(shownLine(m_layout.lineAt(i)));
+        return lines;
+    }
+
+    void draw(QPainter &painter, const QPoint &topLeft) const
+    {
+        for (int i = 0; i < m_layout.lineCount(); ++i) {
+            const QTextLine line = m_layout.lineAt(i);
+            if (!overflows(line)) {
+                line.draw(&painter, topLeft);
+                continue;
+            }
+            painter.setFont(m_font);
+            const QRectF box = line.rect().translated(topLeft);
+            painter.drawText(QRectF(box.left(), box.top(), m_width, box.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownLine(line));
+        }
+    }
 
 private:
     static QString plainLines(QString text)
@@ -121,11 +167,30 @@ private:
         return text;
     }
 
+    bool overflows(const QTextLine &line) const { return line.naturalTextWidth() > m_width; }
+
+    QString shownLine(const QTextLine &line) const
+    {
+        QString text = m_layout.text().mid(line.textStart(), line.textLength());
+        while (!text.isEmpty() && (text.back().isSpace() || text.back() == QChar::LineSeparator))
+            text.chop(1);
+        if (overflows(line))
+            text = QFontMetrics(m_font).elidedText(text, Qt::ElideRight, m_width);
+        return text;
+    }
+
     QTextLayout m_layout;
+    QFont m_font;
+    int m_width = 1;
     int m_height = 0;
 };
 
 } // namespace
+
+QStringList agendaTextLines(const QString &text, const QFont &font, int width)
+{
+    return WrappedText(text, font, width).shownLines();
+}
 
 int AgendaTextHeight::at(const QString &text, const QFont &font, int width)
 {
@@ -280,8 +345,13 @@ QStringList AgendaEventRow::shownTexts() const
 
 int AgendaEventRow::textWidth(int width) const
 {
-    const int left = marginX + timeColumnWidth + gap + stripeWidth + gap;
+    const int left = marginX + timeColumnWidth() + gap + stripeWidth + gap;
     return std::max(width - left - gap - chevronWidth - marginX, minimumTextWidth);
+}
+
+int AgendaEventRow::timeColumnWidth() const
+{
+    return rowFonts(font()).timeColumnWidth;
 }
 
 int AgendaEventRow::locationWidth(int width) const
@@ -315,7 +385,7 @@ QSize AgendaEventRow::sizeHint() const
 
 QSize AgendaEventRow::minimumSizeHint() const
 {
-    const int width = 2 * marginX + timeColumnWidth + stripeWidth + 3 * gap + chevronWidth + minimumTextWidth;
+    const int width = 2 * marginX + timeColumnWidth() + stripeWidth + 3 * gap + chevronWidth + minimumTextWidth;
     return QSize(width, heightForWidth(width));
 }
 
@@ -368,6 +438,7 @@ void AgendaEventRow::paintEvent(QPaintEvent *)
     QPainter painter(this);
     paintRowBase(this, painter, m_hovered);
     const RowFonts &fonts = rowFonts(font());
+    const int timeColumnWidth = fonts.timeColumnWidth;
     const QRect content = rect().adjusted(marginX, marginY, -marginX, -marginY);
 
     // The time column: start over end, or "All-day" in the middle.

@@ -23,6 +23,10 @@ struct AgendaRowContext
     mutable QHash<int, QString> timeTexts;
 };
 
+// The lines an agenda row shows of `text` at `width`: wrapped at word boundaries, a word wider
+// than the width on a line of its own and elided there, never broken inside.
+QStringList agendaTextLines(const QString &text, const QFont &font, int width);
+
 // A wrapped text's height at a width, from its one-line size measured once: only a text wider
 // than the width (or with line breaks) is laid out again, and the last width asked is kept.
 // Layouts ask each of thousands of rows for its height at several widths on every pass.
@@ -58,6 +62,8 @@ public:
     ~AgendaEventRow() override;
 
     const Event &event() const { return m_events.at(m_index); }
+    // The width of the time column in the row's font: the same in every row of one font and language.
+    int timeColumnWidth() const;
     QString colorText() const { return m_color; }
     // The texts shown, for tests: start, end (or "All-day"), title, location; markers.
     QStringList shownTexts() const;

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTranslator>
 
 namespace {
 
@@ -85,6 +86,81 @@ private slots:
         QVERIFY(height.at(title, font, 60) > 2 * oneLine);
         QCOMPARE(height.at(title, font, 5000), oneLine);
         QVERIFY(height.at(title, font, 120) > oneLine);
+    }
+
+    // A title wraps between words; a word wider than the row keeps a line of its own, elided.
+    void titlesBreakBetweenWords()
+    {
+        QFont font;
+        font.setBold(true);
+        const QString title = QStringLiteral("Release week with a rather long name for a bar Conference");
+        const QStringList words = title.split(QLatin1Char(' '));
+        const int conference = QFontMetrics(font).horizontalAdvance(words.last());
+        for (const int width : {conference / 2, conference - 4, conference + 40, 160}) {
+            qsizetype next = 0;
+            for (const QString &line : agendaTextLines(title, font, width)) {
+                QVERIFY2(QFontMetrics(font).horizontalAdvance(line) <= width, qPrintable(line));
+                if (line.endsWith(QChar(0x2026))) {
+                    QVERIFY2(words.value(next++).startsWith(line.chopped(1)), qPrintable(line));
+                    continue;
+                }
+                for (const QString &word : line.split(QLatin1Char(' ')))
+                    QCOMPARE(word, words.value(next++));
+            }
+            QCOMPARE(next, words.size());
+        }
+    }
+
+    // "All-day", "until" and the times fit the time column in every language and font size.
+    void timeColumnHoldsItsTexts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("en default") << "en" << 0;
+        QTest::newRow("de default") << "de" << 0;
+        QTest::newRow("en large") << "en" << 20;
+        QTest::newRow("de large") << "de" << 20;
+    }
+
+    void timeColumnHoldsItsTexts()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, pointSize);
+        QTranslator translator;
+        if (language != QLatin1String("en")) {
+            QVERIFY(translator.load(QStringLiteral(":/i18n/calendar_%1.qm").arg(language)));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        QFont font;
+        if (pointSize > 0)
+            font.setPointSize(pointSize);
+        QFont timeFont = font;
+        timeFont.setPointSize(qMax(font.pointSize() - 1, 8));
+        QFont allDayFont = timeFont;
+        allDayFont.setBold(true);
+
+        const Event late = makeEvent(QStringLiteral("late"), QDateTime(today, QTime(22, 58)), QDateTime(today.addDays(1), QTime(0, 30)));
+        const QList<Event> events{makeAllDay(QStringLiteral("allday"), today, 1), late};
+        AgendaRowContext context;
+        std::vector<std::unique_ptr<AgendaEventRow>> rows;
+        for (const QString &format : {QStringLiteral("h:mm AP"), QStringLiteral("HH:mm")}) {
+            context.timeFormat = format;
+            context.timeTexts.clear();
+            rows.push_back(std::make_unique<AgendaEventRow>(events, 0, context, today));
+            rows.push_back(std::make_unique<AgendaEventRow>(events, 1, context, today));
+            rows.push_back(std::make_unique<AgendaEventRow>(events, 1, context, today.addDays(1)));
+        }
+        for (const auto &row : rows) {
+            row->setFont(font);
+            const QStringList texts = row->shownTexts();
+            const bool allDay = row->event().isAllDay;
+            const QFontMetrics startMetrics(allDay ? allDayFont : timeFont);
+            QVERIFY2(startMetrics.horizontalAdvance(texts.at(0)) <= row->timeColumnWidth(), qPrintable(texts.at(0)));
+            if (!allDay)
+                QVERIFY2(QFontMetrics(timeFont).horizontalAdvance(texts.at(1)) <= row->timeColumnWidth(), qPrintable(texts.at(1)));
+            QCOMPARE(row->timeColumnWidth(), rows.front()->timeColumnWidth());
+        }
     }
 
     void init()
