@@ -7,6 +7,7 @@
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -186,8 +187,12 @@ void AllDayStrip::ensureLayout() const
                 continue;
             const QRect chip(m_gutterWidth + column * columnWidth + 2, chipTop, columnWidth - 4, barHeight);
             m_moreRects.append(chip);
-            m_moreTexts.append(chipMetrics.elidedText(tr("+%n more", nullptr, hidden), Qt::ElideRight,
-                                                      std::max(0, chip.width() - 12)));
+            // A narrow column shows the count alone ("+3") rather than a cut word.
+            const int textWidth = std::max(0, chip.width() - 12);
+            QString text = tr("+%n more", nullptr, hidden);
+            if (chipMetrics.horizontalAdvance(text) > textWidth)
+                text = chipMetrics.elidedText(QLatin1Char('+') + QLocale().toString(hidden), Qt::ElideRight, textWidth);
+            m_moreTexts.append(text);
         }
     }
 }

@@ -3,6 +3,7 @@
 
 #include <QSignalSpy>
 #include <QImage>
+#include <QTranslator>
 
 namespace {
 
@@ -119,6 +120,37 @@ private slots:
         strip.layOut();
         QCOMPARE(strip.lanes(), QList<int>({0, 1}));
         QCOMPARE(strip.widget.moreTexts(), QStringList{QStringLiteral("+3 more")});
+    }
+
+    // A "+N more" chip too narrow for its words shows the count alone, never a cut word.
+    void narrowChipShowsTheWholeCount_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("columnWidth");
+        QTest::newRow("en wide") << "en" << 100;
+        QTest::newRow("de wide") << "de" << 100;
+        QTest::newRow("en narrow") << "en" << 50;
+        QTest::newRow("de narrow") << "de" << 62;
+    }
+
+    void narrowChipShowsTheWholeCount()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, columnWidth);
+        QTranslator translator;
+        if (language != QLatin1String("en")) {
+            QVERIFY(translator.load(QStringLiteral(":/i18n/calendar_%1.qm").arg(language)));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        Strip strip;
+        strip.show(sameDay(5), 7);
+        strip.widget.resize(64 + 7 * columnWidth, strip.widget.sizeHint().height());
+        const QString words = AllDayStrip::tr("+%n more", nullptr, 3);
+        QCOMPARE(strip.widget.moreTexts().size(), 1);
+        const QString text = strip.widget.moreTexts().at(0);
+        QVERIFY2(text == words || text == QStringLiteral("+3"), qPrintable(text));
+        QCOMPARE(text == words, columnWidth == 100);
     }
 
     void lanes_data()
