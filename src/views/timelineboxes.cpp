@@ -275,7 +275,7 @@ const TimelineTextCache::Text &TimelineTextCache::time(const QDateTime &start, c
         return *found;
     trim();
     const QFontMetrics metrics(m_fonts.small);
-    const QString text = metrics.elidedText(timelineTimeText(start, end, m_timeFormat), Qt::ElideRight, width);
+    const QString text = timelineFittingTimeText(start, end, m_timeFormat, metrics, width);
     return *m_times.insert(key, preparedText(text, m_fonts.small, metrics, width, height));
 }
 
@@ -324,6 +324,21 @@ QString timelineTimeText(const QDateTime &start, const std::optional<QDateTime> 
     if (localEnd)
         text += QStringLiteral(" – ") + localEnd->toString(timeFormat);
     return text;
+}
+
+QString timelineFittingTimeText(const QDateTime &start, const std::optional<QDateTime> &end, const QString &timeFormat,
+                                const QFontMetrics &metrics, int width)
+{
+    const QDateTime localStart = start.toLocalTime();
+    QStringList forms{timelineTimeText(start, end, timeFormat)};
+    if (end && end->isValid() && *end >= start)
+        forms.append(localStart.toString(timeFormat) + QStringLiteral(" – ") + end->toLocalTime().toString(timeFormat));
+    forms.append(localStart.toString(timeFormat));
+    for (const QString &form : std::as_const(forms)) {
+        if (metrics.horizontalAdvance(form) <= width)
+            return form;
+    }
+    return metrics.elidedText(forms.last(), Qt::ElideRight, width);
 }
 
 QList<QList<qsizetype>> timedOccurrencesPerDay(const QList<Event> &occurrences, const QDate &first, int dayCount)

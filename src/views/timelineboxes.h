@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHash>
 #include <QList>
 #include <QPoint>
@@ -168,6 +169,11 @@ QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const QL
 // The text of a box's time line: "9:00 AM – 10:00 AM", or with weekday names ("ddd") on both
 // ends when the end falls on a later local date. Times are shown in local time in `timeFormat`.
 QString timelineTimeText(const QDateTime &start, const std::optional<QDateTime> &end, const QString &timeFormat);
+// The longest form of the time line that fits `width` in `metrics`: the whole text, then the times
+// without their weekdays, then the start alone; only a start too wide on its own is elided. A
+// time is never shown with its AM/PM cut off.
+QString timelineFittingTimeText(const QDateTime &start, const std::optional<QDateTime> &end, const QString &timeFormat,
+                                const QFontMetrics &metrics, int width);
 
 // `QPainter::fillRect(rect, color)`, pixel for pixel; a tall translucent fill on the raster engine
 // is done in bands on this thread.

@@ -171,6 +171,41 @@ private slots:
             QCOMPARE(box.timeText, QStringLiteral("Mon 22:00 – Tue 02:00"));
     }
 
+    // A box's time line shows whole times, with their AM/PM: a shorter form where the whole
+    // one does not fit, never one cut short.
+    void timeLineKeepsWholeTimes_data()
+    {
+        QTest::addColumn<int>("columnWidth");
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("wide") << 320 << 0;
+        QTest::newRow("medium") << 200 << 0;
+        QTest::newRow("narrow") << 120 << 0;
+        QTest::newRow("wide, largest font") << 320 << 18;
+        QTest::newRow("medium, largest font") << 200 << 18;
+        QTest::newRow("narrow, largest font") << 120 << 18;
+    }
+
+    void timeLineKeepsWholeTimes()
+    {
+        QFETCH(int, columnWidth);
+        QFETCH(int, pointSize);
+        Timeline t(2, columnWidth);
+        if (pointSize > 0) {
+            QFont font = t.widget.font();
+            font.setPointSize(pointSize);
+            t.widget.setFont(font);
+        }
+        t.widget.setTimeFormat(QStringLiteral("h:mm AP"));
+        t.setEvents({timed(QStringLiteral("late"), at(0, 21, 30), at(1, 0, 30))});
+        const QStringList forms{QStringLiteral("Mon 9:30 PM – Tue 12:30 AM"), QStringLiteral("9:30 PM – 12:30 AM"),
+                                QStringLiteral("9:30 PM")};
+        const TimelineBox &box = t.widget.boxes().at(0);
+        QVERIFY(!box.timeText.isEmpty());
+        QVERIFY2(forms.contains(box.timeText)
+                     || (box.timeText.endsWith(QChar(0x2026)) && forms.last().startsWith(box.timeText.chopped(1))),
+                 qPrintable(box.timeText));
+    }
+
     void drags_data()
     {
         QTest::addColumn<QPoint>("offset");  // pointer movement from the middle of the box
