@@ -107,7 +107,11 @@ SearchDialog::SearchDialog(const SearchDialogParts &parts, QWidget *parent)
     m_resultList = new QListWidget(resultPane);
     m_resultList->setObjectName(QStringLiteral("searchResults"));
     m_resultList->setAlternatingRowColors(true);
+    // Rows take the height of their lines in the list's font; a long line (a far location)
+    // wraps rather than being cut.
     m_resultList->setUniformItemSizes(false);
+    m_resultList->setWordWrap(true);
+    m_resultList->setResizeMode(QListView::Adjust);
     resultLayout->addWidget(m_resultList);
     splitter->addWidget(calendarPane);
     splitter->addWidget(resultPane);
@@ -230,7 +234,6 @@ QListWidgetItem *SearchDialog::buildResultItem(const Event &event, const QHash<Q
     auto *item = new QListWidgetItem(Theme::colorDotIcon(hasCalendar ? calendar->color : missingCalendarColor),
                                      lines.join(QLatin1Char('\n')));
     item->setData(Qt::UserRole, event.id);
-    item->setSizeHint(QSize(0, 64));
     return item;
 }
 

@@ -205,6 +205,13 @@ private slots:
         QCOMPARE(list->item(0)->text(), QStringLiteral("holiday\nSat, Jun 20, 2026 (all day)\nPersonal"));
         QVERIFY(searchFor(*dialog, QStringLiteral("HQ")).startsWith(QStringLiteral("1 ")));
         QCOMPARE(list->item(0)->text(), QStringLiteral("(Untitled)\nTue, Jun 16, 2026, 13:30 – 14:30  ·  <b>HQ</b>\nPersonal"));
+        // A row is as tall as its three lines in the list's font, at any font size.
+        for (const int pointSize : {list->font().pointSize(), 20}) {
+            QFont font = list->font();
+            font.setPointSize(pointSize);
+            list->setFont(font);
+            QVERIFY2(list->sizeHintForRow(0) >= 3 * QFontMetrics(font).lineSpacing(), qPrintable(QString::number(pointSize)));
+        }
     }
 
     // A result deleted after it was listed opens nothing; a live one opens and closes the dialog.
