@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QString>
 
 #include <functional>
 
@@ -20,6 +21,8 @@ struct FilterDialogParts
     CalendarRepository *calendars = nullptr;
     EventRepository *events = nullptr;
     FilterRuleRepository *filterRules = nullptr;
+    // The user's clock pattern for the time fields ("h:mm AP" or "HH:mm").
+    QString timeFormat = QStringLiteral("h:mm AP");
     // The current time; empty: the system clock.
     std::function<QDateTime()> now;
     // The preview's read of the live events of every calendar overlapping [from, to) (recurring

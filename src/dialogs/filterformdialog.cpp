@@ -367,7 +367,7 @@ void FilterFormDialog::buildTypePages()
     auto makeTimeEdit = [this](const QString &name) {
         auto *edit = new QTimeEdit(this);
         edit->setObjectName(name);
-        edit->setDisplayFormat(QStringLiteral("h:mm AP"));
+        edit->setDisplayFormat(m_parts.timeFormat);
         edit->setEnabled(false);
         return edit;
     };

@@ -1,6 +1,7 @@
 #include "mainwindow/mainwindow.h"
 
 #include "app/appstate.h"
+#include "app/viewsettings.h"
 #include "dialogs/filterformdialog.h"
 #include "dialogs/managefiltersdialog.h"
 #include "dialogs/manageviewsdialog.h"
@@ -16,6 +17,7 @@ FilterDialogParts MainWindow::filterDialogParts() const
     parts.calendars = appState->calendars;
     parts.events = appState->events;
     parts.filterRules = appState->filterRules;
+    parts.timeFormat = appState->viewSettings->timeFormat();
     return parts;
 }
 

@@ -40,11 +40,15 @@ QList<Piece> splitPattern(const QString &pattern)
             while (end < pattern.size() && !isFieldLetter(pattern.at(end)) && pattern.at(end) != u'\'')
                 ++end;
             const QString text = pattern.mid(i, end - i);
-            // Unquoted letters straight after a field are its unit; the rest is a separator.
+            // Unquoted letters straight after a field are its unit, and so is the dot after a day
+            // of the month ("15." in German); the rest is a separator.
             const bool afterField = !pieces.isEmpty() && !pieces.constLast().field.isNull();
+            const bool afterDay = afterField && pieces.constLast().field == u'd' && pieces.constLast().text.size() < 3;
             qsizetype letters = 0;
             while (afterField && letters < text.size() && text.at(letters).isLetter())
                 ++letters;
+            if (afterDay && letters == 0 && text.startsWith(u'.'))
+                letters = 1;
             if (letters > 0)
                 pieces.append({text.left(letters), QChar(), true});
             if (letters < text.size())
@@ -130,4 +134,35 @@ QString localMonthYearPattern(const QLocale &locale)
     const QList<Piece> pieces = withoutFields(splitPattern(dateTextLocale(locale).dateFormat(QLocale::LongFormat)),
                                               [](const Piece &piece) { return piece.field == u'd'; });
     return joined(pieces);
+}
+
+QString localDateRangeText(const QDate &first, const QDate &last, const QLocale &locale)
+{
+    const QLocale dateLocale = dateTextLocale(locale);
+    const QList<Piece> pieces = splitPattern(localDatePattern(WeekdayForm::None, MonthForm::Short, true, locale));
+    // The year is written once, and so is the month when both days are in it: with the first day
+    // where the language writes it before the day, with the last where it writes it after.
+    bool monthBeforeDay = false;
+    bool yearBeforeDay = false;
+    for (const Piece &piece : pieces) {
+        if (piece.field == u'd')
+            break;
+        monthBeforeDay = monthBeforeDay || piece.field == u'M';
+        yearBeforeDay = yearBeforeDay || piece.field == u'y';
+    }
+    const bool sameMonth = first.year() == last.year() && first.month() == last.month();
+    const auto shared = [sameMonth](const Piece &piece, bool beforeDay, bool monthBefore, bool yearBefore) {
+        if (piece.field == u'M')
+            return sameMonth && monthBefore == beforeDay;
+        if (piece.field == u'y')
+            return yearBefore == beforeDay;
+        return false;
+    };
+    const QString firstPattern = joined(withoutFields(pieces, [&](const Piece &piece) {
+        return shared(piece, false, monthBeforeDay, yearBeforeDay);
+    }));
+    const QString lastPattern = joined(withoutFields(pieces, [&](const Piece &piece) {
+        return shared(piece, true, monthBeforeDay, yearBeforeDay);
+    }));
+    return QStringLiteral("%1 – %2").arg(dateLocale.toString(first, firstPattern), dateLocale.toString(last, lastPattern));
 }

@@ -15,6 +15,10 @@ enum class MonthForm { Short, Long };
 QString localDatePattern(WeekdayForm weekday, MonthForm month, bool withYear, const QLocale &locale = QLocale());
 QString localDateText(const QDate &date, WeekdayForm weekday, MonthForm month, bool withYear,
                       const QLocale &locale = QLocale());
+// Two days as a range in the language's order, the year written once and the month too when both
+// days are in it: "Dec 14 – 20, 2026", "14. – 20. Dez. 2026", "2026年12月14日 – 20日",
+// "Dec 28 – Jan 3, 2027".
+QString localDateRangeText(const QDate &first, const QDate &last, const QLocale &locale = QLocale());
 // The month and year ("December 2026", "2026年12月").
 QString localMonthYearPattern(const QLocale &locale = QLocale());
 // The locale the patterns are made for: the given one, US English for the C locale.

@@ -3,6 +3,7 @@
 #include "app/navigation.h"
 #include "app/occurrencesource.h"
 #include "app/viewsettings.h"
+#include "model/datetexts.h"
 #include "storage/calendar.h"
 #include "theme/theme.h"
 #include "views/localdates.h"
@@ -83,6 +84,11 @@ Qt::DayOfWeek MiniMonthCalendar::firstDayOfWeek() const
 QDate MiniMonthCalendar::selectedDate() const
 {
     return m_navigation ? m_navigation->currentDate() : QDate();
+}
+
+QString MiniMonthCalendar::titleText() const
+{
+    return dateTextLocale().toString(m_shownMonth, localMonthYearPattern());
 }
 
 QDate MiniMonthCalendar::gridStart() const
@@ -296,8 +302,7 @@ void MiniMonthCalendar::paintEvent(QPaintEvent *)
     painter.setFont(titleFont);
     painter.setPen(Theme::textPrimary());
     painter.drawText(QRect(4, 4, w - 8, 32), Qt::AlignLeft | Qt::AlignVCenter,
-                     locale.standaloneMonthName(m_shownMonth.month(), QLocale::LongFormat) + QLatin1Char(' ')
-                         + QString::number(m_shownMonth.year()));
+                     titleText());
 
     QFont weekdayFont = font();
     weekdayFont.setWeight(QFont::Bold);

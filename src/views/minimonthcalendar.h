@@ -43,6 +43,8 @@ public:
     void setClock(std::function<QDate()> today);
 
     QDate shownMonth() const { return m_shownMonth; }
+    // The shown month and its year as the language writes them ("December 2026", "2026年12月").
+    QString titleText() const;
     QDate gridStart() const;
     const QSet<QDate> &busyDays() const { return m_busyDays; }
     // The day gets a dot: busy and not the selected day.

@@ -249,7 +249,7 @@ void MonthGridWidget::ensureLayout() const
                 line.color.setAlpha(110);
             QString text = displayLine(event.title);
             if (!event.isAllDay)
-                text = m_localTimes.timeOf(event.startTime).toString(m_timeFormat) + QLatin1Char(' ') + text;
+                text = QLocale().toString(m_localTimes.timeOf(event.startTime), m_timeFormat) + QLatin1Char(' ') + text;
             const int textWidth = std::max(line.box.right() - (line.box.left() + 14), 0);
             line.text = smallMetrics.elidedText(text, Qt::ElideRight, textWidth);
             m_hitRects.append(TimelineHitRect{event.id, line.box, event.startTime});

@@ -338,7 +338,7 @@ void TimelineWidget::paintEvent(QPaintEvent *event)
     painter.setPen(pal.color(QPalette::WindowText));
     for (int i = 1; i <= 23; ++i) {
         painter.drawText(QRect(0, i * H - 8, 56, 16), Qt::AlignRight | Qt::AlignVCenter,
-                         QTime(i, 0).toString(hourLabelPattern(m_timeFormat)));
+                         hourLabel(i, m_timeFormat));
     }
 
     if (const std::optional<int> y = nowLineY()) {
@@ -356,6 +356,11 @@ void TimelineWidget::paintEvent(QPaintEvent *event)
     paintDragPreview(painter);
 }
 
+QString TimelineWidget::hourLabel(int hour, const QString &timeFormat)
+{
+    return QLocale().toString(QTime(hour, 0), hourLabelPattern(timeFormat));
+}
+
 void TimelineWidget::paintDragPreview(QPainter &painter) const
 {
     if (!m_drag.showsPreview())
@@ -365,7 +370,7 @@ void TimelineWidget::paintDragPreview(QPainter &painter) const
     QString label;
     if (m_drag.mode == DragMode::Moving) {
         const int minutes = std::clamp(preview.top() * 60 / H, 0, 1425);
-        label = QTime(minutes / 60, minutes % 60).toString(m_timeFormat);
+        label = QLocale().toString(QTime(minutes / 60, minutes % 60), m_timeFormat);
         if (m_dayCount > 1) {
             const QDate date = m_startDate.addDays(m_drag.startColumn + m_drag.dayDelta);
             label.prepend(QLocale().toString(date, QStringLiteral("ddd")) + QStringLiteral("  "));

@@ -57,6 +57,8 @@ public:
     int hourHeight() const { return m_hourHeight; }
     void setCompact(bool compact);
     bool isCompact() const { return m_compact; }
+    // The axis label of a whole hour in a clock format, in the language's words ("1 PM", "13:00").
+    static QString hourLabel(int hour, const QString &timeFormat);
     // The clock format of the time lines and the drag label ("HH:mm" or "h:mm AP").
     void setTimeFormat(const QString &format);
     // Where "now" comes from (today's column, the current-time line); the system clock by default.

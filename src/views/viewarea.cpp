@@ -46,20 +46,6 @@ QString literalMenuText(QString text)
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-// "Mar 30 – Apr 5, 2026" or, within one month, "Apr 6 – 12, 2026", in the default locale.
-QString rangeText(const QDate &first, const QDate &last)
-{
-    const QLocale locale;
-    if (first.month() == last.month()) {
-        return ViewArea::tr("%1 – %2", "date range")
-            .arg(locale.toString(first, ViewArea::tr("MMM d", "first day of a date range within one month")),
-                 locale.toString(last, ViewArea::tr("d, yyyy", "last day of a date range within one month")));
-    }
-    return ViewArea::tr("%1 – %2", "date range")
-        .arg(locale.toString(first, ViewArea::tr("MMM d", "first day of a date range over two months")),
-             locale.toString(last, ViewArea::tr("MMM d, yyyy", "last day of a date range over two months")));
-}
-
 } // namespace
 
 const QList<ViewMode> ViewArea::modes = {ViewMode::Day,  ViewMode::Week,  ViewMode::Days,
@@ -396,16 +382,16 @@ void ViewArea::updateTitle()
         break;
     case ViewMode::Week: {
         const QDate start = shownStart(m_mode);
-        title = rangeText(start, start.addDays(6));
+        title = localDateRangeText(start, start.addDays(6));
         break;
     }
     case ViewMode::Days: {
         const QDate start = shownStart(m_mode);
-        title = rangeText(start, start.addDays(std::max(m_navigation->weekHorizon() - 1, 1)));
+        title = localDateRangeText(start, start.addDays(std::max(m_navigation->weekHorizon() - 1, 1)));
         break;
     }
     case ViewMode::Grid:
-        title = rangeText(date, date.addDays(7));
+        title = localDateRangeText(date, date.addDays(7));
         break;
     case ViewMode::Day:
         title = locale.toString(date, localDatePattern(WeekdayForm::Long, MonthForm::Long, true));

@@ -1,6 +1,7 @@
 #include "views/weekgridwidget.h"
 
 #include "app/occurrencesource.h"
+#include "model/datetexts.h"
 #include "model/displaytext.h"
 #include "theme/theme.h"
 #include "views/monthgridwidget.h"
@@ -165,6 +166,13 @@ QList<WeekGridPill> WeekGridWidget::pills(int card) const
     return card >= 0 && card < m_cards.size() ? m_cards.at(card).pills : QList<WeekGridPill>();
 }
 
+QString WeekGridWidget::dayHeaderText(const QDate &date)
+{
+    const QLocale locale = dateTextLocale();
+    return QStringLiteral("%1 · %2").arg(locale.toString(date, QStringLiteral("ddd")),
+                                         localDateText(date, WeekdayForm::None, MonthForm::Short, false));
+}
+
 QString WeekGridWidget::moreText(int count)
 {
     return QCoreApplication::translate("QObject", "+%n more", nullptr, count);
@@ -198,7 +206,6 @@ void WeekGridWidget::ensureLayout() const
     const int pillHeight = m_compact ? 18 : 22;
     const int gap = m_compact ? 2 : 3;
     const QFontMetrics pillMetrics(pillFont());
-    const QLocale locale;
 
     for (int i = 0; i < dayCount; ++i) {
         Card card;
@@ -207,10 +214,7 @@ void WeekGridWidget::ensureLayout() const
         card.cell.date = m_startDate.isValid() ? m_startDate.addDays(i) : QDate();
         const QRect &r = card.cell.rect;
         if (card.cell.date.isValid()) {
-            card.header = QStringLiteral("%1 · %2 %3")
-                              .arg(locale.toString(card.cell.date, QStringLiteral("ddd")),
-                                   locale.toString(card.cell.date, QStringLiteral("MMM")))
-                              .arg(card.cell.date.day());
+            card.header = dayHeaderText(card.cell.date);
             card.weather = m_weatherByDate.value(card.cell.date);
         }
 

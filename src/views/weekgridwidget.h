@@ -65,6 +65,9 @@ public:
     static QColor pillTextColor(const QColor &fill, bool dimmed);
     // Columns for a width: 8 from 1760 px, 4 from 880, 2 from 440, else 1.
     static int columnsForWidth(int width);
+    // A card's heading: the weekday and the day in the language's order ("Tue · Dec 15",
+    // "Di. · 15. Dez.").
+    static QString dayHeaderText(const QDate &date);
     // The line under a card's pills that stands for `count` more, in the UI language.
     static QString moreText(int count);
 

@@ -156,6 +156,34 @@ private slots:
         QCOMPARE(rule.syncStatus, SyncStatus::Pending);
     }
 
+    // The time fields show the user's clock; the rule keeps its "HH:mm" whichever it is.
+    void timeFieldsFollowTheClock_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("12-hour") << QStringLiteral("h:mm AP") << QStringLiteral("11:30 PM");
+        QTest::newRow("24-hour") << QStringLiteral("HH:mm") << QStringLiteral("23:30");
+    }
+    void timeFieldsFollowTheClock()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, shown);
+        FilterDialogParts parts = fx->filterParts();
+        parts.timeFormat = pattern;
+        FilterFormDialog dialog(parts, std::nullopt);
+        child<QToolButton>(dialog, "filterType_time")->click();
+        for (const char *name : {"filterExactTime", "filterRangeStart", "filterRangeEnd"}) {
+            auto *edit = child<QTimeEdit>(dialog, name);
+            edit->setTime(QTime(23, 30));
+            QCOMPARE(edit->text(), shown);
+        }
+        child<QLineEdit>(dialog, "filterName")->setText(QStringLiteral("Late"));
+        child<QCheckBox>(dialog, "filterExactTimeBox")->setChecked(true);
+        clickOk(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY2(onlyRule().conditions.contains(QStringLiteral("\"23:30\"")), qPrintable(onlyRule().conditions));
+    }
+
     // The row fields around the conditions: priority, suppression, scope of a specific rule.
     void newRuleRow()
     {

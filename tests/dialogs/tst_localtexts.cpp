@@ -1,4 +1,5 @@
 #include "app/clockformat.h"
+#include "app/navigation.h"
 #include "app/englishplurals.h"
 #include "app/viewsettings.h"
 #include "model/datetexts.h"
@@ -9,12 +10,16 @@
 #include "views/agendarows.h"
 #include "views/datetimepicker.h"
 #include "views/eventdetailspopover.h"
+#include "views/minimonthcalendar.h"
+#include "views/monthgridwidget.h"
 #include "views/taskdetailspopover.h"
 #include "views/taskrowtexts.h"
+#include "views/timelinewidget.h"
 #include "views/weekgridwidget.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -63,7 +68,18 @@ QString shownTime(const QString &widget, const QString &pattern)
         return canvas.eventLines().value(0);
     }
     if (widget == u"hour axis")
-        return QTime(13, 0).toString(hourLabelPattern(pattern));
+        return TimelineWidget::hourLabel(13, pattern);
+    if (widget == u"month cell") {
+        MonthGridWidget grid;
+        grid.resize(1400, 900);
+        grid.setTimeFormat(pattern);
+        grid.setData(event.startTime.date(), {event}, {}, {}, {});
+        for (const MonthCell &cell : grid.cells()) {
+            if (cell.date == event.startTime.date() && !cell.lines.isEmpty())
+                return cell.lines.constFirst().text;
+        }
+        return QString();
+    }
     return QString();
 }
 
@@ -98,6 +114,18 @@ QString shownDate(const QString &widget)
         return describeRecurrence(QStringLiteral("FREQ=DAILY;UNTIL=20261215")).section(QLatin1Char(' '), -3);
     if (widget == u"month title")
         return QLocale().toString(day, localMonthYearPattern());
+    if (widget == u"mini month") {
+        Navigation navigation;
+        navigation.setCurrentDate(day);
+        const MiniMonthCalendar month(&navigation, nullptr, nullptr);
+        return month.titleText();
+    }
+    if (widget == u"grid day")
+        return WeekGridWidget::dayHeaderText(day);
+    if (widget == u"week title")
+        return localDateRangeText(day.addDays(-1), day.addDays(5));
+    if (widget == u"week title over two months")
+        return localDateRangeText(day.addDays(13), day.addDays(19));
     return QString();
 }
 
@@ -126,6 +154,7 @@ private slots:
             {"task date", "Thursday, March 12, 2026  ·  11:30 PM", "Thursday, March 12, 2026  ·  23:30"},
             {"agenda pdf", "11:30 PM – 12:30 AM  Late", "23:30 – 00:30  Late"},
             {"hour axis", "1 PM", "13:00"},
+            {"month cell", "11:30 PM Late", "23:30 Late"},
         };
         for (const auto &row : rows) {
             QTest::addRow("%s, 12-hour", row.widget)
@@ -140,7 +169,13 @@ private slots:
         QFETCH(QString, widget);
         QFETCH(QString, pattern);
         QFETCH(QString, expected);
-        QCOMPARE(shownTime(widget, pattern), expected);
+        const QString shown = shownTime(widget, pattern);
+        QCOMPARE(shown, expected);
+        // No half-day marker on the 24-hour clock, whole or short ("PM", "p").
+        if (pattern == twentyFourHour) {
+            static const QRegularExpression halfDay(QStringLiteral("\\d\\s*(AM|PM|am|pm|a|p)\\b"));
+            QVERIFY2(!halfDay.match(shown).hasMatch(), qPrintable(shown));
+        }
     }
 
     // The time list of a field offers the quarter hours in the user's clock, and a field told
@@ -202,6 +237,11 @@ private slots:
             {"pdf day", "Tuesday, Dec 15", "Dienstag, 15. Dez.", "12月15日火曜日"},
             {"repeat end", "Dec 15, 2026", "15. Dez. 2026", "2026年12月15日"},
             {"month title", "December 2026", "Dezember 2026", "2026年12月"},
+            {"mini month", "December 2026", "Dezember 2026", "2026年12月"},
+            {"grid day", "Tue · Dec 15", "Di. · 15. Dez.", "火 · 12月15日"},
+            {"week title", "Dec 14 – 20, 2026", "14. – 20. Dez. 2026", "2026年12月14日 – 20日"},
+            {"week title over two months", "Dec 28 – Jan 3, 2027", "28. Dez. – 3. Jan. 2027",
+             "2026年12月28日 – 1月3日"},
         };
         for (const auto &row : rows) {
             QTest::addRow("%s, English", row.widget) << QString::fromUtf8(row.widget) << QStringLiteral("C")
@@ -222,6 +262,11 @@ private slots:
         const QString shown = shownDate(widget);
         QLocale::setDefault(QLocale::c());
         QVERIFY2(shown.endsWith(expected), qPrintable(shown));
+        // German and Japanese keep no English month or weekday name.
+        if (locale != u"C") {
+            for (const char *english : {"Dec", "Tue"})
+                QVERIFY2(!shown.contains(QLatin1String(english)), qPrintable(shown));
+        }
     }
 
     void initTestCase() { QCoreApplication::installTranslator(&m_plurals); }
