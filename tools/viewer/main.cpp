@@ -2,7 +2,7 @@
 // data folder, and optionally saves a screenshot.
 //
 //   calendar-viewer [--view day|week|days|month|grid|year|mini|window|window-days|window-month|window-empty]
-//                   [--days N] [--theme light|dark] [--lang de]
+//                   [--days N] [--theme light|dark] [--lang de] [--clock 12|24]
 //                   [--date yyyy-MM-dd] [--time HH:mm] [--size 900x700] [--expand-strip]
 //                   [--interact move|resize|scope|menu|taskmenu] [--out shot.png]
 //
@@ -19,6 +19,7 @@
 #include "model/task.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
+#include "storage/preferencesrepository.h"
 #include "storage/taskrepository.h"
 #include "busyday.h"
 #include "mainwindow/commandpalette.h"
@@ -246,6 +247,8 @@ int main(int argc, char **argv)
                       QStringLiteral("what")});
     parser.addOption({QStringLiteral("lang"), QStringLiteral("Language of the texts and dates, e.g. de."),
                       QStringLiteral("code")});
+    parser.addOption({QStringLiteral("clock"), QStringLiteral("12 or 24: the clock of the shown times (default 12)."),
+                      QStringLiteral("hours"), QStringLiteral("12")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Save a screenshot here and exit."), QStringLiteral("png")});
     parser.process(app);
 
@@ -263,6 +266,12 @@ int main(int argc, char **argv)
         return 1;
     }
     state.theme->setMode(parser.value(QStringLiteral("theme")));
+    const QString clock = parser.value(QStringLiteral("clock"));
+    if (clock != u"12" && clock != u"24") {
+        std::fprintf(stderr, "calendar-viewer: --clock is 12 or 24\n");
+        return 2;
+    }
+    state.preferences->set(QStringLiteral("ui/timeFormat"), clock);
     loadSampleData(&state);
 
     QDate date = QDate::currentDate();
