@@ -13,6 +13,7 @@
 #include "storage/database.h"
 #include "storage/eventrepository.h"
 #include "storage/viewrepository.h"
+#include "views/groupdisplayname.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -217,8 +218,9 @@ bool CommandPalette::runView(const QString &args)
             mode->trigger();
         return mode != nullptr;
     }
+    // A group is found by the name it is shown under as well as its stored one.
     for (const CalendarView &group : appState->views->getAll()) {
-        if (group.name.toLower().contains(wanted)) {
+        if (group.name.toLower().contains(wanted) || groupDisplayName(group).toLower().contains(wanted)) {
             appState->activeGroup->setActiveViewId(group.id);
             return true;
         }

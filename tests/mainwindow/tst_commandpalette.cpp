@@ -13,8 +13,10 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 // The palette over a real window and database, driven by keys typed into its input. West of UTC,
 // so an evening event is on the day before its UTC date.
@@ -164,6 +166,30 @@ private slots:
         QCOMPARE(stored(), storedBefore);
         if (text == QLatin1String("5day"))
             QCOMPARE(state->navigation->weekHorizon(), 5);
+    }
+
+    // "view" finds the seeded group by the name it is shown under in the UI language too.
+    void viewFindsAGroupByItsShownName()
+    {
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(":/i18n/calendar_de.qm")));
+        QCoreApplication::installTranslator(&german);
+        const auto removeGerman = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        CalendarView view;
+        view.id = QStringLiteral("group-work");
+        view.name = QStringLiteral("Work");
+        view.sortOrder = 10;
+        view.createdAt = QDateTime::currentDateTimeUtc();
+        view.updatedAt = view.createdAt;
+        QVERIFY(fixture.state->views->insert(view));
+        fixture.state->activeGroup->setActiveViewId(view.id);
+
+        CommandPalette *palette = openPalette(window);
+        QTest::keyClicks(palette->inputField(), QStringLiteral("view alle kal"));
+        QTest::keyClick(palette->inputField(), Qt::Key_Return);
+        QCOMPARE(fixture.state->activeGroup->activeViewId(), QStringLiteral("all-calendars"));
     }
 
     // The palette's "today" is the window's one Go to Today action, not a way of its own.
