@@ -766,8 +766,10 @@ void EventFormDialog::save()
         return;
     }
     m_savedEventId = written;
+    // The event is stored; the calendar to offer next time must not make the user wait for the
+    // file a second time.
     const QString calendarId = calendarCombo->currentData().toString();
     if (!calendarId.isEmpty() && parts.preferences)
-        parts.preferences->set(lastUsedCalendarKey(false), calendarId);
+        parts.preferences->setWithoutWaiting(lastUsedCalendarKey(false), calendarId);
     accept();
 }

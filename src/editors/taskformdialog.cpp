@@ -576,8 +576,10 @@ void TaskFormDialog::save()
         message(QMessageBox::Critical, tr("Database Error"), tr("Could not save the task."));
         return;
     }
+    // The task is stored; the calendar to offer next time must not make the user wait for the
+    // file a second time.
     const QString calendarId = calendarCombo->currentData().toString();
     if (parts.preferences && !calendarId.isEmpty())
-        parts.preferences->set(lastUsedCalendarKey(true), calendarId);
+        parts.preferences->setWithoutWaiting(lastUsedCalendarKey(true), calendarId);
     accept();
 }

@@ -3,6 +3,7 @@
 #include "storage/database.h"
 #include "storage/sqltransaction.h"
 #include "storage/statementcache.h"
+#include "storage/storagelogging.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -64,6 +65,27 @@ int PreferencesRepository::getInt(const QString &key, int defaultValue) const
 bool PreferencesRepository::set(const QString &key, const QString &value)
 {
     if (!write(key, value, nullptr))
+        return false;
+    emit changed(key);
+    return true;
+}
+
+bool PreferencesRepository::setWithoutWaiting(const QString &key, const QString &value)
+{
+    if (get(key) == (value.isNull() ? QStringLiteral("") : value))
+        return true;
+    // The busy wait is the connection's; it is put back as it was once the write is done.
+    QSqlQuery pragma(m_database->connection());
+    if (!pragma.exec(QStringLiteral("PRAGMA busy_timeout")) || !pragma.next())
+        return false;
+    const int busyTimeoutMs = pragma.value(0).toInt();
+    pragma.finish();
+    if (!pragma.exec(QStringLiteral("PRAGMA busy_timeout = 0")))
+        return false;
+    const bool written = write(key, value, nullptr);
+    if (!pragma.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeoutMs)))
+        qCWarning(lcStorage) << "Could not put the busy wait back:" << pragma.lastError().text();
+    if (!written)
         return false;
     emit changed(key);
     return true;

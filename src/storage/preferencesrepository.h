@@ -33,6 +33,10 @@ public:
     // Writes every key and value as one transaction, all or none, and then emits changed() for
     // each key. False when nothing was stored; `error` (when given) then says why.
     bool setValues(const QList<std::pair<QString, QString>> &values, QString *error = nullptr);
+    // As set(), for a write that follows one the user already waited for: a value stored as it is
+    // writes nothing, and while another connection holds the file's write lock it gives up at
+    // once (false) instead of waiting for the lock again, so that one action waits once.
+    bool setWithoutWaiting(const QString &key, const QString &value);
     void setBool(const QString &key, bool value);
     void setInt(const QString &key, int value);
     // True when the statement ran, whether or not the key existed. Emits nothing.

@@ -2,9 +2,12 @@
 #include "app/calendarchanges.h"
 #include "app/quickadd.h"
 #include "app/singleinstance.h"
+#include "app/undostack.h"
 #include "dialogs/dialogmessages.h"
 #include "dialogs/settingsdialog.h"
 #include "dialogs/weathersettingsdialog.h"
+#include "editors/eventformdialog.h"
+#include "editors/taskformdialog.h"
 #include "model/event.h"
 #include "model/task.h"
 #include "storage/calendarrepository.h"
@@ -27,6 +30,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QLocalSocket>
 #include <QPushButton>
 #include <QSpinBox>
@@ -41,7 +45,8 @@
 // Every writer of the user's actions while another program holds the file's write lock: one
 // that is let go within the busy timeout is waited for and the write lands; one held longer
 // is reported as a failure with nothing stored. Either way the call returns within one busy
-// timeout (with room for a slow machine), so the window never hangs longer.
+// timeout (with room for a slow machine), so the window never hangs longer, also when the other
+// program takes the lock again as soon as the user's write has landed.
 namespace {
 
 constexpr int busyTimeoutMs = 5000;
@@ -61,6 +66,19 @@ QStringList &shownMessages()
 {
     static QStringList messages;
     return messages;
+}
+
+// Called by a writer as soon as its main write has landed, before the action goes on.
+std::function<void()> &whenWritten()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+void written()
+{
+    if (whenWritten())
+        whenWritten()();
 }
 
 void pressOk(QDialog &dialog)
@@ -121,6 +139,7 @@ void TestBusyDatabase::writerUnderAnotherWriter_data()
 {
     QTest::addColumn<Prepare>("prepare");
     QTest::addColumn<int>("lockMs");
+    QTest::addColumn<bool>("takenAgain");  // by the other program, once the write has landed
 
     const QList<std::pair<const char *, Prepare>> writers = {
         {"event update", [](AppState *state) {
@@ -270,8 +289,65 @@ void TestBusyDatabase::writerUnderAnotherWriter_data()
          }},
     };
     for (const auto &[name, prepare] : writers) {
-        QTest::addRow("%s, lock let go after 1 s", name) << prepare << 1000;
-        QTest::addRow("%s, lock held 7 s", name) << prepare << 7000;
+        QTest::addRow("%s, lock let go after 1 s", name) << prepare << 1000 << false;
+        QTest::addRow("%s, lock held 7 s", name) << prepare << 7000 << false;
+    }
+    // A form's OK stores the item, then the calendar to offer next time.
+    const QList<std::pair<const char *, Prepare>> forms = {
+        {"event form OK", [](AppState *) {
+             return Writer([](AppState *state) {
+                 EventFormParts parts;
+                 parts.calendars = state->calendars;
+                 parts.accounts = state->accounts;
+                 parts.templates = state->templates;
+                 parts.preferences = state->preferences;
+                 parts.changes = state->changes;
+                 parts.showMessage = [](QWidget *, QMessageBox::Icon, const QString &, const QString &text) {
+                     shownMessages().append(text);
+                 };
+                 EventFormDialog dialog(parts, std::nullopt);
+                 const QMetaObject::Connection landed =
+                     QObject::connect(state->undoStack, &UndoStack::changed, [] { written(); });
+                 dialog.show();
+                 dialog.findChild<QLineEdit *>(QStringLiteral("titleEdit"))->setText(QStringLiteral("Form lunch"));
+                 pressOk(dialog);
+                 QObject::disconnect(landed);
+                 QSqlQuery count(state->database->connection());
+                 const bool stored = count.exec(QStringLiteral("SELECT count(*) FROM events WHERE title = 'Form lunch'"))
+                     && count.next() && count.value(0).toInt() == 1;
+                 return Outcome{dialog.result() == QDialog::Accepted, stored, !shownMessages().isEmpty()};
+             });
+         }},
+        {"task form OK", [](AppState *) {
+             return Writer([](AppState *state) {
+                 TaskFormParts parts;
+                 parts.calendars = state->calendars;
+                 parts.accounts = state->accounts;
+                 parts.preferences = state->preferences;
+                 parts.addTask = [state](const Task &draft) {
+                     const QString id = state->changes->addTask(draft);
+                     if (!id.isEmpty())
+                         written();
+                     return id;
+                 };
+                 parts.showMessage = [](QWidget *, QMessageBox::Icon, const QString &, const QString &text) {
+                     shownMessages().append(text);
+                 };
+                 TaskFormDialog dialog(parts, std::nullopt);
+                 dialog.show();
+                 dialog.findChild<QLineEdit *>(QStringLiteral("titleEdit"))->setText(QStringLiteral("Form chore"));
+                 pressOk(dialog);
+                 QSqlQuery count(state->database->connection());
+                 const bool stored = count.exec(QStringLiteral("SELECT count(*) FROM tasks WHERE title = 'Form chore'"))
+                     && count.next() && count.value(0).toInt() == 1;
+                 return Outcome{dialog.result() == QDialog::Accepted, stored, !shownMessages().isEmpty()};
+             });
+         }},
+    };
+    for (const auto &[name, prepare] : forms) {
+        QTest::addRow("%s, lock let go after 1 s", name) << prepare << 1000 << false;
+        QTest::addRow("%s, lock held 7 s", name) << prepare << 7000 << false;
+        QTest::addRow("%s, lock let go after 4 s and taken again", name) << prepare << 4000 << true;
     }
 }
 
@@ -279,18 +355,32 @@ void TestBusyDatabase::writerUnderAnotherWriter()
 {
     QFETCH(Prepare, prepare);
     QFETCH(int, lockMs);
+    QFETCH(bool, takenAgain);
 
     AppState *state = fixture.open();
     QVERIFY(fixture.initialized);
     const Writer write = prepare(state);
 
-    WriteLockHolder other(fixture.state->database->connection().databaseName(), lockMs);
+    const QString path = fixture.state->database->connection().databaseName();
+    WriteLockHolder other(path, lockMs);
     QVERIFY(other.isHolding());
+    std::optional<WriteLockHolder> again;
+    if (takenAgain) {
+        whenWritten() = [&] {
+            if (!again)
+                again.emplace(path, 7000);
+        };
+    }
     QElapsedTimer blocked;
     blocked.start();
     const Outcome outcome = write(state);
     const qint64 elapsed = blocked.elapsed();
+    whenWritten() = {};
     other.release();
+    if (takenAgain) {
+        QVERIFY(again && again->isHolding());
+        again.reset();
+    }
 
     QVERIFY2(elapsed < busyTimeoutMs + marginMs, qPrintable(QStringLiteral("blocked for %1 ms").arg(elapsed)));
     const bool letGo = lockMs < busyTimeoutMs;

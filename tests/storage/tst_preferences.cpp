@@ -2,6 +2,7 @@
 #include "storage/preferencesrepository.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
+#include "support/writelockholder.h"
 
 #include <QSignalSpy>
 
@@ -19,6 +20,7 @@ private slots:
     void setWritesTextAndAnnounces();
     void removeIsQuiet();
     void setKeepsTypeWrittenByOthers();
+    void setWithoutWaitingGivesUpUnderALock();
 
 private:
     std::unique_ptr<TempDatabase> m_db;
@@ -127,6 +129,26 @@ void PreferencesTest::setKeepsTypeWrittenByOthers()
     QVERIFY(m_preferences->set("sync/count", "2"));
     QCOMPARE(m_db->scalar("SELECT type || ':' || value FROM settings WHERE key = 'sync/count'").toString(),
              QStringLiteral("int:2"));
+}
+
+// While another connection holds the write lock, a value already stored needs no write and a
+// new one is given up at once; the connection's own busy wait is kept for the writes after it.
+void PreferencesTest::setWithoutWaitingGivesUpUnderALock()
+{
+    QVERIFY(m_preferences->set("ui/lastUsedEventCalendarId", "home"));
+    QSignalSpy changed(m_preferences.get(), &PreferencesRepository::changed);
+    {
+        WriteLockHolder other(m_db->path(), 1000);
+        QVERIFY(other.isHolding());
+        QVERIFY(m_preferences->setWithoutWaiting("ui/lastUsedEventCalendarId", "home"));
+        QVERIFY(!m_preferences->setWithoutWaiting("ui/lastUsedEventCalendarId", "work"));
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(m_preferences->set("ui/lastUsedTaskCalendarId", "chores"));
+    }
+    QCOMPARE(m_preferences->get("ui/lastUsedEventCalendarId", QString()), QStringLiteral("home"));
+    QVERIFY(m_preferences->setWithoutWaiting("ui/lastUsedEventCalendarId", "work"));
+    QCOMPARE(m_preferences->get("ui/lastUsedEventCalendarId", QString()), QStringLiteral("work"));
+    QCOMPARE(changed.count(), 2);
 }
 
 CALENDAR_TEST_MAIN(PreferencesTest)
