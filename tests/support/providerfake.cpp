@@ -113,6 +113,17 @@ QJsonObject merged(QJsonObject object, const QJsonObject &patch)
     return object;
 }
 
+// Graph's "Prefer: odata.maxpagesize=N": pages hold at most N events; 0 when not asked.
+int preferredPageSize(const Request &request)
+{
+    for (const QByteArray &preference : request.headers.value("prefer").split(',')) {
+        const QByteArray trimmed = preference.trimmed();
+        if (trimmed.startsWith("odata.maxpagesize="))
+            return std::max(0, trimmed.mid(18).toInt());
+    }
+    return 0;
+}
+
 QString keyOf(const QDateTime &start)
 {
     return start.toUTC().toString("yyyyMMdd'T'HHmmss'Z'");
@@ -215,8 +226,9 @@ QList<QJsonObject> ProviderFake::changedSince(const QString &token) const
 }
 
 Response ProviderFake::listPage(const QList<QJsonObject> &items, int offset, const QString &pageLinkBase,
-                                const QString &token)
+                                const QString &token, int maxPageSize)
 {
+    const int pageSize = maxPageSize > 0 ? std::min(this->pageSize, maxPageSize) : this->pageSize;
     QJsonArray page;
     for (int i = offset; i < items.size() && i < offset + pageSize; ++i)
         page.append(presented(items.at(i)));
@@ -379,6 +391,8 @@ QJsonObject ProviderFake::presented(QJsonObject event) const
 
 std::optional<Response> ProviderFake::handle(const Request &request)
 {
+    if (beforeAnswer)
+        beforeAnswer(request);
     if (request.path == u"/token") {
         if (tokenReplies.isEmpty())
             return json(200, QJsonObject{{"access_token", "at-fake"}, {"expires_in", 3600}});
@@ -511,6 +525,10 @@ std::optional<Response> ProviderFake::handleGraph(const Request &request, const 
     if (request.method == "GET" && rest == u"/delta") {
         const QString token = query.queryItemValue("$deltatoken", QUrl::FullyDecoded);
         if (token.isEmpty()) {
+            if (m_expire > 0 && m_expireFull) {
+                --m_expire;
+                return json(410, QJsonObject{{"error", QJsonObject{{"code", "SyncStateNotFound"}}}});
+            }
             // A round without a token lists every event, page after page; its delta link comes
             // after the last page.
             QList<QJsonObject> all;
@@ -518,14 +536,16 @@ std::optional<Response> ProviderFake::handleGraph(const Request &request, const 
                 if (!m_deleted.contains(it.key()))
                     all.append(*it);
             }
-            return listPage(all, query.queryItemValue("skip").toInt(), eventsUrl + "/delta?", currentToken());
+            return listPage(all, query.queryItemValue("skip").toInt(), eventsUrl + "/delta?", currentToken(),
+                            preferredPageSize(request));
         }
         if (m_expire > 0) {
             --m_expire;
             return json(410, QJsonObject{{"error", QJsonObject{{"code", "SyncStateNotFound"}}}});
         }
         const int offset = query.queryItemValue("skip").toInt();
-        return listPage(changedSince(token), offset, eventsUrl + "/delta?$deltatoken=" + token + "&", currentToken());
+        return listPage(changedSince(token), offset, eventsUrl + "/delta?$deltatoken=" + token + "&", currentToken(),
+                        preferredPageSize(request));
     }
     if (request.method == "GET" && rest.isEmpty()) {
         if (m_expire > 0 && m_expireFull) {

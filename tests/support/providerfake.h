@@ -13,6 +13,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 // A stateful fake of one calendar on Google Calendar (API v3) or Microsoft Graph (v1.0), on
@@ -21,10 +22,10 @@
 // and invitation answers. It also serves "/token" with the replies queued in `tokenReplies`.
 // Every request is recorded. As the services do: calendar lists are paged; Graph answers in UTC
 // with the event's own zone named beside, filters its window on start and end, pages the delta
-// round before its delta link and takes If-Match only as the W/"…" ETag; a Google PATCH merges
-// nested objects and refuses a start or end with both a date and a date-time; deleting a series
-// takes its changed occurrences with it; Graph lists a series' occurrences without the deleted
-// ones; a refused access token gets 401.
+// round before its delta link (no page longer than "odata.maxpagesize" asks) and takes If-Match
+// only as the W/"…" ETag; a Google PATCH merges nested objects and refuses a start or end with
+// both a date and a date-time; deleting a series takes its changed occurrences with it; Graph
+// lists a series' occurrences without the deleted ones; a refused access token gets 401.
 class ProviderFake : public QObject
 {
 public:
@@ -60,7 +61,7 @@ public:
     // are answered with `status` before anything else is looked at.
     void failNext(const QByteArray &method, const QString &id, int status, int times = 1);
     // The next `times` listings with a token are answered 410; with `evenWithoutToken` the full
-    // listings too.
+    // listings (Graph: the delta round and the windowed read) too.
     void expireTokens(int times, bool evenWithoutToken = false);
 
     // The user's calendar list: Google's "items" of calendarList, Graph's "value" of /me/calendars.
@@ -73,12 +74,17 @@ public:
     // Replies of POST /token, in order; the last repeats.
     QList<LocalHttpServer::Response> tokenReplies;
 
+    // Called with each request before it is answered: what someone else changes at that moment.
+    std::function<void(const LocalHttpServer::Request &)> beforeAnswer;
+
 private:
     std::optional<LocalHttpServer::Response> handle(const LocalHttpServer::Request &request);
     std::optional<LocalHttpServer::Response> handleGoogle(const LocalHttpServer::Request &request, const QString &rest);
     std::optional<LocalHttpServer::Response> handleGraph(const LocalHttpServer::Request &request, const QString &rest);
+    // The page of `items` from `offset`: `pageSize` of them, or fewer when the request asked
+    // for at most `maxPageSize` (0: not asked).
     LocalHttpServer::Response listPage(const QList<QJsonObject> &items, int offset, const QString &pageLinkBase,
-                                       const QString &token);
+                                       const QString &token, int maxPageSize = 0);
     QJsonObject instanceOf(const QString &masterId, const QDateTime &originalStart);
     // The original starts of a series' occurrences, in UTC.
     QList<QDateTime> seriesStarts(const QJsonObject &master) const;
