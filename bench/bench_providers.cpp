@@ -1,8 +1,8 @@
 // Listings and mappings of the Google and Graph calendar clients.
 //
 // A loopback HTTP/1.1 server with keep-alive serves 5,000 generated event resources of each
-// provider: Google's as two pages of 2,500, Graph's as 50 pages of 100 followed by the request
-// for a delta link. Each listing goes through the provider's CalendarClient (bearer token, page
+// provider: Google's as two pages of 2,500, Graph's as a delta round of 50 pages of 100 that ends
+// in its delta link. Each listing goes through the provider's CalendarClient (bearer token, page
 // links checked, per-reply limits) against a floor of the same GETs in the same order through a
 // bare QNetworkAccessManager that parses each page with QJsonDocument.
 //
@@ -202,12 +202,12 @@ public:
                 values.append(graphResource(i));
             QJsonObject json{{"value", values}};
             if (page + 1 < eventCount / graphPageSize)
-                json.insert("@odata.nextLink", QString::fromLatin1(origin + graphEvents + "?$skip=")
+                json.insert("@odata.nextLink", QString::fromLatin1(origin + graphEvents + "/delta?$skip=")
                                                    + QString::number((page + 1) * graphPageSize));
+            else
+                json.insert("@odata.deltaLink", QString::fromLatin1(origin + graphEvents + "/delta?$deltatoken=d1"));
             m_graphPages.append(compact(json));
         }
-        m_graphDelta = compact({{"value", QJsonArray()},
-                                {"@odata.deltaLink", QString::fromLatin1(origin + graphEvents + "/delta?$deltatoken=d1")}});
 
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {
@@ -223,7 +223,7 @@ public:
     qint64 googleBytes() const { return m_googlePages.first().size() + m_googlePages.last().size(); }
     qint64 graphBytes() const
     {
-        qint64 bytes = m_graphDelta.size();
+        qint64 bytes = 0;
         for (const QByteArray &page : m_graphPages)
             bytes += page.size();
         return bytes;
@@ -241,8 +241,6 @@ private:
             const QString pageToken = query.queryItemValue("pageToken");
             return pageToken.isEmpty() ? m_googlePages.first() : m_googlePages.value(pageToken.mid(4).toInt());
         }
-        if (url.path().endsWith(u"/delta"))
-            return m_graphDelta;
         return m_graphPages.value(query.queryItemValue("$skip").toInt() / graphPageSize);
     }
 
@@ -268,7 +266,6 @@ private:
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<QByteArray> m_googlePages;
     QList<QByteArray> m_graphPages;
-    QByteArray m_graphDelta;
 };
 
 ProviderServer &server()
@@ -306,7 +303,7 @@ void waitFor(const bool &done)
 
 // The floor: the same GETs, one after the other as each page names the next, through a bare
 // manager; each page parsed and its items kept.
-void bareListing(benchmark::State &state, const QUrl &first, const QUrl &deltaRequest, const QString &nextKey,
+void bareListing(benchmark::State &state, const QUrl &first, const QString &nextKey,
                  const std::function<QUrl(const QJsonObject &)> &nextUrl, qint64 bytes)
 {
     resetPeakMemory();
@@ -316,30 +313,24 @@ void bareListing(benchmark::State &state, const QUrl &first, const QUrl &deltaRe
         QList<QJsonObject> items;
         bool done = false;
         state.ResumeTiming();
-        std::function<void(const QUrl &, bool)> get = [&](const QUrl &url, bool isDeltaRequest) {
+        std::function<void(const QUrl &)> get = [&](const QUrl &url) {
             QNetworkRequest request(url);
             request.setRawHeader("Authorization", bearer);
             request.setRawHeader("Accept", "application/json");
             QNetworkReply *reply = network->get(request);
-            QObject::connect(reply, &QNetworkReply::finished, reply, [&, reply, isDeltaRequest] {
+            QObject::connect(reply, &QNetworkReply::finished, reply, [&, reply] {
                 reply->deleteLater();
                 const QJsonObject page = QJsonDocument::fromJson(reply->readAll()).object();
-                if (isDeltaRequest) {
-                    done = true;
-                    return;
-                }
                 for (const QJsonValue &value : page.value(nextKey).toArray())
                     items.append(value.toObject());
                 const QUrl next = nextUrl(page);
                 if (next.isValid())
-                    get(next, false);
-                else if (deltaRequest.isValid())
-                    get(deltaRequest, true);
+                    get(next);
                 else
                     done = true;
             });
         };
-        get(first, false);
+        get(first);
         waitFor(done);
         state.PauseTiming();
         if (items.size() != eventCount) {
@@ -358,7 +349,7 @@ void BM_GoogleListingBare(benchmark::State &state)
     QUrl first = server().googleBase();
     first.setPath(QStringLiteral("/calendar/v3/calendars/primary/events"));
     first.setQuery(QStringLiteral("maxResults=2500"));
-    bareListing(state, first, QUrl(), QStringLiteral("items"),
+    bareListing(state, first, QStringLiteral("items"),
                 [first](const QJsonObject &page) {
                     const QString token = page.value("nextPageToken").toString();
                     if (token.isEmpty())
@@ -373,12 +364,8 @@ void BM_GoogleListingBare(benchmark::State &state)
 void BM_GraphListingBare(benchmark::State &state)
 {
     QUrl first = server().graphBase();
-    first.setPath(QString::fromLatin1(ProviderServer::graphEvents));
-    first.setQuery(QStringLiteral("$top=100"));
-    QUrl delta = first;
-    delta.setPath(delta.path() + QStringLiteral("/delta"));
-    delta.setQuery(QStringLiteral("$top=1"));
-    bareListing(state, first, delta, QStringLiteral("value"),
+    first.setPath(QString::fromLatin1(ProviderServer::graphEvents) + QStringLiteral("/delta"));
+    bareListing(state, first, QStringLiteral("value"),
                 [](const QJsonObject &page) {
                     const QString link = page.value("@odata.nextLink").toString();
                     return link.isEmpty() ? QUrl() : QUrl(link);

@@ -3,6 +3,7 @@
 #include "microsoft/eventmapping.h"
 #include "microsoft/microsoftlogging.h"
 #include "model/serviceendpoint.h"
+#include "provider/providerjson.h"
 #include "provider/resttransport.h"
 
 #include <QHash>
@@ -11,6 +12,7 @@
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTimeZone>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -77,6 +79,50 @@ QDateTime originalStartOf(const QJsonObject &instance)
     return QDateTime::fromString(text, Qt::ISODateWithMs);
 }
 
+// The instant of a Graph dateTimeTimeZone; read as UTC unless another zone is named. Graph writes
+// up to seven digits of a second's fraction, Qt reads three.
+QDateTime instantOf(const QJsonObject &time)
+{
+    QString text = time.value(QLatin1String("dateTime")).toString();
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    if (dot > 0 && dot + 4 < text.size())
+        text.truncate(dot + 4);
+    const auto wall = ProviderJson::isoWallClock(text);
+    if (!wall)
+        return QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
+    const QString zoneName = time.value(QLatin1String("timeZone")).toString();
+    if (zoneName.isEmpty() || zoneName.compare(QLatin1String("UTC"), Qt::CaseInsensitive) == 0)
+        return QDateTime(wall->first, wall->second, Qt::UTC);
+    QByteArray id = QTimeZone::windowsIdToDefaultIanaId(zoneName.toUtf8());
+    if (id.isEmpty())
+        id = zoneName.toUtf8();
+    const QTimeZone zone = QTimeZone::isTimeZoneIdAvailable(id) ? QTimeZone(id) : QTimeZone::utc();
+    return QDateTime(wall->first, wall->second, zone).toUTC();
+}
+
+// Whether the windowed read of [from, to] lists the event that a delta round brought: a series
+// master whatever its start, any other event when it starts and ends within the window (without
+// an end, when it starts there). Occurrences are not listed (they are read per series), nor are
+// removals; `windowed` false keeps every other event. An event whose start cannot be read is
+// kept, to be judged by the mapping.
+bool isListedByWindowedRead(const QJsonObject &item, bool windowed, const QDateTime &from, const QDateTime &to)
+{
+    if (item.contains(QLatin1String("@removed")))
+        return false;
+    const QString type = item.value(QLatin1String("type")).toString();
+    if (type == u"seriesMaster")
+        return true;
+    if (type == u"occurrence" || type == u"exception")
+        return false;
+    if (!windowed)
+        return true;
+    const QDateTime start = instantOf(item.value(QLatin1String("start")).toObject());
+    if (!start.isValid())
+        return true;
+    const QDateTime end = instantOf(item.value(QLatin1String("end")).toObject());
+    return start >= from && (end.isValid() ? end : start) <= to;
+}
+
 int defaultPort(const QUrl &url)
 {
     return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
@@ -89,6 +135,9 @@ int defaultPort(const QUrl &url)
 struct CalendarClient::Listing
 {
     QString calendarId;
+    // Whether the read without a token keeps only the window's events; the window itself also
+    // bounds the occurrences read of each series.
+    bool isWindowed = false;
     QDateTime windowStart;
     QDateTime windowEnd;
     QList<QJsonObject> items;
@@ -198,30 +247,39 @@ void CalendarClient::listEvents(const QString &calendarId, const QString &deltaT
 {
     auto listing = std::make_shared<Listing>();
     listing->calendarId = calendarId;
+    listing->isWindowed = windowStart.isValid();
     listing->windowStart = windowStart.isValid() ? windowStart : QDateTime::currentDateTimeUtc().addYears(-1);
     listing->windowEnd = windowEnd.isValid() ? windowEnd : listing->windowStart.addYears(5);
-
-    QString url;
     if (deltaToken.isEmpty()) {
-        QList<QPair<QString, QString>> query{{QStringLiteral("$top"), QStringLiteral("100")},
-                                             {QStringLiteral("$orderby"), QStringLiteral("start/dateTime")}};
-        if (windowStart.isValid()) {
-            const QDateTime end = windowEnd.isValid() ? windowEnd : windowStart.addYears(5);
-            // Series masters go whatever their first start: their occurrences are read afterwards.
-            query.append({QStringLiteral("$filter"),
-                          QStringLiteral("(start/dateTime ge '%1' and end/dateTime le '%2') or type eq 'seriesMaster'")
-                              .arg(utcText(windowStart), utcText(end))});
-        }
-        url = eventsUrl(calendarId) + QLatin1Char('?') + RestTransport::queryText(query);
-    } else {
-        url = eventsUrl(calendarId) + QLatin1String("/delta?")
-            + RestTransport::queryText({{QStringLiteral("$deltatoken"), deltaToken}});
+        // The round's items and its delta link describe the same state of the calendar, so a
+        // change made while the calendar is read is listed now or by the next delta read.
+        readDeltaRound(listing);
+        return;
     }
-    fetchEventsPage(calendarId, url, listing, !deltaToken.isEmpty());
+    const QString url = eventsUrl(calendarId) + QLatin1String("/delta?")
+        + RestTransport::queryText({{QStringLiteral("$deltatoken"), deltaToken}});
+    fetchEventsPage(calendarId, url, listing);
+}
+
+void CalendarClient::readWindow(const std::shared_ptr<Listing> &listing)
+{
+    listing->items.clear();
+    listing->seriesIds.clear();
+    listing->followedLinks.clear();
+    QList<QPair<QString, QString>> query{{QStringLiteral("$top"), QStringLiteral("100")},
+                                         {QStringLiteral("$orderby"), QStringLiteral("start/dateTime")}};
+    if (listing->isWindowed) {
+        // Series masters go whatever their first start: their occurrences are read afterwards.
+        query.append({QStringLiteral("$filter"),
+                      QStringLiteral("(start/dateTime ge '%1' and end/dateTime le '%2') or type eq 'seriesMaster'")
+                          .arg(utcText(listing->windowStart), utcText(listing->windowEnd))});
+    }
+    fetchEventsPage(listing->calendarId, eventsUrl(listing->calendarId) + QLatin1Char('?') + RestTransport::queryText(query),
+                    listing);
 }
 
 void CalendarClient::fetchEventsPage(const QString &calendarId, const QString &url,
-                                     const std::shared_ptr<Listing> &listing, bool isDelta)
+                                     const std::shared_ptr<Listing> &listing)
 {
     if (accessToken.isEmpty()) {
         emit requestFailed(tr("No Microsoft access token available."));
@@ -231,7 +289,7 @@ void CalendarClient::fetchEventsPage(const QString &calendarId, const QString &u
     request.request.setRawHeader("Accept", "application/json");
     request.request.setRawHeader("Prefer", preferUtc);
     RestTransport::send(m_network, request, transferTimeout, this,
-                        [this, calendarId, listing, isDelta](const RestTransport::Reply &reply) {
+                        [this, calendarId, listing](const RestTransport::Reply &reply) {
         if (!reply.abortReason.isEmpty()) {
             emit requestFailed(reply.abortReason);
             return;
@@ -272,52 +330,72 @@ void CalendarClient::fetchEventsPage(const QString &calendarId, const QString &u
                 return;
             }
             listing->followedLinks.insert(nextLink);
-            fetchEventsPage(calendarId, nextLink, listing, isDelta);
+            fetchEventsPage(calendarId, nextLink, listing);
             return;
         }
         const QString deltaLink = page.value(QLatin1String("@odata.deltaLink")).toString();
-        if (!deltaLink.isEmpty()) {
+        if (!deltaLink.isEmpty())
             listing->deltaToken = deltaTokenOf(deltaLink);
-            readNextSeries(listing);
-        } else if (isDelta) {
-            readNextSeries(listing);
-        } else {
-            requestDeltaLink(listing);
-        }
+        readNextSeries(listing);
     });
 }
 
-void CalendarClient::requestDeltaLink(const std::shared_ptr<Listing> &listing, const QUrl &url)
+void CalendarClient::readDeltaRound(const std::shared_ptr<Listing> &listing, const QUrl &url)
 {
     if (accessToken.isEmpty()) {
-        readNextSeries(listing);
+        emit requestFailed(tr("No Microsoft access token available."));
         return;
     }
-    const QUrl first(eventsUrl(listing->calendarId) + QLatin1String("/delta?$top=1"), QUrl::TolerantMode);
+    const QUrl first(eventsUrl(listing->calendarId) + QLatin1String("/delta"), QUrl::TolerantMode);
     RestTransport::Request request{RestTransport::authorizedRequest(url.isEmpty() ? first : url, accessToken), "GET", {}};
+    request.request.setRawHeader("Accept", "application/json");
     request.request.setRawHeader("Prefer", QByteArray(preferUtc) + ", odata.maxpagesize=" + QByteArray::number(deltaPageSize));
     RestTransport::send(m_network, request, transferTimeout, this, [this, listing](const RestTransport::Reply &reply) {
-        // Whatever the answer, the listing itself is complete; only the token may be missing.
-        if (!reply.abortReason.isEmpty() || !RestTransport::isSuccess(reply.status)) {
-            readNextSeries(listing);
+        if (!reply.abortReason.isEmpty()) {
+            emit requestFailed(reply.abortReason);
+            return;
+        }
+        if (reply.status == 410) {
+            emit deltaTokenExpired(listing->calendarId);
+            return;
+        }
+        if (reply.status == 401) {
+            emit accessRefused(tr("Microsoft rejected events list (HTTP %1): %2")
+                                   .arg(reply.status)
+                                   .arg(RestTransport::quotedBody(reply.body)));
+            return;
+        }
+        // A round the service does not serve to its end: the window is read instead, without a
+        // token, so the next sync reads it whole again.
+        if (!RestTransport::isSuccess(reply.status)) {
+            readWindow(listing);
             return;
         }
         const QJsonObject page = RestTransport::jsonObject(reply.body);
+        const QJsonArray values = page.value(QLatin1String("value")).toArray();
+        for (const QJsonValue &value : values) {
+            const QJsonObject item = value.toObject();
+            if (!isListedByWindowedRead(item, listing->isWindowed, listing->windowStart, listing->windowEnd))
+                continue;
+            const QString id = item.value(QLatin1String("id")).toString();
+            if (item.value(QLatin1String("type")).toString() == u"seriesMaster" && !id.isEmpty())
+                listing->seriesIds.append(id);
+            listing->items.append(item);
+        }
         const QString deltaLink = page.value(QLatin1String("@odata.deltaLink")).toString();
         if (!deltaLink.isEmpty()) {
             listing->deltaToken = deltaTokenOf(deltaLink);
             readNextSeries(listing);
             return;
         }
-        // The round's link comes after its last page; its items were read by the windowed read.
         const QString nextLink = page.value(QLatin1String("@odata.nextLink")).toString();
         const QUrl next(nextLink, QUrl::TolerantMode);
         if (nextLink.isEmpty() || !isOnGraphHost(next) || listing->followedLinks.contains(nextLink)) {
-            readNextSeries(listing);
+            readWindow(listing);
             return;
         }
         listing->followedLinks.insert(nextLink);
-        requestDeltaLink(listing, next);
+        readDeltaRound(listing, next);
     });
 }
 

@@ -63,10 +63,12 @@ public:
     std::chrono::milliseconds transferTimeout {std::chrono::seconds(60)};
 
     void listCalendars();
-    // A windowed read (events in [windowStart, windowEnd], every series master whatever its
-    // start) followed by a request for a delta link when `deltaToken` is empty, else an
-    // incremental read from it. Occurrences of listed series are read in the window (without
-    // one: from a year ago to five years on).
+    // Without `deltaToken`, the events in [windowStart, windowEnd] (every series master whatever
+    // its start; everything without a valid windowStart) and the token of the next delta read,
+    // both from Graph's delta round; when the round is refused (other than 401 or 410) or ends
+    // without a delta link, a windowed read without a token instead. With one, an incremental
+    // read from it. Occurrences of listed series are read in the window (without one: from a
+    // year ago to five years on).
     void listEvents(const QString &calendarId, const QString &deltaToken, const QDateTime &windowStart,
                     const QDateTime &windowEnd);
     // Creates the event with "transactionId" = `localId`, so that a repeated insert makes no
@@ -107,13 +109,15 @@ private:
     void fetchCalendarsPage(const QUrl &url, const std::shared_ptr<QList<DiscoveredCalendar>> &found,
                             const std::shared_ptr<QSet<QString>> &followedLinks);
 
-    void fetchEventsPage(const QString &calendarId, const QString &url, const std::shared_ptr<Listing> &listing,
-                         bool isDelta);
+    // One page of a windowed or incremental read, then the pages its next links name.
+    void fetchEventsPage(const QString &calendarId, const QString &url, const std::shared_ptr<Listing> &listing);
     void finishListing(const std::shared_ptr<Listing> &listing);
     void readNextSeries(const std::shared_ptr<Listing> &listing);
     void readInstancesPage(const std::shared_ptr<Listing> &listing, const QUrl &url);
-    // Follows the delta round from `url` (empty: its start) to its delta link.
-    void requestDeltaLink(const std::shared_ptr<Listing> &listing, const QUrl &url = QUrl());
+    // Reads the delta round from `url` (empty: its start) to its delta link.
+    void readDeltaRound(const std::shared_ptr<Listing> &listing, const QUrl &url = QUrl());
+    // The read of the window with Graph's $filter, in place of a round that was not served.
+    void readWindow(const std::shared_ptr<Listing> &listing);
     bool isOnGraphHost(const QUrl &url) const;
     QString eventsUrl(const QString &calendarId, const QString &eventId = QString()) const;
     QString graphUrl(const QString &path) const;

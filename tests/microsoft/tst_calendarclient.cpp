@@ -43,6 +43,10 @@ struct Outcome
             page = listed;
         });
         QObject::connect(client, &CalendarClient::deltaTokenExpired, client, [this] { signalNames << "deltaTokenExpired"; });
+        QObject::connect(client, &CalendarClient::accessRefused, client, [this](const QString &text) {
+            signalNames << "accessRefused";
+            reason = text;
+        });
         QObject::connect(client, &CalendarClient::requestFailed, client, [this](const QString &text) {
             signalNames << "requestFailed";
             reason = text;
@@ -154,39 +158,31 @@ private slots:
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QByteArray>("target");
         QTest::addColumn<QByteArray>("ifMatch"); // "-" for none
-        QTest::addColumn<bool>("prefersUtc");
+        QTest::addColumn<QByteArray>("prefer"); // empty for none
         QTest::addColumn<QByteArray>("body");
         const QByteArray events = "/v1.0/me/calendars/cal%3D1/events";
-        const QByteArray filter = "&$filter=%28start%2FdateTime%20ge%20%272026-03-02T07%3A30%3A00.000Z%27%20and%20"
-                                  "end%2FdateTime%20le%20%27";
-        const QByteArray masters = "%27%29%20or%20type%20eq%20%27seriesMaster%27";
+        const QByteArray utc = "outlook.timezone=\"UTC\"";
         QTest::newRow("listCalendars") << "listCalendars" << QByteArray("GET") << QByteArray("/v1.0/me/calendars")
-                                       << QByteArray("-") << false << QByteArray();
-        QTest::newRow("windowed read") << "windowed read" << QByteArray("GET")
-            << events + "?$top=100&$orderby=start%2FdateTime" + filter + "2026-04-01T00%3A00%3A00.000Z" + masters
-            << QByteArray("-") << true << QByteArray();
-        QTest::newRow("windowed read without end") << "windowed read without end" << QByteArray("GET")
-            << events + "?$top=100&$orderby=start%2FdateTime" + filter + "2031-03-02T07%3A30%3A00.000Z" + masters
-            << QByteArray("-") << true << QByteArray();
-        QTest::newRow("windowed read without start") << "windowed read without start" << QByteArray("GET")
-            << events + "?$top=100&$orderby=start%2FdateTime" << QByteArray("-") << true << QByteArray();
+                                       << QByteArray("-") << QByteArray() << QByteArray();
+        QTest::newRow("read without token") << "windowed read" << QByteArray("GET") << events + "/delta"
+                                            << QByteArray("-") << utc + ", odata.maxpagesize=200" << QByteArray();
         QTest::newRow("delta read") << "delta read" << QByteArray("GET") << events + "/delta?$deltatoken=d%2B1%2F%3D"
-                                    << QByteArray("-") << true << QByteArray();
-        QTest::newRow("insert") << "insert" << QByteArray("POST") << events << QByteArray("-") << false
+                                    << QByteArray("-") << utc << QByteArray();
+        QTest::newRow("insert") << "insert" << QByteArray("POST") << events << QByteArray("-") << QByteArray()
                                 << QByteArray(R"({"subject":"S","transactionId":"local-1"})");
-        QTest::newRow("update") << "update" << QByteArray("PATCH") << events + "/ev%3D1" << QByteArray("ck1") << false
+        QTest::newRow("update") << "update" << QByteArray("PATCH") << events + "/ev%3D1" << QByteArray("ck1") << QByteArray()
                                 << QByteArray(R"({"subject":"S"})");
         QTest::newRow("update without change key") << "update without change key" << QByteArray("PATCH")
-            << events + "/ev%3D1" << QByteArray("-") << false << QByteArray(R"({"subject":"S"})");
-        QTest::newRow("delete") << "delete" << QByteArray("DELETE") << events + "/ev%3D1" << QByteArray("ck1") << false
-                                << QByteArray();
+            << events + "/ev%3D1" << QByteArray("-") << QByteArray() << QByteArray(R"({"subject":"S"})");
+        QTest::newRow("delete") << "delete" << QByteArray("DELETE") << events + "/ev%3D1" << QByteArray("ck1")
+                                << QByteArray() << QByteArray();
         QTest::newRow("respondToEvent") << "respondToEvent" << QByteArray("POST") << events + "/ev%3D1/tentativelyAccept"
-                                        << QByteArray("-") << false << QByteArray(R"({"sendResponse":true})");
-        QTest::newRow("getEvent") << "getEvent" << QByteArray("GET") << events + "/ev%3D1" << QByteArray("-") << true
+                                        << QByteArray("-") << QByteArray() << QByteArray(R"({"sendResponse":true})");
+        QTest::newRow("getEvent") << "getEvent" << QByteArray("GET") << events + "/ev%3D1" << QByteArray("-") << utc
                                   << QByteArray();
         QTest::newRow("findInstance") << "findInstance" << QByteArray("GET")
             << events + "/ev%3D1/instances?startDateTime=2026-03-02T07%3A30%3A00.000Z&endDateTime=2026-03-03T07%3A30%3A00.000Z"
-            << QByteArray("-") << true << QByteArray();
+            << QByteArray("-") << utc << QByteArray();
     }
 
     void requestsAsSent()
@@ -195,12 +191,12 @@ private slots:
         QFETCH(QByteArray, method);
         QFETCH(QByteArray, target);
         QFETCH(QByteArray, ifMatch);
-        QFETCH(bool, prefersUtc);
+        QFETCH(QByteArray, prefer);
         QFETCH(QByteArray, body);
         const qsizetype query = target.indexOf('?');
         const QString path = QUrl::fromPercentEncoding(query < 0 ? target : target.left(query));
         m_server->addResponse(method, path, reply(202, R"({"id":"x","changeKey":"y","value":[
-            {"id":"i","originalStart":"2026-03-02T07:30:00Z"}]})"));
+            {"id":"i","originalStart":"2026-03-02T07:30:00Z"}],"@odata.deltaLink":"x?%24deltatoken=t"})"));
         CalendarClient &graph = client();
         Outcome outcome(&graph);
         runOperation(graph, operation);
@@ -212,7 +208,7 @@ private slots:
         QCOMPARE(request.target, target);
         QCOMPARE(request.headers.value("authorization"), QByteArray("Bearer secret-token"));
         QCOMPARE(request.headers.value("accept"), method == "DELETE" ? QByteArray() : QByteArray("application/json"));
-        QCOMPARE(request.headers.value("prefer"), prefersUtc ? QByteArray("outlook.timezone=\"UTC\"") : QByteArray());
+        QCOMPARE(request.headers.value("prefer"), prefer);
         QCOMPARE(request.headers.value("if-match", "-"), ifMatch);
         QCOMPARE(request.body, body);
         if (operation == u"respondToEvent")
@@ -235,36 +231,100 @@ private slots:
         QVERIFY(m_server->requests().isEmpty());
     }
 
-    void windowedReadEndsWithTheDeltaLink_data()
+    // A read without a token is Graph's delta round: its pages up to the delta link, of which
+    // only what the windowed read would list is kept (every series master; single events that
+    // start and end within the window), and the series' occurrences in the window.
+    void readWithoutTokenIsTheDeltaRound()
     {
-        QTest::addColumn<int>("deltaStatus");
-        QTest::addColumn<QString>("token");
-        QTest::newRow("delta link given") << 200 << "tok 9";
-        QTest::newRow("delta request refused") << 401 << "";
-    }
-
-    void windowedReadEndsWithTheDeltaLink()
-    {
-        QFETCH(int, deltaStatus);
-        QFETCH(QString, token);
-        m_server->addResponse("GET", eventsPath, reply(200, R"({"value":[{"id":"1"},{"id":"2"}],
-            "@odata.nextLink":")" + link("/v1.0/me/calendars/cal%3D1/events?%24skip=2").toUtf8() + R"("})"));
-        m_server->addResponse("GET", eventsPath, reply(200, R"({"value":[{"id":"3"}]})"));
-        m_server->addResponse("GET", QString(eventsPath) + "/delta",
-                              reply(deltaStatus, R"({"value":[{"id":"ignored"}],
-            "@odata.deltaLink":"https:\/\/graph.example\/v1.0\/me\/calendars\/x\/events\/delta?%24deltatoken=tok%209"})"));
+        const auto event = [](const QString &id, const QString &type, const QString &start, const QString &end) {
+            return QJsonObject{{"id", id},
+                               {"type", type},
+                               {"start", QJsonObject{{"dateTime", start}, {"timeZone", "UTC"}}},
+                               {"end", QJsonObject{{"dateTime", end}, {"timeZone", "UTC"}}}};
+        };
+        const auto page = [](const QJsonArray &values, const QString &linkKey, const QString &link) {
+            return reply(200, QJsonDocument(QJsonObject{{"value", values}, {linkKey, link}}).toJson(QJsonDocument::Compact));
+        };
+        m_server->addResponse("GET", QString(eventsPath) + "/delta", page(QJsonArray{
+            event("in", "singleInstance", "2026-03-10T09:00:00.0000000", "2026-03-10T10:00:00.0000000"),
+            event("before", "singleInstance", "2026-03-02T07:00:00.0000000", "2026-03-02T08:00:00.0000000"),
+            event("past the end", "singleInstance", "2026-03-31T22:00:00.0000000", "2026-04-01T00:00:00.0010000"),
+            event("m1", "seriesMaster", "2025-01-06T09:00:00.0000000", "2025-01-06T09:30:00.0000000")},
+            "@odata.nextLink", link("/v1.0/me/calendars/cal%3D1/events/delta?%24skiptoken=s2")));
+        m_server->addResponse("GET", QString(eventsPath) + "/delta", page(QJsonArray{
+            event("at the start", "singleInstance", "2026-03-02T07:30:00.0000000", "2026-03-02T08:00:00.0000000"),
+            event("moved", "exception", "2026-03-11T09:00:00.0000000", "2026-03-11T09:30:00.0000000"),
+            event("at the end", "singleInstance", "2026-03-31T23:00:00.0000000", "2026-04-01T00:00:00.0000000"),
+            QJsonObject{{"id", "gone"}, {"@removed", QJsonObject{{"reason", "deleted"}}}}},
+            "@odata.deltaLink", "https://graph.example/v1.0/me/calendars/x/events/delta?%24deltatoken=tok%209"));
+        m_server->addResponse("GET", QString(eventsPath) + "/m1/instances", reply(200, R"({"value":[]})"));
         CalendarClient &graph = client();
         Outcome outcome(&graph);
         graph.listEvents("cal=1", QString(), windowStart, windowEnd);
         QTRY_COMPARE(outcome.signalNames, QStringList{"eventsListed"});
-        QCOMPARE(outcome.itemIds(), (QStringList{"1", "2", "3"}));
-        QCOMPARE(outcome.page.deltaToken, deltaStatus == 200 ? token : QString());
+        QCOMPARE(outcome.itemIds(), (QStringList{"in", "m1", "at the start", "at the end"}));
+        QCOMPARE(outcome.page.deltaToken, QStringLiteral("tok 9"));
         const QList<LocalHttpServer::Request> requests = m_server->requests();
         QCOMPARE(requests.size(), 3);
-        QCOMPARE(requests[1].target, QByteArray("/v1.0/me/calendars/cal%3D1/events?%24skip=2"));
-        QCOMPARE(requests[2].target, QByteArray("/v1.0/me/calendars/cal%3D1/events/delta?$top=1"));
-        QVERIFY(!requests[2].headers.contains("accept"));
-        QCOMPARE(requests[2].headers.value("prefer"), QByteArray("outlook.timezone=\"UTC\", odata.maxpagesize=200"));
+        QCOMPARE(requests[1].target, QByteArray("/v1.0/me/calendars/cal%3D1/events/delta?%24skiptoken=s2"));
+        QCOMPARE(requests[1].headers.value("prefer"), QByteArray("outlook.timezone=\"UTC\", odata.maxpagesize=200"));
+        QVERIFY(requests[2].path.endsWith("/m1/instances"));
+    }
+
+    // A round that does not reach its delta link gives way to the windowed read, which ends
+    // without a token; a refused access token and an expired round end the listing as on any page.
+    void roundNotServedGivesWayToTheWindowedRead_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("roundStatus");
+        QTest::addColumn<QByteArray>("roundBody");
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<QByteArray>("target"); // of the windowed read
+        const QByteArray events = "/v1.0/me/calendars/cal%3D1/events?$top=100&$orderby=start%2FdateTime";
+        const QByteArray filter = "&$filter=%28start%2FdateTime%20ge%20%272026-03-02T07%3A30%3A00.000Z%27%20and%20"
+                                  "end%2FdateTime%20le%20%27";
+        const QByteArray masters = "%27%29%20or%20type%20eq%20%27seriesMaster%27";
+        QTest::newRow("refused") << "windowed read" << 400 << QByteArray("{}") << "eventsListed"
+                                 << events + filter + "2026-04-01T00%3A00%3A00.000Z" + masters;
+        QTest::newRow("server error, window without end") << "windowed read without end" << 503 << QByteArray("busy")
+            << "eventsListed" << events + filter + "2031-03-02T07%3A30%3A00.000Z" + masters;
+        QTest::newRow("no delta link, no window") << "windowed read without start" << 200
+            << QByteArray(R"({"value":[{"id":"r"}]})") << "eventsListed" << events;
+        QTest::newRow("link to another server") << "windowed read" << 200
+            << QByteArray("{\"value\":[{\"id\":\"r\"}],\"@odata.nextLink\":\"http://127.0.0.1:1/v1.0/x\"}") << "eventsListed"
+            << events + filter + "2026-04-01T00%3A00%3A00.000Z" + masters;
+        QTest::newRow("access refused") << "windowed read" << 401 << QByteArray("{}") << "accessRefused" << QByteArray();
+        QTest::newRow("round expired") << "windowed read" << 410 << QByteArray("{}") << "deltaTokenExpired" << QByteArray();
+    }
+
+    void roundNotServedGivesWayToTheWindowedRead()
+    {
+        QFETCH(QString, operation);
+        QFETCH(int, roundStatus);
+        QFETCH(QByteArray, roundBody);
+        QFETCH(QString, signal);
+        QFETCH(QByteArray, target);
+        m_server->addResponse("GET", QString(eventsPath) + "/delta", reply(roundStatus, roundBody));
+        m_server->addResponse("GET", eventsPath, reply(200, R"({"value":[{"id":"1"},{"id":"2"}],
+            "@odata.nextLink":")" + link("/v1.0/me/calendars/cal%3D1/events?%24skip=2").toUtf8() + R"("})"));
+        m_server->addResponse("GET", eventsPath, reply(200, R"({"value":[{"id":"3"}]})"));
+        CalendarClient &graph = client();
+        Outcome outcome(&graph);
+        runOperation(graph, operation);
+        QTRY_COMPARE(outcome.signalNames, QStringList{signal});
+        QTest::qWait(50);
+        QCOMPARE(outcome.signalNames.size(), 1);
+        const QList<LocalHttpServer::Request> requests = m_server->requests();
+        if (target.isEmpty()) {
+            QCOMPARE(requests.size(), 1);
+            return;
+        }
+        QCOMPARE(outcome.itemIds(), (QStringList{"1", "2", "3"}));
+        QVERIFY(outcome.page.deltaToken.isEmpty());
+        QCOMPARE(requests.size(), 3);
+        QCOMPARE(requests[1].target, target);
+        QCOMPARE(requests[1].headers.value("prefer"), QByteArray("outlook.timezone=\"UTC\""));
+        QCOMPARE(requests[2].target, QByteArray("/v1.0/me/calendars/cal%3D1/events?%24skip=2"));
     }
 
     void deltaReadFollowsItsLinks()
@@ -302,12 +362,12 @@ private slots:
         QFETCH(QString, nextLink);
         QFETCH(QString, reason);
         if (nextLink == u"SELF")
-            nextLink = link("/v1.0/me/calendars/cal%3D1/events?page=again");
-        m_server->addResponse("GET", eventsPath,
+            nextLink = link("/v1.0/me/calendars/cal%3D1/events/delta?page=again");
+        m_server->addResponse("GET", QString(eventsPath) + "/delta",
                               reply(200, R"({"value":[{"id":"1"}],"@odata.nextLink":")" + nextLink.toUtf8() + R"("})"));
         CalendarClient &graph = client();
         Outcome outcome(&graph);
-        graph.listEvents("cal=1", QString(), QDateTime(), QDateTime());
+        graph.listEvents("cal=1", "d1", QDateTime(), QDateTime());
         QTRY_COMPARE(outcome.signalNames, QStringList{"requestFailed"});
         QCOMPARE(outcome.reason, reason);
         QTest::qWait(50);
@@ -330,7 +390,7 @@ private slots:
     // A listed series brings its moved and cancelled occurrences along, read in the window.
     void seriesBringTheirChangedOccurrences()
     {
-        m_server->addResponse("GET", eventsPath, reply(200, R"({"value":[{"id":"m1","type":"seriesMaster"},
+        m_server->addResponse("GET", QString(eventsPath) + "/delta", reply(200, R"({"value":[{"id":"m1","type":"seriesMaster"},
             {"id":"single","type":"singleInstance"}],"@odata.deltaLink":"x?%24deltatoken=t"})"));
         m_server->addResponse("GET", QString(eventsPath) + "/m1/instances", reply(200, R"({"value":[
             {"id":"o1","type":"occurrence","seriesMasterId":"m1"},

@@ -300,6 +300,29 @@ private slots:
         QVERIFY(m_fake->requests().constLast().query.contains(secondList) || m_fake->requestsOf("GET").constLast().query.contains(secondList));
     }
 
+    // An event added on the service while the calendar is being read (here: as the second
+    // request for its events arrives) is on the device after the next sync: what a sync stores
+    // and the token it keeps describe the same state of the calendar.
+    void changeWhileListingIsNotLost_data() { providers(); }
+    void changeWhileListingIsNotLost()
+    {
+        QFETCH(Api, api);
+        setUp(api);
+        m_fake->putEvent(resource(api, "early", "Early", baseTime));
+        int reads = 0;
+        m_fake->beforeAnswer = [this, api, &reads](const LocalHttpServer::Request &request) {
+            if (request.method == "GET" && request.path.contains("/events") && ++reads == 2)
+                m_fake->putEvent(resource(api, "late", "Late", baseTime.addDays(1)));
+        };
+        QVERIFY(sync());
+        QVERIFY(sync());
+        m_fake->beforeAnswer = nullptr;
+        QCOMPARE(m_ends.completed.size(), 2);
+        QVERIFY(reads >= 2);
+        QVERIFY(localByProviderId("early"));
+        QVERIFY(localByProviderId("late"));
+    }
+
     // A complete read without a token removes the synced rows it no longer holds; pending rows
     // stay (and go out), and on Graph rows outside the window stay.
     void fullReadRemovesWhatIsGone_data() { providers(); }
