@@ -1,6 +1,7 @@
 #include "dialogs/caldavcertificatedialog.h"
 
 #include "theme/theme.h"
+#include "theme/themefollower.h"
 
 #include <QDialogButtonBox>
 #include <QFont>
@@ -16,7 +17,6 @@ CalDavCertificateDialog::CalDavCertificateDialog(const CalDavClient::UntrustedCe
     setWindowTitle(tr("Untrusted certificate"));
     setModal(true);
 
-    const QString muted = QStringLiteral("color: %1;").arg(Theme::textMuted().name());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
@@ -34,7 +34,7 @@ CalDavCertificateDialog::CalDavCertificateDialog(const CalDavClient::UntrustedCe
                                    this);
     explanation->setTextFormat(Qt::PlainText);
     explanation->setWordWrap(true);
-    explanation->setStyleSheet(muted);
+    ThemeFollower::setTextColor(explanation, Theme::textMuted);
     layout->addWidget(explanation);
 
     auto *form = new QFormLayout;
@@ -43,7 +43,7 @@ CalDavCertificateDialog::CalDavCertificateDialog(const CalDavClient::UntrustedCe
     form->setVerticalSpacing(8);
     const auto addRow = [&](const QString &caption, const QString &value) {
         auto *captionLabel = new QLabel(caption, this);
-        captionLabel->setStyleSheet(muted);
+        ThemeFollower::setTextColor(captionLabel, Theme::textMuted);
         // Level with the first line of a value that wraps onto several.
         captionLabel->setAlignment(form->labelAlignment());
         auto *valueLabel = new QLabel(value, this);

@@ -10,6 +10,7 @@
 #include "storage/eventrepository.h"
 #include "storage/filterrulerepository.h"
 #include "theme/theme.h"
+#include "theme/themefollower.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -297,7 +298,7 @@ void FilterFormDialog::buildUi()
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::border().name()));
+    ThemeFollower::setTextColor(line, Theme::border);
     layout->addWidget(line);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -429,7 +430,7 @@ void FilterFormDialog::buildCalendarList()
     m_calendarList->setObjectName(QStringLiteral("filterCalendars"));
     m_calendarList->setMinimumHeight(72);
     m_calendarList->setMaximumHeight(160);
-    m_calendarList->setStyleSheet(Theme::listIndicatorStylesheet());
+    ThemeFollower::setStyleSheet(m_calendarList, Theme::listIndicatorStylesheet);
     if (!m_parts.calendars || !m_parts.accounts)
         return;
 

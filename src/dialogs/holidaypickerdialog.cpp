@@ -10,6 +10,7 @@
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "theme/theme.h"
+#include "theme/themefollower.h"
 
 #include <algorithm>
 
@@ -106,7 +107,7 @@ void HolidayPickerDialog::rebuildTree()
             if (isSubscribed(feed.url)) {
                 auto *label = new QLabel(tr("Subscribed"), tree);
                 label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                label->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::accent().name()));
+                ThemeFollower::setTextColor(label, Theme::accent);
                 label->setContentsMargins(0, 0, 8, 0);
                 tree->setItemWidget(row, 1, label);
             } else {

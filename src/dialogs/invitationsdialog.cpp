@@ -9,6 +9,7 @@
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "theme/theme.h"
+#include "theme/themefollower.h"
 #include "views/eventdetailspopover.h"
 
 #include <QDialogButtonBox>
@@ -72,11 +73,6 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-QString mutedStyle()
-{
-    return QStringLiteral("color: %1;").arg(Theme::textMuted().name());
-}
-
 } // namespace
 
 InvitationsDialog::InvitationsDialog(const InvitationsDialogParts &parts, QWidget *parent)
@@ -100,7 +96,9 @@ InvitationsDialog::InvitationsDialog(const InvitationsDialogParts &parts, QWidge
         emptyLabel = new QLabel(emptyText, page);
         emptyLabel->setAlignment(Qt::AlignCenter);
         emptyLabel->setWordWrap(true);
-        emptyLabel->setStyleSheet(QStringLiteral("color: %1; padding: %2px;").arg(Theme::textMuted().name()).arg(16));
+        ThemeFollower::setStyleSheet(emptyLabel, [] {
+            return QStringLiteral("color: %1; padding: %2px;").arg(Theme::textMuted().name()).arg(16);
+        });
         pageLayout->addWidget(emptyLabel);
         list = new QListWidget(page);
         list->setSpacing(4);
@@ -175,8 +173,10 @@ QWidget *InvitationsDialog::buildCard(const Event &event, bool actionable, const
     auto *card = new QWidget;
     card->setObjectName(QStringLiteral("invitationCard"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("QWidget#invitationCard { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                            .arg(Theme::surface().name(), Theme::border().name()));
+    ThemeFollower::setStyleSheet(card, [] {
+        return QStringLiteral("QWidget#invitationCard { background: %1; border: 1px solid %2; border-radius: 8px; }")
+            .arg(Theme::surface().name(), Theme::border().name());
+    });
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
@@ -219,7 +219,7 @@ QWidget *InvitationsDialog::buildCard(const Event &event, bool actionable, const
     }
     QLabel *whenLabel = plainLabel(when, card);
     whenLabel->setObjectName(QStringLiteral("invitationWhen"));
-    whenLabel->setStyleSheet(mutedStyle());
+    ThemeFollower::setTextColor(whenLabel, Theme::textMuted);
     column->addWidget(whenLabel);
     header->addLayout(column, 1);
 
@@ -227,8 +227,10 @@ QWidget *InvitationsDialog::buildCard(const Event &event, bool actionable, const
     QLabel *chip = plainLabel(responseLabel(own ? own->status : QString()), card);
     chip->setObjectName(QStringLiteral("invitationStatus"));
     chip->setAlignment(Qt::AlignTop);
-    chip->setStyleSheet(QStringLiteral("QLabel { color: %1; padding: 2px 8px; border: 1px solid %2; border-radius: 10px; }")
-                            .arg(Theme::textMuted().name(), Theme::border().name()));
+    ThemeFollower::setStyleSheet(chip, [] {
+        return QStringLiteral("QLabel { color: %1; padding: 2px 8px; border: 1px solid %2; border-radius: 10px; }")
+            .arg(Theme::textMuted().name(), Theme::border().name());
+    });
     header->addWidget(chip, 0, Qt::AlignTop);
     layout->addLayout(header);
 
@@ -237,14 +239,14 @@ QWidget *InvitationsDialog::buildCard(const Event &event, bool actionable, const
         QLabel *invitedBy = plainLabel(tr("Invited by %1").arg(organizer), card);
         invitedBy->setObjectName(QStringLiteral("invitationOrganizer"));
         invitedBy->setWordWrap(true);
-        invitedBy->setStyleSheet(mutedStyle());
+        ThemeFollower::setTextColor(invitedBy, Theme::textMuted);
         layout->addWidget(invitedBy);
     }
     if (!event.location.isEmpty()) {
         QLabel *location = plainLabel(event.location, card);
         location->setObjectName(QStringLiteral("invitationLocation"));
         location->setWordWrap(true);
-        location->setStyleSheet(mutedStyle());
+        ThemeFollower::setTextColor(location, Theme::textMuted);
         layout->addWidget(location);
     }
 

@@ -4,6 +4,7 @@
 
 #include "storage/filterrulerepository.h"
 #include "theme/theme.h"
+#include "theme/themefollower.h"
 #include "views/formsport.h"
 
 #include <QDialogButtonBox>
@@ -84,7 +85,7 @@ void ManageFiltersDialog::buildUi()
     m_list->setDropIndicatorShown(true);
     m_list->setDragDropMode(QAbstractItemView::InternalMove);
     m_list->setDefaultDropAction(Qt::MoveAction);
-    m_list->setStyleSheet(Theme::listIndicatorStylesheet());
+    ThemeFollower::setStyleSheet(m_list, Theme::listIndicatorStylesheet);
     layout->addWidget(m_list, 1);
 
     auto *row = new QHBoxLayout;
@@ -102,7 +103,7 @@ void ManageFiltersDialog::buildUi()
 
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::border().name()));
+    ThemeFollower::setTextColor(line, Theme::border);
     layout->addWidget(line);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);

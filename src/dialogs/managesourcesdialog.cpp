@@ -41,6 +41,7 @@
 #include "storage/preferencesrepository.h"
 #include "storage/taskrepository.h"
 #include "theme/theme.h"
+#include "theme/themefollower.h"
 #include "views/formsport.h"
 
 #include <QApplication>
@@ -138,17 +139,19 @@ QString providerLabel(const Account &account)
 QToolButton *makeRowMenuButton(QWidget *parent)
 {
     auto *button = new QToolButton(parent);
-    button->setIcon(Theme::glyphIcon(menuGlyph, 18, parent->palette().color(QPalette::WindowText)));
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setPopupMode(QToolButton::InstantPopup);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setFixedSize(28, 28);
     button->setAccessibleName(ManageSourcesDialog::tr("More actions"));
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; padding: 0; }"
-                                         "QToolButton:hover { background: %1; }"
-                                         "QToolButton::menu-indicator { image: none; width: 0; }")
-                              .arg(Theme::surfaceMuted().name()));
+    ThemeFollower::follow(button, [button] {
+        button->setIcon(Theme::glyphIcon(menuGlyph, 18, Theme::textPrimary()));
+        button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; padding: 0; }"
+                                             "QToolButton:hover { background: %1; }"
+                                             "QToolButton::menu-indicator { image: none; width: 0; }")
+                                  .arg(Theme::surfaceMuted().name()));
+    });
     return button;
 }
 
@@ -164,8 +167,10 @@ QLabel *makeRowPill(const QString &text, QWidget *parent)
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     pill->setFont(font);
     pill->setAlignment(Qt::AlignCenter);
-    pill->setStyleSheet(QStringLiteral("QLabel {  background: %1;  color: %2;  padding: 2px 8px;  border-radius: 8px;}")
-                            .arg(Theme::surfaceMuted().name(), Theme::textMuted().name()));
+    ThemeFollower::setStyleSheet(pill, [] {
+        return QStringLiteral("QLabel {  background: %1;  color: %2;  padding: 2px 8px;  border-radius: 8px;}")
+            .arg(Theme::surfaceMuted().name(), Theme::textMuted().name());
+    });
     return pill;
 }
 
@@ -338,7 +343,7 @@ public:
         } else {
             status->setText(providerLabel(account));
             status->setProperty("muted", true);
-            status->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::textMuted().name()));
+            ThemeFollower::setTextColor(status, Theme::textMuted);
         }
         text->addWidget(status);
         layout->addLayout(text, 1);
@@ -401,7 +406,7 @@ public:
 
         auto *toggle = new VisibilityToggle(this);
         toggle->setChecked(calendar.isVisible);
-        updateVisibilityIcon(toggle);
+        ThemeFollower::follow(toggle, [toggle] { updateVisibilityIcon(toggle); });
         connect(toggle, &QToolButton::toggled, toggle, [toggle] { updateVisibilityIcon(toggle); });
         connect(toggle, &QToolButton::toggled, this, [target, id](bool on) {
             if (target)
@@ -421,7 +426,7 @@ public:
             QFont italic = name->font();
             italic.setItalic(true);
             name->setFont(italic);
-            name->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::textMuted().name()));
+            ThemeFollower::setTextColor(name, Theme::textMuted);
         }
         layout->addWidget(name, 1);
 
@@ -432,7 +437,7 @@ public:
         }
         if (dialog->isPreparingToShare(calendar.id)) {
             auto *preparing = new QLabel(ManageSourcesDialog::tr("Preparing to share…"), this);
-            preparing->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::textMuted().name()));
+            ThemeFollower::setTextColor(preparing, Theme::textMuted);
             layout->addWidget(preparing);
         }
         if (calendar.isDefault)
@@ -478,9 +483,11 @@ ManageSourcesDialog::ManageSourcesDialog(const AccountDialogParts &parts, std::f
 
     auto *card = new QFrame(this);
     card->setObjectName(QStringLiteral("accountsCard"));
-    card->setStyleSheet(QStringLiteral("QFrame#accountsCard {  background: %1;  border: 1px solid %2;  border-radius: %3px;}")
-                            .arg(Theme::surface().name(), Theme::border().name())
-                            .arg(10));
+    ThemeFollower::setStyleSheet(card, [] {
+        return QStringLiteral("QFrame#accountsCard {  background: %1;  border: 1px solid %2;  border-radius: %3px;}")
+            .arg(Theme::surface().name(), Theme::border().name())
+            .arg(10);
+    });
     auto *cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(0, 0, 0, 0);
     cardLayout->setSpacing(0);
@@ -505,14 +512,17 @@ ManageSourcesDialog::ManageSourcesDialog(const AccountDialogParts &parts, std::f
     auto *addButton = new QToolButton(this);
     addButton->setObjectName(QStringLiteral("addAccountButton"));
     addButton->setText(QStringLiteral("  ") + tr("Add Account"));
-    addButton->setIcon(Theme::glyphIcon(addGlyph, 16, palette().color(QPalette::WindowText)));
     addButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     addButton->setPopupMode(QToolButton::InstantPopup);
     addButton->setCursor(Qt::PointingHandCursor);
-    addButton->setStyleSheet(QStringLiteral("QToolButton {  border: 1px solid %1;  border-radius: 6px;  padding: 6px 14px;  "
-                                            "font-weight: bold;}QToolButton:hover { background: %2; border-color: %3; }"
-                                            "QToolButton::menu-indicator { image: none; width: 0; }")
-                                 .arg(Theme::border().name(), Theme::surfaceMuted().name(), Theme::borderStrong().name()));
+    ThemeFollower::follow(addButton, [addButton] {
+        addButton->setIcon(Theme::glyphIcon(addGlyph, 16, Theme::textPrimary()));
+        addButton->setStyleSheet(
+            QStringLiteral("QToolButton {  border: 1px solid %1;  border-radius: 6px;  padding: 6px 14px;  "
+                           "font-weight: bold;}QToolButton:hover { background: %2; border-color: %3; }"
+                           "QToolButton::menu-indicator { image: none; width: 0; }")
+                .arg(Theme::border().name(), Theme::surfaceMuted().name(), Theme::borderStrong().name()));
+    });
     auto *addMenu = new QMenu(addButton);
     const auto addEntry = [this, addMenu](const QString &text, std::function<void()> run) {
         QAction *action = addMenu->addAction(text);
@@ -605,7 +615,7 @@ void ManageSourcesDialog::reload()
             auto *line = new QFrame(listHost);
             line->setFrameShape(QFrame::HLine);
             line->setFrameShadow(QFrame::Plain);
-            line->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::border().name()));
+            ThemeFollower::setTextColor(line, Theme::border);
             line->setMaximumHeight(1);
             line->setObjectName(QStringLiteral("accountSeparator"));
             insert(line);
@@ -622,7 +632,7 @@ void ManageSourcesDialog::reload()
         empty->setObjectName(QStringLiteral("accountsEmpty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setContentsMargins(24, 48, 24, 48);
-        empty->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::textMuted().name()));
+        ThemeFollower::setTextColor(empty, Theme::textMuted);
         insert(empty);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "storage/viewrepository.h"
 #include "theme/theme.h"
+#include "theme/themefollower.h"
 #include "views/formsport.h"
 #include "views/groupdisplayname.h"
 
@@ -83,7 +84,7 @@ void ManageViewsDialog::buildUi()
 
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::border().name()));
+    ThemeFollower::setTextColor(line, Theme::border);
     layout->addWidget(line);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);

@@ -1,6 +1,7 @@
 #include "dialogs/oauthprogressdialog.h"
 
 #include "theme/theme.h"
+#include "theme/themefollower.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -43,7 +44,7 @@ OAuthProgressDialog::OAuthProgressDialog(const QString &providerName, QWidget *p
                            .arg(providerName));
     m_message->setWordWrap(true);
     m_message->setAlignment(Qt::AlignCenter);
-    m_message->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::textMuted().name()));
+    ThemeFollower::setTextColor(m_message, Theme::textMuted);
     layout->addWidget(m_message);
 
     layout->addSpacing(12);

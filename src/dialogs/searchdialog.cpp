@@ -8,6 +8,7 @@
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "theme/theme.h"
+#include "theme/themefollower.h"
 #include "views/eventdetailspopover.h"
 
 #include <QComboBox>
@@ -122,7 +123,7 @@ SearchDialog::SearchDialog(const SearchDialogParts &parts, QWidget *parent)
 
     m_statusLabel = new QLabel(tr("Type to search."), this);
     m_statusLabel->setObjectName(QStringLiteral("searchStatus"));
-    m_statusLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::textMuted().name()));
+    ThemeFollower::setTextColor(m_statusLabel, Theme::textMuted);
     layout->addWidget(m_statusLabel);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);

@@ -6,6 +6,7 @@
 #include "storage/calendarrepository.h"
 #include "storage/viewrepository.h"
 #include "theme/theme.h"
+#include "theme/themefollower.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -84,7 +85,7 @@ void ViewFormDialog::buildUi()
     m_calendarList = new QListWidget(this);
     m_calendarList->setObjectName(QStringLiteral("groupCalendars"));
     m_calendarList->setMinimumHeight(280);
-    m_calendarList->setStyleSheet(Theme::listIndicatorStylesheet());
+    ThemeFollower::setStyleSheet(m_calendarList, Theme::listIndicatorStylesheet);
     form->addRow(tr("Calendars:"), m_calendarList);
     layout->addLayout(form);
 

@@ -3,6 +3,7 @@
 #include "dialogs/dialogmessages.h"
 #include "storage/preferencesrepository.h"
 #include "theme/theme.h"
+#include "theme/themefollower.h"
 #include "weather/geocodingclient.h"
 #include "weather/weatherservice.h"
 
@@ -39,7 +40,6 @@ WeatherSettingsDialog::WeatherSettingsDialog(PreferencesRepository *preferences,
     setModal(true);
     resize(480, 480);
 
-    const QString muted = QStringLiteral("color: %1;").arg(Theme::textMuted().name());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
@@ -48,7 +48,7 @@ WeatherSettingsDialog::WeatherSettingsDialog(PreferencesRepository *preferences,
                                "signup). Search for a city below to set the location."),
                             this);
     help->setWordWrap(true);
-    help->setStyleSheet(muted);
+    ThemeFollower::setTextColor(help, Theme::textMuted);
     layout->addWidget(help);
 
     enabledBox = new QCheckBox(tr("Enable weather"), this);
@@ -79,7 +79,7 @@ WeatherSettingsDialog::WeatherSettingsDialog(PreferencesRepository *preferences,
     locationLabel = new QLabel(storedName.isEmpty() ? tr("No location set.") : tr("Current location: %1").arg(storedName),
                                this);
     locationLabel->setTextFormat(Qt::PlainText);
-    locationLabel->setStyleSheet(muted);
+    ThemeFollower::setTextColor(locationLabel, Theme::textMuted);
     form->addRow(QString(), locationLabel);
 
     unitsBox = new QComboBox(this);

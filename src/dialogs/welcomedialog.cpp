@@ -1,6 +1,7 @@
 #include "dialogs/welcomedialog.h"
 
 #include "theme/theme.h"
+#include "theme/themefollower.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -45,7 +46,7 @@ WelcomeDialog::WelcomeDialog(QWidget *parent)
     body->setWordWrap(true);
     body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
-    body->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::textPrimary().name()));
+    ThemeFollower::setTextColor(body, Theme::textPrimary);
     layout->addWidget(body);
 
     layout->addSpacing(12);

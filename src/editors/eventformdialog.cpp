@@ -16,6 +16,7 @@
 #include "storage/preferencesrepository.h"
 #include "storage/templaterepository.h"
 #include "theme/theme.h"
+#include "theme/themefollower.h"
 #include "views/datetimepicker.h"
 #include "views/eventdetailspopover.h"
 #include "views/formsport.h"
@@ -102,6 +103,11 @@ void dropRows(QVBoxLayout *layout, QWidget *keep)
 QString addLinkStyle()
 {
     return QStringLiteral("QPushButton { color: %1; text-align: left; padding: 4px 0; }").arg(Theme::accent().name());
+}
+
+QString linkStyle()
+{
+    return QStringLiteral("QPushButton { color: %1; }").arg(Theme::accent().name());
 }
 
 } // namespace
@@ -206,7 +212,7 @@ void EventFormDialog::buildUi()
         templateButton->setFlat(true);
         templateButton->setAutoDefault(false);
         templateButton->setCursor(Qt::PointingHandCursor);
-        templateButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(Theme::accent().name()));
+        ThemeFollower::setStyleSheet(templateButton, linkStyle);
         connect(templateButton, &QPushButton::clicked, this, &EventFormDialog::showTemplateMenu);
         header->addWidget(templateButton);
     }
@@ -256,7 +262,7 @@ void EventFormDialog::buildUi()
     useCalendarColorButton->setFlat(true);
     useCalendarColorButton->setAutoDefault(false);
     useCalendarColorButton->setCursor(Qt::PointingHandCursor);
-    useCalendarColorButton->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::accent().name()));
+    ThemeFollower::setTextColor(useCalendarColorButton, Theme::accent);
     connect(useCalendarColorButton, &QPushButton::clicked, this, &EventFormDialog::useCalendarColor);
     colorRow->addWidget(useCalendarColorButton);
     colorRow->addStretch();
@@ -300,7 +306,7 @@ void EventFormDialog::buildUi()
     addReminderButton->setFlat(true);
     addReminderButton->setAutoDefault(false);
     addReminderButton->setCursor(Qt::PointingHandCursor);
-    addReminderButton->setStyleSheet(addLinkStyle());
+    ThemeFollower::setStyleSheet(addReminderButton, addLinkStyle);
     connect(addReminderButton, &QPushButton::clicked, this, [this] { addReminderRow(15); });
     remindersLayout->addWidget(addReminderButton);
     form->addRow(tr("Re&minders"), remindersBox);
@@ -326,7 +332,7 @@ void EventFormDialog::buildUi()
     addAttendeeButton->setFlat(true);
     addAttendeeButton->setAutoDefault(false);
     addAttendeeButton->setCursor(Qt::PointingHandCursor);
-    addAttendeeButton->setStyleSheet(addLinkStyle());
+    ThemeFollower::setStyleSheet(addAttendeeButton, addLinkStyle);
     connect(addAttendeeButton, &QPushButton::clicked, this, &EventFormDialog::addAttendee);
     attendeesLayout->addWidget(addAttendeeButton);
     form->addRow(tr("Attendees"), attendeesBox);
@@ -336,7 +342,7 @@ void EventFormDialog::buildUi()
 
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::border().name()));
+    ThemeFollower::setTextColor(line, Theme::border);
     layout->addWidget(line);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -346,7 +352,7 @@ void EventFormDialog::buildUi()
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
-    refreshColorButton();
+    ThemeFollower::follow(colorButton, [this] { refreshColorButton(); });
     titleEdit->setFocus();
 }
 
@@ -504,7 +510,6 @@ void EventFormDialog::addAttendee()
 void EventFormDialog::rebuildAttendeeRows()
 {
     dropRows(attendeesLayout, addAttendeeButton);
-    const QString mutedStyle = QStringLiteral("color: %1;").arg(Theme::textMuted().name());
     for (qsizetype i = 0; i < attendees.size(); ++i) {
         const Attendee &attendee = attendees.at(i);
         auto *row = new QWidget(attendeesBox);
@@ -534,7 +539,7 @@ void EventFormDialog::rebuildAttendeeRows()
         auto *answer = new QLabel(rsvpStatusLabel(attendee.status), row);
         answer->setObjectName(QStringLiteral("attendeeStatus"));
         answer->setTextFormat(Qt::PlainText);
-        answer->setStyleSheet(mutedStyle);
+        ThemeFollower::setTextColor(answer, Theme::textMuted);
         rowLayout->addWidget(answer);
 
         QToolButton *remove = makeRemoveButton(row);

@@ -4,6 +4,7 @@
 #include "storage/eventtemplate.h"
 #include "storage/templaterepository.h"
 #include "theme/theme.h"
+#include "theme/themefollower.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -28,7 +29,7 @@ ManageTemplatesDialog::ManageTemplatesDialog(const TemplateDialogParts &parts, Q
 
     auto *hint = new QLabel(tr("Templates pre-fill the new-event form. Double-click to edit."), this);
     hint->setWordWrap(true);
-    hint->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::textMuted().name()));
+    ThemeFollower::setTextColor(hint, Theme::textMuted);
     layout->addWidget(hint);
 
     templateList = new QListWidget(this);

@@ -6,6 +6,7 @@
 #include "model/datetexts.h"
 #include "storage/calendarrepository.h"
 #include "theme/theme.h"
+#include "theme/themefollower.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -66,10 +67,12 @@ QuickAddDialog::QuickAddDialog(const QuickAddParts &parts, QWidget *parent)
     QFont previewFont = preview->font();
     previewFont.setPointSize(std::max(8, previewFont.pointSize() - 1));
     preview->setFont(previewFont);
-    QPalette palette = preview->palette();
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::WindowText, Theme::textMuted());
-    preview->setPalette(palette);
+    ThemeFollower::follow(preview, [this] {
+        QPalette palette = preview->palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, QPalette::WindowText, Theme::textMuted());
+        preview->setPalette(palette);
+    });
     layout->addWidget(preview);
 
     connect(edit, &QPlainTextEdit::textChanged, this, &QuickAddDialog::onTextChanged);

@@ -5,6 +5,7 @@
 #include "model/recurrencetext.h"
 #include "model/ruleuntil.h"
 #include "theme/theme.h"
+#include "theme/themefollower.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -245,17 +246,18 @@ void RecurrenceEditDialog::buildUi()
     weeklyLayout->setContentsMargins(0, 0, 0, 0);
     weeklyLayout->setSpacing(6);
     const QLocale locale = dateTextLocale();
-    const QString toggleStyle
-        = QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 17px; padding: 0px; }"
-                         "QToolButton:checked { background: %2; color: white; border-color: %2; }")
-              .arg(Theme::border().name(), Theme::accent().name());
+    const auto toggleStyle = [] {
+        return QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 17px; padding: 0px; }"
+                              "QToolButton:checked { background: %2; color: white; border-color: %2; }")
+            .arg(Theme::border().name(), Theme::accent().name());
+    };
     for (int day = 1; day <= 7; ++day) {
         auto *toggle = new QToolButton(weeklyPage);
         toggle->setText(locale.standaloneDayName(day, QLocale::NarrowFormat));
         toggle->setToolTip(locale.standaloneDayName(day, QLocale::LongFormat));
         toggle->setCheckable(true);
         toggle->setFixedSize(34, 34);
-        toggle->setStyleSheet(toggleStyle);
+        ThemeFollower::setStyleSheet(toggle, toggleStyle);
         toggle->setObjectName(QStringLiteral("weekday%1").arg(day));
         weeklyLayout->addWidget(toggle);
         weekdayButtons.append(toggle);
@@ -347,7 +349,7 @@ void RecurrenceEditDialog::buildUi()
     summaryLabel->setTextFormat(Qt::PlainText);
     summaryLabel->setWordWrap(true);
     summaryLabel->setProperty("muted", true);
-    summaryLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::textMuted().name()));
+    ThemeFollower::setTextColor(summaryLabel, Theme::textMuted);
     layout->addWidget(summaryLabel);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

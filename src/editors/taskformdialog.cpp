@@ -13,6 +13,7 @@
 #include "storage/capabilities.h"
 #include "storage/preferencesrepository.h"
 #include "theme/theme.h"
+#include "theme/themefollower.h"
 #include "views/datetimepicker.h"
 #include "views/taskdetailspopover.h"
 
@@ -270,7 +271,7 @@ void TaskFormDialog::buildUi()
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::border().name()));
+    ThemeFollower::setTextColor(line, Theme::border);
     layout->addWidget(line);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -6,6 +6,7 @@
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
 #include "theme/theme.h"
+#include "theme/themefollower.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -60,7 +61,7 @@ TemplateEditorDialog::TemplateEditorDialog(const TemplateDialogParts &parts, con
     setModal(true);
     buildUi();
     populateCalendars();
-    refreshColorButton();
+    ThemeFollower::follow(colorButton, [this] { refreshColorButton(); });
     refreshRecurrenceButton();
     rebuildReminderRows();
     resize(560, 620);
@@ -135,7 +136,7 @@ void TemplateEditorDialog::buildUi()
     useCalendarColorButton->setFlat(true);
     useCalendarColorButton->setAutoDefault(false);
     useCalendarColorButton->setCursor(Qt::PointingHandCursor);
-    useCalendarColorButton->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::accent().name()));
+    ThemeFollower::setTextColor(useCalendarColorButton, Theme::accent);
     connect(useCalendarColorButton, &QPushButton::clicked, this, &TemplateEditorDialog::useCalendarColor);
     colorRow->addWidget(useCalendarColorButton);
     colorRow->addStretch();
@@ -190,8 +191,9 @@ void TemplateEditorDialog::buildUi()
     addReminderButton->setFlat(true);
     addReminderButton->setAutoDefault(false);
     addReminderButton->setCursor(Qt::PointingHandCursor);
-    addReminderButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; text-align: left; }").arg(Theme::accent().name()));
+    ThemeFollower::setStyleSheet(addReminderButton, [] {
+        return QStringLiteral("QPushButton { color: %1; text-align: left; }").arg(Theme::accent().name());
+    });
     connect(addReminderButton, &QPushButton::clicked, this, &TemplateEditorDialog::addReminder);
     remindersLayout->addWidget(addReminderButton, 0, Qt::AlignLeft);
     layout->addWidget(reminders);
@@ -280,7 +282,7 @@ void TemplateEditorDialog::rebuildReminderRows()
     if (editedTemplate.reminders.isEmpty()) {
         auto *none = new QLabel(tr("No reminders"), this);
         none->setObjectName(QStringLiteral("noRemindersLabel"));
-        none->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::textMuted().name()));
+        ThemeFollower::setTextColor(none, Theme::textMuted);
         reminderRowsLayout->addWidget(none);
         return;
     }

@@ -12,7 +12,7 @@
 #include "storage/taskrepository.h"
 #include "storage/viewrepository.h"
 #include "theme/theme.h"
-#include "theme/thememanager.h"
+#include "theme/themefollower.h"
 #include "views/eventdetailspopover.h"
 #include "views/formsport.h"
 #include "views/taskdetailspopover.h"
@@ -134,15 +134,12 @@ TasksPane::TasksPane(const TaskPaneParts &parts, QWidget *parent)
     headerLayout->addStretch(1);
     m_filterButton = new QToolButton(header);
     m_filterButton->setObjectName(QStringLiteral("tasksFilterButton"));
-    m_filterButton->setIcon(Theme::glyphIcon(0xE152, 18, Theme::textPrimary()));
+    ThemeFollower::follow(m_filterButton,
+                          [this] { m_filterButton->setIcon(Theme::glyphIcon(0xE152, 18, Theme::textPrimary())); });
     m_filterButton->setPopupMode(QToolButton::InstantPopup);
     m_filterButton->setAutoRaise(true);
     headerLayout->addWidget(m_filterButton);
     outer->addWidget(header);
-    if (m_parts.theme) {
-        connect(m_parts.theme, &ThemeManager::modeChanged, m_filterButton,
-                [this] { m_filterButton->setIcon(Theme::glyphIcon(0xE152, 18, Theme::textPrimary())); });
-    }
 
     auto *menu = new QMenu(m_filterButton);
     auto *group = new QActionGroup(menu);

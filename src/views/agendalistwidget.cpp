@@ -14,6 +14,7 @@
 #include "storage/preferencesrepository.h"
 #include "storage/taskrepository.h"
 #include "theme/theme.h"
+#include "theme/themefollower.h"
 #include "views/eventactions.h"
 #include "views/eventdetailspopover.h"
 #include "views/formsport.h"
@@ -692,7 +693,7 @@ QWidget *AgendaListWidget::makeHeader(const QDate &date)
     layout->setContentsMargins(12, 8, 12, 8);
     layout->setSpacing(8);
     auto *dot = new QLabel(QStringLiteral("●"), header);
-    dot->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::accent().name()));
+    ThemeFollower::setTextColor(dot, Theme::accent);
     QFont dotFont = dot->font();
     dotFont.setPointSize(dotFont.pointSize() + 2);
     dot->setFont(dotFont);

@@ -14,6 +14,7 @@
 #include "storage/eventrepository.h"
 #include "storage/taskrepository.h"
 #include "theme/theme.h"
+#include "theme/themefollower.h"
 #include "views/eventactions.h"
 #include "views/formsport.h"
 
@@ -288,8 +289,10 @@ void setUpPopoverFrame(QFrame *popover, QWidget *parent, const QString &objectNa
         popover->setParent(parent->window(), Qt::WindowFlags());
     popover->setAttribute(Qt::WA_DeleteOnClose);
     popover->setObjectName(objectName);
-    popover->setStyleSheet(QStringLiteral("QFrame#%1 {background: %2;border: 1px solid %3;border-radius: %4px;}")
-                               .arg(objectName, Theme::surface().name(), Theme::border().name(), QStringLiteral("10")));
+    ThemeFollower::setStyleSheet(popover, [objectName] {
+        return QStringLiteral("QFrame#%1 {background: %2;border: 1px solid %3;border-radius: %4px;}")
+            .arg(objectName, Theme::surface().name(), Theme::border().name(), QStringLiteral("10"));
+    });
     popover->setFixedWidth(width);
     popover->setFocusPolicy(Qt::StrongFocus);
     auto *shadow = new QGraphicsDropShadowEffect(popover);

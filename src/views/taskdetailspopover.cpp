@@ -8,6 +8,7 @@
 #include "storage/eventrepository.h"
 #include "storage/taskrepository.h"
 #include "theme/theme.h"
+#include "theme/themefollower.h"
 #include "views/eventdetailspopover.h"
 #include "views/formsport.h"
 #include "views/taskrowtexts.h"
@@ -175,7 +176,7 @@ void TaskDetailsPopover::populate()
             QPalette palette = m_due->palette();
             palette.setColor(QPalette::WindowText, Theme::danger());
             m_due->setPalette(palette);
-            m_due->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::danger().name()));
+            ThemeFollower::setTextColor(m_due, Theme::danger);
         }
     }
     m_calendar->setText(

@@ -10,6 +10,7 @@
 #include "storage/storedtext.h"
 #include "storage/viewrepository.h"
 #include "theme/theme.h"
+#include "theme/themefollower.h"
 #include "views/formsport.h"
 #include "weather/weatherformat.h"
 #include "weather/weatherservice.h"
@@ -157,12 +158,6 @@ void ViewArea::buildHeader()
     m_horizonChip->setCursor(Qt::PointingHandCursor);
     m_horizonChip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_horizonChip->setLayoutDirection(Qt::RightToLeft);
-    m_horizonChip->setIcon(Theme::glyphIcon(0xE5C5, 14, palette().color(QPalette::WindowText)));
-    m_horizonChip->setStyleSheet(
-        QStringLiteral("QToolButton#horizonChip::menu-indicator { image: none; width: 0; }"
-                       "QToolButton#horizonChip {  border: 1px solid %1; padding: 4px 10px;}"
-                       "QToolButton#horizonChip:hover { border-color: %2; }")
-            .arg(Theme::border().name(), Theme::borderStrong().name()));
     auto *spanMenu = new QMenu(m_horizonChip);
     auto *spans = new QActionGroup(spanMenu);  // a click on the checked span keeps its mark
     for (const int span : horizonSpans) {
@@ -178,6 +173,9 @@ void ViewArea::buildHeader()
     QSizePolicy chipPolicy = m_horizonChip->sizePolicy();
     chipPolicy.setRetainSizeWhenHidden(true);
     m_horizonChip->setSizePolicy(chipPolicy);
+    // Its arrow and border take the theme's colours, and its width follows the font scale, so a
+    // theme switch or a larger font never hides the arrow.
+    ThemeFollower::follow(m_horizonChip, [this] { styleHorizonChip(); });
 
     auto *modeRow = new QHBoxLayout;
     modeRow->setContentsMargins(0, 0, 0, 0);
@@ -211,11 +209,18 @@ void ViewArea::retranslateHeader()
     m_horizonChip->setToolTip(tr("Days timeline span — Ctrl+Shift+1..5 for 3 / 5 / 7 / 10 / 14 days"));
     for (QAction *action : m_horizonChip->menu()->actions())
         action->setText(tr("%n days", nullptr, action->data().toInt()));
+    fitHorizonChip();
+}
+
+void ViewArea::fitHorizonChip()
+{
+    const QString shown = m_horizonChip->text();
     int chipWidth = 0;
     for (const int span : horizonSpans) {
         m_horizonChip->setText(tr("%1d").arg(span));
         chipWidth = std::max(chipWidth, m_horizonChip->sizeHint().width());
     }
+    m_horizonChip->setText(shown);
     m_horizonChip->setFixedWidth(chipWidth);
 }
 
@@ -408,6 +413,17 @@ void ViewArea::updateTitle()
         for (QAction *action : m_horizonChip->menu()->actions())
             action->setChecked(action->data().toInt() == horizon);
     }
+}
+
+void ViewArea::styleHorizonChip()
+{
+    m_horizonChip->setIcon(Theme::glyphIcon(0xE5C5, 14, Theme::textPrimary()));
+    m_horizonChip->setStyleSheet(
+        QStringLiteral("QToolButton#horizonChip::menu-indicator { image: none; width: 0; }"
+                       "QToolButton#horizonChip {  border: 1px solid %1; padding: 4px 10px;}"
+                       "QToolButton#horizonChip:hover { border-color: %2; }")
+            .arg(Theme::border().name(), Theme::borderStrong().name()));
+    fitHorizonChip();
 }
 
 QString ViewArea::weatherSuffix(const QDate &date) const

@@ -105,6 +105,10 @@ private:
     void buildHeader();
     // The header's texts in the current language; the span chip keeps the room of its widest.
     void retranslateHeader();
+    // The span chip's colours and width, from the current theme and font.
+    void styleHorizonChip();
+    // The span chip as wide as its widest text in the current language and font, kept shown.
+    void fitHorizonChip();
     void buildPages();
     void connectState();
     // A change notice of the source: the shown page reloads on it and says when it is done, which

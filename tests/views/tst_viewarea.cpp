@@ -12,6 +12,7 @@
 #include "storage/viewrepository.h"
 #include "support/sessionparts.h"
 #include "support/testmain.h"
+#include "theme/thememanager.h"
 #include "views/formsport.h"
 #include "views/viewarea.h"
 #include "views/weekview.h"
@@ -323,6 +324,22 @@ private slots:
         tenDays->trigger();
         QVERIFY(tenDays->isChecked());
         QCOMPARE(harness.title(), QStringLiteral("Apr 6 – 15, 2026"));
+    }
+
+    // The span chip shows its widest text and its arrow whole at every font size.
+    void spanChipFitsEveryFontSize()
+    {
+        Harness harness(ViewMode::Days);
+        const auto restore = qScopeGuard([&harness] { harness.state->theme->setFontScale(100, false); });
+        harness.state->navigation->setWeekHorizon(14);
+        harness.area->show();
+        QVERIFY(QTest::qWaitForWindowExposed(harness.area.get()));
+        QToolButton *chip = harness.button(QStringLiteral("horizonChip"));
+        QCOMPARE(chip->text(), QStringLiteral("14d"));
+        for (const int scale : {100, 200, 70}) {
+            harness.state->theme->setFontScale(scale, false);
+            QVERIFY2(chip->width() >= chip->sizeHint().width(), qPrintable(QString::number(scale)));
+        }
     }
 
     // Choosing a mode or a span moves none of the switcher's buttons: a click aimed at one

@@ -1,0 +1,209 @@
+#include "../app/statefixture.h"
+#include "app/appstate.h"
+#include "dialogs/keyboardhelpdialog.h"
+#include "dialogs/managesourcesdialog.h"
+#include "dialogs/settingsdialog.h"
+#include "editors/eventformdialog.h"
+#include "editors/recurrenceeditdialog.h"
+#include "editors/taskformdialog.h"
+#include "mainwindow/keyboardreference.h"
+#include "mainwindow/taskspane.h"
+#include "mainwindow/windowactions.h"
+#include "mainwindow/windowparts.h"
+#include "storage/calendarrepository.h"
+#include "support/testmain.h"
+#include "theme/theme.h"
+#include "theme/thememanager.h"
+#include "views/datetimepicker.h"
+#include "views/viewarea.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QFrame>
+#include <QLocale>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QTranslator>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Texts and dates in a language while it lives.
+class Speaking
+{
+public:
+    explicit Speaking(const QString &language)
+    {
+        if (language == QLatin1String("en"))
+            return;
+        QLocale::setDefault(QLocale(language));
+        if (translator.load(QStringLiteral(":/i18n/calendar_%1.qm").arg(language)))
+            QCoreApplication::installTranslator(&translator);
+    }
+    ~Speaking()
+    {
+        QCoreApplication::removeTranslator(&translator);
+        QLocale::setDefault(previous);
+    }
+
+private:
+    QTranslator translator;
+    const QLocale previous;
+};
+
+} // namespace
+
+// How the forms and dialogs look: the fields of a form line up in every language, Preferences
+// fits its dialog, and the colours widgets take from the theme follow a theme switch at once.
+class TestFormLook : public QObject
+{
+    Q_OBJECT
+
+    enum class Form { Preferences, TaskForm, KeyboardReference, EventFormDates };
+    enum class Probe { ChipBorder, ChipArrow, TasksFilterIcon, TaskFormSeparator, WeekdayToggle, AccountsCard };
+
+private slots:
+    void init()
+    {
+        state = fixture.open();
+        QVERIFY(fixture.initialized);
+        state->theme->applyTheme(QStringLiteral("light"));
+    }
+
+    void cleanup()
+    {
+        state->theme->applyTheme(QStringLiteral("light"));
+        state = nullptr;
+        fixture.state.reset();
+    }
+
+    // A theme switch (the user's choice or the desktop's colour scheme) recolours what is open
+    // at once: every colour a widget took from the theme is the new theme's.
+    void coloursFollowAThemeSwitch_data()
+    {
+        QTest::addColumn<Probe>("probe");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        const QList<std::pair<const char *, Probe>> probes = {
+            {"days span chip border", Probe::ChipBorder},
+            {"days span chip arrow", Probe::ChipArrow},
+            {"tasks filter icon", Probe::TasksFilterIcon},
+            {"task form separator", Probe::TaskFormSeparator},
+            {"repeat weekday toggle", Probe::WeekdayToggle},
+            {"accounts card", Probe::AccountsCard},
+        };
+        for (const auto &[name, probe] : probes) {
+            QTest::addRow("%s, light to dark", name) << probe << QStringLiteral("light") << QStringLiteral("dark");
+            QTest::addRow("%s, dark to light", name) << probe << QStringLiteral("dark") << QStringLiteral("light");
+        }
+    }
+
+    void coloursFollowAThemeSwitch()
+    {
+        QFETCH(Probe, probe);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        state->theme->applyTheme(from);
+
+        std::unique_ptr<QWidget> top;
+        QWidget *target = nullptr;
+        std::function<bool()> showsTheme;
+        const auto sheetHas = [&target](const std::function<QColor()> &color) {
+            return [&target, color] { return target->styleSheet().contains(color().name()); };
+        };
+        const auto iconIs = [&target](const std::function<QColor()> &color) {
+            return [&target, color] {
+                return strongestColour(static_cast<QToolButton *>(target)->icon()) == color().rgb();
+            };
+        };
+        switch (probe) {
+        case Probe::ChipBorder:
+        case Probe::ChipArrow:
+            top = std::make_unique<ViewArea>(windowPartsOf(*state).viewArea);
+            target = top->findChild<QToolButton *>(QStringLiteral("horizonChip"));
+            if (probe == Probe::ChipBorder)
+                showsTheme = sheetHas(Theme::border);
+            else
+                showsTheme = iconIs(Theme::textPrimary);
+            break;
+        case Probe::TasksFilterIcon:
+            top = std::make_unique<TasksPane>(windowPartsOf(*state).taskPane);
+            target = top->findChild<QToolButton *>(QStringLiteral("tasksFilterButton"));
+            showsTheme = iconIs(Theme::textPrimary);
+            break;
+        case Probe::TaskFormSeparator:
+            top = std::make_unique<TaskFormDialog>(TaskFormParts{}, std::nullopt);
+            for (QFrame *frame : top->findChildren<QFrame *>()) {
+                if (frame->frameShape() == QFrame::HLine)
+                    target = frame;
+            }
+            showsTheme = sheetHas(Theme::border);
+            break;
+        case Probe::WeekdayToggle:
+            top = std::make_unique<RecurrenceEditDialog>(QStringLiteral("FREQ=WEEKLY"), QDate(2026, 12, 16), 1);
+            target = top->findChild<QToolButton *>(QStringLiteral("weekday1"));
+            showsTheme = [sheetHas] { return sheetHas(Theme::border)() && sheetHas(Theme::accent)(); };
+            break;
+        case Probe::AccountsCard:
+            top = std::make_unique<ManageSourcesDialog>(windowPartsOf(*state).accountDialogs, nullptr);
+            target = top->findChild<QFrame *>(QStringLiteral("accountsCard"));
+            showsTheme = sheetHas(Theme::surface);
+            break;
+        }
+        QVERIFY(target);
+        top->show();
+        QVERIFY(QTest::qWaitForWindowExposed(top.get()));
+        QVERIFY(showsTheme());
+
+        state->theme->applyTheme(to);
+        QVERIFY(showsTheme());
+    }
+
+private:
+    // The colour of the icon's most opaque pixel: the colour its glyph is drawn in.
+    static QRgb strongestColour(const QIcon &icon)
+    {
+        const QImage image = icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+        QRgb strongest = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)) > qAlpha(strongest))
+                    strongest = image.pixel(x, y);
+            }
+        }
+        return qRgb(qRed(strongest), qGreen(strongest), qBlue(strongest));
+    }
+
+    SettingsDialogParts settingsParts() const
+    {
+        SettingsDialogParts parts;
+        parts.preferences = state->preferences;
+        parts.theme = state->theme;
+        parts.accounts = state->accounts;
+        parts.calendars = state->calendars;
+        parts.isOpenAtLoginEnabled = [] { return false; };
+        return parts;
+    }
+
+    EventFormParts eventParts() const
+    {
+        EventFormParts parts;
+        parts.calendars = state->calendars;
+        parts.accounts = state->accounts;
+        parts.templates = state->templates;
+        parts.preferences = state->preferences;
+        parts.firstDayOfWeek = 1;
+        parts.changes = state->changes;
+        return parts;
+    }
+
+    StateFixture fixture;
+    AppState *state = nullptr;
+};
+
+CALENDAR_TEST_MAIN(TestFormLook)
+#include "tst_formlook.moc"
