@@ -43,6 +43,9 @@ KeyboardHelpDialog::KeyboardHelpDialog(const QList<KeyboardHelpSection> &windowK
     auto *content = new QWidget(scroll);
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
+    // One form for all sections: the keys share one column and every description starts at one x.
+    auto *form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (const KeyboardHelpSection &section : std::as_const(m_sections)) {
         auto *title = new QLabel(section.title, content);
         title->setTextFormat(Qt::PlainText);
@@ -51,9 +54,9 @@ KeyboardHelpDialog::KeyboardHelpDialog(const QList<KeyboardHelpSection> &windowK
         if (titleFont.pointSize() > 0)
             titleFont.setPointSize(titleFont.pointSize() + 1);
         title->setFont(titleFont);
-        layout->addWidget(title);
-        auto *form = new QFormLayout;
-        form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (form->rowCount() > 0)
+            title->setContentsMargins(0, 8, 0, 0);
+        form->addRow(title);
         for (const KeyboardHelpRow &row : section.rows) {
             // Key names may hold "<" or "&" (a translation, a native key name): escaped first.
             auto *keys = new QLabel(QStringLiteral("<tt><b>%1</b></tt>").arg(row.keys.toHtmlEscaped()), content);
@@ -62,9 +65,8 @@ KeyboardHelpDialog::KeyboardHelpDialog(const QList<KeyboardHelpSection> &windowK
             description->setTextFormat(Qt::PlainText);
             form->addRow(keys, description);
         }
-        layout->addLayout(form);
-        layout->addSpacing(8);
     }
+    layout->addLayout(form);
     layout->addStretch(1);
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);

@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QToolButton>
@@ -140,9 +141,11 @@ SettingsDialog::SettingsDialog(const SettingsDialogParts &parts, QWidget *parent
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget(scroll);
-    auto *sections = new QVBoxLayout(content);
-    sections->setContentsMargins(16, 16, 16, 16);
-    sections->setSpacing(12);
+    auto *page = new QVBoxLayout(content);
+    page->setContentsMargins(16, 16, 16, 16);
+    // One form for every section, so that all labels share one column and all fields start at
+    // one x; headers, separators and check-box lists span both columns.
+    QFormLayout *sections = sectionForm();
     buildAppearance(sections);
     buildCalendar(sections);
     buildTime(sections);
@@ -150,7 +153,14 @@ SettingsDialog::SettingsDialog(const SettingsDialogParts &parts, QWidget *parent
     buildStartup(sections);
     buildTasks(sections);
     buildSync(sections);
-    sections->addStretch(1);
+    page->addLayout(sections);
+    page->addStretch(1);
+    // A long item (a calendar's name, a translated choice) is elided in the closed box instead of
+    // widening the page past the dialog.
+    for (QComboBox *combo : content->findChildren<QComboBox *>()) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(12);
+    }
     scroll->setWidget(content);
     outer->addWidget(scroll);
 
@@ -176,7 +186,11 @@ SettingsDialog::SettingsDialog(const SettingsDialogParts &parts, QWidget *parent
         if (m_parts.theme)
             m_parts.theme->setFontScale(m_fontSizeCombo->currentData().toInt(), true);
     });
-    resize(640, 720);
+    // Within the screen's free area, also on a small laptop screen.
+    QSize size(640, 720);
+    if (const QScreen *shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size());
+    resize(size.expandedTo(minimumSize()));
 }
 
 SettingsDialog::~SettingsDialog() = default;
@@ -202,10 +216,9 @@ QFrame *SettingsDialog::sectionSeparator()
     return line;
 }
 
-void SettingsDialog::buildAppearance(QVBoxLayout *sections)
+void SettingsDialog::buildAppearance(QFormLayout *form)
 {
-    sections->addWidget(sectionHeader(tr("Appearance")));
-    QFormLayout *form = sectionForm();
+    form->addRow(sectionHeader(tr("Appearance")));
 
     m_themeCombo = new QComboBox(this);
     m_themeCombo->addItem(tr("System"), QStringLiteral("system"));
@@ -237,14 +250,12 @@ void SettingsDialog::buildAppearance(QVBoxLayout *sections)
         m_fontSizeCombo->addItem(sizeNames[i], fontScales[i]);
     form->addRow(tr("&Font size"), m_fontSizeCombo);
 
-    sections->addLayout(form);
-    sections->addWidget(sectionSeparator());
+    form->addRow(sectionSeparator());
 }
 
-void SettingsDialog::buildCalendar(QVBoxLayout *sections)
+void SettingsDialog::buildCalendar(QFormLayout *form)
 {
-    sections->addWidget(sectionHeader(tr("Calendar")));
-    QFormLayout *form = sectionForm();
+    form->addRow(sectionHeader(tr("Calendar")));
 
     m_weekStartCombo = new QComboBox(this);
     const QString dayNames[] = {tr("System default"), tr("Monday"), tr("Tuesday"), tr("Wednesday"),
@@ -275,25 +286,22 @@ void SettingsDialog::buildCalendar(QVBoxLayout *sections)
     m_defaultTaskCalendarCombo = new QComboBox(this);
     form->addRow(tr("Default for new tasks"), m_defaultTaskCalendarCombo);
 
-    sections->addLayout(form);
-    sections->addWidget(sectionSeparator());
+    form->addRow(sectionSeparator());
 }
 
-void SettingsDialog::buildTime(QVBoxLayout *sections)
+void SettingsDialog::buildTime(QFormLayout *form)
 {
-    sections->addWidget(sectionHeader(tr("Time")));
-    QFormLayout *form = sectionForm();
+    form->addRow(sectionHeader(tr("Time")));
     m_timeFormatCombo = new QComboBox(this);
     m_timeFormatCombo->addItem(tr("12-hour (1:30 PM)"), QStringLiteral("12"));
     m_timeFormatCombo->addItem(tr("24-hour (13:30)"), QStringLiteral("24"));
     form->addRow(tr("Time format"), m_timeFormatCombo);
-    sections->addLayout(form);
-    sections->addWidget(sectionSeparator());
+    form->addRow(sectionSeparator());
 }
 
-void SettingsDialog::buildWeather(QVBoxLayout *sections)
+void SettingsDialog::buildWeather(QFormLayout *form)
 {
-    sections->addWidget(sectionHeader(tr("Weather")));
+    form->addRow(sectionHeader(tr("Weather")));
     QVBoxLayout *column = sectionColumn();
     m_weatherBox = new QCheckBox(tr("Show weather in calendar headers"), this);
     column->addWidget(m_weatherBox);
@@ -309,13 +317,13 @@ void SettingsDialog::buildWeather(QVBoxLayout *sections)
         m_weatherBox->setChecked(m_parts.preferences->getBool(weatherEnabledKey, false));
     });
     column->addWidget(configure, 0, Qt::AlignLeft);
-    sections->addLayout(column);
-    sections->addWidget(sectionSeparator());
+    form->addRow(column);
+    form->addRow(sectionSeparator());
 }
 
-void SettingsDialog::buildStartup(QVBoxLayout *sections)
+void SettingsDialog::buildStartup(QFormLayout *form)
 {
-    sections->addWidget(sectionHeader(tr("Startup")));
+    form->addRow(sectionHeader(tr("Startup")));
     QVBoxLayout *column = sectionColumn();
     m_openAtLoginBox = new QCheckBox(tr("Open at login"), this);
     m_openAtLoginBox->setToolTip(tr("Launch Velmora Calendar to the system tray when you log in so calendars keep "
@@ -329,14 +337,13 @@ void SettingsDialog::buildStartup(QVBoxLayout *sections)
     column->addWidget(m_openAtLoginBox);
     column->addWidget(m_closeToTrayBox);
     column->addWidget(m_startMinimizedBox);
-    sections->addLayout(column);
-    sections->addWidget(sectionSeparator());
+    form->addRow(column);
+    form->addRow(sectionSeparator());
 }
 
-void SettingsDialog::buildTasks(QVBoxLayout *sections)
+void SettingsDialog::buildTasks(QFormLayout *form)
 {
-    sections->addWidget(sectionHeader(tr("Tasks")));
-    QFormLayout *form = sectionForm();
+    form->addRow(sectionHeader(tr("Tasks")));
     m_taskDropCombo = new QComboBox(this);
     m_taskDropCombo->addItem(tr("Ask me each time"), QStringLiteral("ask"));
     m_taskDropCombo->addItem(tr("Create a new event from the task"), QStringLiteral("event"));
@@ -346,13 +353,12 @@ void SettingsDialog::buildTasks(QVBoxLayout *sections)
                                    "new event from it, fill in the task's start or due date based on where you "
                                    "dropped it, or ask you each time."));
     form->addRow(tr("Drop a task onto the calendar:"), m_taskDropCombo);
-    sections->addLayout(form);
-    sections->addWidget(sectionSeparator());
+    form->addRow(sectionSeparator());
 }
 
-void SettingsDialog::buildSync(QVBoxLayout *sections)
+void SettingsDialog::buildSync(QFormLayout *form)
 {
-    sections->addWidget(sectionHeader(tr("Cross-device sync")));
+    form->addRow(sectionHeader(tr("Cross-device sync")));
     QVBoxLayout *column = sectionColumn();
     auto *intro = new QLabel(tr("Pick what syncs through your Velmora account to your other devices. Calendar events "
                                 "from Google, Microsoft, and CalDAV servers sync directly with those services and "
@@ -381,11 +387,12 @@ void SettingsDialog::buildSync(QVBoxLayout *sections)
     });
     m_syncStatusLabel = new QLabel(this);
     m_syncStatusLabel->setObjectName(QStringLiteral("syncStatus"));
+    m_syncStatusLabel->setWordWrap(true);
     setThemeRole(m_syncStatusLabel, "muted");
     syncRow->addWidget(m_syncNowButton);
     syncRow->addWidget(m_syncStatusLabel, 1);
     column->addLayout(syncRow);
-    sections->addLayout(column);
+    form->addRow(column);
 }
 
 void SettingsDialog::readValues()

@@ -11,12 +11,12 @@ class CalendarRepository;
 class PreferencesRepository;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QFrame;
 class QLabel;
 class QPushButton;
 class QSpinBox;
 class QToolButton;
-class QVBoxLayout;
 class ThemeManager;
 namespace VelAccount {
 class Client;
@@ -74,13 +74,13 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void buildAppearance(QVBoxLayout *sections);
-    void buildCalendar(QVBoxLayout *sections);
-    void buildTime(QVBoxLayout *sections);
-    void buildWeather(QVBoxLayout *sections);
-    void buildStartup(QVBoxLayout *sections);
-    void buildTasks(QVBoxLayout *sections);
-    void buildSync(QVBoxLayout *sections);
+    void buildAppearance(QFormLayout *form);
+    void buildCalendar(QFormLayout *form);
+    void buildTime(QFormLayout *form);
+    void buildWeather(QFormLayout *form);
+    void buildStartup(QFormLayout *form);
+    void buildTasks(QFormLayout *form);
+    void buildSync(QFormLayout *form);
     void readValues();
     void save();
     void restoreAppearance();

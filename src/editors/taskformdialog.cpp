@@ -201,6 +201,10 @@ void TaskFormDialog::buildUi()
     formLayout->addRow(tr("&Starts"), startRow);
     dueRow = pickerRow(dueCheck, duePicker, tr("Set due date"), now.addDays(1), "due");
     formLayout->addRow(tr("&Due"), dueRow);
+    // Both check boxes take the wider one's width, so the two date fields start at one x.
+    const int checkWidth = std::max(startCheck->sizeHint().width(), dueCheck->sizeHint().width());
+    startCheck->setMinimumWidth(checkWidth);
+    dueCheck->setMinimumWidth(checkWidth);
 
     remindersRow = new QWidget(this);
     auto *remindersLayout = new QVBoxLayout(remindersRow);

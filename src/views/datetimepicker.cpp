@@ -76,11 +76,22 @@ DateTimePicker::DateTimePicker(int firstDayOfWeek, QWidget *parent)
     m_dateEdit->setCalendarPopup(true);
     m_dateEdit->setDisplayFormat(localDatePattern(WeekdayForm::Short, MonthForm::Short, true));
     Theme::applyFirstDayOfWeek(m_dateEdit, Qt::DayOfWeek(std::clamp(firstDayOfWeek, 1, 7)));
+    // The edit's size hints follow the texts of its date range, which a following picker narrows;
+    // sized by the full range instead, every picker's date field is as wide as another's, so the
+    // fields of a form's date rows line up.
+    m_dateEdit->setMinimumWidth(m_dateEdit->minimumSizeHint().width());
+    QSizePolicy datePolicy = m_dateEdit->sizePolicy();
+    datePolicy.setHorizontalPolicy(QSizePolicy::Ignored);
+    m_dateEdit->setSizePolicy(datePolicy);
     layout->addWidget(m_dateEdit, 1);
 
     m_timeCombo = new TimeComboBox(this);
     m_timeCombo->setEditable(true);
     m_timeCombo->setInsertPolicy(QComboBox::NoInsert);
+    // The box is as wide for a start as for an end whose items carry durations, so the fields of
+    // a form's date rows line up; the pop-up widens to its items.
+    m_timeCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_timeCombo->setMinimumContentsLength(8);
     rebuildTimeItems();
     selectTime(m_time);
     layout->addWidget(m_timeCombo, 1);

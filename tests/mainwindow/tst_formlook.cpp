@@ -81,6 +81,108 @@ private slots:
         fixture.state.reset();
     }
 
+    // The fields of one form start at one x, also in German, whose labels and dates are wider.
+    void fieldsLineUp_data()
+    {
+        QTest::addColumn<Form>("form");
+        QTest::addColumn<QString>("language");
+        for (const QString &language : {QStringLiteral("en"), QStringLiteral("de")}) {
+            const QByteArray tag = language.toLatin1();
+            QTest::newRow("Preferences " + tag) << Form::Preferences << language;
+            QTest::newRow("task form " + tag) << Form::TaskForm << language;
+            QTest::newRow("keyboard reference " + tag) << Form::KeyboardReference << language;
+            QTest::newRow("event form dates " + tag) << Form::EventFormDates << language;
+        }
+    }
+
+    void fieldsLineUp()
+    {
+        QFETCH(Form, form);
+        QFETCH(QString, language);
+        const Speaking speaking(language);
+
+        std::unique_ptr<QWidget> dialog;
+        QList<QWidget *> fields;
+        WindowActions actions;
+        switch (form) {
+        case Form::Preferences:
+            dialog = std::make_unique<SettingsDialog>(settingsParts());
+            break;
+        case Form::TaskForm:
+            dialog = std::make_unique<TaskFormDialog>(TaskFormParts{}, std::nullopt);
+            fields = {dialog->findChild<QWidget *>(QStringLiteral("startPicker")),
+                      dialog->findChild<QWidget *>(QStringLiteral("duePicker"))};
+            break;
+        case Form::KeyboardReference:
+            dialog = std::make_unique<KeyboardHelpDialog>(keyboardReference(actions), QStringLiteral("Ctrl+K"));
+            break;
+        case Form::EventFormDates: {
+            Event event;
+            event.id = QStringLiteral("e");
+            event.title = QStringLiteral("Planning");
+            event.startTime = QDateTime(QDate(2026, 12, 16), QTime(14, 0));
+            event.endTime = QDateTime(QDate(2026, 12, 16), QTime(15, 30));
+            dialog = std::make_unique<EventFormDialog>(eventParts(), event);
+            // The end's times carry their durations; the start's do not.
+            for (DateTimePicker *picker : dialog->findChildren<DateTimePicker *>())
+                fields.append(picker->timeCombo());
+            break;
+        }
+        }
+        if (fields.isEmpty()) {
+            for (QFormLayout *layout : dialog->findChildren<QFormLayout *>()) {
+                for (int row = 0; row < layout->rowCount(); ++row) {
+                    QLayoutItem *label = layout->itemAt(row, QFormLayout::LabelRole);
+                    QLayoutItem *field = layout->itemAt(row, QFormLayout::FieldRole);
+                    if (label && label->widget() && field && field->widget())
+                        fields.append(field->widget());
+                }
+            }
+        }
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        // As narrow as the form goes, where the fields have the least room.
+        dialog->resize(dialog->minimumSizeHint().width(), dialog->height());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(fields.size() >= 2);
+        const int firstX = fields.first()->mapTo(dialog.get(), QPoint(0, 0)).x();
+        for (QWidget *field : std::as_const(fields)) {
+            QVERIFY(field);
+            QCOMPARE(field->mapTo(dialog.get(), QPoint(0, 0)).x(), firstX);
+        }
+    }
+
+    // Preferences fits its dialog on a laptop: no horizontal scroll bar, every drop-down whole,
+    // also in German and with a calendar whose name is long.
+    void preferencesFitsItsDialog_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("en");
+        QTest::newRow("German") << QStringLiteral("de");
+    }
+
+    void preferencesFitsItsDialog()
+    {
+        QFETCH(QString, language);
+        const Speaking speaking(language);
+        Calendar calendar = state->calendars->getAll().first();
+        calendar.name = QStringLiteral("A calendar with a rather long name that a server might well send");
+        QVERIFY(state->calendars->update(calendar));
+
+        SettingsDialog dialog(settingsParts());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.width() <= 640);
+        auto *scroll = dialog.findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        const int viewportWidth = scroll->viewport()->width();
+        for (QComboBox *combo : dialog.findChildren<QComboBox *>()) {
+            const QRect shown(combo->mapTo(scroll->viewport(), QPoint(0, 0)), combo->size());
+            QVERIFY2(shown.right() < viewportWidth, qPrintable(combo->currentText()));
+        }
+    }
+
     // A theme switch (the user's choice or the desktop's colour scheme) recolours what is open
     // at once: every colour a widget took from the theme is the new theme's.
     void coloursFollowAThemeSwitch_data()
