@@ -261,7 +261,8 @@ TasksPaneRow::DropZone TasksPaneRow::zoneForY(int y) const
 
 QRect TasksPaneRow::checkBoxRect() const
 {
-    return QRect(colorText.isEmpty() ? 12 : 20, 10, 16, 16);
+    // Indented with the row's text, so a sub-task's box sits under its parent's title.
+    return QRect((colorText.isEmpty() ? 12 : 20) + depth * 16, 10, 16, 16);
 }
 
 QRect TasksPaneRow::checkBoxHitRect() const

@@ -188,6 +188,29 @@ private slots:
             QCOMPARE(row.dueLabel()->palette().color(QPalette::WindowText), Theme::danger());
     }
 
+    // A sub-task's check box moves in with its text: box and title keep their distance at
+    // every depth, with and without a calendar colour bar.
+    void subTaskCheckBoxIsIndented()
+    {
+        for (const QString &color : {QString(), QStringLiteral("#4285f4")}) {
+            int gap = -1;
+            int previousBox = -1;
+            for (int depth = 0; depth <= 2; ++depth) {
+                TasksPaneRow row(state->changes, makeTask(QStringLiteral("t")), false, false, color, depth, context());
+                row.resize(320, 44);
+                row.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&row));
+                const int box = row.checkBoxRect().x();
+                const int title = row.titleLabel()->mapTo(&row, QPoint(0, 0)).x();
+                if (gap < 0)
+                    gap = title - box;
+                QCOMPARE(title - box, gap);
+                QVERIFY(box > previousBox);
+                previousBox = box;
+            }
+        }
+    }
+
     // A theme switch recolours a built row at once: the faded title of a done task, the overdue
     // due line and the category pills take the new theme's colours.
     void rowFollowsAThemeSwitch_data()
