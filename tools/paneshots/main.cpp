@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLocale>
+#include <QTranslator>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -106,7 +108,16 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("theme"), QStringLiteral("light or dark."), QStringLiteral("mode"),
                       QStringLiteral("light")});
     parser.addOption({QStringLiteral("out-dir"), QStringLiteral("Folder for the PNG files."), QStringLiteral("dir")});
+    parser.addOption({QStringLiteral("lang"), QStringLiteral("Language of the texts and dates, e.g. de."),
+                      QStringLiteral("language")});
     parser.process(app);
+    if (parser.isSet(QStringLiteral("lang"))) {
+        const QString lang = parser.value(QStringLiteral("lang"));
+        QLocale::setDefault(QLocale(lang));
+        auto *translator = new QTranslator(&app);
+        if (translator->load(QStringLiteral(":/i18n/calendar_%1.qm").arg(lang)))
+            QApplication::installTranslator(translator);
+    }
     const QDir out(parser.value(QStringLiteral("out-dir")));
     if (!out.exists()) {
         std::fprintf(stderr, "calendar-paneshots: --out-dir must exist\n");

@@ -250,6 +250,9 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("clock"), QStringLiteral("12 or 24: the clock of the shown times (default 12)."),
                       QStringLiteral("hours"), QStringLiteral("12")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Save a screenshot here and exit."), QStringLiteral("png")});
+    parser.addOption({QStringLiteral("switch-theme"),
+                      QStringLiteral("Switch to this theme (light or dark) once shown, before the screenshot."),
+                      QStringLiteral("mode")});
     parser.process(app);
 
     if (parser.isSet(QStringLiteral("lang"))) {
@@ -334,6 +337,11 @@ int main(int argc, char **argv)
         QTimer::singleShot(600, day, [day, &state, interaction, &grabScreen] {
             interact(interaction, day, &state, &grabScreen);
         });
+    }
+
+    if (parser.isSet(QStringLiteral("switch-theme"))) {
+        const QString switched = parser.value(QStringLiteral("switch-theme"));
+        QTimer::singleShot(900, &app, [&state, switched] { state.theme->setMode(switched); });
     }
 
     const QString out = parser.value(QStringLiteral("out"));
