@@ -505,8 +505,9 @@ public:
         m_context.moveToThread(&m_thread);
         QMetaObject::invokeMethod(&m_context, [this, api] {
             m_fake = std::make_unique<ProviderFake>(api);
-            // The pages of the clients' own requests: 2,500 for Google; Graph's 100 a page would
-            // make the fake filter its window fifty times, so 500.
+            // The pages of the clients' own requests: 2,500 for Google; for Graph 500, of which
+            // the delta round takes the 200 its requests prefer (a windowed read's 100 a page
+            // would make the fake filter its window fifty times).
             m_fake->pageSize = api == ProviderFake::Api::Google ? googlePageSize : 500;
             for (int i = 0; i < eventCount; ++i)
                 m_fake->putEvent(api == ProviderFake::Api::Google ? googleResource(i) : graphResource(i));
