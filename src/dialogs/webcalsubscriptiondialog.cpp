@@ -11,6 +11,7 @@
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "theme/theme.h"
+#include "theme/themefollower.h"
 
 #include <QColorDialog>
 #include <QDateTime>
@@ -77,7 +78,7 @@ WebcalSubscriptionDialog::WebcalSubscriptionDialog(const AccountDialogParts &par
     grid->addWidget(caption(tr("Color")), 2, 0);
     grid->addLayout(colorRow, 2, 1);
     layout->addLayout(grid);
-    applyColorStyle();
+    ThemeFollower::follow(colorButton, [this] { applyColorStyle(); });
 
     layout->addStretch();
 

@@ -57,7 +57,8 @@ WelcomeDialog::WelcomeDialog(QWidget *parent)
     QPushButton *add = buttons->addButton(tr("Add Account…"), QDialogButtonBox::AcceptRole);
     add->setDefault(true);
     add->setMinimumWidth(160);
-    add->setIcon(Theme::glyphIcon(addGlyph, 16, palette().color(QPalette::ButtonText)));
+    // Drawn on the default button's accent fill.
+    ThemeFollower::follow(add, [add] { add->setIcon(Theme::glyphIcon(addGlyph, 16, Theme::textOnAccent())); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

@@ -52,6 +52,7 @@
 #include "storage/taskrepository.h"
 #include "storage/viewrepository.h"
 #include "theme/theme.h"
+#include "theme/themefollower.h"
 #include "theme/thememanager.h"
 #include "views/agendalistwidget.h"
 #include "views/eventdetailspopover.h"
@@ -159,12 +160,9 @@ MainWindow::MainWindow(AppState *state, QWidget *parent)
                                 [this](const QString &text, int timeoutMs) { showStatusMessage(text, timeoutMs); }},
                                this);
 
-    if (appState->theme) {
-        connect(appState->theme, &ThemeManager::modeChanged, this, &MainWindow::redrawThemeIcons);
-        connect(appState->theme, &ThemeManager::accentChanged, this, &MainWindow::redrawThemeIcons);
-        connect(appState->theme, &ThemeManager::fontScaleChanged, this, &MainWindow::redrawThemeIcons);
-    }
-    redrawThemeIcons();
+    // Every theme switch, font scale and accent change replaces the application's style sheet;
+    // a change of the desktop's colour scheme in "system" mode does so too.
+    ThemeFollower::follow(this, [this] { redrawThemeIcons(); });
 }
 
 MainWindow::~MainWindow()
@@ -1194,10 +1192,11 @@ void MainWindow::redrawThemeIcons()
     titleFont.setWeight(QFont::Bold);
     emptyTitle->setFont(titleFont);
     emptyBody->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::textMuted().name()));
-    emptyAddAccount->setIcon(
-        Theme::glyphIcon(addAccountGlyph, 16, emptyAddAccount->palette().color(QPalette::ButtonText)));
+    emptyAddAccount->setIcon(Theme::glyphIcon(addAccountGlyph, 16, Theme::textOnAccent()));
     accountPill->setIcon(Theme::glyphIcon(accountPillGlyph, 14, accountPillColor));
-    filterPill->setIcon(Theme::glyphIcon(filterPillGlyph, 14, statusBar()->palette().color(QPalette::WindowText)));
+    // The theme's colours, not the widgets' palettes: during a theme switch a widget's style
+    // sheet may not have given it the new ones yet.
+    filterPill->setIcon(Theme::glyphIcon(filterPillGlyph, 14, Theme::textMuted()));
     windowActions->feedback->setIcon(Theme::glyphIcon(feedbackGlyph, 16, Theme::textPrimary()));
     retranslate();
 }

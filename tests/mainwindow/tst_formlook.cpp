@@ -7,6 +7,7 @@
 #include "editors/recurrenceeditdialog.h"
 #include "editors/taskformdialog.h"
 #include "mainwindow/keyboardreference.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindow/taskspane.h"
 #include "mainwindow/windowactions.h"
 #include "mainwindow/windowparts.h"
@@ -64,7 +65,7 @@ class TestFormLook : public QObject
     Q_OBJECT
 
     enum class Form { Preferences, TaskForm, KeyboardReference, EventFormDates };
-    enum class Probe { ChipBorder, ChipArrow, TasksFilterIcon, TaskFormSeparator, WeekdayToggle, AccountsCard };
+    enum class Probe { StatusFilterPill, ChipBorder, ChipArrow, TasksFilterIcon, TaskFormSeparator, WeekdayToggle, AccountsCard };
 
 private slots:
     void init()
@@ -191,6 +192,7 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         const QList<std::pair<const char *, Probe>> probes = {
+            {"status bar filter pill", Probe::StatusFilterPill},
             {"days span chip border", Probe::ChipBorder},
             {"days span chip arrow", Probe::ChipArrow},
             {"tasks filter icon", Probe::TasksFilterIcon},
@@ -223,6 +225,11 @@ private slots:
             };
         };
         switch (probe) {
+        case Probe::StatusFilterPill:
+            top = std::make_unique<MainWindow>(state);
+            target = top->findChild<QToolButton *>(QStringLiteral("filterPill"));
+            showsTheme = iconIs(Theme::textMuted);
+            break;
         case Probe::ChipBorder:
         case Probe::ChipArrow:
             top = std::make_unique<ViewArea>(windowPartsOf(*state).viewArea);
