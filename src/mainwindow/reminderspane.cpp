@@ -174,7 +174,10 @@ void RemindersPane::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
         // The sections and their rows are written anew.
-        scheduleReload();
+        if (isVisible())
+            reload();
+        else
+            m_stale = true;
     }
     QWidget::changeEvent(event);
 }

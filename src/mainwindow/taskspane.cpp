@@ -275,7 +275,10 @@ void TasksPane::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
         // The rows, their headers and the empty state are written anew.
-        scheduleReload();
+        if (isVisible())
+            reload();
+        else
+            m_stale = true;
     }
     QWidget::changeEvent(event);
 }

@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -36,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -111,7 +113,8 @@ AgendaListWidget::AgendaListWidget(const AgendaParts &parts, bool showEmptyDays,
     auto *emptyLayout = new QVBoxLayout(emptyPage);
     emptyLayout->setContentsMargins(16, 16, 16, 16);
     emptyLayout->setAlignment(Qt::AlignCenter);
-    auto *emptyLabel = new QLabel(tr("No upcoming events"), emptyPage);
+    auto *emptyLabel = new QLabel(emptyPage);
+    m_emptyLabel = emptyLabel;
     emptyLabel->setObjectName(QStringLiteral("agendaEmptyLabel"));
     emptyLabel->setProperty("muted", true);
     emptyLabel->setAlignment(Qt::AlignCenter);
@@ -173,6 +176,7 @@ AgendaListWidget::AgendaListWidget(const AgendaParts &parts, bool showEmptyDays,
     connect(tick, &QTimer::timeout, this, &AgendaListWidget::tick);
     tick->start();
 
+    retranslate();
     reload();
 }
 
@@ -196,6 +200,26 @@ void AgendaListWidget::noteChange()
 void AgendaListWidget::scheduleReload()
 {
     m_debounce->start();
+}
+
+void AgendaListWidget::retranslate()
+{
+    m_emptyLabel->setText(tr("No upcoming events"));
+}
+
+void AgendaListWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        // The day headings and rows are written anew.
+        m_changedSinceLoad = true;
+        m_rewriteRows = true;
+        if (isVisible())
+            reload();
+        else
+            m_stale = true;
+    }
+    QWidget::changeEvent(event);
 }
 
 void AgendaListWidget::showEvent(QShowEvent *event)
@@ -475,6 +499,7 @@ void AgendaListWidget::reload()
     m_stale = false;
     m_restPending = false;
     m_rebuildPending = false;
+    const bool rewrite = std::exchange(m_rewriteRows, false);
     const QStringList ids = m_parts.occurrences->activeCalendarIds();
     if (ids.isEmpty()) {
         ++m_generation;
@@ -505,7 +530,7 @@ void AgendaListWidget::reload()
         Loaded first = load(rangeStart, firstDays, now, ids);
         if (first.plan.size() >= firstScreenItems) {
             m_restPending = true;
-            if (sameItems(first, first.plan.size())) {
+            if (!rewrite && sameItems(first, first.plan.size())) {
                 // The same first days as shown: the rows stay, and the rest is compared later.
                 m_sliceTimer->start();
                 noteBlock(timer.elapsed());
@@ -517,7 +542,7 @@ void AgendaListWidget::reload()
         }
     }
     Loaded loaded = load(rangeStart, m_days, now, ids);
-    if (loaded.plan.size() == m_plan.size() && sameItems(loaded, loaded.plan.size())) {
+    if (!rewrite && loaded.plan.size() == m_plan.size() && sameItems(loaded, loaded.plan.size())) {
         noteBlock(timer.elapsed());
         return;  // the same contents: keep the rows (and any slices still to come)
     }

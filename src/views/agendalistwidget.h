@@ -85,9 +85,12 @@ signals:
     void showEmptyDaysChanged(bool show);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The empty page's text in the current language.
+    void retranslate();
     struct PlanItem
     {
         enum Kind { Header, EventRow, TaskRow } kind = Header;
@@ -174,6 +177,7 @@ private:
     // What decides the rows besides the clock: change notices since the last load, and the range
     // and calendars it read. A tick with none of them changed and the same day loads nothing.
     bool m_changedSinceLoad = true;
+    bool m_rewriteRows = false;  // the next reload builds the rows anew even for the same items
     QDate m_rangeStart;
     QStringList m_calendarIds;
     int m_nextItem = 0;
@@ -183,6 +187,7 @@ private:
     int m_buildLimit = 0;   // items made before the slices wait for the list to be scrolled near
     qint64 m_longestSliceMs = 0;
     bool m_stale = false;
+    QLabel *m_emptyLabel = nullptr;
     // A reload that read only its first days: the rest of the range is still to be read (at the
     // reload's time), or was read and differs from the rows shown, which a new page replaces.
     QDateTime m_loadTime;

@@ -139,6 +139,16 @@ private:
             if (!button->toolTip().isEmpty() && !button->defaultAction())
                 texts.append(QStringLiteral("button tip: ") + button->toolTip());
         }
+        // Of the window's labels and buttons, those on screen ("shown"); how many rows of a list
+        // are on screen may differ between two windows, so these are only checked for English.
+        for (const QLabel *label : window->findChildren<QLabel *>()) {
+            if (!label->text().isEmpty() && !label->visibleRegion().isEmpty())
+                texts.append(QStringLiteral("shown label: ") + label->text());
+        }
+        for (const QPushButton *button : window->findChildren<QPushButton *>()) {
+            if (!button->text().isEmpty() && !button->visibleRegion().isEmpty())
+                texts.append(QStringLiteral("shown button: ") + button->text());
+        }
         for (const QAction *action : trayMenu->actions())
             addAction(QStringLiteral("tray"), action);
         const QListWidget *palette = window->paletteWidget()->resultList();
@@ -360,8 +370,8 @@ private slots:
 
     // After a language change every command the window offers reads as in a window opened in the
     // new language: the menus and their entries, the view switcher and its menus, the window's
-    // shortcuts, the tray menu and the palette's commands. None keeps a text the catalogue
-    // translates.
+    // shortcuts, the tray menu and the palette's commands, and so do the labels and buttons it
+    // shows. None keeps a text the catalogue translates.
     void everyCommandIsRetranslatedAfterALanguageChange()
     {
         QTranslator german;
@@ -374,6 +384,7 @@ private slots:
         {
             WindowFixture fixture;
             MainWindow *window = fixture.open();
+            window->show();
             TrayManager tray(nullptr, nullptr, nullptr, {}, window);
             const std::unique_ptr<QMenu> trayMenu = tray.makeContextMenu();
             window->actions()->commandPalette->trigger();
@@ -389,6 +400,7 @@ private slots:
         {
             WindowFixture fixture;
             MainWindow *window = fixture.open();
+            window->show();
             TrayManager tray(nullptr, nullptr, nullptr, {}, window);
             const std::unique_ptr<QMenu> trayMenu = tray.makeContextMenu();
             window->actions()->commandPalette->trigger();
@@ -400,9 +412,11 @@ private slots:
         QVERIFY(retranslated.contains(QStringLiteral("menu: E&xtras")));
         QStringList missing;
         QStringList stale;
+        const auto isShownText = [](const QString &text) { return text.startsWith(QLatin1String("shown ")); };
         QStringList expected = opened;
+        expected.removeIf(isShownText);
         for (const QString &text : std::as_const(retranslated)) {
-            if (!expected.removeOne(text))
+            if (!isShownText(text) && !expected.removeOne(text))
                 stale.append(text);
         }
         missing = expected;
