@@ -15,18 +15,48 @@
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int debounceMs = 200;
 const QString missingCalendarColor = QStringLiteral("#cccccc");
+
+// Rows whose text the list elides show the whole text as their tooltip; whole ones show none.
+class ElidedTextToolTips : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        // The list paints a row no wider than its viewport; the style draws the text inside its
+        // rectangle less a focus margin each side, elided there.
+        item.rect = option.rect.intersected(view->viewport()->rect());
+        QStyle *style = view->style();
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, view).intersected(item.rect);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        if (item.fontMetrics.horizontalAdvance(item.text) > textRect.width() - 2 * margin)
+            QToolTip::showText(event->globalPos(), item.text, view->viewport(), option.rect);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+};
 
 // The start times a preset covers, counted from `now`.
 std::pair<QDateTime, QDateTime> searchRange(SearchDialog::Range range, const QDateTime &now)
@@ -98,6 +128,7 @@ SearchDialog::SearchDialog(const SearchDialogParts &parts, QWidget *parent)
     m_calendarList->setSelectionMode(QAbstractItemView::NoSelection);
     m_calendarList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_calendarList->setTextElideMode(Qt::ElideRight);
+    m_calendarList->setItemDelegate(new ElidedTextToolTips(m_calendarList));
     calendarLayout->addWidget(m_calendarList, 1);
 
     auto *resultPane = new QFrame(splitter);

@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
 
 // test-env: TZ=America/Los_Angeles
 
@@ -154,6 +156,31 @@ private slots:
         setRange(*dialog, SearchDialog::Range(range));
         searchFor(*dialog, QStringLiteral("Room"));
         QCOMPARE(titles(*dialog), found);
+    }
+
+    // A calendar name the pane cuts shows whole as the row's tooltip; a whole one has none.
+    void cutCalendarNamesHaveToolTips()
+    {
+        Calendar wordy = makeCalendar(QStringLiteral("wordy"), true);
+        wordy.name = QStringLiteral("Team planning, reviews and everything else the office shares");
+        QVERIFY(data->state->calendars->insert(wordy));
+        QVERIFY(data->state->calendars->insert(makeCalendar(QStringLiteral("Work"), true)));
+        auto dialog = openDialog();
+        dialog->resize(800, 500);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("searchCalendars"));
+        const auto toolTipOf = [list](const QString &name) {
+            const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
+            if (found.size() != 1)
+                return QStringLiteral("<no row>");
+            const QPoint at = list->visualItemRect(found.first()).center();
+            QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(list->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(toolTipOf(QStringLiteral("Work")), QString());
+        QCOMPARE(toolTipOf(wordy.name), wordy.name);
     }
 
     // The range and the calendars go into the query before its limit: of 301 matches the one in
