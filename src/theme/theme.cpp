@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLayout>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -312,10 +313,30 @@ QIcon glyphIcon(ushort codePoint, int pixelSize, const QColor &color)
     return QIcon(pixmap);
 }
 
+namespace {
+
+// A calendar pop-up as large as its navigation bar and its six weeks of rows ask for under the
+// style sheet: the toolkit's own size leaves out the style sheet's paddings and cuts the last row.
+class PopupCalendar : public QCalendarWidget
+{
+public:
+    explicit PopupCalendar(QWidget *parent) : QCalendarWidget(parent) { setVerticalHeaderFormat(NoVerticalHeader); }
+
+    QSize sizeHint() const override { return layoutSize(QCalendarWidget::sizeHint()); }
+    QSize minimumSizeHint() const override { return layoutSize(QCalendarWidget::minimumSizeHint()); }
+
+private:
+    QSize layoutSize(const QSize &own) const { return layout() ? own.expandedTo(layout()->sizeHint()) : own; }
+};
+
+} // namespace
+
 void applyFirstDayOfWeek(QDateTimeEdit *edit, Qt::DayOfWeek day)
 {
     if (!edit || !edit->calendarPopup())
         return;
+    if (!dynamic_cast<PopupCalendar *>(edit->calendarWidget()))
+        edit->setCalendarWidget(new PopupCalendar(edit));
     if (QCalendarWidget *calendar = edit->calendarWidget())
         calendar->setFirstDayOfWeek(day);
 }

@@ -76,7 +76,8 @@ QString listIndicatorStylesheet();
 QIcon colorDotIcon(const QString &colorText);
 // One icon-font glyph, drawn at the application's device pixel ratio.
 QIcon glyphIcon(ushort codePoint, int pixelSize, const QColor &color);
-// Sets the first day of the week of the edit's calendar pop-up, when it has one.
+// Sets the first day of the week of the edit's calendar pop-up, when it has one, and gives the
+// pop-up a calendar that is as large as its rows need (none of them cut).
 void applyFirstDayOfWeek(QDateTimeEdit *edit, Qt::DayOfWeek day);
 
 } // namespace Theme

@@ -1,11 +1,15 @@
 #include "support/testmain.h"
+#include "theme/theme.h"
 #include "views/datetimepicker.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTableView>
 
 namespace {
 
@@ -31,6 +35,48 @@ class TestDateTimePicker : public QObject
     Q_OBJECT
 
 private slots:
+    // The date pop-up shows its six weeks whole, under the application's style sheet and font.
+    void datePopupShowsEveryRow_data()
+    {
+        QTest::addColumn<bool>("styled");
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("plain") << false << 0;
+        QTest::newRow("style sheet") << true << 0;
+        QTest::newRow("style sheet, largest font") << true << 18;
+    }
+
+    void datePopupShowsEveryRow()
+    {
+        QFETCH(bool, styled);
+        QFETCH(int, pointSize);
+        const QFont appFont = QApplication::font();
+        const auto restore = qScopeGuard([appFont] {
+            qApp->setStyleSheet(QString());
+            QApplication::setFont(appFont);
+        });
+        if (pointSize > 0) {
+            QFont font = appFont;
+            font.setPointSize(pointSize);
+            QApplication::setFont(font);
+        }
+        if (styled)
+            qApp->setStyleSheet(Theme::stylesheet());
+        DateTimePicker picker(Qt::Monday);
+        picker.setDateTime(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+        picker.resize(400, 40);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        auto *edit = picker.findChild<QDateEdit *>();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 8, edit->height() / 2));
+        QCalendarWidget *calendar = edit->calendarWidget();
+        QTRY_VERIFY(calendar->isVisible());
+        auto *days = calendar->findChild<QTableView *>();
+        QVERIFY(days);
+        QVERIFY2(days->height() >= days->sizeHint().height(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(days->height()).arg(days->sizeHint().height())));
+        calendar->window()->close();
+    }
+
     void startsTodayAtNine()
     {
         DateTimePicker picker(Qt::Monday);
