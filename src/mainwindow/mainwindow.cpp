@@ -445,6 +445,8 @@ QWidget *MainWindow::buildEmptyState()
     emptyTitle = new QLabel(page);
     emptyTitle->setTextFormat(Qt::PlainText);
     emptyTitle->setAlignment(Qt::AlignCenter);
+    // A long title (German) wraps rather than widening the window past a laptop screen.
+    emptyTitle->setWordWrap(true);
     layout->addWidget(emptyTitle);
     layout->addSpacing(8);
     emptyBody = new QLabel(page);

@@ -21,6 +21,7 @@
 #include "mainwindow/keyboardreference.h"
 #include "storage/eventrepository.h"
 #include "mainwindow/windowactions.h"
+#include "views/minimonthcalendar.h"
 #include "views/viewarea.h"
 #include "views/monthgridwidget.h"
 #include "mainwindow/sidebar.h"
@@ -312,8 +313,22 @@ private slots:
 
     // On a 1366 x 768 laptop with a panel the window still fits, and at its smallest every part
     // keeps a usable size: the sidebar's mini month and the month grid's last column included.
+    void fitsALaptopScreen_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("de") << "de";
+    }
+
     void fitsALaptopScreen()
     {
+        QFETCH(QString, language);
+        QTranslator translator;
+        if (language != QLatin1String("en")) {
+            QVERIFY(translator.load(QStringLiteral(":/i18n/calendar_%1.qm").arg(language)));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto restore = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
         WindowFixture fixture;
         MainWindow *window = fixture.open();
         fixture.state->navigation->setViewMode(ViewMode::Month);
@@ -334,6 +349,18 @@ private slots:
         QVERIFY2(view->rect().contains(gridInView),
                  qPrintable(QStringLiteral("grid %1..%2 in %3").arg(gridInView.left()).arg(gridInView.right())
                                 .arg(view->width())));
+        // The view-mode buttons show their whole words; the mini month's numbers stand apart.
+        for (const char *mode : {"day", "days", "week", "grid", "month", "year"}) {
+            auto *button = window->findChild<QToolButton *>(QLatin1String(mode) + QStringLiteral("Button"));
+            QVERIFY2(button && button->isVisible(), mode);
+            const int textWidth = button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&')));
+            QVERIFY2(button->contentsRect().width() >= textWidth,
+                     qPrintable(QStringLiteral("%1: %2 < %3").arg(button->text()).arg(button->contentsRect().width()).arg(textWidth)));
+        }
+        auto *miniMonth = window->findChild<MiniMonthCalendar *>();
+        QVERIFY(miniMonth);
+        const QFontMetrics digits(miniMonth->font());
+        QVERIFY(miniMonth->cellRect(0, 0).width() >= digits.horizontalAdvance(QStringLiteral("30")) + digits.averageCharWidth());
     }
 
     // The tray menu's New Event is the window's own action: it opens the event form as the File
