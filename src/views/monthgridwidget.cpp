@@ -247,11 +247,10 @@ void MonthGridWidget::ensureLayout() const
             line.color = validColor(eventColor(event, m_calendarColors));
             if (line.isDimmed)
                 line.color.setAlpha(110);
-            QString text = displayLine(event.title);
-            if (!event.isAllDay)
-                text = QLocale().toString(m_localTimes.timeOf(event.startTime), m_timeFormat) + QLatin1Char(' ') + text;
+            const QString time =
+                event.isAllDay ? QString() : QLocale().toString(m_localTimes.timeOf(event.startTime), m_timeFormat);
             const int textWidth = std::max(line.box.right() - (line.box.left() + 14), 0);
-            line.text = smallMetrics.elidedText(text, Qt::ElideRight, textWidth);
+            line.text = lineText(time, displayLine(event.title), smallMetrics, textWidth);
             m_hitRects.append(TimelineHitRect{event.id, line.box, event.startTime});
             cell.lines.append(line);
         }
@@ -259,6 +258,11 @@ void MonthGridWidget::ensureLayout() const
             cell.moreCount = count - shown;
             cell.moreRect =
                 QRect(cell.rect.left() + 4, firstLineTop + shown * linePitch, cell.rect.width() - 8, lineHeight);
+            // A narrow cell shows the count alone ("+22") rather than a cut word.
+            cell.moreText = moreText(cell.moreCount);
+            if (smallMetrics.horizontalAdvance(cell.moreText) > cell.moreRect.width())
+                cell.moreText = smallMetrics.elidedText(QLatin1Char('+') + QLocale().toString(cell.moreCount),
+                                                        Qt::ElideRight, cell.moreRect.width());
         }
         m_cells.append(cell);
     }
@@ -348,8 +352,7 @@ void MonthGridWidget::paintEvent(QPaintEvent *)
         }
         if (cell.moreCount > 0) {
             painter.setPen(textColor);
-            painter.drawText(cell.moreRect, Qt::AlignLeft | Qt::AlignVCenter,
-                             moreText(cell.moreCount));
+            painter.drawText(cell.moreRect, Qt::AlignLeft | Qt::AlignVCenter, cell.moreText);
         }
     }
 }
@@ -357,6 +360,21 @@ void MonthGridWidget::paintEvent(QPaintEvent *)
 QString MonthGridWidget::moreText(int count)
 {
     return tr("+%n more", nullptr, count);
+}
+
+QString MonthGridWidget::lineText(const QString &time, const QString &title, const QFontMetrics &metrics, int width)
+{
+    if (time.isEmpty())
+        return metrics.elidedText(title, Qt::ElideRight, width);
+    const QString whole = time + QLatin1Char(' ') + title;
+    if (metrics.horizontalAdvance(whole) <= width)
+        return whole;
+    const QString shortest = time + QLatin1Char(' ') + title.left(1) + QChar(0x2026);
+    if (metrics.horizontalAdvance(shortest) <= width)
+        return metrics.elidedText(whole, Qt::ElideRight, width);
+    if (metrics.horizontalAdvance(time) <= width)
+        return time;
+    return metrics.elidedText(title, Qt::ElideRight, width);
 }
 
 int MonthGridWidget::hitIndexAt(const QPoint &point) const

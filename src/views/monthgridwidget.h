@@ -15,6 +15,8 @@
 
 #include <functional>
 
+class QFontMetrics;
+
 // The positions of `events` grouped under each day in [first, last] they are listed on (their
 // first day, see eventFirstDay), each day in the order the overview cells list them: all-day
 // events first, then by start, ties in list order. Built once per load, read by every paint.
@@ -41,6 +43,7 @@ struct MonthCell
     QList<MonthCellLine> lines;
     int moreCount = 0;     // events behind "+N more"; 0 when that line is not painted
     QRect moreRect;
+    QString moreText;      // as painted: "+N more", or "+N" where the words do not fit
 };
 
 // Six weeks by seven days of the anchor date's month under a row of weekday names. Each cell
@@ -80,6 +83,10 @@ public:
     static QDate gridStartFor(const QDate &anyDateOfMonth, Qt::DayOfWeek firstDayOfWeek);
     // The line under a cell's events that stands for `count` more, in the UI language.
     static QString moreText(int count);
+    // An event's line in `width`: its start time and title, the title elided; where not even the
+    // time and a letter of the title fit, the time alone when it fits whole, else the elided title.
+    // A time is never cut.
+    static QString lineText(const QString &time, const QString &title, const QFontMetrics &metrics, int width);
     // The day a drop at `point` lands on, an invalid date over the weekday header.
     QDate dropDateAt(const QPoint &point) const;
 

@@ -160,6 +160,55 @@ private slots:
         QCOMPARE(cellOf(grid, day)->lines.at(1).text, QStringLiteral("3:05 PM <b>Review</b>"));
     }
 
+    // In cells as narrow as a laptop window's, a line keeps its time whole, AM/PM included, and
+    // "+N more" becomes "+N" rather than a cut word.
+    void narrowCellsKeepWholeTimesAndCounts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        QTest::newRow("en wide") << "en" << 1400;
+        QTest::newRow("en laptop") << "en" << 7 * 73;
+        QTest::newRow("de laptop") << "de" << 7 * 73;
+        QTest::newRow("de very narrow") << "de" << 7 * 40;
+    }
+
+    void narrowCellsKeepWholeTimesAndCounts()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        QTranslator translator;
+        if (language != QLatin1String("en")) {
+            QVERIFY(translator.load(QStringLiteral(":/i18n/calendar_%1.qm").arg(language)));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        const QDate day(2026, 3, 11);
+        QList<Event> events;
+        for (int i = 0; i < 24; ++i) {
+            Event event = timedEvent(QStringLiteral("e%1").arg(i), day, QTime(16, 0));
+            event.title = QStringLiteral("Daily standup");
+            events.append(event);
+        }
+        MonthGridWidget grid;
+        grid.setMinimumSize(0, 0);
+        grid.resize(width, 720);
+        grid.setTimeFormat(QStringLiteral("h:mm AP"));
+        grid.setData(day, events, {}, {}, {});
+        const MonthCell *cell = cellOf(grid, day);
+        QVERIFY(cell);
+        QVERIFY(!cell->lines.isEmpty());
+        for (const MonthCellLine &line : cell->lines) {
+            const bool timeWhole = line.text == u"4:00 PM" || line.text.startsWith(u"4:00 PM ");
+            QVERIFY2(timeWhole || !line.text.startsWith(u"4:"), qPrintable(line.text));
+            if (width == 1400)
+                QCOMPARE(line.text, QStringLiteral("4:00 PM Daily standup"));
+        }
+        const QString words = MonthGridWidget::moreText(cell->moreCount);
+        const QString count = QStringLiteral("+%1").arg(cell->moreCount);
+        QVERIFY2(cell->moreText == words || cell->moreText == count, qPrintable(cell->moreText));
+        QVERIFY(!grid.grab().isNull());
+    }
+
     // The month and week grids count what they leave out in the language's plural forms.
     void moreTextsInAPluralLanguage_data()
     {
