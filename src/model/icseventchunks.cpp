@@ -12,6 +12,8 @@ namespace {
 constexpr QStringView ChunkHeader(u"BEGIN:VCALENDAR\r\nVERSION:2.0\r\n");
 constexpr QStringView ChunkTrailer(u"END:VCALENDAR\r\n");
 constexpr QStringView LineEnd(u"\r\n");
+// Words of the bit set of UIDs seen: 2^20 bits, 128 KiB, few shared bits below about 50,000 UIDs.
+constexpr size_t SeenWords = size_t(1) << 14;
 // Zone definitions are small; a file that claims more is not worth repeating in every chunk.
 constexpr qsizetype MaxZoneText = 1 << 20;
 
@@ -56,25 +58,35 @@ bool isName(QStringView name, QLatin1StringView upper)
 
 void IcsScatteredSeries::add(QStringView uid)
 {
-    Span &span = m_spans[qHash(uid, 0)];
-    if (span.last >= 0 && span.last != m_events - 1)
-        span.scattered = true;
-    span.last = m_events;
-    ++m_events;
+    const size_t key = qHash(uid, 0);
+    const int number = m_events++;
+    if (number > 0 && key == m_previousKey) {
+        if (m_previousKept)
+            m_lastEvent.insert(key, number);
+        return;
+    }
+    m_previousKey = key;
+    if (m_seen.empty())
+        m_seen.assign(SeenWords, 0);
+    quint64 &word = m_seen[(key >> 6) & (SeenWords - 1)];
+    const quint64 bit = quint64(1) << (key & 63);
+    m_previousKept = (word & bit) != 0;
+    word |= bit;
+    if (m_previousKept)
+        m_lastEvent.insert(key, number);
 }
 
 void IcsScatteredSeries::finish()
 {
-    m_spans.removeIf([](const QHash<size_t, Span>::iterator &it) { return !it->scattered; });
-    m_spans.squeeze();
+    m_seen = std::vector<quint64>();
+    m_lastEvent.squeeze();
 }
 
 int IcsScatteredSeries::lastEventOf(QStringView uid) const
 {
-    if (m_spans.isEmpty())
+    if (m_lastEvent.isEmpty())
         return -1;
-    const auto found = m_spans.constFind(qHash(uid, 0));
-    return found != m_spans.constEnd() && found->scattered ? found->last : -1;
+    return m_lastEvent.value(qHash(uid, 0), -1);
 }
 
 int countIcsEvents(QStringView text, IcsScatteredSeries *series)

@@ -5,32 +5,35 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <vector>
+
 // The UIDs of a text whose VEVENTs do not all follow each other: a series whose moved
 // occurrences stand elsewhere in the file (before their master, or among other events), or an
 // event given twice. Each is kept with the number of its last VEVENT, counting from 0 the
 // VEVENTs that have a UID (as countIcsEvents counts them). UIDs are kept as hashes, so that a
-// pass over a large file holds a few bytes per UID; UIDs that share a hash are taken for one,
-// which only keeps their events together longer.
+// pass over a large file holds little; a UID may be taken for scattered when it shares a hash
+// with one before it, which only keeps its events together in one chunk.
 class IcsScatteredSeries
 {
 public:
     // The next VEVENT with a UID, in the order of the text.
     void add(QStringView uid);
-    // Forgets the UIDs whose VEVENTs all follow each other; called once after the last add().
+    // Lets go of what only the pass needed; called once after the last add().
     void finish();
 
-    bool isEmpty() const { return m_spans.isEmpty(); }
+    bool isEmpty() const { return m_lastEvent.isEmpty(); }
     // The number of the UID's last VEVENT when its VEVENTs do not all follow each other; -1
     // otherwise.
     int lastEventOf(QStringView uid) const;
 
 private:
-    struct Span
-    {
-        int last = -1;
-        bool scattered = false;
-    };
-    QHash<size_t, Span> m_spans;
+    // A bit for each value of a hash's low bits, set once a UID with those bits was seen: most
+    // UIDs come in one run of VEVENTs and cost one bit each; only a UID that comes again after
+    // others (or shares the bits of an earlier one) takes a place in m_lastEvent.
+    std::vector<quint64> m_seen;
+    QHash<size_t, int> m_lastEvent;
+    size_t m_previousKey = 0;
+    bool m_previousKept = false;  // the run of the previous VEVENT's UID is in m_lastEvent
     int m_events = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTest>
 #include <QTimeZone>
 
@@ -178,6 +179,22 @@ private slots:
         QTest::newRow("override before its master")
             << QStringList{"series/20250103", "a/-", "b/-", "c/-", "series/-", "d/-"}
             << QList<QStringList>{{"a", "b"}, {"c", "series", "series"}, {"d"}};
+        // Two single events whose UIDs share the low 20 bits of their hash, as UIDs of a large
+        // file do: the later one is held back and let go at once, where it stands.
+        QHash<size_t, QString> byBits;
+        QString first, second;
+        for (int i = 0; second.isEmpty(); ++i) {
+            const QString uid = QStringLiteral("u%1").arg(i);
+            const size_t bits = qHash(QStringView(uid), 0) & ((size_t(1) << 20) - 1);
+            if (byBits.contains(bits)) {
+                first = byBits.value(bits);
+                second = uid;
+            }
+            byBits.insert(bits, uid);
+        }
+        QTest::newRow("UIDs sharing the bits of an earlier one")
+            << QStringList{first + "/-", "a/-", second + "/-", "b/-"}
+            << QList<QStringList>{{first, "a"}, {second, "b"}};
         QTest::newRow("two series interleaved, an event given twice")
             << QStringList{"x/-", "y/-", "a/-", "x/20250102", "twice/-", "y/20250102", "b/-", "twice/-", "c/-"}
             << QList<QStringList>{{"a", "x", "x"}, {"y", "y"}, {"b", "twice", "twice"}, {"c"}};
