@@ -277,6 +277,11 @@ void FilterFormDialog::buildUi()
     m_enabledBox->setChecked(true);
     actionForm->addRow(QString(), m_enabledBox);
     body->addLayout(actionForm);
+    // The name and action forms stand apart; their labels share one width so their fields
+    // start at one x.
+    const int labelWidth = std::max(nameLabel->sizeHint().width(), actionLabel->sizeHint().width());
+    nameLabel->setMinimumWidth(labelWidth);
+    actionLabel->setMinimumWidth(labelWidth);
 
     m_calendarSection = new QWidget(this);
     auto *calendarLayout = new QVBoxLayout(m_calendarSection);
@@ -392,6 +397,10 @@ void FilterFormDialog::buildTypePages()
     connect(m_rangeBox, &QCheckBox::toggled, m_rangeStart, &QWidget::setEnabled);
     connect(m_rangeBox, &QCheckBox::toggled, m_rangeEnd, &QWidget::setEnabled);
     time->addLayout(rangeRow);
+    // Both check boxes take the wider one's width, so the two time fields start at one x.
+    const int checkWidth = std::max(m_exactTimeBox->sizeHint().width(), m_rangeBox->sizeHint().width());
+    m_exactTimeBox->setMinimumWidth(checkWidth);
+    m_rangeBox->setMinimumWidth(checkWidth);
     time->addWidget(new QLabel(tr("Days of week (empty = every day)"), this));
     auto *daysRow = new QHBoxLayout;
     daysRow->setSpacing(4);

@@ -1,5 +1,6 @@
 #include "../app/statefixture.h"
 #include "app/appstate.h"
+#include "dialogs/filterformdialog.h"
 #include "dialogs/keyboardhelpdialog.h"
 #include "dialogs/managesourcesdialog.h"
 #include "dialogs/settingsdialog.h"
@@ -64,7 +65,7 @@ class TestFormLook : public QObject
 {
     Q_OBJECT
 
-    enum class Form { Preferences, TaskForm, KeyboardReference, EventFormDates };
+    enum class Form { Preferences, TaskForm, KeyboardReference, EventFormDates, FilterFormTimes, FilterFormNameAndAction };
     enum class Probe { StatusFilterPill, ChipBorder, ChipArrow, TasksFilterIcon, TaskFormSeparator, WeekdayToggle, AccountsCard };
 
 private slots:
@@ -93,6 +94,8 @@ private slots:
             QTest::newRow("task form " + tag) << Form::TaskForm << language;
             QTest::newRow("keyboard reference " + tag) << Form::KeyboardReference << language;
             QTest::newRow("event form dates " + tag) << Form::EventFormDates << language;
+            QTest::newRow("filter form times " + tag) << Form::FilterFormTimes << language;
+            QTest::newRow("filter form name and action " + tag) << Form::FilterFormNameAndAction << language;
         }
     }
 
@@ -127,6 +130,18 @@ private slots:
             // The end's times carry their durations; the start's do not.
             for (DateTimePicker *picker : dialog->findChildren<DateTimePicker *>())
                 fields.append(picker->timeCombo());
+            break;
+        }
+        case Form::FilterFormTimes:
+        case Form::FilterFormNameAndAction: {
+            dialog = std::make_unique<FilterFormDialog>(filterParts(), std::nullopt);
+            if (auto *timeType = dialog->findChild<QToolButton *>(QStringLiteral("filterType_time")))
+                timeType->click();
+            const QStringList names = form == Form::FilterFormTimes
+                ? QStringList{QStringLiteral("filterExactTime"), QStringLiteral("filterRangeStart")}
+                : QStringList{QStringLiteral("filterName"), QStringLiteral("filterAction")};
+            for (const QString &name : names)
+                fields.append(dialog->findChild<QWidget *>(name));
             break;
         }
         }
@@ -295,6 +310,16 @@ private:
         parts.accounts = state->accounts;
         parts.calendars = state->calendars;
         parts.isOpenAtLoginEnabled = [] { return false; };
+        return parts;
+    }
+
+    FilterDialogParts filterParts() const
+    {
+        FilterDialogParts parts;
+        parts.accounts = state->accounts;
+        parts.calendars = state->calendars;
+        parts.events = state->events;
+        parts.filterRules = state->filterRules;
         return parts;
     }
 
