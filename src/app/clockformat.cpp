@@ -4,6 +4,8 @@
 #include "app/viewsettings.h"
 #include "storage/preferencesrepository.h"
 
+#include <QLocale>
+
 bool uses24HourClock(const AppState *state)
 {
     if (!state || !state->preferences)
@@ -28,5 +30,5 @@ QString hourLabelPattern(const QString &timePattern)
 
 QString formatTime(const AppState *state, const QDateTime &dateTime)
 {
-    return dateTime.toString(timeFormatPattern(state));
+    return QLocale().toString(dateTime.time(), timeFormatPattern(state));
 }

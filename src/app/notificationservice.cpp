@@ -11,6 +11,7 @@
 #include "storage/filterrulerepository.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -186,7 +187,7 @@ NotificationService::~NotificationService() = default;
 
 QString NotificationService::formatTime(const QDateTime &dateTime) const
 {
-    return dateTime.toString(settingsTimeFormatPattern(settings));
+    return QLocale().toString(dateTime.time(), settingsTimeFormatPattern(settings));
 }
 
 void NotificationService::poll()

@@ -330,7 +330,7 @@ void WinTrayPopover::addPlaceholder(const QString &text)
 void WinTrayPopover::addEventItem(const Event &event, const QString &color, const QDate &day)
 {
     const QString when = event.isAllDay ? tr("All-day")
-                                        : event.startTime.toLocalTime().toString(clockPattern());
+                                        : QLocale().toString(event.startTime.toLocalTime().time(), clockPattern());
     auto *item = new QListWidgetItem(QStringLiteral("%1  %2").arg(when, displayLine(event.title)), eventList);
     item->setIcon(QIcon(dotPixmap(12, QRectF(1, 1, 10, 10), QColor(color))));
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);

@@ -213,9 +213,9 @@ QWidget *InvitationsDialog::buildCard(const Event &event, bool actionable, const
         const QDateTime start = event.startTime.toLocalTime();
         const QString pattern = settingsTimeFormatPattern(m_parts.settings);
         const QString date = locale.toString(start.date(), dateFormat);
-        when = event.endTime ? tr("%1, %2 – %3").arg(date, start.toString(pattern),
-                                                     event.endTime->toLocalTime().toString(pattern))
-                             : tr("%1, %2").arg(date, start.toString(pattern));
+        when = event.endTime ? tr("%1, %2 – %3").arg(date, locale.toString(start.time(), pattern),
+                                                     locale.toString(event.endTime->toLocalTime().time(), pattern))
+                             : tr("%1, %2").arg(date, locale.toString(start.time(), pattern));
     }
     QLabel *whenLabel = plainLabel(when, card);
     whenLabel->setObjectName(QStringLiteral("invitationWhen"));

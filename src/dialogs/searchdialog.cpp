@@ -253,9 +253,9 @@ QListWidgetItem *SearchDialog::buildResultItem(const Event &event, const QHash<Q
         const QDateTime start = event.startTime.toLocalTime();
         const QString pattern = settingsTimeFormatPattern(m_parts.settings);
         const QString date = locale.toString(start.date(), dateFormat);
-        when = event.endTime ? tr("%1, %2 – %3").arg(date, start.toString(pattern),
-                                                     event.endTime->toLocalTime().toString(pattern))
-                             : tr("%1, %2").arg(date, start.toString(pattern));
+        when = event.endTime ? tr("%1, %2 – %3").arg(date, locale.toString(start.time(), pattern),
+                                                     locale.toString(event.endTime->toLocalTime().time(), pattern))
+                             : tr("%1, %2").arg(date, locale.toString(start.time(), pattern));
     }
     if (!event.location.isEmpty())
         when += QStringLiteral("  ·  ") + event.location;

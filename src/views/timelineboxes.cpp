@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QImage>
+#include <QLocale>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTextOption>
@@ -312,28 +313,31 @@ TimelineBoxFonts TimelineBoxFonts::fromWidgetFont(const QFont &font)
 
 QString timelineTimeText(const QDateTime &start, const std::optional<QDateTime> &end, const QString &timeFormat)
 {
+    const QLocale locale;
     const QDateTime localStart = start.toLocalTime();
     std::optional<QDateTime> localEnd;
     if (end && end->isValid() && *end >= start)
         localEnd = end->toLocalTime();
     if (localEnd && localEnd->date() > localStart.date()) {
         const QString withDay = QStringLiteral("ddd ") + timeFormat;
-        return localStart.toString(withDay) + QStringLiteral(" – ") + localEnd->toString(withDay);
+        return locale.toString(localStart, withDay) + QStringLiteral(" – ") + locale.toString(*localEnd, withDay);
     }
-    QString text = localStart.toString(timeFormat);
+    QString text = locale.toString(localStart.time(), timeFormat);
     if (localEnd)
-        text += QStringLiteral(" – ") + localEnd->toString(timeFormat);
+        text += QStringLiteral(" – ") + locale.toString(localEnd->time(), timeFormat);
     return text;
 }
 
 QString timelineFittingTimeText(const QDateTime &start, const std::optional<QDateTime> &end, const QString &timeFormat,
                                 const QFontMetrics &metrics, int width)
 {
+    const QLocale locale;
     const QDateTime localStart = start.toLocalTime();
     QStringList forms{timelineTimeText(start, end, timeFormat)};
     if (end && end->isValid() && *end >= start)
-        forms.append(localStart.toString(timeFormat) + QStringLiteral(" – ") + end->toLocalTime().toString(timeFormat));
-    forms.append(localStart.toString(timeFormat));
+        forms.append(locale.toString(localStart.time(), timeFormat) + QStringLiteral(" – ")
+                     + locale.toString(end->toLocalTime().time(), timeFormat));
+    forms.append(locale.toString(localStart.time(), timeFormat));
     for (const QString &form : std::as_const(forms)) {
         if (metrics.horizontalAdvance(form) <= width)
             return form;

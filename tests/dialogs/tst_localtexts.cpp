@@ -14,6 +14,7 @@
 #include "views/monthgridwidget.h"
 #include "views/taskdetailspopover.h"
 #include "views/taskrowtexts.h"
+#include "views/timelineboxes.h"
 #include "views/timelinewidget.h"
 #include "views/weekgridwidget.h"
 
@@ -119,6 +120,10 @@ QString shownDate(const QString &widget)
         navigation.setCurrentDate(day);
         const MiniMonthCalendar month(&navigation, nullptr, nullptr);
         return month.titleText();
+    }
+    if (widget == u"event block over midnight") {
+        const Event event = lateEvent();
+        return timelineTimeText(event.startTime, event.endTime, twentyFourHour);
     }
     if (widget == u"grid day")
         return WeekGridWidget::dayHeaderText(day);
@@ -239,6 +244,7 @@ private slots:
             {"month title", "December 2026", "Dezember 2026", "2026年12月"},
             {"mini month", "December 2026", "Dezember 2026", "2026年12月"},
             {"grid day", "Tue · Dec 15", "Di. · 15. Dez.", "火 · 12月15日"},
+            {"event block over midnight", "Thu 23:30 – Fri 00:30", "Do. 23:30 – Fr. 00:30", "木 23:30 – 金 00:30"},
             {"week title", "Dec 14 – 20, 2026", "14. – 20. Dez. 2026", "2026年12月14日 – 20日"},
             {"week title over two months", "Dec 28 – Jan 3, 2027", "28. Dez. – 3. Jan. 2027",
              "2026年12月28日 – 1月3日"},
@@ -264,7 +270,7 @@ private slots:
         QVERIFY2(shown.endsWith(expected), qPrintable(shown));
         // German and Japanese keep no English month or weekday name.
         if (locale != u"C") {
-            for (const char *english : {"Dec", "Tue"})
+            for (const char *english : {"Dec", "Tue", "Thu"})
                 QVERIFY2(!shown.contains(QLatin1String(english)), qPrintable(shown));
         }
     }
