@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -197,6 +198,43 @@ void AllDayStrip::ensureLayout() const
     }
 }
 
+QString AllDayStrip::gutterLabel() const
+{
+    return gutterLabelLayout().second;
+}
+
+std::pair<QFont, QString> AllDayStrip::gutterLabelLayout() const
+{
+    const QRect labelRect(0, 0, std::max(m_gutterWidth - 8, 0), height());
+    const QString text = tr("all-day");
+    QFont labelFont = resizedFont(font(), -2, 7);
+    // The label's own size first, then smaller ones down to 6 points: on one line, or on two at a
+    // break the language allows ("all-" / "day") when the strip is tall enough.
+    for (;;) {
+        const QFontMetrics metrics(labelFont);
+        if (metrics.horizontalAdvance(text) <= labelRect.width())
+            return {labelFont, text};
+        QTextLayout layout(text, labelFont);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QStringList lines;
+        bool fits = true;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(labelRect.width());
+            lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+            fits = fits && line.naturalTextWidth() <= labelRect.width();
+        }
+        layout.endLayout();
+        if (fits && lines.size() == 2 && 2 * metrics.height() <= labelRect.height())
+            return {labelFont, lines.join(QLatin1Char('\n'))};
+        if (labelFont.pointSizeF() <= 6)
+            return {labelFont, metrics.elidedText(text, Qt::ElideRight, labelRect.width())};
+        labelFont.setPointSizeF(std::max(labelFont.pointSizeF() - 1, 6.0));
+    }
+}
+
 int AllDayStrip::barAt(const QPoint &pos) const
 {
     const QList<AllDayStripBar> &all = bars();
@@ -228,11 +266,10 @@ void AllDayStrip::paintEvent(QPaintEvent *)
     painter.drawLine(0, height() - 1, width(), height() - 1);
 
     // Lined up with the timeline's hour labels: same colour, same margin before the first column.
-    painter.setFont(resizedFont(font(), -2, 7));
+    const auto [labelFont, label] = gutterLabelLayout();
+    painter.setFont(labelFont);
     painter.setPen(windowText);
-    const QRect labelRect(0, 0, std::max(m_gutterWidth - 8, 0), height());
-    painter.drawText(labelRect, Qt::AlignRight | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(tr("all-day"), Qt::ElideRight, labelRect.width()));
+    painter.drawText(QRect(0, 0, std::max(m_gutterWidth - 8, 0), height()), Qt::AlignRight | Qt::AlignVCenter, label);
 
     painter.setFont(barFont(font()));
     for (const AllDayStripBar &bar : std::as_const(m_bars)) {

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <utility>
+
 // One all-day event's span over the strip's columns and the lane it was given.
 struct AllDayStripSegment
 {
@@ -68,6 +70,9 @@ public:
     const QList<AllDayStripBar> &bars() const;
     const QList<QRect> &moreRects() const;
     const QStringList &moreTexts() const;
+    // The gutter's "all-day" label as painted: on one line, or on two where the gutter is too
+    // narrow and the strip tall enough, in a smaller font where neither fits; elided only at 6 points.
+    QString gutterLabel() const;
     QRect collapseRect() const;
 
     QSize sizeHint() const override;
@@ -85,6 +90,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    std::pair<QFont, QString> gutterLabelLayout() const;
     void invalidateLayout();
     void ensureLayout() const;
     int barAt(const QPoint &pos) const;  // index of the topmost bar, -1 when none

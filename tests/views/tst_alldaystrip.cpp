@@ -153,6 +153,43 @@ private slots:
         QCOMPARE(text == words, columnWidth == 100);
     }
 
+    // The gutter's label stays whole with the largest font: on two lines where the strip has
+    // room, in a smaller font where it has not.
+    void gutterLabelStaysWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("pointSize");
+        QTest::addColumn<int>("events");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("en") << "en" << 0 << 1 << "all-day";
+        QTest::newRow("en largest, three lanes") << "en" << 18 << 3 << "all-\nday";
+        QTest::newRow("en largest, one lane") << "en" << 18 << 1 << "all-day";
+        QTest::newRow("de largest, one lane") << "de" << 18 << 1 << "ganztägig";
+    }
+
+    void gutterLabelStaysWhole()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, pointSize);
+        QFETCH(int, events);
+        QFETCH(QString, label);
+        QTranslator translator;
+        if (language != QLatin1String("en")) {
+            QVERIFY(translator.load(QStringLiteral(":/i18n/calendar_%1.qm").arg(language)));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        Strip strip;
+        if (pointSize > 0) {
+            QFont font = strip.widget.font();
+            font.setPointSize(pointSize);
+            strip.widget.setFont(font);
+        }
+        strip.show(sameDay(events));
+        QCOMPARE(strip.widget.gutterLabel(), label);
+        strip.paint();
+    }
+
     void lanes_data()
     {
         QTest::addColumn<QList<Event>>("events");
