@@ -8,6 +8,7 @@
 #include "theme/theme.h"
 #include "views/localdates.h"
 
+#include <QFontMetrics>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -288,6 +289,45 @@ void MiniMonthCalendar::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
+namespace {
+
+// `font` made smaller, down to 6 points, until `sample` fits `width` with a gap either side: a
+// large font in a narrow sidebar keeps the numbers and names of neighbouring columns apart.
+QFont fittedToColumn(QFont font, const QString &sample, int width)
+{
+    const int gap = 2;
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(sample) + 2 * gap > width)
+        font.setPointSizeF(std::max(font.pointSizeF() - 0.5, 6.0));
+    return font;
+}
+
+} // namespace
+
+QFont MiniMonthCalendar::dayNumberFont() const
+{
+    QFont dayFont = font();
+    if (font().pointSize() > 0)
+        dayFont.setPointSize(std::max(font().pointSize(), 9));
+    return fittedToColumn(dayFont, QStringLiteral("28"), cellRect(0, 0).width());
+}
+
+QFont MiniMonthCalendar::weekdayLabelFont() const
+{
+    QFont weekdayFont = font();
+    weekdayFont.setWeight(QFont::Bold);
+    weekdayFont.setCapitalization(QFont::AllUppercase);
+    if (font().pointSize() > 0)
+        weekdayFont.setPointSize(std::max(font().pointSize() - 2, 8));
+    QString widest;
+    const QFontMetrics metrics(weekdayFont);
+    for (int weekday = 1; weekday <= 7; ++weekday) {
+        const QString name = QLocale().standaloneDayName(weekday, QLocale::ShortFormat).left(2);
+        if (metrics.horizontalAdvance(name) > metrics.horizontalAdvance(widest))
+            widest = name;
+    }
+    return fittedToColumn(weekdayFont, widest, cellRect(0, 0).width());
+}
+
 void MiniMonthCalendar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -304,11 +344,7 @@ void MiniMonthCalendar::paintEvent(QPaintEvent *)
     painter.drawText(QRect(4, 4, w - 8, 32), Qt::AlignLeft | Qt::AlignVCenter,
                      titleText());
 
-    QFont weekdayFont = font();
-    weekdayFont.setWeight(QFont::Bold);
-    weekdayFont.setCapitalization(QFont::AllUppercase);
-    if (font().pointSize() > 0)
-        weekdayFont.setPointSize(std::max(font().pointSize() - 2, 8));
+    const QFont weekdayFont = weekdayLabelFont();
     painter.setFont(weekdayFont);
     painter.setPen(Theme::textMuted());
     const int firstDay = int(firstDayOfWeek());
@@ -333,10 +369,7 @@ void MiniMonthCalendar::paintEvent(QPaintEvent *)
     const QDate currentDay = today();
     const QDate selected = selectedDate();
     const QDate hovered = m_hoveredDate;
-    QFont dayFont = font();
-    if (font().pointSize() > 0)
-        dayFont.setPointSize(std::max(font().pointSize(), 9));
-    painter.setFont(dayFont);
+    painter.setFont(dayNumberFont());
     const QDate start = gridStart();
 
     for (int row = 0; row < 6; ++row) {

@@ -50,6 +50,10 @@ public:
     // The day gets a dot: busy and not the selected day.
     bool hasDot(const QDate &date) const;
     QRect cellRect(int row, int column) const;
+    // The fonts of the day numbers and the weekday names: the widget's, smaller where a column
+    // is too narrow to keep neighbouring ones apart.
+    QFont dayNumberFont() const;
+    QFont weekdayLabelFont() const;
     // While the settings ask for it, a narrow column left of the days holds each row's ISO week
     // number: the week of the row's Thursday, whatever day the week starts on.
     bool showsWeekNumbers() const;

@@ -115,6 +115,43 @@ private slots:
         QCOMPARE(calendar.cellRect(0, 0), plain);
     }
 
+    // With a large font in a narrow sidebar, the day numbers and weekday names of neighbouring
+    // columns stay apart.
+    void numbersStayApart_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("pointSize");
+        QTest::addColumn<bool>("weekNumbers");
+        QTest::newRow("default") << 240 << 0 << false;
+        QTest::newRow("largest font") << 224 << 18 << false;
+        QTest::newRow("largest font, week numbers") << 224 << 18 << true;
+    }
+
+    void numbersStayApart()
+    {
+        QFETCH(int, width);
+        QFETCH(int, pointSize);
+        QFETCH(bool, weekNumbers);
+        State data;
+        data.state->preferences->set(QStringLiteral("ui/showWeekNumbers"), weekNumbers ? QStringLiteral("1") : QStringLiteral("0"));
+        ViewSettings settings(data.state->preferences);
+        Navigation navigation;
+        navigation.setCurrentDate(QDate(2026, 12, 16));
+        MiniMonthCalendar calendar(&navigation, nullptr, &settings);
+        if (pointSize > 0) {
+            QFont font = calendar.font();
+            font.setPointSize(pointSize);
+            calendar.setFont(font);
+        }
+        calendar.resize(width, 274);
+        const int column = calendar.cellRect(0, 1).left() - calendar.cellRect(0, 0).left();
+        QVERIFY(QFontMetrics(calendar.dayNumberFont()).horizontalAdvance(QStringLiteral("28")) < column);
+        QVERIFY(QFontMetrics(calendar.weekdayLabelFont()).horizontalAdvance(QStringLiteral("WE")) < column);
+        if (pointSize == 0)
+            QCOMPARE(calendar.dayNumberFont().pointSize(), std::max(calendar.font().pointSize(), 9));
+        QVERIFY(!calendar.grab().isNull());
+    }
+
     void february2021MondayFirst()
     {
         State data;
