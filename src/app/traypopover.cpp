@@ -111,7 +111,7 @@ WinTrayPopover::WinTrayPopover(AppState *appState, QWidget *parent)
     auto *groupRow = new QHBoxLayout;
     groupRow->setContentsMargins(0, 0, 0, 0);
     groupRow->setSpacing(6);
-    auto *groupLabel = new QLabel(tr("Group"), this);
+    groupLabel = new QLabel(this);
     setTextColor(groupLabel, Theme::textMuted());
     groupRow->addWidget(groupLabel);
     groupCombo = new QComboBox(this);
@@ -155,7 +155,6 @@ WinTrayPopover::WinTrayPopover(AppState *appState, QWidget *parent)
     layout->addWidget(eventList, 1);
 
     quickAddEdit = new QLineEdit(this);
-    quickAddEdit->setPlaceholderText(tr("Add event — e.g. \"lunch Thursday 1pm\""));
     quickAddEdit->setClearButtonEnabled(true);
     quickAddEdit->setMaxLength(int(QuickAddMaxLength));
     layout->addWidget(quickAddEdit);
@@ -172,14 +171,12 @@ WinTrayPopover::WinTrayPopover(AppState *appState, QWidget *parent)
 
     auto *buttonRow = new QHBoxLayout;
     buttonRow->setSpacing(8);
-    auto *openButton = new QPushButton(tr("Open Calendar"), this);
+    openButton = new QPushButton(this);
     openButton->setDefault(true);
-    auto *syncButton = new QPushButton(tr("Sync Now"), this);
+    syncButton = new QPushButton(this);
     settingsButton = new QToolButton(this);
     settingsButton->setIcon(Theme::glyphIcon(0xE8B8, 18, Theme::textPrimary()));
     settingsButton->setIconSize(QSize(18, 18));
-    settingsButton->setToolTip(tr("Preferences"));
-    settingsButton->setAccessibleName(tr("Preferences"));
     settingsButton->setAutoRaise(true);
     settingsButton->setCursor(Qt::PointingHandCursor);
     buttonRow->addWidget(openButton);
@@ -218,7 +215,30 @@ WinTrayPopover::WinTrayPopover(AppState *appState, QWidget *parent)
             connect(appState->views, &ViewRepository::viewsChanged, this, rebuild);
         connect(appState->activeGroup, &ActiveGroup::activeViewChanged, this, rebuild);
     }
+    retranslate();
     rebuildGroupCombo();
+}
+
+void WinTrayPopover::retranslate()
+{
+    groupLabel->setText(tr("Group"));
+    quickAddEdit->setPlaceholderText(tr("Add event — e.g. \"lunch Thursday 1pm\""));
+    openButton->setText(tr("Open Calendar"));
+    syncButton->setText(tr("Sync Now"));
+    settingsButton->setToolTip(tr("Preferences"));
+    settingsButton->setAccessibleName(tr("Preferences"));
+}
+
+void WinTrayPopover::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::LanguageChange) {
+        retranslate();
+        // The group names, the lists, the card and the preview are written anew.
+        rebuildGroupCombo();
+        reload();
+        updatePreview(quickAddEdit->text());
+    }
+    QFrame::changeEvent(e);
 }
 
 WinTrayPopover::~WinTrayPopover() = default;

@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
 class QTimer;
 class QToolButton;
 
@@ -47,6 +48,7 @@ signals:
     void syncNowRequested();
 
 protected:
+    void changeEvent(QEvent *e) override;
     bool event(QEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void hideEvent(QHideEvent *e) override;
@@ -59,6 +61,8 @@ private slots:
     void submitQuickAdd();
 
 private:
+    // The fixed texts in the current language.
+    void retranslate();
     void addSectionHeader(const QString &text);
     void addPlaceholder(const QString &text);
     void addEventItem(const Event &event, const QString &color, const QDate &day);
@@ -77,6 +81,9 @@ private:
     QLineEdit *quickAddEdit = nullptr;
     QLabel *previewLabel = nullptr;
     QToolButton *settingsButton = nullptr;
+    QLabel *groupLabel = nullptr;
+    QPushButton *openButton = nullptr;
+    QPushButton *syncButton = nullptr;
     QTimer *refreshTimer = nullptr;
     std::optional<Event> nextEvent;
 };

@@ -9,10 +9,12 @@
 #include "storage/eventrepository.h"
 #include "support/testmain.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTranslator>
 #include <QLineEdit>
 #include <QListWidget>
@@ -210,6 +212,45 @@ private slots:
         QFETCH(QPoint, position);
         const QRect area = QString(QTest::currentDataTag()) == "no screen" ? QRect() : QRect(0, 0, 1920, 1040);
         QCOMPARE(WinTrayPopover::popoverPosition(anchor, size, area), position);
+    }
+
+    // The popover's texts, sorted: labels, buttons with their tips, the field's hint, the group
+    // names and the list.
+    static QStringList popoverTexts(WinTrayPopover &popover)
+    {
+        QStringList texts;
+        for (const QLabel *label : popover.findChildren<QLabel *>())
+            texts.append(label->text());
+        for (const QAbstractButton *button : popover.findChildren<QAbstractButton *>())
+            texts << button->text() << button->toolTip();
+        texts.append(popover.findChild<QLineEdit *>()->placeholderText());
+        const QComboBox *groups = popover.findChild<QComboBox *>();
+        for (int i = 0; i < groups->count(); ++i)
+            texts.append(groups->itemText(i));
+        const QListWidget *list = popover.findChild<QListWidget *>();
+        for (int i = 0; i < list->count(); ++i)
+            texts.append(list->item(i)->text());
+        texts.removeAll(QString());
+        texts.sort();
+        return texts;
+    }
+
+    // After a language change the popover reads as one opened in the new language.
+    void popoverIsRetranslatedAfterALanguageChange()
+    {
+        WinTrayPopover popover(state);
+        popover.showAt(QPoint(400, 400));
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(":/i18n/calendar_de.qm")));
+        QCoreApplication::installTranslator(&german);
+        const auto removeGerman = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
+        QCoreApplication::processEvents();
+        const QStringList retranslated = popoverTexts(popover);
+
+        WinTrayPopover opened(state);
+        opened.showAt(QPoint(400, 400));
+        QCOMPARE(retranslated, popoverTexts(opened));
+        QVERIFY2(retranslated.contains(QStringLiteral("Alle Kalender")), qPrintable(retranslated.join(u'|')));
     }
 
     void popoverListsTodayAndTomorrow()
