@@ -345,13 +345,28 @@ QStringList AgendaEventRow::shownTexts() const
 
 int AgendaEventRow::textWidth(int width) const
 {
-    const int left = marginX + timeColumnWidth() + gap + stripeWidth + gap;
+    const int left = marginX + timeColumnWidth(width) + gap + stripeWidth + gap;
     return std::max(width - left - gap - chevronWidth - marginX, minimumTextWidth);
 }
 
-int AgendaEventRow::timeColumnWidth() const
+int AgendaEventRow::timeColumnWidth(int width) const
 {
-    return rowFonts(font()).timeColumnWidth;
+    // At most two fifths of the room for the texts, so that a large font in a narrow sidebar
+    // leaves the title its words; the column's texts then take a smaller size.
+    const int fixed = 2 * marginX + stripeWidth + 3 * gap + chevronWidth;
+    const int cap = std::max(minimumTimeColumnWidth, (width - fixed) * 2 / 5);
+    return std::min(rowFonts(font()).timeColumnWidth, cap);
+}
+
+QFont AgendaEventRow::timeTextFont(int line, int width) const
+{
+    const RowFonts &fonts = rowFonts(font());
+    QFont font = line == 0 && m_events.at(m_index).isAllDay ? fonts.timeBold : fonts.time;
+    const QString &text = line == 0 ? m_startText : m_endText;
+    const int column = timeColumnWidth(width);
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(text) > column)
+        font.setPointSizeF(std::max(font.pointSizeF() - 0.5, 6.0));
+    return font;
 }
 
 int AgendaEventRow::locationWidth(int width) const
@@ -385,7 +400,7 @@ QSize AgendaEventRow::sizeHint() const
 
 QSize AgendaEventRow::minimumSizeHint() const
 {
-    const int width = 2 * marginX + timeColumnWidth() + stripeWidth + 3 * gap + chevronWidth + minimumTextWidth;
+    const int width = 2 * marginX + minimumTimeColumnWidth + stripeWidth + 3 * gap + chevronWidth + minimumTextWidth;
     return QSize(width, heightForWidth(width));
 }
 
@@ -438,23 +453,24 @@ void AgendaEventRow::paintEvent(QPaintEvent *)
     QPainter painter(this);
     paintRowBase(this, painter, m_hovered);
     const RowFonts &fonts = rowFonts(font());
-    const int timeColumnWidth = fonts.timeColumnWidth;
+    const int timeColumnWidth = this->timeColumnWidth(width());
     const QRect content = rect().adjusted(marginX, marginY, -marginX, -marginY);
 
-    // The time column: start over end, or "All-day" in the middle.
+    // The time column: start over end, or "All-day" in the middle; each whole, elided only at 6 points.
+    const auto drawTime = [&](int line, const QRect &box, const QColor &color) {
+        const QFont font = timeTextFont(line, width());
+        painter.setFont(font);
+        painter.setPen(color);
+        const QString &text = line == 0 ? m_startText : m_endText;
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetrics(font).elidedText(text, Qt::ElideRight, box.width()));
+    };
     if (m_events.at(m_index).isAllDay) {
-        painter.setFont(fonts.timeBold);
-        painter.setPen(Theme::textPrimary());
-        painter.drawText(QRect(content.left(), content.top(), timeColumnWidth, content.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, m_startText);
+        drawTime(0, QRect(content.left(), content.top(), timeColumnWidth, content.height()), Theme::textPrimary());
     } else {
-        painter.setFont(fonts.time);
-        painter.setPen(Theme::textPrimary());
-        painter.drawText(QRect(content.left(), content.top(), timeColumnWidth, fonts.timeHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, m_startText);
-        painter.setPen(Theme::textMuted());
-        painter.drawText(QRect(content.left(), content.top() + fonts.timeHeight + 1, timeColumnWidth, fonts.timeHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, m_endText);
+        drawTime(0, QRect(content.left(), content.top(), timeColumnWidth, fonts.timeHeight), Theme::textPrimary());
+        drawTime(1, QRect(content.left(), content.top() + fonts.timeHeight + 1, timeColumnWidth, fonts.timeHeight),
+                 Theme::textMuted());
     }
 
     const int stripeX = content.left() + timeColumnWidth + gap;

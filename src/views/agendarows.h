@@ -62,8 +62,12 @@ public:
     ~AgendaEventRow() override;
 
     const Event &event() const { return m_events.at(m_index); }
-    // The width of the time column in the row's font: the same in every row of one font and language.
-    int timeColumnWidth() const;
+    // The width of the time column in a row `width` wide: that of its widest text in the row's
+    // font, the same in every row of one font and language, yet at most two fifths of the room.
+    int timeColumnWidth(int width) const;
+    // The font of the time column's first (0) or second (1) line in a row `width` wide: the row's
+    // time font, smaller where the column is too narrow for the text.
+    QFont timeTextFont(int line, int width) const;
     QString colorText() const { return m_color; }
     // The texts shown, for tests: start, end (or "All-day"), title, location; markers.
     QStringList shownTexts() const;

@@ -111,7 +111,8 @@ private slots:
         }
     }
 
-    // "All-day", "until" and the times fit the time column in every language and font size.
+    // "All-day", "until" and the times fit the time column in every language and font size; in a
+    // narrow row a large font takes a smaller size there rather than squeezing the title.
     void timeColumnHoldsItsTexts_data()
     {
         QTest::addColumn<QString>("language");
@@ -151,15 +152,23 @@ private slots:
             rows.push_back(std::make_unique<AgendaEventRow>(events, 1, context, today));
             rows.push_back(std::make_unique<AgendaEventRow>(events, 1, context, today.addDays(1)));
         }
-        for (const auto &row : rows) {
-            row->setFont(font);
-            const QStringList texts = row->shownTexts();
-            const bool allDay = row->event().isAllDay;
-            const QFontMetrics startMetrics(allDay ? allDayFont : timeFont);
-            QVERIFY2(startMetrics.horizontalAdvance(texts.at(0)) <= row->timeColumnWidth(), qPrintable(texts.at(0)));
-            if (!allDay)
-                QVERIFY2(QFontMetrics(timeFont).horizontalAdvance(texts.at(1)) <= row->timeColumnWidth(), qPrintable(texts.at(1)));
-            QCOMPARE(row->timeColumnWidth(), rows.front()->timeColumnWidth());
+        for (const int width : {320, 200}) {
+            for (const auto &row : rows) {
+                row->setFont(font);
+                const QStringList texts = row->shownTexts();
+                const int column = row->timeColumnWidth(width);
+                const int lines = row->event().isAllDay ? 1 : 2;
+                for (int line = 0; line < lines; ++line) {
+                    const QFont shown = row->timeTextFont(line, width);
+                    QVERIFY2(QFontMetrics(shown).horizontalAdvance(texts.at(line)) <= column, qPrintable(texts.at(line)));
+                    // Only a column too narrow for the text makes it smaller.
+                    if (pointSize == 0 && width == 320)
+                        QCOMPARE(shown.pointSizeF(), line == 0 && row->event().isAllDay ? allDayFont.pointSizeF() : timeFont.pointSizeF());
+                }
+                QCOMPARE(column, rows.front()->timeColumnWidth(width));
+                // The title keeps most of the row.
+                QVERIFY(column <= (width - 65) / 2);
+            }
         }
     }
 
