@@ -291,12 +291,11 @@ void MiniMonthCalendar::wheelEvent(QWheelEvent *event)
 
 namespace {
 
-// `font` made smaller, down to 6 points, until `sample` fits `width` with a gap either side: a
-// large font in a narrow sidebar keeps the numbers and names of neighbouring columns apart.
+// `font` made smaller, down to 6 points, until `sample` fills at most three quarters of `width`:
+// a large font in a narrow sidebar keeps the numbers and names of neighbouring columns apart.
 QFont fittedToColumn(QFont font, const QString &sample, int width)
 {
-    const int gap = 2;
-    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(sample) + 2 * gap > width)
+    while (font.pointSizeF() > 6 && 4 * QFontMetrics(font).horizontalAdvance(sample) > 3 * width)
         font.setPointSizeF(std::max(font.pointSizeF() - 0.5, 6.0));
     return font;
 }

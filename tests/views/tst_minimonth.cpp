@@ -145,8 +145,9 @@ private slots:
         }
         calendar.resize(width, 274);
         const int column = calendar.cellRect(0, 1).left() - calendar.cellRect(0, 0).left();
-        QVERIFY(QFontMetrics(calendar.dayNumberFont()).horizontalAdvance(QStringLiteral("28")) < column);
-        QVERIFY(QFontMetrics(calendar.weekdayLabelFont()).horizontalAdvance(QStringLiteral("WE")) < column);
+        // A quarter of each column stays clear between neighbours.
+        QVERIFY(4 * QFontMetrics(calendar.dayNumberFont()).horizontalAdvance(QStringLiteral("28")) <= 3 * column);
+        QVERIFY(4 * QFontMetrics(calendar.weekdayLabelFont()).horizontalAdvance(QStringLiteral("WE")) <= 3 * column);
         if (pointSize == 0)
             QCOMPARE(calendar.dayNumberFont().pointSize(), std::max(calendar.font().pointSize(), 9));
         QVERIFY(!calendar.grab().isNull());
