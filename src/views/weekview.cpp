@@ -211,6 +211,9 @@ void WeekView::rebuildHeader()
         auto *label = new QLabel(m_header);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignCenter);
+        // Narrow columns (a large font on a laptop) wrap a date between its words rather than
+        // running it into the next column's.
+        label->setWordWrap(true);
         label->setMinimumWidth(1);
         m_headerLabels.append(label);
         headerLayout->addWidget(label, 1);

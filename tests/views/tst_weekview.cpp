@@ -13,7 +13,9 @@
 #include "views/taskdragmime.h"
 #include "weekviewtestdata.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollArea>
@@ -401,6 +403,37 @@ private slots:
         view.onMinuteTimer();
         QCOMPARE(boldHeaders(view), QStringList{QStringLiteral("Tue\nMar 10")});
         QCOMPARE(view.timeline()->todayColumn(), 1);
+    }
+
+    // With the largest font in a narrow view, a day's heading wraps between its words and shows
+    // whole instead of running into the next column's.
+    void headingsWrapInNarrowColumns()
+    {
+        const QFont appFont = QApplication::font();
+        const auto restore = qScopeGuard([appFont] { QApplication::setFont(appFont); });
+        QFont font = appFont;
+        font.setPointSize(18);
+        QApplication::setFont(font);
+        WeekView view(state->navigation, state->occurrences, state->viewSettings, state->selection, state->weather,
+                      SessionParts::actions(state), true);
+        view.setDate(QDate(2026, 12, 16));
+        view.resize(560, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCoreApplication::processEvents();
+        for (QLabel *label : view.headerLabels()) {
+            const QFontMetrics metrics(label->font());
+            bool wraps = false;
+            for (const QString &line : label->text().split(QLatin1Char('\n'))) {
+                wraps = wraps || metrics.horizontalAdvance(line) > label->contentsRect().width();
+                for (const QString &word : line.split(QLatin1Char(' ')))
+                    QVERIFY2(metrics.horizontalAdvance(word) <= label->contentsRect().width(), qPrintable(word));
+            }
+            if (wraps) {
+                QVERIFY2(label->wordWrap(), qPrintable(label->text()));
+                QVERIFY(label->height() >= label->heightForWidth(label->width()));
+            }
+        }
     }
 
     void initialScroll_data()
