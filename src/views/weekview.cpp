@@ -214,6 +214,8 @@ void WeekView::rebuildHeader()
         // Narrow columns (a large font on a laptop) wrap a date between its words rather than
         // running it into the next column's.
         label->setWordWrap(true);
+        // A little room either side keeps the headings of neighbouring days apart.
+        label->setContentsMargins(3, 0, 3, 0);
         label->setMinimumWidth(1);
         m_headerLabels.append(label);
         headerLayout->addWidget(label, 1);
