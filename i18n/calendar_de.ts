@@ -5470,31 +5470,6 @@ Erledigungsdatum: nächste Fälligkeit = heute + Intervall.</translation>
 <context>
     <name>ViewArea</name>
     <message>
-        <source>%1 – %2</source>
-        <comment>date range</comment>
-        <translation>%1 – %2</translation>
-    </message>
-    <message>
-        <source>MMM d</source>
-        <comment>first day of a date range within one month</comment>
-        <translation>d.</translation>
-    </message>
-    <message>
-        <source>d, yyyy</source>
-        <comment>last day of a date range within one month</comment>
-        <translation>d. MMM yyyy</translation>
-    </message>
-    <message>
-        <source>MMM d</source>
-        <comment>first day of a date range over two months</comment>
-        <translation>d. MMM</translation>
-    </message>
-    <message>
-        <source>MMM d, yyyy</source>
-        <comment>last day of a date range over two months</comment>
-        <translation>d. MMM yyyy</translation>
-    </message>
-    <message>
         <source>Today</source>
         <translation>Heute</translation>
     </message>

@@ -5449,31 +5449,6 @@ Completion date: next due = today + interval.</source>
 <context>
     <name>ViewArea</name>
     <message>
-        <source>%1 – %2</source>
-        <comment>date range</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MMM d</source>
-        <comment>first day of a date range within one month</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>d, yyyy</source>
-        <comment>last day of a date range within one month</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MMM d</source>
-        <comment>first day of a date range over two months</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MMM d, yyyy</source>
-        <comment>last day of a date range over two months</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Today</source>
         <translation type="unfinished"></translation>
     </message>

@@ -5426,31 +5426,6 @@ Completion date: next due = today + interval.</source>
 <context>
     <name>ViewArea</name>
     <message>
-        <source>%1 – %2</source>
-        <comment>date range</comment>
-        <translation>%1～%2</translation>
-    </message>
-    <message>
-        <source>MMM d</source>
-        <comment>first day of a date range within one month</comment>
-        <translation>yyyy年M月d日</translation>
-    </message>
-    <message>
-        <source>d, yyyy</source>
-        <comment>last day of a date range within one month</comment>
-        <translation>d日</translation>
-    </message>
-    <message>
-        <source>MMM d</source>
-        <comment>first day of a date range over two months</comment>
-        <translation>yyyy年M月d日</translation>
-    </message>
-    <message>
-        <source>MMM d, yyyy</source>
-        <comment>last day of a date range over two months</comment>
-        <translation>yyyy年M月d日</translation>
-    </message>
-    <message>
         <source>Today</source>
         <translation>今日</translation>
     </message>
