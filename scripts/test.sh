@@ -17,7 +17,9 @@ jobs=${CALENDAR_JOBS:-$(nproc)}
 
 # The benchmarks are built too (not run), so they keep compiling as the code under them changes.
 source scripts/oauthclients.sh
-cmake -S . -B "$builddir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${oauth_cmake_args[@]}" \
+# Line tables (-g1) are all the sanitizers' stack traces need; full debug information makes the
+# test programs several hundred megabytes each and their build and links much slower.
+cmake -S . -B "$builddir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 "${oauth_cmake_args[@]}" \
   -DCALENDAR_SANITIZE=ON -DCALENDAR_WERROR=$werror -DCALENDAR_BUILD_TESTS=ON -DCALENDAR_BUILD_BENCHMARKS=ON >/dev/null
 # Automoc keeps its own timestamp and misses Q_OBJECT headers that a glob picked up after the
 # last run; dropping the stamps makes it look again (it regenerates only what changed).
