@@ -26,10 +26,12 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTime>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -116,6 +118,57 @@ void setThemeRole(QWidget *widget, const char *role)
     widget->setProperty(themeRoleProperty, QString::fromLatin1(role));
     applyThemeRole(widget);
 }
+
+// A whole hour of the day in the clock the dialog's time format names: "8:00 AM" or "8:00";
+// 24, the end of the day, is "12:00 AM" or "24:00". Typed hours are read in either clock.
+class HourSpinBox : public QSpinBox
+{
+public:
+    using QSpinBox::QSpinBox;
+
+    void setTwelveHour(bool twelveHour)
+    {
+        m_twelveHour = twelveHour;
+        // Writes the text anew and forgets the size kept for the old one.
+        setSuffix(QString());
+    }
+
+protected:
+    QString textFromValue(int value) const override
+    {
+        if (!m_twelveHour)
+            return QStringLiteral("%1:00").arg(value);
+        return locale().toString(QTime(value % 24, 0), QStringLiteral("h:mm AP"));
+    }
+
+    int valueFromText(const QString &text) const override { return hourOf(text).value_or(value()); }
+
+    QValidator::State validate(QString &text, int &) const override
+    {
+        return hourOf(text) ? QValidator::Acceptable : QValidator::Intermediate;
+    }
+
+private:
+    std::optional<int> hourOf(const QString &text) const
+    {
+        const QString typed = text.trimmed();
+        for (const QString &format : {QStringLiteral("h:mm AP"), QStringLiteral("h AP"), QStringLiteral("h:mmAP"),
+                                      QStringLiteral("hAP"), QStringLiteral("H:mm"), QStringLiteral("H")}) {
+            const QTime time = locale().toTime(typed, format);
+            if (!time.isValid() || time.minute() != 0)
+                continue;
+            // Midnight typed into a box that reaches 24 is the end of the day.
+            const int hour = time.hour() == 0 && maximum() == 24 ? 24 : time.hour();
+            if (hour >= minimum() && hour <= maximum())
+                return hour;
+        }
+        if (typed == QLatin1String("24:00") && maximum() == 24)
+            return 24;
+        return std::nullopt;
+    }
+
+    bool m_twelveHour = false;
+};
 
 } // namespace
 
@@ -266,12 +319,10 @@ void SettingsDialog::buildCalendar(QFormLayout *form)
 
     auto *hoursRow = new QHBoxLayout;
     hoursRow->setContentsMargins(0, 0, 0, 0);
-    m_workdayStartBox = new QSpinBox(this);
+    m_workdayStartBox = new HourSpinBox(this);
     m_workdayStartBox->setRange(0, 23);
-    m_workdayStartBox->setSuffix(QStringLiteral(":00"));
-    m_workdayEndBox = new QSpinBox(this);
+    m_workdayEndBox = new HourSpinBox(this);
     m_workdayEndBox->setRange(1, 24);
-    m_workdayEndBox->setSuffix(QStringLiteral(":00"));
     hoursRow->addWidget(m_workdayStartBox);
     hoursRow->addWidget(new QLabel(tr("to"), this));
     hoursRow->addWidget(m_workdayEndBox);
@@ -289,6 +340,13 @@ void SettingsDialog::buildCalendar(QFormLayout *form)
     form->addRow(sectionSeparator());
 }
 
+void SettingsDialog::showHoursInClock()
+{
+    const bool twelveHour = m_timeFormatCombo->currentData().toString() != QLatin1String("24");
+    for (QSpinBox *box : {m_workdayStartBox, m_workdayEndBox})
+        static_cast<HourSpinBox *>(box)->setTwelveHour(twelveHour);
+}
+
 void SettingsDialog::buildTime(QFormLayout *form)
 {
     form->addRow(sectionHeader(tr("Time")));
@@ -296,6 +354,8 @@ void SettingsDialog::buildTime(QFormLayout *form)
     m_timeFormatCombo->addItem(tr("12-hour (1:30 PM)"), QStringLiteral("12"));
     m_timeFormatCombo->addItem(tr("24-hour (13:30)"), QStringLiteral("24"));
     form->addRow(tr("Time format"), m_timeFormatCombo);
+    // The workday hours are written in the clock chosen here, as soon as it is chosen.
+    connect(m_timeFormatCombo, &QComboBox::currentIndexChanged, this, &SettingsDialog::showHoursInClock);
     form->addRow(sectionSeparator());
 }
 
@@ -415,6 +475,7 @@ void SettingsDialog::readValues()
     fillCalendarCombo(m_defaultTaskCalendarCombo, preferences->get(defaultTaskCalendarKey, QString()));
 
     selectData(m_timeFormatCombo, preferences->get(timeFormatKey, QStringLiteral("12")));
+    showHoursInClock();
     m_weatherBox->setChecked(preferences->getBool(weatherEnabledKey, false));
 
     m_openAtLoginBox->setChecked(m_parts.isOpenAtLoginEnabled ? m_parts.isOpenAtLoginEnabled()

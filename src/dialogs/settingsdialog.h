@@ -77,6 +77,8 @@ private:
     void buildAppearance(QFormLayout *form);
     void buildCalendar(QFormLayout *form);
     void buildTime(QFormLayout *form);
+    // Writes the workday hours in the clock the time format names.
+    void showHoursInClock();
     void buildWeather(QFormLayout *form);
     void buildStartup(QFormLayout *form);
     void buildTasks(QFormLayout *form);

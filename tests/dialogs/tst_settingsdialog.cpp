@@ -151,6 +151,39 @@ private slots:
         QCOMPARE(state->viewSettings->workdayEnd(), storedEnd.toInt());
     }
 
+    // The workday hours are written in the stored clock and follow a change of the time format at
+    // once; a typed hour is read in either clock, and the end of the day stays 24.
+    void workdayHoursFollowTheClock()
+    {
+        QVERIFY(state->preferences->set(QStringLiteral("ui/timeFormat"), QStringLiteral("12")));
+        SettingsDialog dialog(parts(), nullptr);
+        auto boxes = dialog.findChildren<QSpinBox *>();
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.at(0)->text(), QStringLiteral("8:00 AM"));
+        QCOMPARE(boxes.at(1)->text(), QStringLiteral("6:00 PM"));
+
+        QComboBox *clock = nullptr;
+        for (QComboBox *box : dialog.findChildren<QComboBox *>()) {
+            if (box->findData(QStringLiteral("24")) >= 0 && box->findData(QStringLiteral("12")) >= 0)
+                clock = box;
+        }
+        QVERIFY(clock);
+        clock->setCurrentIndex(clock->findData(QStringLiteral("24")));
+        QCOMPARE(boxes.at(0)->text(), QStringLiteral("8:00"));
+        QCOMPARE(boxes.at(1)->text(), QStringLiteral("18:00"));
+
+        clock->setCurrentIndex(clock->findData(QStringLiteral("12")));
+        boxes.at(1)->setValue(24);
+        QCOMPARE(boxes.at(1)->text(), QStringLiteral("12:00 AM"));
+        boxes.at(0)->selectAll();
+        QTest::keyClicks(boxes.at(0), QStringLiteral("7 AM"));
+        QTest::keyClick(boxes.at(0), Qt::Key_Enter);
+        QCOMPARE(boxes.at(0)->value(), 7);
+        pressOk(dialog);
+        QCOMPARE(pref(QStringLiteral("ui/workdayStart")), QStringLiteral("7"));
+        QCOMPARE(pref(QStringLiteral("ui/workdayEnd")), QStringLiteral("24"));
+    }
+
     // An OK without changes announces nothing; a stored value no item names is replaced.
     void unchangedOkWritesNothing()
     {
