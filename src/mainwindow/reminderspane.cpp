@@ -90,7 +90,13 @@ RemindersPane::RemindersPane(const TaskPaneParts &parts, QWidget *parent)
     m_scroll->setWidget(m_content);
     outer->addWidget(m_scroll, 1);
 
-    m_emptyState = new QWidget(this);
+    // A short pane (the window's right column on a laptop) scrolls the empty state's texts rather
+    // than squeezing them, and so needs no more height than a list does.
+    m_emptyScroll = new QScrollArea(this);
+    m_emptyScroll->setWidgetResizable(true);
+    m_emptyScroll->setFrameShape(QFrame::NoFrame);
+    m_emptyScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_emptyState = new QWidget(m_emptyScroll);
     m_emptyState->setObjectName(QStringLiteral("remindersEmptyState"));
     auto *emptyLayout = new QVBoxLayout(m_emptyState);
     emptyLayout->setContentsMargins(16, 16, 16, 16);
@@ -110,8 +116,9 @@ RemindersPane::RemindersPane(const TaskPaneParts &parts, QWidget *parent)
     m_emptyText->setAlignment(Qt::AlignCenter);
     emptyLayout->addWidget(m_emptyText);
     emptyLayout->addStretch(2);
-    m_emptyState->hide();
-    outer->addWidget(m_emptyState, 1);
+    m_emptyScroll->setWidget(m_emptyState);
+    m_emptyScroll->hide();
+    outer->addWidget(m_emptyScroll, 1);
 
     auto *footer = new QWidget(this);
     auto *footerLayout = new QHBoxLayout(footer);
@@ -260,6 +267,7 @@ void RemindersPane::reload()
     QList<Task> list = collectReminders(m_showCompleted, calendars);
     const bool empty = list.isEmpty();
     m_emptyState->setVisible(empty);
+    m_emptyScroll->setVisible(empty);
     m_scroll->setVisible(!empty);
     if (!empty) {
         const QDate today = m_clock().date();

@@ -79,6 +79,7 @@ private:
     QWidget *m_content = nullptr;
     QVBoxLayout *m_list = nullptr;
     QWidget *m_emptyState = nullptr;
+    QScrollArea *m_emptyScroll = nullptr;  // holds the empty state, so a short pane scrolls it
     QToolButton *m_completedToggle = nullptr;
     QPushButton *m_clearButton = nullptr;
     QPushButton *m_newButton = nullptr;

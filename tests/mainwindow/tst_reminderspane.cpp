@@ -130,6 +130,22 @@ private slots:
         QVERIFY(recorder.questions.isEmpty());
     }
 
+    // The empty state needs no more height than the list: in the window's right column on a
+    // laptop the pane is given little, and its texts scroll there instead of being squeezed
+    // (German cut the top of the first line and lost the last) and its button pushed out of sight.
+    void emptyStateFitsAShortPane()
+    {
+        openPane();
+        QTRY_VERIFY(pane->emptyStateWidget()->isVisible());
+        const int emptyMinimum = pane->minimumSizeHint().height();
+        QVERIFY(state->tasks->insert(makeReminder(QStringLiteral("one"))));
+        pane->reload();
+        QTRY_VERIFY(!pane->rows().isEmpty());
+        QVERIFY2(emptyMinimum <= pane->minimumSizeHint().height(),
+                 qPrintable(QStringLiteral("empty %1 px, with a reminder %2 px")
+                                .arg(emptyMinimum).arg(pane->minimumSizeHint().height())));
+    }
+
     void groupOfInvisibleCalendarShowsNothing_data()
     {
         QTest::addColumn<QString>("groupIds");
