@@ -324,24 +324,7 @@ private slots:
     {
         LocalHttpServer server;
         QVERIFY(server.listen());
-        Account account = addAccount(QStringLiteral("c"), AccountKind::CalDav);
-        account.serverUrl = server.url(QStringLiteral("/")).toString();
-        QVERIFY(m_state->accounts->update(account));
-        setPassword(QStringLiteral("c"), QStringLiteral("pw"));
-        Calendar calendar = addCalendar(QStringLiteral("a"), QStringLiteral("c"));
-        calendar.url = server.url(QStringLiteral("/a/")).toString();
-        QVERIFY(m_state->calendars->update(calendar));
-        addPendingEvent(QStringLiteral("a"), QStringLiteral("e1"), QString());
-        addPendingEvent(QStringLiteral("a"), QStringLiteral("e2"), QString());
-        const QByteArray multistatus = "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\" "
-                                       "xmlns:cs=\"http://calendarserver.org/ns/\"><d:response><d:href>/a/</d:href>"
-                                       "<d:propstat><d:prop><cs:getctag>c1</cs:getctag></d:prop>"
-                                       "<d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response></d:multistatus>";
-        server.addResponse("PROPFIND", QStringLiteral("/a/"), {207, multistatus, {}});
-        server.addResponse("REPORT", QStringLiteral("/a/"),
-                           {207, "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\"/>", {}});
-        for (const char *name : {"/a/e1@test.ics", "/a/e2@test.ics"})
-            server.addResponse("PUT", QString::fromLatin1(name), {201, QByteArray(), {{"ETag", "\"t1\""}}});
+        QVERIFY(addCalDavCalendarWithTwoPending(server));
 
         SyncDriver driver(m_state, defaultSyncJobFactory(m_state));
         driver.runSyncNow();
@@ -366,24 +349,7 @@ private slots:
     {
         LocalHttpServer server;
         QVERIFY(server.listen());
-        Account account = addAccount(QStringLiteral("c"), AccountKind::CalDav);
-        account.serverUrl = server.url(QStringLiteral("/")).toString();
-        QVERIFY(m_state->accounts->update(account));
-        setPassword(QStringLiteral("c"), QStringLiteral("pw"));
-        Calendar calendar = addCalendar(QStringLiteral("a"), QStringLiteral("c"));
-        calendar.url = server.url(QStringLiteral("/a/")).toString();
-        QVERIFY(m_state->calendars->update(calendar));
-        addPendingEvent(QStringLiteral("a"), QStringLiteral("e1"), QString());
-        addPendingEvent(QStringLiteral("a"), QStringLiteral("e2"), QString());
-        const QByteArray multistatus = "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\" "
-                                       "xmlns:cs=\"http://calendarserver.org/ns/\"><d:response><d:href>/a/</d:href>"
-                                       "<d:propstat><d:prop><cs:getctag>c1</cs:getctag></d:prop>"
-                                       "<d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response></d:multistatus>";
-        server.addResponse("PROPFIND", QStringLiteral("/a/"), {207, multistatus, {}});
-        server.addResponse("REPORT", QStringLiteral("/a/"),
-                           {207, "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\"/>", {}});
-        for (const char *name : {"/a/e1@test.ics", "/a/e2@test.ics"})
-            server.addResponse("PUT", QString::fromLatin1(name), {201, QByteArray(), {{"ETag", "\"t1\""}}});
+        QVERIFY(addCalDavCalendarWithTwoPending(server));
 
         SyncDriver driver(m_state, defaultSyncJobFactory(m_state));
         QSignalSpy messages(&driver, &SyncDriver::statusMessage);
@@ -525,6 +491,33 @@ private:
         event.reminders = {reminder};
         if (!m_state->events->insert(event))
             qWarning() << "event insert failed";
+    }
+
+    // CalDAV account "c" on `server` with calendar "a" holding two pending events, e1 and e2; the
+    // server lists the calendar empty and takes each PUT.
+    bool addCalDavCalendarWithTwoPending(LocalHttpServer &server)
+    {
+        Account account = addAccount(QStringLiteral("c"), AccountKind::CalDav);
+        account.serverUrl = server.url(QStringLiteral("/")).toString();
+        if (!m_state->accounts->update(account))
+            return false;
+        setPassword(QStringLiteral("c"), QStringLiteral("pw"));
+        Calendar calendar = addCalendar(QStringLiteral("a"), QStringLiteral("c"));
+        calendar.url = server.url(QStringLiteral("/a/")).toString();
+        if (!m_state->calendars->update(calendar))
+            return false;
+        addPendingEvent(QStringLiteral("a"), QStringLiteral("e1"), QString());
+        addPendingEvent(QStringLiteral("a"), QStringLiteral("e2"), QString());
+        const QByteArray multistatus = "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\" "
+                                       "xmlns:cs=\"http://calendarserver.org/ns/\"><d:response><d:href>/a/</d:href>"
+                                       "<d:propstat><d:prop><cs:getctag>c1</cs:getctag></d:prop>"
+                                       "<d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response></d:multistatus>";
+        server.addResponse("PROPFIND", QStringLiteral("/a/"), {207, multistatus, {}});
+        server.addResponse("REPORT", QStringLiteral("/a/"),
+                           {207, "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\"/>", {}});
+        for (const char *name : {"/a/e1@test.ics", "/a/e2@test.ics"})
+            server.addResponse("PUT", QString::fromLatin1(name), {201, QByteArray(), {{"ETag", "\"t1\""}}});
+        return true;
     }
 
     void setPassword(const QString &accountId, const QString &password)
