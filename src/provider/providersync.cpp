@@ -596,18 +596,23 @@ void ProviderSync::runPush(const RunPtr &run)
     }
 }
 
+void ProviderSync::removeRemote(const RunPtr &run, const Event &row, const QString &remoteId, const QString &etag)
+{
+    run->remote->remove(row.id, run->calendar.url, remoteId, etag,
+                        [this, run, row](const ProviderRemote::Written &written) {
+        if (written.ok)
+            onEventDeleted(run, row.id);
+        else
+            onEventWriteFailed(run, row, written.reason, written.status);
+    });
+}
+
 void ProviderSync::pushRow(const RunPtr &run, const Event &row)
 {
     const QString url = run->calendar.url;
     if (row.deletedAt) {
         if (!row.providerEventId.isEmpty()) {
-            run->remote->remove(row.id, url, row.providerEventId, row.etag,
-                                [this, run, row](const ProviderRemote::Written &written) {
-                if (written.ok)
-                    onEventDeleted(run, row.id);
-                else
-                    onEventWriteFailed(run, row, written.reason, written.status);
-            });
+            removeRemote(run, row, row.providerEventId, row.etag);
             return;
         }
         if (!row.recurrenceId.isEmpty()) {
@@ -678,13 +683,7 @@ void ProviderSync::pushOccurrence(const RunPtr &run, const Event &row)
         const QString instanceId = fetched.event.value(QLatin1String("id")).toString();
         const QString etag = m_provider.etagOf(fetched.event);
         if (row.deletedAt) {
-            run->remote->remove(row.id, run->calendar.url, instanceId, etag,
-                                [this, run, row](const ProviderRemote::Written &written) {
-                if (written.ok)
-                    onEventDeleted(run, row.id);
-                else
-                    onEventWriteFailed(run, row, written.reason, written.status);
-            });
+            removeRemote(run, row, instanceId, etag);
             return;
         }
         // Only what differs from the instance goes out.

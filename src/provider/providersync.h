@@ -92,6 +92,8 @@ private:
     void runPush(const RunPtr &run);
     void pushRow(const RunPtr &run, const Event &row);
     void pushOccurrence(const RunPtr &run, const Event &row);
+    // Deletes the service's event `remoteId` (the row's own, or the instance standing for it).
+    void removeRemote(const RunPtr &run, const Event &row, const QString &remoteId, const QString &etag);
     // Deletes the instances of the series `row` at its exception dates from `index` on (those
     // already gone are passed over), then sends the series' other changes.
     void deleteExcludedInstances(const RunPtr &run, const Event &row, const QList<QDateTime> &starts, qsizetype index);
