@@ -10,6 +10,7 @@
 #include "app/appstate.h"
 #include "app/viewsettings.h"
 #include "app/fonts.h"
+#include "shotoptions.h"
 #include "app/sampledata.h"
 #include "storage/eventrepository.h"
 #include "storage/taskrepository.h"
@@ -112,7 +113,9 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("theme"), QStringLiteral("light or dark."), QStringLiteral("mode"),
                       QStringLiteral("light")});
     parser.addOption({QStringLiteral("out-dir"), QStringLiteral("Folder for the PNG files."), QStringLiteral("dir")});
+    addShotOptions(parser);
     parser.process(app);
+    installShotLanguage(app, parser);
     const QString theme = parser.value(QStringLiteral("theme"));
     const QDir out(parser.value(QStringLiteral("out-dir")));
     if (!out.exists()) {
@@ -124,6 +127,8 @@ int main(int argc, char **argv)
     if (!state.initialize())
         return 1;
     state.theme->setMode(theme);
+    if (!applyShotFontScale(state, parser))
+        return 2;
     loadSampleData(&state);
     state.navigation->setViewMode(ViewMode::Day);
 

@@ -21,6 +21,7 @@
 #include "app/appstate.h"
 #include "app/eventsearch.h"
 #include "app/fonts.h"
+#include "shotoptions.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavdiscovery.h"
 #include "caldav/webcalaccount.h"
@@ -74,7 +75,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLocale>
-#include <QTranslator>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -472,16 +472,9 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("theme"), QStringLiteral("light or dark."), QStringLiteral("mode"),
                       QStringLiteral("light")});
     parser.addOption({QStringLiteral("out-dir"), QStringLiteral("Folder for the PNG files."), QStringLiteral("dir")});
-    parser.addOption({QStringLiteral("lang"), QStringLiteral("Language of the texts and dates, e.g. de."),
-                      QStringLiteral("language")});
+    addShotOptions(parser);
     parser.process(app);
-    if (parser.isSet(QStringLiteral("lang"))) {
-        const QString lang = parser.value(QStringLiteral("lang"));
-        QLocale::setDefault(QLocale(lang));
-        auto *translator = new QTranslator(&app);
-        if (translator->load(QStringLiteral(":/i18n/calendar_%1.qm").arg(lang)))
-            QApplication::installTranslator(translator);
-    }
+    installShotLanguage(app, parser);
     const QDir out(parser.value(QStringLiteral("out-dir")));
     if (!out.exists()) {
         std::fprintf(stderr, "calendar-dialogshots: --out-dir must exist\n");
@@ -492,6 +485,8 @@ int main(int argc, char **argv)
     if (!state.initialize())
         return 1;
     state.theme->setMode(parser.value(QStringLiteral("theme")));
+    if (!applyShotFontScale(state, parser))
+        return 2;
     fillAccounts(state);
     saveAccountShots(out);
 

@@ -14,6 +14,7 @@
 #include "mainwindow/windowparts.h"
 #include "app/appstate.h"
 #include "app/fonts.h"
+#include "shotoptions.h"
 #include "app/sampledata.h"
 #include "editors/recurringeditscopedialog.h"
 #include "model/task.h"
@@ -56,7 +57,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
 #include <memory>
@@ -245,8 +245,7 @@ int main(int argc, char **argv)
                       QStringLiteral("text")});
     parser.addOption({QStringLiteral("interact"), QStringLiteral("Day view: move, resize, scope, menu or taskmenu."),
                       QStringLiteral("what")});
-    parser.addOption({QStringLiteral("lang"), QStringLiteral("Language of the texts and dates, e.g. de."),
-                      QStringLiteral("code")});
+    addShotOptions(parser);
     parser.addOption({QStringLiteral("clock"), QStringLiteral("12 or 24: the clock of the shown times (default 12)."),
                       QStringLiteral("hours"), QStringLiteral("12")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Save a screenshot here and exit."), QStringLiteral("png")});
@@ -255,13 +254,7 @@ int main(int argc, char **argv)
                       QStringLiteral("mode")});
     parser.process(app);
 
-    if (parser.isSet(QStringLiteral("lang"))) {
-        const QString lang = parser.value(QStringLiteral("lang"));
-        QLocale::setDefault(QLocale(lang));
-        auto *translator = new QTranslator(&app);
-        if (translator->load(QStringLiteral(":/i18n/calendar_%1.qm").arg(lang)))
-            QApplication::installTranslator(translator);
-    }
+    installShotLanguage(app, parser);
 
     AppState state;
     if (!state.initialize()) {
@@ -269,6 +262,8 @@ int main(int argc, char **argv)
         return 1;
     }
     state.theme->setMode(parser.value(QStringLiteral("theme")));
+    if (!applyShotFontScale(state, parser))
+        return 2;
     const QString clock = parser.value(QStringLiteral("clock"));
     if (clock != u"12" && clock != u"24") {
         std::fprintf(stderr, "calendar-viewer: --clock is 12 or 24\n");
