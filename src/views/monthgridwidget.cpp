@@ -215,6 +215,11 @@ void MonthGridWidget::ensureLayout() const
     const int linePitch = m_compact ? 14 : 18;
     const QFont smallFont = withPointSizeDelta(font(), -1);
     const QFontMetrics smallMetrics(smallFont);
+    // Every line of the grid is as wide, so one answer holds for all: the start times where a
+    // useful part of each title still fits beside them, else titles alone rather than a title
+    // cut to a letter or lost behind its time.
+    const int textWidth = std::max((columnWidth - 8 - 1) - 14, 0);  // a line box's right minus its text's left
+    const bool showsTimes = linesHaveRoomForTimes(m_timeFormat, smallMetrics, textWidth);
     m_cells.reserve(cellCount);
     for (int index = 0; index < cellCount; ++index) {
         const int row = index / 7;
@@ -247,9 +252,9 @@ void MonthGridWidget::ensureLayout() const
             line.color = validColor(eventColor(event, m_calendarColors));
             if (line.isDimmed)
                 line.color.setAlpha(110);
-            const QString time =
-                event.isAllDay ? QString() : QLocale().toString(m_localTimes.timeOf(event.startTime), m_timeFormat);
-            const int textWidth = std::max(line.box.right() - (line.box.left() + 14), 0);
+            const QString time = event.isAllDay || !showsTimes
+                ? QString()
+                : QLocale().toString(m_localTimes.timeOf(event.startTime), m_timeFormat);
             line.text = lineText(time, displayLine(event.title), smallMetrics, textWidth);
             m_hitRects.append(TimelineHitRect{event.id, line.box, event.startTime});
             cell.lines.append(line);
@@ -362,19 +367,33 @@ QString MonthGridWidget::moreText(int count)
     return tr("+%n more", nullptr, count);
 }
 
+bool MonthGridWidget::linesHaveRoomForTimes(const QString &timePattern, const QFontMetrics &metrics, int width)
+{
+    // The widest time the clock shows: the widest minutes at one hour, then the widest hour with
+    // them (a time's text is its hour's and its minutes' parts side by side).
+    const QLocale locale;
+    const auto advance = [&](int hour, int minute) {
+        return metrics.horizontalAdvance(locale.toString(QTime(hour, minute), timePattern));
+    };
+    int widestMinute = 0;
+    for (int minute = 1, widest = advance(10, 0); minute < 60; ++minute) {
+        if (const int shown = advance(10, minute); shown > widest) {
+            widest = shown;
+            widestMinute = minute;
+        }
+    }
+    int widestTime = 0;
+    for (int hour = 0; hour < 24; ++hour)
+        widestTime = std::max(widestTime, advance(hour, widestMinute));
+    // A title part worth reading: about three letters and the ellipsis.
+    const int titlePart = 3 * metrics.averageCharWidth() + metrics.horizontalAdvance(QChar(0x2026));
+    return widestTime + metrics.horizontalAdvance(QLatin1Char(' ')) + titlePart <= width;
+}
+
 QString MonthGridWidget::lineText(const QString &time, const QString &title, const QFontMetrics &metrics, int width)
 {
-    if (time.isEmpty())
-        return metrics.elidedText(title, Qt::ElideRight, width);
-    const QString whole = time + QLatin1Char(' ') + title;
-    if (metrics.horizontalAdvance(whole) <= width)
-        return whole;
-    const QString shortest = time + QLatin1Char(' ') + title.left(1) + QChar(0x2026);
-    if (metrics.horizontalAdvance(shortest) <= width)
-        return metrics.elidedText(whole, Qt::ElideRight, width);
-    if (metrics.horizontalAdvance(time) <= width)
-        return time;
-    return metrics.elidedText(title, Qt::ElideRight, width);
+    const QString text = time.isEmpty() ? title : time + QLatin1Char(' ') + title;
+    return metrics.elidedText(text, Qt::ElideRight, width);
 }
 
 int MonthGridWidget::hitIndexAt(const QPoint &point) const

@@ -83,9 +83,12 @@ public:
     static QDate gridStartFor(const QDate &anyDateOfMonth, Qt::DayOfWeek firstDayOfWeek);
     // The line under a cell's events that stands for `count` more, in the UI language.
     static QString moreText(int count);
-    // An event's line in `width`: its start time and title, the title elided; where not even the
-    // time and a letter of the title fit, the time alone when it fits whole, else the elided title.
-    // A time is never cut.
+    // Whether the lines of `width` pixels have room for the widest start time of `timePattern`, a
+    // blank and a few letters of a title. One answer for the whole grid: where it is false, every
+    // line shows its title alone.
+    static bool linesHaveRoomForTimes(const QString &timePattern, const QFontMetrics &metrics, int width);
+    // An event's line in `width`: the start time (empty for none), a blank and the title, elided at
+    // the right.
     static QString lineText(const QString &time, const QString &title, const QFontMetrics &metrics, int width);
     // The day a drop at `point` lands on, an invalid date over the weekday header.
     QDate dropDateAt(const QPoint &point) const;

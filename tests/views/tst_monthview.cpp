@@ -169,6 +169,7 @@ private slots:
         QTest::newRow("en wide") << "en" << 1400;
         QTest::newRow("en laptop") << "en" << 7 * 73;
         QTest::newRow("de laptop") << "de" << 7 * 73;
+        QTest::newRow("en 1366 x 768") << "en" << 7 * 97;
         QTest::newRow("de very narrow") << "de" << 7 * 40;
     }
 
@@ -206,6 +207,115 @@ private slots:
         const QString words = MonthGridWidget::moreText(cell->moreCount);
         const QString count = QStringLiteral("+%1").arg(cell->moreCount);
         QVERIFY2(cell->moreText == words || cell->moreText == count, qPrintable(cell->moreText));
+        QVERIFY(!grid.grab().isNull());
+    }
+
+    // One rule for the whole grid: every timed line carries its start time before a readable part
+    // of its title, or none does; a title is never cut to a letter or lost behind its time. The
+    // widths are those of the month grid in 1024 x 700 and 1366 x 768 windows and a wide one.
+    void linesKeepTheirTitles_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("clock");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("times");  // 1 all lines carry times, 0 none, -1 either
+        const struct
+        {
+            const char *name;
+            int width;
+            int times12;
+            int times24;
+        } widths[] = {
+            {"narrow", 7 * 60, 0, -1},
+            {"1024 en", 7 * 70, 0, -1},
+            {"1024 de", 7 * 73, 0, -1},
+            {"1366", 7 * 97, -1, -1},
+            {"wide", 1400, 1, 1},
+        };
+        for (const auto &row : widths) {
+            for (const char *language : {"en", "de"}) {
+                for (const int clock : {12, 24}) {
+                    QTest::addRow("%s, %s, %d-hour", row.name, language, clock)
+                        << QString::fromLatin1(language) << clock << row.width
+                        << (clock == 12 ? row.times12 : row.times24);
+                }
+            }
+        }
+    }
+
+    void linesKeepTheirTitles()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, clock);
+        QFETCH(int, width);
+        QFETCH(int, times);
+        const QLocale locale;
+        QTranslator translator;
+        if (language != QLatin1String("en")) {
+            QVERIFY(translator.load(QStringLiteral(":/i18n/calendar_%1.qm").arg(language)));
+            QCoreApplication::installTranslator(&translator);
+            QLocale::setDefault(QLocale(language));
+        }
+        const auto restore = qScopeGuard([&] {
+            QCoreApplication::removeTranslator(&translator);
+            QLocale::setDefault(locale);
+        });
+
+        const QDate day(2026, 12, 7);
+        const auto titled = [](Event event, const QString &title) {
+            event.title = title;
+            return event;
+        };
+        QList<Event> events{
+            titled(allDayEvent(QStringLiteral("conference"), day, day.addDays(2)), QStringLiteral("Conference")),
+            titled(timedEvent(QStringLiteral("standup"), day, QTime(16, 0)), QStringLiteral("Daily standup")),
+            titled(timedEvent(QStringLiteral("oncall"), day, QTime(23, 0)), QStringLiteral("On-call week")),
+            titled(timedEvent(QStringLiteral("pills"), day.addDays(1), QTime(8, 0)), QStringLiteral("Pills")),
+            titled(timedEvent(QStringLiteral("review"), day.addDays(1), QTime(10, 45)),
+                   QStringLiteral("Project Phoenix review")),
+            titled(timedEvent(QStringLiteral("late"), day.addDays(1), QTime(23, 59)), QStringLiteral("Wrap-up")),
+        };
+        for (int i = 0; i < 6; ++i) {
+            events.append(titled(timedEvent(QStringLiteral("busy%1").arg(i), day.addDays(2), QTime(12 + i, 30)),
+                                 QStringLiteral("Meeting %1").arg(i)));
+        }
+        const QString pattern = clock == 24 ? QStringLiteral("HH:mm") : QStringLiteral("h:mm AP");
+        MonthGridWidget grid;
+        grid.setMinimumSize(0, 0);
+        grid.resize(width, 720);
+        grid.setTimeFormat(pattern);
+        grid.setData(day, events, {}, {}, {});
+
+        int timedLines = 0;
+        int linesWithTimes = 0;
+        int moreLines = 0;
+        for (const MonthCell &cell : grid.cells()) {
+            for (const MonthCellLine &line : cell.lines) {
+                const Event &event = grid.occurrences().at(line.eventIndex);
+                QString title = line.text;
+                if (!event.isAllDay) {
+                    ++timedLines;
+                    const QString time = QLocale().toString(event.startTime.toLocalTime().time(), pattern);
+                    if (line.text.startsWith(time + QLatin1Char(' '))) {
+                        ++linesWithTimes;
+                        title = line.text.mid(time.size() + 1);
+                    }
+                }
+                QVERIFY2(title.startsWith(event.title.left(3)), qPrintable(line.text));
+            }
+            if (cell.moreCount > 0) {
+                ++moreLines;
+                QVERIFY2(cell.moreText == MonthGridWidget::moreText(cell.moreCount)
+                             || cell.moreText == QStringLiteral("+%1").arg(cell.moreCount),
+                         qPrintable(cell.moreText));
+            }
+        }
+        QCOMPARE(timedLines, 8);
+        QCOMPARE(moreLines, 1);
+        QVERIFY2(linesWithTimes == 0 || linesWithTimes == timedLines,
+                 qPrintable(QStringLiteral("%1 of %2 lines with times").arg(linesWithTimes).arg(timedLines)));
+        if (times >= 0)
+            QCOMPARE(linesWithTimes > 0, times == 1);
         QVERIFY(!grid.grab().isNull());
     }
 
