@@ -407,7 +407,7 @@ void MainWindow::buildCentralArea()
     mainSplitter->setStretchFactor(0, 0);
     mainSplitter->setStretchFactor(1, 1);
     mainSplitter->setStretchFactor(2, 0);
-    mainSplitter->setSizes({360, width() - 680, 320});
+    mainSplitter->setSizes(initialSplitterSizes(width(), 0, 0));
     setCentralWidget(mainSplitter);
 
     const struct
@@ -496,6 +496,21 @@ QSize MainWindow::boundedSize(const QSize &size, const QRect &available)
     return size;
 }
 
+QList<int> MainWindow::initialSplitterSizes(int windowWidth, int sidebarMinimum, int rightMinimum)
+{
+    constexpr int fullWidth = 1440;
+    constexpr int fullSidebar = 360;
+    constexpr int fullRight = 320;
+    if (windowWidth >= fullWidth)
+        return {fullSidebar, windowWidth - fullSidebar - fullRight, fullRight};
+    const int columns = (fullSidebar + fullRight) * windowWidth / fullWidth;
+    int sidebarWidth = std::max(sidebarMinimum, fullSidebar * windowWidth / fullWidth);
+    int rightWidth = std::max(rightMinimum, columns - sidebarWidth);
+    // A column held at its minimum takes its room from the other one first.
+    sidebarWidth = std::max(sidebarMinimum, columns - rightWidth);
+    return {sidebarWidth, std::max(0, windowWidth - sidebarWidth - rightWidth), rightWidth};
+}
+
 void MainWindow::restoreWindowState()
 {
     const auto decoded = [this](const QString &key) {
@@ -506,7 +521,7 @@ void MainWindow::restoreWindowState()
     if (const QByteArray state = decoded(stateKey); !state.isEmpty())
         restoreState(state, 0);
     if (const QByteArray splitter = decoded(splitterKey); !splitter.isEmpty())
-        mainSplitter->restoreState(splitter);
+        splitterSized = mainSplitter->restoreState(splitter);
 }
 
 void MainWindow::saveWindowState()
@@ -1160,6 +1175,20 @@ void MainWindow::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange)
         retranslate();
     QMainWindow::changeEvent(event);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    // The window's width is known once it shows (after a restored geometry, the screen's bound
+    // and any resize before the first show), so the columns take their first widths here.
+    if (!splitterSized) {
+        splitterSized = true;
+        const auto minimumWidth = [](const QWidget *widget) {
+            return widget->minimumSizeHint().expandedTo(widget->minimumSize()).width();
+        };
+        mainSplitter->setSizes(initialSplitterSizes(width(), minimumWidth(sidebar), minimumWidth(rightSplitter)));
+    }
+    QMainWindow::showEvent(event);
 }
 
 void MainWindow::retranslate()

@@ -120,6 +120,10 @@ public:
     void refreshInvitationsAction();
     // The window size kept inside a screen's available area (less 60 px of height).
     static QSize boundedSize(const QSize &size, const QRect &available);
+    // The first widths of sidebar, central part and right column for a window width: 360 and 320
+    // at 1440 px and wider; a narrower window shrinks the two columns in proportion, so the
+    // central part keeps its share, but never below the columns' minimum widths.
+    static QList<int> initialSplitterSizes(int windowWidth, int sidebarMinimum, int rightMinimum);
 
     // The filter form on a stored rule (empty id: a new rule), and a new rule for the series of a
     // stored event; nothing for a rule or event that is gone.
@@ -177,6 +181,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // After an event form: says where the event went when the active group hides its calendar.
@@ -233,6 +238,8 @@ private:
     SyncDriverPort syncDriver;
     IcsImportQueue *icsImports = nullptr;
     bool quitting = false;
+    // Set once the splitter has its widths: from the stored layout, or on the first show.
+    bool splitterSized = false;
     QuickAddDialog *quickAddDialog = nullptr;
     QPointer<DetachedAgendaWindow> openAgendaWindow;
     QPointer<DetachedTasksWindow> openTasksWindow;

@@ -311,6 +311,62 @@ private slots:
         QVERIFY(button->y() - body->geometry().bottom() - 1 >= 28);
     }
 
+    // The columns' first widths follow the window's: 360 and 320 from 1440 px on; a narrower
+    // window shrinks both, so the views keep their share, down to the columns' minimums. A stored
+    // layout wins over both.
+    void initialColumnWidths_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("restored");
+        for (const int width : {1024, 1366, 1440, 1920})
+            QTest::addRow("%d", width) << width << false;
+        QTest::newRow("1024 restored") << 1024 << true;
+        QTest::newRow("1366 restored") << 1366 << true;
+    }
+
+    void initialColumnWidths()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, restored);
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        if (restored) {
+            window->resize(1440, 900);
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            window->mainSplitterWidget()->setSizes({250, 890, 290});
+            window->close();
+            window = fixture.reopen();
+        }
+        window->resize(width, 700);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QList<int> sizes = window->mainSplitterWidget()->sizes();
+        QCOMPARE(sizes.size(), 3);
+        if (restored) {
+            QCOMPARE(sizes.at(0), 250);
+            QCOMPARE(sizes.at(2), 290);
+            return;
+        }
+        const auto minimumWidth = [](const QWidget *widget) {
+            return widget->minimumSizeHint().expandedTo(widget->minimumSize()).width();
+        };
+        const int sidebarMinimum = minimumWidth(window->sidebarWidget());
+        const int rightMinimum = minimumWidth(window->rightSplitterWidget());
+        const QString shown = QStringLiteral("%1 | %2 | %3").arg(sizes.at(0)).arg(sizes.at(1)).arg(sizes.at(2));
+        QVERIFY2(sizes.at(0) <= std::max(360, sidebarMinimum) && sizes.at(2) <= std::max(320, rightMinimum),
+                 qPrintable(shown));
+        if (width >= 1440) {
+            QCOMPARE(sizes.at(0), 360);
+            QCOMPARE(sizes.at(2), 320);
+        }
+        // The views keep the share they have at 1440 px (760 of 1440), unless the columns are
+        // already at their narrowest.
+        const bool columnsAtMinimum = sizes.at(0) == sidebarMinimum && sizes.at(2) == rightMinimum;
+        QVERIFY2(columnsAtMinimum || sizes.at(1) >= 760 * width / 1440 - 8, qPrintable(shown));
+        QVERIFY2(sizes.at(1) >= width / 2, qPrintable(shown));
+    }
+
     // On a 1366 x 768 laptop with a panel the window still fits, and at its smallest every part
     // keeps a usable size: the sidebar's mini month and the month grid's last column included.
     void fitsALaptopScreen_data()
