@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextOption>
 
 #include <algorithm>
@@ -135,6 +136,53 @@ TimelineTextCache::Text preparedText(const QString &text, const QFont &font, con
 
 constexpr qsizetype cacheLimit = 20000;
 
+constexpr char16_t ellipsis = 0x2026;
+
+// A box short of room for its title still shows this many of its first letters (and "…"), or the
+// whole title when it is shorter; the glyphs and the roomy insets give way first.
+constexpr int wantedTitleLetters = 3;
+
+// Where a box's texts go and which glyphs it shows. Where the title does not get its wanted room
+// with the box style's insets and both glyphs, the text moves out to 2 px from the colour bar and
+// from the right edge, then the pending glyph goes, then the reminder glyph.
+struct BoxTextRoom
+{
+    QRect textRect;
+    bool showsReminder = false;
+    bool showsPending = false;
+    int reserved = 0;  // glyph room at the right of the title
+};
+
+BoxTextRoom boxTextRoom(const QRect &box, const TimelineBoxStyle &style, bool hasReminder, bool hasPending,
+                        int reminderAdvance, int pendingAdvance, int wantedTitleWidth)
+{
+    BoxTextRoom room;
+    room.textRect = QRect(box.left() + style.textLeft, box.top() + style.padTop, box.width() - style.textWidthInset,
+                          box.height() - style.padV());
+    room.showsReminder = hasReminder;
+    room.showsPending = hasPending;
+    const auto reserve = [&room, reminderAdvance, pendingAdvance, wantedTitleWidth] {
+        room.reserved = (room.showsReminder ? reminderAdvance + 4 : 0) + (room.showsPending ? pendingAdvance + 4 : 0);
+        return room.textRect.width() - room.reserved >= wantedTitleWidth;
+    };
+    if (reserve())
+        return room;
+    constexpr int tightInset = 2;
+    const int tightLeft = style.barWidth + tightInset;
+    if (tightLeft < style.textLeft) {
+        room.textRect.setLeft(box.left() + tightLeft);
+        room.textRect.setRight(box.right() - tightInset);
+    }
+    if (reserve())
+        return room;
+    room.showsPending = false;
+    if (reserve())
+        return room;
+    room.showsReminder = false;
+    reserve();
+    return room;
+}
+
 // The antialiased box `QPainter::drawRoundedRect(QRect(0, 0, width, 8), 4, 4)` fills in `color`
 // on a clear image: the corner rows of every box of that width, since a corner's shape depends
 // only on the radius, which 8 rows and 8 columns leave whole (an 8 px template also serves wider
@@ -174,6 +222,16 @@ bool blitsLikeFills(const QPainter &painter)
 }
 
 } // namespace
+
+QString elidedWithoutLoneEllipsis(const QString &text, const QFontMetrics &metrics, int width)
+{
+    if (width <= 0)
+        return {};
+    const QString elided = metrics.elidedText(text, Qt::ElideRight, width);
+    if (elided != text && elided.trimmed().size() <= 1)
+        return {};
+    return elided;
+}
 
 void fillTranslucentRect(QPainter &painter, const QRect &rect, const QColor &color)
 {
@@ -234,12 +292,15 @@ void TimelineTextCache::use(const TimelineBoxFonts &fonts, const QString &timeFo
     m_timeFormat = timeFormat;
     m_titles.clear();
     m_times.clear();
+    m_wantedTitleWidths.clear();
 }
 
 void TimelineTextCache::trim()
 {
     if (m_titles.size() > cacheLimit)
         m_titles.clear();
+    if (m_wantedTitleWidths.size() > cacheLimit)
+        m_wantedTitleWidths.clear();
     if (m_times.size() > cacheLimit)
         m_times.clear();
 }
@@ -252,8 +313,28 @@ const TimelineTextCache::Text &TimelineTextCache::title(const QString &title, in
         return *found;
     trim();
     const QFontMetrics metrics(m_fonts.title);
-    return *m_titles.insert(std::move(key), preparedText(metrics.elidedText(title, Qt::ElideRight, width),
+    return *m_titles.insert(std::move(key), preparedText(elidedWithoutLoneEllipsis(title, metrics, width),
                                                         m_fonts.title, metrics, width, height));
+}
+
+int TimelineTextCache::wantedTitleWidth(const QString &title)
+{
+    const auto found = m_wantedTitleWidths.constFind(title);
+    if (found != m_wantedTitleWidths.constEnd())
+        return *found;
+    trim();
+    // In fractions of a pixel, as eliding measures: a text rounded down to whole pixels is cut, and
+    // a letter is kept only when it ends short of the room beside the "…".
+    const QFontMetricsF metrics(m_fonts.title);
+    qreal wanted = metrics.horizontalAdvance(title);
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, title);
+    qsizetype end = 0;
+    for (int i = 0; i < wantedTitleLetters && end >= 0; ++i)
+        end = letters.toNextBoundary();
+    if (end > 0 && end < title.size())
+        wanted = std::min(wanted,
+                          metrics.horizontalAdvance(title.left(end)) + metrics.horizontalAdvance(QChar(ellipsis)));
+    return *m_wantedTitleWidths.insert(title, int(std::floor(wanted)) + 1);
 }
 
 const TimelineTextCache::Text &TimelineTextCache::time(const QDateTime &start, const std::optional<QDateTime> &end,
@@ -342,7 +423,7 @@ QString timelineFittingTimeText(const QDateTime &start, const std::optional<QDat
         if (metrics.horizontalAdvance(form) <= width)
             return form;
     }
-    return metrics.elidedText(forms.last(), Qt::ElideRight, width);
+    return elidedWithoutLoneEllipsis(forms.last(), metrics, width);
 }
 
 QList<QList<qsizetype>> timedOccurrencesPerDay(const QList<Event> &occurrences, const QDate &first, int dayCount)
@@ -455,27 +536,25 @@ QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const QL
         box.color = *color;
         box.dimmed = input.dimmedIds.contains(original.id);
 
-        const QRect textRect(box.rect.left() + style.textLeft, box.rect.top() + style.padTop,
-                             box.rect.width() - style.textWidthInset, box.rect.height() - style.padV());
+        const QString titleText = displayLine(original.title);
         const bool hasReminder = !original.reminders.isEmpty();
         const bool hasPending =
             original.syncStatus == SyncStatus::Pending && input.syncableCalendarIds.contains(original.calendarId);
+        const BoxTextRoom room = boxTextRoom(box.rect, style, hasReminder, hasPending, reminderAdvance,
+                                             pendingAdvance, texts.wantedTitleWidth(titleText));
+        const QRect &textRect = room.textRect;
         const int baseline = box.rect.top() + style.padTop + iconAscent;
         int glyphRight = box.rect.left() + box.rect.width() - style.glyphInset;
-        int reserved = 0;
-        if (hasReminder) {
+        if (room.showsReminder) {
             box.reminderGlyphAt = QPoint(glyphRight - reminderAdvance, baseline);
             glyphRight -= reminderAdvance + style.glyphGap;
-            reserved += reminderAdvance + 4;
         }
-        if (hasPending) {
+        if (room.showsPending)
             box.pendingGlyphAt = QPoint(glyphRight - pendingAdvance, baseline);
-            reserved += pendingAdvance + 4;
-        }
 
-        const int titleWidth = std::max(0, textRect.width() - reserved);
+        const int titleWidth = std::max(0, textRect.width() - room.reserved);
         box.titleRect = QRect(textRect.left(), textRect.top(), titleWidth, titleHeight);
-        const TimelineTextCache::Text &title = texts.title(displayLine(original.title), titleWidth, titleHeight);
+        const TimelineTextCache::Text &title = texts.title(titleText, titleWidth, titleHeight);
         box.title = title.text;
         box.titleStatic = title.prepared;
         box.titleAt = box.titleRect.topLeft() + title.offset;

@@ -113,7 +113,12 @@ public:
 
     // Forgets everything unless the fonts and format are the ones the texts were made with.
     void use(const TimelineBoxFonts &fonts, const QString &timeFormat);
+    // `title` elided to `width` in the title font, or empty when not even its first letter and
+    // "…" fit (a lone "…" says nothing).
     const Text &title(const QString &title, int width, int height);
+    // The room a box's title asks for in the title font: the whole title, or its first few
+    // letters and "…" when that is narrower.
+    int wantedTitleWidth(const QString &title);
     const Text &time(const QDateTime &start, const std::optional<QDateTime> &end, int width, int height);
 
 private:
@@ -148,12 +153,15 @@ private:
     QString m_timeFormat;
     bool m_used = false;
     QHash<TitleKey, Text> m_titles;
+    QHash<QString, int> m_wantedTitleWidths;
     QHash<TimeKey, Text> m_times;
 };
 
 // Lays out the timed occurrences touching `input.date` (all-day ones are skipped): clipped to the
 // day, placed side by side where they overlap, in the order the overlap layout returns them.
-// `cache` (optional) keeps the texts for the next layout.
+// A box too narrow for its title's first few letters moves its text out to 2 px from the colour
+// bar and the right edge, then gives up the pending glyph, then the reminder glyph; the title is
+// cut only after that. `cache` (optional) keeps the texts for the next layout.
 QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const TimelineColumnInput &input,
                                        TimelineTextCache *cache = nullptr);
 
@@ -170,10 +178,14 @@ QList<TimelineBox> layoutTimelineBoxes(const QList<Event> &occurrences, const QL
 // ends when the end falls on a later local date. Times are shown in local time in `timeFormat`.
 QString timelineTimeText(const QDateTime &start, const std::optional<QDateTime> &end, const QString &timeFormat);
 // The longest form of the time line that fits `width` in `metrics`: the whole text, then the times
-// without their weekdays, then the start alone; only a start too wide on its own is elided. A
-// time is never shown with its AM/PM cut off.
+// without their weekdays, then the start alone; only a start too wide on its own is elided, and
+// where not even its first character and "…" fit, the text is empty.
 QString timelineFittingTimeText(const QDateTime &start, const std::optional<QDateTime> &end, const QString &timeFormat,
                                 const QFontMetrics &metrics, int width);
+
+// `text` elided at the right to `width` in `metrics`, or empty when what would be left is a lone
+// "…" (or nothing at all).
+QString elidedWithoutLoneEllipsis(const QString &text, const QFontMetrics &metrics, int width);
 
 // `QPainter::fillRect(rect, color)`, pixel for pixel; a tall translucent fill on the raster engine
 // is done in bands on this thread.

@@ -206,6 +206,92 @@ private slots:
                  qPrintable(box.timeText));
     }
 
+    // A box short of room shows its title first: the glyphs and the roomy insets give way
+    // before the title is cut, the title is cut only at its end, and no box shows a lone "…".
+    void narrowBoxesShowTheirTitleFirst_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("columnWidth");
+        QTest::addColumn<int>("sideBySide");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("glyphs");
+        QTest::newRow("week at 1024 px, 15 min, reminder") << 7 << 63 << 1 << 15 << "Pills" << true;
+        QTest::newRow("week at 1024 px, 30 min") << 7 << 63 << 1 << 30 << "Team standup" << true;
+        QTest::newRow("week at 1024 px, two side by side") << 7 << 63 << 2 << 30 << "Early breakfast" << false;
+        QTest::newRow("week at 1024 px, two side by side, glyphs") << 7 << 63 << 2 << 15 << "Pills" << true;
+        QTest::newRow("week at 1366 px, three side by side") << 7 << 100 << 3 << 30 << "Early breakfast" << true;
+        QTest::newRow("week, roomy") << 7 << 200 << 1 << 60 << "Team standup" << true;
+        QTest::newRow("14 days, very narrow") << 14 << 30 << 1 << 30 << "Dentist" << true;
+        QTest::newRow("14 days, too narrow for a letter") << 14 << 20 << 2 << 30 << "Dentist" << true;
+        QTest::newRow("day, six side by side") << 1 << 400 << 6 << 90 << "Design review" << true;
+        QTest::newRow("day, nine side by side") << 1 << 300 << 9 << 90 << "Lunch" << true;
+        QTest::newRow("day, roomy") << 1 << 600 << 1 << 90 << "Design review" << true;
+    }
+
+    void narrowBoxesShowTheirTitleFirst()
+    {
+        QFETCH(int, days);
+        QFETCH(int, columnWidth);
+        QFETCH(int, sideBySide);
+        QFETCH(int, minutes);
+        QFETCH(QString, title);
+        QFETCH(bool, glyphs);
+        Timeline t(days, columnWidth);
+        QList<Event> events;
+        for (int i = 0; i < sideBySide; ++i) {
+            Event event = timed(QStringLiteral("e%1").arg(i), at(0, 8), at(0, 8).addSecs(60 * minutes));
+            event.title = title;
+            if (glyphs) {
+                event.reminders.append(Reminder{});
+                event.syncStatus = SyncStatus::Pending;
+            }
+            events.append(event);
+        }
+        t.widget.setRange(monday, days);
+        t.widget.setData(events, {}, {}, {QStringLiteral("cal")});
+        const QList<TimelineBox> &boxes = t.widget.boxes();
+        QCOMPARE(boxes.size(), sideBySide);
+
+        const TimelineBoxStyle style = days == 1 ? TimelineBoxStyle::day(false) : TimelineBoxStyle::week(false);
+        const TimelineBoxFonts fonts = TimelineBoxFonts::fromWidgetFont(t.widget.font());
+        const QFontMetrics metrics(fonts.title);
+        const QFontMetrics icons(fonts.icon);
+        const QString ellipsis(QChar(0x2026));
+        const int wanted = std::min(metrics.horizontalAdvance(title),
+                                    metrics.horizontalAdvance(title.left(3)) + metrics.horizontalAdvance(ellipsis) + 1);
+        const int glyphRoom = glyphs ? icons.horizontalAdvance(QChar(reminderGlyph))
+                                           + icons.horizontalAdvance(QChar(pendingGlyph)) + 8
+                                     : 0;
+        for (const TimelineBox &box : boxes) {
+            const QString shown = box.title;
+            const QString letters = shown.endsWith(ellipsis) ? shown.chopped(1) : shown;
+            QVERIFY2(shown.isEmpty() || shown == title || (shown.endsWith(ellipsis) && title.startsWith(letters)),
+                     qPrintable(shown));
+            QVERIFY2(shown.isEmpty() || !letters.trimmed().isEmpty(), qPrintable(shown));
+            QVERIFY2(!box.timeText.startsWith(ellipsis), qPrintable(box.timeText));
+            const bool wantedLettersShown = shown == title || letters.size() >= 3;
+            // The room a title has once everything else gave way: 2 px from the bar and the edge.
+            const int room = box.rect.width() - style.barWidth - 4;
+            if (room >= wanted)
+                QVERIFY2(wantedLettersShown,
+                         qPrintable(QStringLiteral("%1 in %2 px").arg(shown).arg(box.rect.width())));
+            else if (room > metrics.horizontalAdvance(title.left(1)) + metrics.horizontalAdvance(ellipsis))
+                QVERIFY2(!shown.isEmpty(), qPrintable(QString::number(box.rect.width())));
+            if (box.reminderGlyphAt || box.pendingGlyphAt)
+                QVERIFY2(wantedLettersShown, qPrintable(shown));
+            if (!shown.isEmpty())
+                QVERIFY(box.rect.contains(box.titleRect));
+            // Where everything fits, the box is as it always was: roomy insets and both glyphs.
+            if (box.rect.width() - style.textWidthInset - glyphRoom >= metrics.horizontalAdvance(title)) {
+                QCOMPARE(shown, title);
+                QCOMPARE(box.titleRect.left(), box.rect.left() + style.textLeft);
+                QCOMPARE(box.reminderGlyphAt.has_value(), glyphs);
+                QCOMPARE(box.pendingGlyphAt.has_value(), glyphs);
+            }
+        }
+    }
+
     void drags_data()
     {
         QTest::addColumn<QPoint>("offset");  // pointer movement from the middle of the box
