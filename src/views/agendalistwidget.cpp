@@ -111,8 +111,9 @@ AgendaListWidget::AgendaListWidget(const AgendaParts &parts, bool showEmptyDays,
 
     auto *emptyPage = new QWidget(m_stack);
     auto *emptyLayout = new QVBoxLayout(emptyPage);
+    // The label spans the page and centres its text itself: a centring layout would give a
+    // word-wrapped label only the narrow width it asks for and wrap a text that has room.
     emptyLayout->setContentsMargins(16, 16, 16, 16);
-    emptyLayout->setAlignment(Qt::AlignCenter);
     auto *emptyLabel = new QLabel(emptyPage);
     m_emptyLabel = emptyLabel;
     emptyLabel->setObjectName(QStringLiteral("agendaEmptyLabel"));

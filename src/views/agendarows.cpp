@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -111,9 +112,9 @@ const RowFonts &rowFonts(const QFont &base)
     return *cached;
 }
 
-// Plain text wrapped at word boundaries, as a word-wrapped label lays it out; a word wider than
-// the width keeps a line of its own and is elided there rather than broken. Line breaks in the
-// text are kept.
+// Plain text wrapped at word boundaries; a word wider than the width is broken inside it rather
+// than cut off. At most agendaMaximumLines lines are kept: when the text goes on past them, the
+// last one shows the rest of the text elided. Line breaks in the text are kept.
 class WrappedText
 {
 public:
@@ -121,27 +122,41 @@ public:
         : m_layout(plainLines(text), font), m_font(font), m_width(std::max(width, 1))
     {
         QTextOption option;
-        option.setWrapMode(QTextOption::WordWrap);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         m_layout.setTextOption(option);
         m_layout.beginLayout();
         qreal y = 0;
-        for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
+        for (int i = 0; i < agendaMaximumLines; ++i) {
+            QTextLine line = m_layout.createLine();
+            if (!line.isValid())
+                break;
             line.setLineWidth(m_width);
             line.setPosition(QPointF(0, y));
             y += line.height();
         }
         m_layout.endLayout();
         m_height = int(std::ceil(y));
+        if (m_layout.lineCount() > 0) {
+            const QTextLine last = m_layout.lineAt(m_layout.lineCount() - 1);
+            const QString rest = m_layout.text().mid(last.textStart() + last.textLength());
+            if (!rest.trimmed().isEmpty()) {
+                m_elidedLast = QFontMetrics(m_font).elidedText(oneLine(m_layout.text().mid(last.textStart())),
+                                                              Qt::ElideRight, m_width);
+                m_cut = true;
+            }
+        }
     }
 
     int height() const { return m_height; }
+    // Whether the text goes on past the last line shown.
+    bool isCut() const { return m_cut; }
 
     // The lines as drawn.
     QStringList shownLines() const
     {
         QStringList lines;
         for (int i = 0; i < m_layout.lineCount(); ++i)
-            lines.append(shownLine(m_layout.lineAt(i)));
+            lines.append(shownLine(i));
         return lines;
     }
 
@@ -149,14 +164,14 @@ public:
     {
         for (int i = 0; i < m_layout.lineCount(); ++i) {
             const QTextLine line = m_layout.lineAt(i);
-            if (!overflows(line)) {
+            if (!isRedrawn(i)) {
                 line.draw(&painter, topLeft);
                 continue;
             }
             painter.setFont(m_font);
             const QRectF box = line.rect().translated(topLeft);
             painter.drawText(QRectF(box.left(), box.top(), m_width, box.height()),
-                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownLine(line));
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownLine(i));
         }
     }
 
@@ -167,14 +182,29 @@ private:
         return text;
     }
 
-    bool overflows(const QTextLine &line) const { return line.naturalTextWidth() > m_width; }
-
-    QString shownLine(const QTextLine &line) const
+    static QString oneLine(QString text)
     {
+        text.replace(QChar::LineSeparator, QLatin1Char(' '));
+        return text.simplified();
+    }
+
+    bool isLast(int index) const { return index == m_layout.lineCount() - 1; }
+    // A line drawn as text of its own rather than from the layout: the elided last line, and a
+    // line wider than the width (a single character that does not fit).
+    bool isRedrawn(int index) const
+    {
+        return (m_cut && isLast(index)) || m_layout.lineAt(index).naturalTextWidth() > m_width;
+    }
+
+    QString shownLine(int index) const
+    {
+        if (m_cut && isLast(index))
+            return m_elidedLast;
+        const QTextLine line = m_layout.lineAt(index);
         QString text = m_layout.text().mid(line.textStart(), line.textLength());
         while (!text.isEmpty() && (text.back().isSpace() || text.back() == QChar::LineSeparator))
             text.chop(1);
-        if (overflows(line))
+        if (line.naturalTextWidth() > m_width)
             text = QFontMetrics(m_font).elidedText(text, Qt::ElideRight, m_width);
         return text;
     }
@@ -183,6 +213,8 @@ private:
     QFont m_font;
     int m_width = 1;
     int m_height = 0;
+    bool m_cut = false;
+    QString m_elidedLast;
 };
 
 } // namespace
@@ -192,10 +224,8 @@ QStringList agendaTextLines(const QString &text, const QFont &font, int width)
     return WrappedText(text, font, width).shownLines();
 }
 
-int AgendaTextHeight::at(const QString &text, const QFont &font, int width)
+bool AgendaTextHeight::fitsOneLine(const QString &text, const QFont &font, int width)
 {
-    if (text.isEmpty())
-        return 0;
     if (!m_measured) {
         QTextLayout layout(text, font);
         layout.beginLayout();
@@ -209,13 +239,35 @@ int AgendaTextHeight::at(const QString &text, const QFont &font, int width)
         layout.endLayout();
         m_measured = true;
     }
-    if (m_naturalWidth >= 0 && m_naturalWidth <= width)
+    return m_naturalWidth >= 0 && m_naturalWidth <= width;
+}
+
+void AgendaTextHeight::layOut(const QString &text, const QFont &font, int width)
+{
+    if (width == m_lastWidth)
+        return;
+    const WrappedText wrapped(text, font, width);
+    m_lastWidth = width;
+    m_lastHeight = wrapped.height();
+    m_lastCut = wrapped.isCut();
+}
+
+int AgendaTextHeight::at(const QString &text, const QFont &font, int width)
+{
+    if (text.isEmpty())
+        return 0;
+    if (fitsOneLine(text, font, width))
         return m_lineHeight;
-    if (width != m_lastWidth) {
-        m_lastWidth = width;
-        m_lastHeight = WrappedText(text, font, width).height();
-    }
+    layOut(text, font, width);
     return m_lastHeight;
+}
+
+bool AgendaTextHeight::isCutAt(const QString &text, const QFont &font, int width)
+{
+    if (text.isEmpty() || fitsOneLine(text, font, width))
+        return false;
+    layOut(text, font, width);
+    return m_lastCut;
 }
 
 namespace {
@@ -256,6 +308,15 @@ QRect globalRect(QWidget *row)
 } // namespace
 
 namespace {
+
+// Texts from the records as a tooltip, one a line, shown as they are written.
+QString plainToolTip(const QStringList &texts)
+{
+    QStringList escaped;
+    for (const QString &text : texts)
+        escaped.append(text.toHtmlEscaped());
+    return QStringLiteral("<qt>%1</qt>").arg(escaped.join(QStringLiteral("<br>")));
+}
 
 // A local time in the user's clock, made once per minute of the day in a load.
 QString timeText(const QDateTime &value, const AgendaRowContext &context)
@@ -343,6 +404,28 @@ QStringList AgendaEventRow::shownTexts() const
     return texts;
 }
 
+QStringList AgendaEventRow::titleLines() const
+{
+    return agendaTextLines(m_title, rowFonts(font()).title, titleWidth(width()));
+}
+
+void AgendaEventRow::updateToolTip()
+{
+    const RowFonts &fonts = rowFonts(font());
+    const bool cut = m_titleHeight.isCutAt(m_title, fonts.title, titleWidth(width()))
+        || m_locationHeight.isCutAt(m_location, fonts.small, locationWidth(width()));
+    QStringList texts{m_title};
+    if (!m_location.isEmpty())
+        texts.append(m_location);
+    setToolTip(cut ? plainToolTip(texts) : QString());
+}
+
+void AgendaEventRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateToolTip();
+}
+
 int AgendaEventRow::textWidth(int width) const
 {
     const int left = marginX + timeColumnWidth(width) + gap + stripeWidth + gap;
@@ -410,6 +493,7 @@ void AgendaEventRow::changeEvent(QEvent *event)
         m_titleHeight.reset();
         m_locationHeight.reset();
         updateGeometry();
+        updateToolTip();
     }
     QWidget::changeEvent(event);
 }
@@ -526,6 +610,29 @@ AgendaTaskRow::AgendaTaskRow(CalendarChanges *changes, const Task &task, const A
 
 AgendaTaskRow::~AgendaTaskRow() = default;
 
+const QFont &AgendaTaskRow::titleFont() const
+{
+    const RowFonts &fonts = rowFonts(font());
+    return m_completed ? fonts.doneTitle : fonts.title;
+}
+
+QStringList AgendaTaskRow::titleLines() const
+{
+    return agendaTextLines(m_title, titleFont(), textWidth(width()));
+}
+
+void AgendaTaskRow::updateToolTip()
+{
+    const bool cut = m_titleHeight.isCutAt(m_title, titleFont(), textWidth(width()));
+    setToolTip(cut ? plainToolTip({m_title}) : QString());
+}
+
+void AgendaTaskRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateToolTip();
+}
+
 int AgendaTaskRow::textWidth(int width) const
 {
     return std::max(width - marginX - checkBoxColumn - gap - chevronWidth - marginX, minimumTextWidth);
@@ -534,7 +641,7 @@ int AgendaTaskRow::textWidth(int width) const
 int AgendaTaskRow::heightForWidth(int width) const
 {
     const RowFonts &fonts = rowFonts(font());
-    int text = m_titleHeight.at(m_title, m_completed ? fonts.doneTitle : fonts.title, textWidth(width));
+    int text = m_titleHeight.at(m_title, titleFont(), textWidth(width));
     if (m_overdue)
         text += lineGap + fonts.smallBoldHeight;
     return std::max(text, fonts.chevronHeight) + 2 * marginY;
@@ -557,6 +664,7 @@ void AgendaTaskRow::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_titleHeight.reset();
         updateGeometry();
+        updateToolTip();
     }
     QWidget::changeEvent(event);
 }
@@ -639,7 +747,7 @@ void AgendaTaskRow::paintEvent(QPaintEvent *)
     if (m_completed)
         titleColor.setAlpha(140);
     painter.setPen(titleColor);
-    const WrappedText title(m_title, m_completed ? fonts.doneTitle : fonts.title, width);
+    const WrappedText title(m_title, titleFont(), width);
     title.draw(painter, QPoint(textX, marginY));
     if (m_overdue) {
         painter.setFont(fonts.smallBold);

@@ -23,25 +23,37 @@ struct AgendaRowContext
     mutable QHash<int, QString> timeTexts;
 };
 
+// The most lines an agenda row gives its title or its location.
+constexpr int agendaMaximumLines = 3;
+
 // The lines an agenda row shows of `text` at `width`: wrapped at word boundaries, a word wider
-// than the width on a line of its own and elided there, never broken inside.
+// than the width broken inside it, and at most agendaMaximumLines lines, the last of them elided
+// when the text goes on.
 QStringList agendaTextLines(const QString &text, const QFont &font, int width);
 
-// A wrapped text's height at a width, from its one-line size measured once: only a text wider
-// than the width (or with line breaks) is laid out again, and the last width asked is kept.
-// Layouts ask each of thousands of rows for its height at several widths on every pass.
+// A wrapped text's height at a width, and whether it is cut there, from its one-line size
+// measured once: only a text wider than the width (or with line breaks) is laid out again, and
+// the last width asked is kept. Layouts ask each of thousands of rows for its height at several
+// widths on every pass.
 class AgendaTextHeight
 {
 public:
     void reset() { *this = AgendaTextHeight(); }
     int at(const QString &text, const QFont &font, int width);
+    // Whether the text goes on past its last shown line at `width`.
+    bool isCutAt(const QString &text, const QFont &font, int width);
 
 private:
+    // Whether the text fits one line of `width`; measures it the first time.
+    bool fitsOneLine(const QString &text, const QFont &font, int width);
+    void layOut(const QString &text, const QFont &font, int width);
+
     bool m_measured = false;
     int m_naturalWidth = -1;  // -1: the text has line breaks
     int m_lineHeight = 0;
     int m_lastWidth = -1;
     int m_lastHeight = 0;
+    bool m_lastCut = false;
 };
 
 // One event occurrence in the agenda: its times, colour stripe, title, markers and location. It
@@ -71,6 +83,8 @@ public:
     QString colorText() const { return m_color; }
     // The texts shown, for tests: start, end (or "All-day"), title, location; markers.
     QStringList shownTexts() const;
+    // The title's lines as painted at the row's width.
+    QStringList titleLines() const;
     bool showsPendingMarker() const { return m_pending; }
     bool showsReminderMarker() const { return m_hasReminders; }
 
@@ -92,8 +106,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The tooltip holds the title and the location while either is cut at the row's width.
+    void updateToolTip();
     int textWidth(int width) const;
     int titleWidth(int width) const;
     // The location's width beside its pin.
@@ -129,6 +146,8 @@ public:
     QRect checkBoxRect() const;
     bool showsOverdue() const { return m_overdue; }
     QString shownTitle() const { return m_title; }
+    // The title's lines as painted at the row's width.
+    QStringList titleLines() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -148,8 +167,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The tooltip holds the title while it is cut at the row's width.
+    void updateToolTip();
+    const QFont &titleFont() const;
     int textWidth(int width) const;
 
     CalendarChanges *m_changes;

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTranslator>
 
 namespace {
@@ -68,6 +69,38 @@ template <typename Row> Row *firstRow(const AgendaListWidget &agenda, const QStr
     return nullptr;
 }
 
+// What is wrong with `lines` as the shown lines of `title`, empty when nothing is: each line
+// must be the title's next piece, ending between two words (or after a hyphen or a slash, where
+// lines may break too) or inside a word that has the line
+// to itself (too long for any line); only a last line ending in "…" may leave the rest out,
+// which sets `cut`.
+QString linesFault(const QStringList &lines, const QString &title, bool *cut)
+{
+    *cut = false;
+    qsizetype pos = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        const QString rest = title.mid(pos);
+        if (line.isEmpty())
+            return QStringLiteral("an empty line");
+        if (i == lines.size() - 1 && line.endsWith(QChar(0x2026))) {
+            *cut = true;
+            return rest.startsWith(line.chopped(1).trimmed()) ? QString() : QStringLiteral("the elided line is not the rest");
+        }
+        if (!rest.startsWith(line))
+            return QStringLiteral("\"%1\" is not the title's next piece").arg(line);
+        pos += line.size();
+        const QChar before = title.at(pos - 1);
+        const bool insideWord = pos < title.size() && !title.at(pos).isSpace() && !before.isSpace()
+            && before != QLatin1Char('-') && before != QLatin1Char('/');
+        if (insideWord && line.contains(QLatin1Char(' ')))
+            return QStringLiteral("\"%1\" breaks a word that would fit the next line").arg(line);
+        while (pos < title.size() && title.at(pos).isSpace())
+            ++pos;
+    }
+    return pos == title.size() ? QString() : QStringLiteral("the title is cut without \"…\"");
+}
+
 } // namespace
 
 class TestAgendaList : public QObject
@@ -88,26 +121,72 @@ private slots:
         QVERIFY(height.at(title, font, 120) > oneLine);
     }
 
-    // A title wraps between words; a word wider than the row keeps a line of its own, elided.
+    // Every title is shown one way at any width: wrapped between words, a word wider than the
+    // line broken inside it, at most agendaMaximumLines lines, and when the title goes on past
+    // them, the last line elided and the whole title in the row's tooltip.
+    void titlesBreakBetweenWords_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("title");
+        const QList<std::pair<const char *, QString>> titles{
+            {"sentence", QStringLiteral("Release week with a rather long name for a bar")},
+            {"long word", QStringLiteral("Jahresabschlussbesprechungsvorbereitungstermin")},
+            {"short", QStringLiteral("Pills")},
+            {"markup", QStringLiteral("Q&A <b>review</b> of the quarterly numbers & plans")},
+        };
+        for (const int width : {140, 200, 280, 360}) {
+            for (const auto &[name, title] : titles)
+                QTest::addRow("%d %s", width, name) << width << title;
+        }
+    }
+
     void titlesBreakBetweenWords()
     {
-        QFont font;
-        font.setBold(true);
-        const QString title = QStringLiteral("Release week with a rather long name for a bar Conference");
-        const QStringList words = title.split(QLatin1Char(' '));
-        const int conference = QFontMetrics(font).horizontalAdvance(words.last());
-        for (const int width : {conference / 2, conference - 4, conference + 40, 160}) {
-            qsizetype next = 0;
-            for (const QString &line : agendaTextLines(title, font, width)) {
-                QVERIFY2(QFontMetrics(font).horizontalAdvance(line) <= width, qPrintable(line));
-                if (line.endsWith(QChar(0x2026))) {
-                    QVERIFY2(words.value(next++).startsWith(line.chopped(1)), qPrintable(line));
-                    continue;
-                }
-                for (const QString &word : line.split(QLatin1Char(' ')))
-                    QCOMPARE(word, words.value(next++));
+        QFETCH(int, width);
+        QFETCH(QString, title);
+        Event event = makeEvent(QStringLiteral("e"), QDateTime(today, QTime(9, 0)), QDateTime(today, QTime(10, 0)));
+        event.title = title;
+        Task task = makeTask(QStringLiteral("t"));
+        task.title = title;
+        const AgendaRowContext context;
+        AgendaEventRow eventRow(event, context);
+        AgendaTaskRow taskRow(state->changes, task, context);
+        QFont bold = eventRow.font();
+        bold.setBold(true);
+        const int lineHeight = QFontMetrics(bold).lineSpacing() + 1;
+
+        const auto check = [&](QWidget &row, const QStringList &lines) {
+            QVERIFY2(!lines.isEmpty() && lines.size() <= agendaMaximumLines, qPrintable(lines.join(u'|')));
+            QVERIFY(row.heightForWidth(width) <= 2 * 8 + agendaMaximumLines * lineHeight);
+            for (const QString &line : lines)
+                QVERIFY2(QFontMetrics(bold).horizontalAdvance(line) < width - 2 * 12, qPrintable(line));
+            bool cut = false;
+            const QString fault = linesFault(lines, title, &cut);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral(": ") + lines.join(u'|')));
+            if (cut) {
+                // The tooltip shows the title as it is written, markup and all.
+                const QString tip = row.toolTip();
+                QVERIFY(Qt::mightBeRichText(tip));
+                QTextDocument shown;
+                shown.setHtml(tip);
+                QVERIFY2(shown.toPlainText().contains(title), qPrintable(tip));
             }
-            QCOMPARE(next, words.size());
+        };
+        for (QWidget *row : std::initializer_list<QWidget *>{&eventRow, &taskRow}) {
+            row->resize(width, row->heightForWidth(width));
+            row->show();
+        }
+        check(eventRow, eventRow.titleLines());
+        check(taskRow, taskRow.titleLines());
+
+        // The wrapping itself keeps every line within the width it is given.
+        for (const int textWidth : {width / 4, width / 2}) {
+            const QStringList lines = agendaTextLines(title, bold, textWidth);
+            for (const QString &line : lines)
+                QVERIFY2(QFontMetrics(bold).horizontalAdvance(line) <= textWidth, qPrintable(line));
+            bool cut = false;
+            const QString fault = linesFault(lines, title, &cut);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral(": ") + lines.join(u'|')));
         }
     }
 
@@ -210,6 +289,54 @@ private slots:
         QCOMPARE(toggled.count(), 1);
         QCOMPARE(agenda.currentPage(), 1);
         QVERIFY(agenda.items().isEmpty());
+    }
+
+    // The empty list's text takes the width of the pane: one line where it fits, wrapped only
+    // where the pane is narrower than the text.
+    void emptyTextUsesTheWidth_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("de 360") << "de" << 360 << true;
+        QTest::newRow("en 360") << "en" << 360 << true;
+        QTest::newRow("de 240") << "de" << 240 << true;
+        QTest::newRow("de 120") << "de" << 120 << false;
+    }
+
+    void emptyTextUsesTheWidth()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        QFETCH(bool, oneLine);
+        QTranslator translator;
+        if (language != QLatin1String("en")) {
+            QVERIFY(translator.load(QStringLiteral(":/i18n/calendar_%1.qm").arg(language)));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        AgendaListWidget agenda(SessionParts::agenda(state), false, 30, QString());
+        agenda.setClock([] { return QDateTime(today, QTime(12, 0)); });
+        agenda.reload();
+        agenda.finishBuilding();
+        QCOMPARE(agenda.currentPage(), 1);
+        agenda.resize(width, 400);
+        agenda.show();
+        QCoreApplication::processEvents();
+
+        const auto *label = agenda.findChild<QLabel *>(QStringLiteral("agendaEmptyLabel"));
+        if (language == QLatin1String("de"))
+            QCOMPARE(label->text(), QStringLiteral("Keine anstehenden Termine"));
+        const QFontMetrics metrics(label->font());
+        const int needed = label->heightForWidth(label->width());
+        QVERIFY2(label->height() >= needed, "the text is clipped");
+        QVERIFY(label->mapTo(&agenda, QPoint(label->width(), 0)).x() <= width);
+        if (oneLine) {
+            QVERIFY2(label->width() >= metrics.horizontalAdvance(label->text()), qPrintable(QString::number(label->width())));
+            QVERIFY(needed < 2 * metrics.lineSpacing());
+        } else {
+            QVERIFY(needed >= 2 * metrics.lineSpacing());
+        }
     }
 
     // An evening event that runs past midnight is listed once a day: from its start on its first
