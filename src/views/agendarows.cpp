@@ -140,8 +140,7 @@ public:
             const QTextLine last = m_layout.lineAt(m_layout.lineCount() - 1);
             const QString rest = m_layout.text().mid(last.textStart() + last.textLength());
             if (!rest.trimmed().isEmpty()) {
-                m_elidedLast = QFontMetrics(m_font).elidedText(oneLine(m_layout.text().mid(last.textStart())),
-                                                              Qt::ElideRight, m_width);
+                m_elidedLast = elided(oneLine(m_layout.text().mid(last.textStart())));
                 m_cut = true;
             }
         }
@@ -188,6 +187,18 @@ private:
         return text.simplified();
     }
 
+    // `text` elided to the width, with no space left before the "…".
+    QString elided(const QString &text) const
+    {
+        QString shown = QFontMetrics(m_font).elidedText(text, Qt::ElideRight, m_width);
+        if (shown == text || !shown.endsWith(QChar(0x2026)))
+            return shown;
+        shown.chop(1);
+        while (!shown.isEmpty() && shown.back().isSpace())
+            shown.chop(1);
+        return shown + QChar(0x2026);
+    }
+
     bool isLast(int index) const { return index == m_layout.lineCount() - 1; }
     // A line drawn as text of its own rather than from the layout: the elided last line, and a
     // line wider than the width (a single character that does not fit).
@@ -205,7 +216,7 @@ private:
         while (!text.isEmpty() && (text.back().isSpace() || text.back() == QChar::LineSeparator))
             text.chop(1);
         if (line.naturalTextWidth() > m_width)
-            text = QFontMetrics(m_font).elidedText(text, Qt::ElideRight, m_width);
+            text = elided(text);
         return text;
     }
 
