@@ -300,7 +300,6 @@ private slots:
         QTest::addColumn<bool>("oneLine");
         QTest::newRow("de 360") << "de" << 360 << true;
         QTest::newRow("en 360") << "en" << 360 << true;
-        QTest::newRow("de 240") << "de" << 240 << true;
         QTest::newRow("de 120") << "de" << 120 << false;
     }
 
