@@ -58,6 +58,20 @@ QList<QRect> workingHoursShading(int startHour, int endHour, int hourHeight, int
     return rects;
 }
 
+QList<QRect> hourLabelRects(int hourHeight, int visibleTop)
+{
+    QList<QRect> rects;
+    rects.reserve(23);
+    for (int hour = 1; hour <= 23; ++hour) {
+        const int line = hour * hourHeight;
+        QRect label(0, line - 8, 56, 16);
+        if (label.top() < visibleTop)
+            label = line >= visibleTop ? label.translated(0, visibleTop - label.top()) : QRect();
+        rects.append(label);
+    }
+    return rects;
+}
+
 QFont resizedFont(const QFont &font, int delta, int minimumPointSize)
 {
     QFont resized = font;

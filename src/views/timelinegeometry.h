@@ -38,6 +38,12 @@ std::optional<Event> clipToDay(const Event &occurrence, const QDate &date);
 // start and below the end, from `left` and `width` wide; none for 0..24. Hours are clamped to 0..24.
 QList<QRect> workingHoursShading(int startHour, int endHour, int hourHeight, int left, int width, int height);
 
+// Where the labels of the hours 1 to 23 go at `hourHeight` pixels per hour (index 0 holds 1 AM):
+// a rectangle 56 × 16 at the left, its middle on the hour's line. A scroll area shows the rows from
+// `visibleTop` down; a label that would be cut there is moved down to start at it while its line
+// is in view, and is left out (a null rectangle) while its line is above it.
+QList<QRect> hourLabelRects(int hourHeight, int visibleTop);
+
 // A font `delta` points larger (negative: smaller), never below `minimumPointSize`; a font sized
 // in pixels changes by the same number of pixels.
 QFont resizedFont(const QFont &font, int delta, int minimumPointSize = 1);

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -209,6 +210,17 @@ QList<QRect> TimelineWidget::workingHoursRects() const
                                columnWidth() * m_dayCount, height());
 }
 
+QRect TimelineWidget::visibleArea() const
+{
+    const QRect visible = visibleRegion().boundingRect();
+    return visible.isEmpty() ? rect() : visible;
+}
+
+QList<QRect> TimelineWidget::hourLabelRects() const
+{
+    return ::hourLabelRects(effectiveHourHeight(), visibleArea().top());
+}
+
 std::optional<int> TimelineWidget::todayColumn() const
 {
     if (!m_startDate.isValid())
@@ -300,6 +312,15 @@ void TimelineWidget::changeEvent(QEvent *event)
         invalidateLayout();
 }
 
+void TimelineWidget::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // The scrolled pixels still hold the labels as they were placed for the old top.
+    for (const QRect &label : std::as_const(m_movedLabelRects))
+        update(label);
+    update(QRect(0, visibleArea().top(), timelineGutterWidth, 16));
+}
+
 void TimelineWidget::paintEvent(QPaintEvent *event)
 {
     ensureLayout();
@@ -336,9 +357,15 @@ void TimelineWidget::paintEvent(QPaintEvent *event)
 
     painter.setFont(resizedFont(font(), -1));
     painter.setPen(pal.color(QPalette::WindowText));
+    const QList<QRect> labels = hourLabelRects();
+    m_movedLabelRects.clear();
     for (int i = 1; i <= 23; ++i) {
-        painter.drawText(QRect(0, i * H - 8, 56, 16), Qt::AlignRight | Qt::AlignVCenter,
-                         hourLabel(i, m_timeFormat));
+        const QRect onLine(0, i * H - 8, 56, 16);
+        const QRect &label = labels.at(i - 1);
+        if (label != onLine)
+            m_movedLabelRects.append(label.isNull() ? onLine : label);
+        if (!label.isNull())
+            painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, hourLabel(i, m_timeFormat));
     }
 
     if (const std::optional<int> y = nowLineY()) {

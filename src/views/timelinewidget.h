@@ -87,6 +87,11 @@ public:
     const QList<TimelineBox> &boxes() const;
     // The shaded rectangles outside the working hours.
     QList<QRect> workingHoursRects() const;
+    // The rows a scroll area shows of the timeline (all of it when it is not on screen).
+    QRect visibleArea() const;
+    // Where the hour labels 1 to 23 are painted (index 0: 1 AM): on their lines, the one cut by
+    // the top of the visible area moved just below it, or left out while its line is above it.
+    QList<QRect> hourLabelRects() const;
     // Today's column, and the y of the current-time line, when today is shown.
     std::optional<int> todayColumn() const;
     std::optional<int> nowLineY() const;
@@ -112,6 +117,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // A scroll moves the widget: the labels at the top of the visible area are painted anew.
+    void moveEvent(QMoveEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -157,4 +164,5 @@ private:
     mutable QList<TimelineHitRect> m_hitRects;
     mutable TimelineBoxFonts m_fonts;
     mutable TimelineTextCache m_texts;
+    QList<QRect> m_movedLabelRects;  // labels the last paint moved off their lines or left out
 };

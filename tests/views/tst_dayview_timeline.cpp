@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 namespace {
@@ -302,6 +304,66 @@ private slots:
         }
         // The title keeps clear of the glyphs.
         QCOMPARE(box.titleRect.width(), box.rect.width() - 20 - reserved);
+    }
+
+    // The hour label at the top of what the scroll area shows is whole: moved just below the
+    // edge while its line is in view, left out once the line is above it; the lines stay put.
+    void topHourLabelIsWhole_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("scroll");
+        QTest::newRow("day, at midnight") << 1 << 0;
+        QTest::newRow("day, 8 AM label just whole") << 1 << 8 * 56 - 8;
+        QTest::newRow("day, 8 AM label cut in half") << 1 << 8 * 56 - 1;
+        QTest::newRow("day, 8 AM line at the edge") << 1 << 8 * 56;
+        QTest::newRow("day, 8 AM line just above") << 1 << 8 * 56 + 3;
+        QTest::newRow("week, 2 AM label cut") << 7 << 2 * 56 - 4;
+        QTest::newRow("week, noon line just above") << 7 << 12 * 56 + 1;
+    }
+
+    void topHourLabelIsWhole()
+    {
+        QFETCH(int, days);
+        QFETCH(int, scroll);
+        QScrollArea area;
+        area.setFrameShape(QFrame::NoFrame);
+        area.setWidgetResizable(true);
+        auto *timeline = new TimelineWidget(ViewActionContext());
+        timeline->setRange(day, days);
+        area.setWidget(timeline);
+        area.resize(900, 500);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        area.verticalScrollBar()->setValue(scroll);
+        QCoreApplication::processEvents();
+        const int H = timeline->effectiveHourHeight();
+        QCOMPARE(H, 56);
+        const QRect visible = timeline->visibleArea();
+        QCOMPARE(visible.top(), scroll);
+
+        const QList<QRect> labels = timeline->hourLabelRects();
+        QCOMPARE(labels.size(), 23);
+        bool firstSeen = false;
+        for (int hour = 1; hour <= 23; ++hour) {
+            const QRect &label = labels.at(hour - 1);
+            const int line = hour * H;
+            if (label.isNull()) {
+                QVERIFY2(line < visible.top(), qPrintable(QString::number(hour)));
+                continue;
+            }
+            QCOMPARE(label.size(), QSize(56, 16));
+            QVERIFY(label.top() >= line - 8 && label.top() <= line);
+            if (!firstSeen && label.intersects(visible)) {
+                firstSeen = true;
+                QVERIFY2(visible.contains(label), qPrintable(QStringLiteral("hour %1 at %2").arg(hour).arg(label.top())));
+            }
+        }
+        QVERIFY(firstSeen);
+
+        // Scrolling back repaints the moved label: the labels follow the new top.
+        area.verticalScrollBar()->setValue(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(timeline->hourLabelRects().at(0), QRect(0, H - 8, 56, 16));
     }
 
     void nowLineFollowsTheInjectedClock()
