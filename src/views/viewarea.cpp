@@ -11,7 +11,10 @@
 #include "storage/viewrepository.h"
 #include "theme/theme.h"
 #include "theme/themefollower.h"
+#include "views/elidinglabel.h"
+#include "views/elidingtoolbutton.h"
 #include "views/formsport.h"
+#include "views/viewtitlerow.h"
 #include "weather/weatherformat.h"
 #include "weather/weatherservice.h"
 
@@ -112,17 +115,17 @@ void ViewArea::buildHeader()
     m_todayButton->setObjectName(QStringLiteral("todayButton"));
     m_nextButton->setObjectName(QStringLiteral("nextButton"));
 
-    m_titleLabel = new QLabel(header);
+    // The title keeps to one line: the group button beside it gives up room first, and a title
+    // still too long (a day with its forecast) is elided rather than widening the window.
+    auto *titleRow = new ViewTitleRow(header);
+    m_titleLabel = titleRow->titleLabel();
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    m_titleLabel->setTextFormat(Qt::PlainText);
     QFont titleFont = m_titleLabel->font();
     titleFont.setWeight(QFont::Bold);
     titleFont.setPointSize(titleFont.pointSize() + 1);
     m_titleLabel->setFont(titleFont);
-    // A long title (a day with its forecast) wraps rather than widening the window.
-    m_titleLabel->setWordWrap(true);
 
-    m_groupButton = new QToolButton(header);
+    m_groupButton = titleRow->groupButton();
     m_groupButton->setObjectName(QStringLiteral("groupButton"));
     m_groupButton->setPopupMode(QToolButton::InstantPopup);
     m_groupButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -140,9 +143,7 @@ void ViewArea::buildHeader()
     navigationRow->addWidget(m_todayButton);
     navigationRow->addWidget(m_nextButton);
     navigationRow->addSpacing(12);
-    navigationRow->addWidget(m_titleLabel);
-    navigationRow->addStretch(1);
-    navigationRow->addWidget(m_groupButton);
+    navigationRow->addWidget(titleRow, 1);
 
     for (int i = 0; i < modes.size(); ++i) {
         QToolButton *button = toolButton(QString());

@@ -1269,6 +1269,77 @@ private slots:
         QCOMPARE(calendarDisplayLabel({{QStringLiteral("acc"), accountName}}, calendar), label);
         QCOMPARE(calendarDisplayLabel({}, calendar), QStringLiteral("Team"));
     }
+
+    // In a window at its minimum size the view's title keeps to one line, whole where the
+    // calendar-group button can make room for it; the button and the switcher stay in sight.
+    void viewTitleKeepsToOneLineOnALaptopScreen_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<ViewMode>("mode");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("whole");
+        for (const QString &language : {QStringLiteral("en"), QStringLiteral("de")}) {
+            const QByteArray tag = language.toLatin1();
+            QTest::newRow(tag + ", week") << language << ViewMode::Week << QDate(2026, 12, 16) << true;
+            QTest::newRow(tag + ", week across the year") << language << ViewMode::Week << QDate(2026, 12, 30) << true;
+            QTest::newRow(tag + ", month") << language << ViewMode::Month << QDate(2026, 12, 16) << true;
+            QTest::newRow(tag + ", long month") << language << ViewMode::Month << QDate(2026, 9, 16) << true;
+            QTest::newRow(tag + ", days") << language << ViewMode::Days << QDate(2026, 12, 16) << true;
+            QTest::newRow(tag + ", day") << language << ViewMode::Day << QDate(2026, 9, 16) << false;
+        }
+    }
+
+    void viewTitleKeepsToOneLineOnALaptopScreen()
+    {
+        QFETCH(QString, language);
+        QFETCH(ViewMode, mode);
+        QFETCH(QDate, date);
+        QFETCH(bool, whole);
+        QTranslator translator;
+        const QLocale oldLocale;
+        if (language != QLatin1String("en")) {
+            QVERIFY(translator.load(QStringLiteral(":/i18n/calendar_%1.qm").arg(language)));
+            QCoreApplication::installTranslator(&translator);
+            QLocale::setDefault(QLocale(language));
+        }
+        const auto restore = qScopeGuard([&translator, &oldLocale] {
+            QCoreApplication::removeTranslator(&translator);
+            QLocale::setDefault(oldLocale);
+        });
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        fixture.state->navigation->setViewMode(mode);
+        fixture.state->navigation->setCurrentDate(date);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->resize(1024, 700);
+        QTRY_COMPARE(window->size(), QSize(1024, 700));
+        QCoreApplication::processEvents();
+
+        auto *area = window->findChild<ViewArea *>();
+        QVERIFY(area);
+        auto *title = area->findChild<QLabel *>(QStringLiteral("titleLabel"));
+        QVERIFY(title && title->isVisible());
+        const QFontMetrics metrics(title->font());
+        QVERIFY2(title->height() < 2 * metrics.lineSpacing(),
+                 qPrintable(QStringLiteral("%1: %2 px high").arg(title->text()).arg(title->height())));
+        if (whole) {
+            QVERIFY2(title->contentsRect().width() >= metrics.horizontalAdvance(title->text()),
+                     qPrintable(QStringLiteral("%1: %2 px wide").arg(title->text()).arg(title->width())));
+        }
+        const QRect areaRect = area->rect();
+        QToolButton *group = area->findChild<QToolButton *>(QStringLiteral("groupButton"));
+        QVERIFY(group && group->isVisible());
+        const QRect groupRect(group->mapTo(area, QPoint(0, 0)), group->size());
+        QVERIFY(areaRect.contains(groupRect));
+        const QRect titleRect(title->mapTo(area, QPoint(0, 0)), title->size());
+        QVERIFY(!titleRect.intersects(groupRect));
+        for (const char *name : {"day", "days", "week", "grid", "month", "year"}) {
+            auto *button = area->findChild<QToolButton *>(QLatin1String(name) + QStringLiteral("Button"));
+            QVERIFY2(button && button->isVisible(), name);
+            QVERIFY(areaRect.contains(QRect(button->mapTo(area, QPoint(0, 0)), button->size())));
+        }
+    }
 };
 
 CALENDAR_TEST_MAIN(TestMainWindow)
