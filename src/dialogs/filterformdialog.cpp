@@ -9,6 +9,8 @@
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "storage/filterrulerepository.h"
+#include "theme/formscrollarea.h"
+#include "theme/screenfit.h"
 #include "theme/theme.h"
 #include "theme/themefollower.h"
 
@@ -205,7 +207,7 @@ FilterFormDialog::FilterFormDialog(const FilterDialogParts &parts, const std::op
         connect(m_parts.calendars, &CalendarRepository::calendarsChanged, this, markStale);
 
     computePreview();
-    resize(620, sizeHint().height());
+    resizeWithinScreen(this, 620);
     m_nameEdit->setFocus();
 }
 
@@ -228,7 +230,13 @@ void FilterFormDialog::buildUi()
                                     "toggle the whole set off from the filters pill in the status bar."),
                                  this));
 
-    auto *body = new QVBoxLayout;
+    // The body scrolls where the screen is shorter than the form; the preview and the buttons
+    // stay below it.
+    auto *scroll = new FormScrollArea(this);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    auto *bodyWidget = new QWidget(scroll);
+    bodyWidget->setAutoFillBackground(false);
+    auto *body = new QVBoxLayout(bodyWidget);
     body->setContentsMargins(0, 8, 0, 8);
     body->setSpacing(12);
 
@@ -294,7 +302,9 @@ void FilterFormDialog::buildUi()
     buildCalendarList();
     calendarLayout->addWidget(m_calendarList);
     body->addWidget(m_calendarSection);
-    layout->addLayout(body);
+    body->addStretch(1);
+    scroll->setWidget(bodyWidget);
+    layout->addWidget(scroll, 1);
 
     m_previewLabel = mutedLabel(QString(), this);
     m_previewLabel->setObjectName(QStringLiteral("filterPreview"));
@@ -487,8 +497,9 @@ void FilterFormDialog::selectType(const QString &type)
 
     m_calendarSection->setVisible(type != typeSpecific);
     setMinimumHeight(0);
+    m_pages->parentWidget()->layout()->activate();
     layout()->activate();
-    resize(std::max(width(), sizeHint().width()), sizeHint().height());
+    resizeWithinScreen(this, std::max(width(), sizeHint().width()));
     updatePreview();
 }
 

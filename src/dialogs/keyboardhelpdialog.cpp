@@ -1,5 +1,7 @@
 #include "dialogs/keyboardhelpdialog.h"
 
+#include "theme/screenfit.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -75,7 +77,8 @@ KeyboardHelpDialog::KeyboardHelpDialog(const QList<KeyboardHelpSection> &windowK
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::accept);
     outer->addWidget(buttons);
     const QSize wanted = content->sizeHint();
-    resize(std::max(480, wanted.width() + 40), std::min(wanted.height() + 80, 720));
+    resize(std::max(480, wanted.width() + 40),
+           std::min({wanted.height() + 80, 720, usableWindowHeight(openingScreen(this))}));
 }
 
 KeyboardHelpDialog::~KeyboardHelpDialog() = default;

@@ -12,6 +12,8 @@
 #include "storage/calendarrepository.h"
 #include "storage/capabilities.h"
 #include "storage/preferencesrepository.h"
+#include "theme/formscrollarea.h"
+#include "theme/screenfit.h"
 #include "theme/theme.h"
 #include "theme/themefollower.h"
 #include "views/datetimepicker.h"
@@ -164,6 +166,13 @@ void TaskFormDialog::buildUi()
     layout->addWidget(subtitleLabel);
     layout->addSpacing(8);
 
+    // The fields scroll where the screen is shorter than the form; the buttons stay below them.
+    auto *scroll = new FormScrollArea(this);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    auto *fields = new QWidget(scroll);
+    fields->setAutoFillBackground(false);
+    auto *fieldsLayout = new QVBoxLayout(fields);
+    fieldsLayout->setContentsMargins(0, 0, 0, 0);
     formLayout = new QFormLayout;
     formLayout->setLabelAlignment(Qt::AlignRight);
     formLayout->setHorizontalSpacing(12);
@@ -269,8 +278,10 @@ void TaskFormDialog::buildUi()
     notesEdit->setMaximumHeight(160);
     formLayout->addRow(tr("&Notes"), notesEdit);
 
-    layout->addLayout(formLayout);
-    layout->addStretch();
+    fieldsLayout->addLayout(formLayout);
+    fieldsLayout->addStretch();
+    scroll->setWidget(fields);
+    layout->addWidget(scroll, 1);
 
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -287,7 +298,7 @@ void TaskFormDialog::buildUi()
     layout->addWidget(buttons);
 
     rebuildReminderRows();
-    resize(480, sizeHint().height());
+    resizeWithinScreen(this, 480);
     titleEdit->setFocus();
 }
 
@@ -461,9 +472,10 @@ void TaskFormDialog::applyReminderLayout()
     duePicker->setEnabled(true);
     setRowLabel(formLayout, categoriesEdit, tr("Tags"));
     okButton->setText(isEditMode() ? tr("Save changes") : tr("Create reminder"));
-    // The hidden rows leave the layout only once it is activated again.
+    // The hidden rows leave the layouts only once they are activated again.
+    formLayout->parentWidget()->layout()->activate();
     layout()->activate();
-    resize(480, sizeHint().height());
+    resizeWithinScreen(this, 480);
 }
 
 QList<Reminder> TaskFormDialog::remindersFor(const Task &stored) const

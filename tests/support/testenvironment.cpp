@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 
 TestEnvironment::TestEnvironment()
@@ -29,4 +32,20 @@ TestEnvironment::~TestEnvironment() = default;
 QString TestEnvironment::dataDir() const
 {
     return m_root.path() + "/data";
+}
+
+void TestEnvironment::useOffscreenScreen(const QSize &size)
+{
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
+        return;
+    const QJsonObject screen{{"name", "test"},       {"x", 0},          {"y", 0},
+                             {"width", size.width()}, {"height", size.height()}, {"logicalDpi", 96},
+                             {"logicalBaseDpi", 96},  {"dpr", 1}};
+    const QString path = m_root.path() + "/screen.json";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(QJsonDocument(QJsonObject{{"screens", QJsonArray{screen}}}).toJson(QJsonDocument::Compact));
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(path));
 }

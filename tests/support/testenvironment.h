@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -12,6 +13,9 @@ public:
     ~TestEnvironment();
 
     QString root() const { return m_root.path(); }
+    // On the offscreen platform: one screen of `size` pixels (96 dpi) for the application made
+    // after this call. Call it before the application exists.
+    void useOffscreenScreen(const QSize &size);
     QString dataDir() const;
 
 private:

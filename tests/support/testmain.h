@@ -17,3 +17,17 @@
         QTEST_SET_MAIN_SOURCE_PATH                                       \
         return QTest::qExec(&test, argc, argv);                          \
     }
+
+// Like CALENDAR_TEST_MAIN, on one offscreen screen of WIDTH x HEIGHT pixels instead of the
+// platform's default 800 x 600: for what must fit a laptop's screen. Another platform is kept.
+#define CALENDAR_TEST_MAIN_ON_SCREEN(TestClass, width, height)           \
+    int main(int argc, char **argv)                                      \
+    {                                                                    \
+        TestEnvironment environment;                                     \
+        environment.useOffscreenScreen(QSize(width, height));           \
+        QApplication app(argc, argv);                                    \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                         \
+        TestClass test;                                                  \
+        QTEST_SET_MAIN_SOURCE_PATH                                       \
+        return QTest::qExec(&test, argc, argv);                          \
+    }

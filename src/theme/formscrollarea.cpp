@@ -1,0 +1,26 @@
+#include "theme/formscrollarea.h"
+
+#include <QScrollBar>
+
+FormScrollArea::FormScrollArea(QWidget *parent)
+    : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+QSize FormScrollArea::sizeHint() const
+{
+    // Unlike QScrollArea's, not capped at a few dozen lines: the dialog bounds the height.
+    const int frame = 2 * frameWidth();
+    const QSize fields = widget() ? widget()->sizeHint() : QSize(0, 0);
+    return fields + QSize(frame, frame);
+}
+
+QSize FormScrollArea::minimumSizeHint() const
+{
+    const int frame = 2 * frameWidth();
+    const int fieldsWidth = widget() ? widget()->minimumSizeHint().width() : 0;
+    return {fieldsWidth + frame + verticalScrollBar()->sizeHint().width(), QScrollArea::minimumSizeHint().height()};
+}
