@@ -5,6 +5,8 @@
 #include "model/recurrencetext.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
+#include "theme/formscrollarea.h"
+#include "theme/screenfit.h"
 #include "theme/theme.h"
 #include "theme/themefollower.h"
 
@@ -13,7 +15,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,7 +65,7 @@ TemplateEditorDialog::TemplateEditorDialog(const TemplateDialogParts &parts, con
     ThemeFollower::follow(colorButton, [this] { refreshColorButton(); });
     refreshRecurrenceButton();
     rebuildReminderRows();
-    resize(560, 620);
+    resize(560, std::min(620, usableWindowHeight(openingScreen(this))));
     nameEdit->setFocus();
 }
 
@@ -97,6 +98,14 @@ void TemplateEditorDialog::buildUi()
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
 
+    // The fields scroll where the screen is shorter than the form (a template may carry many
+    // reminders); the buttons stay below them.
+    auto *scroll = new FormScrollArea(this);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    auto *fields = new QWidget(scroll);
+    fields->setAutoFillBackground(false);
+    auto *fieldsLayout = new QVBoxLayout(fields);
+    fieldsLayout->setContentsMargins(0, 0, 0, 0);
     auto *form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight);
     form->setHorizontalSpacing(12);
@@ -177,11 +186,11 @@ void TemplateEditorDialog::buildUi()
     connect(recurrenceButton, &QPushButton::clicked, this, &TemplateEditorDialog::editRecurrence);
     form->addRow(tr("Recurrence"), recurrenceButton);
 
-    layout->addLayout(form);
-
-    auto *reminders = new QGroupBox(tr("Reminders"), this);
+    // The reminder rows and the add button, in the field column like every other field.
+    auto *reminders = new QWidget(this);
+    reminders->setObjectName(QStringLiteral("remindersField"));
     auto *remindersLayout = new QVBoxLayout(reminders);
-    remindersLayout->setContentsMargins(12, 12, 12, 12);
+    remindersLayout->setContentsMargins(0, 0, 0, 0);
     remindersLayout->setSpacing(8);
     reminderRowsLayout = new QVBoxLayout;
     reminderRowsLayout->setSpacing(4);
@@ -196,7 +205,12 @@ void TemplateEditorDialog::buildUi()
     });
     connect(addReminderButton, &QPushButton::clicked, this, &TemplateEditorDialog::addReminder);
     remindersLayout->addWidget(addReminderButton, 0, Qt::AlignLeft);
-    layout->addWidget(reminders);
+    form->addRow(tr("Reminders"), reminders);
+
+    fieldsLayout->addLayout(form);
+    fieldsLayout->addStretch(1);
+    scroll->setWidget(fields);
+    layout->addWidget(scroll, 1);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &TemplateEditorDialog::validateAndAccept);
