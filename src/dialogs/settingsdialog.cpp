@@ -9,6 +9,7 @@
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
 #include "storage/preferencesrepository.h"
+#include "theme/screenfit.h"
 #include "theme/theme.h"
 #include "theme/thememanager.h"
 
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTime>
 #include <QToolButton>
@@ -191,6 +193,7 @@ SettingsDialog::SettingsDialog(const SettingsDialogParts &parts, QWidget *parent
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget(scroll);
@@ -239,11 +242,29 @@ SettingsDialog::SettingsDialog(const SettingsDialogParts &parts, QWidget *parent
         if (m_parts.theme)
             m_parts.theme->setFontScale(m_fontSizeCombo->currentData().toInt(), true);
     });
-    // Within the screen's free area, also on a small laptop screen.
+    // Within the screen's free area, frame included, also on a small laptop screen.
     QSize size(640, 720);
-    if (const QScreen *shown = screen())
-        size = size.boundedTo(shown->availableGeometry().size());
+    if (const QScreen *shown = openingScreen(this)) {
+        size = size.boundedTo(QSize(shown->availableGeometry().width(), usableWindowHeight(shown)));
+        setMinimumSize(minimumSize().boundedTo(size));
+    }
     resize(size.expandedTo(minimumSize()));
+    widenForContent();
+    // A larger font picked here widens the page: the dialog grows with it, within the screen,
+    // once the page has taken the new font (queued behind the font and style changes).
+    if (m_parts.theme)
+        connect(m_parts.theme, &ThemeManager::fontScaleChanged, this, &SettingsDialog::widenForContent,
+                Qt::QueuedConnection);
+}
+
+void SettingsDialog::widenForContent()
+{
+    const int needed = m_scroll->widget()->minimumSizeHint().width() + 2 * m_scroll->frameWidth()
+        + m_scroll->verticalScrollBar()->sizeHint().width();
+    if (needed <= width())
+        return;
+    const QScreen *shown = openingScreen(this);
+    resize(shown ? std::min(needed, shown->availableGeometry().width()) : needed, height());
 }
 
 SettingsDialog::~SettingsDialog() = default;

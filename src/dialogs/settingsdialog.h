@@ -15,6 +15,7 @@ class QFormLayout;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QToolButton;
 class ThemeManager;
@@ -91,6 +92,9 @@ private:
     void refreshAccentButton();
     void fillCalendarCombo(QComboBox *combo, const QString &storedValue);
     bool isSignedIn() const;
+    // Makes the dialog wide enough for its page (a larger font, a longer translation), within
+    // the screen, so the page never scrolls sideways.
+    void widenForContent();
     // Writes `text` under `key` unless the stored text (or `absentText` when none is stored)
     // already equals it; false when the write failed.
 
@@ -101,6 +105,7 @@ private:
     QString m_openingAccent;
     int m_openingFontScale = 100;
 
+    QScrollArea *m_scroll = nullptr;
     QComboBox *m_themeCombo = nullptr;
     QToolButton *m_accentButton = nullptr;
     bool m_applyingTheme = false;

@@ -7,6 +7,7 @@
 #include "editors/eventformdialog.h"
 #include "editors/recurrenceeditdialog.h"
 #include "editors/taskformdialog.h"
+#include "editors/templateeditordialog.h"
 #include "mainwindow/keyboardreference.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/taskspane.h"
@@ -20,10 +21,13 @@
 #include "views/viewarea.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QFrame>
 #include <QLocale>
+#include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -65,7 +69,17 @@ class TestFormLook : public QObject
 {
     Q_OBJECT
 
-    enum class Form { Preferences, TaskForm, KeyboardReference, EventFormDates, FilterFormTimes, FilterFormNameAndAction };
+    enum class Form {
+        Preferences,
+        TaskForm,
+        KeyboardReference,
+        EventFormDates,
+        FilterFormTimes,
+        FilterFormNameAndAction,
+        TemplateEditor
+    };
+    enum class Tall { TaskForm, ReminderForm, EditedTaskForm, FilterFormTimes, FilterFormAllDay, EventForm,
+                      TemplateEditor, KeyboardReference, Preferences };
     enum class Probe { StatusFilterPill, ChipBorder, ChipArrow, TasksFilterIcon, TaskFormSeparator, WeekdayToggle, AccountsCard };
 
 private slots:
@@ -78,6 +92,7 @@ private slots:
 
     void cleanup()
     {
+        state->theme->setFontScale(100, false);
         state->theme->applyTheme(QStringLiteral("light"));
         state = nullptr;
         fixture.state.reset();
@@ -96,6 +111,7 @@ private slots:
             QTest::newRow("event form dates " + tag) << Form::EventFormDates << language;
             QTest::newRow("filter form times " + tag) << Form::FilterFormTimes << language;
             QTest::newRow("filter form name and action " + tag) << Form::FilterFormNameAndAction << language;
+            QTest::newRow("template editor " + tag) << Form::TemplateEditor << language;
         }
     }
 
@@ -144,6 +160,15 @@ private slots:
                 fields.append(dialog->findChild<QWidget *>(name));
             break;
         }
+        case Form::TemplateEditor: {
+            EventTemplate eventTemplate;
+            eventTemplate.reminders = {15, 60};
+            dialog = std::make_unique<TemplateEditorDialog>(templateParts(), eventTemplate);
+            // The reminders sit in the field column, their rows and add button at its left edge.
+            for (const char *name : {"nameEdit", "remindersField", "reminderRow", "addReminderButton"})
+                fields.append(dialog->findChild<QWidget *>(QLatin1String(name)));
+            break;
+        }
         }
         if (fields.isEmpty()) {
             for (QFormLayout *layout : dialog->findChildren<QFormLayout *>()) {
@@ -161,6 +186,7 @@ private slots:
         dialog->resize(dialog->minimumSizeHint().width(), dialog->height());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QVERIFY(fields.size() >= 2);
+        QVERIFY(fields.first());
         const int firstX = fields.first()->mapTo(dialog.get(), QPoint(0, 0)).x();
         for (QWidget *field : std::as_const(fields)) {
             QVERIFY(field);
@@ -196,6 +222,174 @@ private slots:
         for (QComboBox *combo : dialog.findChildren<QComboBox *>()) {
             const QRect shown(combo->mapTo(scroll->viewport(), QPoint(0, 0)), combo->size());
             QVERIFY2(shown.right() < viewportWidth, qPrintable(combo->currentText()));
+        }
+    }
+
+    // Preferences fits in German at every font size it offers, up to the largest scale kept:
+    // opened at that size, or switched to it while open. The dialog may grow within the screen.
+    void preferencesFitsAtEveryFontScale_data()
+    {
+        QTest::addColumn<int>("openedAt");
+        QTest::addColumn<int>("switchedTo");
+        for (const int scale : {85, 100, 115, 130, 150, 200})
+            QTest::addRow("opened at %d %%", scale) << scale << 0;
+        QTest::newRow("switched to X-Large") << 100 << 150;
+    }
+
+    void preferencesFitsAtEveryFontScale()
+    {
+        QFETCH(int, openedAt);
+        QFETCH(int, switchedTo);
+        const Speaking speaking(QStringLiteral("de"));
+        state->theme->setFontScale(openedAt, false);
+
+        SettingsDialog dialog(settingsParts());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        if (switchedTo > 0) {
+            QComboBox *sizes = nullptr;
+            for (QComboBox *combo : dialog.findChildren<QComboBox *>()) {
+                if (combo->findData(85) >= 0 && combo->findData(150) >= 0)
+                    sizes = combo;
+            }
+            QVERIFY(sizes);
+            sizes->setCurrentIndex(sizes->findData(switchedTo));
+            QCOMPARE(state->theme->fontScale(), switchedTo);
+        }
+        auto *scroll = dialog.findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        QTRY_VERIFY(!scroll->horizontalScrollBar()->isVisible());
+        QVERIFY(scroll->viewport()->width() >= scroll->widget()->minimumSizeHint().width());
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(dialog.width() <= screen.width());
+        QVERIFY(dialog.height() <= screen.height() - 60);
+    }
+
+    // The forms that are taller than a laptop's screen fit the screen they open on, frame
+    // included: the OK button is inside the dialog and the last field can be scrolled to.
+    void tallFormsFitTheScreen_data()
+    {
+        QTest::addColumn<Tall>("form");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("lastField");
+        const QList<std::tuple<const char *, Tall, const char *>> forms = {
+            {"task form", Tall::TaskForm, "notesEdit"},
+            {"reminder form", Tall::ReminderForm, "notesEdit"},
+            {"edited task form", Tall::EditedTaskForm, "notesEdit"},
+            {"filter form, time conditions", Tall::FilterFormTimes, "filterCalendars"},
+            {"filter form, all-day events", Tall::FilterFormAllDay, "filterCalendars"},
+            {"event form", Tall::EventForm, "addAttendeeButton"},
+            {"template editor with many reminders", Tall::TemplateEditor, "addReminderButton"},
+            {"keyboard reference", Tall::KeyboardReference, ""},
+            {"Preferences", Tall::Preferences, "syncStatus"},
+        };
+        for (const QString &language : {QStringLiteral("en"), QStringLiteral("de")}) {
+            for (const auto &[name, form, last] : forms)
+                QTest::addRow("%s, %s", name, qPrintable(language)) << form << language << QString::fromLatin1(last);
+        }
+    }
+
+    void tallFormsFitTheScreen()
+    {
+        QFETCH(Tall, form);
+        QFETCH(QString, language);
+        QFETCH(QString, lastField);
+        const Speaking speaking(language);
+        QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().height(), 700);
+
+        std::unique_ptr<QDialog> dialog;
+        WindowActions actions;
+        switch (form) {
+        case Tall::TaskForm:
+        case Tall::ReminderForm: {
+            auto taskForm = std::make_unique<TaskFormDialog>(taskParts(), std::nullopt);
+            if (form == Tall::ReminderForm)
+                taskForm->setItemType(TaskItemType::Reminder);
+            dialog = std::move(taskForm);
+            break;
+        }
+        case Tall::EditedTaskForm: {
+            Task task;
+            task.id = QStringLiteral("t");
+            task.title = QStringLiteral("Renew passport");
+            task.dueDate = QDateTime(QDate(2026, 12, 18), QTime(17, 0));
+            for (const int minutes : {10, 30, 60, 1440, 2880}) {
+                Reminder reminder;
+                reminder.minutesBefore = minutes;
+                task.reminders.append(reminder);
+            }
+            dialog = std::make_unique<TaskFormDialog>(taskParts(), task);
+            break;
+        }
+        case Tall::FilterFormTimes:
+        case Tall::FilterFormAllDay: {
+            dialog = std::make_unique<FilterFormDialog>(filterParts(), std::nullopt);
+            const QString type = form == Tall::FilterFormTimes ? QStringLiteral("time") : QStringLiteral("all_day");
+            auto *typeButton = dialog->findChild<QToolButton *>(QStringLiteral("filterType_") + type);
+            QVERIFY(typeButton);
+            typeButton->click();
+            break;
+        }
+        case Tall::EventForm: {
+            Event event;
+            event.id = QStringLiteral("e");
+            event.title = QStringLiteral("Planning");
+            event.startTime = QDateTime(QDate(2026, 12, 16), QTime(14, 0));
+            event.endTime = QDateTime(QDate(2026, 12, 16), QTime(15, 30));
+            for (const int minutes : {10, 30, 60}) {
+                Reminder reminder;
+                reminder.minutesBefore = minutes;
+                event.reminders.append(reminder);
+            }
+            dialog = std::make_unique<EventFormDialog>(eventParts(), event);
+            break;
+        }
+        case Tall::TemplateEditor: {
+            EventTemplate eventTemplate;
+            eventTemplate.reminders = QList<int>(12, 30);
+            dialog = std::make_unique<TemplateEditorDialog>(templateParts(), eventTemplate);
+            break;
+        }
+        case Tall::KeyboardReference:
+            dialog = std::make_unique<KeyboardHelpDialog>(keyboardReference(actions), QStringLiteral("Ctrl+K"));
+            break;
+        case Tall::Preferences:
+            dialog = std::make_unique<SettingsDialog>(settingsParts());
+            break;
+        }
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+        QVERIFY2(dialog->height() <= 640, qPrintable(QString::number(dialog->height())));
+        QPushButton *ok = nullptr;
+        for (QDialogButtonBox *box : dialog->findChildren<QDialogButtonBox *>()) {
+            if (QPushButton *button = box->button(QDialogButtonBox::Ok))
+                ok = button;
+            else if (QPushButton *close = box->button(QDialogButtonBox::Close))
+                ok = close;
+        }
+        QVERIFY(ok);
+        QVERIFY(ok->isVisible());
+        const QRect okShown(ok->mapTo(dialog.get(), QPoint(0, 0)), ok->size());
+        QVERIFY(dialog->rect().contains(okShown));
+
+        if (lastField.isEmpty())
+            return;
+        auto *last = dialog->findChild<QWidget *>(lastField);
+        QVERIFY(last);
+        auto *scroll = qobject_cast<QScrollArea *>(last->parentWidget());
+        for (QWidget *up = last->parentWidget(); up && !scroll; up = up->parentWidget())
+            scroll = qobject_cast<QScrollArea *>(up);
+        if (scroll) {
+            QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+            scroll->ensureWidgetVisible(last, 0, 0);
+            const QRect lastShown(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+            QVERIFY(scroll->viewport()->rect().intersects(lastShown));
+            QVERIFY(lastShown.right() <= scroll->viewport()->width());
+        } else {
+            const QRect lastShown(last->mapTo(dialog.get(), QPoint(0, 0)), last->size());
+            QVERIFY(dialog->rect().contains(lastShown));
         }
     }
 
@@ -323,6 +517,24 @@ private:
         return parts;
     }
 
+    TaskFormParts taskParts() const
+    {
+        TaskFormParts parts;
+        parts.calendars = state->calendars;
+        parts.accounts = state->accounts;
+        parts.preferences = state->preferences;
+        parts.now = [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 30)); };
+        return parts;
+    }
+
+    TemplateDialogParts templateParts() const
+    {
+        TemplateDialogParts parts;
+        parts.templates = state->templates;
+        parts.calendars = state->calendars;
+        return parts;
+    }
+
     EventFormParts eventParts() const
     {
         EventFormParts parts;
@@ -339,5 +551,6 @@ private:
     AppState *state = nullptr;
 };
 
-CALENDAR_TEST_MAIN(TestFormLook)
+// A small laptop screen: 1024 x 700 pixels.
+CALENDAR_TEST_MAIN_ON_SCREEN(TestFormLook, 1024, 700)
 #include "tst_formlook.moc"
