@@ -1,5 +1,6 @@
 #include "theme/formscrollarea.h"
 
+#include <QEvent>
 #include <QScrollBar>
 
 FormScrollArea::FormScrollArea(QWidget *parent)
@@ -23,4 +24,13 @@ QSize FormScrollArea::minimumSizeHint() const
     const int frame = 2 * frameWidth();
     const int fieldsWidth = widget() ? widget()->minimumSizeHint().width() : 0;
     return {fieldsWidth + frame + verticalScrollBar()->sizeHint().width(), QScrollArea::minimumSizeHint().height()};
+}
+
+bool FormScrollArea::eventFilter(QObject *watched, QEvent *event)
+{
+    // The fields asked for a new layout (a font, a row shown or hidden): the dialog's layout
+    // holds this area's earlier size hints until it is told they changed.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
 }
