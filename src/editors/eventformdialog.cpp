@@ -15,6 +15,8 @@
 #include "storage/eventtemplate.h"
 #include "storage/preferencesrepository.h"
 #include "storage/templaterepository.h"
+#include "theme/formscrollarea.h"
+#include "theme/screenfit.h"
 #include "theme/theme.h"
 #include "theme/themefollower.h"
 #include "views/datetimepicker.h"
@@ -34,8 +36,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollArea>
 #include <QTimeZone>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -159,13 +159,7 @@ EventFormDialog::EventFormDialog(const EventFormParts &parts, const std::optiona
         loadEvent(*editedEvent);
 
     // The height the whole form asks for, within the screen; the fields scroll beyond that.
-    auto *scroll = findChild<QScrollArea *>(QStringLiteral("formScroll"));
-    int height = sizeHint().height();
-    if (scroll && scroll->widget())
-        height += scroll->widget()->sizeHint().height() - scroll->sizeHint().height() + 2;
-    if (const QScreen *screen = this->screen())
-        height = std::min(height, screen->availableGeometry().height() * 9 / 10);
-    resize(560, height);
+    resizeWithinScreen(this, 560);
 }
 
 EventFormDialog::~EventFormDialog() = default;
@@ -226,11 +220,8 @@ void EventFormDialog::buildUi()
     layout->addWidget(subtitle);
     layout->addSpacing(8);
 
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new FormScrollArea(this);
     scroll->setObjectName(QStringLiteral("formScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *fields = new QWidget(scroll);
     fields->setAutoFillBackground(false);
     auto *form = new QFormLayout(fields);
