@@ -266,11 +266,13 @@ private slots:
     }
 
     // The forms that are taller than a laptop's screen fit the screen they open on, frame
-    // included: the OK button is inside the dialog and the last field can be scrolled to.
+    // included: the OK button is inside the dialog, the last field can be scrolled to, and no
+    // field reaches past the right edge, also at the largest font size.
     void tallFormsFitTheScreen_data()
     {
         QTest::addColumn<Tall>("form");
         QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("fontScale");
         QTest::addColumn<QString>("lastField");
         const QList<std::tuple<const char *, Tall, const char *>> forms = {
             {"task form", Tall::TaskForm, "notesEdit"},
@@ -283,18 +285,30 @@ private slots:
             {"keyboard reference", Tall::KeyboardReference, ""},
             {"Preferences", Tall::Preferences, "syncStatus"},
         };
-        for (const QString &language : {QStringLiteral("en"), QStringLiteral("de")}) {
-            for (const auto &[name, form, last] : forms)
-                QTest::addRow("%s, %s", name, qPrintable(language)) << form << language << QString::fromLatin1(last);
+        // Up to the largest size Preferences offers; the forms whose width is set, at the
+        // largest size kept too.
+        const QList<std::pair<QString, int>> looks = {
+            {QStringLiteral("en"), 100}, {QStringLiteral("de"), 100}, {QStringLiteral("de"), 150}};
+        for (const auto &[language, scale] : looks) {
+            for (const auto &[name, form, last] : forms) {
+                QTest::addRow("%s, %s %d %%", name, qPrintable(language), scale)
+                    << form << language << scale << QString::fromLatin1(last);
+            }
         }
+        QTest::newRow("event form, de 200 %") << Tall::EventForm << QStringLiteral("de") << 200
+                                              << QStringLiteral("addAttendeeButton");
+        QTest::newRow("template editor with many reminders, de 200 %")
+            << Tall::TemplateEditor << QStringLiteral("de") << 200 << QStringLiteral("addReminderButton");
     }
 
     void tallFormsFitTheScreen()
     {
         QFETCH(Tall, form);
         QFETCH(QString, language);
+        QFETCH(int, fontScale);
         QFETCH(QString, lastField);
         const Speaking speaking(language);
+        state->theme->setFontScale(fontScale, false);
         QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().height(), 700);
 
         std::unique_ptr<QDialog> dialog;
@@ -362,6 +376,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 
         QVERIFY2(dialog->height() <= 640, qPrintable(QString::number(dialog->height())));
+        QVERIFY2(dialog->width() <= 1024, qPrintable(QString::number(dialog->width())));
         QPushButton *ok = nullptr;
         for (QDialogButtonBox *box : dialog->findChildren<QDialogButtonBox *>()) {
             if (QPushButton *button = box->button(QDialogButtonBox::Ok))
@@ -383,6 +398,16 @@ private slots:
             scroll = qobject_cast<QScrollArea *>(up);
         if (scroll) {
             QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+            for (QFormLayout *fields : scroll->widget()->findChildren<QFormLayout *>()) {
+                for (int row = 0; row < fields->rowCount(); ++row) {
+                    QLayoutItem *field = fields->itemAt(row, QFormLayout::FieldRole);
+                    if (!field || field->isEmpty())
+                        continue;
+                    const QRect shown = field->geometry().translated(
+                        fields->parentWidget()->mapTo(scroll->viewport(), QPoint(0, 0)));
+                    QVERIFY2(shown.right() < scroll->viewport()->width(), qPrintable(QString::number(row)));
+                }
+            }
             scroll->ensureWidgetVisible(last, 0, 0);
             const QRect lastShown(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
             QVERIFY(scroll->viewport()->rect().intersects(lastShown));
