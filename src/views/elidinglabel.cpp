@@ -12,9 +12,27 @@ ElidingLabel::ElidingLabel(QWidget *parent)
     setWordWrap(false);
 }
 
+void ElidingLabel::setTextForms(const QString &text, const QStringList &shorterForms)
+{
+    m_formsOf = text;
+    m_shorterForms = shorterForms;
+    setText(text);
+    update();
+}
+
 QString ElidingLabel::shownText() const
 {
-    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+    const int room = contentsRect().width();
+    const QFontMetrics metrics = fontMetrics();
+    const QString whole = text();
+    if (metrics.horizontalAdvance(whole) <= room)
+        return whole;
+    const QStringList forms = m_formsOf == whole ? m_shorterForms : QStringList();
+    for (const QString &form : forms) {
+        if (metrics.horizontalAdvance(form) <= room)
+            return form;
+    }
+    return metrics.elidedText(forms.isEmpty() ? whole : forms.last(), Qt::ElideRight, room);
 }
 
 QSize ElidingLabel::minimumSizeHint() const

@@ -2,16 +2,22 @@
 
 #include <QLabel>
 #include <QString>
+#include <QStringList>
 
-// A one-line label that shows as much of its text as its width holds, elided at the right, and
-// the whole text as its tool tip while it is cut. Its size hint holds the whole text; it can
-// shrink to a lone "…". `text` is always the whole text.
+// A one-line label that shows as much of its text as its width holds: the whole text, else the
+// first of its shorter forms that fits, else the shortest form elided at the right; the whole text
+// is its tool tip while it is not shown. Its size hint holds the whole text; it can shrink to a
+// lone "…". `text` is always the whole text.
 class ElidingLabel : public QLabel
 {
     Q_OBJECT
 
 public:
     explicit ElidingLabel(QWidget *parent = nullptr);
+
+    // Sets the whole text and the shorter forms of it to fall back on, longest first. A text set
+    // through `setText` has none.
+    void setTextForms(const QString &text, const QStringList &shorterForms);
 
     // The text as painted at the current width.
     QString shownText() const;
@@ -22,4 +28,8 @@ public:
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_formsOf;  // the whole text the shorter forms belong to
+    QStringList m_shorterForms;
 };

@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -379,6 +380,7 @@ void ViewArea::updateTitle()
     };
 
     QString title;
+    QStringList shorterTitles;
     switch (m_mode) {
     case ViewMode::Year:
         title = locale.toString(date, QStringLiteral("yyyy"));
@@ -399,14 +401,24 @@ void ViewArea::updateTitle()
     case ViewMode::Grid:
         title = localDateRangeText(date, date.addDays(7));
         break;
-    case ViewMode::Day:
-        title = locale.toString(date, localDatePattern(WeekdayForm::Long, MonthForm::Long, true));
-        if (date == m_titleToday)
-            title = tr("Today · %1").arg(title);
-        title += weatherSuffix(date);
+    case ViewMode::Day: {
+        // Where the long names do not fit, the short ones keep the whole date in view.
+        const QString suffix = weatherSuffix(date);
+        for (const auto &[weekday, month] : {std::pair(WeekdayForm::Long, MonthForm::Long),
+                                             std::pair(WeekdayForm::Short, MonthForm::Short)}) {
+            QString form = locale.toString(date, localDatePattern(weekday, month, true));
+            if (date == m_titleToday)
+                form = tr("Today · %1").arg(form);
+            form += suffix;
+            if (title.isEmpty())
+                title = form;
+            else if (form != title)
+                shorterTitles.append(form);
+        }
         break;
     }
-    m_titleLabel->setText(title);
+    }
+    m_titleLabel->setTextForms(title, shorterTitles);
 
     if (m_mode == ViewMode::Days) {
         const int horizon = m_navigation->weekHorizon();

@@ -10,7 +10,7 @@
 #include <functional>
 
 class ActiveGroup;
-class QLabel;
+class ElidingLabel;
 class QMessageBox;
 class QStackedWidget;
 class QTimer;
@@ -128,7 +128,7 @@ private:
     QToolButton *m_nextButton = nullptr;
     QToolButton *m_groupButton = nullptr;
     QToolButton *m_horizonChip = nullptr;
-    QLabel *m_titleLabel = nullptr;
+    ElidingLabel *m_titleLabel = nullptr;
     int wheelAccumulator = 0;
     int m_hiddenCount = -1;
     QStackedWidget *m_stack = nullptr;

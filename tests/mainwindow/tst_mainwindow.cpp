@@ -22,6 +22,7 @@
 #include "storage/eventrepository.h"
 #include "mainwindow/windowactions.h"
 #include "views/minimonthcalendar.h"
+#include "views/elidinglabel.h"
 #include "views/viewarea.h"
 #include "views/monthgridwidget.h"
 #include "mainwindow/sidebar.h"
@@ -1271,7 +1272,8 @@ private slots:
     }
 
     // In a window at its minimum size the view's title keeps to one line, whole where the
-    // calendar-group button can make room for it; the button and the switcher stay in sight.
+    // calendar-group button can make room for it, a day's date at least with short names, never
+    // cut; the button and the switcher stay in sight.
     void viewTitleKeepsToOneLineOnALaptopScreen_data()
     {
         QTest::addColumn<QString>("language");
@@ -1326,6 +1328,15 @@ private slots:
         if (whole) {
             QVERIFY2(title->contentsRect().width() >= metrics.horizontalAdvance(title->text()),
                      qPrintable(QStringLiteral("%1: %2 px wide").arg(title->text()).arg(title->width())));
+        }
+        if (auto *eliding = qobject_cast<ElidingLabel *>(title)) {
+            const QString shown = eliding->shownText();
+            // The year (of the last day shown) stays in view.
+            const bool hasYear = shown.contains(QString::number(date.year()))
+                                 || shown.contains(QString::number(date.year() + 1));
+            QVERIFY2(!shown.endsWith(QChar(0x2026)) && hasYear
+                         && metrics.horizontalAdvance(shown) <= title->contentsRect().width(),
+                     qPrintable(shown));
         }
         const QRect areaRect = area->rect();
         QToolButton *group = area->findChild<QToolButton *>(QStringLiteral("groupButton"));
