@@ -1,5 +1,7 @@
 #include "dialogs/caldavcertificatedialog.h"
 
+#include "theme/formscrollarea.h"
+#include "theme/screenfit.h"
 #include "theme/theme.h"
 #include "theme/themefollower.h"
 
@@ -28,6 +30,15 @@ CalDavCertificateDialog::CalDavCertificateDialog(const CalDavClient::UntrustedCe
     heading->setFont(headingFont);
     layout->addWidget(heading);
 
+    // The details scroll where the screen is shorter than they are (a large font, many errors);
+    // the buttons stay below them.
+    auto *scroll = new FormScrollArea(this);
+    auto *details = new QWidget(scroll);
+    details->setAutoFillBackground(false);
+    auto *detailsLayout = new QVBoxLayout(details);
+    detailsLayout->setContentsMargins(0, 0, 0, 0);
+    detailsLayout->setSpacing(12);
+
     auto *explanation = new QLabel(tr("%1:%2 presented a TLS certificate that doesn't chain to a trusted root. Review "
                                       "it before trusting it, anyone with this fingerprint can impersonate the server.")
                                        .arg(info.host, QString::number(info.port)),
@@ -35,7 +46,7 @@ CalDavCertificateDialog::CalDavCertificateDialog(const CalDavClient::UntrustedCe
     explanation->setTextFormat(Qt::PlainText);
     explanation->setWordWrap(true);
     ThemeFollower::setTextColor(explanation, Theme::textMuted);
-    layout->addWidget(explanation);
+    detailsLayout->addWidget(explanation);
 
     auto *form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -66,20 +77,23 @@ CalDavCertificateDialog::CalDavCertificateDialog(const CalDavClient::UntrustedCe
         ->setStyleSheet(QStringLiteral("QLabel { font-family: monospace; }"));
     if (!info.errors.isEmpty())
         addRow(tr("Errors"), info.errors.join(u'\n'));
-    layout->addLayout(form);
+    detailsLayout->addLayout(form);
 
     auto *warning = new QLabel(tr("Only trust this certificate if you control the server and recognize the "
                                   "fingerprint. Trusting a malicious certificate gives attackers full access to "
                                   "your calendar data."),
                                this);
+    warning->setObjectName(QStringLiteral("certificateWarning"));
     warning->setWordWrap(true);
     // Amber on a pale ground in light mode; in dark mode the same note on a dark amber ground.
     const bool dark = Theme::isDark();
     warning->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; padding: %3px; border-radius: 6px; }")
                                .arg(dark ? QStringLiteral("#3d2c0b") : QStringLiteral("#fff7e6"),
                                     dark ? QStringLiteral("#f6d28b") : QStringLiteral("#7a4a00"), QString::number(12)));
-    layout->addWidget(warning);
-    layout->addStretch();
+    detailsLayout->addWidget(warning);
+    detailsLayout->addStretch();
+    scroll->setWidget(details);
+    layout->addWidget(scroll, 1);
 
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *trust = buttons->addButton(tr("Trust certificate"), QDialogButtonBox::AcceptRole);
@@ -93,9 +107,13 @@ CalDavCertificateDialog::CalDavCertificateDialog(const CalDavClient::UntrustedCe
     cancel->setFocus();
 
     // The wrapped rows (a long fingerprint, several errors) need more height than the usual
-    // size at this width; the dialog grows instead of clipping them.
+    // size at this width; the dialog grows for them, within the screen.
     ensurePolished();
-    resize(540, qMax(480, heightForWidth(540)));
+    const int width = 540;
+    const QMargins margins = layout->contentsMargins();
+    const int detailsHeight = details->heightForWidth(width - margins.left() - margins.right());
+    const int wanted = sizeHint().height() - scroll->sizeHint().height() + detailsHeight;
+    resize(width, std::min(qMax(480, wanted), usableWindowHeight(openingScreen(this))));
 }
 
 CalDavCertificateDialog::~CalDavCertificateDialog() = default;

@@ -13,6 +13,7 @@
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/preferencesrepository.h"
+#include "theme/screenfit.h"
 #include "views/formsport.h"
 
 #include <QDialogButtonBox>
@@ -118,7 +119,7 @@ CalDavConnectionDialog::CalDavConnectionDialog(const AccountDialogParts &parts, 
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { addCalendars(); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { cancel(); });
 
-    resize(560, sizeHint().height());
+    resizeWithinScreen(this, 560);
     urlEdit->setFocus();
 }
 

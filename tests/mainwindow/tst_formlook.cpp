@@ -1,5 +1,7 @@
 #include "../app/statefixture.h"
 #include "app/appstate.h"
+#include "dialogs/caldavcertificatedialog.h"
+#include "dialogs/caldavconnectiondialog.h"
 #include "dialogs/filterformdialog.h"
 #include "dialogs/keyboardhelpdialog.h"
 #include "dialogs/managesourcesdialog.h"
@@ -79,7 +81,7 @@ class TestFormLook : public QObject
         TemplateEditor
     };
     enum class Tall { TaskForm, ReminderForm, EditedTaskForm, FilterFormTimes, FilterFormAllDay, EventForm,
-                      TemplateEditor, KeyboardReference, Preferences };
+                      TemplateEditor, KeyboardReference, Preferences, CertificateReview, CalDavConnection };
     enum class Probe { StatusFilterPill, ChipBorder, ChipArrow, TasksFilterIcon, TaskFormSeparator, WeekdayToggle, AccountsCard };
 
 private slots:
@@ -284,6 +286,8 @@ private slots:
             {"template editor with many reminders", Tall::TemplateEditor, "addReminderButton"},
             {"keyboard reference", Tall::KeyboardReference, ""},
             {"Preferences", Tall::Preferences, "syncStatus"},
+            {"certificate review", Tall::CertificateReview, "certificateWarning"},
+            {"CalDAV connection", Tall::CalDavConnection, ""},
         };
         // Up to the largest size Preferences offers; the forms whose width is set, at the
         // largest size kept too.
@@ -370,6 +374,23 @@ private slots:
         case Tall::Preferences:
             dialog = std::make_unique<SettingsDialog>(settingsParts());
             break;
+        case Tall::CertificateReview: {
+            CalDavClient::UntrustedCertInfo info;
+            info.host = QStringLiteral("192.168.1.20");
+            info.port = 5232;
+            info.subject = info.issuer = QStringLiteral("radicale.home.example.test");
+            info.effectiveDate = QDateTime(QDate(2026, 12, 16), QTime(9, 0), Qt::UTC);
+            info.expiryDate = info.effectiveDate.addYears(1);
+            info.sha256 = QStringLiteral("3BC794CD1F0227BDFF91DA3371AF277EA96F69408101")
+                + QStringLiteral("06ACDB118228F0D05B4B");
+            info.errors = {QStringLiteral("The certificate is self-signed, and untrusted"),
+                           QStringLiteral("The host name did not match any of the valid hosts for this certificate")};
+            dialog = std::make_unique<CalDavCertificateDialog>(info, nullptr);
+            break;
+        }
+        case Tall::CalDavConnection:
+            dialog = std::make_unique<CalDavConnectionDialog>(windowPartsOf(*state).accountDialogs);
+            break;
         }
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
@@ -377,12 +398,14 @@ private slots:
 
         QVERIFY2(dialog->height() <= 640, qPrintable(QString::number(dialog->height())));
         QVERIFY2(dialog->width() <= 1024, qPrintable(QString::number(dialog->width())));
-        QPushButton *ok = nullptr;
+        // The button that accepts the form, or Close where that is the only one.
+        QAbstractButton *ok = nullptr;
         for (QDialogButtonBox *box : dialog->findChildren<QDialogButtonBox *>()) {
-            if (QPushButton *button = box->button(QDialogButtonBox::Ok))
-                ok = button;
-            else if (QPushButton *close = box->button(QDialogButtonBox::Close))
-                ok = close;
+            for (QAbstractButton *button : box->buttons()) {
+                if (box->buttonRole(button) == QDialogButtonBox::AcceptRole
+                    || box->standardButton(button) == QDialogButtonBox::Close)
+                    ok = button;
+            }
         }
         QVERIFY(ok);
         QVERIFY(ok->isVisible());
