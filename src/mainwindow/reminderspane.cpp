@@ -71,6 +71,7 @@ RemindersPane::RemindersPane(const TaskPaneParts &parts, QWidget *parent)
     connect(m_clearButton, &QPushButton::clicked, this, &RemindersPane::clearCompleted);
     headerLayout->addWidget(m_clearButton);
     m_completedToggle = new QToolButton(header);
+    m_completedToggle->setObjectName(QStringLiteral("remindersCompletedToggle"));
     m_completedToggle->setCheckable(true);
     m_completedToggle->setCursor(Qt::PointingHandCursor);
     connect(m_completedToggle, &QToolButton::toggled, this, &RemindersPane::setShowCompleted);
@@ -108,6 +109,8 @@ RemindersPane::RemindersPane(const TaskPaneParts &parts, QWidget *parent)
     emptyFont.setPointSize(Theme::fontLg());
     m_emptyTitle->setFont(emptyFont);
     m_emptyTitle->setAlignment(Qt::AlignCenter);
+    // A large font in a narrow column wraps the title rather than cutting it.
+    m_emptyTitle->setWordWrap(true);
     emptyLayout->addWidget(m_emptyTitle);
     emptyLayout->addSpacing(8);
     m_emptyText = new QLabel(m_emptyState);

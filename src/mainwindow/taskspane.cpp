@@ -200,6 +200,8 @@ TasksPane::TasksPane(const TaskPaneParts &parts, QWidget *parent)
     emptyFont.setPointSize(Theme::fontLg());
     m_emptyTitle->setFont(emptyFont);
     m_emptyTitle->setAlignment(Qt::AlignCenter);
+    // A large font in a narrow column wraps the title rather than cutting it.
+    m_emptyTitle->setWordWrap(true);
     emptyLayout->addWidget(m_emptyTitle);
     emptyLayout->addSpacing(8);
     m_emptyText = new QLabel(tr("Create a task to track what needs doing."), m_emptyState);

@@ -327,6 +327,19 @@ QFont MiniMonthCalendar::weekdayLabelFont() const
     return fittedToColumn(weekdayFont, widest, cellRect(0, 0).width());
 }
 
+QFont MiniMonthCalendar::titleFont() const
+{
+    QFont font = this->font();
+    font.setWeight(QFont::Bold);
+    if (this->font().pointSize() > 0)
+        font.setPointSize(std::max(this->font().pointSize() + 1, 11));
+    // A large font in a narrow sidebar shrinks the title rather than cutting off the year.
+    const QString title = titleText();
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(title) > width() - 8)
+        font.setPointSizeF(std::max(font.pointSizeF() - 0.5, 6.0));
+    return font;
+}
+
 void MiniMonthCalendar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -334,11 +347,7 @@ void MiniMonthCalendar::paintEvent(QPaintEvent *)
     const QLocale locale;
     const int w = width();
 
-    QFont titleFont = font();
-    titleFont.setWeight(QFont::Bold);
-    if (font().pointSize() > 0)
-        titleFont.setPointSize(std::max(font().pointSize() + 1, 11));
-    painter.setFont(titleFont);
+    painter.setFont(titleFont());
     painter.setPen(Theme::textPrimary());
     painter.drawText(QRect(4, 4, w - 8, 32), Qt::AlignLeft | Qt::AlignVCenter,
                      titleText());

@@ -54,6 +54,9 @@ public:
     // is too narrow to keep neighbouring ones apart.
     QFont dayNumberFont() const;
     QFont weekdayLabelFont() const;
+    // The font of the month's title: bold and a point larger than the widget's, smaller where
+    // the title would not fit the widget's width.
+    QFont titleFont() const;
     // While the settings ask for it, a narrow column left of the days holds each row's ISO week
     // number: the week of the row's Thursday, whatever day the week starts on.
     bool showsWeekNumbers() const;

@@ -181,8 +181,9 @@ void ViewArea::buildHeader()
 
     auto *modeRow = new QHBoxLayout;
     modeRow->setContentsMargins(0, 0, 0, 0);
-    // Tight enough that the switcher fits the view area of a window on a laptop screen.
-    modeRow->setSpacing(4);
+    // Tight enough that the switcher fits the view area of a window on a laptop screen, at a
+    // large font size too: the buttons' own padding keeps their words apart.
+    modeRow->setSpacing(0);
     modeRow->addStretch(1);
     // Day, Days, Week, Grid, Month, Year, then the span chip of the Days mode.
     modeRow->addWidget(m_viewButtons.at(0));

@@ -33,7 +33,9 @@
 #include "storage/filterrulerepository.h"
 #include "storage/preferencesrepository.h"
 #include "storage/viewrepository.h"
+#include "theme/thememanager.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <algorithm>
 #include <QComboBox>
@@ -370,16 +372,25 @@ private slots:
 
     // On a 1366 x 768 laptop with a panel the window still fits, and at its smallest every part
     // keeps a usable size: the sidebar's mini month and the month grid's last column included.
+    // A larger font still fits: 1024 px at 125 %, a 1366 px screen at 200 %, in every view mode.
     void fitsALaptopScreen_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::newRow("en") << "en";
-        QTest::newRow("de") << "de";
+        QTest::addColumn<int>("fontScale");
+        QTest::addColumn<int>("width");
+        QTest::newRow("en") << "en" << 100 << 1024;
+        QTest::newRow("de") << "de" << 100 << 1024;
+        QTest::newRow("en 125 %") << "en" << 125 << 1024;
+        QTest::newRow("de 125 %") << "de" << 125 << 1024;
+        QTest::newRow("en 200 %") << "en" << 200 << 1366;
+        QTest::newRow("de 200 %") << "de" << 200 << 1366;
     }
 
     void fitsALaptopScreen()
     {
         QFETCH(QString, language);
+        QFETCH(int, fontScale);
+        QFETCH(int, width);
         QTranslator translator;
         if (language != QLatin1String("en")) {
             QVERIFY(translator.load(QStringLiteral(":/i18n/calendar_%1.qm").arg(language)));
@@ -388,15 +399,22 @@ private slots:
         const auto restore = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
         WindowFixture fixture;
         MainWindow *window = fixture.open();
-        fixture.state->navigation->setViewMode(ViewMode::Month);
+        fixture.state->theme->setFontScale(fontScale, false);
+        const auto restoreScale = qScopeGuard([&fixture] { fixture.state->theme->setFontScale(100, false); });
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize());
-        QVERIFY2(minimum.width() <= 1024 && minimum.height() <= 700,
-                 qPrintable(QStringLiteral("%1 x %2").arg(minimum.width()).arg(minimum.height())));
+        for (const ViewMode mode : ViewArea::modes) {
+            fixture.state->navigation->setViewMode(mode);
+            QCoreApplication::processEvents();
+            const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize());
+            QVERIFY2(minimum.width() <= width && minimum.height() <= 700,
+                     qPrintable(QStringLiteral("%1: %2 x %3").arg(viewModeText(mode)).arg(minimum.width())
+                                    .arg(minimum.height())));
+        }
+        fixture.state->navigation->setViewMode(ViewMode::Month);
 
-        window->resize(1024, 700);
-        QTRY_COMPARE(window->size(), QSize(1024, 700));
+        window->resize(width, 700);
+        QTRY_COMPARE(window->size(), QSize(width, 700));
         QCoreApplication::processEvents();
         QVERIFY2(window->sidebarWidget()->width() >= 220, qPrintable(QString::number(window->sidebarWidget()->width())));
         auto *grid = window->findChild<MonthGridWidget *>();
@@ -414,10 +432,37 @@ private slots:
             QVERIFY2(button->contentsRect().width() >= textWidth,
                      qPrintable(QStringLiteral("%1: %2 < %3").arg(button->text()).arg(button->contentsRect().width()).arg(textWidth)));
         }
+        // Every label shows its whole text: as wide as its text, or wrapped and as tall as the
+        // lines need, and not cut by the side of a scrolling pane. (The sidebar agenda's rows are
+        // left to the agenda's own tests.)
+        const QWidget *agenda = window->sidebarWidget()->agenda;
+        for (const QLabel *label : window->findChildren<QLabel *>()) {
+            if (!label->isVisible() || label->text().isEmpty() || agenda->isAncestorOf(label))
+                continue;
+            const QString shown = QStringLiteral("%1: %2 x %3").arg(label->text()).arg(label->width()).arg(label->height());
+            if (label->wordWrap())
+                QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(shown));
+            else
+                QVERIFY2(label->width() >= label->minimumSizeHint().width(), qPrintable(shown));
+            for (QWidget *ancestor = label->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+                if (auto *scroll = qobject_cast<QAbstractScrollArea *>(ancestor)) {
+                    QVERIFY2(label->mapTo(scroll->viewport(), QPoint(label->width(), 0)).x() <= scroll->viewport()->width(),
+                             qPrintable(shown));
+                    break;
+                }
+            }
+        }
+        // The mini month fits a large font to its columns, but never draws its numbers smaller
+        // than at 100 %.
         auto *miniMonth = window->findChild<MiniMonthCalendar *>();
         QVERIFY(miniMonth);
-        const QFontMetrics digits(miniMonth->font());
+        const QFont drawn = miniMonth->dayNumberFont();
+        QVERIFY(drawn.pointSizeF() * fontScale >= miniMonth->font().pointSizeF() * 100);
+        const QFontMetrics digits(drawn);
         QVERIFY(miniMonth->cellRect(0, 0).width() >= digits.horizontalAdvance(QStringLiteral("30")) + digits.averageCharWidth());
+        const QFontMetrics title(miniMonth->titleFont());
+        QVERIFY2(title.horizontalAdvance(miniMonth->titleText()) <= miniMonth->width() - 8,
+                 qPrintable(QStringLiteral("%1 in %2").arg(title.horizontalAdvance(miniMonth->titleText())).arg(miniMonth->width())));
     }
 
     // The tray menu's New Event is the window's own action: it opens the event form as the File
