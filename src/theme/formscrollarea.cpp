@@ -30,7 +30,13 @@ bool FormScrollArea::eventFilter(QObject *watched, QEvent *event)
 {
     // The fields asked for a new layout (a font, a row shown or hidden): the dialog's layout
     // holds this area's earlier size hints until it is told they changed.
-    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+        // Where the fields scroll anyway, each keeps its preferred height (a list shows its
+        // rows) instead of being squeezed to its minimum.
+        QWidget *fields = widget();
+        fields->setMinimumHeight(0);
+        fields->setMinimumHeight(fields->sizeHint().height());
         updateGeometry();
+    }
     return QScrollArea::eventFilter(watched, event);
 }

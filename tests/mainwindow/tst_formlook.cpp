@@ -419,6 +419,10 @@ private slots:
         auto *scroll = qobject_cast<QScrollArea *>(last->parentWidget());
         for (QWidget *up = last->parentWidget(); up && !scroll; up = up->parentWidget())
             scroll = qobject_cast<QScrollArea *>(up);
+        // Where the form scrolls anyway, the field keeps its preferred height.
+        const int preferred =
+            last->hasHeightForWidth() ? last->heightForWidth(last->width()) : last->sizeHint().height();
+        QVERIFY(last->height() >= std::min(preferred, last->maximumHeight()));
         if (scroll) {
             QVERIFY(!scroll->horizontalScrollBar()->isVisible());
             for (QFormLayout *fields : scroll->widget()->findChildren<QFormLayout *>()) {
