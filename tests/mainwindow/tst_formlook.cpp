@@ -80,8 +80,19 @@ class TestFormLook : public QObject
         FilterFormNameAndAction,
         TemplateEditor
     };
-    enum class Tall { TaskForm, ReminderForm, EditedTaskForm, FilterFormTimes, FilterFormAllDay, EventForm,
-                      TemplateEditor, KeyboardReference, Preferences, CertificateReview, CalDavConnection };
+    enum class Tall {
+        TaskForm,
+        ReminderForm,
+        EditedTaskForm,
+        FilterFormTimes,
+        FilterFormAllDay,
+        EventForm,
+        TemplateEditor,
+        KeyboardReference,
+        Preferences,
+        CertificateReview,
+        CalDavConnection
+    };
     enum class Probe { StatusFilterPill, ChipBorder, ChipArrow, TasksFilterIcon, TaskFormSeparator, WeekdayToggle, AccountsCard };
 
 private slots:
@@ -260,8 +271,9 @@ private slots:
         }
         auto *scroll = dialog.findChild<QScrollArea *>();
         QVERIFY(scroll);
+        // A switch applies the font at once; the page and the dialog follow it in the event loop.
+        QTRY_VERIFY(scroll->viewport()->width() >= scroll->widget()->minimumSizeHint().width());
         QTRY_VERIFY(!scroll->horizontalScrollBar()->isVisible());
-        QVERIFY(scroll->viewport()->width() >= scroll->widget()->minimumSizeHint().width());
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY(dialog.width() <= screen.width());
         QVERIFY(dialog.height() <= screen.height() - 60);

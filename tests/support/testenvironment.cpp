@@ -38,9 +38,14 @@ void TestEnvironment::useOffscreenScreen(const QSize &size)
 {
     if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
         return;
-    const QJsonObject screen{{"name", "test"},       {"x", 0},          {"y", 0},
-                             {"width", size.width()}, {"height", size.height()}, {"logicalDpi", 96},
-                             {"logicalBaseDpi", 96},  {"dpr", 1}};
+    const QJsonObject screen{{"name", "test"},
+                             {"x", 0},
+                             {"y", 0},
+                             {"width", size.width()},
+                             {"height", size.height()},
+                             {"logicalDpi", 96},
+                             {"logicalBaseDpi", 96},
+                             {"dpr", 1}};
     const QString path = m_root.path() + "/screen.json";
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
