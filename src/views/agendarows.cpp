@@ -64,18 +64,30 @@ struct RowFonts
 };
 
 // The width that holds every text of the time column: "All-day", "until" and the widest times of
-// both clocks, so that the stripes of all rows line up whatever the font and the language.
+// both clocks, so that the stripes of all rows line up whatever the font and the language. Texts
+// are measured as they are painted, to the fraction of a pixel: a text a fraction wider than its
+// column is elided there.
 int measuredTimeColumnWidth(const RowFonts &fonts)
 {
-    const QFontMetrics time(fonts.time);
-    int width = std::max(minimumTimeColumnWidth, QFontMetrics(fonts.timeBold).horizontalAdvance(fonts.allDayText));
+    const QFontMetricsF time(fonts.time);
+    qreal width = std::max<qreal>(minimumTimeColumnWidth, QFontMetricsF(fonts.timeBold).horizontalAdvance(fonts.allDayText));
     width = std::max(width, time.horizontalAdvance(AgendaEventRow::tr("until", "above the end time of an event that began the day before")));
+    // Every hour with the widest minutes, in both clocks.
     const QLocale locale;
-    for (const QString &pattern : {QStringLiteral("h:mm AP"), QStringLiteral("HH:mm")}) {
-        for (const QTime &sample : {QTime(10, 58), QTime(12, 58), QTime(22, 58), QTime(23, 58)})
-            width = std::max(width, time.horizontalAdvance(locale.toString(sample, pattern)));
+    int widestMinute = 0;
+    qreal minuteWidth = 0;
+    for (int minute = 0; minute < 60; ++minute) {
+        const qreal advance = time.horizontalAdvance(locale.toString(QTime(0, minute), QStringLiteral("mm")));
+        if (advance > minuteWidth) {
+            minuteWidth = advance;
+            widestMinute = minute;
+        }
     }
-    return width + 1;
+    for (const QString &pattern : {QStringLiteral("h:mm AP"), QStringLiteral("HH:mm")}) {
+        for (int hour = 0; hour < 24; ++hour)
+            width = std::max(width, time.horizontalAdvance(locale.toString(QTime(hour, widestMinute), pattern)));
+    }
+    return int(std::ceil(width));
 }
 
 const RowFonts &rowFonts(const QFont &base)
@@ -458,7 +470,9 @@ QFont AgendaEventRow::timeTextFont(int line, int width) const
     QFont font = line == 0 && m_events.at(m_index).isAllDay ? fonts.timeBold : fonts.time;
     const QString &text = line == 0 ? m_startText : m_endText;
     const int column = timeColumnWidth(width);
-    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(text) > column)
+    // Measured as painting measures it: a text a fraction of a pixel wider than the column would
+    // be elided there.
+    while (font.pointSizeF() > 6 && QFontMetricsF(font).horizontalAdvance(text) > column)
         font.setPointSizeF(std::max(font.pointSizeF() - 0.5, 6.0));
     return font;
 }

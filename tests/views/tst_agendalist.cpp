@@ -1,5 +1,6 @@
 // test-env: TZ=America/New_York
 #include "agendatestdata.h"
+#include "app/fonts.h"
 #include "app/navigation.h"
 #include "app/occurrencesource.h"
 #include "app/statefixture.h"
@@ -11,6 +12,7 @@
 #include "storage/viewrepository.h"
 #include "support/sessionparts.h"
 #include "support/testmain.h"
+#include "theme/theme.h"
 #include "views/agendalistwidget.h"
 #include "views/agendarows.h"
 #include "views/eventdetailspopover.h"
@@ -100,6 +102,40 @@ QString linesFault(const QStringList &lines, const QString &title, bool *cut)
     }
     return pos == title.size() ? QString() : QStringLiteral("the title is cut without \"…\"");
 }
+
+// The application's look for as long as it lives: its embedded fonts, its font and style sheet,
+// and a language with its catalogue and its locale.
+class ApplicationLook
+{
+public:
+    explicit ApplicationLook(const QString &language)
+        : m_font(QApplication::font()), m_locale(QLocale())
+    {
+        const QString iconFamily = registerEmbeddedFonts();
+        if (!iconFamily.isEmpty())
+            Theme::setIconFontFamily(iconFamily);
+        QApplication::setFont(applicationUiFont(Theme::fontBody()));
+        qApp->setStyleSheet(Theme::stylesheet());
+        QLocale::setDefault(QLocale(language));
+        if (language != QLatin1String("en") && m_translator.load(QStringLiteral(":/i18n/calendar_%1.qm").arg(language)))
+            QCoreApplication::installTranslator(&m_translator);
+    }
+
+    ~ApplicationLook()
+    {
+        QCoreApplication::removeTranslator(&m_translator);
+        QLocale::setDefault(m_locale);
+        qApp->setStyleSheet(QString());
+        QApplication::setFont(m_font);
+    }
+
+    bool translated() const { return !m_translator.isEmpty(); }
+
+private:
+    QFont m_font;
+    QLocale m_locale;
+    QTranslator m_translator;
+};
 
 } // namespace
 
@@ -247,6 +283,63 @@ private slots:
                 QCOMPARE(column, rows.front()->timeColumnWidth(width));
                 // The title keeps most of the row.
                 QVERIFY(column <= (width - 65) / 2);
+            }
+        }
+    }
+
+    // Every time is painted whole in the application's font and style sheet at the widths of a
+    // narrow sidebar, in both clocks and languages: where the column is too narrow, the time takes
+    // a smaller size, measured as it is painted.
+    void timesAreWholeInTheApplicationFont_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("width");
+        for (const char *language : {"en", "de"}) {
+            for (const char *format : {"h:mm AP", "HH:mm"}) {
+                for (const int width : {180, 190, 205, 240, 320})
+                    QTest::addRow("%s %s %d", language, format, width) << QString::fromLatin1(language) << QString::fromLatin1(format) << width;
+            }
+        }
+    }
+
+    void timesAreWholeInTheApplicationFont()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, format);
+        QFETCH(int, width);
+        const ApplicationLook look(language);
+        QVERIFY(language == QLatin1String("en") || look.translated());
+        QList<Event> events{makeAllDay(QStringLiteral("allday"), today, 1),
+                            makeEvent(QStringLiteral("overnight"), QDateTime(today.addDays(-1), QTime(22, 0)), QDateTime(today, QTime(1, 0)))};
+        for (int hour = 0; hour < 24; ++hour) {
+            for (const int minute : {0, 58})
+                events.append(makeEvent(QStringLiteral("e%1-%2").arg(hour).arg(minute), QDateTime(today, QTime(hour, minute)),
+                                        QDateTime(today, QTime(hour, minute)).addSecs(15 * 60)));
+        }
+        AgendaRowContext context;
+        context.timeFormat = format;
+        QWidget host;
+        std::vector<std::unique_ptr<AgendaEventRow>> rows;
+        for (qsizetype i = 0; i < events.size(); ++i) {
+            rows.push_back(std::make_unique<AgendaEventRow>(events, i, context, today, &host));
+            rows.back()->resize(width, rows.back()->heightForWidth(width));
+        }
+        host.resize(width, 600);
+        host.show();
+        QCOMPARE(rows.front()->font().family(), Theme::uiFontFamily());
+        for (const auto &row : rows) {
+            const QStringList texts = row->shownTexts();
+            const int column = row->timeColumnWidth(width);
+            for (int line = 0; line < (row->event().isAllDay ? 1 : 2); ++line) {
+                const QFont font = row->timeTextFont(line, width);
+                const QString &text = texts.at(line);
+                QVERIFY2(QFontMetricsF(font).horizontalAdvance(text) <= column,
+                         qPrintable(QStringLiteral("%1 at %2 pt in %3 px").arg(text).arg(font.pointSizeF()).arg(column)));
+                QCOMPARE(QFontMetrics(font).elidedText(text, Qt::ElideRight, column), text);
+                // Only a column too narrow for the text makes it smaller.
+                if (width == 320)
+                    QVERIFY2(font.pointSizeF() >= Theme::fontBody() - 1, qPrintable(text));
             }
         }
     }
