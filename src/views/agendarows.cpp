@@ -16,6 +16,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -124,35 +125,31 @@ const RowFonts &rowFonts(const QFont &base)
     return *cached;
 }
 
-// Plain text wrapped at word boundaries; a word wider than the width is broken inside it rather
-// than cut off. At most agendaMaximumLines lines are kept: when the text goes on past them, the
-// last one shows the rest of the text elided. Line breaks in the text are kept.
+// Plain text wrapped at word boundaries; a word wider than a whole line is broken inside it
+// rather than cut off. The first line may be narrower than the others (it leaves room for what
+// sits beside it); a first word too wide for it that fits a whole line starts on the second line,
+// and the first stays empty. At most agendaMaximumLines lines are kept: when the text goes on
+// past them, the last one shows the rest of the text elided. Line breaks in the text are kept.
 class WrappedText
 {
 public:
-    WrappedText(const QString &text, const QFont &font, int width)
-        : m_layout(plainLines(text), font), m_font(font), m_width(std::max(width, 1))
+    WrappedText(const QString &text, const QFont &font, int width, int firstLineWidth = -1)
+        : m_layout(plainLines(text), font), m_font(font), m_width(std::max(width, 1)),
+          m_firstWidth(firstLineWidth < 0 ? m_width : std::clamp(firstLineWidth, 1, m_width))
     {
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         m_layout.setTextOption(option);
-        m_layout.beginLayout();
-        qreal y = 0;
-        for (int i = 0; i < agendaMaximumLines; ++i) {
-            QTextLine line = m_layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(m_width);
-            line.setPosition(QPointF(0, y));
-            y += line.height();
+        layOut(0);
+        if (m_firstWidth < m_width && m_layout.lineCount() > 0 && breaksAWordThatFitsALine(m_layout.lineAt(0))) {
+            m_blankFirst = true;
+            layOut(m_layout.lineAt(0).height());
         }
-        m_layout.endLayout();
-        m_height = int(std::ceil(y));
         if (m_layout.lineCount() > 0) {
             const QTextLine last = m_layout.lineAt(m_layout.lineCount() - 1);
             const QString rest = m_layout.text().mid(last.textStart() + last.textLength());
             if (!rest.trimmed().isEmpty()) {
-                m_elidedLast = elided(oneLine(m_layout.text().mid(last.textStart())));
+                m_elidedLast = elided(oneLine(m_layout.text().mid(last.textStart())), lineWidth(m_layout.lineCount() - 1));
                 m_cut = true;
             }
         }
@@ -162,10 +159,12 @@ public:
     // Whether the text goes on past the last line shown.
     bool isCut() const { return m_cut; }
 
-    // The lines as drawn.
+    // The lines as drawn, the first of them empty when the text starts on the second.
     QStringList shownLines() const
     {
         QStringList lines;
+        if (m_blankFirst)
+            lines.append(QString());
         for (int i = 0; i < m_layout.lineCount(); ++i)
             lines.append(shownLine(i));
         return lines;
@@ -181,12 +180,51 @@ public:
             }
             painter.setFont(m_font);
             const QRectF box = line.rect().translated(topLeft);
-            painter.drawText(QRectF(box.left(), box.top(), m_width, box.height()),
+            painter.drawText(QRectF(box.left(), box.top(), lineWidth(i), box.height()),
                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownLine(i));
         }
     }
 
 private:
+    // Lays the text out from `top` down, the first line starting there narrower when it is the
+    // first shown.
+    void layOut(qreal top)
+    {
+        m_layout.beginLayout();
+        qreal y = top;
+        for (int i = m_blankFirst ? 1 : 0; i < agendaMaximumLines; ++i) {
+            QTextLine line = m_layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(i == 0 ? m_firstWidth : m_width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        m_layout.endLayout();
+        m_height = int(std::ceil(y));
+    }
+
+    // The width of the layout's line `index`.
+    int lineWidth(int index) const { return index == 0 && !m_blankFirst ? m_firstWidth : m_width; }
+
+    // Whether `line` ends inside a word (its only one, too wide for it) that a whole line holds.
+    bool breaksAWordThatFitsALine(const QTextLine &line) const
+    {
+        const QString &text = m_layout.text();
+        const int end = line.textStart() + line.textLength();
+        if (end >= text.size())
+            return false;
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+        breaks.setPosition(end);
+        if (breaks.isAtBoundary())
+            return false;
+        const qsizetype wordEnd = breaks.toNextBoundary();
+        QString word = text.mid(line.textStart(), wordEnd < 0 ? -1 : wordEnd - line.textStart());
+        while (!word.isEmpty() && (word.back().isSpace() || word.back() == QChar::LineSeparator))
+            word.chop(1);
+        return QFontMetricsF(m_font).horizontalAdvance(word) <= m_width;
+    }
+
     static QString plainLines(QString text)
     {
         text.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -199,10 +237,10 @@ private:
         return text.simplified();
     }
 
-    // `text` elided to the width, with no space left before the "…".
-    QString elided(const QString &text) const
+    // `text` elided to `width`, with no space left before the "…".
+    QString elided(const QString &text, int width) const
     {
-        QString shown = QFontMetrics(m_font).elidedText(text, Qt::ElideRight, m_width);
+        QString shown = QFontMetrics(m_font).elidedText(text, Qt::ElideRight, width);
         if (shown == text || !shown.endsWith(QChar(0x2026)))
             return shown;
         shown.chop(1);
@@ -213,10 +251,10 @@ private:
 
     bool isLast(int index) const { return index == m_layout.lineCount() - 1; }
     // A line drawn as text of its own rather than from the layout: the elided last line, and a
-    // line wider than the width (a single character that does not fit).
+    // line wider than its width (a single character that does not fit).
     bool isRedrawn(int index) const
     {
-        return (m_cut && isLast(index)) || m_layout.lineAt(index).naturalTextWidth() > m_width;
+        return (m_cut && isLast(index)) || m_layout.lineAt(index).naturalTextWidth() > lineWidth(index);
     }
 
     QString shownLine(int index) const
@@ -227,14 +265,16 @@ private:
         QString text = m_layout.text().mid(line.textStart(), line.textLength());
         while (!text.isEmpty() && (text.back().isSpace() || text.back() == QChar::LineSeparator))
             text.chop(1);
-        if (line.naturalTextWidth() > m_width)
-            text = elided(text);
+        if (line.naturalTextWidth() > lineWidth(index))
+            text = elided(text, lineWidth(index));
         return text;
     }
 
     QTextLayout m_layout;
     QFont m_font;
     int m_width = 1;
+    int m_firstWidth = 1;
+    bool m_blankFirst = false;  // the text starts on the second line
     int m_height = 0;
     bool m_cut = false;
     QString m_elidedLast;
@@ -242,9 +282,9 @@ private:
 
 } // namespace
 
-QStringList agendaTextLines(const QString &text, const QFont &font, int width)
+QStringList agendaTextLines(const QString &text, const QFont &font, int width, int firstLineWidth)
 {
-    return WrappedText(text, font, width).shownLines();
+    return WrappedText(text, font, width, firstLineWidth).shownLines();
 }
 
 bool AgendaTextHeight::fitsOneLine(const QString &text, const QFont &font, int width)
@@ -265,31 +305,32 @@ bool AgendaTextHeight::fitsOneLine(const QString &text, const QFont &font, int w
     return m_naturalWidth >= 0 && m_naturalWidth <= width;
 }
 
-void AgendaTextHeight::layOut(const QString &text, const QFont &font, int width)
+void AgendaTextHeight::layOut(const QString &text, const QFont &font, int width, int firstLineWidth)
 {
-    if (width == m_lastWidth)
+    if (width == m_lastWidth && firstLineWidth == m_lastFirstWidth)
         return;
-    const WrappedText wrapped(text, font, width);
+    const WrappedText wrapped(text, font, width, firstLineWidth);
     m_lastWidth = width;
+    m_lastFirstWidth = firstLineWidth;
     m_lastHeight = wrapped.height();
     m_lastCut = wrapped.isCut();
 }
 
-int AgendaTextHeight::at(const QString &text, const QFont &font, int width)
+int AgendaTextHeight::at(const QString &text, const QFont &font, int width, int firstLineWidth)
 {
     if (text.isEmpty())
         return 0;
-    if (fitsOneLine(text, font, width))
+    if (fitsOneLine(text, font, firstLineWidth < 0 ? width : std::min(width, firstLineWidth)))
         return m_lineHeight;
-    layOut(text, font, width);
+    layOut(text, font, width, firstLineWidth);
     return m_lastHeight;
 }
 
-bool AgendaTextHeight::isCutAt(const QString &text, const QFont &font, int width)
+bool AgendaTextHeight::isCutAt(const QString &text, const QFont &font, int width, int firstLineWidth)
 {
-    if (text.isEmpty() || fitsOneLine(text, font, width))
+    if (text.isEmpty() || fitsOneLine(text, font, firstLineWidth < 0 ? width : std::min(width, firstLineWidth)))
         return false;
-    layOut(text, font, width);
+    layOut(text, font, width, firstLineWidth);
     return m_lastCut;
 }
 
@@ -429,13 +470,13 @@ QStringList AgendaEventRow::shownTexts() const
 
 QStringList AgendaEventRow::titleLines() const
 {
-    return agendaTextLines(m_title, rowFonts(font()).title, titleWidth(width()));
+    return agendaTextLines(m_title, rowFonts(font()).title, textWidth(width()), titleFirstLineWidth(width()));
 }
 
 void AgendaEventRow::updateToolTip()
 {
     const RowFonts &fonts = rowFonts(font());
-    const bool cut = m_titleHeight.isCutAt(m_title, fonts.title, titleWidth(width()))
+    const bool cut = m_titleHeight.isCutAt(m_title, fonts.title, textWidth(width()), titleFirstLineWidth(width()))
         || m_locationHeight.isCutAt(m_location, fonts.small, locationWidth(width()));
     QStringList texts{m_title};
     if (!m_location.isEmpty())
@@ -482,7 +523,7 @@ int AgendaEventRow::locationWidth(int width) const
     return std::max(textWidth(width) - glyphWidth - glyphGap, minimumTextWidth);
 }
 
-int AgendaEventRow::titleWidth(int width) const
+int AgendaEventRow::titleFirstLineWidth(int width) const
 {
     const int markers = (m_pending ? 1 : 0) + (m_hasReminders ? 1 : 0);
     return std::max(textWidth(width) - markers * (glyphGap + glyphWidth), minimumTextWidth);
@@ -491,7 +532,7 @@ int AgendaEventRow::titleWidth(int width) const
 int AgendaEventRow::heightForWidth(int width) const
 {
     const RowFonts &fonts = rowFonts(font());
-    int text = m_titleHeight.at(m_title, fonts.title, titleWidth(width));
+    int text = m_titleHeight.at(m_title, fonts.title, textWidth(width), titleFirstLineWidth(width));
     if (m_pending || m_hasReminders)
         text = std::max(text, fonts.glyphHeight);
     if (!m_location.isEmpty())
@@ -590,9 +631,10 @@ void AgendaEventRow::paintEvent(QPaintEvent *)
     const int textX = stripeX + stripeWidth + gap;
     const int width = this->width();
     painter.setPen(Theme::textPrimary());
-    const WrappedText title(m_title, fonts.title, titleWidth(width));
+    const WrappedText title(m_title, fonts.title, textWidth(width), titleFirstLineWidth(width));
     title.draw(painter, QPoint(textX, content.top()));
-    int markerX = textX + titleWidth(width) + glyphGap;
+    // The markers sit beside the title's first line.
+    int markerX = textX + titleFirstLineWidth(width) + glyphGap;
     painter.setFont(fonts.glyph);
     painter.setPen(Theme::textMuted());
     for (const auto &[shown, glyph] : {std::pair{m_pending, ushort(0xE2C3)}, std::pair{m_hasReminders, ushort(0xE7F4)}}) {

@@ -26,10 +26,12 @@ struct AgendaRowContext
 // The most lines an agenda row gives its title or its location.
 constexpr int agendaMaximumLines = 3;
 
-// The lines an agenda row shows of `text` at `width`: wrapped at word boundaries, a word wider
-// than the width broken inside it, and at most agendaMaximumLines lines, the last of them elided
-// when the text goes on.
-QStringList agendaTextLines(const QString &text, const QFont &font, int width);
+// The lines an agenda row shows of `text` at `width`, the first line `firstLineWidth` wide (when
+// not -1; at most `width`): wrapped at word boundaries, a word wider than a whole line broken
+// inside it, and at most agendaMaximumLines lines, the last of them elided when the text goes on.
+// A first word too wide for a narrower first line that fits a whole one starts on the second
+// line, and the first is then empty.
+QStringList agendaTextLines(const QString &text, const QFont &font, int width, int firstLineWidth = -1);
 
 // A wrapped text's height at a width, and whether it is cut there, from its one-line size
 // measured once: only a text wider than the width (or with line breaks) is laid out again, and
@@ -39,19 +41,21 @@ class AgendaTextHeight
 {
 public:
     void reset() { *this = AgendaTextHeight(); }
-    int at(const QString &text, const QFont &font, int width);
-    // Whether the text goes on past its last shown line at `width`.
-    bool isCutAt(const QString &text, const QFont &font, int width);
+    // As agendaTextLines lays the text out at `width` and `firstLineWidth`.
+    int at(const QString &text, const QFont &font, int width, int firstLineWidth = -1);
+    // Whether the text goes on past its last shown line at `width` and `firstLineWidth`.
+    bool isCutAt(const QString &text, const QFont &font, int width, int firstLineWidth = -1);
 
 private:
     // Whether the text fits one line of `width`; measures it the first time.
     bool fitsOneLine(const QString &text, const QFont &font, int width);
-    void layOut(const QString &text, const QFont &font, int width);
+    void layOut(const QString &text, const QFont &font, int width, int firstLineWidth);
 
     bool m_measured = false;
     int m_naturalWidth = -1;  // -1: the text has line breaks
     int m_lineHeight = 0;
     int m_lastWidth = -1;
+    int m_lastFirstWidth = -1;
     int m_lastHeight = 0;
     bool m_lastCut = false;
 };
@@ -111,8 +115,10 @@ protected:
 private:
     // The tooltip holds the title and the location while either is cut at the row's width.
     void updateToolTip();
+    // The width of the title's and the location's column.
     int textWidth(int width) const;
-    int titleWidth(int width) const;
+    // The width of the title's first line: the text column less the markers beside it.
+    int titleFirstLineWidth(int width) const;
     // The location's width beside its pin.
     int locationWidth(int width) const;
 

@@ -137,6 +137,35 @@ private:
     QTranslator m_translator;
 };
 
+// The words of `title` that `lines` break inside, where the lines' text goes on within a word
+// rather than at a space, a hyphen or a slash. An empty line (beside the row's markers) is skipped.
+QStringList brokenWords(const QStringList &lines, const QString &title)
+{
+    QStringList words;
+    qsizetype pos = 0;
+    for (const QString &line : lines) {
+        if (line.isEmpty() || line.endsWith(QChar(0x2026)))
+            continue;
+        pos = title.indexOf(line, pos);
+        if (pos < 0)
+            return {QStringLiteral("(not the title's piece: %1)").arg(line)};
+        pos += line.size();
+        if (pos >= title.size() || title.at(pos).isSpace())
+            continue;
+        const QChar before = title.at(pos - 1);
+        if (before.isSpace() || before == QLatin1Char('-') || before == QLatin1Char('/'))
+            continue;
+        qsizetype start = pos;
+        while (start > 0 && !title.at(start - 1).isSpace())
+            --start;
+        qsizetype end = pos;
+        while (end < title.size() && !title.at(end).isSpace())
+            ++end;
+        words.append(title.mid(start, end - start));
+    }
+    return words;
+}
+
 } // namespace
 
 class TestAgendaList : public QObject
@@ -283,6 +312,90 @@ private slots:
                 QCOMPARE(column, rows.front()->timeColumnWidth(width));
                 // The title keeps most of the row.
                 QVERIFY(column <= (width - 65) / 2);
+            }
+        }
+    }
+
+    // In the application's font at the widths of a narrow sidebar: the reminder and pending
+    // markers sit beside the title's first line only, so the later lines take the text column's
+    // whole width, and a word is broken inside only where it is broken without the markers too
+    // (too wide for any line). The row's height holds the lines, and the tooltip shows a cut title.
+    void titleLinesBesideMarkers_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("title");
+        const QList<std::pair<const char *, QString>> titles{
+            {"standup", QStringLiteral("Daily standup")},
+            {"first word", QStringLiteral("Conference planning")},
+            {"sentence", QStringLiteral("Release week with a rather long name for a bar")},
+            {"long word", QStringLiteral("Jahresabschlussbesprechungsvorbereitungstermin")},
+        };
+        for (const char *language : {"en", "de"}) {
+            for (const int width : {180, 205, 240}) {
+                for (const auto &[name, title] : titles)
+                    QTest::addRow("%s %d %s", language, width, name) << QString::fromLatin1(language) << width << title;
+            }
+        }
+    }
+
+    void titleLinesBesideMarkers()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        QFETCH(QString, title);
+        const ApplicationLook look(language);
+        QVERIFY(language == QLatin1String("en") || look.translated());
+        QWidget host;
+        Event plain = makeEvent(QStringLiteral("plain"), QDateTime(today, QTime(16, 0)), QDateTime(today, QTime(16, 15)));
+        plain.title = title;
+        Event bell = plain;
+        bell.id = QStringLiteral("bell");
+        bell.reminders.append(Reminder{});
+        Event both = bell;
+        both.id = QStringLiteral("both");
+        both.syncStatus = SyncStatus::Pending;
+        AgendaRowContext context;
+        context.syncableCalendarIds.insert(personalCalendarId);
+        const QList<Event> events{plain, bell, both};
+        std::vector<std::unique_ptr<AgendaEventRow>> rows;
+        for (qsizetype i = 0; i < events.size(); ++i) {
+            rows.push_back(std::make_unique<AgendaEventRow>(events, i, context, today, &host));
+            rows.back()->resize(width, rows.back()->heightForWidth(width));
+        }
+        host.resize(width, 600);
+        host.show();
+        QVERIFY(rows.at(1)->showsReminderMarker() && rows.at(2)->showsPendingMarker());
+        QFont bold = rows.front()->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+
+        const QStringList plainLines = rows.front()->titleLines();
+        const QStringList plainBroken = brokenWords(plainLines, title);
+        if (title == QLatin1String("Daily standup") && width >= 205)
+            QVERIFY2(plainBroken.isEmpty(), qPrintable(plainLines.join(u'|')));
+        for (const auto &row : rows) {
+            const QStringList lines = row->titleLines();
+            const QString shown = lines.join(u'|');
+            QVERIFY2(!lines.isEmpty() && lines.size() <= agendaMaximumLines, qPrintable(shown));
+            // Only the line beside the markers may stay empty, when the first word needs a whole line.
+            QStringList textLines = lines;
+            if (textLines.first().isEmpty() && row.get() != rows.front().get())
+                textLines.removeFirst();
+            bool cut = false;
+            const QString fault = linesFault(textLines, title, &cut);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral(": ") + shown));
+            for (const QString &word : brokenWords(lines, title))
+                QVERIFY2(plainBroken.contains(word), qPrintable(QStringLiteral("\"%1\" is broken: %2").arg(word, shown)));
+            // The height holds every line painted.
+            QVERIFY2(row->heightForWidth(width) >= 2 * 8 + lines.size() * metrics.height(), qPrintable(shown));
+            QVERIFY(row->heightForWidth(width) <= 2 * 8 + agendaMaximumLines * (metrics.lineSpacing() + 1));
+            if (cut) {
+                QTextDocument tip;
+                tip.setHtml(row->toolTip());
+                QVERIFY2(tip.toPlainText().contains(title), qPrintable(row->toolTip()));
+            } else {
+                QVERIFY2(row->toolTip().isEmpty(), qPrintable(row->toolTip()));
             }
         }
     }
