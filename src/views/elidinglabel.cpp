@@ -42,17 +42,20 @@ QSize ElidingLabel::minimumSizeHint() const
     return QSize(room + fontMetrics().horizontalAdvance(QChar(0x2026)), whole.height());
 }
 
+bool showWholeTextTip(QEvent *event, QWidget *widget, bool elided, const QString &wholeText)
+{
+    if (event->type() != QEvent::ToolTip || !widget->toolTip().isEmpty())
+        return false;
+    if (elided)
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), wholeText, widget);
+    else
+        QToolTip::hideText();
+    return true;
+}
+
 bool ElidingLabel::event(QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
-        auto *help = static_cast<QHelpEvent *>(event);
-        if (isElided())
-            QToolTip::showText(help->globalPos(), text(), this);
-        else
-            QToolTip::hideText();
-        return true;
-    }
-    return QLabel::event(event);
+    return showWholeTextTip(event, this, isElided(), text()) || QLabel::event(event);
 }
 
 void ElidingLabel::paintEvent(QPaintEvent *event)

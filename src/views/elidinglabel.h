@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QEvent;
+
 // A one-line label that shows as much of its text as its width holds: the whole text, else the
 // first of its shorter forms that fits, else the shortest form elided at the right; the whole text
 // is its tool tip while it is not shown. Its size hint holds the whole text; it can shrink to a
@@ -33,3 +35,7 @@ private:
     QString m_formsOf;  // the whole text the shorter forms belong to
     QStringList m_shorterForms;
 };
+
+// Answers a tool-tip event of a widget with no tool tip of its own: the whole text while the
+// widget shows it cut, no tip otherwise. False for any other event.
+bool showWholeTextTip(QEvent *event, QWidget *widget, bool elided, const QString &wholeText);

@@ -1,9 +1,9 @@
 #include "views/elidingtoolbutton.h"
 
-#include <QHelpEvent>
+#include "views/elidinglabel.h"
+
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
-#include <QToolTip>
 
 ElidingToolButton::ElidingToolButton(QWidget *parent)
     : QToolButton(parent)
@@ -37,15 +37,7 @@ QSize ElidingToolButton::minimumSizeHint() const
 
 bool ElidingToolButton::event(QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
-        auto *help = static_cast<QHelpEvent *>(event);
-        if (isElided())
-            QToolTip::showText(help->globalPos(), readableText(), this);
-        else
-            QToolTip::hideText();
-        return true;
-    }
-    return QToolButton::event(event);
+    return showWholeTextTip(event, this, isElided(), readableText()) || QToolButton::event(event);
 }
 
 void ElidingToolButton::paintEvent(QPaintEvent *)
