@@ -39,6 +39,11 @@ constexpr int glyphGap = 4;
 constexpr int lineGap = 2;
 constexpr int checkBoxColumn = 22;
 constexpr int minimumTextWidth = 40;
+// A row whose title column beside the whole time column would hold fewer average characters of
+// the title's font than this puts its times on a line above the title instead.
+constexpr int titleCharactersBesideTimes = 12;
+// What a row beside its time column spends on other things than the two columns.
+constexpr int sideBySideFixed = 2 * marginX + stripeWidth + 3 * gap + chevronWidth;
 // The width a row asks for before it is given one: that of a narrow sidebar.
 constexpr int hintWidth = 320;
 
@@ -58,11 +63,46 @@ struct RowFonts
     QFont glyph;
     QString allDayText;  // in the language the column was measured for
     int timeColumnWidth = 0;
+    // Rows narrower than this put their times above the title rather than beside it.
+    int timesAboveBelowWidth = 0;
+    // The widest line of times above a title in the time font, by clock pattern, measured when
+    // first asked.
+    mutable QHash<QString, qreal> widestTimeLines;
     int timeHeight = 0;
     int smallBoldHeight = 0;
     int chevronHeight = 0;
     int glyphHeight = 0;
 };
+
+QString untilText()
+{
+    return AgendaEventRow::tr("until", "above the end time of an event that began the day before");
+}
+
+// How "until" and the end time of an event that began on an earlier day make one line.
+QString untilLinePattern()
+{
+    return AgendaEventRow::tr("%1 %2", "on one line: \"until\" (%1) and the end time (%2) of an event that began the day before");
+}
+
+// The widest time of the clock `pattern` in `metrics`: every hour with the widest minutes.
+qreal widestTimeWidth(const QFontMetricsF &metrics, const QString &pattern)
+{
+    const QLocale locale;
+    int widestMinute = 0;
+    qreal minuteWidth = 0;
+    for (int minute = 0; minute < 60; ++minute) {
+        const qreal advance = metrics.horizontalAdvance(locale.toString(QTime(0, minute), QStringLiteral("mm")));
+        if (advance > minuteWidth) {
+            minuteWidth = advance;
+            widestMinute = minute;
+        }
+    }
+    qreal width = 0;
+    for (int hour = 0; hour < 24; ++hour)
+        width = std::max(width, metrics.horizontalAdvance(locale.toString(QTime(hour, widestMinute), pattern)));
+    return width;
+}
 
 // The width that holds every text of the time column: "All-day", "until" and the widest times of
 // both clocks, so that the stripes of all rows line up whatever the font and the language. Texts
@@ -72,23 +112,27 @@ int measuredTimeColumnWidth(const RowFonts &fonts)
 {
     const QFontMetricsF time(fonts.time);
     qreal width = std::max<qreal>(minimumTimeColumnWidth, QFontMetricsF(fonts.timeBold).horizontalAdvance(fonts.allDayText));
-    width = std::max(width, time.horizontalAdvance(AgendaEventRow::tr("until", "above the end time of an event that began the day before")));
-    // Every hour with the widest minutes, in both clocks.
-    const QLocale locale;
-    int widestMinute = 0;
-    qreal minuteWidth = 0;
-    for (int minute = 0; minute < 60; ++minute) {
-        const qreal advance = time.horizontalAdvance(locale.toString(QTime(0, minute), QStringLiteral("mm")));
-        if (advance > minuteWidth) {
-            minuteWidth = advance;
-            widestMinute = minute;
-        }
-    }
-    for (const QString &pattern : {QStringLiteral("h:mm AP"), QStringLiteral("HH:mm")}) {
-        for (int hour = 0; hour < 24; ++hour)
-            width = std::max(width, time.horizontalAdvance(locale.toString(QTime(hour, widestMinute), pattern)));
-    }
+    width = std::max(width, time.horizontalAdvance(untilText()));
+    for (const QString &pattern : {QStringLiteral("h:mm AP"), QStringLiteral("HH:mm")})
+        width = std::max(width, widestTimeWidth(time, pattern));
     return int(std::ceil(width));
+}
+
+// The widest line of times above a title in the clock `pattern`: "All-day", "until" with the
+// widest time, and a range of two of the widest times.
+qreal widestTimeLine(const RowFonts &fonts, const QString &pattern)
+{
+    auto found = fonts.widestTimeLines.constFind(pattern);
+    if (found != fonts.widestTimeLines.constEnd())
+        return *found;
+    const QFontMetricsF time(fonts.time);
+    const qreal widestTime = widestTimeWidth(time, pattern);
+    // The parts measured apart: the widest time stands for any time.
+    const QString until = untilLinePattern().arg(untilText(), QString());
+    const qreal width = std::max({QFontMetricsF(fonts.timeBold).horizontalAdvance(fonts.allDayText),
+                                  time.horizontalAdvance(until) + widestTime,
+                                  2 * widestTime + time.horizontalAdvance(QStringLiteral(" \u2013 "))});
+    return *fonts.widestTimeLines.insert(pattern, width);
 }
 
 const RowFonts &rowFonts(const QFont &base)
@@ -121,6 +165,11 @@ const RowFonts &rowFonts(const QFont &base)
     fonts->chevronHeight = QFontMetrics(fonts->chevron).height();
     fonts->glyphHeight = QFontMetrics(fonts->glyph).height();
     fonts->timeColumnWidth = measuredTimeColumnWidth(*fonts);
+    // Beside the column, the title keeps a few words a line, and the column holds its texts at
+    // their own size within two fifths of the room.
+    const int titleRoom = titleCharactersBesideTimes * QFontMetrics(fonts->title).averageCharWidth();
+    fonts->timesAboveBelowWidth = sideBySideFixed
+        + std::max(fonts->timeColumnWidth + titleRoom, (5 * fonts->timeColumnWidth + 1) / 2);
     cached = std::move(fonts);
     return *cached;
 }
@@ -428,6 +477,7 @@ AgendaEventRow::AgendaEventRow(const QList<Event> &events, qsizetype index, cons
     const Event &event = m_events.at(m_index);
     setUpRow(this, QStringLiteral("agendaEventRow"));
     m_color = rowColorName(event.color, event.calendarId, context);
+    m_timeFormat = context.timeFormat;
     const bool continues = !event.isAllDay && listedDay.isValid() && event.startTime.toLocalTime().date() < listedDay;
     if (event.isAllDay) {
         m_startText = tr("All-day");
@@ -437,8 +487,9 @@ AgendaEventRow::AgendaEventRow(const QList<Event> &events, qsizetype index, cons
             m_startText = tr("All-day");
         else {
             // Two lines, as a start and its end are: "until" over the end time.
-            m_startText = tr("until", "above the end time of an event that began the day before");
+            m_startText = untilText();
             m_endText = timeText(end, context);
+            m_until = true;
         }
     } else {
         m_startText = timeText(event.startTime, context);
@@ -492,25 +543,76 @@ void AgendaEventRow::resizeEvent(QResizeEvent *event)
 
 int AgendaEventRow::textWidth(int width) const
 {
-    const int left = marginX + timeColumnWidth(width) + gap + stripeWidth + gap;
+    const int left = marginX + (timesAboveTitle(width) ? 0 : timeColumnWidth(width) + gap) + stripeWidth + gap;
     return std::max(width - left - gap - chevronWidth - marginX, minimumTextWidth);
+}
+
+bool AgendaEventRow::timesAboveTitle(int width) const
+{
+    return width < rowFonts(font()).timesAboveBelowWidth;
 }
 
 int AgendaEventRow::timeColumnWidth(int width) const
 {
-    // At most two fifths of the room for the texts, so that a large font in a narrow sidebar
-    // leaves the title its words; the column's texts then take a smaller size.
-    const int fixed = 2 * marginX + stripeWidth + 3 * gap + chevronWidth;
-    const int cap = std::max(minimumTimeColumnWidth, (width - fixed) * 2 / 5);
+    // Above the title, the times run up to the chevron.
+    if (timesAboveTitle(width))
+        return textWidth(width) + gap;
+    // Beside the title, the column is at most two fifths of the room for the texts, so that a
+    // large font leaves the title its words; the column's texts then take a smaller size.
+    const int cap = std::max(minimumTimeColumnWidth, (width - sideBySideFixed) * 2 / 5);
     return std::min(rowFonts(font()).timeColumnWidth, cap);
+}
+
+QList<std::pair<QString, bool>> AgendaEventRow::timeLinePieces() const
+{
+    if (m_endText.isEmpty())
+        return {{m_startText, false}};
+    if (!m_until)
+        return {{m_startText, false}, {QStringLiteral(" \u2013 ") + m_endText, true}};
+    // The word and the time in the order the language puts them.
+    const QString pattern = untilLinePattern();
+    QList<std::pair<QString, bool>> pieces;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i + 1 < pattern.size(); ++i) {
+        const QChar digit = pattern.at(i + 1);
+        if (pattern.at(i) != QLatin1Char('%') || (digit != QLatin1Char('1') && digit != QLatin1Char('2')))
+            continue;
+        if (i > from)
+            pieces.append({pattern.mid(from, i - from), false});
+        pieces.append(digit == QLatin1Char('1') ? std::pair{m_startText, false} : std::pair{m_endText, true});
+        from = ++i + 1;
+    }
+    if (from < pattern.size())
+        pieces.append({pattern.mid(from), false});
+    return pieces;
+}
+
+QStringList AgendaEventRow::timeLines(int width) const
+{
+    if (timesAboveTitle(width)) {
+        QString line;
+        for (const auto &piece : timeLinePieces())
+            line += piece.first;
+        return {line};
+    }
+    if (m_events.at(m_index).isAllDay)
+        return {m_startText};
+    return {m_startText, m_endText};
 }
 
 QFont AgendaEventRow::timeTextFont(int line, int width) const
 {
     const RowFonts &fonts = rowFonts(font());
     QFont font = line == 0 && m_events.at(m_index).isAllDay ? fonts.timeBold : fonts.time;
-    const QString &text = line == 0 ? m_startText : m_endText;
+    const QStringList lines = timeLines(width);
+    const QString text = lines.value(line);
     const int column = timeColumnWidth(width);
+    if (timesAboveTitle(width)) {
+        // Every row of a list too narrow for the widest line at its size takes one smaller size.
+        const qreal widest = widestTimeLine(fonts, m_timeFormat);
+        if (widest > column)
+            font.setPointSizeF(std::max(std::floor(2 * font.pointSizeF() * column / widest) / 2, 6.0));
+    }
     // Measured as painting measures it: a text a fraction of a pixel wider than the column would
     // be elided there.
     while (font.pointSizeF() > 6 && QFontMetricsF(font).horizontalAdvance(text) > column)
@@ -537,6 +639,8 @@ int AgendaEventRow::heightForWidth(int width) const
         text = std::max(text, fonts.glyphHeight);
     if (!m_location.isEmpty())
         text += lineGap + std::max(m_locationHeight.at(m_location, fonts.small, locationWidth(width)), fonts.glyphHeight);
+    if (timesAboveTitle(width))
+        return std::max(fonts.timeHeight + lineGap + text, fonts.chevronHeight) + 2 * marginY;
     const int times = m_events.at(m_index).isAllDay ? fonts.timeHeight : 2 * fonts.timeHeight + 1;
     return std::max({text, times, fonts.chevronHeight}) + 2 * marginY;
 }
@@ -603,19 +707,45 @@ void AgendaEventRow::paintEvent(QPaintEvent *)
     QPainter painter(this);
     paintRowBase(this, painter, m_hovered);
     const RowFonts &fonts = rowFonts(font());
-    const int timeColumnWidth = this->timeColumnWidth(width());
+    const int width = this->width();
+    const bool timesAbove = timesAboveTitle(width);
+    const int timeColumnWidth = this->timeColumnWidth(width);
     const QRect content = rect().adjusted(marginX, marginY, -marginX, -marginY);
 
     // The time column: start over end, or "All-day" in the middle; each whole, elided only at 6 points.
     const auto drawTime = [&](int line, const QRect &box, const QColor &color) {
-        const QFont font = timeTextFont(line, width());
+        const QFont font = timeTextFont(line, width);
         painter.setFont(font);
         painter.setPen(color);
         const QString &text = line == 0 ? m_startText : m_endText;
         painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
                          QFontMetrics(font).elidedText(text, Qt::ElideRight, box.width()));
     };
-    if (m_events.at(m_index).isAllDay) {
+    const int stripeX = timesAbove ? content.left() : content.left() + timeColumnWidth + gap;
+    const int textX = stripeX + stripeWidth + gap;
+    int titleTop = content.top();
+    if (timesAbove) {
+        // One line above the title, each piece in its colour in the column.
+        const QFont font = timeTextFont(0, width);
+        const QFontMetricsF metrics(font);
+        const QRectF box(textX, content.top(), timeColumnWidth, fonts.timeHeight);
+        painter.setFont(font);
+        const QString line = timeLines(width).constFirst();
+        if (metrics.horizontalAdvance(line) <= box.width()) {
+            qreal x = box.left();
+            for (const auto &[text, muted] : timeLinePieces()) {
+                painter.setPen(muted ? Theme::textMuted() : Theme::textPrimary());
+                painter.drawText(QRectF(x, box.top(), box.right() - x, box.height()),
+                                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+                x += metrics.horizontalAdvance(text);
+            }
+        } else {
+            painter.setPen(Theme::textPrimary());
+            painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                             QFontMetrics(font).elidedText(line, Qt::ElideRight, int(box.width())));
+        }
+        titleTop += fonts.timeHeight + lineGap;
+    } else if (m_events.at(m_index).isAllDay) {
         drawTime(0, QRect(content.left(), content.top(), timeColumnWidth, content.height()), Theme::textPrimary());
     } else {
         drawTime(0, QRect(content.left(), content.top(), timeColumnWidth, fonts.timeHeight), Theme::textPrimary());
@@ -623,16 +753,13 @@ void AgendaEventRow::paintEvent(QPaintEvent *)
                  Theme::textMuted());
     }
 
-    const int stripeX = content.left() + timeColumnWidth + gap;
     QPainterPath stripe;
     stripe.addRoundedRect(QRectF(stripeX, content.top(), stripeWidth, content.height()), 1, 1);
     painter.fillPath(stripe, QColor(m_color));
 
-    const int textX = stripeX + stripeWidth + gap;
-    const int width = this->width();
     painter.setPen(Theme::textPrimary());
     const WrappedText title(m_title, fonts.title, textWidth(width), titleFirstLineWidth(width));
-    title.draw(painter, QPoint(textX, content.top()));
+    title.draw(painter, QPoint(textX, titleTop));
     // The markers sit beside the title's first line.
     int markerX = textX + titleFirstLineWidth(width) + glyphGap;
     painter.setFont(fonts.glyph);
@@ -640,13 +767,13 @@ void AgendaEventRow::paintEvent(QPaintEvent *)
     for (const auto &[shown, glyph] : {std::pair{m_pending, ushort(0xE2C3)}, std::pair{m_hasReminders, ushort(0xE7F4)}}) {
         if (!shown)
             continue;
-        painter.drawText(QRect(markerX, content.top(), glyphWidth, fonts.glyphHeight), Qt::AlignCenter,
+        painter.drawText(QRect(markerX, titleTop, glyphWidth, fonts.glyphHeight), Qt::AlignCenter,
                          QString(QChar(glyph)));
         markerX += glyphWidth + glyphGap;
     }
     if (!m_location.isEmpty()) {
         const int titleHeight = std::max(title.height(), m_pending || m_hasReminders ? fonts.glyphHeight : 0);
-        const int top = content.top() + titleHeight + lineGap;
+        const int top = titleTop + titleHeight + lineGap;
         painter.setPen(Theme::textMuted());
         painter.setFont(fonts.glyph);
         painter.drawText(QRect(textX, top, glyphWidth, fonts.glyphHeight), Qt::AlignLeft | Qt::AlignTop,

@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QWidget>
 
+#include <utility>
+
 class CalendarChanges;
 
 // What the rows of one agenda load share, read once per load rather than per row.
@@ -78,11 +80,19 @@ public:
     ~AgendaEventRow() override;
 
     const Event &event() const { return m_events.at(m_index); }
-    // The width of the time column in a row `width` wide: that of its widest text in the row's
-    // font, the same in every row of one font and language, yet at most two fifths of the room.
+    // Whether a row `width` wide puts its times on one line above the title rather than in a
+    // column beside it: where the title beside the whole column would keep only a few characters
+    // a line. It follows the width and the font alone, so all rows of one list take one form.
+    bool timesAboveTitle(int width) const;
+    // The width the times have in a row `width` wide: beside the title, that of the column's
+    // widest text in the row's font, the same in every row of one font and language; above the
+    // title, the text column's.
     int timeColumnWidth(int width) const;
-    // The font of the time column's first (0) or second (1) line in a row `width` wide: the row's
-    // time font, smaller where the column is too narrow for the text.
+    // The times as painted in a row `width` wide: start over end (or one text, "All-day") in the
+    // column, or one line above the title ("4:00 PM – 4:15 PM", "until 1:00 AM").
+    QStringList timeLines(int width) const;
+    // The font of the times' line `line` (as timeLines gives them) in a row `width` wide: the
+    // row's time font, smaller only where the text would not fit otherwise.
     QFont timeTextFont(int line, int width) const;
     QString colorText() const { return m_color; }
     // The texts shown, for tests: start, end (or "All-day"), title, location; markers.
@@ -121,12 +131,17 @@ private:
     int titleFirstLineWidth(int width) const;
     // The location's width beside its pin.
     int locationWidth(int width) const;
+    // The times' one line above the title in pieces, each with whether it is painted muted (as
+    // the end time is in the column).
+    QList<std::pair<QString, bool>> timeLinePieces() const;
 
     QList<Event> m_events;
     qsizetype m_index = 0;
     QString m_color;
     QString m_startText;  // the start time, or "All-day"
     QString m_endText;
+    bool m_until = false;  // the start text is "until": the event began on an earlier day
+    QString m_timeFormat;
     QString m_title;
     QString m_location;  // with its pin, empty when there is none
     bool m_hovered = false;

@@ -137,6 +137,18 @@ private:
     QTranslator m_translator;
 };
 
+// The height an event row spends on its times' line above the title at `width` (with the gap
+// under it), 0 when the times are beside the title or `row` is not an event row.
+int timesAbove(const QWidget &row, int width)
+{
+    const auto *eventRow = qobject_cast<const AgendaEventRow *>(&row);
+    if (!eventRow || !eventRow->timesAboveTitle(width))
+        return 0;
+    QFont font = row.font();
+    font.setPointSize(qMax(font.pointSize() - 1, 8));
+    return QFontMetrics(font).height() + 2;
+}
+
 // The words of `title` that `lines` break inside, where the lines' text goes on within a word
 // rather than at a space, a hyphen or a slash. An empty line (beside the row's markers) is skipped.
 QStringList brokenWords(const QStringList &lines, const QString &title)
@@ -222,7 +234,7 @@ private slots:
 
         const auto check = [&](QWidget &row, const QStringList &lines) {
             QVERIFY2(!lines.isEmpty() && lines.size() <= agendaMaximumLines, qPrintable(lines.join(u'|')));
-            QVERIFY(row.heightForWidth(width) <= 2 * 8 + agendaMaximumLines * lineHeight);
+            QVERIFY(row.heightForWidth(width) <= 2 * 8 + agendaMaximumLines * lineHeight + timesAbove(row, width));
             for (const QString &line : lines)
                 QVERIFY2(QFontMetrics(bold).horizontalAdvance(line) < width - 2 * 12, qPrintable(line));
             bool cut = false;
@@ -256,7 +268,7 @@ private slots:
     }
 
     // "All-day", "until" and the times fit the time column in every language and font size; in a
-    // narrow row a large font takes a smaller size there rather than squeezing the title.
+    // narrow row a large font puts them above the title rather than squeezing it.
     void timeColumnHoldsItsTexts_data()
     {
         QTest::addColumn<QString>("language");
@@ -299,10 +311,9 @@ private slots:
         for (const int width : {320, 200}) {
             for (const auto &row : rows) {
                 row->setFont(font);
-                const QStringList texts = row->shownTexts();
+                const QStringList texts = row->timeLines(width);
                 const int column = row->timeColumnWidth(width);
-                const int lines = row->event().isAllDay ? 1 : 2;
-                for (int line = 0; line < lines; ++line) {
+                for (int line = 0; line < texts.size(); ++line) {
                     const QFont shown = row->timeTextFont(line, width);
                     QVERIFY2(QFontMetrics(shown).horizontalAdvance(texts.at(line)) <= column, qPrintable(texts.at(line)));
                     // Only a column too narrow for the text makes it smaller.
@@ -310,8 +321,10 @@ private slots:
                         QCOMPARE(shown.pointSizeF(), line == 0 && row->event().isAllDay ? allDayFont.pointSizeF() : timeFont.pointSizeF());
                 }
                 QCOMPARE(column, rows.front()->timeColumnWidth(width));
-                // The title keeps most of the row.
-                QVERIFY(column <= (width - 65) / 2);
+                // Beside the times, the title keeps most of the row.
+                QCOMPARE(row->timesAboveTitle(width), rows.front()->timesAboveTitle(width));
+                if (!row->timesAboveTitle(width))
+                    QVERIFY(column <= (width - 65) / 2);
             }
         }
     }
@@ -388,8 +401,8 @@ private slots:
             for (const QString &word : brokenWords(lines, title))
                 QVERIFY2(plainBroken.contains(word), qPrintable(QStringLiteral("\"%1\" is broken: %2").arg(word, shown)));
             // The height holds every line painted.
-            QVERIFY2(row->heightForWidth(width) >= 2 * 8 + lines.size() * metrics.height(), qPrintable(shown));
-            QVERIFY(row->heightForWidth(width) <= 2 * 8 + agendaMaximumLines * (metrics.lineSpacing() + 1));
+            QVERIFY2(row->heightForWidth(width) >= 2 * 8 + timesAbove(*row, width) + lines.size() * metrics.height(), qPrintable(shown));
+            QVERIFY(row->heightForWidth(width) <= 2 * 8 + timesAbove(*row, width) + agendaMaximumLines * (metrics.lineSpacing() + 1));
             if (cut) {
                 QTextDocument tip;
                 tip.setHtml(row->toolTip());
@@ -442,17 +455,142 @@ private slots:
         host.show();
         QCOMPARE(rows.front()->font().family(), Theme::uiFontFamily());
         for (const auto &row : rows) {
-            const QStringList texts = row->shownTexts();
+            const QStringList texts = row->timeLines(width);
             const int column = row->timeColumnWidth(width);
-            for (int line = 0; line < (row->event().isAllDay ? 1 : 2); ++line) {
+            for (int line = 0; line < texts.size(); ++line) {
                 const QFont font = row->timeTextFont(line, width);
                 const QString &text = texts.at(line);
                 QVERIFY2(QFontMetricsF(font).horizontalAdvance(text) <= column,
                          qPrintable(QStringLiteral("%1 at %2 pt in %3 px").arg(text).arg(font.pointSizeF()).arg(column)));
                 QCOMPARE(QFontMetrics(font).elidedText(text, Qt::ElideRight, column), text);
-                // Only a column too narrow for the text makes it smaller.
-                if (width == 320)
+                // Only a column too narrow for the text makes it smaller; a line above the title
+                // holds every time at its size from 180 px.
+                if (width == 320 || row->timesAboveTitle(width))
                     QVERIFY2(font.pointSizeF() >= Theme::fontBody() - 1, qPrintable(text));
+            }
+        }
+    }
+
+    // A list too narrow for a readable title beside the time column puts each row's times on one
+    // line above the title, at their own size, and the title takes the whole text column: words
+    // stay whole. The form follows the width alone, so every row of the list takes it and the
+    // stripes line up; wide lists keep the times beside the title.
+    void narrowListPutsTimesAboveTitles_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("width");
+        for (const char *language : {"en", "de"}) {
+            for (const char *format : {"h:mm AP", "HH:mm"}) {
+                for (const int width : {180, 190, 205, 240, 320, 360})
+                    QTest::addRow("%s %s %d", language, format, width) << QString::fromLatin1(language) << QString::fromLatin1(format) << width;
+            }
+        }
+    }
+
+    void narrowListPutsTimesAboveTitles()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, format);
+        QFETCH(int, width);
+        const ApplicationLook look(language);
+        QVERIFY(language == QLatin1String("en") || look.translated());
+        const bool german = language == QLatin1String("de");
+        const QStringList titles{QStringLiteral("Conference"), QStringLiteral("Grandma's birthday"),
+                                 QStringLiteral("Project Phoenix deadline")};
+        QList<Event> events;
+        for (const QString &title : titles) {
+            for (const bool bell : {false, true}) {
+                const QString id = title + (bell ? QStringLiteral(" bell") : QString());
+                for (Event event : {makeAllDay(id + QStringLiteral(" all-day"), today, 1),
+                                    makeEvent(id + QStringLiteral(" timed"), QDateTime(today, QTime(16, 0)), QDateTime(today, QTime(16, 15))),
+                                    makeEvent(id + QStringLiteral(" continuing"), QDateTime(today.addDays(-1), QTime(22, 0)),
+                                              QDateTime(today, QTime(1, 0)))}) {
+                    event.title = title;
+                    if (bell)
+                        event.reminders.append(Reminder{});
+                    events.append(event);
+                }
+            }
+        }
+        AgendaRowContext context;
+        context.timeFormat = format;
+        QWidget host;
+        std::vector<std::unique_ptr<AgendaEventRow>> rows;
+        for (qsizetype i = 0; i < events.size(); ++i) {
+            rows.push_back(std::make_unique<AgendaEventRow>(events, i, context, today, &host));
+            rows.back()->resize(width, rows.back()->heightForWidth(width));
+        }
+        host.resize(width, 2000);
+        host.show();
+        const bool above = rows.front()->timesAboveTitle(width);
+        if (width <= 205)
+            QVERIFY2(above, "a narrow list keeps its times beside the titles");
+        else if (width >= 320)
+            QVERIFY2(!above, "a wide list puts its times above the titles");
+        QFont timeFont = rows.front()->font();
+        timeFont.setPointSize(qMax(timeFont.pointSize() - 1, 8));
+        QFont bold = rows.front()->font();
+        bold.setBold(true);
+        const QLocale locale;
+        const QString end = locale.toString(QTime(1, 0), format);
+        int stripeX = -1;
+        for (const auto &row : rows) {
+            const Event &event = row->event();
+            const QString id = event.id;
+            QCOMPARE(row->timesAboveTitle(width), above);
+            const QStringList times = row->timeLines(width);
+            if (above) {
+                // One line: the texts of the column, a range joined by its dash.
+                QString expected;
+                if (event.isAllDay)
+                    expected = german ? QStringLiteral("Ganztägig") : QStringLiteral("All-day");
+                else if (id.endsWith(QLatin1String("continuing")))
+                    expected = (german ? QStringLiteral("bis ") : QStringLiteral("until ")) + end;
+                else
+                    expected = locale.toString(QTime(16, 0), format) + QStringLiteral(" – ") + locale.toString(QTime(16, 15), format);
+                QCOMPARE(times, QStringList{expected});
+                if (!german && format == QLatin1String("h:mm AP") && id == QLatin1String("Conference timed"))
+                    QCOMPARE(times.first(), QStringLiteral("4:00 PM – 4:15 PM"));
+            } else {
+                QCOMPARE(times.size(), event.isAllDay ? 1 : 2);
+            }
+            // Every time line whole, at the time font's own size.
+            for (int line = 0; line < times.size(); ++line) {
+                const QFont font = row->timeTextFont(line, width);
+                QCOMPARE(font.pointSizeF(), timeFont.pointSizeF());
+                QVERIFY2(QFontMetricsF(font).horizontalAdvance(times.at(line)) <= row->timeColumnWidth(width), qPrintable(times.at(line)));
+                QCOMPARE(QFontMetrics(font).elidedText(times.at(line), Qt::ElideRight, row->timeColumnWidth(width)), times.at(line));
+            }
+            // The title's words stay whole, within the three lines, and the height holds the lines.
+            const QStringList lines = row->titleLines();
+            QVERIFY2(brokenWords(lines, event.title).isEmpty(), qPrintable(id + QStringLiteral(": ") + lines.join(u'|')));
+            QVERIFY2(!lines.isEmpty() && lines.size() <= agendaMaximumLines, qPrintable(lines.join(u'|')));
+            const int timesHeight = above ? QFontMetrics(timeFont).height() : (event.isAllDay ? 1 : 2) * QFontMetrics(timeFont).height();
+            const int titleHeight = int(lines.size()) * QFontMetrics(bold).height();
+            QVERIFY2(row->height() >= 2 * 8 + (above ? timesHeight + titleHeight : std::max(timesHeight, titleHeight)), qPrintable(id));
+            QVERIFY2(row->toolTip().isEmpty(), qPrintable(id));
+
+            // As painted: the stripe at the same place in every row, at the row's left margin when
+            // the times are above the title, after the column when they are beside it.
+            QImage image(row->size(), QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            row->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            const QRgb stripe = QColor(row->colorText()).rgb();
+            int x = 0;
+            while (x < image.width() && image.pixel(x, row->height() / 2) != stripe)
+                ++x;
+            QVERIFY2(x < image.width(), qPrintable(id));
+            if (stripeX < 0)
+                stripeX = x;
+            QCOMPARE(x, stripeX);
+            QCOMPARE(x, above ? 12 : 12 + row->timeColumnWidth(width) + 8);
+            // Nothing is painted left of the stripe when the times are above the title.
+            if (above) {
+                for (int px = 0; px < x; ++px) {
+                    for (int py = 0; py < image.height() - 2; ++py)
+                        QVERIFY2(qAlpha(image.pixel(px, py)) == 0, qPrintable(QStringLiteral("%1 paints at %2,%3").arg(id).arg(px).arg(py)));
+                }
             }
         }
     }
