@@ -74,6 +74,7 @@ struct RowFonts
     int glyphHeight = 0;
 };
 
+// What the column shows over the end time of an event that began on an earlier day.
 QString untilText()
 {
     return AgendaEventRow::tr("until", "above the end time of an event that began the day before");
@@ -554,13 +555,11 @@ bool AgendaEventRow::timesAboveTitle(int width) const
 
 int AgendaEventRow::timeColumnWidth(int width) const
 {
-    // Above the title, the times run up to the chevron.
+    // Above the title, the times run up to the chevron. Beside it, the column holds its widest
+    // text: a row too narrow for that within two fifths of the room puts its times above.
     if (timesAboveTitle(width))
         return textWidth(width) + gap;
-    // Beside the title, the column is at most two fifths of the room for the texts, so that a
-    // large font leaves the title its words; the column's texts then take a smaller size.
-    const int cap = std::max(minimumTimeColumnWidth, (width - sideBySideFixed) * 2 / 5);
-    return std::min(rowFonts(font()).timeColumnWidth, cap);
+    return rowFonts(font()).timeColumnWidth;
 }
 
 QList<std::pair<QString, bool>> AgendaEventRow::timeLinePieces() const

@@ -86,13 +86,15 @@ public:
     bool timesAboveTitle(int width) const;
     // The width the times have in a row `width` wide: beside the title, that of the column's
     // widest text in the row's font, the same in every row of one font and language; above the
-    // title, the text column's.
+    // title, from the text column's start up to the chevron.
     int timeColumnWidth(int width) const;
     // The times as painted in a row `width` wide: start over end (or one text, "All-day") in the
     // column, or one line above the title ("4:00 PM – 4:15 PM", "until 1:00 AM").
     QStringList timeLines(int width) const;
     // The font of the times' line `line` (as timeLines gives them) in a row `width` wide: the
-    // row's time font, smaller only where the text would not fit otherwise.
+    // row's time font. Above the title, where the widest line of the row's clock does not fit,
+    // every row of the width takes one smaller size; a text is smaller still only where it would
+    // not fit otherwise.
     QFont timeTextFont(int line, int width) const;
     QString colorText() const { return m_color; }
     // The texts shown, for tests: start, end (or "All-day"), title, location; markers.
