@@ -185,6 +185,11 @@
         <comment>above the end time of an event that began the day before</comment>
         <translation>jusqu’à</translation>
     </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>on one line: &quot;until&quot; (%1) and the end time (%2) of an event that began the day before</comment>
+        <translation>%1 %2</translation>
+    </message>
 </context>
 <context>
     <name>AgendaListWidget</name>
