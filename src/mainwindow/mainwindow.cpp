@@ -1188,6 +1188,14 @@ void MainWindow::showEvent(QShowEvent *event)
         };
         mainSplitter->setSizes(initialSplitterSizes(width(), minimumWidth(sidebar), minimumWidth(rightSplitter)));
     }
+    // The reminders pane starts as tall as it asks to be (its empty state whole), up to half the
+    // column; the tasks above it take the rest.
+    if (!rightColumnSized) {
+        rightColumnSized = true;
+        const int column = rightSplitter->height();
+        const int reminders = std::min(remindersPane->sizeHint().height(), column / 2);
+        rightSplitter->setSizes({column - reminders, reminders});
+    }
     QMainWindow::showEvent(event);
 }
 

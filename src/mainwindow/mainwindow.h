@@ -240,6 +240,8 @@ private:
     bool quitting = false;
     // Set once the splitter has its widths: from the stored layout, or on the first show.
     bool splitterSized = false;
+    // Set once the right column has given its two panes their first heights.
+    bool rightColumnSized = false;
     QuickAddDialog *quickAddDialog = nullptr;
     QPointer<DetachedAgendaWindow> openAgendaWindow;
     QPointer<DetachedTasksWindow> openTasksWindow;

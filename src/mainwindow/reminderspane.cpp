@@ -101,7 +101,8 @@ RemindersPane::RemindersPane(const TaskPaneParts &parts, QWidget *parent)
     m_emptyState->setObjectName(QStringLiteral("remindersEmptyState"));
     auto *emptyLayout = new QVBoxLayout(m_emptyState);
     emptyLayout->setContentsMargins(16, 16, 16, 16);
-    emptyLayout->setAlignment(Qt::AlignCenter);
+    // The labels span the pane and centre their own lines: a centred layout would give them only
+    // the width they ask for and lay their wrapped lines out for that width.
     emptyLayout->addStretch(1);
     m_emptyTitle = new QLabel(m_emptyState);
     QFont emptyFont = m_emptyTitle->font();
@@ -120,6 +121,8 @@ RemindersPane::RemindersPane(const TaskPaneParts &parts, QWidget *parent)
     emptyLayout->addWidget(m_emptyText);
     emptyLayout->addStretch(2);
     m_emptyScroll->setWidget(m_emptyState);
+    m_emptyScroll->viewport()->installEventFilter(this);
+    m_emptyState->installEventFilter(this);
     m_emptyScroll->hide();
     outer->addWidget(m_emptyScroll, 1);
 
@@ -213,6 +216,25 @@ void RemindersPane::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (m_stale)
         reload();
+}
+
+QSize RemindersPane::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    if (m_emptyScroll->isVisibleTo(this))
+        hint.rheight() += std::max(0, m_emptyState->minimumHeight() - m_emptyState->sizeHint().height());
+    return hint;
+}
+
+bool RemindersPane::eventFilter(QObject *watched, QEvent *event)
+{
+    // The empty state's texts wrap: at the viewport's width it is never made shorter than they
+    // need, so a short pane scrolls them instead of squeezing a label.
+    const bool resized = watched == m_emptyScroll->viewport() && event->type() == QEvent::Resize;
+    const bool relaidOut = watched == m_emptyState && event->type() == QEvent::LayoutRequest;
+    if (resized || relaidOut)
+        m_emptyState->setMinimumHeight(m_emptyState->layout()->totalHeightForWidth(m_emptyScroll->viewport()->width()));
+    return QWidget::eventFilter(watched, event);
 }
 
 QList<Task> RemindersPane::collectReminders(bool completedOnly) const

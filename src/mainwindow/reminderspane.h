@@ -59,9 +59,13 @@ public:
     QPushButton *clearButton() const { return m_clearButton; }
     QToolButton *completedToggle() const { return m_completedToggle; }
 
+    // The layout's hint, with the empty state as tall as its texts wrap at the pane's width.
+    QSize sizeHint() const override;
+
 protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The header's, the empty state's and the footer's texts in the current language.

@@ -1,4 +1,5 @@
 #include "mainwindowfixture.h"
+#include "taskspanetestdata.h"
 #include "storage/storedtext.h"
 #include "support/modalscript.h"
 #include "support/testmain.h"
@@ -6,6 +7,7 @@
 #include "account/credentialmanagertokenstore.h"
 #include "account/inmemorytokenstore.h"
 #include "app/calendarlabel.h"
+#include "app/fonts.h"
 #include "app/paths.h"
 #include "app/occurrencesource.h"
 #include "app/singleinstance.h"
@@ -25,7 +27,9 @@
 #include "views/elidinglabel.h"
 #include "views/viewarea.h"
 #include "views/monthgridwidget.h"
+#include "mainwindow/reminderspane.h"
 #include "mainwindow/sidebar.h"
+#include "mainwindow/taskspane.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/calendar.h"
@@ -33,6 +37,7 @@
 #include "storage/filterrulerepository.h"
 #include "storage/preferencesrepository.h"
 #include "storage/viewrepository.h"
+#include "theme/theme.h"
 #include "theme/thememanager.h"
 
 #include <QAbstractScrollArea>
@@ -40,6 +45,7 @@
 #include <algorithm>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -368,6 +374,79 @@ private slots:
         const bool columnsAtMinimum = sizes.at(0) == sidebarMinimum && sizes.at(2) == rightMinimum;
         QVERIFY2(columnsAtMinimum || sizes.at(1) >= 760 * width / 1440 - 8, qPrintable(shown));
         QVERIFY2(sizes.at(1) >= width / 2, qPrintable(shown));
+    }
+
+    // On a laptop the right column's reminders pane starts tall enough to show its empty state
+    // whole, however many tasks the pane above holds; with reminders of its own it takes its
+    // share of the column.
+    void rightColumnShowsTheRemindersEmptyState_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("reminders");
+        QTest::newRow("en, no reminders") << "en" << 0;
+        QTest::newRow("de, no reminders") << "de" << 0;
+        QTest::newRow("en, twelve reminders") << "en" << 12;
+    }
+
+    void rightColumnShowsTheRemindersEmptyState()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, reminders);
+        QTranslator translator;
+        if (language != QLatin1String("en")) {
+            QVERIFY(translator.load(QStringLiteral(":/i18n/calendar_%1.qm").arg(language)));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto restoreLanguage = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+        // The application's own fonts and style sheet: the test's default font is smaller.
+        const QFont font = QApplication::font();
+        const QString testIconFamily = Theme::iconFontFamily();
+        const QString iconFamily = registerEmbeddedFonts();
+        if (!iconFamily.isEmpty())
+            Theme::setIconFontFamily(iconFamily);
+        QApplication::setFont(applicationUiFont(Theme::fontBody()));
+        qApp->setStyleSheet(Theme::stylesheet());
+        const auto restoreLook = qScopeGuard([font, testIconFamily] {
+            qApp->setStyleSheet(QString());
+            QApplication::setFont(font);
+            Theme::setIconFontFamily(testIconFamily);
+            QFontDatabase::removeAllApplicationFonts();
+        });
+        // With the task form at hand each pane has its "+ New" button below the list, as in the
+        // application.
+        formsPort().newTask = [](const QString &) {};
+        const auto restoreForms = qScopeGuard([] { formsPort().newTask = nullptr; });
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        for (int i = 0; i < 12; ++i)
+            QVERIFY(fixture.state->tasks->insert(makeTask(QStringLiteral("task %1").arg(i))));
+        for (int i = 0; i < reminders; ++i)
+            QVERIFY(fixture.state->tasks->insert(makeReminder(QStringLiteral("reminder %1").arg(i))));
+        auto *tasks = qobject_cast<TasksPane *>(window->tasksPaneWidget());
+        auto *pane = qobject_cast<RemindersPane *>(window->remindersPaneWidget());
+        QVERIFY(tasks && pane);
+        tasks->reload();
+        pane->reload();
+        window->resize(1366, 708);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCoreApplication::processEvents();
+        const int column = window->rightSplitterWidget()->height();
+        const QString heights = QStringLiteral("tasks %1, reminders %2 of %3").arg(tasks->height()).arg(pane->height()).arg(column);
+        if (reminders == 0) {
+            QTRY_VERIFY(pane->emptyStateWidget()->isVisible());
+            QWidget *viewport = pane->emptyStateWidget()->parentWidget();
+            for (const QLabel *label : pane->emptyStateWidget()->findChildren<QLabel *>()) {
+                const QRect shown(label->mapTo(viewport, QPoint(0, 0)), label->size());
+                QVERIFY2(viewport->rect().contains(shown),
+                         qPrintable(QStringLiteral("\"%1\" at %2..%3 in %4 px; %5").arg(label->text()).arg(shown.top())
+                                        .arg(shown.bottom()).arg(viewport->height()).arg(heights)));
+            }
+        } else {
+            QVERIFY2(pane->height() >= column / 2 - 8, qPrintable(heights));
+        }
+        // The tasks keep at least half of the column.
+        QVERIFY2(tasks->height() >= column / 2 - 8, qPrintable(heights));
     }
 
     // On a 1366 x 768 laptop with a panel the window still fits, and at its smallest every part
