@@ -16,6 +16,7 @@
 #include "mainwindow/windowactions.h"
 #include "mainwindow/windowparts.h"
 #include "storage/calendarrepository.h"
+#include "support/catalogue.h"
 #include "support/testmain.h"
 #include "theme/theme.h"
 #include "theme/thememanager.h"
@@ -33,37 +34,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
-#include <QTranslator>
 
 #include <functional>
 #include <memory>
-
-namespace {
-
-// Texts and dates in a language while it lives.
-class Speaking
-{
-public:
-    explicit Speaking(const QString &language)
-    {
-        if (language == QLatin1String("en"))
-            return;
-        QLocale::setDefault(QLocale(language));
-        if (translator.load(QStringLiteral(":/i18n/calendar_%1.qm").arg(language)))
-            QCoreApplication::installTranslator(&translator);
-    }
-    ~Speaking()
-    {
-        QCoreApplication::removeTranslator(&translator);
-        QLocale::setDefault(previous);
-    }
-
-private:
-    QTranslator translator;
-    const QLocale previous;
-};
-
-} // namespace
 
 // How the forms and dialogs look: the fields of a form line up in every language, Preferences
 // fits its dialog, and the colours widgets take from the theme follow a theme switch at once.
@@ -132,7 +105,7 @@ private slots:
     {
         QFETCH(Form, form);
         QFETCH(QString, language);
-        const Speaking speaking(language);
+        const CatalogueScope speaking(language, CatalogueScope::Locale::Too);
 
         std::unique_ptr<QWidget> dialog;
         QList<QWidget *> fields;
@@ -219,7 +192,7 @@ private slots:
     void preferencesFitsItsDialog()
     {
         QFETCH(QString, language);
-        const Speaking speaking(language);
+        const CatalogueScope speaking(language, CatalogueScope::Locale::Too);
         Calendar calendar = state->calendars->getAll().first();
         calendar.name = QStringLiteral("A calendar with a rather long name that a server might well send");
         QVERIFY(state->calendars->update(calendar));
@@ -253,7 +226,7 @@ private slots:
     {
         QFETCH(int, openedAt);
         QFETCH(int, switchedTo);
-        const Speaking speaking(QStringLiteral("de"));
+        const CatalogueScope speaking(QStringLiteral("de"), CatalogueScope::Locale::Too);
         state->theme->setFontScale(openedAt, false);
 
         SettingsDialog dialog(settingsParts());
@@ -323,7 +296,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(int, fontScale);
         QFETCH(QString, lastField);
-        const Speaking speaking(language);
+        const CatalogueScope speaking(language, CatalogueScope::Locale::Too);
         state->theme->setFontScale(fontScale, false);
         QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().height(), 700);
 

@@ -1,6 +1,7 @@
 #include "mainwindowfixture.h"
 #include "taskspanetestdata.h"
 #include "storage/storedtext.h"
+#include "support/catalogue.h"
 #include "support/modalscript.h"
 #include "support/testmain.h"
 
@@ -392,12 +393,8 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(int, reminders);
-        QTranslator translator;
-        if (language != QLatin1String("en")) {
-            QVERIFY(translator.load(QStringLiteral(":/i18n/calendar_%1.qm").arg(language)));
-            QCoreApplication::installTranslator(&translator);
-        }
-        const auto restoreLanguage = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+        const CatalogueScope catalogue(language);
+        QVERIFY(catalogue.ready());
         // The application's own fonts and style sheet: the test's default font is smaller.
         const QFont font = QApplication::font();
         const QString testIconFamily = Theme::iconFontFamily();
@@ -470,12 +467,8 @@ private slots:
         QFETCH(QString, language);
         QFETCH(int, fontScale);
         QFETCH(int, width);
-        QTranslator translator;
-        if (language != QLatin1String("en")) {
-            QVERIFY(translator.load(QStringLiteral(":/i18n/calendar_%1.qm").arg(language)));
-            QCoreApplication::installTranslator(&translator);
-        }
-        const auto restore = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+        const CatalogueScope catalogue(language);
+        QVERIFY(catalogue.ready());
         WindowFixture fixture;
         MainWindow *window = fixture.open();
         fixture.state->theme->setFontScale(fontScale, false);
@@ -1421,17 +1414,8 @@ private slots:
         QFETCH(ViewMode, mode);
         QFETCH(QDate, date);
         QFETCH(bool, whole);
-        QTranslator translator;
-        const QLocale oldLocale;
-        if (language != QLatin1String("en")) {
-            QVERIFY(translator.load(QStringLiteral(":/i18n/calendar_%1.qm").arg(language)));
-            QCoreApplication::installTranslator(&translator);
-            QLocale::setDefault(QLocale(language));
-        }
-        const auto restore = qScopeGuard([&translator, &oldLocale] {
-            QCoreApplication::removeTranslator(&translator);
-            QLocale::setDefault(oldLocale);
-        });
+        const CatalogueScope catalogue(language, CatalogueScope::Locale::Too);
+        QVERIFY(catalogue.ready());
         WindowFixture fixture;
         MainWindow *window = fixture.open();
         fixture.state->navigation->setViewMode(mode);

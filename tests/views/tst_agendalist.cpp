@@ -10,6 +10,7 @@
 #include "storage/calendarview.h"
 #include "storage/preferencesrepository.h"
 #include "storage/viewrepository.h"
+#include "support/catalogue.h"
 #include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "theme/theme.h"
@@ -26,7 +27,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
-#include <QTranslator>
 
 namespace {
 
@@ -109,7 +109,7 @@ class ApplicationLook
 {
 public:
     explicit ApplicationLook(const QString &language)
-        : m_font(QApplication::font()), m_locale(QLocale())
+        : m_font(QApplication::font()), m_locale(QLocale()), m_catalogue(language)
     {
         const QString iconFamily = registerEmbeddedFonts();
         if (!iconFamily.isEmpty())
@@ -117,24 +117,21 @@ public:
         QApplication::setFont(applicationUiFont(Theme::fontBody()));
         qApp->setStyleSheet(Theme::stylesheet());
         QLocale::setDefault(QLocale(language));
-        if (language != QLatin1String("en") && m_translator.load(QStringLiteral(":/i18n/calendar_%1.qm").arg(language)))
-            QCoreApplication::installTranslator(&m_translator);
     }
 
     ~ApplicationLook()
     {
-        QCoreApplication::removeTranslator(&m_translator);
         QLocale::setDefault(m_locale);
         qApp->setStyleSheet(QString());
         QApplication::setFont(m_font);
     }
 
-    bool translated() const { return !m_translator.isEmpty(); }
+    bool translated() const { return m_catalogue.loaded(); }
 
 private:
     QFont m_font;
     QLocale m_locale;
-    QTranslator m_translator;
+    CatalogueScope m_catalogue;
 };
 
 // The height an event row spends on its times' line above the title at `width` (with the gap
@@ -283,12 +280,8 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(int, pointSize);
-        QTranslator translator;
-        if (language != QLatin1String("en")) {
-            QVERIFY(translator.load(QStringLiteral(":/i18n/calendar_%1.qm").arg(language)));
-            QCoreApplication::installTranslator(&translator);
-        }
-        const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        const CatalogueScope catalogue(language);
+        QVERIFY(catalogue.ready());
         QFont font;
         if (pointSize > 0)
             font.setPointSize(pointSize);
@@ -652,12 +645,8 @@ private slots:
         QFETCH(QString, language);
         QFETCH(int, width);
         QFETCH(bool, oneLine);
-        QTranslator translator;
-        if (language != QLatin1String("en")) {
-            QVERIFY(translator.load(QStringLiteral(":/i18n/calendar_%1.qm").arg(language)));
-            QCoreApplication::installTranslator(&translator);
-        }
-        const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        const CatalogueScope catalogue(language);
+        QVERIFY(catalogue.ready());
         AgendaListWidget agenda(SessionParts::agenda(state), false, 30, QString());
         agenda.setClock([] { return QDateTime(today, QTime(12, 0)); });
         agenda.reload();

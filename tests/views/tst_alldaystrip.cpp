@@ -1,9 +1,9 @@
+#include "support/catalogue.h"
 #include "support/testmain.h"
 #include "views/alldaystrip.h"
 
 #include <QSignalSpy>
 #include <QImage>
-#include <QTranslator>
 
 namespace {
 
@@ -137,12 +137,8 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(int, columnWidth);
-        QTranslator translator;
-        if (language != QLatin1String("en")) {
-            QVERIFY(translator.load(QStringLiteral(":/i18n/calendar_%1.qm").arg(language)));
-            QCoreApplication::installTranslator(&translator);
-        }
-        const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        const CatalogueScope catalogue(language);
+        QVERIFY(catalogue.ready());
         Strip strip;
         strip.show(sameDay(5), 7);
         strip.widget.resize(64 + 7 * columnWidth, strip.widget.sizeHint().height());
@@ -173,12 +169,8 @@ private slots:
         QFETCH(int, pointSize);
         QFETCH(int, events);
         QFETCH(QString, label);
-        QTranslator translator;
-        if (language != QLatin1String("en")) {
-            QVERIFY(translator.load(QStringLiteral(":/i18n/calendar_%1.qm").arg(language)));
-            QCoreApplication::installTranslator(&translator);
-        }
-        const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        const CatalogueScope catalogue(language);
+        QVERIFY(catalogue.ready());
         Strip strip;
         if (pointSize > 0) {
             QFont font = strip.widget.font();

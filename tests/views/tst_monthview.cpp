@@ -1,5 +1,6 @@
 #include "overviewfixture.h"
 #include "app/viewsettings.h"
+#include "support/catalogue.h"
 #include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "views/formsport.h"
@@ -177,12 +178,8 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(int, width);
-        QTranslator translator;
-        if (language != QLatin1String("en")) {
-            QVERIFY(translator.load(QStringLiteral(":/i18n/calendar_%1.qm").arg(language)));
-            QCoreApplication::installTranslator(&translator);
-        }
-        const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        const CatalogueScope catalogue(language);
+        QVERIFY(catalogue.ready());
         const QDate day(2026, 3, 11);
         QList<Event> events;
         for (int i = 0; i < 24; ++i) {
@@ -249,17 +246,8 @@ private slots:
         QFETCH(int, clock);
         QFETCH(int, width);
         QFETCH(int, times);
-        const QLocale locale;
-        QTranslator translator;
-        if (language != QLatin1String("en")) {
-            QVERIFY(translator.load(QStringLiteral(":/i18n/calendar_%1.qm").arg(language)));
-            QCoreApplication::installTranslator(&translator);
-            QLocale::setDefault(QLocale(language));
-        }
-        const auto restore = qScopeGuard([&] {
-            QCoreApplication::removeTranslator(&translator);
-            QLocale::setDefault(locale);
-        });
+        const CatalogueScope catalogue(language, CatalogueScope::Locale::Too);
+        QVERIFY(catalogue.ready());
 
         const QDate day(2026, 12, 7);
         const auto titled = [](Event event, const QString &title) {
