@@ -501,16 +501,22 @@ std::optional<Response> ProviderFake::handleGoogle(const Request &request, const
         return json(200, stamp(current));
     }
     if (request.method == "DELETE") {
+        const QByteArray ifMatch = request.headers.value("if-match");
         if (!known && instance) {
             const QString masterId = id.section(QLatin1Char('_'), 0, 0);
             const QDateTime original = QDateTime::fromString(id.section(QLatin1Char('_'), 1), "yyyyMMdd'T'HHmmss'Z'");
             QJsonObject cancelled = instanceOf(masterId, QDateTime(original.date(), original.time(), Qt::UTC));
+            if (!ifMatch.isEmpty() && ifMatch != cancelled.value("etag").toString().toUtf8())
+                return json(412, QJsonObject{{"error", "conditionNotMet"}});
             cancelled.insert("status", "cancelled");
             stamp(cancelled);
             return empty(204);
         }
         if (!known)
             return empty(404);
+        // As a PATCH: a delete with an ETag goes through only over that version.
+        if (!ifMatch.isEmpty() && ifMatch != m_events.value(id).value("etag").toString().toUtf8())
+            return json(412, QJsonObject{{"error", "conditionNotMet"}});
         deleteEvent(id);
         return empty(204);
     }
@@ -573,13 +579,13 @@ std::optional<Response> ProviderFake::handleGraph(const Request &request, const 
             return empty(404);
         const QDateTime from = QDateTime::fromString(query.queryItemValue("startDateTime", QUrl::FullyDecoded), Qt::ISODateWithMs);
         const QDateTime to = QDateTime::fromString(query.queryItemValue("endDateTime", QUrl::FullyDecoded), Qt::ISODateWithMs);
-        // Every occurrence in the range, moved ones as they are now; deleted and cancelled ones
-        // are not listed.
+        // Every occurrence in the range, moved ones as they are now; deleted ones are not
+        // listed, and one the organiser cancelled is, with isCancelled (as an attendee sees it).
         QJsonArray values;
         for (const QDateTime &original : seriesStarts(m_events.value(id))) {
             const QString instanceId = id + QLatin1Char('_') + keyOf(original);
             QJsonObject instance = instanceOf(id, original);
-            if (m_deleted.contains(instanceId) || instance.value("isCancelled").toBool())
+            if (m_deleted.contains(instanceId))
                 continue;
             const QDateTime start = startOf(instance);
             if (start >= from && start <= to)
@@ -587,11 +593,10 @@ std::optional<Response> ProviderFake::handleGraph(const Request &request, const 
         }
         if (query.queryItemValue("endDateTime", QUrl::FullyDecoded)
             == from.addDays(1).toString(Qt::ISODateWithMs)) {
-            // A look-up of one occurrence; a cancelled or deleted one is not listed.
+            // A look-up of one occurrence; a deleted one is not listed.
             const QJsonObject instance = instanceOf(id, from);
             const QString instanceId = instance.value("id").toString();
-            values = instance.value("isCancelled").toBool() || m_deleted.contains(instanceId) ? QJsonArray()
-                                                                                               : QJsonArray{instance};
+            values = m_deleted.contains(instanceId) ? QJsonArray() : QJsonArray{instance};
         }
         return json(200, QJsonObject{{"value", values}});
     }
@@ -632,8 +637,10 @@ std::optional<Response> ProviderFake::handleGraph(const Request &request, const 
     }
     if (request.method == "DELETE") {
         if (instance && !known) {
+            // An occurrence its organiser deletes is gone from the series' occurrences.
             current.insert("isCancelled", true);
             stamp(current);
+            m_deleted.insert(id);
         } else {
             deleteEvent(id);
         }

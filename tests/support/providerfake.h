@@ -24,8 +24,10 @@
 // with the event's own zone named beside, filters its window on start and end, pages the delta
 // round before its delta link (no page longer than "odata.maxpagesize" asks) and takes If-Match
 // only as the W/"…" ETag; a Google PATCH merges nested objects and refuses a start or end with
-// both a date and a date-time; deleting a series takes its changed occurrences with it; Graph
-// lists a series' occurrences without the deleted ones; a refused access token gets 401.
+// both a date and a date-time; If-Match is checked on PATCH and DELETE (412 when the event changed
+// since); deleting a series takes its changed occurrences with it; Graph lists a series'
+// occurrences without the deleted ones, and one its organiser cancelled with "isCancelled", as an
+// attendee sees it; a refused access token gets 401.
 class ProviderFake : public QObject
 {
 public:
