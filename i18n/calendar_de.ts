@@ -3212,6 +3212,14 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
             <numerusform>%n Änderungen auf dem Server wurden durch Ihre ersetzt</numerusform>
         </translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; was deleted on the server; your changes put it back.</source>
+        <translation>„%1“ wurde auf dem Server gelöscht; Ihre Änderungen haben es wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed on the server, so it was not deleted.</source>
+        <translation>„%1“ wurde auf dem Server geändert und daher nicht gelöscht.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -3192,6 +3192,14 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
             <numerusform></numerusform>
         </translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; was deleted on the server; your changes put it back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed on the server, so it was not deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -3212,6 +3212,14 @@ Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e in
             <numerusform>%n cambios del servidor fueron reemplazados por los suyos</numerusform>
         </translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; was deleted on the server; your changes put it back.</source>
+        <translation>«%1» se eliminó en el servidor; sus cambios lo restauraron.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed on the server, so it was not deleted.</source>
+        <translation>«%1» se cambió en el servidor, así que no se eliminó.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -3212,6 +3212,14 @@ Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par err
             <numerusform>%n modifications sur le serveur ont été remplacées par les vôtres</numerusform>
         </translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; was deleted on the server; your changes put it back.</source>
+        <translation>« %1 » a été supprimé sur le serveur ; vos modifications l’ont rétabli.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed on the server, so it was not deleted.</source>
+        <translation>« %1 » a été modifié sur le serveur ; il n’a donc pas été supprimé.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

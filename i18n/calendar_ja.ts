@@ -3188,6 +3188,14 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
             <numerusform>サーバー上の %n 件の変更があなたの変更で置き換えられました</numerusform>
         </translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; was deleted on the server; your changes put it back.</source>
+        <translation>「%1」はサーバー上で削除されていましたが、あなたの変更で元に戻されました。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed on the server, so it was not deleted.</source>
+        <translation>「%1」はサーバー上で変更されたため、削除されませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

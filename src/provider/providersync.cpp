@@ -99,6 +99,8 @@ struct StoredListing
     int failed = 0;   // rows the store refused
     int skipped = 0;  // events without a readable start
     bool tokenStored = false;
+    // Titles of the events edited here that the provider deleted: they go out again as new.
+    QStringList recreated;
 };
 
 // Stores a listing in one batch in which a row the store refuses is skipped alone and counted
@@ -125,6 +127,7 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
     int &skipped = stored.skipped;
     QSet<QString> listed;
     QSet<QString> removedIds;
+    QSet<QString> recreatedIds;
     // The occurrence rows of each series, by the series' uid.
     QMultiHash<QString, QString> occurrencesByUid;
     for (const EventRepository::ProviderRow &row : rows) {
@@ -153,6 +156,38 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
         for (const QString &occurrenceId : occurrencesByUid.values(master.uid))
             removeById(occurrenceId);
     };
+    // An event edited here that the provider deleted loses its provider identity, so the push
+    // makes it anew; a series takes its occurrence rows along, which then go to the new series.
+    const auto recreate = [&](const EventRepository::ProviderRow gone) {
+        const auto madeAnew = [&](const QString &localId) {
+            std::optional<Event> row = events.getById(localId);
+            if (!row || row->deletedAt)
+                return false;
+            row->providerEventId.clear();
+            row->etag.clear();
+            row->href.clear();
+            row->syncStatus = SyncStatus::Pending;
+            if (!events.update(*row)) {
+                ++failed;
+                return false;
+            }
+            recreatedIds.insert(localId);
+            return true;
+        };
+        byProviderId.remove(gone.providerEventId);
+        if (!madeAnew(gone.id))
+            return;
+        if (const std::optional<Event> row = events.getById(gone.id))
+            stored.recreated.append(row->title);
+        if (gone.recurrenceId.isEmpty()) {
+            for (const QString &occurrenceId : occurrencesByUid.values(gone.uid))
+                madeAnew(occurrenceId);
+        }
+    };
+    // Whether the listing's removal of a row meets an edit of it waiting to be pushed.
+    const auto isUnsentEdit = [](const EventRepository::ProviderRow &row) {
+        return row.syncStatus == SyncStatus::Pending && !row.isDeleted && row.recurrenceId.isEmpty();
+    };
     // Series first, then their occurrences, so that an occurrence listed with its series (on a
     // first read, or when both changed) finds the series' row.
     QList<qsizetype> order;
@@ -170,6 +205,7 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
         stored = StoredListing();
         listed.clear();
         removedIds.clear();
+        recreatedIds.clear();
         byProviderId = storedByProviderId;
         occurrencesByUid = storedOccurrencesByUid;
         for (const qsizetype index : std::as_const(order)) {
@@ -197,7 +233,11 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
                 continue;
             }
             if (provider.isRemoval(item)) {
-                removeRow(id);
+                const auto local = byProviderId.constFind(id);
+                if (local != byProviderId.cend() && isUnsentEdit(*local))
+                    recreate(*local);
+                else
+                    removeRow(id);
                 continue;
             }
             Event record = provider.fromJson(item, calendarId, listing.ownEmail);
@@ -304,13 +344,8 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
             }
         }
         if (listing.completeRead && failed == 0) {
-            for (const EventRepository::ProviderRow &row : rows) {
-                if (row.providerEventId.isEmpty() || row.isDeleted || row.syncStatus != SyncStatus::Synced
-                    || listed.contains(row.providerEventId)) {
-                    continue;
-                }
-                if (removedIds.contains(row.id))
-                    continue;
+            // Whether the read would have listed the row's event, had the provider still held it.
+            const auto isCovered = [&](const EventRepository::ProviderRow &row) {
                 bool covered = !listing.windowStart.isValid() || row.isSeriesMaster;
                 if (!covered && row.startTime >= listing.windowStart && row.startTime <= listing.windowEnd) {
                     // The read held what starts and ends within the window; an event running
@@ -318,9 +353,23 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
                     const std::optional<Event> full = events.getById(row.id);
                     covered = full && full->endTime.value_or(full->startTime) <= listing.windowEnd;
                 }
-                if (!covered)
+                return covered;
+            };
+            for (const EventRepository::ProviderRow &row : rows) {
+                if (!row.providerEventId.isEmpty() && isUnsentEdit(row) && !listed.contains(row.providerEventId)
+                    && isCovered(row)) {
+                    recreate(row);
+                }
+            }
+            for (const EventRepository::ProviderRow &row : rows) {
+                if (row.providerEventId.isEmpty() || row.isDeleted || row.syncStatus != SyncStatus::Synced
+                    || listed.contains(row.providerEventId)) {
                     continue;
-                removeById(row.id);
+                }
+                if (removedIds.contains(row.id) || recreatedIds.contains(row.id))
+                    continue;
+                if (isCovered(row))
+                    removeById(row.id);
             }
         }
         if (failed == 0 && !listing.nextToken.isEmpty()) {
@@ -399,6 +448,7 @@ struct ProviderSync::Run
     QDateTime occurrencesTo;
     QString applyFailure;
     int replacedChanges = 0; // events whose server change the user's own replaced
+    QStringList notices;     // for the user, before the end signal
     int failedWrites = 0;
     int refusedWrites = 0; // writes refused with 401
     QString firstWriteFailure;
@@ -556,6 +606,11 @@ void ProviderSync::applyPage(const RunPtr &run, const QList<QJsonObject> &items,
         }
         if (result.failed > 0)
             run->applyFailure = tr("%n event(s) failed to save locally; will retry next sync.", nullptr, result.failed);
+        for (const QString &title : result.recreated) {
+            qCInfo(lcProvider).noquote() << m_provider.logName << "an event edited here was deleted on the provider;"
+                                       << "it goes out again as new";
+            run->notices.append(tr("\"%1\" was deleted on the server; your changes put it back.").arg(title));
+        }
         runPush(run);
     };
     // The listing is mapped and stored on a pool thread on a connection of its own to the file,
@@ -596,23 +651,137 @@ void ProviderSync::runPush(const RunPtr &run)
     }
 }
 
-void ProviderSync::removeRemote(const RunPtr &run, const Event &row, const QString &remoteId, const QString &etag)
+void ProviderSync::removeRemote(const RunPtr &run, const Event &row, const QString &remoteId, const QString &etag,
+                                bool isRetry)
 {
     run->remote->remove(row.id, run->calendar.url, remoteId, etag,
-                        [this, run, row](const ProviderRemote::Written &written) {
-        if (written.ok)
-            onEventDeleted(run, row.id);
-        else
+                        [this, run, row, remoteId, isRetry](const ProviderRemote::Written &written) {
+        if (written.ok) {
+            onEventDeleted(run, row);
+            return;
+        }
+        if (written.status != 412 || isRetry) {
             onEventWriteFailed(run, row, written.reason, written.status);
+            return;
+        }
+        // Changed on the provider since the last sync: its current version settles the delete.
+        run->remote->fetch(row.id, run->calendar.url, remoteId,
+                           [this, run, row, remoteId, written](const ProviderRemote::Fetched &fetched) {
+            if ((!fetched.ok && (fetched.status == 404 || fetched.status == 410))
+                || (fetched.ok && m_provider.isRemoval(fetched.event))) {
+                onEventDeleted(run, row); // deleted there meanwhile
+                return;
+            }
+            if (!fetched.ok) {
+                onEventWriteFailed(run, row, written.reason, written.status);
+                return;
+            }
+            settleDeleteOfChanged(run, row, remoteId, fetched.event);
+        });
     });
+}
+
+void ProviderSync::settleDeleteOfChanged(const RunPtr &run, const Event &row, const QString &remoteId,
+                                         const QJsonObject &serverJson)
+{
+    Event server = m_provider.fromJson(serverJson, run->calendar.id, run->ownEmail);
+    const QJsonObject baseJson = ProviderJson::storedResource(row.rawIcalendar);
+    if (!baseJson.isEmpty()
+        && !eventChangedFrom(m_provider.fromJson(baseJson, run->calendar.id, run->ownEmail), server)) {
+        // Nothing the user would see changed: the deletion goes over the current version.
+        removeRemote(run, row, remoteId, m_provider.etagOf(serverJson), true);
+        return;
+    }
+    EventRepository *events = m_parts.events;
+    const std::optional<Event> current = events->getById(row.id);
+    if (!current || current->lastModified != row.lastModified || current->sequence != row.sequence
+        || !current->deletedAt) {
+        rowDone(run); // changed here meanwhile: that change goes out next time
+        return;
+    }
+    // Deleted here, changed there: the server's version comes back, and the deletion is
+    // recorded as a conflict.
+    Event restored = withServerVersion(run, *current, serverJson);
+    restored.providerEventId = remoteId;
+    restored.etag = m_provider.etagOf(serverJson);
+    restored.deletedAt.reset();
+    restored.syncStatus = SyncStatus::Synced;
+    QList<Event> occurrences;
+    if (restored.recurrenceId.isEmpty()) {
+        // The series' occurrence rows deleted with it come back with it.
+        for (const EventRepository::ProviderRow &stored : events->getProviderRows(run->calendar.id)) {
+            if (stored.uid != restored.uid || stored.recurrenceId.isEmpty() || !stored.isDeleted
+                || stored.syncStatus != SyncStatus::Pending) {
+                continue;
+            }
+            if (const std::optional<Event> occurrence = events->getById(stored.id))
+                occurrences.append(*occurrence);
+        }
+    }
+    const bool written = events->writeBatch([&] {
+        if (!events->update(restored))
+            return false;
+        for (Event occurrence : std::as_const(occurrences)) {
+            if (occurrence.providerEventId.isEmpty()) {
+                if (!events->hardDelete(occurrence.id))
+                    return false;
+                continue;
+            }
+            occurrence.deletedAt.reset();
+            occurrence.syncStatus = SyncStatus::Synced;
+            if (!events->update(occurrence))
+                return false;
+        }
+        return true;
+    }, ChangeOrigin::Sync);
+    if (!written) {
+        onEventWriteFailed(run, row, tr("The calendar's events could not be saved."), 0);
+        return;
+    }
+    qCInfo(lcProvider).noquote() << m_provider.logName << "conflict: deleted here, changed on the server; kept"
+                               << row.id << "as the server has it";
+    if (m_parts.conflicts) {
+        server.id = row.id;
+        m_parts.conflicts->addConflict(*current, server);
+    }
+    run->notices.append(tr("\"%1\" was changed on the server, so it was not deleted.").arg(restored.title));
+    rowDone(run);
+}
+
+Event ProviderSync::withServerVersion(const RunPtr &run, const Event &current, const QJsonObject &json) const
+{
+    Event stored = m_provider.fromJson(json, run->calendar.id, run->ownEmail);
+    stored.id = current.id;
+    stored.uid = current.uid;
+    stored.masterEventUid = current.masterEventUid;
+    stored.recurrenceId = current.recurrenceId;
+    stored.reminders = current.reminders;
+    stored.created = current.created;
+    // What only this device holds; the provider's version has none of it.
+    stored.color = current.color;
+    stored.relatedToUid = current.relatedToUid;
+    stored.geoLocation = current.geoLocation;
+    if (m_provider.excludesByDeletingInstances)
+        stored.exceptionDates = current.exceptionDates; // not part of the provider's body
+    return stored;
 }
 
 void ProviderSync::pushRow(const RunPtr &run, const Event &row)
 {
     const QString url = run->calendar.url;
+    if (!row.recurrenceId.isEmpty()) {
+        // An occurrence of a series deleted here goes with the series' own delete.
+        const std::optional<Event> master =
+            m_parts.events->getByUidAndRecurrenceId(row.masterEventUid.isEmpty() ? row.uid : row.masterEventUid,
+                                                    run->calendar.id, QString());
+        if (master && master->deletedAt && master->syncStatus == SyncStatus::Pending) {
+            rowDone(run);
+            return;
+        }
+    }
     if (row.deletedAt) {
         if (!row.providerEventId.isEmpty()) {
-            removeRemote(run, row, row.providerEventId, row.etag);
+            removeRemote(run, row, row.providerEventId, row.etag, false);
             return;
         }
         if (!row.recurrenceId.isEmpty()) {
@@ -620,7 +789,7 @@ void ProviderSync::pushRow(const RunPtr &run, const Event &row)
             return;
         }
         // Never reached the provider.
-        m_parts.events->writeBatch([&] { return m_parts.events->hardDelete(row.id); }, ChangeOrigin::Sync);
+        removeLocally(run, row);
         rowDone(run);
         return;
     }
@@ -683,7 +852,7 @@ void ProviderSync::pushOccurrence(const RunPtr &run, const Event &row)
         const QString instanceId = fetched.event.value(QLatin1String("id")).toString();
         const QString etag = m_provider.etagOf(fetched.event);
         if (row.deletedAt) {
-            removeRemote(run, row, instanceId, etag);
+            removeRemote(run, row, instanceId, etag, false);
             return;
         }
         // Only what differs from the instance goes out.
@@ -760,10 +929,12 @@ void ProviderSync::sendUpdate(const RunPtr &run, const Event &row, const QString
                                        << "for retry as insert";
             run->remote->insert(row.id, run->calendar.url, m_provider.insertBody(row),
                                 [this, run, row](const ProviderRemote::Written &inserted) {
-                if (inserted.ok)
-                    onEventWritten(run, row, inserted);
-                else
+                if (!inserted.ok) {
                     onEventWriteFailed(run, row, inserted.reason, inserted.status);
+                    return;
+                }
+                run->notices.append(tr("\"%1\" was deleted on the server; your changes put it back.").arg(row.title));
+                onEventWritten(run, row, inserted);
             });
             return;
         }
@@ -818,19 +989,7 @@ void ProviderSync::onEventWritten(const RunPtr &run, const Event &pushed, const 
     Event stored = *current;
     if (!written.event.isEmpty() && !changedMeanwhile) {
         // The provider's version is kept, so changes it made beside the user's arrive too.
-        stored = m_provider.fromJson(written.event, run->calendar.id, run->ownEmail);
-        stored.id = current->id;
-        stored.uid = current->uid;
-        stored.masterEventUid = current->masterEventUid;
-        stored.recurrenceId = current->recurrenceId;
-        stored.reminders = current->reminders;
-        stored.created = current->created;
-        // What only this device holds; the provider's version has none of it.
-        stored.color = current->color;
-        stored.relatedToUid = current->relatedToUid;
-        stored.geoLocation = current->geoLocation;
-        if (m_provider.excludesByDeletingInstances)
-            stored.exceptionDates = current->exceptionDates; // not part of the provider's body
+        stored = withServerVersion(run, *current, written.event);
     } else if (!written.event.isEmpty()) {
         stored.rawIcalendar = ProviderJson::compactJson(written.event);
     }
@@ -847,12 +1006,33 @@ void ProviderSync::onEventWritten(const RunPtr &run, const Event &pushed, const 
     rowDone(run);
 }
 
-void ProviderSync::onEventDeleted(const RunPtr &run, const QString &localId)
+void ProviderSync::onEventDeleted(const RunPtr &run, const Event &row)
 {
     ++run->pushedCount;
-    m_parts.events->writeBatch([&] { return m_parts.events->hardDelete(localId); }, ChangeOrigin::Sync);
-    qCInfo(lcProvider).noquote() << m_provider.logName << "pushed delete" << localId;
+    removeLocally(run, row);
+    qCInfo(lcProvider).noquote() << m_provider.logName << "pushed delete" << row.id;
     rowDone(run);
+}
+
+void ProviderSync::removeLocally(const RunPtr &run, const Event &row)
+{
+    EventRepository *events = m_parts.events;
+    QStringList ids{row.id};
+    if (row.recurrenceId.isEmpty() && !row.recurrenceRule.isEmpty()) {
+        // A series goes with its moved and cancelled occurrences, also those a pull of this
+        // sync brought.
+        for (const EventRepository::ProviderRow &stored : events->getProviderRows(run->calendar.id)) {
+            if (stored.uid == row.uid && !stored.recurrenceId.isEmpty())
+                ids.append(stored.id);
+        }
+    }
+    events->writeBatch([&] {
+        for (const QString &id : std::as_const(ids)) {
+            if (!events->hardDelete(id))
+                return false;
+        }
+        return true;
+    }, ChangeOrigin::Sync);
 }
 
 void ProviderSync::onEventWriteFailed(const RunPtr &run, const Event &row, const QString &reason, int status)
@@ -884,6 +1064,10 @@ void ProviderSync::fail(const RunPtr &run, const QString &reason)
 
 void ProviderSync::finish(const RunPtr &run)
 {
+    if (!run->ended) {
+        for (const QString &notice : std::exchange(run->notices, {}))
+            emit calendarSyncNotice(run->calendar.id, notice);
+    }
     if (run->replacedChanges > 0 && !run->ended) {
         emit calendarSyncNotice(run->calendar.id, tr("%n change(s) on the server were replaced by yours", nullptr,
                                                      std::exchange(run->replacedChanges, 0)));

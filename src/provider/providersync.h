@@ -93,7 +93,16 @@ private:
     void pushRow(const RunPtr &run, const Event &row);
     void pushOccurrence(const RunPtr &run, const Event &row);
     // Deletes the service's event `remoteId` (the row's own, or the instance standing for it).
-    void removeRemote(const RunPtr &run, const Event &row, const QString &remoteId, const QString &etag);
+    // Refused as changed there since (412), it is read again and settled once.
+    void removeRemote(const RunPtr &run, const Event &row, const QString &remoteId, const QString &etag,
+                      bool isRetry);
+    // The row deleted here met the provider's changed version `serverJson`: the deletion goes
+    // over it when nothing the user would see changed, else the server's version comes back
+    // (with the series' deleted occurrence rows), as a conflict with a notice.
+    void settleDeleteOfChanged(const RunPtr &run, const Event &row, const QString &remoteId,
+                               const QJsonObject &serverJson);
+    // The provider's version `json` of the stored row `current`, keeping what only this device holds.
+    Event withServerVersion(const RunPtr &run, const Event &current, const QJsonObject &json) const;
     // Deletes the instances of the series `row` at its exception dates from `index` on (those
     // already gone are passed over), then sends the series' other changes.
     void deleteExcludedInstances(const RunPtr &run, const Event &row, const QList<QDateTime> &starts, qsizetype index);
@@ -106,7 +115,9 @@ private:
     std::optional<Event> mergeWithServer(const RunPtr &run, const Event &row, const QJsonObject &serverJson);
     void onEventWritten(const RunPtr &run, const Event &pushed, const ProviderRemote::Written &written);
     void onEventWriteFailed(const RunPtr &run, const Event &row, const QString &reason, int status);
-    void onEventDeleted(const RunPtr &run, const QString &localId);
+    void onEventDeleted(const RunPtr &run, const Event &row);
+    // Removes the row from the store; a series master takes all its occurrence rows with it.
+    void removeLocally(const RunPtr &run, const Event &row);
     void rowDone(const RunPtr &run);
     void fail(const RunPtr &run, const QString &reason);
     void finish(const RunPtr &run);

@@ -111,6 +111,10 @@ QJsonObject occurrenceResource(Api api, const QString &masterId, const QDateTime
     return occurrence;
 }
 
+// A change here that meets one on the service.
+enum class Clash { DeleteAfterTheirEdit, DeleteAfterUnseenChange, DeleteSeriesWithMovedOccurrence,
+                   EditAfterTheirDelete, CancelledOccurrence };
+
 // What a sync client reported.
 struct Ends
 {
@@ -631,6 +635,140 @@ private slots:
         QVERIFY(sync());
         QCOMPARE(m_ends.completed.size(), 2);
         QCOMPARE(m_events->getForCalendar("local-cal").size(), 0);
+    }
+
+    // A change here meets one on the service; each ends the same way on both providers, whether
+    // the sync lists the calendar in full or by its token, and every later sync succeeds:
+    // - deleted here after the service changed what the user sees: the service's version comes
+    //   back, with a notice and a conflict; after a change nobody sees, the delete goes over it;
+    // - a series deleted here takes the occurrence the service moved, also one pulled in the
+    //   same sync;
+    // - edited here after the service deleted it: made anew, with a notice;
+    // - an occurrence the organiser cancelled (listed in the first read, or by the token after
+    //   it) hides its day.
+    void clashEndsWithoutLosingAChange_data()
+    {
+        QTest::addColumn<Api>("api");
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<int>("clash");
+        const QList<QPair<const char *, Clash>> clashes{
+            {"delete after their edit", Clash::DeleteAfterTheirEdit},
+            {"delete after an unseen change", Clash::DeleteAfterUnseenChange},
+            {"series delete with a moved occurrence", Clash::DeleteSeriesWithMovedOccurrence},
+            {"edit after their delete", Clash::EditAfterTheirDelete},
+            {"cancelled occurrence", Clash::CancelledOccurrence}};
+        for (const auto &[name, clash] : clashes) {
+            for (const Api api : {Api::Google, Api::Graph}) {
+                for (const bool full : {true, false}) {
+                    QTest::addRow("%s, %s, %s", api == Api::Google ? "google" : "microsoft",
+                                  full ? "full read" : "by token", name)
+                        << api << full << int(clash);
+                }
+            }
+        }
+    }
+    void clashEndsWithoutLosingAChange()
+    {
+        QFETCH(Api, api);
+        QFETCH(bool, full);
+        QFETCH(int, clash);
+        setUp(api);
+        const QString title = api == Api::Google ? "summary" : "subject";
+        const QString cancelledKey = baseTime.addDays(3).toString("yyyyMMdd'T'HHmmss'Z'");
+        // One sync that must succeed; `fullRead` lists the calendar without its token.
+        const auto syncAs = [&](bool fullRead) {
+            if (fullRead && !m_calendars->updateSyncTokens("local-cal", QString(), QString()))
+                return false;
+            return sync() && !lastSyncFailed();
+        };
+        switch (Clash(clash)) {
+        case Clash::DeleteAfterTheirEdit:
+        case Clash::DeleteAfterUnseenChange: {
+            m_fake->putEvent(resource(api, "ev", "Review", baseTime));
+            QVERIFY(sync());
+            const QString localId = localByProviderId("ev")->id;
+            QJsonObject theirs = m_fake->event("ev");
+            if (Clash(clash) == Clash::DeleteAfterTheirEdit)
+                theirs.insert(title, "Review (moved to Friday)");
+            m_fake->putEvent(theirs);
+            QVERIFY(m_events->remove(localId));
+            QVERIFY2(syncAs(full), qPrintable(m_ends.reason));
+            if (Clash(clash) == Clash::DeleteAfterUnseenChange) {
+                QVERIFY(!m_fake->hasEvent("ev"));
+                QVERIFY(!m_events->getById(localId));
+                QVERIFY(m_ends.notices.isEmpty());
+                break;
+            }
+            QVERIFY(m_fake->hasEvent("ev"));
+            const Event back = *m_events->getById(localId);
+            QVERIFY(!back.deletedAt);
+            QCOMPARE(back.syncStatus, SyncStatus::Synced);
+            QCOMPARE(back.title, "Review (moved to Friday)");
+            QCOMPARE(m_ends.notices,
+                     QStringList{"\"Review (moved to Friday)\" was changed on the server, so it was not deleted."});
+            QCOMPARE(m_conflicts->conflicts().size(), 1);
+            QCOMPARE(m_conflicts->conflicts().constFirst().remote.title, "Review (moved to Friday)");
+            const qsizetype deletes = m_fake->requestsOf("DELETE").size();
+            QVERIFY2(syncAs(false), qPrintable(m_ends.reason));
+            QCOMPARE(m_fake->requestsOf("DELETE").size(), deletes);
+            QCOMPARE(m_events->getById(localId)->title, "Review (moved to Friday)");
+            break;
+        }
+        case Clash::DeleteSeriesWithMovedOccurrence: {
+            m_fake->putEvent(seriesResource(api, "series", baseTime, 5));
+            QVERIFY(sync());
+            m_fake->putEvent(occurrenceResource(api, "series", baseTime.addDays(2), baseTime.addDays(2).addSecs(1800), false));
+            QVERIFY(m_events->remove(localByProviderId("series")->id));
+            QVERIFY2(syncAs(full), qPrintable(m_ends.reason));
+            QVERIFY2(syncAs(false), qPrintable(m_ends.reason));
+            QVERIFY(!m_fake->hasEvent("series"));
+            QCOMPARE(m_fake->liveEventCount(), 0);
+            QCOMPARE(m_events->getForCalendarIncludingDeleted("local-cal").size(), 0);
+            break;
+        }
+        case Clash::EditAfterTheirDelete: {
+            m_fake->putEvent(resource(api, "ev", "Review", baseTime));
+            QVERIFY(sync());
+            const QString localId = localByProviderId("ev")->id;
+            editTitle("ev", "Review with notes");
+            m_fake->deleteEvent("ev");
+            QVERIFY2(syncAs(full), qPrintable(m_ends.reason));
+            const std::optional<Event> kept = m_events->getById(localId);
+            QVERIFY(kept && !kept->deletedAt);
+            QCOMPARE(kept->title, "Review with notes");
+            QCOMPARE(kept->syncStatus, SyncStatus::Synced);
+            QVERIFY(m_fake->hasEvent(kept->providerEventId));
+            QCOMPARE(titleOf(api, m_fake->event(kept->providerEventId)), "Review with notes");
+            QCOMPARE(m_ends.notices, QStringList{"\"Review with notes\" was deleted on the server; your changes put it back."});
+            QVERIFY2(syncAs(false), qPrintable(m_ends.reason));
+            QCOMPARE(m_fake->liveEventCount(), 1);
+            QCOMPARE(m_events->getForCalendarIncludingDeleted("local-cal").size(), 1);
+            break;
+        }
+        case Clash::CancelledOccurrence: {
+            m_fake->putEvent(seriesResource(api, "series", baseTime, 5));
+            const QJsonObject cancelled =
+                occurrenceResource(api, "series", baseTime.addDays(3), baseTime.addDays(3), true);
+            if (full)
+                m_fake->putEvent(cancelled); // there at the first read
+            QVERIFY(sync());
+            if (!full)
+                m_fake->putEvent(cancelled); // listed by the token
+            for (int round = 0; round < 2; ++round) {
+                if (round > 0 || !full)
+                    QVERIFY2(syncAs(false), qPrintable(m_ends.reason));
+                const Event master = *localByProviderId("series");
+                QVERIFY2(master.exceptionDates.contains(cancelledKey), qPrintable(master.exceptionDates));
+                QList<QDateTime> starts;
+                for (const Event &occurrence : expandRecurrences(m_events->getForCalendar("local-cal"),
+                                                                 baseTime.addDays(-1), baseTime.addDays(10)))
+                    starts.append(occurrence.startTime.toUTC());
+                QCOMPARE(starts.size(), 4);
+                QVERIFY(!starts.contains(baseTime.addDays(3)));
+            }
+            break;
+        }
+        }
     }
 
     // Graph's window holds what starts and ends within it: an event that runs past its end is
