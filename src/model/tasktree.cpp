@@ -9,21 +9,6 @@ namespace {
 // Tasks grouped by parent key: indices into the task list, roots under the empty key.
 using Groups = QHash<QString, QList<qsizetype>>;
 
-Groups groupByParent(const QList<Task> &tasks)
-{
-    QSet<QString> uids;
-    for (const Task &task : tasks)
-        uids.insert(task.uid);
-
-    Groups groups;
-    for (qsizetype i = 0; i < tasks.size(); ++i) {
-        const QString &parent = tasks.at(i).parentTaskUid;
-        const bool hasParent = !parent.isEmpty() && uids.contains(parent);
-        groups[hasParent ? parent : QString()].append(i);
-    }
-    return groups;
-}
-
 QList<qsizetype> childrenOf(const Groups &groups, const Task &task)
 {
     if (task.uid.isEmpty())
@@ -54,6 +39,48 @@ void walkTree(const QList<Task> &tasks, const Groups &groups, qsizetype root, QS
         for (auto it = children.crbegin(); it != children.crend(); ++it)
             stack.append(Pending{*it, current.depth + 1});
     }
+}
+
+// The tasks grouped by parent. A task whose parent is not in the list is a root; a parent loop
+// is broken at its first task in list order, which becomes a root, so every task below the
+// loop is reached from there.
+Groups groupByParent(const QList<Task> &tasks)
+{
+    QHash<QString, qsizetype> indexOfUid;
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        if (!tasks.at(i).uid.isEmpty() && !indexOfUid.contains(tasks.at(i).uid))
+            indexOfUid.insert(tasks.at(i).uid, i);
+    }
+
+    Groups groups;
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        const QString &parent = tasks.at(i).parentTaskUid;
+        const bool hasParent = !parent.isEmpty() && indexOfUid.contains(parent);
+        groups[hasParent ? parent : QString()].append(i);
+    }
+
+    QSet<qsizetype> reached;
+    const auto reachFrom = [&](qsizetype root) { walkTree(tasks, groups, root, reached, [](qsizetype, int) { }); };
+    for (const qsizetype root : groups.value(QString()))
+        reachFrom(root);
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        if (reached.contains(i))
+            continue;
+        // A task no root reaches lies on a loop or below one: up its parents to the loop.
+        QList<qsizetype> chain;
+        QHash<qsizetype, qsizetype> positionInChain;
+        qsizetype at = i;
+        while (!positionInChain.contains(at)) {
+            positionInChain.insert(at, chain.size());
+            chain.append(at);
+            at = indexOfUid.value(tasks.at(at).parentTaskUid);
+        }
+        const qsizetype breaker = *std::min_element(chain.cbegin() + positionInChain.value(at), chain.cend());
+        groups[tasks.at(breaker).parentTaskUid].removeOne(breaker);
+        groups[QString()].append(breaker);
+        reachFrom(breaker);
+    }
+    return groups;
 }
 
 } // namespace

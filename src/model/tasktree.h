@@ -18,9 +18,10 @@ struct TreeTask
 // True exactly when the task's status is "completed".
 bool isTaskCompleted(const Task &task);
 
-// The sub-task tree formed by `parentTaskUid`. A task whose parent is not in the list is a root;
-// tasks on a parent cycle belong to no tree. Every task appears at most once, also when uids
-// repeat: the walk visits each task once, in the first place it reaches it.
+// The sub-task tree formed by `parentTaskUid`. A task whose parent is not in the list is a root,
+// and so is the first task (in list order) of a parent loop: the loop is broken there, and the
+// rest of the loop and what hangs below it form that root's tree. Every task appears exactly once,
+// also when uids repeat: the walk visits each task once, in the first place it reaches it.
 namespace TaskTree {
 
 // True when the first task sorts before the second; may be empty.

@@ -38,6 +38,8 @@ class TestTaskTree : public QObject
 private slots:
     void flattenOrder();
     void orphansAndEmptyUids();
+    void loopsAreBrokenOnce_data();
+    void loopsAreBrokenOnce();
     void cyclesAndDuplicateUidsEndTheWalk();
     void deepChainDoesNotRecurse();
     void manualSortOrder_data();
@@ -62,12 +64,46 @@ void TestTaskTree::orphansAndEmptyUids()
     QCOMPARE(rows(TaskTree::flatten(tasks)), QStringList({"orphan(0)", "unnamed(0)", "root(0)"}));
 }
 
+// Every task of a parent loop is listed: the loop's first task in list order becomes a root.
+void TestTaskTree::loopsAreBrokenOnce_data()
+{
+    QTest::addColumn<QList<Task>>("tasks");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("two tasks, a child below")
+        << QList<Task>{makeTask("A", "B"), makeTask("B", "A"), makeTask("C", "A")}
+        << QStringList{"A(0)", "B(1)", "C(1)"};
+    QTest::newRow("child listed before the loop")
+        << QList<Task>{makeTask("C", "A"), makeTask("A", "B"), makeTask("B", "A")}
+        << QStringList{"A(0)", "C(1)", "B(1)"};
+    QTest::newRow("beside a root") << QList<Task>{makeTask("X", "Y"), makeTask("Y", "X"), makeTask("R")}
+                                   << QStringList{"R(0)", "X(0)", "Y(1)"};
+    QTest::newRow("own parent") << QList<Task>{makeTask("S", "S"), makeTask("R"), makeTask("c", "S")}
+                                << QStringList{"R(0)", "S(0)", "c(1)"};
+    QTest::newRow("three in a ring and a second loop")
+        << QList<Task>{makeTask("P", "Q"), makeTask("M", "N"), makeTask("Q", "O"), makeTask("N", "M"),
+                       makeTask("O", "P")}
+        << QStringList{"P(0)", "O(1)", "Q(2)", "M(0)", "N(1)"};
+}
+
+void TestTaskTree::loopsAreBrokenOnce()
+{
+    QFETCH(QList<Task>, tasks);
+    QFETCH(QStringList, expected);
+    QCOMPARE(rows(TaskTree::flatten(tasks)), expected);
+    // Sorted, the broken loop's root takes its place among the roots.
+    QStringList sorted = rows(TaskTree::flatten(tasks, byTitle));
+    QCOMPARE(sorted.size(), tasks.size());
+
+    // A completed task on a loop with an open one stays with its tree.
+    QList<Task> withDone = tasks;
+    withDone.first().status = QStringLiteral("completed");
+    const QSet<QString> kept = TaskTree::completedKeptByActiveTree(withDone);
+    if (withDone.size() > 1 && withDone.at(1).parentTaskUid == withDone.first().uid)
+        QVERIFY(kept.contains(withDone.first().uid));
+}
+
 void TestTaskTree::cyclesAndDuplicateUidsEndTheWalk()
 {
-    // X and Y point at each other: no root above them.
-    QCOMPARE(rows(TaskTree::flatten({makeTask("X", "Y"), makeTask("Y", "X"), makeTask("R")})),
-             QStringList({"R(0)"}));
-
     // A task whose parent is its own uid beside a root of that uid, and a child of two roots
     // sharing a uid: each appears once.
     Task self = makeTask("A", "A");
