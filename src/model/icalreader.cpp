@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 
 using namespace IcsSyntax;
@@ -546,11 +547,15 @@ private:
 class TaskReader
 {
 public:
-    explicit TaskReader(QList<Task> &out) : m_out(out) { }
+    // `occurrences`, when given, gets one entry per task read: whether its VTODO is one occurrence
+    // of a series (it has a RECURRENCE-ID).
+    explicit TaskReader(QList<Task> &out, QList<bool> *occurrences = nullptr) : m_out(out), m_occurrences(occurrences) { }
 
     void begin(QStringView line)
     {
         m_task = Task();
+        m_duration.reset();
+        m_isOccurrence = false;
         m_raw.resize(0);
         appendRaw(line);
         m_nesting = Nesting();
@@ -583,16 +588,29 @@ public:
         const auto validOf = [](const std::optional<QDateTime> &date) {
             return date && date->isValid() ? *date : QDateTime();
         };
-        const QDateTime due = validOf(m_task.dueDate);
         const QDateTime start = validOf(m_task.startDate);
+        if (!m_task.dueDate && start.isValid() && m_duration && *m_duration >= 0) {
+            // A start with a DURATION is due when the duration has passed; whole days count on
+            // the start's own clock.
+            const qint64 seconds = *m_duration;
+            const bool wholeDays = seconds % 86400 == 0;
+            m_task.dueDate = wholeDays ? start.addDays(seconds / 86400) : start.addSecs(seconds);
+            m_task.dueIsDateOnly = m_task.startIsDateOnly && wholeDays;
+        }
+        const QDateTime due = validOf(m_task.dueDate);
         const QDateTime anchor = due.isValid() ? due : start;
+        // A due before the start leaves no time between them to relate an alarm to: each alarm
+        // counts back from the due by its own offset.
+        const bool datesInOrder = !due.isValid() || !start.isValid() || due >= start;
         for (const PendingAlarm &alarm : std::as_const(m_alarms)) {
             const QDateTime related = alarm.relatedToEnd ? due : start;
-            const qint64 shift = anchor.isValid() && related.isValid() ? anchor.secsTo(related) : 0;
+            const qint64 shift = datesInOrder && anchor.isValid() && related.isValid() ? anchor.secsTo(related) : 0;
             appendReminder(m_task.reminders, alarm, alarm.offsetSeconds + shift);
         }
         m_task.rawIcalendar = m_raw;
         m_out.append(std::move(m_task));
+        if (m_occurrences)
+            m_occurrences->append(m_isOccurrence);
     }
 
 private:
@@ -642,6 +660,13 @@ private:
         case Property::RRule:
             t.recurrenceRule = value.toString();
             break;
+        case Property::Duration:
+            if (value.trimmed().startsWith(QLatin1Char('P')))
+                m_duration = parseDuration(value.trimmed());
+            break;
+        case Property::RecurrenceId:
+            m_isOccurrence = true;
+            break;
         case Property::Categories:
             // Several CATEGORIES lines add up; commas escaped with a backslash stay in the name.
             if (!m_categoriesSeen) {
@@ -687,7 +712,10 @@ private:
     }
 
     QList<Task> &m_out;
+    QList<bool> *m_occurrences = nullptr;
     Task m_task;
+    std::optional<qint64> m_duration;
+    bool m_isOccurrence = false;
     QString m_raw;
     bool m_inside = false;
     bool m_categoriesSeen = false;
@@ -728,10 +756,12 @@ QList<Event> parseIcsEvents(const QString &text)
     return events;
 }
 
-QList<Task> parseIcsTasks(const QString &text)
+namespace {
+
+QList<Task> readTasks(const QString &text, QList<bool> *occurrences)
 {
     QList<Task> tasks;
-    TaskReader reader(tasks);
+    TaskReader reader(tasks, occurrences);
     LineReader lines(text);
     QStringView line;
     while (lines.next(line)) {
@@ -745,6 +775,34 @@ QList<Task> parseIcsTasks(const QString &text)
             reader.line(line);
     }
     return tasks;
+}
+
+} // namespace
+
+QList<Task> parseIcsTasks(const QString &text)
+{
+    return readTasks(text, nullptr);
+}
+
+QList<Task> parseIcsTaskRows(const QString &text)
+{
+    QList<bool> occurrences;
+    const QList<Task> tasks = readTasks(text, &occurrences);
+    QList<Task> rows;
+    QList<bool> rowIsOccurrence;
+    QHash<QString, qsizetype> rowOfUid;
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        const auto row = rowOfUid.constFind(tasks.at(i).uid);
+        if (row == rowOfUid.cend()) {
+            rowOfUid.insert(tasks.at(i).uid, rows.size());
+            rows.append(tasks.at(i));
+            rowIsOccurrence.append(occurrences.at(i));
+        } else if (rowIsOccurrence.at(*row) && !occurrences.at(i)) {
+            rows[*row] = tasks.at(i);
+            rowIsOccurrence[*row] = false;
+        }
+    }
+    return rows;
 }
 
 QStringList unfoldIcsLines(const QString &text)

@@ -30,6 +30,9 @@ QList<Event> parseIcsEvents(const QString &text);
 
 // One task per VTODO that has a UID, in text order; `rawIcalendar` holds the VTODO alone.
 QList<Task> parseIcsTasks(const QString &text);
+// The tasks of one resource as the program keeps them, one per UID in text order: a series'
+// master (its VTODO without RECURRENCE-ID) wherever it stands, else the first VTODO of the UID.
+QList<Task> parseIcsTaskRows(const QString &text);
 
 QStringList unfoldIcsLines(const QString &text);
 ContentLine parseContentLine(const QString &line);

@@ -1216,25 +1216,36 @@ struct VTodoBlock
     qsizetype end = -1;   // index of END:VTODO
 };
 
-// The first VTODO of the text with the task's UID.
+// The VTODO of the text that holds the task: the series' master (the VTODO of the UID without
+// RECURRENCE-ID) wherever it stands, else the first VTODO with the UID.
 VTodoBlock vtodoOf(const QList<StoredLine> &lines, const QString &uid)
 {
+    VTodoBlock first;
     qsizetype open = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (isComponentLine(lines[i].text, QLatin1StringView("BEGIN"), QLatin1StringView("VTODO"))) {
             open = i;
         } else if (open >= 0 && isComponentLine(lines[i].text, QLatin1StringView("END"), QLatin1StringView("VTODO"))) {
             QString text = QStringLiteral("BEGIN:VTODO\r\n");
-            for (qsizetype j = open + 1; j < i; ++j)
+            bool isOccurrence = false;
+            for (qsizetype j = open + 1; j < i; ++j) {
                 text += lines[j].text + Crlf;
+                LineView view;
+                splitContentLine(lines[j].text, view);
+                isOccurrence = isOccurrence || view.isName(u"RECURRENCE-ID");
+            }
             text += QStringLiteral("END:VTODO\r\n");
             const QList<Task> tasks = parseIcsTasks(text);
-            if (!tasks.isEmpty() && tasks.first().uid == uid)
-                return { open, i };
+            if (!tasks.isEmpty() && tasks.first().uid == uid) {
+                if (!isOccurrence)
+                    return { open, i };
+                if (first.begin < 0)
+                    first = { open, i };
+            }
             open = -1;
         }
     }
-    return {};
+    return first;
 }
 
 // Relative alarm of a stored VALARM block of `task` as the reader sees it: minutes (or -1) and
@@ -1296,6 +1307,23 @@ QString updateIcsTask(const QString &raw, const Task &task)
     changed(TaskGroup::SortOrder) = old.sortOrder != task.sortOrder;
     changed(TaskGroup::Created) = !sameTime(old.created, task.created);
     changed(TaskGroup::LastModified) = !sameTime(old.lastModified, task.lastModified);
+    // A start or due written here replaces the text's DURATION with a DUE: the two never stand
+    // together, and a DURATION left beside a moved start would move the due too.
+    bool hasDuration = false;
+    int depth = 0;
+    for (qsizetype i = target.begin + 1; i < target.end && !hasDuration; ++i) {
+        LineView view;
+        splitContentLine(lines[i].text, view);
+        if (view.isName(u"BEGIN"))
+            ++depth;
+        else if (view.isName(u"END"))
+            depth = std::max(0, depth - 1);
+        else
+            hasDuration = depth == 0 && view.isName(u"DURATION");
+    }
+    const bool dropDuration = hasDuration && (changed(TaskGroup::Start) || changed(TaskGroup::Due));
+    if (dropDuration)
+        changed(TaskGroup::Due) = true;
 
     TaskLines writer(task);
     bool modified = false;
@@ -1314,6 +1342,10 @@ QString updateIcsTask(const QString &raw, const Task &task)
         if (view.isName(u"BEGIN")) {
             const auto storedAlarm = [&](qsizetype from, qsizetype to) { return taskAlarmOf(lines, from, to, old); };
             i = copyNestedComponent(raw, lines, i, target.end, storedAlarm, pendingReminders, components, modified);
+            continue;
+        }
+        if (dropDuration && view.isName(u"DURATION")) {
+            modified = true;
             continue;
         }
         const TaskGroup group = taskGroupOf(view);

@@ -85,6 +85,9 @@ private slots:
 
     void taskFields();
     void taskAlarms();
+    void taskDueAndAlarmsFromOtherClients_data();
+    void taskDueAndAlarmsFromOtherClients();
+    void taskRowsPreferTheSeries();
     void taskCategories();
     void taskOwnProperties_data();
     void taskOwnProperties();
@@ -572,6 +575,69 @@ void TestIcalReader::taskAlarms()
     QCOMPARE(task.reminders[0].minutesBefore, 15);
     QCOMPARE(task.reminders[0].action, QStringLiteral("display"));
     QCOMPARE(task.reminders[1].minutesBefore, 0);
+}
+
+// Dates and alarms as other clients write them: a start with a DURATION gives the due; a due
+// before the start keeps its alarms, counted back from the due by their own offsets.
+void TestIcalReader::taskDueAndAlarmsFromOtherClients_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QDateTime>("due");
+    QTest::addColumn<bool>("dueIsDateOnly");
+    QTest::addColumn<QList<int>>("minutesBefore");
+    const QString alarm = QStringLiteral("BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER:-PT15M\nEND:VALARM\n");
+    QTest::newRow("timed start and duration")
+        << QStringLiteral("DTSTART:20260310T090000Z\nDURATION:PT2H30M\n") + alarm << utc(2026, 3, 10, 11, 30)
+        << false << QList<int>{165};
+    QTest::newRow("date start and whole days")
+        << QStringLiteral("DTSTART;VALUE=DATE:20260310\nDURATION:P2D\n") << utc(2026, 3, 12) << true << QList<int>{};
+    QTest::newRow("zoned start and a day across the clock change")
+        << QStringLiteral("DTSTART;TZID=Europe/Berlin:20260328T090000\nDURATION:P1D\n") << utc(2026, 3, 29, 7)
+        << false << QList<int>{};
+    QTest::newRow("due wins over duration")
+        << QStringLiteral("DTSTART:20260310T090000Z\nDUE:20260311T090000Z\nDURATION:PT1H\n") << utc(2026, 3, 11, 9)
+        << false << QList<int>{};
+    QTest::newRow("duration of an alarm is not the task's")
+        << QStringLiteral("DTSTART:20260310T090000Z\nBEGIN:VALARM\nTRIGGER:-PT5M\nDURATION:PT10M\nREPEAT:2\nEND:VALARM\n")
+        << QDateTime() << false << QList<int>{5};
+    QTest::newRow("due before start")
+        << QStringLiteral("DTSTART:20260312T090000Z\nDUE:20260310T090000Z\n") + alarm
+               + QStringLiteral("BEGIN:VALARM\nTRIGGER;RELATED=END:-PT1H\nEND:VALARM\n")
+        << utc(2026, 3, 10, 9) << false << QList<int>{15, 60};
+}
+
+void TestIcalReader::taskDueAndAlarmsFromOtherClients()
+{
+    QFETCH(QString, body);
+    QFETCH(QDateTime, due);
+    QFETCH(bool, dueIsDateOnly);
+    QFETCH(QList<int>, minutesBefore);
+    const Task task = onlyTask(vtodo(body));
+    QCOMPARE(task.dueDate.value_or(QDateTime()).toUTC(), due.isValid() ? due.toUTC() : QDateTime());
+    if (due.isValid())
+        QCOMPARE(task.dueIsDateOnly, dueIsDateOnly);
+    QList<int> minutes;
+    for (const Reminder &reminder : task.reminders)
+        minutes.append(reminder.minutesBefore);
+    QCOMPARE(minutes, minutesBefore);
+}
+
+// A resource's rows: one per UID, the series' master wherever it stands among its occurrences.
+void TestIcalReader::taskRowsPreferTheSeries()
+{
+    const QString text = ics(QStringLiteral(
+        "BEGIN:VCALENDAR\nVERSION:2.0\n"
+        "BEGIN:VTODO\nUID:s\nRECURRENCE-ID;VALUE=DATE:20260302\nSUMMARY:done one\nSTATUS:COMPLETED\nEND:VTODO\n"
+        "BEGIN:VTODO\nUID:only\nRECURRENCE-ID;VALUE=DATE:20260302\nSUMMARY:lone occurrence\nEND:VTODO\n"
+        "BEGIN:VTODO\nUID:s\nSUMMARY:series\nRRULE:FREQ=WEEKLY\nEND:VTODO\n"
+        "BEGIN:VTODO\nUID:s\nRECURRENCE-ID;VALUE=DATE:20260309\nSUMMARY:later one\nEND:VTODO\n"
+        "END:VCALENDAR\n"));
+    QCOMPARE(parseIcsTasks(text).size(), 4);
+    const QList<Task> rows = parseIcsTaskRows(text);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).title, QStringLiteral("series"));
+    QCOMPARE(rows.at(0).recurrenceRule, QStringLiteral("FREQ=WEEKLY"));
+    QCOMPARE(rows.at(1).title, QStringLiteral("lone occurrence"));
 }
 
 void TestIcalReader::taskCategories()

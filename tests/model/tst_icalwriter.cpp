@@ -208,6 +208,9 @@ private slots:
     void updateEachFieldAloneAndTogether_data();
     void updateEachFieldAloneAndTogether();
     void updateTaskKeepsWhatTheRecordDoesNotHold();
+    void updateTaskNeverSendsDueWithDuration_data();
+    void updateTaskNeverSendsDueWithDuration();
+    void updateTaskWritesTheSeries();
 
     void rewriteTimes_data();
     void rewriteTimes();
@@ -714,6 +717,70 @@ void TestIcalWriter::updateEachFieldAloneAndTogether()
     QCOMPARE(back.description, event.description);
     QCOMPARE(back.startTime, event.startTime);
     QCOMPARE(back.endTime, event.endTime);
+}
+
+// A task stored with a start and a DURATION: a moved start or due replaces the DURATION with a
+// DUE (the two never stand together); an edit of anything else leaves the text's DURATION.
+void TestIcalWriter::updateTaskNeverSendsDueWithDuration_data()
+{
+    QTest::addColumn<int>("startShiftHours");
+    QTest::addColumn<int>("dueShiftHours");
+    QTest::addColumn<QString>("dueLine");
+    QTest::newRow("title only") << 0 << 0 << QString();
+    QTest::newRow("due moved") << 0 << 3 << QStringLiteral("DUE:20260310T143000Z");
+    QTest::newRow("start moved, due kept") << -1 << 0 << QStringLiteral("DUE:20260310T113000Z");
+}
+
+void TestIcalWriter::updateTaskNeverSendsDueWithDuration()
+{
+    QFETCH(int, startShiftHours);
+    QFETCH(int, dueShiftHours);
+    QFETCH(QString, dueLine);
+    const QString stored = crlf(QStringLiteral(
+        "BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VTODO\nUID:lasting\nDTSTAMP:20260101T000000Z\nSUMMARY:Paint\n"
+        "DTSTART:20260310T090000Z\nDURATION:PT2H30M\n"
+        "BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER:-PT5M\nDURATION:PT5M\nREPEAT:1\nEND:VALARM\nEND:VTODO\nEND:VCALENDAR\n"));
+    Task task = parseIcsTasks(stored).value(0);
+    QVERIFY(task.dueDate && task.startDate);
+    task.title = QStringLiteral("Paint the fence");
+    task.startDate = task.startDate->addSecs(startShiftHours * 3600);
+    task.dueDate = task.dueDate->addSecs(dueShiftHours * 3600);
+    const QString updated = updateIcsTask(stored, task);
+    const QStringList lines = unfoldIcsLines(updated);
+    QVERIFY(lines.contains(QStringLiteral("SUMMARY:Paint the fence")));
+    // The alarm's own DURATION stays.
+    QVERIFY(lines.contains(QStringLiteral("REPEAT:1")));
+    const qsizetype taskDurations = lines.count(QStringLiteral("DURATION:PT2H30M"));
+    if (dueLine.isEmpty()) {
+        QCOMPARE(taskDurations, 1);
+        QVERIFY(!updated.contains(u"\nDUE"));
+    } else {
+        QCOMPARE(taskDurations, 0);
+        QVERIFY2(lines.contains(dueLine), qPrintable(updated));
+    }
+    const Task back = parseIcsTasks(updated).value(0);
+    QCOMPARE(back.dueDate, task.dueDate);
+    QCOMPARE(back.startDate, task.startDate);
+}
+
+// An edit of a repeating task goes into the series' VTODO, wherever it stands among the
+// occurrences of the resource; the occurrences stay as they were.
+void TestIcalWriter::updateTaskWritesTheSeries()
+{
+    const QString occurrence = crlf(QStringLiteral(
+        "BEGIN:VTODO\nUID:bins\nDTSTAMP:20260101T000000Z\nRECURRENCE-ID;VALUE=DATE:20260302\nSUMMARY:Bins\n"
+        "STATUS:COMPLETED\nEND:VTODO\n"));
+    const QString stored = crlf(QStringLiteral("BEGIN:VCALENDAR\nVERSION:2.0\n")) + occurrence
+        + crlf(QStringLiteral("BEGIN:VTODO\nUID:bins\nDTSTAMP:20260101T000000Z\nSUMMARY:Bins\nRRULE:FREQ=WEEKLY\n"
+                              "END:VTODO\nEND:VCALENDAR\n"));
+    Task task = parseIcsTaskRows(stored).value(0);
+    task.title = QStringLiteral("Bins out");
+    const QString updated = updateIcsTask(stored, task);
+    QVERIFY2(updated.contains(occurrence), qPrintable(updated));
+    const QList<Task> components = parseIcsTasks(updated);
+    QCOMPARE(components.size(), 2);
+    QCOMPARE(components.at(1).title, QStringLiteral("Bins out"));
+    QCOMPARE(components.at(1).recurrenceRule, QStringLiteral("FREQ=WEEKLY"));
 }
 
 void TestIcalWriter::updateTaskKeepsWhatTheRecordDoesNotHold()
