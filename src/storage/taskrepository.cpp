@@ -285,26 +285,57 @@ bool loadReminders(const QSqlDatabase &connection, QList<Task> &tasks)
     return true;
 }
 
-// Midnight of the value's own date, in its own time spec.
-QDateTime midnightOf(const QDateTime &value)
+// A date-only value: its day at 00:00 UTC.
+QDateTime dateOnlyValue(const QDate &date)
 {
-    return startOfDayIn(value.date(), value);
+    return QDateTime(date, QTime(0, 0), Qt::UTC);
 }
 
-// The repeating task moved on to its next date, or nothing when it has no next date to take.
+// `value` moved by the step from `from` to `to`: the same number of days on its own clock, and
+// the same change of the time of day.
+QDateTime movedBy(const QDateTime &value, const QDateTime &from, const QDateTime &to)
+{
+    const QDateTime target = to.toTimeZone(from.timeZone());
+    return value.addDays(from.date().daysTo(target.date())).addMSecs(from.time().msecsTo(target.time()));
+}
+
+// The rule with its COUNT lowered by `taken` occurrences; the rule as it is without a COUNT.
+QString ruleWithCountLowered(const QString &rule, int taken)
+{
+    QStringList parts = rule.split(QLatin1Char(';'));
+    for (QString &part : parts) {
+        if (!part.startsWith(QLatin1String("COUNT="), Qt::CaseInsensitive))
+            continue;
+        bool ok = false;
+        const int count = part.mid(6).toInt(&ok);
+        if (ok)
+            part = QStringLiteral("COUNT=%1").arg(std::max(1, count - taken));
+    }
+    return parts.join(QLatin1Char(';'));
+}
+
+// The repeating task moved on to its next occurrence, or nothing when its series has no next one.
+// The series starts at the current occurrence (or, repeating from completion, now): the due and
+// the start move together by the step to the next occurrence, so the gap between them and the
+// alarms counted back from them stay, and a COUNT is lowered by the occurrence done, so the text
+// sent is the rest of the same series.
 std::optional<Task> nextRepetition(Task task)
 {
-    const bool hasDate = (task.dueDate && task.dueDate->isValid()) || (task.startDate && task.startDate->isValid());
-    if (!hasDate)
+    const bool hasDue = task.dueDate && task.dueDate->isValid();
+    const bool hasStart = task.startDate && task.startDate->isValid();
+    if (!hasDue && !hasStart)
         return std::nullopt;
+    const bool leadIsDateOnly = hasDue ? task.dueIsDateOnly : task.startIsDateOnly;
+    const QDateTime lead = hasDue ? *task.dueDate : *task.startDate;
 
-    QDateTime anchor;
-    if (task.repeatMode == QLatin1String("fromCompletionDate"))
-        anchor = QDateTime::currentDateTime();
-    else if (task.dueDate && task.dueDate->isValid())
-        anchor = *task.dueDate;
-    else
-        anchor = *task.startDate;
+    QDateTime anchor = lead;
+    if (task.repeatMode == QLatin1String("fromCompletionDate")) {
+        // Today, on the user's clock: a date-only series steps from today's date.
+        const QDateTime now = QDateTime::currentDateTime().toTimeZone(QTimeZone::systemTimeZone());
+        anchor = leadIsDateOnly ? dateOnlyValue(now.date()) : now;
+    } else if (leadIsDateOnly) {
+        anchor = dateOnlyValue(lead.date());
+    }
 
     Event probe;
     probe.startTime = anchor;
@@ -313,17 +344,23 @@ std::optional<Task> nextRepetition(Task task)
     const QList<Event> occurrences = expandRecurringEvent(probe, anchor.addSecs(1), anchor.addYears(5));
     if (occurrences.isEmpty())
         return std::nullopt;
-    const QDateTime next = occurrences.first().startTime;
+    const QDateTime next = leadIsDateOnly ? dateOnlyValue(occurrences.first().startTime.date())
+                                          : occurrences.first().startTime;
 
-    QDateTime reminderAnchor;
-    if (task.dueDate && task.dueDate->isValid()) {
-        task.dueDate = task.dueIsDateOnly ? midnightOf(next) : next;
-        reminderAnchor = *task.dueDate;
-    } else {
-        task.startDate = task.startIsDateOnly ? midnightOf(next) : next;
-        reminderAnchor = *task.startDate;
-    }
+    // The step the lead date takes, from its value now to the next occurrence.
+    const QDateTime stepFrom = leadIsDateOnly ? dateOnlyValue(lead.date()) : lead;
+    const auto moved = [&](const QDateTime &value, bool isDateOnly) {
+        const QDateTime shifted = movedBy(value, stepFrom, next);
+        return isDateOnly ? dateOnlyValue(shifted.date()) : shifted;
+    };
+    if (hasDue)
+        task.dueDate = next;
+    if (hasStart)
+        task.startDate = hasDue ? moved(*task.startDate, task.startIsDateOnly) : next;
+    task.recurrenceRule = ruleWithCountLowered(task.recurrenceRule, 1);
+
     // The reminders belong to the new date: they fire again, counted back from it.
+    const QDateTime reminderAnchor = hasDue ? *task.dueDate : *task.startDate;
     for (Reminder &reminder : task.reminders) {
         reminder.acknowledged = false;
         reminder.triggerTime = reminderAnchor.addSecs(-60LL * reminder.minutesBefore);
@@ -645,8 +682,10 @@ bool TaskRepository::updateLocalChange(Task task)
     task.syncStatus = SyncStatus::Pending;
     // A task the server holds keeps the text of the last sync: its push merges the record into
     // it, and a newer copy from the server is merged against it.
+    // One no server holds yet keeps what a text it came with holds beyond the record (a task moved
+    // from another calendar); its own text is the record's.
     if (task.href.isEmpty())
-        task.rawIcalendar = taskToIcs(task);
+        task.rawIcalendar = task.rawIcalendar.isEmpty() ? taskToIcs(task) : updateIcsTask(task.rawIcalendar, task);
     return update(task);
 }
 

@@ -48,8 +48,9 @@ public:
     bool insert(const Task &task);
     bool update(const Task &task);
     // Writes a change the user made to a stored task: last modified now, sequence raised by one,
-    // pending for the next push, and, for a task no server holds yet, its iCalendar text rebuilt
-    // from the record (a server's task keeps the text of the last sync, which its push updates).
+    // pending for the next push, and, for a task no server holds yet, its iCalendar text brought
+    // up to date from the record (what else a text it came with holds stays; a server's task
+    // keeps the text of the last sync, which its push updates).
     // Every edit of a task from the panes, the forms and drops onto the views goes through here.
     bool updateLocalChange(Task task);
     // Soft delete: marks the row as a pending tombstone; reminder rows stay.

@@ -232,7 +232,9 @@ private slots:
         QCOMPARE(m_database->scalar(QStringLiteral("SELECT acknowledged FROM task_reminders WHERE id = 'w-r'")).toInt(), 0);
     }
 
-    void completingFromCompletionDateMovesToLocalMidnight()
+    // Repeating from the completion date, a date-only due becomes the day a week after today on
+    // the user's clock, held as a date (00:00 UTC) like every date-only value.
+    void completingFromCompletionDateKeepsADate()
     {
         Task task = makeTask(QStringLiteral("cd"));
         task.recurrenceRule = QStringLiteral("FREQ=WEEKLY");
@@ -242,7 +244,7 @@ private slots:
         QVERIFY(m_tasks->setCompleted(QStringLiteral("cd"), true));
         const QDate expected = QDate::currentDate().addDays(7);
         const QString stored = m_database->scalar(QStringLiteral("SELECT due_date FROM tasks")).toString();
-        QCOMPARE(stored, expected.toString(Qt::ISODate) + QStringLiteral("T00:00:00"));
+        QCOMPARE(stored, expected.toString(Qt::ISODate) + QStringLiteral("T00:00:00Z"));
     }
 
     void failedWriteKeepsReminders()
