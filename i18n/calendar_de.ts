@@ -695,6 +695,10 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
         <source>The server&apos;s reply nests its elements more than %1 levels deep and was not read.</source>
         <translation>Die Antwort des Servers verschachtelt ihre Elemente tiefer als %1 Ebenen und wurde nicht gelesen.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; was not sent: it changed on the server again during the sync.</source>
+        <translation>„%1“ wurde nicht gesendet: Es wurde während der Synchronisierung erneut auf dem Server geändert.</translation>
+    </message>
 </context>
 <context>
     <name>CalendarChanges</name>

@@ -679,6 +679,10 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
         <source>The server&apos;s reply nests its elements more than %1 levels deep and was not read.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; was not sent: it changed on the server again during the sync.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CalendarChanges</name>

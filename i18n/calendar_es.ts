@@ -695,6 +695,10 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <source>The server&apos;s reply nests its elements more than %1 levels deep and was not read.</source>
         <translation>La respuesta del servidor anida sus elementos a más de %1 niveles de profundidad y no se leyó.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; was not sent: it changed on the server again during the sync.</source>
+        <translation>«%1» no se envió: volvió a cambiar en el servidor durante la sincronización.</translation>
+    </message>
 </context>
 <context>
     <name>CalendarChanges</name>

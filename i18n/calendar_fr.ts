@@ -695,6 +695,10 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
         <source>The server&apos;s reply nests its elements more than %1 levels deep and was not read.</source>
         <translation>La réponse du serveur imbrique ses éléments sur plus de %1 niveaux et n&apos;a pas été lue.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; was not sent: it changed on the server again during the sync.</source>
+        <translation>« %1 » n’a pas été envoyé : il a de nouveau été modifié sur le serveur pendant la synchronisation.</translation>
+    </message>
 </context>
 <context>
     <name>CalendarChanges</name>

@@ -689,6 +689,10 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <source>The server&apos;s reply nests its elements more than %1 levels deep and was not read.</source>
         <translation>サーバーの応答は要素の入れ子が %1 階層を超えているため、読み込みませんでした。</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; was not sent: it changed on the server again during the sync.</source>
+        <translation>「%1」は送信されませんでした: 同期中にサーバー上で再び変更されました。</translation>
+    </message>
 </context>
 <context>
     <name>CalendarChanges</name>

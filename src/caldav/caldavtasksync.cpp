@@ -32,11 +32,11 @@ bool sameLocalVersion(const Task &now, const Task &sent)
         && now.completedDate == sent.completedDate && now.rawIcalendar == sent.rawIcalendar;
 }
 
-// The text a task goes out as: a task the server holds is its stored text with the record
-// merged in, a new one is written from the record.
+// The text a task goes out as: its stored text with the record merged in (a task the server
+// holds, or one moved here with the text its old calendar had), else the record written anew.
 QString taskText(const Task &task)
 {
-    return task.href.isEmpty() ? taskToIcs(task) : updateIcsTask(task.rawIcalendar, task);
+    return task.rawIcalendar.isEmpty() ? taskToIcs(task) : updateIcsTask(task.rawIcalendar, task);
 }
 
 } // namespace
@@ -79,7 +79,7 @@ void CalDavSyncClient::runTaskPull(const RunPtr &run)
                 everyResourceHasData = false;
                 continue;
             }
-            const QList<Task> parsed = parseIcsTasks(object.calendarData);
+            const QList<Task> parsed = parseIcsTaskRows(object.calendarData);
             for (Task task : parsed) {
                 if (task.uid.isEmpty())
                     continue;
@@ -123,8 +123,18 @@ void CalDavSyncClient::runTaskPull(const RunPtr &run)
             int removed = 0;
             const QList<Task> live = tasks->getForCalendar(run->calendar.id);
             for (const Task &task : live) {
-                if (task.syncStatus == SyncStatus::Synced && !task.uid.isEmpty() && !task.href.isEmpty() && !uids.contains(task.uid)
-                    && tasks->hardDelete(task.id)) {
+                if (task.uid.isEmpty() || task.href.isEmpty() || uids.contains(task.uid))
+                    continue;
+                if (task.syncStatus == SyncStatus::Pending) {
+                    // Edited here, deleted there: the edit goes out as a new resource.
+                    Task recreated = task;
+                    recreated.href.clear();
+                    recreated.etag.clear();
+                    if (tasks->update(recreated)) {
+                        run->notices.append(
+                            tr("\"%1\" was deleted on the server; your changes put it back.").arg(task.title));
+                    }
+                } else if (tasks->hardDelete(task.id)) {
                     ++removed;
                 }
             }
@@ -153,7 +163,7 @@ void CalDavSyncClient::mergePendingTask(const RunPtr &run, const Task &local, co
         tasks->update(tombstone);
         return;
     }
-    const QList<Task> bases = parseIcsTasks(local.rawIcalendar);
+    const QList<Task> bases = parseIcsTaskRows(local.rawIcalendar);
     const auto base = std::find_if(bases.cbegin(), bases.cend(), [&](const Task &task) { return task.uid == local.uid; });
     TaskMerge merge{local, {}};
     if (base != bases.cend())
@@ -234,6 +244,12 @@ void CalDavSyncClient::sendTask(const RunPtr &run, const Task &task)
         const WriteOutcome outcome = checkWrite(run, r, task.title, isDelete);
         if (outcome == WriteOutcome::Failed)
             return;
+        if (outcome == WriteOutcome::Conflict && run->pulledAgain) {
+            // The server's copy was read and merged once in this sync and is still not the one
+            // the write was made against: the task stays pending and the sync does not succeed.
+            run->failures.append(tr("\"%1\" was not sent: it changed on the server again during the sync.")
+                                     .arg(task.title));
+        }
         if (outcome == WriteOutcome::Written) {
             const std::optional<Task> row = m_stores.tasks->getById(task.id);
             const bool unchanged = row && sameLocalVersion(*row, task);
