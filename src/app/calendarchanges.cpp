@@ -463,11 +463,20 @@ QString CalendarChanges::moveTask(const Task &stored, Task moved)
             ++grown;
         }
     }
+    // Each task takes its text along, with the record merged in: what a server stored beside
+    // the fields the program keeps (attachments, places, other clients' properties, alarms,
+    // zones) goes to the new calendar too.
+    const auto carryText = [](Task &task, const QString &storedText) {
+        if (!storedText.isEmpty())
+            task.rawIcalendar = updateIcsTask(storedText, task);
+    };
     makeNewRow(moved);
+    carryText(moved, stored.rawIcalendar);
     QList<Task> movedSubtree;
     for (Task task : std::as_const(subtree)) {
         task.calendarId = moved.calendarId;
         makeNewRow(task);
+        carryText(task, subtree.at(movedSubtree.size()).rawIcalendar);
         movedSubtree.append(task);
     }
     const bool written = tasks->writeBatch([&] {

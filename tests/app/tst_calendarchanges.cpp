@@ -1,6 +1,7 @@
 #include "app/calendarchanges.h"
 #include "app/statefixture.h"
 #include "app/undostack.h"
+#include "model/icalreader.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "storage/taskrepository.h"
@@ -265,9 +266,24 @@ private slots:
     void taskMoveTakesItsSubtree()
     {
         QFETCH(bool, insertFails);
-        const Task parent = storedTask(QStringLiteral("parent"), QString());
-        const Task child = storedTask(QStringLiteral("child"), parent.uid);
+        Task parent = storedTask(QStringLiteral("parent"), QString());
+        Task child = storedTask(QStringLiteral("child"), parent.uid);
         const Task grandchild = storedTask(QStringLiteral("grandchild"), child.uid);
+        // As a server stored them: with what the record does not hold.
+        for (Task *task : {&parent, &child}) {
+            task->rawIcalendar = QStringLiteral(
+                "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Server//EN\r\nBEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n"
+                "BEGIN:STANDARD\r\nDTSTART:19701025T030000\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+                "END:STANDARD\r\nEND:VTIMEZONE\r\nBEGIN:VTODO\r\nUID:%1\r\nDTSTAMP:20260301T000000Z\r\n"
+                "SUMMARY:%2\r\nDUE;TZID=Europe/Berlin:20261201T170000\r\nATTACH:https://files.example.org/%2.pdf\r\n"
+                "GEO:52.52;13.40\r\nX-SERVER-FLAG:%2\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:%2\r\n"
+                "TRIGGER;RELATED=END:-PT30M\r\nEND:VALARM\r\nEND:VTODO\r\nEND:VCALENDAR\r\n")
+                                  .arg(task->uid, task->title);
+            const Task read = parseIcsTasks(task->rawIcalendar).value(0);
+            task->dueDate = read.dueDate;
+            task->dueIsDateOnly = false;
+            task->reminders = read.reminders;
+        }
         const Task unrelated = storedTask(QStringLiteral("unrelated"), QString());
         for (const Task &task : {grandchild, child, parent, unrelated})
             QVERIFY(state->tasks->insert(task));
@@ -297,6 +313,17 @@ private slots:
         QCOMPARE(byUid.value(parent.uid).title, QStringLiteral("Moved parent"));
         QCOMPARE(byUid.value(child.uid).parentTaskUid, parent.uid);
         QCOMPARE(byUid.value(grandchild.uid).parentTaskUid, child.uid);
+        // Each takes its text along, with the record merged in.
+        for (const Task *task : {&parent, &child}) {
+            const QStringList lines = unfoldIcsLines(byUid.value(task->uid).rawIcalendar);
+            for (const QString &line :
+                 {QStringLiteral("DUE;TZID=Europe/Berlin:20261201T170000"), QStringLiteral("GEO:52.52;13.40"),
+                  QStringLiteral("ATTACH:https://files.example.org/%1.pdf").arg(task->title),
+                  QStringLiteral("X-SERVER-FLAG:%1").arg(task->title), QStringLiteral("TRIGGER;RELATED=END:-PT30M"),
+                  QStringLiteral("TZID:Europe/Berlin")})
+                QVERIFY2(lines.contains(line), qPrintable(line));
+        }
+        QVERIFY(unfoldIcsLines(byUid.value(parent.uid).rawIcalendar).contains(QStringLiteral("SUMMARY:Moved parent")));
         const Task tombstone = *state->tasks->getById(child.id);
         QVERIFY(tombstone.deletedAt);
         QCOMPARE(tombstone.syncStatus, SyncStatus::Pending);
