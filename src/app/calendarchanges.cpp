@@ -228,6 +228,9 @@ QString CalendarChanges::saveEvent(const QString &eventId, const std::function<v
     if (isMaster && updated.startTime != stored->startTime) {
         rest = followSeriesStart(events, *stored, stored->startTime, updated.startTime);
         updated.exceptionDates = rest.exceptionDates;
+        // An UNTIL the user left as it was moves with the start; one they changed stays theirs.
+        if (updated.recurrenceRule == stored->recurrenceRule)
+            updated.recurrenceRule = rest.recurrenceRule;
     }
     updated.rawIcalendar = mergedText(stored->rawIcalendar, updated);
     const bool written = events->writeBatch([&] {

@@ -73,9 +73,9 @@ public:
     // and uid) in the new calendar, a series' overrides along, in one batch. A row that is gone
     // or deleted meanwhile is stored as a new event, so the user's edit is kept. When the edit
     // moves a series' start, its exception dates and its overrides' recurrence ids move along in
-    // the same batch (see followSeriesStart). One undo entry (`undoSummary`) puts the earlier row
-    // back, with the overrides it moved. Returns the id of the row written, empty when nothing was
-    // stored.
+    // the same batch (see followSeriesStart), and so does its UNTIL unless the edit changed the
+    // rule. One undo entry (`undoSummary`) puts the earlier row back, with the overrides it
+    // moved. Returns the id of the row written, empty when nothing was stored.
     QString saveEvent(const QString &eventId, const std::function<void(Event &)> &edit,
                       const QString &undoSummary);
 

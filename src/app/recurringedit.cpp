@@ -243,39 +243,66 @@ QList<Event> overridesOf(EventRepository *repository, const Event &master)
     return overrides;
 }
 
-// The whole days between the local dates of two times.
-int daysBetween(const QDateTime &from, const QDateTime &to)
+// `at` in the time representation of `like` (UTC, a fixed offset, a named zone or local time).
+QDateTime inSpecOf(const QDateTime &at, const QDateTime &like)
 {
-    return int(from.toLocalTime().date().daysTo(to.toLocalTime().date()));
+    switch (like.timeSpec()) {
+    case Qt::UTC:
+        return at.toUTC();
+    case Qt::OffsetFromUTC:
+        return at.toOffsetFromUtc(like.offsetFromUtc());
+    case Qt::TimeZone:
+        return at.toTimeZone(like.timeZone());
+    case Qt::LocalTime:
+        break;
+    }
+    return at.toLocalTime();
 }
 
-// An override's own time moved to another day as its occurrence was: the same clock time (a
-// date for an all-day row), on its own zone's clock when it has one and on the local clock
-// otherwise, in the time spec it had.
-QDateTime movedByDays(const QDateTime &at, int days, bool isAllDay)
+// An override's own time moved to another day as its occurrence was: the same clock time on the
+// series' clock (a date for an all-day row), in the time spec it had. The days are the series'
+// own, not the viewer's: an occurrence that stays on its day there stays on it here too.
+QDateTime movedByDays(const QDateTime &at, int days, bool isAllDay, const SeriesClock &clock)
 {
     if (days == 0 || !at.isValid())
         return at;
-    if (isAllDay || at.timeSpec() == Qt::TimeZone)
+    if (isAllDay)
         return at.addDays(days);
-    const QDateTime moved = at.toLocalTime().addDays(days);
-    return at.timeSpec() == Qt::UTC ? moved.toUTC() : moved;
+    const QDateTime wall = clock.on(at);
+    return inSpecOf(clock.at(wall.date().addDays(days), wall.time()), at);
 }
 
-// An override row following its occurrence, which moved by `shift` on the series' clock and by
-// `days` local days: its recurrence id moves alike, its own times keep their clock time and move
-// by the days, so it stays on the day of its occurrence. False when its recurrence id cannot be
-// read.
-bool followOccurrence(Event &row, const SeriesClock &clock, const WallShift &shift, int days)
+// An override row following its occurrence, which moved by `shift` on the series' clock: its
+// recurrence id moves alike, its own times keep their clock time and move by the shift's days,
+// so it stays on the day of its occurrence. False when its recurrence id cannot be read.
+bool followOccurrence(Event &row, const SeriesClock &clock, const WallShift &shift)
 {
     const QString recurrenceId = shiftedDate(row.recurrenceId, clock, shift);
     if (recurrenceId.isEmpty())
         return false;
     row.recurrenceId = recurrenceId;
-    row.startTime = movedByDays(row.startTime, days, row.isAllDay);
+    row.startTime = movedByDays(row.startTime, shift.days, row.isAllDay, clock);
     if (row.endTime)
-        row.endTime = movedByDays(*row.endTime, days, row.isAllDay);
+        row.endTime = movedByDays(*row.endTime, shift.days, row.isAllDay, clock);
     return true;
+}
+
+// `rule` with its UNTIL moved as the series' start moved, in the form it was written, so that
+// the last occurrence moves along instead of falling off; a rule without a readable UNTIL stays
+// as it is.
+QString ruleWithShiftedUntil(const QString &rule, const SeriesClock &clock, const WallShift &shift)
+{
+    if (shift.isNone())
+        return rule;
+    QStringList parts = rule.split(u';');
+    for (QString &part : parts) {
+        if (!part.startsWith(QLatin1String("UNTIL="), Qt::CaseInsensitive))
+            continue;
+        const QString moved = shiftedDate(part.mid(6).trimmed(), clock, shift);
+        if (!moved.isEmpty())
+            part = part.left(6) + moved;
+    }
+    return parts.join(u';');
 }
 
 bool insertOverride(EventRepository *repository, const Event &master, const QDateTime &occurrenceStart,
@@ -313,7 +340,6 @@ bool splitSeries(EventRepository *repository, const Event &master, const QDateTi
 {
     const SeriesClock clock(master);
     const WallShift shift = wallShift(clock, master, occurrenceStart, newStart);
-    const int days = daysBetween(occurrenceStart, newStart);
     Event ended = changedRow(master);
     ended.recurrenceRule = setRuleUntil(master.recurrenceRule, occurrenceStart.addSecs(-1));
     ended.rawIcalendar = updatedText(master.rawIcalendar, ended);
@@ -340,7 +366,7 @@ bool splitSeries(EventRepository *repository, const Event &master, const QDateTi
         if (row.deletedAt || !at.isValid() || at < occurrenceStart)
             continue;
         Event joined = row;
-        if (!followOccurrence(joined, clock, shift, days))
+        if (!followOccurrence(joined, clock, shift))
             continue;
         joined.id = newRowId();
         joined.uid = following.uid;
@@ -392,6 +418,7 @@ bool shiftSeries(EventRepository *repository, const Event &master, const QDateTi
         shifted.endTime = shifted.startTime.addSecs(newEnd ? newStart.secsTo(*newEnd)
                                                            : master.startTime.secsTo(*master.endTime));
     const SeriesStartMove rest = followSeriesStart(repository, master, occurrenceStart, newStart);
+    shifted.recurrenceRule = rest.recurrenceRule;
     shifted.exceptionDates = rest.exceptionDates;
     shifted.rawIcalendar = updatedText(master.rawIcalendar, shifted);
 
@@ -436,7 +463,7 @@ SeriesStartMove followSeriesStart(EventRepository *repository, const Event &mast
     SeriesStartMove rest;
     const SeriesClock clock(master);
     const WallShift shift = wallShift(clock, master, from, to);
-    const int days = daysBetween(from, to);
+    rest.recurrenceRule = ruleWithShiftedUntil(master.recurrenceRule, clock, shift);
     rest.exceptionDates = shiftedExceptionDates(master.exceptionDates, QDateTime(), clock, shift, false);
     if (shift.isNone() || !repository)
         return rest;
@@ -450,7 +477,7 @@ SeriesStartMove followSeriesStart(EventRepository *repository, const Event &mast
     });
     for (const Event &row : std::as_const(overrides)) {
         Event changed = changedRow(row);
-        if (!followOccurrence(changed, clock, shift, days))
+        if (!followOccurrence(changed, clock, shift))
             continue;
         // A text of its own (not a server's copy) follows the record: the VEVENT of the new key.
         if (row.href.isEmpty() && row.rawIcalendar.contains(QLatin1String("BEGIN:VEVENT"), Qt::CaseInsensitive))

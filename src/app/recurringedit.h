@@ -27,7 +27,8 @@ enum class RecurringEditKind { Change, Delete };
 //   occurrence start in UTC); a deleted row holding that key is brought back instead.
 // - ThisAndFollowing: the master ends one second before the occurrence and a new series starts at
 //   `newStart`, with the exception dates from the occurrence on; both rows or neither.
-// - AllEvents: the master and its exception dates shift by the occurrence's change.
+// - AllEvents: the master, its UNTIL and its exception dates shift by the occurrence's change,
+//   on the series' own clock.
 // Changed masters get their iCalendar text brought up to date, sequence + 1 and "pending".
 bool applyRecurringEdit(EventRepository *repository, const Event &master, const QDateTime &occurrenceStart,
                         const QDateTime &newStart, std::optional<QDateTime> newEnd, int scope);
@@ -71,7 +72,8 @@ std::optional<QList<Event>> applyRecurringDelete(EventRepository *repository, co
                                                  const QDateTime &occurrenceStart, RecurringEditScope scope);
 
 // What the rest of the series of `master` (as stored) becomes when all its occurrences move as
-// its start moves from `from` to `to`: the exception dates moved by the same number of days and
+// its start moves from `from` to `to`: its rule with the UNTIL moved alike (so that the last
+// occurrence moves too), the exception dates moved by the same number of days and
 // the same change of the time of day on the series' own clock (whole days for an all-day
 // series), so each keeps its occurrence across a daylight-saving change, and every override
 // row, deleted ones too, as a local change (sequence + 1, pending) whose recurrence id moved
@@ -80,6 +82,7 @@ std::optional<QList<Event>> applyRecurringDelete(EventRepository *repository, co
 // cannot be read stays as it is. Writes nothing.
 struct SeriesStartMove
 {
+    QString recurrenceRule;
     QString exceptionDates;
     // The override rows as stored, and as changed: written in this order, each frees its series
     // key before another row takes it.
