@@ -2,6 +2,7 @@
 
 #include "app/applogging.h"
 #include "model/icalwriter.h"
+#include "model/recurrence.h"
 #include "storage/eventrepository.h"
 
 #include <QJsonArray>
@@ -9,6 +10,7 @@
 #include <QTimeZone>
 #include <QUuid>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -68,7 +70,9 @@ class SeriesClock
 {
 public:
     explicit SeriesClock(const Event &master)
-        : m_spec(master.startTime.timeSpec())
+        : m_start(master.startTime)
+        , m_isAllDay(master.isAllDay)
+        , m_spec(master.startTime.timeSpec())
         , m_offset(master.startTime.offsetFromUtc())
         , m_zone(m_spec == Qt::TimeZone ? master.startTime.timeZone() : QTimeZone())
     {
@@ -114,7 +118,16 @@ public:
         return QDateTime(date, time, Qt::LocalTime);
     }
 
+    // Whether the series' occurrences are days.
+    bool isAllDay() const { return m_isAllDay; }
+
+    // The day an exception date, a recurrence id or an occurrence start of an all-day series names.
+    QDate dayOf(const QDateTime &at) const { return allDaySeriesDate(at, m_start); }
+    QDate dayOf(const QString &item) const { return allDaySeriesDate(item, m_start); }
+
 private:
+    QDateTime m_start;
+    bool m_isAllDay = false;
     Qt::TimeSpec m_spec;
     int m_offset;
     QTimeZone m_zone;
@@ -132,14 +145,25 @@ struct WallShift
     bool isLater() const { return days > 0 || (days == 0 && msecs > 0); }
 };
 
+// The whole days an all-day occurrence moved from `from` to `to`: the times come from a clock
+// that may be another than the series' (a view's), whose daylight-saving change moves them by
+// an hour or so, never by half a day.
+int wholeDaysBetween(const QDateTime &from, const QDateTime &to)
+{
+    return int(std::lround(double(from.secsTo(to)) / 86400.0));
+}
+
 WallShift wallShift(const SeriesClock &clock, const Event &master, const QDateTime &from, const QDateTime &to)
 {
+    WallShift shift;
+    if (master.isAllDay) {
+        shift.days = wholeDaysBetween(from, to);
+        return shift;
+    }
     const QDateTime before = clock.on(from);
     const QDateTime after = clock.on(to);
-    WallShift shift;
     shift.days = int(before.date().daysTo(after.date()));
-    if (!master.isAllDay)
-        shift.msecs = before.time().msecsTo(after.time());
+    shift.msecs = before.time().msecsTo(after.time());
     return shift;
 }
 
@@ -178,6 +202,23 @@ QString shiftedDate(const QString &item, const SeriesClock &clock, const WallShi
     return item.endsWith(u'Z') ? moved.toUTC().toString(utcPattern) : moved.toLocalTime().toString(floatingPattern);
 }
 
+// What an item of the series' lists is.
+enum class ListedItem { ExceptionDate, RecurrenceId };
+
+// One exception date or recurrence id moved as the series' start moved. Of an all-day series it
+// names a day (whatever instant an older row keyed it to): the day moves by whole days and is
+// written as a date, or as a recurrence id of a day; of a timed series as shiftedDate writes it.
+QString shiftedItem(const QString &item, const SeriesClock &clock, const WallShift &shift, ListedItem kind)
+{
+    if (!clock.isAllDay())
+        return shiftedDate(item, clock, shift);
+    const QDate day = clock.dayOf(item);
+    if (!day.isValid())
+        return QString();
+    const QDate moved = day.addDays(shift.days);
+    return kind == ListedItem::RecurrenceId ? allDayRecurrenceId(moved) : moved.toString(datePattern);
+}
+
 // The JSON list of exception dates with each date at or after `from` (every one when `from` is
 // invalid) moved as the series' start moved, in its own form; the others are dropped when
 // `dropEarlier` is set and kept otherwise.
@@ -198,7 +239,7 @@ QString shiftedExceptionDates(const QString &exceptionDates, const QDateTime &fr
                 shifted.append(item);
             continue;
         }
-        shifted.append(shiftedDate(item, clock, shift));
+        shifted.append(shiftedItem(item, clock, shift, ListedItem::ExceptionDate));
     }
     if (shifted.isEmpty())
         return QString();
@@ -277,7 +318,7 @@ QDateTime movedByDays(const QDateTime &at, int days, bool isAllDay, const Series
 // so it stays on the day of its occurrence. False when its recurrence id cannot be read.
 bool followOccurrence(Event &row, const SeriesClock &clock, const WallShift &shift)
 {
-    const QString recurrenceId = shiftedDate(row.recurrenceId, clock, shift);
+    const QString recurrenceId = shiftedItem(row.recurrenceId, clock, shift, ListedItem::RecurrenceId);
     if (recurrenceId.isEmpty())
         return false;
     row.recurrenceId = recurrenceId;
@@ -312,9 +353,28 @@ bool insertOverride(EventRepository *repository, const Event &master, const QDat
     row.uid = master.uid;
     row.masterEventUid = master.uid;
     row.recurrenceId = utcStamp(occurrenceStart);
+    std::optional<Event> existing;
+    if (master.isAllDay) {
+        // An all-day occurrence is a day: keyed by its day, on the days it was moved to, at
+        // midnight in the series' own representation.
+        const SeriesClock clock(master);
+        const QDate day = clock.dayOf(occurrenceStart);
+        const QDate first = day.addDays(wholeDaysBetween(occurrenceStart, newStart));
+        row.recurrenceId = allDayRecurrenceId(day);
+        row.startTime = clock.at(first, QTime(0, 0));
+        if (newEnd)
+            row.endTime = clock.at(first.addDays(std::max(1, wholeDaysBetween(newStart, *newEnd))), QTime(0, 0));
+        // A deleted override of that day holds it, under whichever instant it was keyed to.
+        for (const Event &held : overridesOf(repository, master)) {
+            if (clock.dayOf(held.recurrenceId) == day) {
+                existing = held;
+                break;
+            }
+        }
+    } else {
+        existing = repository->getByUidAndRecurrenceId(master.uid, master.calendarId, row.recurrenceId);
+    }
     // A deleted override of the same occurrence holds the series key: bring it back.
-    const std::optional<Event> existing =
-        repository->getByUidAndRecurrenceId(master.uid, master.calendarId, row.recurrenceId);
     if (existing) {
         const std::optional<Event> before = repository->getById(existing->id);
         if (!before)
@@ -449,7 +509,8 @@ QString withExceptionDate(const QString &exceptionDates, const Event &master, co
 {
     const QJsonDocument document = QJsonDocument::fromJson(exceptionDates.toUtf8());
     QJsonArray dates = document.isArray() ? document.array() : QJsonArray();
-    const QString added = master.isAllDay ? occurrenceStart.date().toString(datePattern) : utcStamp(occurrenceStart);
+    const QString added = master.isAllDay ? allDaySeriesDate(occurrenceStart, master.startTime).toString(datePattern)
+                                          : utcStamp(occurrenceStart);
     if (!dates.contains(added))
         dates.append(added);
     return QString::fromUtf8(QJsonDocument(dates).toJson(QJsonDocument::Compact));
@@ -522,9 +583,10 @@ std::optional<QList<Event>> applyRecurringDelete(EventRepository *repository, co
     case RecurringEditScope::ThisEvent: {
         changed.exceptionDates = withExceptionDate(master.exceptionDates, master, occurrenceStart);
         QStringList gone;
+        const QDate day = master.isAllDay ? allDaySeriesDate(occurrenceStart, master.startTime) : QDate();
         for (const Event &row : overrides) {
-            const QDateTime at = occurrenceStartOf(row);
-            if (master.isAllDay ? at.date() == occurrenceStart.date() : at == occurrenceStart) {
+            if (master.isAllDay ? allDaySeriesDate(row.recurrenceId, master.startTime) == day
+                                : occurrenceStartOf(row) == occurrenceStart) {
                 saved.append(row);
                 gone.append(row.id);
             }

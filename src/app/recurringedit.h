@@ -24,7 +24,10 @@ enum class RecurringEditKind { Change, Delete };
 // a series without end. Cancel writes nothing and returns true; a null repository or an unknown
 // scope writes nothing and returns false.
 // - ThisEvent: one override row (uid and `masterEventUid` = the master's uid, `recurrenceId` = the
-//   occurrence start in UTC); a deleted row holding that key is brought back instead.
+//   occurrence start in UTC); a deleted row holding that key is brought back instead. Of an
+//   all-day series the override is keyed by the occurrence's day (allDayRecurrenceId), brings
+//   back a deleted row of that day whatever instant it was keyed to, and covers the days it was
+//   moved to, from midnight in the series' own representation.
 // - ThisAndFollowing: the master ends one second before the occurrence and a new series starts at
 //   `newStart`, with the exception dates from the occurrence on; both rows or neither.
 // - AllEvents: the master, its UNTIL and its exception dates shift by the occurrence's change,
@@ -63,6 +66,7 @@ std::optional<RecurringEditWrites> writeRecurringEdit(EventRepository *repositor
 // master and every override the deletion touched, for undo; nothing when no write was made
 // (a null repository, Cancel, an unknown scope, a failed write).
 // - ThisEvent: the occurrence joins the master's exception dates; its override row goes too.
+//   Of an all-day series the date of its day is added, and the override of that day goes.
 // - ThisAndFollowing: the rule ends one second before the occurrence, overrides from it on go;
 //   from the first occurrence on, the whole series goes.
 // - AllEvents: the master and all its overrides go.

@@ -2,6 +2,7 @@
 
 #include "model/icalreader.h"
 #include "model/icalsyntax.h"
+#include "model/recurrence.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -213,6 +214,10 @@ public:
         const QDateTime instance = parseDateTime(m_event.recurrenceId, {}, utcOnly, nullptr);
         if (!instance.isValid())
             return line(u"RECURRENCE-ID", extra, lineSafe(m_event.recurrenceId));
+        // The day of an all-day occurrence, also of an older row keyed to a local midnight.
+        if (m_event.isAllDay)
+            return line(u"RECURRENCE-ID", extra + QStringLiteral(";VALUE=DATE"),
+                        formatDate(allDaySeriesDate(instance, m_event.startTime)));
         return timeLine(u"RECURRENCE-ID", extra, instance);
     }
 

@@ -1172,11 +1172,43 @@ QSet<qint64> parseExceptionDates(const QString &text)
     return exceptions;
 }
 
+QDate allDaySeriesDate(const QDateTime &at, const QDateTime &seriesStart)
+{
+    if (!at.isValid())
+        return QDate();
+    const QDateTime utc = at.toUTC();
+    if (utc.time() == QTime(0, 0) || !seriesStart.isValid())
+        return utc.date();
+    return WallClock(seriesStart).inSameRepresentation(at).date();
+}
+
+QDate allDaySeriesDate(QStringView item, const QDateTime &seriesStart)
+{
+    IcsSyntax::ZoneCache noZones;
+    bool dateOnly = false;
+    const QDateTime at = IcsSyntax::parseDateTime(item.trimmed(), {}, noZones, &dateOnly);
+    if (!at.isValid())
+        return QDate();
+    return dateOnly ? at.date() : allDaySeriesDate(at, seriesStart);
+}
+
+QString allDayRecurrenceId(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("T000000Z");
+}
+
 ParsedRecurrence parseRecurrence(const Event &master)
 {
     ParsedRecurrence parsed;
     parsed.rule = parseRRule(master.recurrenceRule);
     parsed.exceptions = parseExceptionDates(master.exceptionDates);
+    if (master.isAllDay && !parsed.exceptions.isEmpty()) {
+        for (const QJsonValue &value : QJsonDocument::fromJson(master.exceptionDates.toUtf8()).array()) {
+            const QDate day = allDaySeriesDate(value.toString(), master.startTime);
+            if (day.isValid())
+                parsed.exceptionDays.insert(day.toJulianDay());
+        }
+    }
     if (!master.recurrenceDates.isEmpty())
         parsed.dates = parseRecurrenceDates(master.recurrenceDates);
     return parsed;
@@ -1294,9 +1326,14 @@ QList<OccurrenceStart> occurrenceStarts(const Event &master, const ParsedRecurre
 
     const qint64 fromMs = from.toMSecsSinceEpoch();
     const qint64 toMs = to.toMSecsSinceEpoch();
+    // An all-day series leaves out the days its exception dates name, whatever instant of that
+    // day an item was stored as; its starts are in its own representation, so their date is the day.
+    const bool byDay = master.isAllDay && !parsed.exceptionDays.isEmpty();
     starts.removeIf([&](const OccurrenceStart &occurrence) {
         const qint64 startMs = occurrence.start.toMSecsSinceEpoch();
-        return exceptions.contains(startMs) || !(startMs + occurrence.durationMs > fromMs) || !(startMs < toMs);
+        return exceptions.contains(startMs)
+            || (byDay && parsed.exceptionDays.contains(occurrence.start.date().toJulianDay()))
+            || !(startMs + occurrence.durationMs > fromMs) || !(startMs < toMs);
     });
     return starts;
 }
@@ -1411,14 +1448,26 @@ QList<Event> expandRecurrencesOf(QList<Event> &events, const QList<const Event *
     // Only the series that overrides name look their occurrences up. An occurrence's key ends in
     // '|' and its start stamp, which holds no '|': a key can be one only with what comes before
     // its last '|' as the series' part.
-    QSet<QString> overriddenSeries;
+    QHash<QString, QStringList> overriddenSeries;
     for (const QString &key : std::as_const(overrideOrder))
-        overriddenSeries.insert(key.left(key.lastIndexOf(u'|')));
+        overriddenSeries[key.left(key.lastIndexOf(u'|'))].append(key);
     QSet<QString> usedKeys;
     for (qsizetype i = 0; i < masters.size(); ++i) {
         const Event *master = masters[i];
         const QList<OccurrenceStart> &starts = startsPerMaster[size_t(i)];
-        const bool overridden = overriddenSeries.contains(master->calendarId + u'|' + master->uid);
+        const auto series = overriddenSeries.constFind(master->calendarId + u'|' + master->uid);
+        const bool overridden = series != overriddenSeries.constEnd();
+        // An all-day series pairs its overrides with occurrences by the day their recurrence id
+        // names; every key of a day is taken by the occurrence of that day.
+        QHash<qint64, QStringList> keysByDay;
+        if (overridden && master->isAllDay) {
+            for (const QString &key : series.value()) {
+                const QStringView recurrenceId = QStringView(key).sliced(key.lastIndexOf(u'|') + 1);
+                const QDate day = allDaySeriesDate(recurrenceId, master->startTime);
+                if (day.isValid())
+                    keysByDay[day.toJulianDay()].append(key);
+            }
+        }
         if (starts.isEmpty()) {
             qCDebug(lcExpansion).noquote() << "master uid=" << master->uid << "title=" << master->title
                                            << "rrule=" << master->recurrenceRule
@@ -1427,7 +1476,15 @@ QList<Event> expandRecurrencesOf(QList<Event> &events, const QList<const Event *
                                            << to.toString(Qt::ISODate);
         }
         for (const OccurrenceStart &start : starts) {
-            if (overridden) {
+            if (overridden && master->isAllDay) {
+                const auto keys = keysByDay.constFind(start.start.date().toJulianDay());
+                if (keys != keysByDay.constEnd()) {
+                    pieces.push_back({overrides.value(keys->first()), nullptr});
+                    for (const QString &key : keys.value())
+                        usedKeys.insert(key);
+                    continue;
+                }
+            } else if (overridden) {
                 const QString key = master->calendarId + u'|' + master->uid + u'|' + utcStamp(start.start);
                 const auto found = overrides.constFind(key);
                 if (found != overrides.constEnd()) {

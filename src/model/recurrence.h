@@ -48,6 +48,9 @@ struct ParsedRecurrence
 {
     RecurrenceRule rule;
     QSet<qint64> exceptions;
+    // Of an all-day series: the days (Julian day numbers) its exception dates name, which it
+    // leaves out by date (see allDaySeriesDate).
+    QSet<qint64> exceptionDays;
     QList<RecurrenceDate> dates;
 };
 
@@ -56,7 +59,9 @@ inline constexpr int kMaxGeneratedStarts = 10000;
 
 // The events of a range as the user sees them: plain events unchanged, each master replaced by
 // its occurrences that overlap [from, to), stored overrides in place of the occurrences they
-// change, then the overrides that matched no occurrence (cancelled ones dropped).
+// change, then the overrides that matched no occurrence (cancelled ones dropped). An all-day
+// series matches its exception dates and overrides by day (see allDaySeriesDate); when two
+// overrides name the same day, the first stands for it and the other is not shown.
 QList<Event> expandRecurrences(const QList<Event> &events, const QDateTime &from, const QDateTime &to);
 // The same; `parsed` gives a master's parts read earlier from its current texts, or nullptr to
 // read them here.
@@ -103,3 +108,16 @@ QList<QDateTime> generateOccurrenceStarts(const RecurrenceRule &rule, const QDat
 
 // 1 for "MO" .. 7 for "SU" (exact, upper case); 0 for anything else.
 int weekdayFromCode(QStringView code);
+
+// The exception dates, recurrence ids and overrides of an all-day series name days, whatever
+// instant a row was keyed to: the day `at` (an occurrence's start, or an item read as a time)
+// names in the series that starts at `seriesStart`. A time at 00:00 UTC names its UTC date (a
+// date read from iCalendar is stored so); any other time names its date on the series' own
+// clock (an older row keyed to the instant of a local midnight). Invalid for an invalid time.
+QDate allDaySeriesDate(const QDateTime &at, const QDateTime &seriesStart);
+// The same for one stored item: "yyyyMMdd" names its date; "yyyyMMddTHHmmssZ" and a floating
+// "yyyyMMddTHHmmss" are read as times. Invalid when unreadable.
+QDate allDaySeriesDate(QStringView item, const QDateTime &seriesStart);
+// The recurrence id an override of an all-day series is stored under for `date`:
+// "yyyyMMddT000000Z", as the iCalendar reader stores a date recurrence id.
+QString allDayRecurrenceId(const QDate &date);
