@@ -1,0 +1,310 @@
+// "All events" moves of a series with a moved and a cancelled occurrence, made from zones east and
+// west of UTC and across daylight-saving changes: every occurrence keeps its day on the series'
+// own clock, the last one stays, and undo brings the rows back as they were.
+#include "app/calendarchanges.h"
+#include "app/recurringedit.h"
+#include "app/undostack.h"
+#include "model/eventdays.h"
+#include "model/recurrence.h"
+#include "model/ruleuntil.h"
+#include "storage/account.h"
+#include "storage/accountrepository.h"
+#include "storage/calendar.h"
+#include "storage/calendarrepository.h"
+#include "storage/eventrepository.h"
+#include "storage/filterrulerepository.h"
+#include "storage/taskrepository.h"
+#include "support/tempdatabase.h"
+#include "support/testmain.h"
+
+#include <QTimeZone>
+
+#include <memory>
+#include <time.h>
+
+namespace {
+
+const QString calendarId = QStringLiteral("cal");
+
+// Sets the process's time zone while in scope.
+class SystemZone
+{
+public:
+    explicit SystemZone(const QByteArray &id) : m_saved(qgetenv("TZ"))
+    {
+        qputenv("TZ", id);
+        tzset();
+    }
+    ~SystemZone()
+    {
+        qputenv("TZ", m_saved);
+        tzset();
+    }
+    SystemZone(const SystemZone &) = delete;
+    SystemZone &operator=(const SystemZone &) = delete;
+
+private:
+    QByteArray m_saved;
+};
+
+// "MMdd hh:mm" of each occurrence on `clock` ("MMdd" for an all-day one), in order.
+QStringList shownOn(const QList<Event> &rows, const QTimeZone &clock)
+{
+    QStringList shown;
+    const QDateTime from(QDate(2026, 2, 20), QTime(0, 0), Qt::UTC);
+    const QDateTime to(QDate(2026, 4, 30), QTime(0, 0), Qt::UTC);
+    for (const Event &occurrence : expandRecurrences(rows, from, to)) {
+        if (occurrence.isAllDay) {
+            shown.append(eventDays(occurrence).first.toString(QStringLiteral("MMdd")));
+            continue;
+        }
+        shown.append(occurrence.startTime.toTimeZone(clock).toString(QStringLiteral("MMdd hh:mm")));
+    }
+    shown.sort();
+    return shown;
+}
+
+// The stored rows' fields a change and its undo touch.
+QStringList rowsDescribed(const QList<Event> &rows)
+{
+    QStringList texts;
+    for (const Event &row : rows) {
+        texts.append(QStringList{row.uid, row.recurrenceId, row.startTime.toUTC().toString(Qt::ISODate),
+                                 row.endTime.value_or(QDateTime()).toUTC().toString(Qt::ISODate),
+                                 row.recurrenceRule, row.exceptionDates}
+                         .join(u'|'));
+    }
+    texts.sort();
+    return texts;
+}
+
+// Each day from `first` to `last` at `time` ("MMdd hh:mm"; "MMdd" without a time), but `cancelled`;
+// the day `moved` at `movedTime` instead.
+QStringList everyDay(const QDate &first, const QDate &last, const QString &time, const QDate &cancelled,
+                     const QDate &moved = QDate(), const QString &movedTime = QString())
+{
+    QStringList shown;
+    for (QDate day = first; day <= last; day = day.addDays(1)) {
+        if (day == cancelled)
+            continue;
+        const QString at = day == moved ? movedTime : time;
+        shown.append(day.toString(QStringLiteral("MMdd")) + (at.isEmpty() ? QString() : u' ' + at));
+    }
+    shown.sort();
+    return shown;
+}
+
+} // namespace
+
+class TestSeriesShift : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_database = std::make_unique<TempDatabase>();
+        QVERIFY(m_database->isValid());
+        m_accounts = std::make_unique<AccountRepository>(m_database->database());
+        m_calendars = std::make_unique<CalendarRepository>(m_database->database());
+        m_events = std::make_unique<EventRepository>(m_database->database());
+        m_tasks = std::make_unique<TaskRepository>(m_database->database());
+        m_filterRules = std::make_unique<FilterRuleRepository>(m_database->database());
+        m_undo = std::make_unique<UndoStack>();
+        m_changes = std::make_unique<CalendarChanges>(
+            CalendarStores{m_events.get(), m_tasks.get(), m_calendars.get(), m_accounts.get(), m_filterRules.get()},
+            m_undo.get());
+        Account account;
+        account.id = QStringLiteral("acc");
+        account.name = QStringLiteral("Local");
+        account.type = AccountKind::Velmora;
+        account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
+        QVERIFY(m_accounts->insert(account));
+        Calendar calendar;
+        calendar.id = calendarId;
+        calendar.accountId = account.id;
+        calendar.name = calendarId;
+        calendar.url = QStringLiteral("local://calendar/") + calendarId;
+        calendar.createdAt = calendar.updatedAt = QDateTime::currentDateTimeUtc();
+        QVERIFY(m_calendars->insert(calendar));
+    }
+
+    void cleanup()
+    {
+        m_changes.reset();
+        m_undo.reset();
+        m_filterRules.reset();
+        m_tasks.reset();
+        m_events.reset();
+        m_calendars.reset();
+        m_accounts.reset();
+        m_database.reset();
+    }
+
+    // A daily series of forty in another zone, shown where the occurrence dragged an hour later
+    // is at 23:30, so that it crosses midnight here but not on the series' clock.
+    void dragAnHourFromAnotherZone_data()
+    {
+        QTest::addColumn<QByteArray>("viewer");
+        QTest::addColumn<QByteArray>("series");
+        QTest::addColumn<QTime>("start");  // on the series' clock
+        QTest::newRow("Tokyo, a New York series") << QByteArray("Asia/Tokyo") << QByteArray("America/New_York")
+                                                  << QTime(9, 30);
+        QTest::newRow("Auckland, a Berlin series") << QByteArray("Pacific/Auckland") << QByteArray("Europe/Berlin")
+                                                   << QTime(11, 30);
+        QTest::newRow("New York, a Tokyo series") << QByteArray("America/New_York") << QByteArray("Asia/Tokyo")
+                                                  << QTime(13, 30);
+        QTest::newRow("Berlin, an Auckland series") << QByteArray("Europe/Berlin") << QByteArray("Pacific/Auckland")
+                                                    << QTime(11, 30);
+        QTest::newRow("UTC, a New York series") << QByteArray("UTC") << QByteArray("America/New_York")
+                                                << QTime(18, 30);
+    }
+
+    // The moved occurrence stays on its day at its own time, the cancelled one stays cancelled,
+    // every other day shows one occurrence an hour later; undo brings the rows back.
+    void dragAnHourFromAnotherZone()
+    {
+        QFETCH(QByteArray, viewer);
+        QFETCH(QByteArray, series);
+        QFETCH(QTime, start);
+        const SystemZone systemZone(viewer);
+        const QTimeZone zone(series);
+        QVERIFY(zone.isValid());
+
+        Event draft;
+        draft.calendarId = calendarId;
+        draft.title = QStringLiteral("Call");
+        draft.timezone = QString::fromLatin1(series);
+        draft.startTime = QDateTime(QDate(2026, 3, 2), start, zone);
+        draft.endTime = draft.startTime.addSecs(1800);
+        draft.recurrenceRule = QStringLiteral("FREQ=DAILY;COUNT=40");
+        const QString id = m_changes->addEvent(draft);
+        QVERIFY(!id.isEmpty());
+        QVERIFY(m_changes->changeRecurringTimes(*m_events->getById(id), QDateTime(QDate(2026, 3, 4), start, zone),
+                                                QDateTime(QDate(2026, 3, 4), QTime(15, 0), zone),
+                                                QDateTime(QDate(2026, 3, 4), QTime(15, 30), zone),
+                                                RecurringEditScope::ThisEvent));
+        QVERIFY(m_changes->deleteOccurrences(*m_events->getById(id), QDateTime(QDate(2026, 3, 6), start, zone),
+                                             RecurringEditScope::ThisEvent));
+        const QList<Event> rowsBefore = m_events->getForCalendar(calendarId);
+        const QString time = start.toString(QStringLiteral("hh:mm"));
+        QCOMPARE(shownOn(rowsBefore, zone),
+                 everyDay(QDate(2026, 3, 2), QDate(2026, 4, 10), time, QDate(2026, 3, 6), QDate(2026, 3, 4),
+                          QStringLiteral("15:00")));
+
+        // The drag of 3 March, as the views write it: on the local clock, an hour later.
+        const QDateTime third = QDateTime(QDate(2026, 3, 3), start, zone).toLocalTime();
+        QCOMPARE(third.time(), QTime(23, 30));
+        const QDateTime later = third.addSecs(3600);
+        QVERIFY(m_changes->changeRecurringTimes(*m_events->getById(id), third, later, later.addSecs(1800),
+                                                RecurringEditScope::AllEvents));
+        QCOMPARE(shownOn(m_events->getForCalendar(calendarId), zone),
+                 everyDay(QDate(2026, 3, 2), QDate(2026, 4, 10), start.addSecs(3600).toString(QStringLiteral("hh:mm")),
+                          QDate(2026, 3, 6), QDate(2026, 3, 4), QStringLiteral("15:00")));
+
+        m_undo->undo();
+        QCOMPARE(rowsDescribed(m_events->getForCalendar(calendarId)), rowsDescribed(rowsBefore));
+        QCOMPARE(shownOn(m_events->getForCalendar(calendarId), zone), shownOn(rowsBefore, zone));
+    }
+
+    void moveAllByADay_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<bool>("allDay");
+        QTest::addColumn<bool>("fromForm");  // else a drag
+        for (const char *zone : {"Asia/Tokyo", "America/New_York", "Europe/Berlin", "Pacific/Auckland", "UTC"}) {
+            for (const bool allDay : {false, true}) {
+                for (const bool fromForm : {false, true}) {
+                    QTest::addRow("%s, %s, %s", zone, allDay ? "all-day" : "10:00", fromForm ? "form" : "drag")
+                        << QByteArray(zone) << allDay << fromForm;
+                }
+            }
+        }
+    }
+
+    // A daily series until 10 April (as the form writes the end day) with a moved and a cancelled
+    // occurrence, all moved a day later: it ends a day later too, so no occurrence falls off.
+    void moveAllByADay()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(bool, allDay);
+        QFETCH(bool, fromForm);
+        const SystemZone systemZone(zone);
+        const QTimeZone here = QTimeZone::systemTimeZone();
+
+        Event draft;
+        draft.calendarId = calendarId;
+        draft.title = QStringLiteral("Walk");
+        draft.isAllDay = allDay;
+        if (allDay) {
+            draft.startTime = QDateTime(QDate(2026, 3, 2), QTime(0, 0), Qt::LocalTime);
+            draft.endTime = draft.startTime.addDays(1);
+        } else {
+            draft.timezone = QString::fromLatin1(zone);
+            draft.startTime = QDateTime(QDate(2026, 3, 2), QTime(10, 0), QTimeZone(zone));
+            draft.endTime = draft.startTime.addSecs(3600);
+        }
+        draft.recurrenceRule = ruleWithUntilMatchingStart(QStringLiteral("FREQ=DAILY;UNTIL=20260410"), allDay, here);
+        const QString id = m_changes->addEvent(draft);
+        QVERIFY(!id.isEmpty());
+        const auto occurrence = [&](int month, int day) {
+            const QDate date(2026, month, day);
+            return allDay ? QDateTime(date, QTime(0, 0), Qt::LocalTime) : QDateTime(date, QTime(10, 0), QTimeZone(zone));
+        };
+        const QDateTime fourth = occurrence(3, 4);
+        const QDateTime movedStart = allDay ? fourth.addDays(1) : fourth.addSecs(5 * 3600);
+        QVERIFY(m_changes->changeRecurringTimes(*m_events->getById(id), fourth, movedStart,
+                                                movedStart.addSecs(allDay ? 86400 : 3600),
+                                                RecurringEditScope::ThisEvent));
+        QVERIFY(m_changes->deleteOccurrences(*m_events->getById(id), occurrence(3, 20), RecurringEditScope::ThisEvent));
+        const QList<Event> rowsBefore = m_events->getForCalendar(calendarId);
+        const QString time = allDay ? QString() : QStringLiteral("10:00");
+        const QString movedTime = allDay ? QString() : QStringLiteral("15:00");
+        const QDate movedDay(2026, 3, allDay ? 5 : 4);
+        // On an all-day series 4 March moved to 5 March: that day shows twice.
+        QStringList before = everyDay(QDate(2026, 3, 2), QDate(2026, 4, 10), time, QDate(2026, 3, 20));
+        before.removeOne(QDate(2026, 3, 4).toString(QStringLiteral("MMdd")) + (time.isEmpty() ? QString() : u' ' + time));
+        before.append(movedDay.toString(QStringLiteral("MMdd")) + (movedTime.isEmpty() ? QString() : u' ' + movedTime));
+        before.sort();
+        QCOMPARE(shownOn(rowsBefore, here), before);
+
+        if (fromForm) {
+            const QString edited = m_changes->saveEvent(id, [](Event &event) {
+                event.startTime = event.startTime.addDays(1);
+                event.endTime = event.endTime->addDays(1);
+            }, QStringLiteral("Edited"));
+            QCOMPARE(edited, id);
+        } else {
+            // The drag of 9 March (after New York's clock change), as the views write it.
+            const QDateTime ninth = occurrence(3, 9).toLocalTime();
+            const QDateTime next(ninth.date().addDays(1), ninth.time(), Qt::LocalTime);
+            QVERIFY(m_changes->changeRecurringTimes(*m_events->getById(id), ninth, next,
+                                                    next.addSecs(allDay ? 86400 : 3600),
+                                                    RecurringEditScope::AllEvents));
+        }
+        QStringList after;
+        for (const QString &shown : std::as_const(before)) {
+            const QDate day = QDate::fromString(QStringLiteral("2026") + shown.left(4), QStringLiteral("yyyyMMdd"));
+            after.append(day.addDays(1).toString(QStringLiteral("MMdd")) + shown.mid(4));
+        }
+        after.sort();
+        QCOMPARE(shownOn(m_events->getForCalendar(calendarId), here), after);
+
+        m_undo->undo();
+        QCOMPARE(rowsDescribed(m_events->getForCalendar(calendarId)), rowsDescribed(rowsBefore));
+        QCOMPARE(shownOn(m_events->getForCalendar(calendarId), here), before);
+    }
+
+private:
+    std::unique_ptr<TempDatabase> m_database;
+    std::unique_ptr<AccountRepository> m_accounts;
+    std::unique_ptr<CalendarRepository> m_calendars;
+    std::unique_ptr<EventRepository> m_events;
+    std::unique_ptr<TaskRepository> m_tasks;
+    std::unique_ptr<FilterRuleRepository> m_filterRules;
+    std::unique_ptr<UndoStack> m_undo;
+    std::unique_ptr<CalendarChanges> m_changes;
+};
+
+CALENDAR_TEST_MAIN(TestSeriesShift)
+#include "tst_seriesshift.moc"
