@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/calendarchanges.h"
 #include "model/displaytext.h"
+#include "model/eventzone.h"
 #include "model/icalwriter.h"
 #include "storage/calendarrepository.h"
 #include "storage/capabilities.h"
@@ -79,7 +80,7 @@ Event eventFrom(const QString &text, const NLParser::ParseResult &parsed, const 
     if (event.endTime && !parsed.allDay)
         event.endTime = asInstant(*event.endTime);
     event.isAllDay = parsed.allDay;
-    event.timezone = QStringLiteral("UTC");
+    event.timezone = systemZoneId();
     event.calendarId = calendarId;
     event.status = QStringLiteral("confirmed");
     event.syncStatus = SyncStatus::Pending;

@@ -6,6 +6,7 @@
 #include "editors/recurrenceeditdialog.h"
 #include "model/displaytext.h"
 #include "model/eventdays.h"
+#include "model/eventzone.h"
 #include "model/recurrencetext.h"
 #include "model/ruleuntil.h"
 #include "storage/account.h"
@@ -726,6 +727,10 @@ void EventFormDialog::applyForm(Event &event) const
         if (!attendee.email.trimmed().isEmpty())
             event.attendees.append(attendee);
     }
+    // A new event keeps the user's zone, so that a series repeats on the user's wall clock; a
+    // stored event keeps the zone it has.
+    if (event.id.isEmpty() && (event.timezone.isEmpty() || event.timezone == QLatin1String("UTC")))
+        event.timezone = systemZoneId();
     if (event.timezone.isEmpty())
         event.timezone = QStringLiteral("UTC");
 }

@@ -157,7 +157,7 @@ private slots:
     }
 
     // The stored row, its iCalendar text and the display all name the same moment, in any zone:
-    // a timed item is stored as its instant with its offset.
+    // a timed item is stored as its instant with its offset, an event in the user's zone.
     void storedTimeNamesOneInstant()
     {
         StateFixture fixture;
@@ -173,9 +173,11 @@ private slots:
         QVERIFY2(start.endsWith('Z') || start.contains('+') || start.lastIndexOf('-') > 9, qPrintable(start));
         QCOMPARE(parseStoredTime(start), lunch.toUTC());
         QCOMPARE(parseStoredTime(query.value(1).toString()), lunch.addSecs(3600).toUTC());
-        QVERIFY2(query.value(2).toString().contains("DTSTART:" + lunch.toUTC().toString("yyyyMMdd'T'HHmmss'Z'")),
+        // The event is kept in the user's zone, so the text names the wall clock there.
+        QVERIFY2(query.value(2).toString().contains("DTSTART;TZID=America/New_York:" + lunch.toString("yyyyMMdd'T'HHmmss")),
                  qPrintable(query.value(2).toString()));
         QCOMPARE(state->events->getById(id)->startTime.toLocalTime(), lunch);
+        QCOMPARE(state->events->getById(id)->timezone, QString("America/New_York"));
 
         const QString taskId = createQuickAddItem(state->changes, "remind me to call Ana tomorrow at 5pm", {});
         query.prepare("SELECT due_date FROM tasks WHERE id = ?");

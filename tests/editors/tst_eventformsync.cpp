@@ -4,7 +4,9 @@
 #include "app/undostack.h"
 #include "caldav/caldavsyncclient.h"
 #include "editors/eventformdialog.h"
+#include "editors/recurrenceeditdialog.h"
 #include "model/icalreader.h"
+#include "model/recurrence.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/calendar.h"
@@ -14,6 +16,8 @@
 #include "storage/preferencesrepository.h"
 #include "storage/taskrepository.h"
 #include "storage/templaterepository.h"
+#include "support/machinezone.h"
+#include "support/modalscript.h"
 #include "support/radicaleserver.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
@@ -27,8 +31,10 @@
 #include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QToolButton>
 
 #include <memory>
@@ -89,6 +95,8 @@ private slots:
     void titleEditKeepsWhatTheServerHolds();
     void newEventReachesTheServerWhole();
     void moveLeavesTheObjectOnlyInTheNewCalendar();
+    void newSeriesKeepsItsWallClock_data();
+    void newSeriesKeepsItsWallClock();
 
 private:
     bool startRadicale();
@@ -284,6 +292,75 @@ void TestEventFormSync::moveLeavesTheObjectOnlyInTheNewCalendar()
     QCOMPARE(onServer.at(0).uid, onServer.at(1).uid);
     QCOMPARE(m_events->getForCalendar(QStringLiteral("home")).size(), 0);
     QCOMPARE(m_events->getForCalendar(QStringLiteral("work")).size(), 2);
+}
+
+void TestEventFormSync::newSeriesKeepsItsWallClock_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    for (const char *zone : {"UTC", "Asia/Tokyo", "America/New_York", "Europe/Berlin", "Pacific/Auckland"})
+        QTest::newRow(zone) << QByteArray(zone);
+}
+
+// A daily 10:00 series of 60 from 1 March entered in the form, in zones east and west of UTC and
+// across their clock changes (New York on 8 March, Berlin on 29 March, Auckland on 5 April):
+// every occurrence shows at 10:00 here, the server gets the start on the zone's clock with the
+// zone's description, and what the server holds repeats at 10:00 as well.
+void TestEventFormSync::newSeriesKeepsItsWallClock()
+{
+    QFETCH(QByteArray, zone);
+    const MachineZone machine(zone);
+    if (!startRadicale())
+        return;
+    addCalendar(QStringLiteral("home"), QStringLiteral("home"));
+
+    const QDate first(2026, 3, 1);
+    EventFormDialog form(parts(), std::nullopt);
+    form.setStart(QDateTime(first, QTime(10, 0)), 30);
+    child<QLineEdit>(form, "titleEdit")->setText(QStringLiteral("Standup"));
+    ModalScript script;
+    script.then([] {
+        auto *editor = ModalScript::modal<RecurrenceEditDialog>();
+        if (!editor)
+            return false;
+        child<QComboBox>(*editor, "frequencyCombo")->setCurrentIndex(0);
+        child<QRadioButton>(*editor, "endAfter")->setChecked(true);
+        child<QSpinBox>(*editor, "countSpin")->setValue(60);
+        pressOk(*editor);
+        return true;
+    });
+    script.start();
+    child<QPushButton>(form, "repeatButton")->click();
+    QVERIFY(script.finished());
+    pressOk(form);
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+
+    QStringList expected;
+    for (int day = 0; day < 60; ++day)
+        expected.append(first.addDays(day).toString(Qt::ISODate) + QStringLiteral(" 10:00"));
+    const auto shown = [first](const QList<Event> &rows) {
+        QStringList starts;
+        for (const Event &occurrence : expandRecurrences(rows, QDateTime(first, QTime(0, 0)), QDateTime(first.addDays(90), QTime(0, 0))))
+            starts.append(occurrence.startTime.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+        starts.sort();
+        return starts;
+    };
+    const QList<Event> stored = m_events->getForCalendar(QStringLiteral("home"));
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first().timezone, QString::fromLatin1(zone));
+    QCOMPARE(shown(stored), expected);
+
+    QVERIFY(sync(QStringLiteral("home")));
+    const auto [status, text] = fetch(m_events->getById(stored.first().id)->href);
+    QCOMPARE(status, 200);
+    const QStringList lines = unfoldedLines(text);
+    if (zone == "UTC") {
+        QVERIFY2(lines.contains(QStringLiteral("DTSTART:20260301T100000Z")), qPrintable(text));
+    } else {
+        QVERIFY2(lines.contains(QStringLiteral("DTSTART;TZID=%1:20260301T100000").arg(QString::fromLatin1(zone))),
+                 qPrintable(text));
+        QVERIFY2(lines.contains(QStringLiteral("TZID:") + QString::fromLatin1(zone)), qPrintable(text));
+    }
+    QCOMPARE(shown(parseIcsEvents(text)), expected);
 }
 
 bool TestEventFormSync::startRadicale()

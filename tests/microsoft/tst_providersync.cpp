@@ -10,8 +10,10 @@
 #include "storage/accountrepository.h"
 #include "storage/accountstate.h"
 #include "storage/calendarrepository.h"
+#include "model/eventzone.h"
 #include "model/recurrence.h"
 #include "storage/eventrepository.h"
+#include "support/machinezone.h"
 #include "support/providerfake.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
@@ -1051,6 +1053,42 @@ private slots:
         QVERIFY(sync());
         compareWithProvider("stale-token sync");
         QCOMPARE(m_ends.completed.size(), 3);
+    }
+
+    // A daily 10:00 series of 60 made here in the machine's zone, as new events are, in zones
+    // east and west of UTC and across their clock changes (New York, Berlin and Auckland change
+    // theirs between 1 March and 29 April): the provider repeats it at 10:00 on every day.
+    void newSeriesKeepsItsWallClock_data()
+    {
+        QTest::addColumn<Api>("api");
+        QTest::addColumn<QByteArray>("zone");
+        for (const auto &[api, name] : {std::pair{Api::Google, "google"}, std::pair{Api::Graph, "microsoft"}}) {
+            for (const char *zone : {"UTC", "Asia/Tokyo", "America/New_York", "Europe/Berlin", "Pacific/Auckland"})
+                QTest::addRow("%s %s", name, zone) << api << QByteArray(zone);
+        }
+    }
+    void newSeriesKeepsItsWallClock()
+    {
+        QFETCH(Api, api);
+        QFETCH(QByteArray, zone);
+        const MachineZone machine(zone);
+        setUp(api);
+        const QDate first(QDate::currentDate().year() + 1, 3, 1);
+        Event series = addPending("Standup", QDateTime(first, QTime(10, 0)).toUTC());
+        series.timezone = systemZoneId();
+        series.recurrenceRule = "FREQ=DAILY;COUNT=60";
+        QVERIFY(m_events->update(series));
+        QVERIFY(sync());
+        QVERIFY2(!lastSyncFailed(), qPrintable(m_ends.reason));
+        const Event pushed = *m_events->getById(series.id);
+        QVERIFY(!pushed.providerEventId.isEmpty());
+        QStringList listed;
+        for (const QDateTime &start : m_fake->occurrenceStarts(pushed.providerEventId))
+            listed.append(start.toLocalTime().toString("yyyy-MM-dd HH:mm"));
+        QStringList expected;
+        for (int day = 0; day < 60; ++day)
+            expected.append(first.addDays(day).toString(Qt::ISODate) + " 10:00");
+        QCOMPARE(listed, expected);
     }
 
     // A new series made here with one occurrence deleted reaches Microsoft without it.
