@@ -2,6 +2,7 @@
 
 #include "app/undostack.h"
 #include "model/displaytext.h"
+#include "model/eventzone.h"
 #include "model/icalwriter.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
@@ -313,9 +314,11 @@ bool CalendarChanges::changeEventTimes(const Event &stored, const QDateTime &new
 {
     if (!stored.recurrenceRule.isEmpty())
         return false;
+    // The new times go onto the event's own clock: a time dragged on the viewer's grid is an
+    // instant, never the viewer's wall clock.
     Event updated = stored;
-    updated.startTime = newStart;
-    updated.endTime = newEnd;
+    updated.startTime = onEventClock(stored, newStart);
+    updated.endTime = newEnd ? std::optional<QDateTime>(onEventClock(stored, *newEnd)) : std::nullopt;
     stampChange(updated);
     updated.rawIcalendar = movedTimesText(stored, updated);
     EventRepository *events = m_stores.events;
@@ -334,7 +337,9 @@ bool CalendarChanges::changeRecurringTimes(const Event &master, const QDateTime 
     EventRepository *events = m_stores.events;
     std::optional<RecurringEditWrites> writes;
     const bool written = events->writeBatch([&] {
-        writes = writeRecurringEdit(events, master, occurrenceStart, newStart, newEnd, scope);
+        writes = writeRecurringEdit(events, master, occurrenceStart, onEventClock(master, newStart),
+                                    newEnd ? std::optional<QDateTime>(onEventClock(master, *newEnd)) : std::nullopt,
+                                    scope);
         return writes.has_value();
     }, ChangeOrigin::User);
     if (!written || !writes)
