@@ -144,6 +144,21 @@ std::optional<QString> bucketRecordRefusal(const QJsonObject &data)
     return std::nullopt;
 }
 
+std::optional<QString> calendarScopeRefusal(const QJsonObject &data)
+{
+    const auto found = data.constFind(QLatin1String("calendar_keys"));
+    if (found == data.constEnd())
+        return std::nullopt;
+    if (!found->isArray())
+        return QStringLiteral("\"calendar_keys\" is not a list");
+    const QJsonArray keys = found->toArray();
+    for (const QJsonValue &key : keys) {
+        if (!key.isString() || key.toString().isEmpty())
+            return QStringLiteral("\"calendar_keys\" holds an entry that is not a calendar key");
+    }
+    return std::nullopt;
+}
+
 bool namesOnlyUnknownCalendars(const QJsonValue &calendarKeysValue, const CalendarKeyIndex &calendarKeys)
 {
     const QStringList keys = keysOf(calendarKeysValue);

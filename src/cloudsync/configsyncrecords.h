@@ -88,6 +88,11 @@ QJsonObject initialSettingRecord(int weekStartDay, const QDateTime &changedAt);
 // of compact JSON) each; objects ("conditions") of at most 64 KiB as compact JSON. For the log.
 std::optional<QString> bucketRecordRefusal(const QJsonObject &data);
 
+// Why a rule's or group's "calendar_keys" cannot be read as a scope, or none when it can: when
+// present it must be a list of non-empty texts. Anything else (a text, numbers, nulls, empty
+// texts, an object) would otherwise read as "[]", every calendar.
+std::optional<QString> calendarScopeRefusal(const QJsonObject &data);
+
 // Whether a record's "calendar_keys" names calendars and none of them is known here: read as
 // they stand, the rule or group would apply to every calendar instead of to none.
 bool namesOnlyUnknownCalendars(const QJsonValue &calendarKeysValue, const CalendarKeyIndex &calendarKeys);

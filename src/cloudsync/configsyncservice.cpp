@@ -617,7 +617,9 @@ void ConfigSyncService::applyRemainingChanges(const QJsonArray &changes, PullApp
 
 bool ConfigSyncService::isAcceptable(const QString &type, const QJsonObject &data) const
 {
-    const std::optional<QString> refusal = bucketRecordRefusal(data);
+    std::optional<QString> refusal = bucketRecordRefusal(data);
+    if (!refusal && (type == BucketType::filterRules || type == BucketType::calendarViews))
+        refusal = calendarScopeRefusal(data);
     if (!refusal)
         return true;
     logRefusal(type, data, *refusal);
@@ -878,8 +880,11 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
             }
         }
     }
-    if (account && (account->type == AccountKind::Velmora) != (type == AccountKind::Velmora)) {
-        logRefusal(QString(BucketType::caldavAccounts), data, QStringLiteral("it would change the account's kind"));
+    // A record names an account of its own kind only: one carrying the id of another kind of
+    // account (a Google one, the service's) would rename it and store a password under its id.
+    if (account && account->type != type) {
+        logRefusal(QString(BucketType::caldavAccounts), data,
+                   QStringLiteral("account %1 is of another kind (%2)").arg(account->id, accountTypeText(*account)));
         return true;
     }
     const QString name = text(data, "display_name", QStringLiteral("CalDAV"));
@@ -1047,8 +1052,11 @@ bool ConfigSyncService::applyOAuthAccountChange(const QJsonObject &data, QString
     const AccountKind provider = accountKindFromText(providerText);
     if (!isOAuthType(provider))
         return true;
-    if (account && !isOAuthType(account->type))
+    if (account && account->type != provider) {
+        logRefusal(QString(BucketType::oauthAccounts), data,
+                   QStringLiteral("account %1 is of another kind (%2)").arg(account->id, accountTypeText(*account)));
         return true;
+    }
     const QString name = text(data, "display_name");
     const QString email = text(data, "user_email");
     const QString color = CalendarRepository::normalizeColor(text(data, "color", QStringLiteral("#4285F4")));

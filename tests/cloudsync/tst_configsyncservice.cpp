@@ -299,6 +299,115 @@ private slots:
         QVERIFY(!b.filterRules.getById("new-unknown"));
     }
 
+    // A rule's or group's scope that is not a list of calendar keys refuses the record: read as
+    // no keys it would be "every calendar", and a hide rule would hide them all.
+    void malformedScopesAreRefused_data()
+    {
+        QTest::addColumn<QJsonValue>("scope");
+        QTest::newRow("a text") << QJsonValue(serviceKey("work"));
+        QTest::newRow("numbers") << QJsonValue(QJsonArray{1, 2});
+        QTest::newRow("empty texts") << QJsonValue(QJsonArray{"", ""});
+        QTest::newRow("nulls") << QJsonValue(QJsonArray{QJsonValue(), QJsonValue()});
+        QTest::newRow("a key and a null") << QJsonValue(QJsonArray{serviceKey("work"), QJsonValue()});
+        QTest::newRow("an object") << QJsonValue(QJsonObject{{"key", serviceKey("work")}});
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null);
+    }
+
+    void malformedScopesAreRefused()
+    {
+        QFETCH(QJsonValue, scope);
+        Device &b = m_b->device;
+        b.addServiceAccount();
+        Calendar work = b.addCalendar("b-work", "velmora://work", "Work");
+        work.canonicalKey = serviceKey("work");
+        QVERIFY(b.calendars.update(work, ChangeTime::Recorded));
+        FilterRule rule;
+        rule.id = "hide-work";
+        rule.name = "Hide work";
+        rule.type = "pattern";
+        rule.action = "hide";
+        rule.calendarIds = R"(["b-work"])";
+        rule.conditions = R"({"pattern":"x"})";
+        rule.createdAt = rule.updatedAt = minutesAgo(30);
+        QVERIFY(b.filterRules.insert(rule));
+        CalendarView group;
+        group.id = "group-1";
+        group.name = "Job";
+        group.calendarIds = R"(["b-work"])";
+        group.createdAt = group.updatedAt = minutesAgo(30);
+        QVERIFY(b.views.insert(group));
+        QVERIFY(m_b->run());
+
+        FakeSyncService &bucket = m_service->sync;
+        bucket.putBucketRecord("filter_rules", {{"id", "hide-work"}, {"name", "renamed"}, {"type", "pattern"},
+                                                {"action", "hide"}, {"calendar_keys", scope}, {"updated_at", msAgo(1)}});
+        bucket.putBucketRecord("filter_rules", {{"id", "hide-new"}, {"name", "new"}, {"type", "pattern"},
+                                                {"action", "hide"}, {"calendar_keys", scope}, {"updated_at", msAgo(1)}});
+        bucket.putBucketRecord("calendar_views", {{"id", "group-1"}, {"name", "renamed"}, {"calendar_keys", scope},
+                                                  {"updated_at", msAgo(1)}});
+        bucket.putBucketRecord("calendar_views", {{"id", "group-new"}, {"name", "new"}, {"calendar_keys", scope},
+                                                  {"updated_at", msAgo(1)}});
+        QVERIFY(m_b->run());
+        QVERIFY(!b.filterRules.getById("hide-new"));
+        QVERIFY(!b.views.getById("group-new"));
+        const FilterRule kept = *b.filterRules.getById("hide-work");
+        QCOMPARE(kept.name, rule.name);
+        QCOMPARE(kept.calendarIds, rule.calendarIds);
+        const CalendarView keptGroup = *b.views.getById("group-1");
+        QCOMPARE(keptGroup.name, group.name);
+        QCOMPARE(keptGroup.calendarIds, group.calendarIds);
+    }
+
+    // A record carrying the id of an account of another kind changes nothing of that account:
+    // no new name, user, server or state, and no password stored under its id.
+    void recordsApplyOnlyToAccountsOfTheirKind()
+    {
+        Device &b = m_b->device;
+        b.addServiceAccount();
+        QVERIFY(b.addAccount("g-1", AccountKind::Google));
+        QVERIFY(b.addAccount("ms-1", AccountKind::Microsoft));
+        Account dav;
+        dav.id = "dav-1";
+        dav.name = "Work DAV";
+        dav.type = AccountKind::CalDav;
+        dav.serverUrl = "https://dav.example.org/";
+        dav.username = "ann";
+        dav.createdAt = dav.updatedAt = minutesAgo(60);
+        QVERIFY(b.accounts.insert(dav));
+        const auto rows = [&b] {
+            QStringList all;
+            for (const Account &account : b.accounts.getAll())
+                all << QStringList{account.id, account.name, accountTypeText(account), account.serverUrl,
+                                   account.username, account.calendarHomeSet, QString::number(int(account.state))}
+                           .join(u'|');
+            return all;
+        };
+        // This device's own records have been round once (the Google account without calendars
+        // here asks for its sign-in).
+        QVERIFY(m_b->run());
+        const QStringList before = rows();
+
+        // Newer than this device's own records of the same accounts, which its push sends first.
+        const double later = msAgo(-5);
+        FakeSyncService &bucket = m_service->sync;
+        for (const QString id : {"g-1", "ms-1", "acc-vel"}) {
+            bucket.putBucketRecord("caldav_accounts", {{"id", id}, {"account_type", "caldav"}, {"display_name", "Taken"},
+                                                       {"server_url", "https://dav.example.org/"}, {"username", "eve"},
+                                                       {"password", "planted"}, {"updated_at", later}});
+        }
+        bucket.putBucketRecord("caldav_accounts", {{"id", "dav-1"}, {"account_type", "icloud"}, {"display_name", "Taken"},
+                                                   {"server_url", "https://dav.example.org/"}, {"username", "eve"},
+                                                   {"password", "planted"}, {"updated_at", later}});
+        bucket.putBucketRecord("oauth_accounts", {{"id", "dav-1"}, {"provider", "google"}, {"display_name", "Taken"},
+                                                  {"user_email", "eve@example.org"}, {"updated_at", later}});
+        bucket.putBucketRecord("oauth_accounts", {{"id", "ms-1"}, {"provider", "google"}, {"display_name", "Taken"},
+                                                  {"user_email", "eve@example.org"}, {"updated_at", later}});
+        QVERIFY(m_b->run());
+        QCOMPARE(rows(), before);
+        for (const QString id : {"g-1", "ms-1", "acc-vel", "dav-1"})
+            QVERIFY2(!m_b->password(id), qPrintable(id));
+    }
+
     // The pull's rules on records: older ones change nothing, deletions remove for good,
     // the built-in group and bad first days are ignored, switched-off types are passed over
     // while the cursor moves on, and one pull announces each store once.
