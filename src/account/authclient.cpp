@@ -214,6 +214,8 @@ void AuthClient::askWithMessageBox(const QString &email, std::function<void(bool
 void AuthClient::takeTokens(const QString &accessToken, const QString &refreshToken)
 {
     m_tokenManager->setTokens(accessToken, refreshToken);
+    // Whose pair this is is learnt anew; the record of an earlier sign-in is not this user's.
+    m_currentUser = User();
     setState(AuthState::SignedIn);
     emit loginSucceeded();
 }
@@ -273,9 +275,17 @@ void AuthClient::tellServiceOfLogout(const QString &accessToken, const QString &
 void AuthClient::fetchCurrentUser(std::function<void(User)> callback)
 {
     QPointer<AuthClient> self(this);
-    m_authApi->get(QStringLiteral("/users/me"), [self, callback = std::move(callback)](bool ok, int, const QJsonObject &body) {
+    const quint64 generation = m_tokenManager->generation();
+    m_authApi->get(QStringLiteral("/users/me"), [self, generation, callback = std::move(callback)](
+                                                    bool ok, int, const QJsonObject &body) {
         if (!self)
             return;
+        // Asked with a pair no longer held: the record is someone else's, or nobody's now.
+        if (self->m_tokenManager->generation() != generation) {
+            if (callback)
+                callback(User());
+            return;
+        }
         if (ok)
             self->m_currentUser = userFromJson(body);
         if (callback)

@@ -44,7 +44,7 @@ public:
 
     AuthState state() const { return m_state; }
     bool isAuthenticated() const { return m_state == AuthState::SignedIn; }
-    // The last user record fetched; empty after sign-out.
+    // The last user record fetched with the pair held; empty after sign-out or a new sign-in.
     User currentUser() const { return m_currentUser; }
 
     // Decides the state from the stored tokens; may change it before returning.
@@ -66,6 +66,9 @@ public:
     void refreshToken(std::function<void(bool)> callback);
     // Signs out at once; the service is told in the background.
     void logout();
+    // Reads the signed-in user's record; a failure passes the last record fetched with the pair
+    // now held, and an answer to a pair no longer held (sign-out, another sign-in) passes an
+    // empty record and is not kept.
     void fetchCurrentUser(std::function<void(User)> callback);
     // An empty record (empty id) tells that the name was not stored.
     void updateProfile(const QString &displayName, std::function<void(User)> callback);

@@ -28,9 +28,11 @@ void ServiceUserGuard::check()
     if (m_confirmed || m_checking)
         return;
     m_checking = true;
+    const quint64 serial = ++m_checkSerial;
     QPointer<ServiceUserGuard> self(this);
-    m_parts.auth->fetchCurrentUser([self](const VelAccount::User &user) {
-        if (!self)
+    m_parts.auth->fetchCurrentUser([self, serial](const VelAccount::User &user) {
+        // A check that a reset ended answers for the user who was signed in before.
+        if (!self || self->m_checkSerial != serial)
             return;
         self->m_checking = false;
         if (user.id.isEmpty() || !self->m_parts.auth->isAuthenticated()) {
@@ -50,6 +52,8 @@ void ServiceUserGuard::check()
 
 void ServiceUserGuard::reset()
 {
+    ++m_checkSerial;
+    m_checking = false;
     m_confirmed = false;
     m_pendingUserId.clear();
     m_pendingEmail.clear();

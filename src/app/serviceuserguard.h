@@ -33,7 +33,8 @@ public:
     void check();
     // True while the signed-in user's service data may sync.
     bool isUserConfirmed() const { return m_confirmed; }
-    // Forgets the confirmation (sign-out).
+    // Forgets the confirmation (sign-out) and ends the check under way: its answer is about the
+    // user signed in before and counts for nobody.
     void reset();
 
     // The answers to `otherUserSignedIn`: continue as the new user (the earlier user's service
@@ -53,6 +54,7 @@ private:
     Parts m_parts;
     bool m_confirmed = false;
     bool m_checking = false;
+    quint64 m_checkSerial = 0;  // the check whose answer counts
     QString m_pendingUserId;
     QString m_pendingEmail;
 };

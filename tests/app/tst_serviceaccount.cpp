@@ -154,6 +154,37 @@ private slots:
             QCOMPARE(syncsAtStart.size(), 0);
         }
     }
+
+    // A "who am I" under way when Ann signs out answers for Ann, the user this device
+    // remembers, only after Bob signed in: it confirms nobody, and Bob is asked about.
+    void lateUserCheckConfirmsNobody()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QVERIFY(signIn(state));
+        QTRY_VERIFY(state->serviceUser->isUserConfirmed());
+        state->accountClient->authClient()->logout();
+
+        const QString mePath = QStringLiteral("/api/v1/realms/velmora/users/me");
+        const qsizetype asked = m_account.service->requestsTo(mePath).size();
+        LocalHttpServer::Response slowAnn = jsonResponse(
+            200, {{"id", "u1"}, {"email", "ann@example.org"}, {"display_name", "Ann"}, {"username", "ann"}});
+        slowAnn.delayMs = 1500;
+        m_account.service->answerNext("GET", mePath, slowAnn);
+        QVERIFY(signIn(state));
+        QTRY_COMPARE(m_account.service->requestsTo(mePath).size(), asked + 1);
+        state->accountClient->authClient()->logout();
+
+        m_account.service->setSignInUser("u2");
+        QSignalSpy question(state->serviceUser, &ServiceUserGuard::otherUserSignedIn);
+        QVERIFY(signIn(state));
+        QTRY_COMPARE(question.size(), 1);
+        QCOMPARE(question.at(0).at(1).toString(), QString("bob@example.org"));
+        QTest::qWait(1800);
+        QVERIFY(!state->serviceUser->isUserConfirmed());
+        QCOMPARE(state->preferences->get("account/lastUserId", QString()), QString("u1"));
+        QCOMPARE(syncApiRequestsOf("u2"), 0);
+    }
 };
 
 CALENDAR_TEST_MAIN(ServiceAccountTest)
