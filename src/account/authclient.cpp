@@ -1,5 +1,6 @@
 #include "account/authclient.h"
 
+#include "account/accountlogging.h"
 #include "account/apiclient.h"
 #include "account/tokenmanager.h"
 #include "account/webauthhandler.h"
@@ -132,6 +133,8 @@ void AuthClient::login()
         handler->deleteLater();
         handleCallback(url);
     });
+    // Any page may send one of these; the sign-in stays open for its own redirect meanwhile.
+    connect(handler, &WebAuthHandler::unconfirmedCallbackReceived, this, [this](const QUrl &url) { handleCallback(url); });
     auto *timeout = new QTimer(handler);
     timeout->setSingleShot(true);
     connect(timeout, &QTimer::timeout, this, [this, handler] {
@@ -170,29 +173,54 @@ void AuthClient::handleCallback(const QUrl &url)
     takeTokens(tokens.accessToken, tokens.refreshToken);
 }
 
+bool AuthClient::isSignInOpen() const
+{
+    return m_webAuth && m_webAuth->isListening() && !m_loginState.isEmpty();
+}
+
+void AuthClient::closeSignIn()
+{
+    if (m_webAuth) {
+        m_webAuth->stop();
+        m_webAuth->deleteLater();
+        m_webAuth = nullptr;
+    }
+    m_loginState.clear();
+}
+
 void AuthClient::confirmCallback(const QString &accessToken, const QString &refreshToken)
 {
     const quint64 serial = m_callbackSerial;
     QPointer<AuthClient> self(this);
+    // What comes of a redirect nobody vouches for never ends the sign-in the user opened: it
+    // fails or is declined quietly, and the sign-in's own redirect is still taken.
+    const auto fail = [self](const QString &reason) {
+        if (self->isSignInOpen())
+            qCInfo(lcAccount).noquote() << "AuthClient: a redirect without the sign-in's state was not taken:" << reason;
+        else
+            emit self->loginFailed(reason);
+    };
     // Only the account's own record is read with the new tokens; nothing is stored before the yes.
     m_authApi->getWithToken(
         QStringLiteral("/users/me"), accessToken,
-        [self, serial, accessToken, refreshToken](bool ok, int, const QJsonObject &body) {
+        [self, serial, accessToken, refreshToken, fail](bool ok, int, const QJsonObject &body) {
             if (!self || self->m_callbackSerial != serial)
                 return;
             const QString email = userFromJson(body).email;
             if (!ok || email.isEmpty()) {
-                emit self->loginFailed(tr("The account of this sign-in could not be read."));
+                fail(tr("The account of this sign-in could not be read."));
                 return;
             }
-            self->m_signInQuestion(email, [self, serial, accessToken, refreshToken](bool yes) {
+            self->m_signInQuestion(email, [self, serial, accessToken, refreshToken, fail](bool yes) {
                 if (!self || self->m_callbackSerial != serial)
                     return;
                 ++self->m_callbackSerial;
-                if (yes)
-                    self->takeTokens(accessToken, refreshToken);
-                else
-                    emit self->loginFailed(tr("Sign-in cancelled."));
+                if (!yes) {
+                    fail(tr("Sign-in cancelled."));
+                    return;
+                }
+                self->closeSignIn();
+                self->takeTokens(accessToken, refreshToken);
             });
         });
 }

@@ -54,7 +54,8 @@ public:
     void login();
     // Takes the tokens of a sign-in redirect (fragment first, then query). One that carries the
     // open sign-in's state signs in at once; one without a state only once the user, asked with
-    // the account's e-mail, has said yes; any other state is refused.
+    // the account's e-mail, has said yes (while a sign-in is open, its failure or a no leaves
+    // that sign-in waiting for its own redirect); any other state is refused.
     void handleCallback(const QUrl &url);
     // Replaces the question of a redirect without a state (tests); by default a message box.
     void setSignInQuestion(SignInQuestion question) { m_signInQuestion = std::move(question); }
@@ -87,6 +88,10 @@ private:
     void setupRefreshCallback();
     void setState(AuthState state);
     void confirmCallback(const QString &accessToken, const QString &refreshToken);
+    // Whether the browser sign-in this client opened still waits for its redirect.
+    bool isSignInOpen() const;
+    // Ends the open sign-in, if any: its listener and time-out go.
+    void closeSignIn();
     void takeTokens(const QString &accessToken, const QString &refreshToken);
     void askWithMessageBox(const QString &email, std::function<void(bool)> answer);
     void signOutLocally();

@@ -181,16 +181,20 @@ void WebAuthHandler::handleRequest(QTcpSocket *socket, const QByteArray &head)
         return;
     }
 
+    if (!hasState) {
+        // Not known to come from the sign-in this program opened: the user confirms it there,
+        // and the listener waits on for the redirect that carries the state.
+        answer(socket, "200 OK",
+               page(tr("Almost done"), tr("Return to the application to finish signing in.")));
+        emit unconfirmedCallbackReceived(url);
+        return;
+    }
     stop();
     if (!complete) {
         answer(socket, "200 OK", page(tr("Sign-in failed"), tr("No tokens were received. Please try again.")));
-    } else if (hasState) {
+    } else {
         answer(socket, "200 OK",
                page(tr("Authentication complete!"), tr("You can close this tab and return to the application.")));
-    } else {
-        // Not known to come from the sign-in this program opened: the user confirms it there.
-        answer(socket, "200 OK",
-               page(tr("Almost done"), tr("Return to the application to finish signing in.")));
     }
     emit callbackReceived(url);
 }

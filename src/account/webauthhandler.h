@@ -11,9 +11,11 @@ namespace VelAccount {
 
 // The one-shot loopback listener that the account service's sign-in page sends the browser
 // back to. It listens on one port of both 127.0.0.1 and ::1 (::1 only where the host has it),
-// since the redirect names localhost; takes only GET "/callback" whose "state" is the expected
-// one, or that carries no state but both tokens, answers that request and stops listening. Other requests get an error page and it keeps waiting.
-// Each connection must deliver its request head within 5 s and 8 KB.
+// since the redirect names localhost. GET "/callback" whose "state" is the expected one is
+// answered, taken and ends the listening. One that carries no state but both tokens is
+// answered and handed on for the user to confirm while the listener waits on: any page can
+// send it, so it never ends the sign-in. Other requests get an error page and it keeps
+// waiting. Each connection must deliver its request head within 5 s and 8 KB.
 class WebAuthHandler : public QObject
 {
     Q_OBJECT
@@ -41,6 +43,8 @@ public:
 signals:
     // The taken callback, as "http://localhost:<port><target>".
     void callbackReceived(const QUrl &url);
+    // A callback without a state that carries both tokens, as callbackReceived; listening goes on.
+    void unconfirmedCallbackReceived(const QUrl &url);
 
 private:
     bool listenOnBoth(quint16 port);

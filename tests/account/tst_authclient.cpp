@@ -394,6 +394,60 @@ private slots:
         qDeleteAll(idle);
     }
 
+    // A redirect without the sign-in's state (junk tokens, or another user's real ones, declined
+    // or with the question still open) never ends the sign-in: the listener answers it and waits
+    // on, and the sign-in's own redirect still signs the user in; a late yes counts for nothing.
+    void strayRedirectLeavesTheSignInOpen_data()
+    {
+        QTest::addColumn<bool>("junk");
+        QTest::addColumn<bool>("declined");
+        QTest::newRow("junk tokens") << true << false;
+        QTest::newRow("another user's, declined") << false << true;
+        QTest::newRow("another user's, question open") << false << false;
+    }
+
+    void strayRedirectLeavesTheSignInOpen()
+    {
+        QFETCH(bool, junk);
+        QFETCH(bool, declined);
+        QStringList asked;
+        std::function<void(bool)> openQuestion;
+        m_stack->auth.setSignInQuestion([&](const QString &email, std::function<void(bool)> answer) {
+            asked << email;
+            if (declined)
+                answer(false);
+            else
+                openQuestion = answer;
+        });
+        QSignalSpy succeeded(&m_stack->auth, &AuthClient::loginSucceeded);
+        QSignalSpy failed(&m_stack->auth, &AuthClient::loginFailed);
+        const QUrl page = startLogin();
+        const quint16 port = portOf(page);
+
+        const FakeAccountService::TokenPair other =
+            junk ? FakeAccountService::TokenPair{"x", "y"} : m_service->issuePair("u2");
+        const QByteArray stray = "GET /callback?access_token=" + QUrl::toPercentEncoding(other.accessToken)
+            + "&refresh_token=" + QUrl::toPercentEncoding(other.refreshToken) + " HTTP/1.1\r\nHost: localhost\r\n\r\n";
+        QVERIFY(play(port, stray).startsWith("HTTP/1.1 200"));
+        QTRY_COMPARE(m_service->requestsTo("/api/v1/realms/velmora/users/me").size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(asked, junk ? QStringList() : QStringList{"bob@example.org"});
+        QCOMPARE(failed.size(), 0);
+        QCOMPARE(m_stack->stored("velmora_access_token"), QString("<none>"));
+
+        const QUrl own = m_service->signInRedirect(page);
+        QVERIFY(play(port, getRequest(own)).contains("Authentication complete!"));
+        QCOMPARE(succeeded.size(), 1);
+        const QString ownToken = QUrlQuery(own).queryItemValue("access_token", QUrl::FullyDecoded);
+        QCOMPARE(m_stack->stored("velmora_access_token"), ownToken);
+        if (openQuestion)
+            openQuestion(true);
+        QTest::qWait(20);
+        QCOMPARE(succeeded.size(), 1);
+        QCOMPARE(failed.size(), 0);
+        QCOMPARE(m_stack->stored("velmora_access_token"), ownToken);
+    }
+
     void redirectWithoutTokensFails_data()
     {
         QTest::addColumn<QByteArray>("query");

@@ -386,9 +386,10 @@ private slots:
         QTest::newRow("velmora error without state")
             << Provider::Velmora << Requests{"GET /callback?error=access_denied", redirect} << false << false
             << Statuses{400, 200} << "signed in as ann";
+        // The no leaves the sign-in open for its own redirect: nothing fails.
         QTest::newRow("velmora cross-site page without state, user says no")
             << Provider::Velmora << Requests{"GET /callback?%bob"} << false << false << Statuses{200}
-            << "asked bob@example.org; failed";
+            << "asked bob@example.org; ";
         QTest::newRow("velmora redirect without state, user says yes")
             << Provider::Velmora << Requests{"GET /callback?%ann"} << false << true << Statuses{200}
             << "asked ann@example.org; signed in as ann";
