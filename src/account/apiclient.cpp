@@ -109,6 +109,27 @@ void ApiClient::sendWithToken(const QString &method, const QString &path, const 
     executeRequest(method, requestUrl(path, {}), bytes, accessToken, std::move(callback), false);
 }
 
+quint64 ApiClient::session() const
+{
+    return m_tokenManager ? m_tokenManager->generation() : 0;
+}
+
+ApiClient::ResponseCallback ApiClient::boundToSession(ResponseCallback callback) const
+{
+    if (!callback)
+        return {};
+    QPointer<TokenManager> tokens(m_tokenManager);
+    const quint64 asked = session();
+    return [tokens, asked, callback = std::move(callback)](bool ok, int status, const QJsonObject &body) {
+        if (!tokens || tokens->generation() != asked) {
+            qCInfo(lcAccount).noquote() << "ApiClient: dropped a reply to a request of an earlier sign-in";
+            callback(false, 0, {});
+            return;
+        }
+        callback(ok, status, body);
+    };
+}
+
 void ApiClient::setBaseUrl(const QUrl &url)
 {
     m_baseUrl = url;
@@ -154,6 +175,7 @@ void ApiClient::sendRequest(const QString &method, const QString &path, const QJ
         executeRequest(method, url, bytes, QString(), std::move(callback), false);
         return;
     }
+    callback = boundToSession(std::move(callback));
     if (m_tokenManager->needsRefresh()) {
         qCDebug(lcAccount).noquote() << "ApiClient: token needs refresh before" << method << url.path();
         refreshThenExecute(method, url, bytes, std::move(callback), true);

@@ -22,7 +22,10 @@ class TokenManager;
 // Every request ends: no byte for `transferTimeout` ms, a whole request longer than
 // `requestDeadline` ms, or a body over `maximumReplySize` bytes ends it with status 0. The
 // token stays with its host: redirects are followed only within the base URL's scheme, host
-// and port, any other one reaches the callback as a failure. GUI thread only.
+// and port, any other one reaches the callback as a failure. A reply belongs to the sign-in
+// that asked: the answer to a request made with the user's token that arrives after a
+// sign-out or another sign-in reaches the callback as no answer (status 0, no body), so one
+// user's data never lands in another's session. GUI thread only.
 class ApiClient : public QObject
 {
     Q_OBJECT
@@ -55,6 +58,10 @@ public:
     // A GET with the given access token, as postWithToken: for a pair not (yet) stored.
     void getWithToken(const QString &path, const QString &accessToken, ResponseCallback callback);
 
+    // The sign-in that requests made now belong to; it changes with every sign-in and sign-out
+    // (not with a token refresh).
+    quint64 session() const;
+
     void setBaseUrl(const QUrl &url);
     QUrl baseUrl() const { return m_baseUrl; }
     void setAppInfo(const QString &appId, const QString &appVersion, const QString &platform);
@@ -80,6 +87,8 @@ private:
     void sendWithToken(const QString &method, const QString &path, const QJsonObject &body,
                        const QString &accessToken, ResponseCallback callback);
     void callLater(ResponseCallback callback, bool ok, int status);
+    // Passes a reply on only while the sign-in that asked is still the one held.
+    ResponseCallback boundToSession(ResponseCallback callback) const;
     QUrl requestUrl(const QString &path, const QUrlQuery &query) const;
 
     QNetworkAccessManager *m_network = nullptr;

@@ -302,6 +302,7 @@ void ConfigSyncService::syncNow()
     }
     qCInfo(lcConfigSync) << "[ConfigSync] syncNow → running";
     m_running = true;
+    m_runSession = m_parts.syncApi->session();
     setState(State::Syncing);
     runPush();
 }
@@ -333,6 +334,16 @@ void ConfigSyncService::endRun()
         return;
     m_runAgain = false;
     QTimer::singleShot(0, this, &ConfigSyncService::syncNow);
+}
+
+bool ConfigSyncService::dropsRunOfEarlierSignIn()
+{
+    if (m_parts.syncApi->session() == m_runSession)
+        return false;
+    qCInfo(lcConfigSync) << "[ConfigSync] reply dropped — it answers an earlier sign-in";
+    setState(State::Idle);
+    endRun();
+    return true;
 }
 
 void ConfigSyncService::onPreferenceChanged(const QString &key)
@@ -446,6 +457,8 @@ void ConfigSyncService::runPush()
 
 void ConfigSyncService::onPushReply(bool ok, int status, const QJsonObject &body, const QStringList &reapIds)
 {
+    if (dropsRunOfEarlierSignIn())
+        return;
     if (ok) {
         qCDebug(lcConfigSync) << "[ConfigSync] push ok";
         m_pushFailure.clear();
@@ -490,6 +503,8 @@ void ConfigSyncService::runPull()
 void ConfigSyncService::onPullReply(bool ok, int status, const QJsonObject &body)
 {
     // What arrives after the user signed out (or another user signed in) is not applied.
+    if (dropsRunOfEarlierSignIn())
+        return;
     if (!isSignedIn()) {
         qCInfo(lcConfigSync) << "[ConfigSync] pull dropped — signed out meanwhile";
         setState(State::Idle);
@@ -549,6 +564,10 @@ void ConfigSyncService::onPullReply(bool ok, int status, const QJsonObject &body
 
 void ConfigSyncService::applyRemainingAndFinish(const QJsonArray &changes, const QJsonObject &body)
 {
+    // The accounts' calendars were looked up meanwhile; the rest and the cursor belong to the
+    // sign-in that pulled them only.
+    if (dropsRunOfEarlierSignIn())
+        return;
     PullApply pull;
     {
         PullBatch batch(m_parts.stores);

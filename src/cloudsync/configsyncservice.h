@@ -56,7 +56,9 @@ struct ConfigSyncParts
 // change time they came with. An account that would make this device talk to a server it did
 // not talk to before waits for the user's yes (`connectAccount`); a pulled deletion never
 // removes the service account or an account holding unsent changes. One run at a time, only
-// while signed in; a request during a run gives one more run after it. GUI thread only.
+// while signed in; a request during a run gives one more run after it. A run belongs to the
+// sign-in it started under: a reply that arrives after a sign-out or another sign-in ends it
+// with nothing applied. GUI thread only.
 class ConfigSyncService : public QObject
 {
     Q_OBJECT
@@ -114,6 +116,9 @@ private:
     bool isSignedIn() const;
     std::unique_ptr<VelAccount::TokenStore> openCredentialStore() const;
     void endRun();
+    // Ends the run without applying anything when the user signed out or another sign-in took
+    // over since it started: its replies are about the earlier user's bucket.
+    bool dropsRunOfEarlierSignIn();
 
     void runPush();
     void onPushReply(bool ok, int status, const QJsonObject &body, const QStringList &reapIds);
@@ -173,6 +178,7 @@ private:
     bool m_running = false;
     bool m_runAgain = false;
     bool m_applying = false;
+    quint64 m_runSession = 0;  // the sign-in the running run's requests belong to
     QString m_pushFailure;
 };
 

@@ -7,6 +7,7 @@
 #include "app/synccoordinator.h"
 #include "app/syncdriver.h"
 #include "app/syncjob.h"
+#include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "storage/preferencesrepository.h"
@@ -153,6 +154,46 @@ private slots:
             QCOMPARE(state->preferences->get("account/lastUserId", QString()), QString("u1"));
             QCOMPARE(syncsAtStart.size(), 0);
         }
+    }
+
+    // Ann's first pull, carrying her CalDAV account and password, is answered only after she
+    // signed out and Bob signed in and was taken on: the reply is Ann's and changes nothing,
+    // so neither this device nor Bob's bucket ever holds her account or password.
+    void lateReplyOfAnEarlierUserIsDropped()
+    {
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        FakeSyncService &sync = m_account.service->sync;
+        sync.putBucketRecord("caldav_accounts",
+                             {{"id", "dav-ann"}, {"account_type", "caldav"}, {"server_url", "https://dav.example.org/"},
+                              {"username", "ann"}, {"password", "ann-secret"},
+                              {"updated_at", double(QDateTime::currentMSecsSinceEpoch())}},
+                             "u1");
+        bool slow = true;
+        sync.replyDelay = [&slow](const LocalHttpServer::Request &, const QStringList &segments) {
+            return slow && segments == QStringList{"sync", "pull"} ? 1500 : 0;
+        };
+        const QString pullPath = QStringLiteral("/sync/v1/sync/pull");
+        QVERIFY(signIn(state));
+        QTRY_VERIFY(state->serviceUser->isUserConfirmed());
+        QTRY_COMPARE(m_account.service->requestsTo(pullPath).size(), 1);
+        slow = false;
+
+        state->accountClient->authClient()->logout();
+        m_account.service->setSignInUser("u2");
+        QSignalSpy question(state->serviceUser, &ServiceUserGuard::otherUserSignedIn);
+        QVERIFY(signIn(state));
+        QTRY_COMPARE(question.size(), 1);
+        QVERIFY(state->serviceUser->continueAsNewUser());
+
+        // Ann's reply arrives in Bob's session; Bob's own run follows it.
+        QTRY_VERIFY_WITH_TIMEOUT(m_account.service->requestsTo(pullPath).size() >= 2 && !state->configSync->isRunning(),
+                                 10000);
+        QVERIFY(!state->accounts->getById("dav-ann"));
+        for (auto entry = m_account.vault->cbegin(); entry != m_account.vault->cend(); ++entry)
+            QVERIFY2(entry.value() != u"ann-secret", qPrintable(entry.key()));
+        QVERIFY(sync.bucketRecord("caldav_accounts", "dav-ann", "u2").isEmpty());
+        QVERIFY(syncApiRequestsOf("u2") > 0);
     }
 
     // A "who am I" under way when Ann signs out answers for Ann, the user this device

@@ -95,11 +95,12 @@ qint64 bucketChangeTime(const QJsonObject &data)
 
 } // namespace
 
-bool FakeSyncService::putBucketRecord(const QString &type, const QJsonObject &data)
+bool FakeSyncService::putBucketRecord(const QString &type, const QJsonObject &data, const QString &userId)
 {
     const QString id = bucketId(type, data);
     if (id.isEmpty())
         return false;
+    QMap<QString, BucketEntry> &bucket = buckets[userId];
     const QString key = type + u'\n' + id;
     const qint64 time = bucketChangeTime(data);
     const auto found = bucket.constFind(key);
@@ -109,26 +110,27 @@ bool FakeSyncService::putBucketRecord(const QString &type, const QJsonObject &da
     return true;
 }
 
-QJsonObject FakeSyncService::bucketRecord(const QString &type, const QString &id) const
+QJsonObject FakeSyncService::bucketRecord(const QString &type, const QString &id, const QString &userId) const
 {
-    return bucket.value(type + u'\n' + id).data;
+    return buckets.value(userId).value(type + u'\n' + id).data;
 }
 
 LocalHttpServer::Response FakeSyncService::handleBucket(const LocalHttpServer::Request &request,
-                                                        const QStringList &segments)
+                                                        const QStringList &segments, const QString &userId)
 {
     if (request.method == "POST" && segments == QStringList{"sync", "push"}) {
         const QJsonArray changes = QJsonDocument::fromJson(request.body).object().value("changes").toArray();
         for (const QJsonValue &change : changes) {
             const QJsonObject object = change.toObject();
-            putBucketRecord(object.value("type").toString(), object.value("data").toObject());
+            putBucketRecord(object.value("type").toString(), object.value("data").toObject(), userId);
         }
         return jsonResponse(200, {{"accepted", changes.size()}});
     }
     if (request.method == "GET" && segments == QStringList{"sync", "pull"}) {
         const qint64 since = QUrlQuery(request.query).queryItemValue("since").toLongLong();
         QJsonArray changes;
-        for (const BucketEntry &entry : std::as_const(bucket)) {
+        const QMap<QString, BucketEntry> bucket = buckets.value(userId);
+        for (const BucketEntry &entry : bucket) {
             if (entry.changedAt > since)
                 changes.append(QJsonObject{{"type", entry.type}, {"data", entry.data}});
         }
@@ -146,6 +148,15 @@ bool FakeSyncService::mayUse(const QString &calendarId, const QString &userId) c
 LocalHttpServer::Response FakeSyncService::handle(const LocalHttpServer::Request &request, const QStringList &segments,
                                                   const QString &userId)
 {
+    Response response = answer(request, segments, userId);
+    if (replyDelay)
+        response.delayMs = replyDelay(request, segments);
+    return response;
+}
+
+LocalHttpServer::Response FakeSyncService::answer(const LocalHttpServer::Request &request, const QStringList &segments,
+                                                  const QString &userId)
+{
     if (intercept) {
         if (std::optional<Response> answer = intercept(request, segments))
             return *answer;
@@ -156,7 +167,7 @@ LocalHttpServer::Response FakeSyncService::handle(const LocalHttpServer::Request
     const QJsonObject body = QJsonDocument::fromJson(request.body).object();
     const QUrlQuery query(request.query);
     if (segments.value(0) == u"sync")
-        return handleBucket(request, segments);
+        return handleBucket(request, segments, userId);
     if (segments.value(0) != u"calendars")
         return notFound();
 
