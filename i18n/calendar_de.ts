@@ -444,6 +444,10 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
         <source>The server&apos;s reply could not be decompressed.</source>
         <translation>Die Antwort des Servers konnte nicht entpackt werden.</translation>
     </message>
+    <message>
+        <source>Nothing was sent to %1: the account&apos;s password goes only to its own server.</source>
+        <translation>An %1 wurde nichts gesendet: Das Passwort des Kontos geht nur an dessen eigenen Server.</translation>
+    </message>
 </context>
 <context>
     <name>CalDavConnectionDialog</name>

@@ -428,6 +428,10 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
         <source>The server&apos;s reply could not be decompressed.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Nothing was sent to %1: the account&apos;s password goes only to its own server.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CalDavConnectionDialog</name>

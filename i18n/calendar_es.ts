@@ -444,6 +444,10 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <source>The server&apos;s reply could not be decompressed.</source>
         <translation>No se pudo descomprimir la respuesta del servidor.</translation>
     </message>
+    <message>
+        <source>Nothing was sent to %1: the account&apos;s password goes only to its own server.</source>
+        <translation>No se envió nada a %1: la contraseña de la cuenta solo se envía a su propio servidor.</translation>
+    </message>
 </context>
 <context>
     <name>CalDavConnectionDialog</name>

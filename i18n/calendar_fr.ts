@@ -444,6 +444,10 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
         <source>The server&apos;s reply could not be decompressed.</source>
         <translation>La réponse du serveur n&apos;a pas pu être décompressée.</translation>
     </message>
+    <message>
+        <source>Nothing was sent to %1: the account&apos;s password goes only to its own server.</source>
+        <translation>Rien n&apos;a été envoyé à %1 : le mot de passe du compte ne va qu&apos;à son propre serveur.</translation>
+    </message>
 </context>
 <context>
     <name>CalDavConnectionDialog</name>

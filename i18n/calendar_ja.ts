@@ -440,6 +440,10 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <source>The server&apos;s reply could not be decompressed.</source>
         <translation>サーバーの応答を展開できませんでした。</translation>
     </message>
+    <message>
+        <source>Nothing was sent to %1: the account&apos;s password goes only to its own server.</source>
+        <translation>%1 には何も送信されませんでした。アカウントのパスワードはそのアカウント自身のサーバーにのみ送信されます。</translation>
+    </message>
 </context>
 <context>
     <name>CalDavConnectionDialog</name>

@@ -1,6 +1,7 @@
 #include "app/caldavaccountaccess.h"
 
 #include "caldav/caldavclient.h"
+#include "caldav/caldavorigins.h"
 #include "storage/account.h"
 #include "storage/preferencesrepository.h"
 
@@ -20,6 +21,7 @@ void configure(CalDavClient *client, const PreferencesRepository *preferences, c
                const QString &password)
 {
     client->setCredentials(account.username, password);
+    client->setAllowedOrigins(CalDavOrigins::ofAccount(preferences, account));
     client->setPinnedFingerprint(account.trustedCertSha256);
     client->setAllowPlainHttp(plainHttpAllowed(preferences, account.id));
 }

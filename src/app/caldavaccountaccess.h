@@ -18,8 +18,9 @@ QString plainHttpKey(const QString &accountId);
 // loopback; false without preferences.
 bool plainHttpAllowed(const PreferencesRepository *preferences, const QString &accountId);
 
-// Gives `client` the account's user name and `password`, its pinned certificate and the
-// user's yes to plain http, as stored now.
+// Gives `client` the account's user name and `password`, the origins it may send them to (the
+// account's server and the hosts the user confirmed), its pinned certificate and the user's
+// yes to plain http, as stored now.
 void configure(CalDavClient *client, const PreferencesRepository *preferences, const Account &account,
                const QString &password);
 

@@ -233,6 +233,16 @@ bool isServiceAccountToSync(const Account &account)
 
 } // namespace
 
+QList<Calendar> SyncDriver::syncEnabledCalendars(const QString &accountId) const
+{
+    QList<Calendar> enabled;
+    for (const Calendar &calendar : m_state->calendars->getForAccount(accountId)) {
+        if (calendar.syncEnabled)
+            enabled.append(calendar);
+    }
+    return enabled;
+}
+
 int SyncDriver::startServiceChain(const QList<Account> &accounts)
 {
     // Another user's sign-in waits for the user's answer; the confirmation runs its own chain.
@@ -271,11 +281,7 @@ void SyncDriver::syncServiceCalendars()
         for (const Account &account : m_state->accounts->getAll()) {
             if (!isServiceAccountToSync(account))
                 continue;
-            QList<Calendar> enabled;
-            for (const Calendar &calendar : m_state->calendars->getForAccount(account.id)) {
-                if (calendar.syncEnabled)
-                    enabled.append(calendar);
-            }
+            const QList<Calendar> enabled = syncEnabledCalendars(account.id);
             if (enabled.isEmpty())
                 continue;
             SyncJob *job = m_factory(account.type, this);
@@ -380,7 +386,7 @@ void SyncDriver::runSyncNow()
                 if (added > 0)
                     showMessage(tr("Discovered %n new calendar(s).", nullptr, added), 4000);
                 m_jobCalendars.value(job)->starting = false;
-                startCalendars(job, m_state->calendars->getForAccount(accountId), credentials);
+                startCalendars(job, syncEnabledCalendars(accountId), credentials);
                 finishRoundIfIdle();
             });
             continue;
@@ -472,6 +478,9 @@ void SyncDriver::syncOneCalendar(const QString &calendarId)
     if (!account || !account->enabled || account->type == AccountKind::Velmora || waitsForUser(*account))
         return;
     const bool caldav = isCalDavFamily(account->type);
+    // A CalDAV calendar not enabled for sync (a placeholder, one switched off) is never sent to.
+    if (caldav && !calendar->syncEnabled)
+        return;
     SyncJob::Credentials credentials = SyncJob::Credentials::forAccount(m_state->preferences, *account, QString());
     if (caldav) {
         credentials.password = caldavPassword(*account, false);

@@ -18,7 +18,8 @@ class AppState;
 class QTimer;
 
 // Starts the sync of every remote account (Sync Now, the due check, the forced full sync) and
-// the automatic push of calendars with pending changes, and keeps the application's busy state
+// the automatic push of calendars with pending changes (of CalDAV-family and service accounts,
+// only their calendars enabled for sync), and keeps the application's busy state
 // and status messages in step with the calendars it started. A calendar never syncs twice at
 // once: a request for a calendar that is syncing runs it once more right after. At most
 // maximumRunningSyncs calendars sync at a time; the others wait their turn in order. Owns the
@@ -81,6 +82,8 @@ private:
     void syncServiceCalendars();
     void endServiceChainIfIdle();
     void syncOneCalendar(const QString &calendarId);
+    // The account's live calendars that are enabled for sync.
+    QList<Calendar> syncEnabledCalendars(const QString &accountId) const;
     void calendarEnded(const QString &calendarId);
     // Hands queued calendars to their jobs while fewer than maximumRunningSyncs run.
     void startQueuedSyncs();

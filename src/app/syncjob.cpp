@@ -9,6 +9,7 @@
 #include "app/servicesync.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavdiscovery.h"
+#include "caldav/caldavorigins.h"
 #include "caldav/caldavsyncclient.h"
 #include "caldav/webcalsyncclient.h"
 #include "cloudsync/syncclient.h"
@@ -26,7 +27,8 @@ SyncJob::Credentials SyncJob::Credentials::forAccount(const PreferencesRepositor
                                                      const Account &account, const QString &password)
 {
     return Credentials{account.serverUrl, account.username, password, account.trustedCertSha256,
-                       CalDavAccountAccess::plainHttpAllowed(preferences, account.id)};
+                       CalDavAccountAccess::plainHttpAllowed(preferences, account.id),
+                       CalDavOrigins::ofAccount(preferences, account).mid(1)};
 }
 
 void SyncJob::refreshCalendars(const Account &account, const Credentials &credentials,
@@ -90,7 +92,7 @@ public:
     void syncCalendar(const Calendar &calendar, const Credentials &credentials) override
     {
         m_client.syncCalendar(calendar, credentials.serverUrl, credentials.username, credentials.password,
-                              credentials.pinnedFingerprint, credentials.allowPlainHttp);
+                              credentials.pinnedFingerprint, credentials.allowPlainHttp, credentials.confirmedOrigins);
     }
 
 private:

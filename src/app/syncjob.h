@@ -5,7 +5,9 @@
 #include "storage/calendar.h"
 
 #include <QObject>
+#include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -26,6 +28,8 @@ public:
         QString password;
         QString pinnedFingerprint;
         bool allowPlainHttp = false;  // the user's yes to plain http for the account
+        // Origins of other hosts the user confirmed for the account's calendars.
+        QList<QUrl> confirmedOrigins = {};
 
         // What a job needs to reach the account's server with `password`, as stored now.
         static Credentials forAccount(const PreferencesRepository *preferences, const Account &account,

@@ -165,6 +165,12 @@ QString CalDavClient::refusalReason(const QUrl &url, bool allowPlainHttp)
     return QString();
 }
 
+bool CalDavClient::isOnOrigins(const QList<QUrl> &origins, const QUrl &url)
+{
+    return std::any_of(origins.cbegin(), origins.cend(),
+                       [&url](const QUrl &origin) { return isFollowableRedirect(origin, url); });
+}
+
 bool CalDavClient::isInsideRedirectScope(const QUrl &target) const
 {
     if (m_redirectScope.isEmpty())
@@ -208,6 +214,12 @@ void CalDavClient::sendRequest(const QByteArray &method, const QUrl &url, const 
     const QString refusal = refusalReason(url, m_allowPlainHttp);
     if (!refusal.isEmpty()) {
         refuseLater(std::move(callback), refusal);
+        return;
+    }
+    if (!m_allowedOrigins.isEmpty() && !isOnOrigins(m_allowedOrigins, url)) {
+        refuseLater(std::move(callback),
+                    tr("Nothing was sent to %1: the account's password goes only to its own server.")
+                        .arg(url.host(QUrl::FullyDecoded)));
         return;
     }
 

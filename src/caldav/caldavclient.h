@@ -77,6 +77,14 @@ public:
     // next setPinnedFingerprint.
     std::optional<UntrustedCertInfo> pendingUntrustedCert() const { return m_pendingUntrustedCert; }
 
+    // Where this client may send at all, with its credentials: a request whose URL is not on
+    // one of these origins (the same scheme, host and port, or https on the host of an http
+    // one) is refused before it is sent, whatever asked for it. An account's client gets its
+    // server and the hosts the user confirmed for it; empty (the default) limits nothing.
+    void setAllowedOrigins(const QList<QUrl> &origins) { m_allowedOrigins = origins; }
+    // Whether `url` lies on one of `origins` in the sense of setAllowedOrigins.
+    static bool isOnOrigins(const QList<QUrl> &origins, const QUrl &url);
+
     // Lets requests go over plain http to hosts other than loopback (the user confirmed it).
     void setAllowPlainHttp(bool allow) { m_allowPlainHttp = allow; }
     bool allowsPlainHttp() const { return m_allowPlainHttp; }
@@ -143,6 +151,7 @@ private:
     std::optional<UntrustedCertInfo> m_pendingUntrustedCert;
     bool m_allowPlainHttp = false;
     QUrl m_redirectScope;
+    QList<QUrl> m_allowedOrigins;
     int m_transferTimeoutMs = DefaultTransferTimeoutMs;
     int m_deadlineMs = DefaultDeadlineMs;
     qint64 m_maximumReplySize = DefaultMaximumReplySize;

@@ -502,9 +502,9 @@ CalDavSyncClient::CalDavSyncClient(const CalDavSyncStores &stores, QObject *pare
 CalDavSyncClient::~CalDavSyncClient() = default;
 
 void CalDavSyncClient::syncCalendar(const Calendar &calendar, const QString &serverUrl, const QString &username,
-                                    const QString &password, const QString &pinnedFingerprint, bool allowPlainHttp)
+                                    const QString &password, const QString &pinnedFingerprint, bool allowPlainHttp,
+                                    const QList<QUrl> &confirmedOrigins)
 {
-    Q_UNUSED(serverUrl)
     qCDebug(lcCalDavSync) << "[CalDav] syncCalendar started for" << calendar.name;
     emit calendarSyncStarted(calendar.id);
 
@@ -512,6 +512,8 @@ void CalDavSyncClient::syncCalendar(const Calendar &calendar, const QString &ser
     auto run = std::make_shared<Run>();
     run->client = new CalDavClient(this);
     run->client->setCredentials(username, password);
+    if (!serverUrl.isEmpty())
+        run->client->setAllowedOrigins(QList<QUrl>{QUrl(serverUrl, QUrl::TolerantMode)} + confirmedOrigins);
     if (!pinnedFingerprint.isEmpty())
         run->client->setPinnedFingerprint(pinnedFingerprint);
     run->client->setAllowPlainHttp(allowPlainHttp);

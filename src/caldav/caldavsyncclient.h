@@ -64,11 +64,14 @@ public:
     CalDavSyncClient(const CalDavSyncStores &stores, QObject *parent = nullptr);
     ~CalDavSyncClient() override;
 
-    // Starts the sync of one calendar and returns at once. `serverUrl` is not used: every
-    // request goes to the calendar's own url. `allowPlainHttp`: the user's yes to plain http to
-    // a host that is not loopback (see CalDavClient::setAllowPlainHttp).
+    // Starts the sync of one calendar and returns at once. Every request goes to the calendar's
+    // own url, and only when that lies on the origin of the account's `serverUrl` or one of
+    // `confirmedOrigins` (the other hosts the user confirmed); a calendar elsewhere fails
+    // without a request. An empty `serverUrl` sets no such limit. `allowPlainHttp`: the user's
+    // yes to plain http to a host that is not loopback (see CalDavClient::setAllowPlainHttp).
     void syncCalendar(const Calendar &calendar, const QString &serverUrl, const QString &username,
-                      const QString &password, const QString &pinnedFingerprint, bool allowPlainHttp = false);
+                      const QString &password, const QString &pinnedFingerprint, bool allowPlainHttp = false,
+                      const QList<QUrl> &confirmedOrigins = {});
 
     // The calendars whose sync has started and not yet ended.
     int activeSyncs() const { return m_activeSyncs; }

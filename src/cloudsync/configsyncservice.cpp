@@ -110,6 +110,16 @@ QString hostOf(const QString &url)
     return QUrl(url).host().toLower();
 }
 
+// Whether an address of an account (absolute, or relative to the server) lies on the origin of
+// its server; an empty one names nothing.
+bool isOnServerOrigin(const QString &serverUrl, const QString &address)
+{
+    if (address.isEmpty())
+        return true;
+    const QUrl server(serverUrl);
+    return CalDavClient::isOnOrigins({server}, server.resolved(QUrl(address)));
+}
+
 // Whether the pulled addresses make this device talk to a host the account did not use: every
 // address with a host must name one of the hosts of the stored addresses.
 bool movesToAnotherHost(const Account &stored, const QString &serverUrl, const QString &homeSet,
@@ -928,6 +938,13 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
             qCDebug(lcConfigSync) << "[ConfigSync] skipped account" << id << "with an unusable address";
             return true;
         }
+        // The user is asked about the server's host alone: an address elsewhere would take the
+        // password to a host nobody agreed to.
+        if (!isOnServerOrigin(serverUrl, homeSet) || !isOnServerOrigin(serverUrl, principalUrl)) {
+            logRefusal(QString(BucketType::caldavAccounts), data,
+                       QStringLiteral("its home set or principal is not on its server %1").arg(hostOf(serverUrl)));
+            return true;
+        }
     }
     const QDateTime updatedAt = parseBucketTime(data.value(QLatin1String("updated_at")));
     const int interval = qBound(0, data.value(QLatin1String("sync_interval_minutes")).toInt(15), 1440);
@@ -1166,6 +1183,14 @@ void ConfigSyncService::applyCalendarPreferenceChange(const QJsonObject &data, Q
             if (calendar.canonicalKey == key || calendar.url == url)
                 return;
         }
+        if (!target && isCalDavFamily(account->type)
+            && !CalDavClient::isOnOrigins({QUrl(account->serverUrl)}, QUrl(url))) {
+            // A placeholder is synced once its calendar turns up: one elsewhere than the
+            // account's server would take the account's password there.
+            logRefusal(QString(BucketType::calendarPreferences), data,
+                       QStringLiteral("%1 is not on the server of account %2").arg(url.left(256), accountId));
+            return;
+        }
         if (!target && account->type == AccountKind::Velmora) {
             // The service's calendars on this device come from this user's own calendar list: a
             // preference for one not among them names a calendar of someone else.
@@ -1301,6 +1326,7 @@ void ConfigSyncService::discoverCalDavAccount(const Account &account, const std:
         m_parts.configureCalDavClient(client, account, password);
     } else {
         client->setCredentials(account.username, password);
+        client->setAllowedOrigins({QUrl(account.serverUrl, QUrl::TolerantMode)});
         client->setPinnedFingerprint(account.trustedCertSha256);
     }
     auto *discovery = new CalDavDiscovery(client, client);
@@ -1308,8 +1334,15 @@ void ConfigSyncService::discoverCalDavAccount(const Account &account, const std:
     const QString name = account.name;
     const CloudSyncStores stores = m_parts.stores;
     connect(discovery, &CalDavDiscovery::completed, this,
-            [this, client, accountId, stores, done](const QList<CalDavParse::DiscoveredCalendar> &calendars) {
+            [this, client, accountId, stores, done](const QList<CalDavParse::DiscoveredCalendar> &listed) {
                 setAccountState(accountId, AccountState::None);
+                // A calendar the server lists on another host is the user's choice to add, not
+                // this background lookup's.
+                QList<CalDavParse::DiscoveredCalendar> calendars;
+                for (const CalDavParse::DiscoveredCalendar &calendar : listed) {
+                    if (calendar.onAccountHost)
+                        calendars.append(calendar);
+                }
                 const int added = importDiscoveredCalendars(stores.calendars, stores.accounts, accountId, calendars,
                                                             canonicalCalendarKey);
                 qCDebug(lcConfigSync) << "[ConfigSync] CalDAV discovery completed: found" << calendars.size()

@@ -9,6 +9,7 @@
 #include "app/paths.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavdiscovery.h"
+#include "caldav/caldavorigins.h"
 #include "model/addresslogin.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
@@ -326,6 +327,14 @@ void CalDavConnectionDialog::addCalendars()
     }
     if (plainHttpAllowed)
         m_parts.preferences->setBool(plainHttpKey(account.id), true);
+    // The user's yes to the other hosts above: the account's password may go there too.
+    QList<QUrl> confirmedElsewhere;
+    for (const CalDavParse::DiscoveredCalendar &calendar : std::as_const(ticked)) {
+        if (!calendar.onAccountHost)
+            confirmedElsewhere.append(QUrl(calendar.href));
+    }
+    if (!confirmedElsewhere.isEmpty())
+        CalDavOrigins::confirm(m_parts.preferences, account.id, confirmedElsewhere);
 
     if (importDiscoveredCalendars(m_parts.calendars, m_parts.accounts, account.id, ticked) > 0)
         if (m_parts.requestSync)

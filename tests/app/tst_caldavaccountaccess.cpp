@@ -2,9 +2,11 @@
 #include "app/caldavaccountaccess.h"
 #include "app/syncjob.h"
 #include "caldav/caldavclient.h"
+#include "caldav/caldavorigins.h"
 #include "statefixture.h"
 #include "storage/account.h"
 #include "storage/preferencesrepository.h"
+#include "support/recordinglistener.h"
 #include "support/testmain.h"
 
 class TestCalDavAccountAccess : public QObject
@@ -71,6 +73,49 @@ private slots:
             QCOMPARE(response->status, 0);
             QVERIFY2(response->error.contains(QStringLiteral("unencrypted")), qPrintable(response->error));
         }
+    }
+
+    // The account's password goes to its server and to the hosts the user confirmed for it,
+    // never to another host a stored address names (a calendar created in a home set elsewhere).
+    void passwordGoesOnlyToConfirmedHosts_data()
+    {
+        QTest::addColumn<bool>("toServer");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("the account's server") << true << false;
+        QTest::newRow("another host") << false << false;
+        QTest::newRow("another host the user confirmed") << false << true;
+    }
+
+    void passwordGoesOnlyToConfirmedHosts()
+    {
+        QFETCH(bool, toServer);
+        QFETCH(bool, confirmed);
+        RecordingListener server(QHostAddress::LocalHost);
+        RecordingListener elsewhere;
+        QVERIFY(server.listen() && elsewhere.listen());
+        Account account;
+        account.id = QStringLiteral("origins-") + QString::fromLatin1(QTest::currentDataTag());
+        account.type = AccountKind::CalDav;
+        account.serverUrl = server.url(QStringLiteral("/dav/")).toString();
+        account.username = QStringLiteral("alice");
+        if (confirmed)
+            CalDavOrigins::confirm(state->preferences, account.id, {elsewhere.url(QStringLiteral("/cal/"))});
+
+        CalDavClient client;
+        CalDavAccountAccess::configure(&client, state->preferences, account, QStringLiteral("pw"));
+        RecordingListener &target = toServer ? server : elsewhere;
+        std::optional<CalDavClient::Response> response;
+        client.mkcalendar(target.url(QStringLiteral("/home/new/")), QByteArray("<x/>"),
+                          [&response](const CalDavClient::Response &r) { response = r; });
+        if (toServer || confirmed) {
+            QTRY_VERIFY(target.received().contains("Authorization: Basic"));
+            return;
+        }
+        QTRY_VERIFY(response.has_value());
+        QCOMPARE(response->status, 0);
+        QVERIFY2(response->error.contains(QStringLiteral("password goes only to its own server")),
+                 qPrintable(response->error));
+        QCOMPARE(elsewhere.connections(), 0);
     }
 };
 

@@ -7,10 +7,16 @@
 #include "app/synccoordinator.h"
 #include "app/syncdriver.h"
 #include "app/syncjob.h"
+#include "app/paths.h"
+#include "cloudsync/calendaridentity.h"
+#include "cloudsync/configsyncservice.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "storage/preferencesrepository.h"
+#include "support/davreplies.h"
+#include "support/localhttpserver.h"
+#include "support/recordinglistener.h"
 #include "support/testmain.h"
 
 #include <QJsonDocument>
@@ -154,6 +160,90 @@ private slots:
             QCOMPARE(state->preferences->get("account/lastUserId", QString()), QString("u1"));
             QCOMPARE(syncsAtStart.size(), 0);
         }
+    }
+
+    // Nothing in Ann's settings bucket takes her CalDAV password to a host she did not confirm:
+    // not a preference naming a calendar of her account on another host, nor a new account
+    // whose home set or principal lies elsewhere than the server the question names. Her
+    // settings sync, her yes to every connection it asks about and Sync Now run against the
+    // account's server; nothing reaches the other loopback address.
+    void bucketSendsNoPasswordElsewhere_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::newRow("calendar preference") << "calendar_url";
+        QTest::newRow("new account's home set") << "calendar_home_set";
+        QTest::newRow("new account's principal") << "principal_url";
+    }
+
+    void bucketSendsNoPasswordElsewhere()
+    {
+        QFETCH(QString, planted);
+        RecordingListener elsewhere;
+        QVERIFY(elsewhere.listen());
+        LocalHttpServer dav;
+        QVERIFY(dav.listen());
+        DavReplies::scriptDiscovery(dav, DavReplies::calendarEntry("/p/home/", "Home"));
+        dav.addResponse("PROPFIND", "/p/home/",
+                        {207, DavReplies::multistatus("<d:response><d:href>/p/home/</d:href><d:propstat><d:prop>"
+                                                      "<d:getetag>\"c1\"</d:getetag></d:prop></d:propstat></d:response>"),
+                         {}});
+        dav.addResponse("REPORT", "/p/home/", {207, DavReplies::multistatus(QByteArray()), {}});
+
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        Account account;
+        account.id = "dav-1";
+        account.name = "Ann's DAV";
+        account.type = AccountKind::CalDav;
+        account.serverUrl = dav.url("/").toString();
+        account.username = "ann";
+        account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
+        QVERIFY(state->accounts->insert(account));
+        QVERIFY(CredentialManagerTokenStore::make(applicationId())->save("caldav-password-dav-1", "ann-secret"));
+        Calendar home;
+        home.id = "home";
+        home.accountId = "dav-1";
+        home.name = "Home";
+        home.url = dav.url("/p/home/").toString();
+        home.canonicalKey = canonicalCalendarKey(AccountKind::CalDav, home.url).value_or(QString());
+        home.syncEnabled = true;
+        home.createdAt = home.updatedAt = QDateTime::currentDateTimeUtc();
+        QVERIFY(state->calendars->insert(home));
+
+        const QString elsewhereUrl = elsewhere.url("/planted/").toString();
+        const double now = double(QDateTime::currentMSecsSinceEpoch());
+        FakeSyncService &bucket = m_account.service->sync;
+        if (planted == u"calendar_url") {
+            bucket.putBucketRecord("calendar_preferences",
+                                   {{"canonical_key", canonicalCalendarKey(AccountKind::CalDav, elsewhereUrl).value_or("")},
+                                    {"account_id", "dav-1"}, {"calendar_url", elsewhereUrl},
+                                    {"display_name_override", "Planted"}, {"updated_at", now}});
+        } else {
+            bucket.putBucketRecord("caldav_accounts", {{"id", "dav-2"}, {"account_type", "caldav"},
+                                                       {"server_url", dav.url("/").toString()}, {"username", "me"},
+                                                       {"password", "me-secret"}, {planted, elsewhereUrl},
+                                                       {"updated_at", now}});
+        }
+
+        QVERIFY(signIn(state));
+        QTRY_VERIFY(state->serviceUser->isUserConfirmed());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_account.service->requestsTo("/sync/v1/sync/pull").isEmpty()
+                                     && !state->configSync->isRunning(),
+                                 10000);
+        for (const Account &pulled : state->accounts->getAll()) {
+            if (state->configSync->pendingConnection(pulled.id))
+                state->configSync->connectAccount(pulled.id);
+        }
+        SyncDriver driver(state, defaultSyncJobFactory(state));
+        driver.runSyncNow();
+        QTRY_VERIFY_WITH_TIMEOUT(dav.requestCount("/p/home/") > 0 && state->sync->inFlight() == 0
+                                     && !driver.isSyncing("home"),
+                                 20000);
+        QTest::qWait(200);
+        QCOMPARE(elsewhere.connections(), 0);
+        QVERIFY(!state->accounts->getById("dav-2"));
+        for (const Calendar &calendar : state->calendars->getAll())
+            QVERIFY2(QUrl(calendar.url).host() != u"127.0.0.2", qPrintable(calendar.url));
     }
 
     // Ann's first pull, carrying her CalDAV account and password, is answered only after she

@@ -2,6 +2,7 @@
 #include "account/credentialmanagertokenstore.h"
 #include "account/inmemorytokenstore.h"
 #include "app/caldavaccountaccess.h"
+#include "caldav/caldavorigins.h"
 #include "app/paths.h"
 #include "app/syncdriver.h"
 #include "statefixture.h"
@@ -13,6 +14,7 @@
 #include "storage/taskrepository.h"
 #include "support/davreplies.h"
 #include "support/localhttpserver.h"
+#include "support/recordinglistener.h"
 #include "support/testmain.h"
 
 #include <QNetworkProxy>
@@ -287,6 +289,68 @@ private slots:
         QCOMPARE(!m_messages->isEmpty(), due);
     }
 
+    // A CalDAV calendar not enabled for sync (a placeholder from another device, one switched
+    // off) is never synced, in a full sync or by a push of its pending changes.
+    void onlyEnabledCalDavCalendarsSync()
+    {
+        addAccount(QStringLiteral("c"), AccountKind::CalDav);
+        setPassword(QStringLiteral("c"), QStringLiteral("pw"));
+        addCalendar(QStringLiteral("on"), QStringLiteral("c"));
+        Calendar off = addCalendar(QStringLiteral("off"), QStringLiteral("c"));
+        off.syncEnabled = false;
+        off.isReadOnly = true;
+        QVERIFY(m_state->calendars->update(off));
+        addPendingEvent(QStringLiteral("off"), QStringLiteral("e1"), QString());
+
+        m_driver->runSyncNow();
+        QCOMPARE(m_jobs.size(), 1);
+        QCOMPARE(job(0)->synced, QStringList{QStringLiteral("on")});
+        job(0)->complete(QStringLiteral("on"), 0);
+        m_driver->queueAutoSync(QStringLiteral("off"));
+        m_driver->runAutoSync();
+        QCOMPARE(m_jobs.size(), 1);
+    }
+
+    // Whatever a stored calendar row says, the account's password goes only to its server and
+    // to hosts the user confirmed for it: a calendar elsewhere fails without a request.
+    void calendarElsewhereGetsNoPassword_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("not confirmed") << false;
+        QTest::newRow("confirmed by the user") << true;
+    }
+
+    void calendarElsewhereGetsNoPassword()
+    {
+        QFETCH(bool, confirmed);
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        DavReplies::scriptDiscovery(server, QByteArray());
+        RecordingListener elsewhere;
+        QVERIFY(elsewhere.listen());
+        Account account = addAccount(QStringLiteral("c"), AccountKind::CalDav);
+        account.serverUrl = server.url(QStringLiteral("/")).toString();
+        QVERIFY(m_state->accounts->update(account));
+        setPassword(QStringLiteral("c"), QStringLiteral("pw"));
+        Calendar planted = addCalendar(QStringLiteral("planted"), QStringLiteral("c"));
+        planted.url = elsewhere.url(QStringLiteral("/planted/")).toString();
+        QVERIFY(m_state->calendars->update(planted));
+        if (confirmed)
+            CalDavOrigins::confirm(m_state->preferences, QStringLiteral("c"), {QUrl(planted.url)});
+
+        SyncDriver driver(m_state, defaultSyncJobFactory(m_state));
+        driver.runSyncNow();
+        if (confirmed) {
+            QTRY_VERIFY_WITH_TIMEOUT(elsewhere.received().contains(" /planted/ HTTP/1.1"), 20000);
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!m_state->sync->lastSyncError().isEmpty() && !driver.isSyncing(QStringLiteral("planted")),
+                                 20000);
+        QVERIFY2(m_state->sync->lastSyncError().contains(QStringLiteral("password goes only to its own server")),
+                 qPrintable(m_state->sync->lastSyncError()));
+        QCOMPARE(elsewhere.connections(), 0);
+    }
+
     // The forced full sync resets edits the server knows, keeps never-sent rows and deletions
     // pending, clears the tokens and syncs.
     void forcedFullSync()
@@ -467,6 +531,7 @@ private:
         calendar.accountId = accountId;
         calendar.name = id;
         calendar.url = QStringLiteral("https://127.0.0.1:1/") + id + QLatin1Char('/');
+        calendar.syncEnabled = true;
         calendar.createdAt = calendar.updatedAt = QDateTime::currentDateTimeUtc();
         if (!m_state->calendars->insert(calendar))
             qWarning() << "calendar insert failed";
