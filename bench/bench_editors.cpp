@@ -4,7 +4,9 @@
 // - the move of that series (its 300 override rows along) to another calendar, against its
 //   floor: remove plus insert of the same rows in one batch;
 // - opening the edit form of an event with 20 reminders and 100 attendees to its first render
-//   into a QImage.
+//   into a QImage;
+// - opening the edit form of an event whose notes are short, a 1 MB line without a space (a pasted
+//   blob or an embedded image) or a 1 MB paragraph, to its first render.
 // The task form, the templates list and quick add are measured in bench/editors/.
 #include "app/calendarchanges.h"
 #include "app/undostack.h"
@@ -324,11 +326,46 @@ void BM_OpenEditFormToFirstRender(benchmark::State &state)
     state.counters["calendars"] = double(f.calendars->getAll().size());
 }
 
+// The edit form of an event by its notes (0: one short line, 1: a 1 MB line without a space,
+// 2: 1 MB of sentences in lines), opened and rendered once: the long ones as fast as the short.
+void BM_OpenEditFormWithNotes(benchmark::State &state)
+{
+    File &f = theFile();
+    Event event;
+    event.id = QStringLiteral("notes-%1").arg(state.range(0));
+    event.uid = event.id;
+    event.calendarId = BenchData::calendarId(42);
+    event.title = QStringLiteral("Invitation");
+    event.startTime = QDateTime(QDate(2025, 6, 4), QTime(9, 0), Qt::UTC);
+    event.endTime = event.startTime.addSecs(3600);
+    const int megabyte = 1024 * 1024;
+    if (state.range(0) == 0) {
+        event.description = QStringLiteral("Agenda: budget, hiring, the offsite.");
+    } else if (state.range(0) == 1) {
+        event.description.reserve(megabyte);
+        for (int i = 0; i < megabyte; ++i)
+            event.description.append(QChar(u'A' + i % 26));
+    } else {
+        const QString line = QStringLiteral("Agenda item, notes and links for this week's standup.\n");
+        event.description = line.repeated(megabyte / line.size());
+    }
+    if (!f.events->getById(event.id) && !f.events->insert(event))
+        std::abort();
+    for (auto _ : state) {
+        EventFormDialog form(f.parts(), f.events->getById(event.id));
+        QImage image(form.size(), QImage::Format_ARGB32_Premultiplied);
+        form.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["notesChars"] = double(event.description.size());
+}
+
 BENCHMARK(BM_SaveTitleEdit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveTitleEditFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveSeries)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveSeriesFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenEditFormToFirstRender)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenEditFormWithNotes)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

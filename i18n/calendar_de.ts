@@ -1316,6 +1316,14 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
         <source>Could not save the event.</source>
         <translation>Der Termin konnte nicht gespeichert werden.</translation>
     </message>
+    <message>
+        <source>Only the beginning of these long notes is shown; they are kept whole.</source>
+        <translation>Nur der Anfang dieser langen Notizen wird angezeigt; sie bleiben vollständig erhalten.</translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation>Alles anzeigen</translation>
+    </message>
 </context>
 <context>
     <name>EventTimeChange</name>

@@ -1300,6 +1300,14 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
         <source>Could not save the event.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Only the beginning of these long notes is shown; they are kept whole.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>EventTimeChange</name>

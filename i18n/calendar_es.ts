@@ -1316,6 +1316,14 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <source>Could not save the event.</source>
         <translation>No se pudo guardar el evento.</translation>
     </message>
+    <message>
+        <source>Only the beginning of these long notes is shown; they are kept whole.</source>
+        <translation>Solo se muestra el principio de estas notas largas; se conservan completas.</translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation>Mostrar todo</translation>
+    </message>
 </context>
 <context>
     <name>EventTimeChange</name>

@@ -1316,6 +1316,14 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
         <source>Could not save the event.</source>
         <translation>Impossible d’enregistrer l’événement.</translation>
     </message>
+    <message>
+        <source>Only the beginning of these long notes is shown; they are kept whole.</source>
+        <translation>Seul le début de ces longues notes est affiché ; elles sont conservées en entier.</translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation>Tout afficher</translation>
+    </message>
 </context>
 <context>
     <name>EventTimeChange</name>

@@ -1310,6 +1310,14 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <source>Could not save the event.</source>
         <translation>予定を保存できませんでした。</translation>
     </message>
+    <message>
+        <source>Only the beginning of these long notes is shown; they are kept whole.</source>
+        <translation>長いメモのため先頭のみ表示しています。メモはすべて保持されます。</translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation>すべて表示</translation>
+    </message>
 </context>
 <context>
     <name>EventTimeChange</name>

@@ -314,6 +314,24 @@ void EventFormDialog::buildUi()
     notesEdit->setMinimumHeight(110);
     notesEdit->setMaximumHeight(160);
     form->addRow(tr("&Notes"), notesEdit);
+    notesCutBar = new QWidget(fields);
+    notesCutBar->setObjectName(QStringLiteral("notesCutBar"));
+    auto *notesCutLayout = new QHBoxLayout(notesCutBar);
+    notesCutLayout->setContentsMargins(0, 0, 0, 0);
+    auto *notesCutLabel = new QLabel(tr("Only the beginning of these long notes is shown; they are kept whole."),
+                                     notesCutBar);
+    notesCutLabel->setWordWrap(true);
+    notesCutLayout->addWidget(notesCutLabel, 1);
+    auto *showAllNotesButton = new QPushButton(tr("Show all"), notesCutBar);
+    showAllNotesButton->setObjectName(QStringLiteral("showAllNotesButton"));
+    showAllNotesButton->setFlat(true);
+    showAllNotesButton->setAutoDefault(false);
+    showAllNotesButton->setCursor(Qt::PointingHandCursor);
+    ThemeFollower::setStyleSheet(showAllNotesButton, addLinkStyle);
+    connect(showAllNotesButton, &QPushButton::clicked, this, &EventFormDialog::showAllNotes);
+    notesCutLayout->addWidget(showAllNotesButton, 0, Qt::AlignTop);
+    notesCutBar->hide();
+    form->addRow(QString(), notesCutBar);
 
     attendeesBox = new QWidget(fields);
     attendeesLayout = new QVBoxLayout(attendeesBox);
@@ -579,7 +597,7 @@ void EventFormDialog::applyTemplate(const EventTemplate &eventTemplate)
     if (!eventTemplate.location.isEmpty())
         locationEdit->setText(eventTemplate.location);
     if (!eventTemplate.description.isEmpty())
-        notesEdit->setPlainText(eventTemplate.description);
+        setNotes(eventTemplate.description);
     if (!eventTemplate.color.isEmpty()) {
         customColor = eventTemplate.color;
         colorTouched = true;
@@ -674,9 +692,47 @@ void EventFormDialog::loadEvent(const Event &event)
     for (const Reminder &reminder : event.reminders)
         addReminderRow(reminder.minutesBefore);
     locationEdit->setText(event.location);
-    notesEdit->setPlainText(event.description);
+    setNotes(event.description);
     attendees = event.attendees;
     rebuildAttendeeRows();
+}
+
+void EventFormDialog::setNotes(const QString &notes)
+{
+    // Laying out a long line costs time that grows with the square of its length when it has no
+    // place to break at word boundaries (a pasted blob or an embedded image): a megabyte takes
+    // minutes. The form shows a beginning that lays out as fast as short notes do.
+    constexpr qsizetype shownLength = 4000;
+    if (notes.size() <= shownLength) {
+        keptNotes.reset();
+        notesEdit->setReadOnly(false);
+        notesEdit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        notesEdit->setPlainText(notes);
+        notesCutBar->hide();
+        return;
+    }
+    qsizetype cut = shownLength;
+    if (notes.at(cut - 1).isHighSurrogate())
+        --cut;
+    keptNotes = notes;
+    notesEdit->setWordWrapMode(QTextOption::WrapAnywhere);
+    notesEdit->setPlainText(notes.left(cut) + QStringLiteral("…"));
+    notesEdit->setReadOnly(true);
+    notesCutBar->show();
+}
+
+void EventFormDialog::showAllNotes()
+{
+    if (!keptNotes)
+        return;
+    // Breaking anywhere keeps the layout of a long unbroken line in proportion to its length.
+    const QString notes = *keptNotes;
+    notesEdit->setWordWrapMode(QTextOption::WrapAnywhere);
+    notesEdit->setPlainText(notes);
+    keptNotes.reset();
+    notesEdit->setReadOnly(false);
+    notesCutBar->hide();
+    notesEdit->setFocus();
 }
 
 void EventFormDialog::applyForm(Event &event) const
@@ -684,7 +740,7 @@ void EventFormDialog::applyForm(Event &event) const
     if (!isOccurrenceRow())
         event.calendarId = calendarCombo->currentData().toString();
     event.title = titleEdit->text().trimmed();
-    event.description = notesEdit->toPlainText();
+    event.description = keptNotes ? *keptNotes : notesEdit->toPlainText();
     event.location = locationEdit->text().trimmed();
     if (colorTouched || !isEditMode())
         event.color = customColor;

@@ -89,6 +89,10 @@ private:
     void showTemplateMenu();
     void applyTemplate(const EventTemplate &eventTemplate);
     void loadEvent(const Event &event);
+    // Shows `notes` in notesEdit; notes too long to lay out at once show only their beginning,
+    // read-only, and are kept whole until the user asks for all of them.
+    void setNotes(const QString &notes);
+    void showAllNotes();
     void setTimes(const QDateTime &start, const std::optional<QDateTime> &end);
     void save();
 
@@ -124,6 +128,9 @@ private:
     QList<Attendee> attendees;
     QLineEdit *locationEdit = nullptr;
     QPlainTextEdit *notesEdit = nullptr;
+    QWidget *notesCutBar = nullptr;
+    // The whole notes while notesEdit shows only their beginning.
+    std::optional<QString> keptNotes;
 };
 
 // The label of a reminder offset that is not one of the form's presets: "%1 minutes before",

@@ -161,6 +161,8 @@ private slots:
     void endKeepsTheLength();
     void moveIsAllOrNothing();
     void largeInputsAreKept();
+    void longNotesAreKeptWhole_data();
+    void longNotesAreKeptWhole();
 
 private:
     EventFormParts parts();
@@ -1036,6 +1038,63 @@ void TestEventFormDialog::largeInputsAreKept()
     QCOMPARE(reread.title, title);
     QVERIFY(stored.rawIcalendar.contains(QLatin1String("X-SERVER-COLOUR:teal")));
     QCOMPARE(QString(stored.rawIcalendar).remove(QStringLiteral("\r\n ")).count(bulky), 1);
+}
+
+void TestEventFormDialog::longNotesAreKeptWhole_data()
+{
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<bool>("shownCut");
+
+    // An embedded image or a pasted blob: one line without a space.
+    QString blob;
+    for (int i = 0; i < 300 * 1024; ++i)
+        blob.append(QChar(u'A' + i % 26));
+    const QString paragraph = QStringLiteral("Agenda item, notes and links for this week's review.\n").repeated(2000);
+    QTest::newRow("blob, untouched") << blob << false << true;
+    QTest::newRow("paragraphs, untouched") << paragraph << false << true;
+    QTest::newRow("blob, shown whole and edited") << blob << true << true;
+    QTest::newRow("short notes, edited") << QStringLiteral("  Agenda\nBudget") << true << false;
+}
+
+void TestEventFormDialog::longNotesAreKeptWhole()
+{
+    QFETCH(QString, notes);
+    QFETCH(bool, edit);
+    QFETCH(bool, shownCut);
+
+    QVERIFY(calendars->insert(makeCalendar(QStringLiteral("c"), QStringLiteral("local"), QStringLiteral("Home"))));
+    Event server = parseIcsEvents(kStoredText).constFirst();
+    server.id = QStringLiteral("long-notes");
+    server.calendarId = QStringLiteral("c");
+    server.description = notes;
+    QVERIFY(events->insert(server));
+
+    auto dialog = form(events->getById(server.id));
+    auto *notesEdit = child<QPlainTextEdit>(*dialog, "notesEdit");
+    // Long notes open as a beginning the user cannot change by mistake.
+    QCOMPARE(notesEdit->toPlainText().size() < notes.size(), shownCut);
+    QCOMPARE(notesEdit->isReadOnly(), shownCut);
+    QCOMPARE(!child<QWidget>(*dialog, "notesCutBar")->isHidden(), shownCut);
+    QString expected = notes;
+    if (edit) {
+        if (shownCut)
+            child<QPushButton>(*dialog, "showAllNotesButton")->click();
+        QVERIFY(!notesEdit->isReadOnly());
+        QCOMPARE(notesEdit->toPlainText(), notes);
+        notesEdit->moveCursor(QTextCursor::End);
+        notesEdit->insertPlainText(QStringLiteral(" done"));
+        expected += QStringLiteral(" done");
+    }
+    child<QLineEdit>(*dialog, "titleEdit")->setText(QStringLiteral("Review"));
+    pressOk(*dialog);
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+
+    const Event stored = *events->getById(server.id);
+    QCOMPARE(stored.title, QStringLiteral("Review"));
+    QCOMPARE(stored.description.size(), expected.size());
+    QCOMPARE(stored.description, expected);
+    QCOMPARE(parseIcsEvents(stored.rawIcalendar).constFirst().description, expected);
 }
 
 CALENDAR_TEST_MAIN(TestEventFormDialog)
