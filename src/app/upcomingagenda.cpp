@@ -30,8 +30,12 @@ QList<Event> upcomingEvents(OccurrenceSource &occurrences, const QDateTime &now)
             result.append(event);
         }
     }
-    std::stable_sort(result.begin(), result.end(),
-                     [](const Event &a, const Event &b) { return a.startTime < b.startTime; });
+    // All-day events take their place at local midnight of their date, not at the instant their
+    // date was stored at (an iCalendar date's UTC midnight is afternoon of the day before west
+    // of UTC).
+    std::stable_sort(result.begin(), result.end(), [](const Event &a, const Event &b) {
+        return eventStartOnLocalClock(a) < eventStartOnLocalClock(b);
+    });
     return result;
 }
 

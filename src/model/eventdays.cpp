@@ -53,3 +53,10 @@ bool eventCoversDate(const Event &event, const QDate &date)
 {
     return eventDays(event).contains(date);
 }
+
+QDateTime eventStartOnLocalClock(const Event &event)
+{
+    if (!event.isAllDay || !event.startTime.isValid())
+        return event.startTime;
+    return eventFirstDay(event).startOfDay();
+}

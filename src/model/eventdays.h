@@ -29,3 +29,8 @@ EventDays eventDays(const Event &event, const QDateTime &localStart, const QDate
 // The day the event is listed under in one-day-per-event views: its first covered day.
 QDate eventFirstDay(const Event &event);
 bool eventCoversDate(const Event &event, const QDate &date);
+// The moment the event begins on the user's clock: an all-day event at local midnight of its
+// first day, whatever zone its dates were stored in (an iCalendar date is stored at 00:00 UTC,
+// one entered here at local midnight); a timed event at its start. What orders events by start
+// and what reminders count back from.
+QDateTime eventStartOnLocalClock(const Event &event);

@@ -5,6 +5,7 @@
 #include "storage/eventrepository.h"
 #include "storage/filterrulerepository.h"
 #include "storage/viewrepository.h"
+#include "support/systemzone.h"
 #include "support/testmain.h"
 
 namespace {
@@ -89,6 +90,49 @@ private slots:
         QCOMPARE(ids(upcoming),
                  (QStringList{"all-day-yesterday", "running", "ahead-no-end", "all-day-tomorrow", "tomorrow"}));
         QCOMPARE(nextUpcomingEvent(*state->occurrences, QDateTime::currentDateTime())->id, QString("all-day-yesterday"));
+    }
+
+    void allDayEventsOrderByLocalMidnight_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("UTC") << QByteArray("UTC");
+        QTest::newRow("Los Angeles") << QByteArray("America/Los_Angeles");
+        QTest::newRow("New York") << QByteArray("America/New_York");
+        QTest::newRow("Tokyo") << QByteArray("Asia/Tokyo");
+        QTest::newRow("Auckland") << QByteArray("Pacific/Auckland");
+    }
+
+    // All-day events read from iCalendar are stored at 00:00 UTC of their dates: west of UTC that
+    // is the afternoon before, east of it the morning of the day. On the user's clock they begin
+    // at local midnight, before every timed event of their day.
+    void allDayEventsOrderByLocalMidnight()
+    {
+        QFETCH(QByteArray, zone);
+        const SystemZone systemZone(zone);
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QVERIFY(fixture.initialized);
+        const QDate today(2026, 3, 5);
+        const QDate tomorrow = today.addDays(1);
+        const auto utcMidnight = [](const QDate &date) { return QDateTime(date, QTime(0, 0), Qt::UTC); };
+        const auto local = [](const QDate &date, int hour) { return QDateTime(date, QTime(hour, 0)); };
+        Event allDayToday = makeEvent("all-day-today", utcMidnight(today), utcMidnight(tomorrow));
+        allDayToday.isAllDay = true;
+        Event allDayTomorrow = makeEvent("all-day-tomorrow", utcMidnight(tomorrow), utcMidnight(tomorrow.addDays(1)));
+        allDayTomorrow.isAllDay = true;
+        QVERIFY(state->events->insert(allDayTomorrow));
+        QVERIFY(state->events->insert(allDayToday));
+        QVERIFY(state->events->insert(makeEvent("morning", local(today, 8), local(today, 9))));
+        QVERIFY(state->events->insert(makeEvent("evening", local(today, 20), local(today, 21))));
+
+        const QDateTime now = local(today, 7);
+        QCOMPARE(ids(upcomingEvents(*state->occurrences, now)),
+                 (QStringList{"all-day-today", "morning", "evening", "all-day-tomorrow"}));
+        const QDateTime noon = local(today, 12);
+        QCOMPARE(nextUpcomingEvent(*state->occurrences, noon)->id, QString("all-day-today"));
+        // Without today's all-day event, this evening comes before tomorrow's.
+        QVERIFY(state->events->remove("all-day-today"));
+        QCOMPARE(nextUpcomingEvent(*state->occurrences, noon)->id, QString("evening"));
     }
 
     void filterRulesHideButDimmedStay()
