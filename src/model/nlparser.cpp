@@ -30,6 +30,9 @@ struct RelativeMatch
 {
     std::optional<QDate> date;
     std::optional<QTime> time;
+    // "in 3 hours": the moment that much real time ahead. Its wall clock alone would name the
+    // wrong hour where the clock changes in between (the repeated autumn hour, the spring gap).
+    std::optional<QDateTime> instant;
     Spans spans;
 };
 
@@ -141,6 +144,7 @@ RelativeMatch matchRelativeTimes(const QString &text, const QDateTime &now)
         const QDateTime t = now.addSecs(hours ? n * 3600 : n * 60);
         result.date = t.date();
         result.time = t.time();
+        result.instant = t;
         result.spans.append(spanOf(m));
     }
     if (const QRegularExpressionMatch m = p.partOfDay.match(text); m.hasMatch()) {
@@ -336,10 +340,12 @@ ParseResult parse(const QString &text, const QDateTime &now)
 
     QDate date = today;
     bool dateRecognised = false;
+    bool dateMatched = false;
     if (const std::optional<DateMatch> match = matchDate(text, today)) {
         date = match->date;
         spans.append(match->spans);
         dateRecognised = true;
+        dateMatched = true;
     } else if (relative.date) {
         date = *relative.date;
         dateRecognised = true;
@@ -372,7 +378,9 @@ ParseResult parse(const QString &text, const QDateTime &now)
         spans.append(duration->spans);
     }
 
-    result.start = inZoneOf(date, time, now);
+    // A relative time that no named day or clock time overrides is the moment itself.
+    const bool relativeMoment = relative.instant && !dateMatched && !clock;
+    result.start = relativeMoment ? *relative.instant : inZoneOf(date, time, now);
     if (clock && clock->end) {
         QDateTime end = inZoneOf(date, *clock->end, now);
         if (end <= result.start)

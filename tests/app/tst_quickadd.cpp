@@ -6,6 +6,7 @@
 #include "storage/taskrepository.h"
 #include "storage/database.h"
 #include "storage/storedtime.h"
+#include "support/systemzone.h"
 #include "support/testmain.h"
 
 #include <QSqlQuery>
@@ -186,6 +187,43 @@ private slots:
         QCOMPARE(parseStoredTime(query.value(0).toString()),
                  QDateTime(QDate::currentDate().addDays(1), QTime(17, 0), Qt::LocalTime).toUTC());
         QVERIFY(query.value(0).toString().endsWith('Z'));
+    }
+
+    void relativeTimeIsRealTime_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("now");
+        const auto utc = [](int month, int day, int hour, int minute) {
+            return QDateTime(QDate(2026, month, day), QTime(hour, minute), Qt::UTC);
+        };
+        QTest::newRow("UTC") << QByteArray("UTC") << utc(11, 1, 3, 30);
+        // 23:30 EDT on 31 October; three hours later it is 01:30 EST, the repeated hour's second
+        // meaning.
+        QTest::newRow("New York, autumn") << QByteArray("America/New_York") << utc(11, 1, 3, 30);
+        // 00:30 EST on 8 March; three hours later the clock reads 04:30 EDT.
+        QTest::newRow("New York, spring") << QByteArray("America/New_York") << utc(3, 8, 5, 30);
+        QTest::newRow("Los Angeles, autumn") << QByteArray("America/Los_Angeles") << utc(11, 1, 6, 30);
+        QTest::newRow("Berlin, autumn") << QByteArray("Europe/Berlin") << utc(10, 24, 22, 30);
+        QTest::newRow("Auckland, autumn") << QByteArray("Pacific/Auckland") << utc(4, 4, 11, 30);
+        QTest::newRow("Tokyo") << QByteArray("Asia/Tokyo") << utc(11, 1, 3, 30);
+    }
+
+    // "In 3 hours" is three hours of real time, also where the clock is set back or forward in
+    // between.
+    void relativeTimeIsRealTime()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, now);
+        const SystemZone systemZone(zone);
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        const QuickAddPlan event = planQuickAdd(state->calendars, "call in 3 hours", {}, now.toLocalTime());
+        QCOMPARE(event.kind, QuickAddPlan::Kind::Event);
+        QCOMPARE(event.event.startTime.toUTC(), now.addSecs(3 * 3600));
+        QCOMPARE(event.event.endTime->toUTC(), now.addSecs(4 * 3600));
+        const QuickAddPlan reminder = planQuickAdd(state->calendars, "remind me to call in 3 hours", {}, now.toLocalTime());
+        QCOMPARE(reminder.kind, QuickAddPlan::Kind::Task);
+        QCOMPARE(reminder.task.dueDate->toUTC(), now.addSecs(3 * 3600));
     }
 
     // The preview is built by the code that saves: what it shows is what is stored.
