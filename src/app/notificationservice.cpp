@@ -4,6 +4,7 @@
 #include "app/clockformat.h"
 #include "app/occurrencesource.h"
 #include "model/displaytext.h"
+#include "model/eventdays.h"
 #include "model/filterrules.h"
 #include "model/recurrence.h"
 #include "storage/reminderrepository.h"
@@ -38,30 +39,52 @@ struct DueEventReminder
     std::optional<bool> silenced;  // already decided by the occurrence source's rules
 };
 
-// The occurrences of a series (master and its stored overrides) that start in [from, to], at
-// their own times: a moved occurrence where it was moved to, cancelled ones left out. In start
-// order.
+// Reminders count back from the moment an occurrence begins on the user's clock: local midnight
+// of an all-day occurrence's date, which lies up to a day from the instant its date is stored at
+// (an iCalendar date's 00:00 UTC). Ranges of stored starts are widened by this much.
+qint64 storedStartMargin(const Event &master)
+{
+    return master.isAllDay ? 86400 : 0;
+}
+
+bool beginsIn(const Event &occurrence, const QDateTime &from, const QDateTime &to)
+{
+    const QDateTime begins = eventStartOnLocalClock(occurrence);
+    return begins >= from && begins <= to;
+}
+
+void sortByLocalStart(QList<Event> &occurrences)
+{
+    std::stable_sort(occurrences.begin(), occurrences.end(), [](const Event &a, const Event &b) {
+        return eventStartOnLocalClock(a) < eventStartOnLocalClock(b);
+    });
+}
+
+// The occurrences of a series (master and its stored overrides) that begin in [from, to] on the
+// user's clock, at their own times: a moved occurrence where it was moved to, cancelled ones left
+// out. In start order.
 QList<Event> occurrencesStartingIn(const QList<Event> &series, const QDateTime &from, const QDateTime &to)
 {
     // Expanded from a second earlier: an occurrence without length starting at `from` ends there
     // and would not overlap a range that begins at `from`.
-    QList<Event> occurrences = expandRecurrences(series, from.addSecs(-1), to.addSecs(1));
+    const qint64 margin = series.isEmpty() ? 0 : storedStartMargin(series.first());
+    QList<Event> occurrences = expandRecurrences(series, from.addSecs(-1 - margin), to.addSecs(1 + margin));
     occurrences.removeIf([&](const Event &occurrence) {
-        return occurrence.status == QLatin1String("cancelled") || occurrence.startTime < from || occurrence.startTime > to;
+        return occurrence.status == QLatin1String("cancelled") || !beginsIn(occurrence, from, to);
     });
-    std::stable_sort(occurrences.begin(), occurrences.end(),
-                     [](const Event &a, const Event &b) { return a.startTime < b.startTime; });
+    sortByLocalStart(occurrences);
     return occurrences;
 }
 
-// The first occurrence of the series that starts after `after`, looking ahead up to ten years.
+// Where the first occurrence of the series that begins after `after` begins on the user's clock,
+// looking ahead up to ten years.
 std::optional<QDateTime> nextOccurrenceStart(const QList<Event> &series, const QDateTime &after)
 {
     const qint64 windows[] = {31, 366, 3660};
     for (qint64 days : windows) {
         const QList<Event> occurrences = occurrencesStartingIn(series, after.addSecs(1), after.addDays(days));
         if (!occurrences.isEmpty())
-            return occurrences.first().startTime;
+            return eventStartOnLocalClock(occurrences.first());
     }
     return std::nullopt;
 }
@@ -101,7 +124,8 @@ std::optional<QList<Event>> seriesFromSource(OccurrenceSource &source, const Eve
                                              const QDateTime &from, const QDateTime &to)
 {
     // From a second earlier, as occurrencesStartingIn: an occurrence without length at `from`.
-    const Occurrences answer = source.load(from.addSecs(-1), to.addSecs(1), {master.calendarId});
+    const qint64 margin = storedStartMargin(master);
+    const Occurrences answer = source.load(from.addSecs(-1 - margin), to.addSecs(1 + margin), {master.calendarId});
     if (answer.hiddenCount > 0)
         return std::nullopt;
     QSet<QString> overridden;
@@ -112,7 +136,7 @@ std::optional<QList<Event>> seriesFromSource(OccurrenceSource &source, const Eve
     QList<Event> result;
     for (const Event &occurrence : answer.events) {
         if (occurrence.calendarId != master.calendarId || occurrence.status == QLatin1String("cancelled")
-            || occurrence.startTime < from || occurrence.startTime > to)
+            || !beginsIn(occurrence, from, to))
             continue;
         const bool generated = occurrence.id == master.id && occurrence.masterEventUid.isEmpty();
         const bool isOverride = !occurrence.masterEventUid.isEmpty() && occurrence.masterEventUid == master.uid
@@ -122,8 +146,7 @@ std::optional<QList<Event>> seriesFromSource(OccurrenceSource &source, const Eve
         if (generated || isOverride)
             result.append(occurrence);
     }
-    std::stable_sort(result.begin(), result.end(),
-                     [](const Event &a, const Event &b) { return a.startTime < b.startTime; });
+    sortByLocalStart(result);
     return result;
 }
 
@@ -204,20 +227,27 @@ void NotificationService::pollAt(const QDateTime &now)
     QList<DueEventReminder> due;
     QStringList eventAcks;
     for (const ReminderRepository::EventReminder &row : reminders->unacknowledgedEventReminders()) {
-        const QDateTime &trigger = row.trigger;
-        const QDateTime &start = row.start;
-        if (!trigger.isValid() || trigger > now)
-            continue;
         const int minutes = row.minutesBefore;
         const QString &eventId = row.eventId;
+        const QDateTime &start = row.start;
+        // An all-day event begins at local midnight of its date, whatever instant stored the date;
+        // its trigger counts back from there (also for a row whose stored trigger counted from
+        // the date's UTC midnight).
+        const QDateTime begins = row.isAllDay && start.isValid() ? start.date().startOfDay() : start;
+        QDateTime trigger = row.trigger;
+        if (row.isAllDay && !row.isRecurring && begins.isValid())
+            trigger = begins.addSecs(-60LL * minutes);
+        if (!trigger.isValid() || trigger > now)
+            continue;
 
         if (!row.isRecurring) {
-            if (!start.isValid() || start <= cutoff)
+            if (!begins.isValid() || begins <= cutoff)
                 continue;
             DueEventReminder reminder{row.id, minutes, Event(), std::nullopt, false, std::nullopt};
             reminder.occurrence.id = eventId;
             reminder.occurrence.title = row.title;
             reminder.occurrence.startTime = start;
+            reminder.occurrence.isAllDay = row.isAllDay;
             reminder.occurrence.location = row.location;
             if (occurrences) {
                 if (const auto answered = singleFromSource(*occurrences, eventId, row.calendarId, start)) {
@@ -250,8 +280,9 @@ void NotificationService::pollAt(const QDateTime &now)
             // An override with reminders of its own is reminded by them.
             if (!occurrence.masterEventUid.isEmpty() && !occurrence.reminders.isEmpty())
                 continue;
-            firing = occurrence.startTime.addSecs(begunAfterSeconds) > now ? std::optional<Event>(occurrence)
-                                                                            : std::nullopt;
+            firing = eventStartOnLocalClock(occurrence).addSecs(begunAfterSeconds) > now
+                         ? std::optional<Event>(occurrence)
+                         : std::nullopt;
         }
         DueEventReminder reminder{row.id, minutes, firing.value_or(Event()), std::nullopt, true, std::nullopt};
         // Every occurrence up to now + M has had its trigger; the next one is strictly later.
@@ -286,7 +317,7 @@ void NotificationService::pollAt(const QDateTime &now)
         const Event &occurrence = reminder.occurrence;
         const bool silenced = reminder.silenced ? *reminder.silenced : suppressed.contains(occurrence.id);
         if (!occurrence.id.isEmpty() && !silenced) {
-            const QDateTime localStart = occurrence.startTime.toLocalTime();
+            const QDateTime localStart = eventStartOnLocalClock(occurrence).toLocalTime();
             const QString text = eventReminderText(reminder.minutesBefore, formatTime(localStart), occurrence.location);
             const QString title = occurrence.title.isEmpty() ? QCoreApplication::translate("NotificationService", "Reminder") : occurrence.title;
             lastEventId = occurrence.id;
@@ -302,7 +333,9 @@ void NotificationService::pollAt(const QDateTime &now)
     QStringList taskAcks;
     for (const ReminderRepository::TaskReminder &row : reminders->unacknowledgedTaskReminders()) {
         // A task without a due date reminds relative to its start.
-        const QDateTime &anchor = row.anchor;
+        // A date-only due (or start) is reached at local midnight of its date, whatever instant
+        // stored the date (an iCalendar date's 00:00 UTC, the task form's too).
+        const QDateTime anchor = row.isDateOnly && row.anchor.isValid() ? row.anchor.date().startOfDay() : row.anchor;
         if (!anchor.isValid())
             continue;
         const int minutes = row.minutesBefore;

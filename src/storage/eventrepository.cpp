@@ -1,5 +1,7 @@
 #include "storage/eventrepository.h"
 
+#include "model/eventdays.h"
+
 #include "model/recurrence.h"
 #include "storage/atomicwrites.h"
 #include "storage/database.h"
@@ -135,18 +137,23 @@ QString updateEventSql()
 // The trigger of a series' reminder: that of its first occurrence still ahead of `now`, or of the
 // one after it when that occurrence's reminder time has passed and the stored trigger already
 // moved beyond it (it was announced). Invalid when no occurrence lies ahead within ten years.
+// Occurrences begin where eventStartOnLocalClock says: all-day ones at local midnight.
 QDateTime seriesTrigger(const Event &event, int minutesBefore, const QDateTime &stored, const QDateTime &now)
 {
     // A series that has not begun: its first start, unless that was announced already.
-    const QDateTime firstTrigger = event.startTime.addSecs(-60LL * minutesBefore);
+    const QDateTime firstStart = eventStartOnLocalClock(event);
+    const QDateTime firstTrigger = firstStart.addSecs(-60LL * minutesBefore);
     const bool firstAnnounced = firstTrigger <= now && stored.isValid() && stored > firstTrigger;
-    if (event.startTime > now && !firstAnnounced)
+    if (firstStart > now && !firstAnnounced)
         return firstTrigger;
+    // An all-day date's stored instant lies up to a day from its local midnight.
+    const QDateTime from = event.isAllDay ? now.addDays(-1) : now;
     for (const qint64 days : {31, 366, 3660}) {
-        for (const Event &occurrence : expandRecurringEvent(event, now, now.addDays(days))) {
-            if (occurrence.startTime <= now)
+        for (const Event &occurrence : expandRecurringEvent(event, from, now.addDays(days))) {
+            const QDateTime begins = eventStartOnLocalClock(occurrence);
+            if (begins <= now)
                 continue;
-            const QDateTime trigger = occurrence.startTime.addSecs(-60LL * minutesBefore);
+            const QDateTime trigger = begins.addSecs(-60LL * minutesBefore);
             if (trigger <= now && stored.isValid() && stored > trigger)
                 continue;
             return trigger;
@@ -198,8 +205,9 @@ bool writeReminderRows(WriteStatements &statements, const Event &event, bool rep
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const Reminder &reminder : event.reminders) {
         const QString id = reminder.id.isEmpty() ? newRowId() : reminder.id;
-        QDateTime trigger = event.startTime.isValid() ? event.startTime.addSecs(-60LL * reminder.minutesBefore)
-                                                      : reminder.triggerTime.value_or(QDateTime());
+        QDateTime trigger = event.startTime.isValid()
+                                ? eventStartOnLocalClock(event).addSecs(-60LL * reminder.minutesBefore)
+                                : reminder.triggerTime.value_or(QDateTime());
         if (isSeries)
             trigger = seriesTrigger(event, reminder.minutesBefore, storedTriggers.value(id), now);
         bool acknowledged = reminder.acknowledged;

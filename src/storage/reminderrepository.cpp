@@ -18,7 +18,7 @@ QList<ReminderRepository::EventReminder> ReminderRepository::unacknowledgedEvent
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral(
             "SELECT r.id, e.title, e.start_time, e.location, r.minutes_before, r.trigger_time, e.id, "
-            "e.recurrence_rule, e.calendar_id FROM reminders r JOIN events e ON r.event_id = e.id "
+            "e.recurrence_rule, e.calendar_id, e.is_all_day FROM reminders r JOIN events e ON r.event_id = e.id "
             "WHERE r.acknowledged = 0 AND e.deleted_at IS NULL ORDER BY r.trigger_time ASC"))) {
         qCWarning(lcStorage) << "Reading the event reminders failed:" << query.lastError().text();
         return {};
@@ -35,6 +35,7 @@ QList<ReminderRepository::EventReminder> ReminderRepository::unacknowledgedEvent
         reminder.eventId = query.value(6).toString();
         reminder.isRecurring = !query.value(7).toString().trimmed().isEmpty();
         reminder.calendarId = query.value(8).toString();
+        reminder.isAllDay = query.value(9).toInt() != 0;
         reminders.append(reminder);
     }
     return reminders;

@@ -28,6 +28,7 @@ public:
         QDateTime trigger;  // invalid when none is stored
         int minutesBefore = 0;
         bool isRecurring = false;  // its event has a recurrence rule
+        bool isAllDay = false;     // `start` holds the event's first date
     };
     // An unacknowledged reminder of a live task that is neither completed nor cancelled and has
     // a due or start date.

@@ -3,10 +3,13 @@
 #include "app/notificationservice.h"
 #include "app/occurrencesource.h"
 #include "app/statefixture.h"
+#include "model/icalreader.h"
 #include "storage/calendarrepository.h"
 #include "storage/database.h"
 #include "storage/eventrepository.h"
 #include "storage/filterrulerepository.h"
+#include "storage/taskrepository.h"
+#include "support/systemzone.h"
 #include "support/testmain.h"
 
 #include <QSignalSpy>
@@ -413,6 +416,69 @@ private slots:
         NotificationService service(state, nullptr);
         QCOMPARE(pollAt(service, QDateTime(QDate(2030, 5, 6), QTime(0, 10), Qt::UTC).toLocalTime()),
                  QStringList{"Pay rent | Due today"});
+    }
+
+    void allDayEventsFromICalendarRemindBeforeLocalMidnight_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("UTC") << QByteArray("UTC");
+        QTest::newRow("Los Angeles") << QByteArray("America/Los_Angeles");
+        QTest::newRow("New York") << QByteArray("America/New_York");
+        QTest::newRow("Tokyo") << QByteArray("Asia/Tokyo");
+        QTest::newRow("Auckland") << QByteArray("Pacific/Auckland");
+    }
+
+    // An all-day event read from iCalendar is stored at 00:00 UTC of its date; its reminder
+    // counts back from local midnight of that date, as for one entered here. A task due on a
+    // date is due from local midnight.
+    void allDayEventsFromICalendarRemindBeforeLocalMidnight()
+    {
+        QFETCH(QByteArray, zone);
+        fixture.reset();
+        const SystemZone systemZone(zone);
+        fixture = std::make_unique<StateFixture>();
+        state = fixture->open();
+        const QString alarm = "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n";
+        const QString text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+                             "BEGIN:VEVENT\r\nUID:day\r\nSUMMARY:Holiday\r\nDTSTART;VALUE=DATE:20300305\r\n"
+                             "DTEND;VALUE=DATE:20300306\r\n" + alarm + "END:VEVENT\r\n"
+                             "BEGIN:VEVENT\r\nUID:weekly\r\nSUMMARY:Gym day\r\nDTSTART;VALUE=DATE:20300306\r\n"
+                             "RRULE:FREQ=WEEKLY\r\n" + alarm + "END:VEVENT\r\n"
+                             "BEGIN:VTODO\r\nUID:rent\r\nSUMMARY:Pay rent\r\nDUE;VALUE=DATE:20300305\r\n"
+                             "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER;RELATED=END:PT0S\r\nEND:VALARM\r\n"
+                             "END:VTODO\r\nEND:VCALENDAR\r\n";
+        for (Event event : parseIcsEvents(text)) {
+            event.id = event.uid;
+            event.calendarId = calendarId;
+            QCOMPARE(event.reminders.size(), 1);
+            QVERIFY(state->events->insert(event));
+        }
+        for (Task task : parseIcsTasks(text)) {
+            task.id = task.uid;
+            task.calendarId = calendarId;
+            QCOMPARE(task.reminders.size(), 1);
+            QVERIFY(state->tasks->insert(task));
+        }
+        NotificationService service(state, nullptr);
+        const auto local = [](int day, int hour, int minute) {
+            return QDateTime(QDate(2030, 3, day), QTime(hour, minute), Qt::LocalTime);
+        };
+        const QString midnight = formatTime(state, local(5, 0, 0));
+
+        QCOMPARE(pollAt(service, local(4, 23, 44)), QStringList());
+        QCOMPARE(pollAt(service, local(4, 23, 45)), QStringList{"Holiday | In 15 minutes (" + midnight + ")"});
+        QCOMPARE(service.lastShownDate(), QDate(2030, 3, 5));
+        QCOMPARE(pollAt(service, local(4, 23, 59)), QStringList());
+        QCOMPARE(pollAt(service, local(5, 0, 0)), QStringList{"Pay rent | Due today"});
+
+        QCOMPARE(pollAt(service, local(5, 23, 44)), QStringList());
+        QCOMPARE(pollAt(service, local(5, 23, 45)), QStringList{"Gym day | In 15 minutes (" + midnight + ")"});
+        QCOMPARE(service.lastShownDate(), QDate(2030, 3, 6));
+        // The series moves on to its next date's local midnight.
+        QCOMPARE(QDateTime::fromString(reminderColumn("reminders", state->events->getById("weekly")->reminders.first().id,
+                                                      "trigger_time").toString(), Qt::ISODate),
+                 local(12, 23, 45));
+        QCOMPARE(pollAt(service, local(12, 23, 45)), QStringList{"Gym day | In 15 minutes (" + midnight + ")"});
     }
 
     void clickOpensTheLastEventMessage()
