@@ -165,15 +165,26 @@ bool sameAttendee(const Attendee &a, const Attendee &b)
         && a.status == b.status && a.type == b.type && a.rsvp == b.rsvp;
 }
 
+// Whether the record holds a floating time, read from a DATE-TIME without zone or "Z": a timed
+// start in local time with no zone named. It is written back floating, so that it keeps meaning
+// the same wall time wherever it is read.
+bool isFloatingEvent(const Event &event)
+{
+    return !event.isAllDay && event.startTime.timeSpec() == Qt::LocalTime
+        && (event.timezone.isEmpty() || event.timezone == QLatin1StringView("UTC"));
+}
+
 // Builds the lines of one event's properties. Extra parameters are the unknown ones of a line
 // being replaced, written ahead of ours (";X-FOO=bar;LANGUAGE=de").
 class EventLines
 {
 public:
-    explicit EventLines(const Event &event) : m_event(event)
+    // `isFloating`: the times are written as floating wall times (see isFloatingEvent).
+    EventLines(const Event &event, bool isFloating) : m_event(event)
     {
         if (!event.isAllDay && !event.timezone.isEmpty() && event.timezone != QLatin1StringView("UTC"))
             m_zone = m_zones.find(event.timezone);
+        m_floating = isFloating && !event.isAllDay && !m_zone;
     }
 
     // Zone ids named by the lines written so far, with the time each was used around.
@@ -366,6 +377,8 @@ private:
             return line(name, extra + QStringLiteral(";TZID=") + paramValue(m_event.timezone),
                         formatWallTime(value.toTimeZone(*m_zone)));
         }
+        if (m_floating)
+            return line(name, extra, formatWallTime(value.toLocalTime()));
         return line(name, extra, formatUtc(value));
     }
 
@@ -401,6 +414,8 @@ private:
                 dates.append(formatDate(value.date()));
             else if (m_zone)
                 times.append(formatWallTime(value.toTimeZone(*m_zone)));
+            else if (m_floating)
+                times.append(formatWallTime(value.toLocalTime()));
             else
                 times.append(formatUtc(value));
         }
@@ -423,6 +438,7 @@ private:
     const Event &m_event;
     mutable ZoneCache m_zones;
     const QTimeZone *m_zone = nullptr;
+    bool m_floating = false;
     QHash<QString, QDateTime> m_usedZones;
 };
 
@@ -791,7 +807,7 @@ QString taskToIcs(const Task &task)
 
 QStringList icsDateListLines(const Event &event)
 {
-    EventLines lines(event);
+    EventLines lines(event, isFloatingEvent(event));
     QStringList out = (lines.exdates() + lines.rdates()).split(Crlf);
     out.removeAll(QString());
     return out;
@@ -799,7 +815,7 @@ QStringList icsDateListLines(const Event &event)
 
 QString eventToIcs(const Event &event)
 {
-    EventLines lines(event);
+    EventLines lines(event, isFloatingEvent(event));
     QString body;
     body += QStringLiteral("BEGIN:VEVENT\r\n");
     body += lines.uid();
@@ -848,7 +864,6 @@ QString updateIcsEvent(const QString &raw, const Event &event)
     if (!seriesFound)
         return eventToIcs(event);
 
-    EventLines writer(event);
     if (!target) {
         // A new override of a series stored in this text: add its VEVENT after the others.
         QString output;
@@ -865,6 +880,8 @@ QString updateIcsEvent(const QString &raw, const Event &event)
     }
 
     const Event &old = target->event;
+    // The text says whether its times float, not the record (a view may hand in local times).
+    EventLines writer(event, isFloatingEvent(old));
     const bool startChanged = !sameTime(old.startTime, event.startTime) || old.isAllDay != event.isAllDay
         || (old.timezone != event.timezone && !event.isAllDay);
     const bool endChanged = !sameOptionalTime(old.endTime, event.endTime) || startChanged;
@@ -1415,13 +1432,15 @@ QString rewriteIcsEventTimes(const QString &text, const QDateTime &start, const 
     {
         bool done = false;
         bool isDate = false;
+        bool isFloating = false;
         QString zoneId;
     };
     Written startLine;
     Written endLine;
 
     // The new line for a DTSTART or DTEND: a date while the event stays all-day, wall time in
-    // the line's own zone when the zone is known, else UTC.
+    // the line's own zone when the zone is known, floating local time for a floating line, else
+    // UTC.
     auto timeLine = [&](const QString &name, const QString &original, const QDateTime &value, Written &state) {
         LineView view;
         splitContentLine(original, view);
@@ -1438,6 +1457,10 @@ QString rewriteIcsEventTimes(const QString &text, const QDateTime &start, const 
             state.zoneId = zoneId;
             return name + keep + QStringLiteral(";TZID=") + paramValue(zoneId) + QLatin1Char(':')
                 + formatWallTime(value.toTimeZone(*zones.find(zoneId)));
+        }
+        if (zoneId.isEmpty() && view.value.size() == 15 && !wasDate) {
+            state.isFloating = true;
+            return name + keep + QLatin1Char(':') + formatWallTime(value.toLocalTime());
         }
         return name + keep + QLatin1Char(':') + formatUtc(value);
     };
@@ -1480,6 +1503,8 @@ QString rewriteIcsEventTimes(const QString &text, const QDateTime &start, const 
                 } else if (!startLine.zoneId.isEmpty()) {
                     out.append(QStringLiteral("DTEND;TZID=") + paramValue(startLine.zoneId) + QLatin1Char(':')
                                + formatWallTime(finish.toTimeZone(*zones.find(startLine.zoneId))));
+                } else if (startLine.isFloating) {
+                    out.append(QStringLiteral("DTEND:") + formatWallTime(finish.toLocalTime()));
                 } else {
                     out.append(QStringLiteral("DTEND:") + formatUtc(finish));
                 }

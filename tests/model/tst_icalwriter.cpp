@@ -1,6 +1,7 @@
 // test-env: TZ=America/New_York
 #include "model/icalreader.h"
 #include "model/icalwriter.h"
+#include "support/systemzone.h"
 #include "support/testmain.h"
 
 #include <QRegularExpression>
@@ -214,6 +215,9 @@ private slots:
 
     void rewriteTimes_data();
     void rewriteTimes();
+
+    void floatingTimesStayFloating_data();
+    void floatingTimesStayFloating();
 };
 
 void TestIcalWriter::escape_data()
@@ -920,6 +924,52 @@ void TestIcalWriter::rewriteTimes()
     QFETCH(QDateTime, end);
     QFETCH(QString, expected);
     QCOMPARE(rewriteIcsEventTimes(text, start, end), expected);
+}
+
+void TestIcalWriter::floatingTimesStayFloating_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::newRow("UTC") << QByteArray("UTC");
+    QTest::newRow("Los Angeles") << QByteArray("America/Los_Angeles");
+    QTest::newRow("New York") << QByteArray("America/New_York");
+    QTest::newRow("Tokyo") << QByteArray("Asia/Tokyo");
+    QTest::newRow("Auckland") << QByteArray("Pacific/Auckland");
+}
+
+// A time without zone or "Z" means that wall time wherever it is read: shown at that hour, and
+// written back without a zone whether it is moved, rewritten whole or copied to a new text.
+void TestIcalWriter::floatingTimesStayFloating()
+{
+    QFETCH(QByteArray, zone);
+    const SystemZone systemZone(zone);
+    const QString text = crlf(QStringLiteral("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:f\nSUMMARY:Standup\n"
+                                             "DTSTART:20260305T100000\nDTEND:20260305T103000\nRRULE:FREQ=DAILY;COUNT=3\n"
+                                             "EXDATE:20260306T100000\nEND:VEVENT\nEND:VCALENDAR\n"));
+    const Event event = parseIcsEvents(text).first();
+    QCOMPARE(event.startTime.toLocalTime().time(), QTime(10, 0));
+
+    const QString whole = eventToIcs(event);
+    QVERIFY2(whole.contains(QStringLiteral("\r\nDTSTART:20260305T100000\r\nDTEND:20260305T103000\r\n")), qPrintable(whole));
+    QVERIFY2(whole.contains(QStringLiteral("\r\nEXDATE:20260306T100000\r\n")), qPrintable(whole));
+
+    Event moved = event;
+    moved.startTime = event.startTime.addSecs(3600);
+    moved.endTime = event.endTime->addSecs(3600);
+    const QString updated = updateIcsEvent(text, moved);
+    QVERIFY2(updated.contains(QStringLiteral("\r\nDTSTART:20260305T110000\r\nDTEND:20260305T113000\r\n")),
+             qPrintable(updated));
+    const QString dragged = rewriteIcsEventTimes(text, moved.startTime, *moved.endTime);
+    QVERIFY2(dragged.contains(QStringLiteral("\r\nDTSTART:20260305T110000\r\nDTEND:20260305T113000\r\n")),
+             qPrintable(dragged));
+
+    // A view handing in a moved override's times in local time does not make a zoned text float.
+    const QString zoned = crlf(QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:z\nDTSTART:20260305T100000Z\n"
+                                              "END:VEVENT\nEND:VCALENDAR\n"));
+    Event local = parseIcsEvents(zoned).first();
+    local.startTime = local.startTime.addSecs(3600).toLocalTime();
+    local.endTime = local.startTime;
+    const QString still = updateIcsEvent(zoned, local);
+    QVERIFY2(still.contains(QStringLiteral("\r\nDTSTART:20260305T110000Z\r\n")), qPrintable(still));
 }
 
 CALENDAR_TEST_MAIN(TestIcalWriter)
