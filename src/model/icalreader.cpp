@@ -361,7 +361,8 @@ struct Nesting
 class EventReader
 {
 public:
-    explicit EventReader(QList<Event> &out) : m_out(out) { }
+    // `text` is the whole text read, whose VTIMEZONE components define zone names.
+    EventReader(QList<Event> &out, QStringView text) : m_out(out), m_zones(text) { }
 
     void begin(QStringView line)
     {
@@ -376,6 +377,7 @@ public:
         m_alarms.clear();
         m_exceptionDates.clear();
         m_recurrenceDates.clear();
+        m_zoneNames.clear();
         m_inside = true;
     }
 
@@ -418,8 +420,14 @@ public:
             m_event.exceptionDates = jsonArray(m_exceptionDates);
         if (!m_recurrenceDates.isEmpty())
             m_event.recurrenceDates = jsonArray(m_recurrenceDates);
-        QString raw(RawHeader.size() + qsizetype(m_raw.size()) + RawTrailer.size(), Qt::Uninitialized);
+        // A zone the database does not know by name keeps its definition beside the event, so
+        // that the stored text still says what its times mean.
+        QString definitions;
+        for (const QString &name : std::as_const(m_zoneNames))
+            definitions += m_zones.definitionOf(name);
+        QString raw(RawHeader.size() + definitions.size() + qsizetype(m_raw.size()) + RawTrailer.size(), Qt::Uninitialized);
         QChar *out = std::copy(RawHeader.begin(), RawHeader.end(), raw.data());
+        out = std::copy(definitions.begin(), definitions.end(), out);
         out = std::copy(m_raw.begin(), m_raw.end(), out);
         std::copy(RawTrailer.begin(), RawTrailer.end(), out);
         m_event.rawIcalendar = std::move(raw);
@@ -433,11 +441,31 @@ private:
         m_raw.append(LineEnd.utf16(), size_t(LineEnd.size()));
     }
 
+    // Notes the zone a time line names, for the definitions its record keeps.
+    void noteZone()
+    {
+        bool found = false;
+        const QStringView tzid = unquoted(m_line.param(u"TZID", &found));
+        if (found && !tzid.isEmpty() && !m_zoneNames.contains(tzid))
+            m_zoneNames.append(tzid.toString());
+    }
+
     void apply(Property property)
     {
         Event &e = m_event;
         const QStringView value = m_line.value;
         bool found = false;
+        switch (property) {
+        case Property::DtStart:
+        case Property::DtEnd:
+        case Property::RecurrenceId:
+        case Property::ExDate:
+        case Property::RDate:
+            noteZone();
+            break;
+        default:
+            break;
+        }
         switch (property) {
         case Property::Uid:
             e.uid = unescapeText(value);
@@ -456,8 +484,9 @@ private:
             bool dateOnly = false;
             e.startTime = parseDateTime(value, tzid, m_zones, &dateOnly);
             e.isAllDay = dateOnly;
+            // A name the database does not know is kept as the IANA zone it stands for.
             if (found)
-                e.timezone = m_zones.idText(tzid);
+                e.timezone = m_zones.zoneIdOf(tzid);
             break;
         }
         case Property::DtEnd:
@@ -540,6 +569,7 @@ private:
     QList<PendingAlarm> m_alarms;
     QStringList m_exceptionDates;
     QStringList m_recurrenceDates;
+    QStringList m_zoneNames;
     LineView m_line;
     ZoneCache m_zones;
 };
@@ -547,9 +577,13 @@ private:
 class TaskReader
 {
 public:
-    // `occurrences`, when given, gets one entry per task read: whether its VTODO is one occurrence
-    // of a series (it has a RECURRENCE-ID).
-    explicit TaskReader(QList<Task> &out, QList<bool> *occurrences = nullptr) : m_out(out), m_occurrences(occurrences) { }
+    // `text` is the whole text read, whose VTIMEZONE components define zone names. `occurrences`,
+    // when given, gets one entry per task read: whether its VTODO is one occurrence of a series
+    // (it has a RECURRENCE-ID).
+    TaskReader(QList<Task> &out, QStringView text, QList<bool> *occurrences = nullptr)
+        : m_out(out), m_occurrences(occurrences), m_zones(text)
+    {
+    }
 
     void begin(QStringView line)
     {
@@ -740,7 +774,7 @@ QList<Event> parseIcsEvents(const QString &text)
 {
     QList<Event> events;
     events.reserve(text.count(BeginEvent, Qt::CaseInsensitive));
-    EventReader reader(events);
+    EventReader reader(events, text);
     LineReader lines(text);
     QStringView line;
     while (lines.next(line)) {
@@ -761,7 +795,7 @@ namespace {
 QList<Task> readTasks(const QString &text, QList<bool> *occurrences)
 {
     QList<Task> tasks;
-    TaskReader reader(tasks, occurrences);
+    TaskReader reader(tasks, text, occurrences);
     LineReader lines(text);
     QStringView line;
     while (lines.next(line)) {

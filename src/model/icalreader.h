@@ -25,7 +25,11 @@ struct ContentLine
 
 // One event per VEVENT that has a UID, in text order. Only the VEVENT's own properties are
 // read (a VALARM's lines feed only its reminder). `rawIcalendar` holds the VEVENT's unfolded
-// lines in a VCALENDAR of our own, with CR LF line ends. `id` and `calendarId` stay empty.
+// lines in a VCALENDAR of our own, with CR LF line ends, after the text's VTIMEZONE for each
+// zone name it uses that the zone database does not know. `id` and `calendarId` stay empty.
+// A TZID names an IANA zone, a Windows zone (read as its IANA zone) or a zone the text's
+// VTIMEZONE defines (read by its rules; `timezone` takes the IANA zone whose offsets match
+// them, else the name); a time without zone or "Z" is floating and read in local time.
 QList<Event> parseIcsEvents(const QString &text);
 
 // One task per VTODO that has a UID, in text order; `rawIcalendar` holds the VTODO alone.
@@ -41,7 +45,8 @@ QString contentLineParam(const QHash<QString, QString> &params, const QString &k
                          const QString &fallback = QString());
 QString unescapeIcsText(const QString &text);
 // A DATE value gives 00:00 UTC of that day and sets `*isDateOnly`; a DATE-TIME is UTC with a
-// trailing "Z", else wall time in the zone of the TZID parameter, else local time.
+// trailing "Z", else wall time in the zone of the TZID parameter (an IANA or Windows name),
+// else local time.
 QDateTime parseIcsDateTime(const QString &value, const QHash<QString, QString> &params,
                            bool *isDateOnly = nullptr);
 // Whole seconds of a DURATION value; 0 for empty, negative or unreadable values.

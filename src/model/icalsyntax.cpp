@@ -1,11 +1,85 @@
 #include "model/icalsyntax.h"
 
+#include "model/modellogging.h"
+
+#include <QLoggingCategory>
+#include <QMutex>
+
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace IcsSyntax {
 
 namespace {
+
+// Bounds on the VTIMEZONE components read from one text.
+constexpr int MaxDefinitions = 64;
+constexpr qsizetype MaxDefinitionLines = 2000;
+
+// The IANA zone whose UTC offsets equal those of the rules from the start of last year to the
+// end of the third year ahead, the span present and coming events fall in; invalid when none.
+// The names the component itself hints at come first (its X-LIC-LOCATION, an IANA id at the end
+// of a prefixed name), then the user's own zone, then the zones of the same standard offset,
+// those that stand for a Windows zone name first.
+QTimeZone matchingZone(const IcsZoneRules &rules, const QString &name)
+{
+    const int thisYear = QDate::currentDate().year();
+    const QDateTime from(QDate(thisYear - 1, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime to(QDate(thisYear + 3, 1, 1), QTime(0, 0), Qt::UTC);
+    QList<QByteArray> tried;
+    const auto matching = [&](const QByteArray &id) {
+        if (id.isEmpty() || tried.contains(id))
+            return false;
+        tried.append(id);
+        return rules.matches(QTimeZone(id), from, to);
+    };
+    QList<QByteArray> hints;
+    if (isSafeZoneId(rules.location()))
+        hints.append(rules.location().toUtf8());
+    const QStringList parts = name.split(QLatin1Char('/'));
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QString suffix = parts.mid(i).join(QLatin1Char('/'));
+        if (isSafeZoneId(suffix))
+            hints.append(suffix.toUtf8());
+    }
+    hints.append(QTimeZone::systemTimeZoneId());
+    for (const QByteArray &id : std::as_const(hints)) {
+        if (matching(id))
+            return QTimeZone(id);
+    }
+    QList<QByteArray> sameOffset = QTimeZone::availableTimeZoneIds(rules.standardOffset());
+    std::stable_partition(sameOffset.begin(), sameOffset.end(), [](const QByteArray &id) {
+        return QTimeZone::windowsIdToDefaultIanaId(QTimeZone::ianaIdToWindowsId(id)) == id;
+    });
+    for (const QByteArray &id : std::as_const(sameOffset)) {
+        if (matching(id))
+            return QTimeZone(id);
+    }
+    return QTimeZone();
+}
+
+// matchingZone, remembered for the process: a file read in chunks, or read again at each sync,
+// defines the same zones each time, and a search over the zone database takes a while.
+QTimeZone rememberedMatchingZone(const IcsZoneRules &rules, const QString &name, const QString &definition)
+{
+    static QMutex mutex;
+    static QHash<QString, QByteArray> known;
+    const QString key = QString::number(QDate::currentDate().year()) + QLatin1Char('\n')
+        + QString::fromUtf8(QTimeZone::systemTimeZoneId()) + QLatin1Char('\n') + name + QLatin1Char('\n') + definition;
+    {
+        const QMutexLocker lock(&mutex);
+        const auto found = known.constFind(key);
+        if (found != known.constEnd())
+            return found->isEmpty() ? QTimeZone() : QTimeZone(*found);
+    }
+    const QTimeZone zone = matchingZone(rules, name);
+    const QMutexLocker lock(&mutex);
+    if (known.size() >= 256)
+        known.clear();
+    known.insert(key, zone.isValid() ? zone.id() : QByteArray());
+    return zone;
+}
 
 // Durations beyond this many seconds (about three million years) are held at it, so that
 // adding them to a date-time can never overflow.
@@ -260,14 +334,88 @@ const ZoneCache::Entry *ZoneCache::entry(QStringView id)
         return m_last;
     const QString key = id.toString();
     std::shared_ptr<const Entry> &found = m_zones[key];
-    if (!found) {
-        QTimeZone zone;
-        if (isSafeZoneId(id))
-            zone = QTimeZone(id.toUtf8());
-        found = std::make_shared<const Entry>(Entry { key, zone });
-    }
+    if (!found)
+        found = std::make_shared<const Entry>(resolve(key));
     m_last = found.get();
     return m_last;
+}
+
+ZoneCache::Entry ZoneCache::resolve(const QString &id)
+{
+    Entry entry{id, QTimeZone(), id, nullptr, QString()};
+    if (isSafeZoneId(id)) {
+        entry.zone = QTimeZone(id.toUtf8());
+        if (entry.zone.isValid())
+            return entry;
+    }
+    // From here on the name is not one the database knows: the text's definition travels with
+    // every record that names it.
+    readDefinitions();
+    const auto defined = m_definitionsById.constFind(id);
+    if (defined != m_definitionsById.constEnd())
+        entry.definition = defined->lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    const QByteArray windowsZone = QTimeZone::windowsIdToDefaultIanaId(id.toUtf8());
+    if (!windowsZone.isEmpty())
+        entry.zone = QTimeZone(windowsZone);
+    if (!entry.zone.isValid() && defined != m_definitionsById.constEnd()) {
+        const IcsZoneRules rules = IcsZoneRules::fromComponent(defined->lines);
+        if (rules.isValid()) {
+            entry.zone = rememberedMatchingZone(rules, id, entry.definition);
+            if (!entry.zone.isValid()) {
+                qCInfo(lcModel) << "The time zone" << id.left(64)
+                                << "matches no known zone; its times are read by its own rules";
+                entry.rules = std::make_shared<const IcsZoneRules>(rules);
+            }
+        }
+    }
+    if (entry.zone.isValid())
+        entry.zoneId = QString::fromUtf8(entry.zone.id());
+    else if (!entry.rules && !m_definitions.isNull())
+        qCWarning(lcModel) << "Unknown time zone" << id.left(64) << "without a definition; read as local time";
+    return entry;
+}
+
+void ZoneCache::readDefinitions()
+{
+    if (m_definitionsRead)
+        return;
+    m_definitionsRead = true;
+    if (m_definitions.isEmpty())
+        return;
+    LineReader lines(m_definitions);
+    QStringView line;
+    LineView view;
+    std::optional<Definition> current;
+    QString currentId;
+    int depth = 0;
+    while (lines.next(line)) {
+        splitContentLine(line, view);
+        if (!current) {
+            if (view.isName(u"BEGIN") && equalsIgnoringCase(view.value, QLatin1StringView("VTIMEZONE"))) {
+                current = Definition();
+                currentId.clear();
+                depth = 0;
+                current->lines.append(line.toString());
+            }
+            continue;
+        }
+        if (current->lines.size() < MaxDefinitionLines)
+            current->lines.append(line.toString());
+        if (view.isName(u"BEGIN")) {
+            ++depth;
+        } else if (view.isName(u"END")) {
+            if (depth > 0) {
+                --depth;
+                continue;
+            }
+            if (!currentId.isEmpty() && !m_definitionsById.contains(currentId)
+                && m_definitionsById.size() < MaxDefinitions && current->lines.size() < MaxDefinitionLines)
+                m_definitionsById.insert(currentId, *current);
+            current.reset();
+        } else if (depth == 0 && view.isName(u"TZID")) {
+            currentId = unquoted(view.value.trimmed()).toString();
+        }
+    }
 }
 
 const QTimeZone *ZoneCache::find(QStringView id)
@@ -276,10 +424,28 @@ const QTimeZone *ZoneCache::find(QStringView id)
     return found && found->zone.isValid() ? &found->zone : nullptr;
 }
 
+const IcsZoneRules *ZoneCache::rulesOf(QStringView id)
+{
+    const Entry *found = entry(id);
+    return found ? found->rules.get() : nullptr;
+}
+
 QString ZoneCache::idText(QStringView id)
 {
     const Entry *found = entry(id);
     return found ? found->id : unquoted(id).toString();
+}
+
+QString ZoneCache::zoneIdOf(QStringView id)
+{
+    const Entry *found = entry(id);
+    return found ? found->zoneId : unquoted(id).toString();
+}
+
+QString ZoneCache::definitionOf(QStringView id)
+{
+    const Entry *found = entry(id);
+    return found ? found->definition : QString();
 }
 
 QDateTime parseDateTime(QStringView value, QStringView tzid, ZoneCache &zones, bool *isDateOnly)
@@ -318,6 +484,8 @@ QDateTime parseDateTime(QStringView value, QStringView tzid, ZoneCache &zones, b
         return QDateTime(date, time, Qt::UTC);
     if (const QTimeZone *zone = zones.find(tzid))
         return QDateTime(date, time, *zone);
+    if (const IcsZoneRules *rules = zones.rulesOf(tzid))
+        return rules->instantOf(date, time);
     return QDateTime(date, time, Qt::LocalTime);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/icszonerules.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -66,33 +68,62 @@ private:
 };
 
 // Time zones looked up by TZID during one read or write. Ids that could name a path outside
-// the zone database ("..", absolute, odd characters) are never handed to the platform.
+// the zone database ("..", absolute, odd characters) are never handed to the platform. A name the
+// database does not know is read as the IANA zone Windows gives that name, else through the
+// VTIMEZONE of that TZID in the text the cache was made for: as the IANA zone whose offsets
+// match it now and in the next years, else by the component's own rules. A name with neither
+// is unknown (read as local time by its callers, and logged once).
 class ZoneCache
 {
 public:
+    ZoneCache() = default;
+    // `definitions`: the text whose VTIMEZONE components define names, kept alive by the caller.
+    // Only a cache made for a text logs the names it cannot resolve.
+    explicit ZoneCache(QStringView definitions) : m_definitions(definitions) { }
+
     // The zone for `id` with surrounding double quotes removed, or nullptr when unknown.
     const QTimeZone *find(QStringView id);
+    // The rules of the VTIMEZONE that defines `id` when no zone matches them, else nullptr.
+    const IcsZoneRules *rulesOf(QStringView id);
     // `id` without surrounding double quotes, as text shared by every value naming that zone.
     QString idText(QStringView id);
+    // The zone id a record keeps for `id`: the IANA id of the zone it names, else `idText`.
+    QString zoneIdOf(QStringView id);
+    // The VTIMEZONE component (unfolded, CR LF line ends) that the text gives for `id` when the
+    // database does not know that name itself; empty otherwise.
+    QString definitionOf(QStringView id);
 
 private:
     struct Entry
     {
         QString id;
         QTimeZone zone;
+        QString zoneId;
+        std::shared_ptr<const IcsZoneRules> rules;
+        QString definition;
+    };
+    struct Definition
+    {
+        QStringList lines;
     };
     const Entry *entry(QStringView id);
+    Entry resolve(const QString &id);
+    void readDefinitions();
 
     // Entries live on the heap so that pointers handed out stay valid while the cache grows.
     QHash<QString, std::shared_ptr<const Entry>> m_zones;
     const Entry *m_last = nullptr; // most values in a text name the same zone as the one before
+    QStringView m_definitions;
+    bool m_definitionsRead = false;
+    QHash<QString, Definition> m_definitionsById;
 };
 
 QStringView unquoted(QStringView value);
 bool isSafeZoneId(QStringView id);
 
 // A DATE ("yyyyMMdd", 00:00 UTC) or DATE-TIME ("yyyyMMddTHHmmss" with an optional "Z") value.
-// Without "Z" the wall time is read in the zone `tzid` names when known, else in local time.
+// Without "Z" the wall time is read in the zone `tzid` names when known, else by the rules of its
+// VTIMEZONE, else in local time.
 QDateTime parseDateTime(QStringView value, QStringView tzid, ZoneCache &zones, bool *isDateOnly);
 qint64 parseDuration(QStringView value);
 QString unescapeText(QStringView text);

@@ -515,6 +515,17 @@ struct VEventBlock
 
 QList<VEventBlock> veventBlocks(const QList<StoredLine> &lines)
 {
+    // Each VEVENT is read with the text's VTIMEZONEs, which define the zone names it may use.
+    QString timezones;
+    bool inTimezone = false;
+    for (const StoredLine &line : lines) {
+        if (isComponentLine(line.text, QLatin1StringView("BEGIN"), QLatin1StringView("VTIMEZONE")))
+            inTimezone = true;
+        if (inTimezone)
+            timezones += line.text + Crlf;
+        if (isComponentLine(line.text, QLatin1StringView("END"), QLatin1StringView("VTIMEZONE")))
+            inTimezone = false;
+    }
     QList<VEventBlock> blocks;
     qsizetype open = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -524,7 +535,7 @@ QList<VEventBlock> veventBlocks(const QList<StoredLine> &lines)
             VEventBlock block;
             block.begin = open;
             block.end = i;
-            QString text;
+            QString text = timezones;
             text += QStringLiteral("BEGIN:VEVENT\r\n");
             for (qsizetype j = open + 1; j < i; ++j)
                 text += lines[j].text + Crlf;
@@ -1426,7 +1437,7 @@ QString rewriteIcsEventTimes(const QString &text, const QDateTime &start, const 
     if (!text.endsWith(QLatin1Char('\n')) && text.endsWith(QLatin1Char('\r')))
         pieces.last().append(QLatin1Char('\r'));
 
-    ZoneCache zones;
+    ZoneCache zones(text);
 
     struct Written
     {

@@ -1,10 +1,14 @@
 #include "app/defaultcalendar.h"
 #include "app/icsimport.h"
+#include "app/occurrencesource.h"
 #include "app/statefixture.h"
 #include "model/icalreader.h"
+#include "model/icalwriter.h"
+#include "model/recurrence.h"
 #include "storage/database.h"
 #include "storage/eventrepository.h"
 #include "storage/preferencesrepository.h"
+#include "support/systemzone.h"
 #include "support/testmain.h"
 
 #include <QDate>
@@ -17,6 +21,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <QUuid>
 
 #include <algorithm>
@@ -135,6 +140,47 @@ bool cutAfterFirstChunk(const QSqlDatabase &connection, bool on)
     return true;
 }
 
+// An invitation with times in zones named four ways: a Windows name, custom names defined by
+// the file's VTIMEZONEs (one with US Eastern rules, one whose rules no zone has, one a prefixed
+// IANA id) and an IANA id. The series cross a change of their own zone's clock.
+QByteArray invitationFile()
+{
+    const QByteArray windowsZone = "BEGIN:VTIMEZONE\r\nTZID:W. Europe Standard Time\r\n"
+                                   "BEGIN:STANDARD\r\nDTSTART:16010101T030000\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+                                   "RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=10\r\nEND:STANDARD\r\n"
+                                   "BEGIN:DAYLIGHT\r\nDTSTART:16010101T020000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+                                   "RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=3\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+    const QByteArray officeTime = "BEGIN:VTIMEZONE\r\nTZID:Office Time\r\n"
+                                  "BEGIN:DAYLIGHT\r\nDTSTART:20070311T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\n"
+                                  "TZOFFSETFROM:-0500\r\nTZOFFSETTO:-0400\r\nTZNAME:EDT\r\nEND:DAYLIGHT\r\n"
+                                  "BEGIN:STANDARD\r\nDTSTART:20071104T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\n"
+                                  "TZOFFSETFROM:-0400\r\nTZOFFSETTO:-0500\r\nTZNAME:EST\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+    // Summer time from the second Sunday of March, one hour ahead of UTC in winter: no zone has it.
+    const QByteArray labTime = "BEGIN:VTIMEZONE\r\nTZID:Lab Time\r\n"
+                               "BEGIN:DAYLIGHT\r\nDTSTART:20000312T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\n"
+                               "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\n"
+                               "BEGIN:STANDARD\r\nDTSTART:20001029T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\n"
+                               "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+    const QByteArray prefixed = "BEGIN:VTIMEZONE\r\nTZID:/freeassociation.sourceforge.net/Europe/Berlin\r\n"
+                                "X-LIC-LOCATION:Europe/Berlin\r\n"
+                                "BEGIN:DAYLIGHT\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nDTSTART:19700329T020000\r\n"
+                                "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nEND:DAYLIGHT\r\n"
+                                "BEGIN:STANDARD\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nDTSTART:19701025T030000\r\n"
+                                "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+    const auto event = [](const char *uid, const char *start, const char *rule) {
+        return QByteArray("BEGIN:VEVENT\r\nUID:") + uid + "\r\nSUMMARY:" + uid + "\r\nDTSTART;" + start
+            + "\r\nDURATION:PT1H\r\n" + rule + "END:VEVENT\r\n";
+    };
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nMETHOD:REQUEST\r\n" + windowsZone + officeTime + labTime + prefixed
+        + event("windows", "TZID=\"W. Europe Standard Time\":20260323T100000", "RRULE:FREQ=WEEKLY;COUNT=3\r\n")
+        + event("office", "TZID=Office Time:20260303T100000", "RRULE:FREQ=WEEKLY;COUNT=3\r\n")
+        + event("prefixed", "TZID=/freeassociation.sourceforge.net/Europe/Berlin:20260324T140000",
+                "RRULE:FREQ=WEEKLY;COUNT=2\r\n")
+        + event("iana", "TZID=Pacific/Auckland:20260331T090000", "RRULE:FREQ=WEEKLY;COUNT=2\r\n")
+        + event("lab-winter", "TZID=Lab Time:20260302T100000", "")
+        + event("lab-summer", "TZID=Lab Time:20260316T100000", "") + "END:VCALENDAR\r\n";
+}
+
 } // namespace
 
 class TestIcsImport : public QObject
@@ -236,6 +282,91 @@ private slots:
 
     // A row the store refuses is left out of the counts; the rest of its chunk is kept. The same
     // uid twice in one chunk is written once and then updated, as one by one.
+    void invitationFromOtherZones_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("UTC") << QByteArray("UTC");
+        QTest::newRow("Los Angeles") << QByteArray("America/Los_Angeles");
+        QTest::newRow("New York") << QByteArray("America/New_York");
+        QTest::newRow("Tokyo") << QByteArray("Asia/Tokyo");
+        QTest::newRow("Auckland") << QByteArray("Pacific/Auckland");
+    }
+
+    // Times given in another zone, however the file names it, are the instants their sender
+    // meant wherever they are viewed; a series follows its own zone's clock changes; and what is
+    // written back means the same.
+    void invitationFromOtherZones()
+    {
+        QFETCH(QByteArray, zone);
+        const SystemZone systemZone(zone);
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QVERIFY(fixture.initialized);
+        const QString path = writeFile(files, QStringLiteral("invitation.ics"), invitationFile());
+        QCOMPARE(countsText(importInto(state, path, personal)), QStringLiteral("6 imported, 0 updated, 0 failed"));
+        state->events->announceWrittenElsewhere(personal);
+
+        const auto wall = [](int month, int day, int hour, const char *zoneId) {
+            return QDateTime(QDate(2026, month, day), QTime(hour, 0), QTimeZone(zoneId)).toUTC();
+        };
+        const auto utc = [](int month, int day, int hour) {
+            return QDateTime(QDate(2026, month, day), QTime(hour, 0), Qt::UTC);
+        };
+        const QHash<QString, QList<QDateTime>> expected{
+            {"windows", {wall(3, 23, 10, "Europe/Berlin"), wall(3, 30, 10, "Europe/Berlin"), wall(4, 6, 10, "Europe/Berlin")}},
+            {"office", {wall(3, 3, 10, "America/New_York"), wall(3, 10, 10, "America/New_York"),
+                        wall(3, 17, 10, "America/New_York")}},
+            {"prefixed", {wall(3, 24, 14, "Europe/Berlin"), wall(3, 31, 14, "Europe/Berlin")}},
+            {"iana", {wall(3, 31, 9, "Pacific/Auckland"), wall(4, 7, 9, "Pacific/Auckland")}},
+            {"lab-winter", {utc(3, 2, 9)}},
+            {"lab-summer", {utc(3, 16, 8)}},
+        };
+        // Read and expanded as every view reads them.
+        QHash<QString, QList<QDateTime>> starts;
+        const Occurrences shown = state->occurrences->load(QDateTime(QDate(2026, 2, 20), QTime(0, 0)),
+                                                           QDateTime(QDate(2026, 4, 20), QTime(0, 0)), {personal});
+        for (const Event &occurrence : shown.events)
+            starts[occurrence.uid].append(occurrence.startTime.toUTC());
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QCOMPARE(starts.value(it.key()), it.value());
+
+        const auto stored = [&](const QString &uid) {
+            return *state->events->getByUidAndRecurrenceId(uid, personal, {});
+        };
+        QCOMPARE(stored("windows").timezone, QString("Europe/Berlin"));
+        QCOMPARE(stored("prefixed").timezone, QString("Europe/Berlin"));
+        QCOMPARE(stored("iana").timezone, QString("Pacific/Auckland"));
+        QVERIFY(QTimeZone(stored("office").timezone.toUtf8()).isValid());
+        QCOMPARE(stored("lab-summer").timezone, QString("Lab Time"));
+
+        for (const QString &uid : expected.keys()) {
+            const Event row = stored(uid);
+            // Written back unchanged in its times: the lines and the zone's definition stay.
+            Event renamed = row;
+            renamed.title = QStringLiteral("Renamed");
+            const QString kept = updateIcsEvent(row.rawIcalendar, renamed);
+            for (const QString &line : row.rawIcalendar.split(QStringLiteral("\r\n"))) {
+                if (line.startsWith(QStringLiteral("DTSTART")) || line.startsWith(QStringLiteral("TZID:")))
+                    QVERIFY2(kept.contains(line + QStringLiteral("\r\n")), qPrintable(uid + ": " + line));
+            }
+            // Written back moved by an hour, as the form and a drag write it: the same series,
+            // an hour later, as another program reading the text sees it.
+            Event moved = row;
+            moved.startTime = row.startTime.addSecs(3600);
+            moved.endTime = row.endTime->addSecs(3600);
+            for (const QString &written : {updateIcsEvent(row.rawIcalendar, moved),
+                                           rewriteIcsEventTimes(row.rawIcalendar, moved.startTime, *moved.endTime)}) {
+                const QList<Event> reread = parseIcsEvents(written);
+                QCOMPARE(reread.size(), 1);
+                QList<QDateTime> later;
+                const QDateTime rangeStart(QDate(2026, 2, 20), QTime(0, 0), Qt::UTC);
+                for (const Event &occurrence : expandRecurringEvent(reread.first(), rangeStart, rangeStart.addDays(60)))
+                    later.append(occurrence.startTime.toUTC().addSecs(-3600));
+                QCOMPARE(later, expected.value(uid));
+            }
+        }
+    }
+
     void refusedRowIsLeftOutAlone()
     {
         StateFixture fixture;

@@ -1,0 +1,3 @@
+#include "model/modellogging.h"
+
+Q_LOGGING_CATEGORY(lcModel, "velmora.model")
