@@ -439,10 +439,13 @@ AgendaListWidget::Loaded AgendaListWidget::load(const QDate &rangeStart, int day
     // All-day occurrences first, then those that began on an earlier day and continue into this
     // one, then the rest by their start.
     for (auto day = eventsByDay.begin(); day != eventsByDay.end(); ++day) {
-        const QDate date = day.key();
-        const auto rank = [&events, date](int i) {
+        // An occurrence began on an earlier day when it starts before the day's first instant:
+        // one comparison of instants, where a conversion to local time per comparison made the
+        // sort of a busy day cost more than the rest of the load.
+        const QDateTime dayStart = day.key().startOfDay().toUTC();
+        const auto rank = [&events, &dayStart](int i) {
             const Event &event = events.at(i);
-            return event.isAllDay ? 0 : (event.startTime.toLocalTime().date() < date ? 1 : 2);
+            return event.isAllDay ? 0 : (event.startTime < dayStart ? 1 : 2);
         };
         std::stable_sort(day->begin(), day->end(), [&events, &rank](int a, int b) {
             const int rankA = rank(a);
