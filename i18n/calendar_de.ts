@@ -718,6 +718,10 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
         <source>Moved &quot;%1&quot;</source>
         <translation>„%1“ verschoben</translation>
     </message>
+    <message>
+        <source>Couldn&apos;t undo: &quot;%1&quot; was changed elsewhere since, so it stays as it is.</source>
+        <translation>Rückgängig machen nicht möglich: „%1“ wurde inzwischen anderswo geändert und bleibt deshalb, wie es ist.</translation>
+    </message>
 </context>
 <context>
     <name>CalendarCheckList</name>

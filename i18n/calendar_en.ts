@@ -702,6 +702,10 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
         <source>Moved &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Couldn&apos;t undo: &quot;%1&quot; was changed elsewhere since, so it stays as it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CalendarCheckList</name>

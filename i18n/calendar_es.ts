@@ -718,6 +718,10 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <source>Moved &quot;%1&quot;</source>
         <translation>Se movió «%1»</translation>
     </message>
+    <message>
+        <source>Couldn&apos;t undo: &quot;%1&quot; was changed elsewhere since, so it stays as it is.</source>
+        <translation>No se pudo deshacer: «%1» se cambió en otro lugar desde entonces, así que se queda como está.</translation>
+    </message>
 </context>
 <context>
     <name>CalendarCheckList</name>

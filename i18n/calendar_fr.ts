@@ -718,6 +718,10 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
         <source>Moved &quot;%1&quot;</source>
         <translation>« %1 » déplacé</translation>
     </message>
+    <message>
+        <source>Couldn&apos;t undo: &quot;%1&quot; was changed elsewhere since, so it stays as it is.</source>
+        <translation>Impossible d’annuler : « %1 » a été modifié ailleurs depuis, il reste donc tel quel.</translation>
+    </message>
 </context>
 <context>
     <name>CalendarCheckList</name>

@@ -712,6 +712,10 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <source>Moved &quot;%1&quot;</source>
         <translation>「%1」を移動</translation>
     </message>
+    <message>
+        <source>Couldn&apos;t undo: &quot;%1&quot; was changed elsewhere since, so it stays as it is.</source>
+        <translation>元に戻せませんでした: 「%1」はその後ほかの場所で変更されたため、そのままにしています。</translation>
+    </message>
 </context>
 <context>
     <name>CalendarCheckList</name>

@@ -4,6 +4,7 @@
 #include "model/displaytext.h"
 #include "model/eventzone.h"
 #include "model/icalwriter.h"
+#include "model/recurrence.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "storage/taskrepository.h"
@@ -96,63 +97,235 @@ void makeNewRow(Task &task)
     task.rawIcalendar = taskToIcs(task);
 }
 
-// Puts `before` back over the row as it is now, as a new local change (sequence raised past
-// both) that keeps the row's server identity and the row's current text with the earlier record
-// merged in. Nothing when the row is gone or deleted by then.
-void restoreEarlier(EventRepository *events, const Event &before)
+// One part of an event a change may set: read and put back as a whole, compared by what it
+// means (instants, sets), so that a copy read back from a server compares equal.
+struct EventPart
 {
-    const std::optional<Event> current = events->getById(before.id);
-    if (!current || current->deletedAt)
-        return;
-    Event restored = before;
-    restored.etag = current->etag;
-    restored.href = current->href;
-    restored.providerEventId = current->providerEventId;
-    restored.sequence = std::max(before.sequence, current->sequence) + 1;
-    restored.deletedAt.reset();
-    restored.rawIcalendar = mergedText(current->rawIcalendar, restored);
-    stampChange(restored);
-    events->writeBatch([&] { return events->update(restored); }, ChangeOrigin::User);
+    bool (*same)(const Event &, const Event &);
+    void (*take)(Event &to, const Event &from);
+};
+
+QStringList normalizedRule(const QString &rule)
+{
+    QStringList parts;
+    for (const QString &part : rule.split(u';', Qt::SkipEmptyParts))
+        parts.append(part.trimmed().toUpper());
+    parts.sort();
+    return parts;
 }
 
-// Puts a series back as it was before a change: the rows the change added become pending
-// tombstones, and the rows it wrote over get their earlier record back as a pending change,
-// latest write first, so that no row takes a series key another row still holds. A row keeps
-// what the server knows of it (href, ETag, provider id, the text last synced); a row gone since
-// is inserted anew without it, unless it was a tombstone.
-void restoreSeries(EventRepository *events, const QList<Event> &before, const QStringList &addedIds)
+QList<int> reminderMinutes(const Event &event)
 {
-    events->writeBatch([&] {
-        for (const QString &id : addedIds) {
-            const std::optional<Event> added = events->getById(id);
-            if (added && !added->deletedAt && !events->remove(id))
-                return false;
-        }
-        for (auto row = before.crbegin(); row != before.crend(); ++row) {
-            const std::optional<Event> current = events->getById(row->id);
-            Event restored = *row;
-            stampChange(restored);
-            if (!current) {
-                if (row->deletedAt)
-                    continue;
+    QList<int> minutes;
+    for (const Reminder &reminder : event.reminders)
+        minutes.append(reminder.minutesBefore);
+    std::sort(minutes.begin(), minutes.end());
+    return minutes;
+}
+
+QStringList attendeeReplies(const Event &event)
+{
+    QStringList addresses;
+    for (const Attendee &attendee : event.attendees)
+        addresses.append(attendee.email.toLower() + u' ' + attendee.role.toLower() + u' ' + attendee.status.toLower());
+    addresses.sort();
+    return addresses;
+}
+
+// A text field of the record as a part of its own.
+template<QString Event::*field>
+EventPart textPart()
+{
+    return {[](const Event &a, const Event &b) { return a.*field == b.*field; },
+            [](Event &to, const Event &from) { to.*field = from.*field; }};
+}
+
+const EventPart eventParts[] = {
+    {[](const Event &a, const Event &b) {
+         return a.isAllDay == b.isAllDay && a.startTime == b.startTime && a.endTime.has_value() == b.endTime.has_value()
+             && (!a.endTime || *a.endTime == *b.endTime);
+     },
+     [](Event &to, const Event &from) {
+         to.isAllDay = from.isAllDay;
+         to.startTime = from.startTime;
+         to.endTime = from.endTime;
+         to.timezone = from.timezone;
+     }},
+    {[](const Event &a, const Event &b) { return normalizedRule(a.recurrenceRule) == normalizedRule(b.recurrenceRule); },
+     [](Event &to, const Event &from) { to.recurrenceRule = from.recurrenceRule; }},
+    {[](const Event &a, const Event &b) {
+         return parseExceptionDates(a.exceptionDates) == parseExceptionDates(b.exceptionDates);
+     },
+     [](Event &to, const Event &from) { to.exceptionDates = from.exceptionDates; }},
+    {[](const Event &a, const Event &b) { return occurrenceStartOf(a) == occurrenceStartOf(b); },
+     [](Event &to, const Event &from) { to.recurrenceId = from.recurrenceId; }},
+    {[](const Event &a, const Event &b) { return reminderMinutes(a) == reminderMinutes(b); },
+     [](Event &to, const Event &from) { to.reminders = from.reminders; }},
+    {[](const Event &a, const Event &b) { return attendeeReplies(a) == attendeeReplies(b); },
+     [](Event &to, const Event &from) { to.attendees = from.attendees; }},
+    {[](const Event &a, const Event &b) { return a.status.compare(b.status, Qt::CaseInsensitive) == 0; },
+     [](Event &to, const Event &from) { to.status = from.status; }},
+    textPart<&Event::title>(),
+    textPart<&Event::description>(),
+    textPart<&Event::location>(),
+    textPart<&Event::geoLocation>(),
+    textPart<&Event::recurrenceDates>(),
+    textPart<&Event::eventUrl>(),
+    textPart<&Event::conferenceUrl>(),
+    textPart<&Event::organizerEmail>(),
+    textPart<&Event::organizerName>(),
+    textPart<&Event::color>(),
+    textPart<&Event::relatedToUid>(),
+};
+
+// Whether two rows of one event say the same to the user.
+bool sameContent(const Event &a, const Event &b)
+{
+    return std::all_of(std::begin(eventParts), std::end(eventParts),
+                       [&](const EventPart &part) { return part.same(a, b); });
+}
+
+// `current` with one change taken back: each part the change set (where `before` and `after`
+// differ) gets its earlier value, and every other part stays as it is now, so what arrived
+// since (another client's edit pulled in by a sync) is kept. Nothing when a part the change set
+// was changed since: the change can no longer be told apart from what came after it.
+std::optional<Event> takenBack(const Event &before, const Event &after, const Event &current)
+{
+    Event restored = current;
+    for (const EventPart &part : eventParts) {
+        if (part.same(before, after))
+            continue;
+        if (!part.same(current, after) && !part.same(current, before))
+            return std::nullopt;
+        part.take(restored, before);
+    }
+    return restored;
+}
+
+// Takes back a change of event rows: `before` holds the stored rows it wrote over as they were,
+// `after` the same rows (by id) as it left them (a row it removed as a tombstone), `added` the
+// rows it added. The added rows become pending tombstones; the rows it wrote over get back what
+// the change set (see takenBack), latest write first so that no row takes a series key another
+// row still holds; the rows it removed come back as they were. Each is a pending change that
+// keeps what the server knows of the row (href, ETag, provider id, the text last synced); a
+// removed row gone since is inserted anew without it. Writes nothing and returns false when a
+// row was changed elsewhere since in what the change set, or deleted since.
+enum class TakeBack { Done, ChangedElsewhere, NotWritten };
+
+TakeBack takeBack(EventRepository *events, const QList<Event> &before, const QList<Event> &after,
+                  const QList<Event> &added)
+{
+    QList<Event> restoredRows;
+    QList<bool> inserts;
+    for (qsizetype i = before.size() - 1; i >= 0; --i) {
+        const Event &was = before.at(i);
+        const Event &left = after.value(i, was);
+        const std::optional<Event> current = events->getById(was.id);
+        Event restored;
+        bool insert = false;
+        if (left.deletedAt) {
+            if (!current && was.deletedAt)
+                continue;
+            restored = was;
+            insert = !current;
+            if (current) {
+                restored.etag = current->etag;
+                restored.href = current->href;
+                restored.providerEventId = current->providerEventId;
+                if (!current->href.isEmpty())
+                    restored.rawIcalendar = current->rawIcalendar;
+            } else {
                 restored.etag.clear();
                 restored.href.clear();
                 restored.providerEventId.clear();
-                if (!events->insert(restored))
-                    return false;
-                continue;
             }
-            restored.etag = current->etag;
-            restored.href = current->href;
-            restored.providerEventId = current->providerEventId;
-            restored.sequence = std::max(row->sequence, current->sequence) + 1;
-            if (!current->href.isEmpty())
-                restored.rawIcalendar = current->rawIcalendar;
-            if (!events->update(restored))
+        } else {
+            if (!current || (current->deletedAt && !was.deletedAt))
+                return TakeBack::ChangedElsewhere;
+            const std::optional<Event> merged = takenBack(was, left, *current);
+            if (!merged)
+                return TakeBack::ChangedElsewhere;
+            restored = *merged;
+            restored.deletedAt = was.deletedAt;
+            // A text of its own starts from the one of the earlier key (a server's copy stays).
+            restored.rawIcalendar =
+                mergedText(current->href.isEmpty() ? was.rawIcalendar : current->rawIcalendar, restored);
+        }
+        restored.sequence = std::max(was.sequence, current ? current->sequence : 0) + 1;
+        stampChange(restored);
+        restoredRows.append(restored);
+        inserts.append(insert);
+    }
+    QStringList removals;
+    for (const Event &row : added) {
+        const std::optional<Event> current = events->getById(row.id);
+        if (!current || current->deletedAt)
+            continue;
+        if (!sameContent(*current, row))
+            return TakeBack::ChangedElsewhere;
+        removals.append(row.id);
+    }
+    const bool written = events->writeBatch([&] {
+        for (const QString &id : std::as_const(removals)) {
+            if (!events->remove(id))
+                return false;
+        }
+        for (qsizetype i = 0; i < restoredRows.size(); ++i) {
+            if (!(inserts.at(i) ? events->insert(restoredRows.at(i)) : events->update(restoredRows.at(i))))
                 return false;
         }
         return true;
     }, ChangeOrigin::User);
+    return written ? TakeBack::Done : TakeBack::NotWritten;
+}
+
+// The stored rows of these ids as they are now, tombstones included; a row gone counts as a
+// tombstone.
+QList<Event> storedRows(EventRepository *events, const QStringList &ids)
+{
+    QList<Event> stored;
+    for (const QString &id : ids) {
+        std::optional<Event> now = events->getById(id);
+        if (!now) {
+            now = Event();
+            now->id = id;
+            now->deletedAt = QDateTime::currentDateTimeUtc();
+        }
+        stored.append(*now);
+    }
+    return stored;
+}
+
+QStringList idsOf(const QList<Event> &rows)
+{
+    QStringList ids;
+    for (const Event &row : rows)
+        ids.append(row.id);
+    return ids;
+}
+
+// The overrides of the series `master` (as stored) that kept its title take `title` too, as
+// changes in `rest` (one already moved there is renamed where it stands); an occurrence with a
+// title of its own keeps it.
+void renameOverrides(EventRepository *events, const Event &master, const QString &title, SeriesStartMove &rest)
+{
+    for (const Event &row : events->getOverrides(master.uid, master.calendarId)) {
+        if (row.title != master.title)
+            continue;
+        auto moved = std::find_if(rest.moved.begin(), rest.moved.end(),
+                                  [&](const Event &changed) { return changed.id == row.id; });
+        if (moved == rest.moved.end()) {
+            Event changed = row;
+            changed.sequence = row.sequence + 1;
+            stampChange(changed);
+            rest.before.append(row);
+            rest.moved.append(changed);
+            moved = std::prev(rest.moved.end());
+        }
+        Event &renamed = *moved;
+        renamed.title = title;
+        renamed.rawIcalendar = mergedText(renamed.rawIcalendar, renamed);
+    }
 }
 
 } // namespace
@@ -188,6 +361,23 @@ void CalendarChanges::pushUndo(const QString &summary, std::function<void()> und
 {
     if (m_undoStack && !summary.isEmpty())
         m_undoStack->push(UndoStack::Entry{summary, std::move(undo)});
+}
+
+void CalendarChanges::pushTakeBack(const QString &summary, const QString &title, const QList<Event> &before,
+                                   const QStringList &addedIds)
+{
+    if (!m_undoStack || summary.isEmpty())
+        return;
+    EventRepository *events = m_stores.events;
+    UndoStack *stack = m_undoStack;
+    const QList<Event> after = storedRows(events, idsOf(before));
+    const QList<Event> added = storedRows(events, addedIds);
+    const QString refusal =
+        tr("Couldn't undo: \"%1\" was changed elsewhere since, so it stays as it is.").arg(displayLine(title));
+    pushUndo(summary, [events, stack, before, after, added, refusal] {
+        if (takeBack(events, before, after, added) == TakeBack::ChangedElsewhere)
+            stack->refuse(refusal);
+    });
 }
 
 QString CalendarChanges::addEvent(Event draft, const QString &undoSummary)
@@ -233,6 +423,8 @@ QString CalendarChanges::saveEvent(const QString &eventId, const std::function<v
         if (updated.recurrenceRule == stored->recurrenceRule)
             updated.recurrenceRule = rest.recurrenceRule;
     }
+    if (isMaster && updated.title != stored->title)
+        renameOverrides(events, *stored, updated.title, rest);
     updated.rawIcalendar = mergedText(stored->rawIcalendar, updated);
     const bool written = events->writeBatch([&] {
         if (!events->update(updated))
@@ -245,14 +437,9 @@ QString CalendarChanges::saveEvent(const QString &eventId, const std::function<v
     }, ChangeOrigin::User);
     if (!written)
         return QString();
-    if (rest.before.isEmpty()) {
-        const Event before = *stored;
-        pushUndo(undoSummary, [events, before] { restoreEarlier(events, before); });
-    } else {
-        QList<Event> before = rest.before;
-        before.prepend(*stored);
-        pushUndo(undoSummary, [events, before] { restoreSeries(events, before, QStringList()); });
-    }
+    QList<Event> before = rest.before;
+    before.prepend(*stored);
+    pushTakeBack(undoSummary, stored->title, before, QStringList());
     return updated.id;
 }
 
@@ -324,7 +511,7 @@ bool CalendarChanges::changeEventTimes(const Event &stored, const QDateTime &new
     EventRepository *events = m_stores.events;
     if (!events->writeBatch([&] { return events->update(updated); }, ChangeOrigin::User))
         return false;
-    pushUndo(undoSummary, [events, stored] { restoreEarlier(events, stored); });
+    pushTakeBack(undoSummary, stored.title, {stored}, QStringList());
     return true;
 }
 
@@ -348,9 +535,7 @@ bool CalendarChanges::changeRecurringTimes(const Event &master, const QDateTime 
     const QString title = displayLine(master.title);
     const QString summary =
         newStart == occurrenceStart ? tr("Resized \"%1\"").arg(title) : tr("Moved \"%1\"").arg(title);
-    pushUndo(summary, [events, before = writes->before, added = writes->addedIds] {
-        restoreSeries(events, before, added);
-    });
+    pushTakeBack(summary, master.title, writes->before, writes->addedIds);
     return true;
 }
 
@@ -374,8 +559,7 @@ bool CalendarChanges::deleteOccurrences(const Event &master, const QDateTime &oc
     const std::optional<QList<Event>> saved = applyRecurringDelete(events, master, occurrenceStart, scope);
     if (!saved)
         return false;
-    const QList<Event> before = *saved;
-    pushUndo(tr("Deleted \"%1\"").arg(displayLine(master.title)), [events, before] { events->undoRestore(before); });
+    pushTakeBack(tr("Deleted \"%1\"").arg(displayLine(master.title)), master.title, *saved, QStringList());
     return true;
 }
 

@@ -74,22 +74,31 @@ public:
     // or deleted meanwhile is stored as a new event, so the user's edit is kept. When the edit
     // moves a series' start, its exception dates and its overrides' recurrence ids move along in
     // the same batch (see followSeriesStart), and so does its UNTIL unless the edit changed the
-    // rule. One undo entry (`undoSummary`) puts the earlier row back, with the overrides it
-    // moved. Returns the id of the row written, empty when nothing was stored.
+    // rule; when it renames a series, the overrides that kept the old title take the new one (an
+    // occurrence renamed alone keeps its own). One undo entry (`undoSummary`) takes back what the
+    // edit set in the row and the overrides it changed. Returns the id of the row written, empty
+    // when nothing was stored.
     QString saveEvent(const QString &eventId, const std::function<void(Event &)> &edit,
                       const QString &undoSummary);
 
     // New times for the stored single event or override `stored` (what was shown), from a drag:
-    // only the times change in its text. Its undo writes the earlier times and fields over the
-    // row as it then is (keeping its server identity) as a pending change; nothing when the row is
-    // gone by then. A series' master is not changed here (see changeRecurringTimes).
+    // only the times change in its text. Its undo writes the earlier times over the row as it
+    // then is (keeping its server identity and what else arrived since) as a pending change.
+    // A series' master is not changed here (see changeRecurringTimes).
     bool changeEventTimes(const Event &stored, const QDateTime &newStart, const std::optional<QDateTime> &newEnd,
                           const QString &undoSummary);
 
     // A new time for one occurrence of the series of `master`, for the scope the user chose (see
     // writeRecurringEdit), in one batch. Cancel writes nothing and returns true. Its undo entry
-    // ("Moved "%1"", or "Resized "%1"" when the start stays) puts the master and every row of
-    // the series the change wrote or added back as they were.
+    // ("Moved "%1"", or "Resized "%1"" when the start stays) takes back what the change set in
+    // the master and every row of the series it wrote, removed or added, keeping what arrived
+    // since.
+    //
+    // Every undo of an edit here reverses only what the edit set: a part of a row (its times,
+    // rule, exception dates, title, ...) the edit did not set keeps what it holds then, so an
+    // edit pulled in by a sync meanwhile stays. When a part the edit set was changed since, or a
+    // row it wrote was deleted since, the undo writes nothing and the undo list reports
+    // "Couldn't undo: "%1" was changed elsewhere since, so it stays as it is." (UndoStack::refused).
     bool changeRecurringTimes(const Event &master, const QDateTime &occurrenceStart, const QDateTime &newStart,
                               const std::optional<QDateTime> &newEnd, RecurringEditScope scope);
 
@@ -99,8 +108,9 @@ public:
 
     // Deletes occurrences of the series of `master` (as stored) for the scope the user chose (see
     // applyRecurringDelete): `occurrenceStart` is the occurrence's place in the series. One undo
-    // entry "Deleted "%1"" brings back, in one batch, the master and every override the deletion
-    // touched. False when nothing was written (Cancel included).
+    // entry "Deleted "%1"" brings back, in one batch, the overrides the deletion removed and what
+    // it set in the master (see changeRecurringTimes). False when nothing was written (Cancel
+    // included).
     bool deleteOccurrences(const Event &master, const QDateTime &occurrenceStart, RecurringEditScope scope);
 
     // ---- Tasks
@@ -142,6 +152,12 @@ private:
     QString moveEvent(const Event &stored, Event moved, const QString &undoSummary);
     QString moveTask(const Task &stored, Task moved);
     void pushUndo(const QString &summary, std::function<void()> undo);
+    // Pushes the undo entry of a change just written: `before` the rows it wrote over as they
+    // were, `addedIds` the rows it added. Its undo takes back what the change set and keeps what
+    // arrived since; where the two cannot be told apart it writes nothing and tells the user that
+    // the event (`title`) was changed elsewhere.
+    void pushTakeBack(const QString &summary, const QString &title, const QList<Event> &before,
+                      const QStringList &addedIds);
 
     CalendarStores m_stores;
     UndoStack *m_undoStack = nullptr;

@@ -246,6 +246,23 @@ QString shiftedExceptionDates(const QString &exceptionDates, const QDateTime &fr
     return QString::fromUtf8(QJsonDocument(shifted).toJson(QJsonDocument::Compact));
 }
 
+// The JSON list of exception dates with only those before `place`, for a series that ends there.
+QString exceptionDatesBefore(const QString &exceptionDates, const QDateTime &place)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(exceptionDates.toUtf8());
+    if (!document.isArray())
+        return exceptionDates;
+    QJsonArray kept;
+    for (const QJsonValue &value : document.array()) {
+        const QDateTime at = listedTime(value.toString());
+        if (!at.isValid() || at < place)
+            kept.append(value);
+    }
+    if (kept.isEmpty())
+        return QString();
+    return QString::fromUtf8(QJsonDocument(kept).toJson(QJsonDocument::Compact));
+}
+
 // The master's reminders for another row of its series: the same alarms, rows of their own.
 QList<Reminder> remindersFor(const Event &master, const QString &eventId)
 {
@@ -282,6 +299,57 @@ QList<Event> overridesOf(EventRepository *repository, const Event &master)
             overrides.append(*stored);
     }
     return overrides;
+}
+
+// The occurrence the user acted on, shown at `shownStart`, as its place in the series: an
+// override shown there (a moved occurrence) stands for the occurrence it replaces, unless the
+// series itself has an occurrence at that time. `shownStart` otherwise.
+QDateTime seriesPlaceOf(EventRepository *repository, const Event &master, const QDateTime &shownStart)
+{
+    QDateTime movedFrom;
+    for (const Event &row : overridesOf(repository, master)) {
+        const QDateTime at = occurrenceStartOf(row);
+        if (at == shownStart)
+            return shownStart;
+        if (!row.deletedAt && at.isValid() && row.startTime == shownStart)
+            movedFrom = at;
+    }
+    if (!movedFrom.isValid())
+        return shownStart;
+    const SeriesClock clock(master);
+    const QList<QDateTime> starts = generateOccurrenceStarts(parseRRule(master.recurrenceRule),
+                                                             clock.on(master.startTime), shownStart.addSecs(1),
+                                                             shownStart);
+    return starts.contains(shownStart) ? shownStart : movedFrom;
+}
+
+// The rule of the series that goes on from `place` when the series is split there: the master's
+// rule ending where it ended, with the COUNT of the occurrences left from `place` on, or its
+// UNTIL moved as the start moved (so the last occurrence stays). Other parts keep their place.
+QString followingRule(const Event &master, const SeriesClock &clock, const QDateTime &place, const WallShift &shift)
+{
+    const RecurrenceRule rule = parseRRule(master.recurrenceRule);
+    qsizetype left = 0;
+    if (rule.count > 0) {
+        // Generated from the place on, the starts before it are only counted.
+        const QList<QDateTime> starts =
+            generateOccurrenceStarts(rule, clock.on(master.startTime), QDateTime(), place);
+        left = std::count_if(starts.cbegin(), starts.cend(), [&](const QDateTime &start) { return start >= place; });
+    }
+    QStringList parts;
+    for (const QString &part : master.recurrenceRule.split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype equals = part.indexOf(u'=');
+        const QString key = equals < 0 ? QString() : part.left(equals).toUpper();
+        if (key == QLatin1String("COUNT")) {
+            parts.append(part.left(equals + 1) + QString::number(std::max<qsizetype>(left, 1)));
+        } else if (key == QLatin1String("UNTIL")) {
+            const QString moved = shiftedDate(part.mid(equals + 1), clock, shift);
+            parts.append(moved.isEmpty() ? part : part.left(equals + 1) + moved);
+        } else {
+            parts.append(part);
+        }
+    }
+    return parts.join(u';');
 }
 
 // `at` in the time representation of `like` (UTC, a fixed offset, a named zone or local time).
@@ -379,6 +447,16 @@ bool insertOverride(EventRepository *repository, const Event &master, const QDat
         const std::optional<Event> before = repository->getById(existing->id);
         if (!before)
             return false;
+        // A moved occurrence moved again keeps what else was changed on it.
+        if (!before->deletedAt) {
+            const Event moved = row;
+            row = changedRow(*before);
+            row.startTime = moved.startTime;
+            row.endTime = moved.endTime;
+            row.rawIcalendar = updatedText(before->rawIcalendar, row);
+            writes.before.append(*before);
+            return repository->update(row);
+        }
         row.id = existing->id;
         row.etag = existing->etag;
         row.href = existing->href;
@@ -402,18 +480,14 @@ bool splitSeries(EventRepository *repository, const Event &master, const QDateTi
     const WallShift shift = wallShift(clock, master, occurrenceStart, newStart);
     Event ended = changedRow(master);
     ended.recurrenceRule = setRuleUntil(master.recurrenceRule, occurrenceStart.addSecs(-1));
+    ended.exceptionDates = exceptionDatesBefore(master.exceptionDates, occurrenceStart);
     ended.rawIcalendar = updatedText(master.rawIcalendar, ended);
 
     Event following = rowFromMaster(master, newStart, newEnd);
     following.id = newRowId();
     following.uid = following.id;
     following.reminders = remindersFor(master, following.id);
-    QStringList parts;
-    for (const QString &part : ended.recurrenceRule.split(u';', Qt::SkipEmptyParts)) {
-        if (!part.startsWith(QLatin1String("UNTIL="), Qt::CaseInsensitive))
-            parts.append(part);
-    }
-    following.recurrenceRule = parts.join(u';');
+    following.recurrenceRule = followingRule(master, clock, occurrenceStart, shift);
     following.exceptionDates = shiftedExceptionDates(master.exceptionDates, occurrenceStart, clock, shift, true);
 
     // The overrides from the occurrence on replace occurrences of the new series now: each gets a
@@ -428,6 +502,12 @@ bool splitSeries(EventRepository *repository, const Event &master, const QDateTi
         Event joined = row;
         if (!followOccurrence(joined, clock, shift))
             continue;
+        // The occurrence being changed, moved before: it is the new series' first occurrence now,
+        // at the new times, and keeps what else was changed on it.
+        if (at == occurrenceStart) {
+            joined.startTime = newStart;
+            joined.endTime = newEnd;
+        }
         joined.id = newRowId();
         joined.uid = following.uid;
         joined.masterEventUid = following.uid;
@@ -568,11 +648,12 @@ std::optional<Event> seriesMasterOf(EventRepository *repository, const Event &ro
 }
 
 std::optional<QList<Event>> applyRecurringDelete(EventRepository *repository, const Event &master,
-                                                 const QDateTime &occurrenceStart, RecurringEditScope scope)
+                                                 const QDateTime &shownStart, RecurringEditScope scope)
 {
     if (!repository)
         return std::nullopt;
     const QList<Event> overrides = liveOverridesOf(repository, master);
+    const QDateTime occurrenceStart = seriesPlaceOf(repository, master, shownStart);
     if (scope == RecurringEditScope::ThisAndFollowing && occurrenceStart <= master.startTime)
         scope = RecurringEditScope::AllEvents;
 
@@ -605,6 +686,7 @@ std::optional<QList<Event>> applyRecurringDelete(EventRepository *repository, co
     }
     case RecurringEditScope::ThisAndFollowing: {
         changed.recurrenceRule = setRuleUntil(master.recurrenceRule, occurrenceStart.addSecs(-1));
+        changed.exceptionDates = exceptionDatesBefore(master.exceptionDates, occurrenceStart);
         changed.rawIcalendar = updatedText(master.rawIcalendar, changed);
         QStringList gone;
         for (const Event &row : overrides) {
@@ -676,12 +758,16 @@ QString setRuleUntil(const QString &rule, const QDateTime &until)
 }
 
 std::optional<RecurringEditWrites> writeRecurringEdit(EventRepository *repository, const Event &master,
-                                                      const QDateTime &occurrenceStart, const QDateTime &newStart,
+                                                      const QDateTime &shownStart, const QDateTime &newStart,
                                                       const std::optional<QDateTime> &newEnd,
                                                       RecurringEditScope scope)
 {
     if (!repository)
         return std::nullopt;
+    // "All events" moves the series by the change the user made to what was shown; the other
+    // scopes act on the occurrence's place in the series.
+    const QDateTime occurrenceStart =
+        scope == RecurringEditScope::AllEvents ? shownStart : seriesPlaceOf(repository, master, shownStart);
     if (scope == RecurringEditScope::ThisAndFollowing && occurrenceStart <= master.startTime)
         scope = RecurringEditScope::AllEvents;
     RecurringEditWrites writes;

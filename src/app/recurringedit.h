@@ -23,13 +23,18 @@ enum class RecurringEditKind { Change, Delete };
 // returns whether it was written. `occurrenceStart` is the occurrence's start before the change; `newEnd` is absent for
 // a series without end. Cancel writes nothing and returns true; a null repository or an unknown
 // scope writes nothing and returns false.
+// An occurrence already moved may be named by its place in the series or by its moved start;
+// "This" and "This and following" act on its place, so it belongs to the part they name.
 // - ThisEvent: one override row (uid and `masterEventUid` = the master's uid, `recurrenceId` = the
-//   occurrence start in UTC); a deleted row holding that key is brought back instead. Of an
-//   all-day series the override is keyed by the occurrence's day (allDayRecurrenceId), brings
-//   back a deleted row of that day whatever instant it was keyed to, and covers the days it was
-//   moved to, from midnight in the series' own representation.
-// - ThisAndFollowing: the master ends one second before the occurrence and a new series starts at
-//   `newStart`, with the exception dates from the occurrence on; both rows or neither.
+//   occurrence start in UTC); a deleted row holding that key is brought back instead, and a live
+//   one (a moved occurrence) takes the new times and keeps its other fields. Of an all-day
+//   series the override is keyed by the occurrence's day (allDayRecurrenceId), brings back a
+//   deleted row of that day whatever instant it was keyed to, and covers the days it was moved
+//   to, from midnight in the series' own representation.
+// - ThisAndFollowing: the master ends one second before the occurrence, keeping the exception
+//   dates before it, and a new series starts at `newStart`, with the exception dates from the
+//   occurrence on and the end of the old rule: the COUNT of the occurrences left, or its UNTIL
+//   moved as the start moved; both rows or neither.
 // - AllEvents: the master, its UNTIL and its exception dates shift by the occurrence's change,
 //   on the series' own clock.
 // Changed masters get their iCalendar text brought up to date, sequence + 1 and "pending".
@@ -50,7 +55,8 @@ struct RecurringEditWrites
 // - ThisEvent: the override gets the master's reminders.
 // - ThisAndFollowing: from the first occurrence on it is AllEvents. Overrides from the occurrence
 //   on move to the new series (a row of their own with its uid, their recurrence id moved with
-//   the new start); their old rows become pending tombstones.
+//   the new start; the changed occurrence's own at the new times); their old rows become
+//   pending tombstones.
 // - AllEvents: every override's recurrence id (deleted ones too) moves with the series' start,
 //   so that it keeps replacing its occurrence.
 // A moved override keeps its own clock time; when the change moves the occurrence to another day
@@ -62,13 +68,13 @@ std::optional<RecurringEditWrites> writeRecurringEdit(EventRepository *repositor
 
 // Deletes occurrences of the series of `master` (as stored, not modified) for the answer to
 // "which occurrences?", in one batch; `occurrenceStart` is the occurrence's place in the series
-// (an override's recurrence id, not its moved time). Returns the rows as they were before, the
+// (an override's recurrence id) or a moved occurrence's start, which stands for its place. Returns the rows as they were before, the
 // master and every override the deletion touched, for undo; nothing when no write was made
 // (a null repository, Cancel, an unknown scope, a failed write).
 // - ThisEvent: the occurrence joins the master's exception dates; its override row goes too.
 //   Of an all-day series the date of its day is added, and the override of that day goes.
-// - ThisAndFollowing: the rule ends one second before the occurrence, overrides from it on go;
-//   from the first occurrence on, the whole series goes.
+// - ThisAndFollowing: the rule ends one second before the occurrence, overrides and exception
+//   dates from it on go; from the first occurrence on, the whole series goes.
 // - AllEvents: the master and all its overrides go.
 // Changed masters get their iCalendar text brought up to date, sequence + 1 and "pending";
 // deleted rows become pending tombstones.

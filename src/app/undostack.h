@@ -30,11 +30,18 @@ public:
     // Takes the most recent entry off the list, then runs it (so it may push new entries).
     void undo();
     bool canUndo() const { return !entries.isEmpty(); }
+    // For an entry's undo that finds it cannot take its change back and leaves things as they
+    // are: the entry is not put back, and `refused` (with `reason`, a text for the user) is
+    // emitted in place of `undone`. Ignored outside an undo.
+    void refuse(const QString &reason);
 
 signals:
     void changed();
     void undone(const QString &summary);
+    void refused(const QString &reason);
 
 private:
     QList<Entry> entries;
+    bool m_undoing = false;
+    QString m_refusal;
 };

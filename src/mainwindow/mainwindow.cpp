@@ -153,6 +153,8 @@ MainWindow::MainWindow(AppState *state, QWidget *parent)
     qApp->installEventFilter(this);
     connect(appState->undoStack, &UndoStack::undone, this,
             [this](const QString &summary) { showStatusMessage(tr("Undid: %1").arg(summary), 4000); });
+    connect(appState->undoStack, &UndoStack::refused, this,
+            [this](const QString &reason) { showStatusMessage(reason, 8000); });
 
     buildStatusBar();
     accountControls = new ServiceAccountControls({appState->accountClient, appState->serviceUser, windowActions->velmoraAccount,

@@ -151,10 +151,12 @@ private slots:
         QTest::addColumn<QString>("endedRule");
         QTest::addColumn<QString>("followingRule");
         QTest::newRow("open") << "FREQ=DAILY" << "FREQ=DAILY;UNTIL=20260304T075959Z" << "FREQ=DAILY";
+        // The new series ends where the old one did: its UNTIL moves as the start moved (half an
+        // hour later), its COUNT is what was left (4, 5 and 6 March of five from 2 March).
         QTest::newRow("with UNTIL") << "FREQ=DAILY;UNTIL=20261231T000000Z" << "FREQ=DAILY;UNTIL=20260304T075959Z"
-                                    << "FREQ=DAILY";
+                                    << "FREQ=DAILY;UNTIL=20261231T003000Z";
         QTest::newRow("lower case COUNT") << "freq=daily;count=5" << "freq=daily;UNTIL=20260304T075959Z"
-                                          << "freq=daily";
+                                          << "freq=daily;count=3";
         QTest::newRow("double separator") << "FREQ=DAILY;;INTERVAL=1" << "FREQ=DAILY;INTERVAL=1;UNTIL=20260304T075959Z"
                                           << "FREQ=DAILY;INTERVAL=1";
     }
@@ -198,6 +200,49 @@ private slots:
                      (QList<QDateTime>{local(QDate(2026, 3, 2), 9), newStart, local(QDate(2026, 3, 5), 9, 30),
                                        local(QDate(2026, 3, 7), 9, 30)}));
         }
+    }
+
+    // Renaming a series in the form renames the occurrences that kept its title (one only moved)
+    // and not one the user renamed alone; the undo gives each its own title back.
+    void renameReachesOverridesThatKeptTheTitle()
+    {
+        const auto addOverride = [&](const QString &id, int day, const QString &overrideTitle) {
+            Event row = master;
+            row.id = id;
+            row.masterEventUid = master.uid;
+            row.recurrenceRule.clear();
+            row.rawIcalendar.clear();
+            row.href.clear();
+            row.etag.clear();
+            row.recurrenceId = local(QDate(2026, 3, day), 9).toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+            row.startTime = local(QDate(2026, 3, day), 11).toUTC();
+            row.endTime = local(QDate(2026, 3, day), 12).toUTC();
+            row.title = overrideTitle;
+            QVERIFY(state->events->insert(row));
+        };
+        addOverride(QStringLiteral("moved"), 4, master.title);
+        addOverride(QStringLiteral("renamed"), 5, QStringLiteral("Standup with Ana"));
+        const auto titles = [&] {
+            QStringList texts;
+            for (const Event &occurrence : expandRecurrences(state->events->getForCalendar(personal),
+                                                             local(QDate(2026, 3, 2), 0), local(QDate(2026, 3, 7), 0)))
+                texts.append(occurrence.startTime.toLocalTime().toString(QStringLiteral("dd HH ")) + occurrence.title);
+            texts.sort();
+            return texts;
+        };
+        const QStringList before = titles();
+
+        QCOMPARE(state->changes->saveEvent(master.id, [](Event &event) { event.title = QStringLiteral("Daily sync"); },
+                                           QStringLiteral("Edited")),
+                 master.id);
+        QCOMPARE(titles(), (QStringList{"02 09 Daily sync", "03 09 Daily sync", "04 11 Daily sync",
+                                        "05 11 Standup with Ana", "06 09 Daily sync"}));
+        const Event moved = *state->events->getById(QStringLiteral("moved"));
+        QCOMPARE(moved.syncStatus, SyncStatus::Pending);
+        QCOMPARE(state->events->getById(QStringLiteral("renamed"))->syncStatus, SyncStatus::Synced);
+
+        state->undoStack->undo();
+        QCOMPARE(titles(), before);
     }
 
     // A refused insert takes the master's new end back: both rows or neither.

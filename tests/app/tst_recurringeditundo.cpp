@@ -152,10 +152,10 @@ private slots:
             int movedDays;    // after a move or resize
             int deletedDays;  // after a deletion
         };
-        // A new series from "this and following" repeats without end.
+        // A new series from "this and following" ends where the old one did.
         const Scope scopes[] = {
             {"this event", RecurringEditScope::ThisEvent, 5, 10, 9},
-            {"this and following", RecurringEditScope::ThisAndFollowing, 5, 13, 3},
+            {"this and following", RecurringEditScope::ThisAndFollowing, 5, 10, 3},
             {"this and following from the first", RecurringEditScope::ThisAndFollowing, 2, 10, 0},
             {"all events", RecurringEditScope::AllEvents, 5, 10, 0},
         };

@@ -14,6 +14,7 @@ private slots:
     void undoRunsTheNewestEntryThenSignals();
     void callableMayPushWhileItRuns();
     void entryWithoutCallableIsDropped();
+    void refusedUndoSaysWhyInsteadOfUndone();
 };
 
 void TestUndoStack::keepsTheLastTwentyEntriesAndUndoesNewestFirst()
@@ -89,6 +90,30 @@ void TestUndoStack::entryWithoutCallableIsDropped()
     QSignalSpy changed(&stack, &UndoStack::changed);
     stack.push({QStringLiteral("nothing"), {}});
     QCOMPARE(changed.count(), 0);
+    QVERIFY(!stack.canUndo());
+}
+
+// An entry that cannot take its change back says why, once; the next undo (and a refusal
+// outside an undo) is as usual.
+void TestUndoStack::refusedUndoSaysWhyInsteadOfUndone()
+{
+    UndoStack stack;
+    stack.push({QStringLiteral("Moved \"A\""), [] {}});
+    stack.push({QStringLiteral("Moved \"B\""), [&stack] { stack.refuse(QStringLiteral("changed elsewhere")); }});
+    QSignalSpy changed(&stack, &UndoStack::changed);
+    QSignalSpy undone(&stack, &UndoStack::undone);
+    QSignalSpy refused(&stack, &UndoStack::refused);
+
+    stack.undo();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(undone.count(), 0);
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(refused.at(0).at(0).toString(), QStringLiteral("changed elsewhere"));
+
+    stack.refuse(QStringLiteral("not undoing"));
+    stack.undo();
+    QCOMPARE(undone.count(), 1);
+    QCOMPARE(refused.count(), 1);
     QVERIFY(!stack.canUndo());
 }
 
