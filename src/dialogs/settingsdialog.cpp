@@ -10,6 +10,7 @@
 #include "storage/calendarrepository.h"
 #include "storage/preferencesrepository.h"
 #include "theme/screenfit.h"
+#include "theme/wheelguard.h"
 #include "theme/theme.h"
 #include "theme/thememanager.h"
 
@@ -196,6 +197,7 @@ SettingsDialog::SettingsDialog(const SettingsDialogParts &parts, QWidget *parent
     m_scroll = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scrollFormsWithTheWheel(scroll);
     auto *content = new QWidget(scroll);
     auto *page = new QVBoxLayout(content);
     page->setContentsMargins(16, 16, 16, 16);

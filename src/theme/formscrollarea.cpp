@@ -1,5 +1,7 @@
 #include "theme/formscrollarea.h"
 
+#include "theme/wheelguard.h"
+
 #include <QEvent>
 #include <QScrollBar>
 
@@ -9,6 +11,7 @@ FormScrollArea::FormScrollArea(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollFormsWithTheWheel(this);
 }
 
 QSize FormScrollArea::sizeHint() const

@@ -6,7 +6,8 @@
 // dialog holding it opens as tall as its fields need and scrolls them only where the screen is
 // shorter. It never scrolls sideways: it is at least as wide as the fields need, with room for
 // the vertical scroll bar. The fields widget is resized with the area, never below the height
-// it prefers (its minimum height is kept at its size hint's).
+// it prefers (its minimum height is kept at its size hint's). The wheel scrolls the form; a
+// field takes it only while it has the keyboard focus.
 class FormScrollArea : public QScrollArea
 {
 public:
