@@ -37,9 +37,14 @@ QString dataDirectory()
     const QByteArray configured = qgetenv("CALENDAR_DATA_DIR");
     if (!configured.isEmpty())
         return privateFolder(QString::fromUtf8(configured));
+    return privateFolder(standardDataDirectory());
+}
+
+QString standardDataDirectory()
+{
     // The development instance loads sample data: it never shares the user's calendar.
     const QString folder = isDevInstance() ? QStringLiteral("/Velmora/Calendar-dev") : QStringLiteral("/Velmora/Calendar");
-    return privateFolder(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + folder);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + folder;
 }
 
 QString databasePath()

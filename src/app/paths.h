@@ -11,6 +11,9 @@
 // later, when the database cannot be opened.
 QString dataDirectory();
 
+// The data folder used when CALENDAR_DATA_DIR is not set; neither created nor checked.
+QString standardDataDirectory();
+
 // The database file: the data folder followed by "/calendar.db".
 QString databasePath();
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -147,6 +148,31 @@ SingleInstance::~SingleInstance()
 #endif
 }
 
+namespace {
+
+// The folder as the file system names it, so that two spellings of one folder are one instance.
+QString comparablePath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+// A short digest of the configured data folder, empty when none is configured or it is the
+// default one.
+QString dataFolderTag()
+{
+    const QString configured = qEnvironmentVariable("CALENDAR_DATA_DIR");
+    if (configured.isEmpty())
+        return {};
+    const QString path = comparablePath(configured);
+    if (path == comparablePath(standardDataDirectory()))
+        return {};
+    return QString::fromLatin1(QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(12));
+}
+
+} // namespace
+
 QString SingleInstance::serverName()
 {
     const QString home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
@@ -154,6 +180,9 @@ QString SingleInstance::serverName()
     const QString instance = instanceName();
     if (!instance.isEmpty())
         name += QLatin1Char('-') + instance;
+    const QString tag = dataFolderTag();
+    if (!tag.isEmpty())
+        name += QLatin1Char('-') + tag;
     return name;
 }
 
@@ -180,6 +209,27 @@ bool SingleInstance::asksForHelp(const QStringList &arguments)
             ++i;
     }
     return false;
+}
+
+QString SingleInstance::argumentProblem(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--quick-add") || argument == QLatin1String("--ics")) {
+            if (i + 1 >= arguments.size() || arguments.at(i + 1).trimmed().isEmpty())
+                return tr("The option %1 needs a value.").arg(argument);
+            ++i;
+        } else if (argument.startsWith(QLatin1String("--quick-add="))) {
+            if (argument.mid(int(qstrlen("--quick-add="))).trimmed().isEmpty())
+                return tr("The option %1 needs a value.").arg(QStringLiteral("--quick-add"));
+        } else if (argument.startsWith(QLatin1Char('-'))
+                   && !QStringList{QStringLiteral("--show-today"), QStringLiteral("--new-event"),
+                                   QStringLiteral("--background"), QStringLiteral("--help"), QStringLiteral("-h")}
+                           .contains(argument)) {
+            return tr("Unknown option: %1").arg(argument);
+        }
+    }
+    return {};
 }
 
 QString SingleInstance::helpText(const QString &programName)
@@ -403,6 +453,8 @@ void SingleInstance::readCommands(QLocalSocket *socket)
 
 QString SingleInstance::carryOut(const QByteArray &jsonLine)
 {
+    if (!m_unavailable.isEmpty())
+        return m_unavailable;
     m_refusal.clear();
     dispatchCommand(jsonLine);
     return m_refusal;
@@ -430,6 +482,8 @@ void SingleInstance::dispatchCommand(const QByteArray &jsonLine)
                                !command.value(QStringLiteral("background")).toBool());
     else if (cmd == QLatin1String("quick-add"))
         emit quickAddRequested(command.value(QStringLiteral("text")).toString());
+    else if (cmd == QLatin1String("open-ics") && m_openIcs)
+        m_refusal = m_openIcs(command.value(QStringLiteral("path")).toString());
     else if (cmd == QLatin1String("open-ics"))
         emit openIcsRequested(command.value(QStringLiteral("path")).toString());
     else

@@ -43,15 +43,26 @@ public:
     // was refused, empty when the item was stored. Without one, quickAddRequested is emitted.
     using QuickAddHandler = std::function<QString(const QString &text, bool showWindow)>;
     void setQuickAddHandler(QuickAddHandler handler) { m_quickAdd = std::move(handler); }
+    // Opens an iCalendar file named by a command and returns the reason it could not, empty when
+    // the import started. Without one, openIcsRequested is emitted.
+    using OpenIcsHandler = std::function<QString(const QString &path)>;
+    void setOpenIcsHandler(OpenIcsHandler handler) { m_openIcs = std::move(handler); }
+    // While a reason is set (the database could not be opened), every command is refused with it.
+    void setUnavailable(const QString &reason) { m_unavailable = reason; }
 
     // True when `arguments` (program path first) ask for the list of options ("--help" or "-h").
     static bool asksForHelp(const QStringList &arguments);
+    // Why `arguments` (program path first) cannot be carried out, translated: an option the
+    // program does not know, or one that needs a value without it. Empty when they can.
+    static QString argumentProblem(const QStringList &arguments);
     // The usage line and the options the program understands, translated, ending in "\n".
     static QString helpText(const QString &programName);
 
     // The command line for `arguments` (program path first), with its trailing "\n".
     static QByteArray buildCommand(const QStringList &arguments);
-    // "velmora-calendar-" plus the home folder's name, plus "-" and the instance name when one is set.
+    // "velmora-calendar-" plus the home folder's name, plus "-" and the instance name when one is
+    // set, plus "-" and a digest of the data folder when CALENDAR_DATA_DIR names another folder
+    // than the default one: each data folder has an instance of its own.
     static QString serverName();
     // Where the channel lives: on Unix the socket file in the user's private runtime folder (empty
     // when no such folder can be had); elsewhere the server name.
@@ -80,5 +91,7 @@ private:
     int m_lockDescriptor = -1;
     int m_handOverExitCode = 0;
     QuickAddHandler m_quickAdd;
+    OpenIcsHandler m_openIcs;
+    QString m_unavailable;
     QString m_refusal;
 };

@@ -8,6 +8,7 @@
 #include "storage/database.h"
 #include "storage/eventrepository.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QThread>
@@ -53,6 +54,14 @@ void IcsImportQueue::startNext()
     const QString path = m_path;
     const std::shared_ptr<std::atomic_bool> stop = m_stop;
     runInThread([survey, path, stop] { *survey = surveyIcsFile(path, stop.get()); }, [this] { surveyed(); });
+}
+
+QString IcsImportQueue::openProblem(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        return tr("Couldn't open \"%1\" for reading.").arg(path);
+    return {};
 }
 
 void IcsImportQueue::surveyed()

@@ -34,6 +34,8 @@ public:
     ~IcsImportQueue() override;
 
     void enqueue(const QString &path);
+    // The message an import of `path` will give because the file cannot be read, empty when it can.
+    static QString openProblem(const QString &path);
     bool isIdle() const { return m_phase == Phase::Idle && m_waiting.isEmpty(); }
 
     // For tests: what is open now.

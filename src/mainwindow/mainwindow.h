@@ -164,7 +164,9 @@ public slots:
     void openQuickAdd();
     void openManageTemplates();
     void quickAddFromCommand(const QString &text);
-    void importIcsFromCommand(const QString &path);
+    // Imports the file a command names; returns why it cannot be read (the window says so too),
+    // empty once the import started.
+    QString importIcsFromCommand(const QString &path);
     void showEventDetails(const QString &eventId, const QDate &date);
     void refreshAccountPill();
     void rebuildFilterMenu();

@@ -10,9 +10,10 @@ IcsImportQueue *MainWindow::importQueue()
     return icsImports;
 }
 
-void MainWindow::importIcsFromCommand(const QString &path)
+QString MainWindow::importIcsFromCommand(const QString &path)
 {
     focusWindow();
     if (!path.isEmpty())
         importQueue()->enqueue(path);
+    return IcsImportQueue::openProblem(path);
 }

@@ -101,8 +101,13 @@ int Application::run()
             return tr("The calendar could not open its database.");
         });
     appState = new AppState(this);
+    // While the database error is shown, a later start is told why nothing happens.
+    if (singleInstance)
+        singleInstance->setUnavailable(tr("The calendar could not open its database."));
     if (!initializeStateOrReport(appState))
         return 1;
+    if (singleInstance)
+        singleInstance->setUnavailable(QString());
     mergeDuplicateAccountsOnce(appState);
     loadSampleDataOnFirstDevStart(appState);
 
@@ -185,7 +190,7 @@ int Application::run()
             QTimer::singleShot(0, mainWindow, &MainWindow::openNewEventDialog);
         });
         connect(singleInstance, &SingleInstance::quickAddRequested, mainWindow, &MainWindow::quickAddFromCommand);
-        connect(singleInstance, &SingleInstance::openIcsRequested, mainWindow, &MainWindow::importIcsFromCommand);
+        singleInstance->setOpenIcsHandler([this](const QString &path) { return mainWindow->importIcsFromCommand(path); });
         singleInstance->setQuickAddHandler([this](const QString &text, bool showWindow) {
             return mainWindow->addFromCommand(text, showWindow);
         });

@@ -23,6 +23,12 @@ int main(int argc, char **argv)
             std::fputs(qPrintable(SingleInstance::helpText(program)), stdout);
             return 0;
         }
+        const QString problem = SingleInstance::argumentProblem(arguments);
+        if (!problem.isEmpty()) {
+            const QString program = QFileInfo(arguments.value(0, QStringLiteral("velmora-calendar"))).fileName();
+            std::fputs(qPrintable(problem + QLatin1Char('\n') + SingleInstance::helpText(program)), stderr);
+            return 2;
+        }
         auto *singleInstance = new SingleInstance(&app);
         if (singleInstance->forwardOrListen(arguments))
             return singleInstance->handOverExitCode();

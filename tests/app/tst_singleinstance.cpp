@@ -9,6 +9,8 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -65,6 +67,10 @@ private slots:
     void helpIsAskedFor_data();
     void helpIsAskedFor();
     void helpListsEveryOption();
+    void argumentProblemsAreNamed_data();
+    void argumentProblemsAreNamed();
+    void refusalsReachTheLaterStart_data();
+    void refusalsReachTheLaterStart();
     void serverNameCarriesHomeAndInstance();
     void endpointLivesInThePrivateRuntimeFolder();
     void dispatchEmitsTheMatchingSignal_data();
@@ -156,19 +162,107 @@ void TestSingleInstance::helpListsEveryOption()
         QVERIFY2(text.contains(QLatin1String(option)), option);
 }
 
+void TestSingleInstance::argumentProblemsAreNamed_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("problem");
+
+    QTest::newRow("none") << QStringList{} << "";
+    QTest::newRow("every option") << QStringList{"--background", "--show-today", "--new-event", "--quick-add", "x", "--ics", "/a.ics", "-h"} << "";
+    QTest::newRow("quick-add=") << QStringList{"--quick-add=tea at 5"} << "";
+    QTest::newRow("bare file") << QStringList{"/tmp/invite.ics"} << "";
+    QTest::newRow("text that looks like an option") << QStringList{"--quick-add", "--bogus"} << "";
+    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << "Unknown option: --frobnicate";
+    QTest::newRow("unknown short option") << QStringList{"-x"} << "Unknown option: -x";
+    QTest::newRow("wrong case") << QStringList{"--Background"} << "Unknown option: --Background";
+    QTest::newRow("quick-add last") << QStringList{"--quick-add"} << "The option --quick-add needs a value.";
+    QTest::newRow("quick-add blank") << QStringList{"--quick-add", "  "} << "The option --quick-add needs a value.";
+    QTest::newRow("quick-add= empty") << QStringList{"--quick-add="} << "The option --quick-add needs a value.";
+    QTest::newRow("ics last") << QStringList{"--background", "--ics"} << "The option --ics needs a value.";
+}
+
+void TestSingleInstance::argumentProblemsAreNamed()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, problem);
+    arguments.prepend("/usr/bin/velmora-calendar");
+    QCOMPARE(SingleInstance::argumentProblem(arguments), problem);
+}
+
+void TestSingleInstance::refusalsReachTheLaterStart_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("unavailable");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("printed");
+
+    QTest::newRow("unreadable file") << QStringList{"--ics", "/nowhere/x.ics"} << false << 1 << "Couldn't open /nowhere/x.ics";
+    QTest::newRow("readable file") << QStringList{"--ics", "/readable.ics"} << false << 0 << "";
+    QTest::newRow("focus while unavailable") << QStringList{} << true << 1 << "No database";
+    QTest::newRow("today while unavailable") << QStringList{"--show-today"} << true << 1 << "No database";
+}
+
+// What the running instance refuses makes the later start print the reason and exit 1.
+void TestSingleInstance::refusalsReachTheLaterStart()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, unavailable);
+    QFETCH(int, exitCode);
+    QFETCH(QString, printed);
+
+    SingleInstance first;
+    QVERIFY(!first.forwardOrListen({"velmora-calendar"}));
+    QSignalSpy today(&first, &SingleInstance::showTodayRequested);
+    first.setOpenIcsHandler([](const QString &path) {
+        return path == "/readable.ics" ? QString() : QString("Couldn't open %1").arg(path);
+    });
+    if (unavailable)
+        first.setUnavailable("No database");
+
+    QProcess second;
+    second.start(QCoreApplication::applicationFilePath(), QStringList{"--second-start"} + arguments);
+    QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 20000);
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), exitCode);
+    const QString errors = QString::fromLocal8Bit(second.readAllStandardError());
+    if (!printed.isEmpty())
+        QVERIFY2(errors.contains(printed), qPrintable(errors));
+    QCOMPARE(today.size(), 0);
+}
+
 void TestSingleInstance::serverNameCarriesHomeAndInstance()
 {
+    const QByteArray configured = qgetenv("CALENDAR_DATA_DIR");
+    qunsetenv("CALENDAR_DATA_DIR");
     qunsetenv("CALENDAR_INSTANCE");
     QCOMPARE(SingleInstance::serverName(), QString("velmora-calendar-home"));
     qputenv("CALENDAR_INSTANCE", "wörk");
     QCOMPARE(SingleInstance::serverName(), QString("velmora-calendar-home-wörk"));
     qunsetenv("CALENDAR_INSTANCE");
+
+    // Each data folder has an instance of its own; the default folder named outright is the
+    // default instance, and two spellings of one folder are one instance.
+    qputenv("CALENDAR_DATA_DIR", QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                                                   + "/Velmora/Calendar"));
+    QCOMPARE(SingleInstance::serverName(), QString("velmora-calendar-home"));
+    QTemporaryDir one;
+    QTemporaryDir two;
+    qputenv("CALENDAR_DATA_DIR", QFile::encodeName(one.path()));
+    const QString first = SingleInstance::serverName();
+    QVERIFY2(first.startsWith("velmora-calendar-home-") && first.size() > QString("velmora-calendar-home-").size(),
+             qPrintable(first));
+    qputenv("CALENDAR_DATA_DIR", QFile::encodeName(one.path() + "/../" + QFileInfo(one.path()).fileName() + "/"));
+    QCOMPARE(SingleInstance::serverName(), first);
+    qputenv("CALENDAR_DATA_DIR", QFile::encodeName(two.path()));
+    QVERIFY(SingleInstance::serverName() != first);
+    qputenv("CALENDAR_DATA_DIR", configured);
 }
 
 void TestSingleInstance::endpointLivesInThePrivateRuntimeFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    QCOMPARE(SingleInstance::endpointPath(), runtime + "/velmora-calendar-home");
+    QCOMPARE(SingleInstance::endpointPath(), runtime + "/" + SingleInstance::serverName());
+    QVERIFY(SingleInstance::serverName().startsWith("velmora-calendar-home"));
 
     SingleInstance first;
     QVERIFY(!first.forwardOrListen({"velmora-calendar"}));

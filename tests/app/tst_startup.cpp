@@ -310,7 +310,8 @@ private slots:
         const auto listening = [&root] {
             QDirIterator it(root.path() + "/runtime", QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
             while (it.hasNext()) {
-                if (it.next().endsWith("velmora-calendar-" + QFileInfo(root.path()).fileName()))
+                const QString name = QFileInfo(it.next()).fileName();
+                if (name.startsWith("velmora-calendar-" + QFileInfo(root.path()).fileName()) && !name.endsWith(".lock"))
                     return true;
             }
             return false;
@@ -352,6 +353,108 @@ private slots:
         QCOMPARE(first.state(), QProcess::Running);
         first.terminate();
         QVERIFY(first.waitForFinished(10000));
+    }
+
+    // A later start that cannot be carried out says why and exits non-zero: options it does not
+    // know or that lack their value (2), a file the running window cannot open and a running
+    // window that could not open its database (1). A start on another data folder is an
+    // instance of its own and never hands its command to the running one.
+    void laterStartsSayWhatHappened()
+    {
+        if (programPath().isEmpty())
+            QSKIP("the program is not built next to the tests");
+        QTemporaryDir root;
+        for (const char *folder : {"data", "other", "config", "xdg-data", "runtime"})
+            QDir(root.path()).mkpath(folder);
+        QFile::setPermissions(root.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const auto sockets = [&root] {
+            int count = 0;
+            QDirIterator it(root.path() + "/runtime", QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                count += it.next().endsWith(".lock") ? 0 : 1;
+            return count;
+        };
+        const auto run = [&](const QStringList &arguments, QByteArray *errors, const QString &dataFolder = QString()) {
+            QProcessEnvironment env = programEnvironment(root);
+            if (!dataFolder.isEmpty())
+                env.insert("CALENDAR_DATA_DIR", dataFolder);
+            QProcess later;
+            later.setProcessEnvironment(env);
+            later.start(programPath(), arguments);
+            if (!later.waitForFinished(60000))
+                return -1;
+            *errors = later.readAllStandardError();
+            return later.exitStatus() == QProcess::NormalExit ? later.exitCode() : -2;
+        };
+        const auto titles = [](const QString &file) {
+            QStringList found;
+            {
+                QSqlDatabase side = QSqlDatabase::addDatabase("QSQLITE", "side");
+                side.setDatabaseName(file);
+                QSqlQuery query(side);
+                if (side.open() && query.exec("SELECT title FROM events ORDER BY title"))
+                    while (query.next())
+                        found << query.value(0).toString();
+            }
+            QSqlDatabase::removeDatabase("side");
+            return found;
+        };
+
+        QByteArray errors;
+        QCOMPARE(run({"--frobnicate"}, &errors), 2);
+        QVERIFY2(errors.contains("--frobnicate"), errors.constData());
+        QCOMPARE(run({"--quick-add"}, &errors), 2);
+        QVERIFY2(errors.contains("--quick-add"), errors.constData());
+        QCOMPARE(sockets(), 0); // neither became an instance
+
+        QProcess first;
+        first.setProcessEnvironment(programEnvironment(root));
+        first.start(programPath(), {"--background"});
+        QVERIFY(first.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(sockets() == 1, 30000);
+
+        QCOMPARE(run({"--ics", root.path() + "/missing.ics"}, &errors), 1);
+        QVERIFY2(errors.contains("missing.ics"), errors.constData());
+
+        QProcess second;
+        QProcessEnvironment otherEnv = programEnvironment(root);
+        otherEnv.insert("CALENDAR_DATA_DIR", root.path() + "/other");
+        second.setProcessEnvironment(otherEnv);
+        second.start(programPath(), {"--background", "--quick-add", "Tea with Ana tomorrow 5pm"});
+        QVERIFY(second.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(titles(root.path() + "/other/calendar.db") == QStringList{"Tea with Ana"}, 60000);
+        QCOMPARE(second.state(), QProcess::Running);
+        QCOMPARE(sockets(), 2);
+        QCOMPARE(titles(root.path() + "/data/calendar.db"), QStringList{});
+        second.terminate();
+        QVERIFY(second.waitForFinished(20000));
+        first.terminate();
+        QVERIFY(first.waitForFinished(20000));
+
+        // A start that was ended leaves its socket behind; only a listening one should count.
+        QDirIterator stale(root.path() + "/runtime", QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (stale.hasNext()) {
+            const QString path = stale.next();
+            if (!path.endsWith(".lock"))
+                QFile::remove(path);
+        }
+        // The first start shows "Database Error" and waits for the user.
+        QFile garbage(root.path() + "/other/calendar.db");
+        QVERIFY(garbage.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        garbage.write(QByteArray(4096, 'x'));
+        garbage.close();
+        QFile::remove(root.path() + "/other/calendar.db-wal");
+        QFile::remove(root.path() + "/other/calendar.db-shm");
+        QProcess broken;
+        broken.setProcessEnvironment(otherEnv);
+        broken.start(programPath(), QStringList{});
+        QVERIFY(broken.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(sockets() == 1, 30000);
+        QCOMPARE(run({"--show-today"}, &errors, root.path() + "/other"), 1);
+        QVERIFY2(errors.contains("could not open its database"), errors.constData());
+        QCOMPARE(broken.state(), QProcess::Running);
+        broken.kill();
+        QVERIFY(broken.waitForFinished(20000));
     }
 };
 
