@@ -4447,6 +4447,14 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
         <source>When the calendar is already running, the command goes to that window.</source>
         <translation>Läuft der Kalender bereits, geht der Befehl an dieses Fenster.</translation>
     </message>
+    <message>
+        <source>The option %1 needs a value.</source>
+        <translation>Die Option %1 braucht einen Wert.</translation>
+    </message>
+    <message>
+        <source>Unknown option: %1</source>
+        <translation>Unbekannte Option: %1</translation>
+    </message>
 </context>
 <context>
     <name>SyncDriver</name>

@@ -4427,6 +4427,14 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
         <source>When the calendar is already running, the command goes to that window.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The option %1 needs a value.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown option: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SyncDriver</name>

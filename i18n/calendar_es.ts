@@ -4447,6 +4447,14 @@ Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e in
         <source>When the calendar is already running, the command goes to that window.</source>
         <translation>Si el calendario ya se está ejecutando, la orden se envía a esa ventana.</translation>
     </message>
+    <message>
+        <source>The option %1 needs a value.</source>
+        <translation>La opción %1 necesita un valor.</translation>
+    </message>
+    <message>
+        <source>Unknown option: %1</source>
+        <translation>Opción desconocida: %1</translation>
+    </message>
 </context>
 <context>
     <name>SyncDriver</name>

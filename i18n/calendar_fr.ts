@@ -4447,6 +4447,14 @@ Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par err
         <source>When the calendar is already running, the command goes to that window.</source>
         <translation>Si le calendrier est déjà ouvert, la commande est transmise à cette fenêtre.</translation>
     </message>
+    <message>
+        <source>The option %1 needs a value.</source>
+        <translation>L’option %1 attend une valeur.</translation>
+    </message>
+    <message>
+        <source>Unknown option: %1</source>
+        <translation>Option inconnue : %1</translation>
+    </message>
 </context>
 <context>
     <name>SyncDriver</name>

@@ -4415,6 +4415,14 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
         <source>When the calendar is already running, the command goes to that window.</source>
         <translation>カレンダーが既に起動している場合、コマンドはそのウィンドウに送られます。</translation>
     </message>
+    <message>
+        <source>The option %1 needs a value.</source>
+        <translation>オプション %1 には値が必要です。</translation>
+    </message>
+    <message>
+        <source>Unknown option: %1</source>
+        <translation>不明なオプション: %1</translation>
+    </message>
 </context>
 <context>
     <name>SyncDriver</name>
