@@ -680,6 +680,20 @@ bool TasksPane::writeTask(const Task &task)
     return m_parts.actions.changes->changeTask(task);
 }
 
+namespace {
+
+// A completed task taking another status is no longer done: its completion date and full
+// percentage go, so no client shows it as done.
+void leaveCompleted(Task &task)
+{
+    if (!isTaskCompleted(task))
+        return;
+    task.completedDate.reset();
+    task.percentComplete = 0;
+}
+
+} // namespace
+
 void TasksPane::showTaskMenu(const QString &rowTaskId, const QPoint &globalPos)
 {
     // A copy: the row that sent the id may be rebuilt (and deleted) while the menu runs.
@@ -718,6 +732,7 @@ void TasksPane::showTaskMenu(const QString &rowTaskId, const QPoint &globalPos)
     } else if (chosen == complete) {
         m_parts.actions.changes->setTaskCompleted(taskId, !isTaskCompleted(*current));
     } else if (chosen == progress) {
+        leaveCompleted(*current);
         if (inProcess) {
             current->status = QStringLiteral("needs-action");
             current->percentComplete = 0;
@@ -727,6 +742,7 @@ void TasksPane::showTaskMenu(const QString &rowTaskId, const QPoint &globalPos)
         }
         writeTask(*current);
     } else if (chosen == cancel) {
+        leaveCompleted(*current);
         current->status = cancelled ? QStringLiteral("needs-action") : QStringLiteral("cancelled");
         writeTask(*current);
     } else if (chosen == topLevel) {

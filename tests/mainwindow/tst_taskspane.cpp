@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTimeZone>
 
 namespace {
 
@@ -737,6 +738,35 @@ private slots:
             QTEST(stored->status, "status");
             QCOMPARE(stored->sequence, 1);
         }
+    }
+
+    // A completed task marked in progress or cancelled is no longer done: its completion date
+    // goes, and its percentage fits the new status.
+    void menuStatusLeavesCompletion_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("in progress") << "Mark In Progress" << "in-process" << 50;
+        QTest::newRow("cancelled") << "Mark Cancelled" << "cancelled" << 0;
+    }
+
+    void menuStatusLeavesCompletion()
+    {
+        QFETCH(QString, choice);
+        Task task = makeTask(QStringLiteral("done"));
+        task.status = QStringLiteral("completed");
+        task.completedDate = QDateTime(QDate(2026, 3, 2), QTime(8, 0), QTimeZone::utc());
+        task.percentComplete = 100;
+        QVERIFY(state->tasks->insert(task));
+        openPane();
+        recorder.menuChoice = choice;
+        pane->showTaskMenu(task.id, QPoint());
+        const Task stored = *state->tasks->getById(task.id);
+        QTEST(stored.status, "status");
+        QTEST(stored.percentComplete, "percent");
+        QVERIFY(!stored.completedDate);
+        QVERIFY(!stored.rawIcalendar.contains(u"COMPLETED:"));
     }
 
     void deleteAsksFirst()
