@@ -471,7 +471,7 @@ void TestSingleInstance::runtimeFolderOpenToOthersIsNotUsed()
     qputenv("XDG_RUNTIME_DIR", previous);
 
     QVERIFY(!endpoint.startsWith(open.path()));
-    QVERIFY2(endpoint.endsWith("/velmora-calendar-" + QString::number(::geteuid()) + "/velmora-calendar-home"),
+    QVERIFY2(endpoint.endsWith("/velmora-calendar-" + QString::number(::geteuid()) + "/" + SingleInstance::serverName()),
              qPrintable(endpoint));
     struct stat info;
     QCOMPARE(::lstat(QFile::encodeName(QFileInfo(endpoint).path()).constData(), &info), 0);
