@@ -7,7 +7,7 @@
 #include "caldav/caldavsyncclient.h"
 #include "model/icalreader.h"
 #include "model/recurrence.h"
-#include "radicalehome.h"
+#include "seriesstores.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/calendar.h"
@@ -91,45 +91,20 @@ QList<Shown> occurrencesOf(const QList<Event> &rows)
 
 } // namespace
 
-class TestRecurringEditUndo : public QObject
+class TestRecurringEditUndo : public SeriesStoresTest
 {
     Q_OBJECT
+
+public:
+    TestRecurringEditUndo() : SeriesStoresTest(user, password, calendarId) {}
 
 private slots:
     void init()
     {
-        m_database = std::make_unique<TempDatabase>();
-        QVERIFY(m_database->isValid());
-        m_accounts = std::make_unique<AccountRepository>(m_database->database());
-        m_calendars = std::make_unique<CalendarRepository>(m_database->database());
-        m_events = std::make_unique<EventRepository>(m_database->database());
-        m_tasks = std::make_unique<TaskRepository>(m_database->database());
-        m_filterRules = std::make_unique<FilterRuleRepository>(m_database->database());
-        m_undo = std::make_unique<UndoStack>();
-        m_changes = std::make_unique<CalendarChanges>(
-            CalendarStores{m_events.get(), m_tasks.get(), m_calendars.get(), m_accounts.get(), m_filterRules.get()},
-            m_undo.get());
-        Account account;
-        account.id = QStringLiteral("acc");
-        account.name = QStringLiteral("Server");
-        account.type = AccountKind::CalDav;
-        account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
-        QVERIFY(m_accounts->insert(account));
+        openStores();
     }
 
-    void cleanup()
-    {
-        m_client.reset();
-        m_changes.reset();
-        m_undo.reset();
-        m_filterRules.reset();
-        m_tasks.reset();
-        m_events.reset();
-        m_calendars.reset();
-        m_accounts.reset();
-        m_database.reset();
-        m_radicale.reset();
-    }
+    void cleanup() { closeStores(); }
 
     // A daily 10:00–11:00 series of ten from Monday 2 March with a 15-minute reminder, made by
     // the user (an undo entry of its own), optionally with two occurrences moved by earlier
@@ -319,34 +294,6 @@ private:
         for (const Shown &shown : occurrences)
             QVERIFY2(!shown.reminders.isEmpty(), qPrintable(shown.start.toString(Qt::ISODate)));
     }
-
-    bool startRadicale()
-    {
-        m_radicale = startRadicaleWithHome(user, password);
-        return m_radicale != nullptr;
-    }
-
-    void addCalendar() { QVERIFY(m_calendars->insert(homeCalendar(*m_radicale, user, calendarId))); }
-
-    bool sync()
-    {
-        if (!m_client) {
-            m_client = std::make_unique<CalDavSyncClient>(CalDavSyncStores{
-                m_database->database(), m_events.get(), m_tasks.get(), m_calendars.get(), m_accounts.get()});
-        }
-        return syncWithRadicale(*m_client, *m_calendars->getById(calendarId), user, password);
-    }
-
-    std::unique_ptr<TempDatabase> m_database;
-    std::unique_ptr<AccountRepository> m_accounts;
-    std::unique_ptr<CalendarRepository> m_calendars;
-    std::unique_ptr<EventRepository> m_events;
-    std::unique_ptr<TaskRepository> m_tasks;
-    std::unique_ptr<FilterRuleRepository> m_filterRules;
-    std::unique_ptr<UndoStack> m_undo;
-    std::unique_ptr<CalendarChanges> m_changes;
-    std::unique_ptr<CalDavSyncClient> m_client;
-    std::unique_ptr<RadicaleServer> m_radicale;
 };
 
 CALENDAR_TEST_MAIN(TestRecurringEditUndo)

@@ -7,7 +7,7 @@
 #include "caldav/caldavsyncclient.h"
 #include "model/icalreader.h"
 #include "model/recurrence.h"
-#include "radicalehome.h"
+#include "seriesstores.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/calendar.h"
@@ -16,6 +16,7 @@
 #include "storage/filterrulerepository.h"
 #include "storage/taskrepository.h"
 #include "support/radicaleserver.h"
+#include "support/systemzone.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
 
@@ -26,7 +27,6 @@
 #include <QTimeZone>
 
 #include <memory>
-#include <time.h>
 
 namespace {
 
@@ -34,27 +34,6 @@ const QString user = QStringLiteral("alice");
 const QString password = QStringLiteral("wonder land");
 const QString calendarId = QStringLiteral("cal");
 const QString title = QStringLiteral("Team standup");
-
-// Sets the process's time zone while in scope.
-class SystemZone
-{
-public:
-    explicit SystemZone(const QByteArray &id) : m_saved(qgetenv("TZ"))
-    {
-        qputenv("TZ", id);
-        tzset();
-    }
-    ~SystemZone()
-    {
-        qputenv("TZ", m_saved);
-        tzset();
-    }
-    SystemZone(const SystemZone &) = delete;
-    SystemZone &operator=(const SystemZone &) = delete;
-
-private:
-    QByteArray m_saved;
-};
 
 // A zone and the first day of a ten-day series in it that spans its clock change (when it has
 // one): New York goes forward on 8 March 2026, Berlin on 29 March, Auckland back on 5 April.
@@ -120,45 +99,20 @@ enum class Arrived { Rename, Cancel };
 
 } // namespace
 
-class TestSeriesScopes : public QObject
+class TestSeriesScopes : public SeriesStoresTest
 {
     Q_OBJECT
+
+public:
+    TestSeriesScopes() : SeriesStoresTest(user, password, calendarId) {}
 
 private slots:
     void init()
     {
-        m_database = std::make_unique<TempDatabase>();
-        QVERIFY(m_database->isValid());
-        m_accounts = std::make_unique<AccountRepository>(m_database->database());
-        m_calendars = std::make_unique<CalendarRepository>(m_database->database());
-        m_events = std::make_unique<EventRepository>(m_database->database());
-        m_tasks = std::make_unique<TaskRepository>(m_database->database());
-        m_filterRules = std::make_unique<FilterRuleRepository>(m_database->database());
-        m_undo = std::make_unique<UndoStack>();
-        m_changes = std::make_unique<CalendarChanges>(
-            CalendarStores{m_events.get(), m_tasks.get(), m_calendars.get(), m_accounts.get(), m_filterRules.get()},
-            m_undo.get());
-        Account account;
-        account.id = QStringLiteral("acc");
-        account.name = QStringLiteral("Server");
-        account.type = AccountKind::CalDav;
-        account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
-        QVERIFY(m_accounts->insert(account));
+        openStores();
     }
 
-    void cleanup()
-    {
-        m_client.reset();
-        m_changes.reset();
-        m_undo.reset();
-        m_filterRules.reset();
-        m_tasks.reset();
-        m_events.reset();
-        m_calendars.reset();
-        m_accounts.reset();
-        m_database.reset();
-        m_radicale.reset();
-    }
+    void cleanup() { closeStores(); }
 
     // "This and following" at an occurrence (a move by an hour, a resize to 90 minutes, a
     // deletion), also at the moved occurrence named by its shown start, on a series that ends by
@@ -453,34 +407,6 @@ private:
         reply->deleteLater();
         return status >= 200 && status < 300;
     }
-
-    bool startRadicale()
-    {
-        m_radicale = startRadicaleWithHome(user, password);
-        return m_radicale != nullptr;
-    }
-
-    void addCalendar() { QVERIFY(m_calendars->insert(homeCalendar(*m_radicale, user, calendarId))); }
-
-    bool sync()
-    {
-        if (!m_client) {
-            m_client = std::make_unique<CalDavSyncClient>(CalDavSyncStores{
-                m_database->database(), m_events.get(), m_tasks.get(), m_calendars.get(), m_accounts.get()});
-        }
-        return syncWithRadicale(*m_client, *m_calendars->getById(calendarId), user, password);
-    }
-
-    std::unique_ptr<TempDatabase> m_database;
-    std::unique_ptr<AccountRepository> m_accounts;
-    std::unique_ptr<CalendarRepository> m_calendars;
-    std::unique_ptr<EventRepository> m_events;
-    std::unique_ptr<TaskRepository> m_tasks;
-    std::unique_ptr<FilterRuleRepository> m_filterRules;
-    std::unique_ptr<UndoStack> m_undo;
-    std::unique_ptr<CalendarChanges> m_changes;
-    std::unique_ptr<CalDavSyncClient> m_client;
-    std::unique_ptr<RadicaleServer> m_radicale;
 };
 
 CALENDAR_TEST_MAIN(TestSeriesScopes)

@@ -7,6 +7,7 @@
 #include "model/eventdays.h"
 #include "model/recurrence.h"
 #include "model/ruleuntil.h"
+#include "seriesstores.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/calendar.h"
@@ -14,38 +15,17 @@
 #include "storage/eventrepository.h"
 #include "storage/filterrulerepository.h"
 #include "storage/taskrepository.h"
+#include "support/systemzone.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
 
 #include <QTimeZone>
 
 #include <memory>
-#include <time.h>
 
 namespace {
 
 const QString calendarId = QStringLiteral("cal");
-
-// Sets the process's time zone while in scope.
-class SystemZone
-{
-public:
-    explicit SystemZone(const QByteArray &id) : m_saved(qgetenv("TZ"))
-    {
-        qputenv("TZ", id);
-        tzset();
-    }
-    ~SystemZone()
-    {
-        qputenv("TZ", m_saved);
-        tzset();
-    }
-    SystemZone(const SystemZone &) = delete;
-    SystemZone &operator=(const SystemZone &) = delete;
-
-private:
-    QByteArray m_saved;
-};
 
 // "MMdd hh:mm" of each occurrence on `clock` ("MMdd" for an all-day one), in order.
 QStringList shownOn(const QList<Event> &rows, const QTimeZone &clock)
@@ -96,50 +76,29 @@ QStringList everyDay(const QDate &first, const QDate &last, const QString &time,
 
 } // namespace
 
-class TestSeriesShift : public QObject
+class TestSeriesShift : public SeriesStoresTest
 {
     Q_OBJECT
+
+public:
+    TestSeriesShift() : SeriesStoresTest(QString(), QString(), calendarId) {}
 
 private slots:
     void init()
     {
-        m_database = std::make_unique<TempDatabase>();
-        QVERIFY(m_database->isValid());
-        m_accounts = std::make_unique<AccountRepository>(m_database->database());
-        m_calendars = std::make_unique<CalendarRepository>(m_database->database());
-        m_events = std::make_unique<EventRepository>(m_database->database());
-        m_tasks = std::make_unique<TaskRepository>(m_database->database());
-        m_filterRules = std::make_unique<FilterRuleRepository>(m_database->database());
-        m_undo = std::make_unique<UndoStack>();
-        m_changes = std::make_unique<CalendarChanges>(
-            CalendarStores{m_events.get(), m_tasks.get(), m_calendars.get(), m_accounts.get(), m_filterRules.get()},
-            m_undo.get());
-        Account account;
-        account.id = QStringLiteral("acc");
-        account.name = QStringLiteral("Local");
-        account.type = AccountKind::Velmora;
-        account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
-        QVERIFY(m_accounts->insert(account));
+        openStores(AccountKind::Velmora);
+        if (QTest::currentTestFailed())
+            return;
         Calendar calendar;
         calendar.id = calendarId;
-        calendar.accountId = account.id;
+        calendar.accountId = QStringLiteral("acc");
         calendar.name = calendarId;
         calendar.url = QStringLiteral("local://calendar/") + calendarId;
         calendar.createdAt = calendar.updatedAt = QDateTime::currentDateTimeUtc();
         QVERIFY(m_calendars->insert(calendar));
     }
 
-    void cleanup()
-    {
-        m_changes.reset();
-        m_undo.reset();
-        m_filterRules.reset();
-        m_tasks.reset();
-        m_events.reset();
-        m_calendars.reset();
-        m_accounts.reset();
-        m_database.reset();
-    }
+    void cleanup() { closeStores(); }
 
     // A daily series of forty in another zone, shown where the occurrence dragged an hour later
     // is at 23:30, so that it crosses midnight here but not on the series' clock.
@@ -295,15 +254,6 @@ private slots:
         QCOMPARE(shownOn(m_events->getForCalendar(calendarId), here), before);
     }
 
-private:
-    std::unique_ptr<TempDatabase> m_database;
-    std::unique_ptr<AccountRepository> m_accounts;
-    std::unique_ptr<CalendarRepository> m_calendars;
-    std::unique_ptr<EventRepository> m_events;
-    std::unique_ptr<TaskRepository> m_tasks;
-    std::unique_ptr<FilterRuleRepository> m_filterRules;
-    std::unique_ptr<UndoStack> m_undo;
-    std::unique_ptr<CalendarChanges> m_changes;
 };
 
 CALENDAR_TEST_MAIN(TestSeriesShift)

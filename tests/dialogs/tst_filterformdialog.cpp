@@ -1,6 +1,7 @@
 #include "dialogs/dialogmessages.h"
 #include "dialogs/filterformdialog.h"
 #include "model/filterrules.h"
+#include "support/systemzone.h"
 #include "support/testmain.h"
 #include "rulesfixture.h"
 
@@ -41,27 +42,6 @@ QListWidgetItem *calendarItem(QDialog &dialog, const QString &id)
     }
     return nullptr;
 }
-
-// Sets the process's time zone while in scope.
-class SystemZone
-{
-public:
-    explicit SystemZone(const QByteArray &id) : m_saved(qgetenv("TZ"))
-    {
-        qputenv("TZ", id);
-        tzset();
-    }
-    ~SystemZone()
-    {
-        qputenv("TZ", m_saved);
-        tzset();
-    }
-    SystemZone(const SystemZone &) = delete;
-    SystemZone &operator=(const SystemZone &) = delete;
-
-private:
-    QByteArray m_saved;
-};
 
 } // namespace
 

@@ -17,6 +17,7 @@
 #include "storage/taskrepository.h"
 #include "storage/templaterepository.h"
 #include "support/modalscript.h"
+#include "support/systemzone.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
 #include "views/datetimepicker.h"
@@ -35,30 +36,8 @@
 #include <QToolButton>
 
 #include <memory>
-#include <time.h>
 
 namespace {
-
-// Sets the process's time zone while in scope.
-class SystemZone
-{
-public:
-    explicit SystemZone(const QByteArray &id) : m_saved(qgetenv("TZ"))
-    {
-        qputenv("TZ", id);
-        tzset();
-    }
-    ~SystemZone()
-    {
-        qputenv("TZ", m_saved);
-        tzset();
-    }
-    SystemZone(const SystemZone &) = delete;
-    SystemZone &operator=(const SystemZone &) = delete;
-
-private:
-    QByteArray m_saved;
-};
 
 struct Message
 {
@@ -96,7 +75,6 @@ QStringList comboTexts(const QComboBox *combo)
     return texts;
 }
 
-
 // A resource as a server keeps it: the fields the form shows and what it does not.
 const QString kStoredText = QStringLiteral(
     "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Server//EN\r\n"
@@ -123,7 +101,6 @@ bool refuseInsertsInto(TempDatabase &database, const QString &calendarId)
                                         "BEGIN SELECT RAISE(ABORT, 'refused'); END")
                              .arg(calendarId));
 }
-
 
 } // namespace
 

@@ -1,12 +1,11 @@
 #include "google/eventmapping.h"
 #include "model/recurrence.h"
+#include "support/systemzone.h"
 #include "support/testmain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimeZone>
-
-#include <ctime>
 
 namespace {
 
@@ -23,27 +22,6 @@ QDateTime utc(int y, int mo, int d, int h = 0, int mi = 0)
 {
     return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC);
 }
-
-// Sets the process's time zone while in scope.
-class SystemZone
-{
-public:
-    explicit SystemZone(const QByteArray &id) : m_saved(qgetenv("TZ"))
-    {
-        qputenv("TZ", id);
-        tzset();
-    }
-    ~SystemZone()
-    {
-        qputenv("TZ", m_saved);
-        tzset();
-    }
-    SystemZone(const SystemZone &) = delete;
-    SystemZone &operator=(const SystemZone &) = delete;
-
-private:
-    QByteArray m_saved;
-};
 
 // A series with guests, a call link, skipped weeks, an HTML agenda and its own reminders, as
 // Google keeps it.

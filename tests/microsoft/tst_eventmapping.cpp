@@ -1,5 +1,6 @@
 #include "microsoft/eventmapping.h"
 #include "model/recurrence.h"
+#include "support/systemzone.h"
 #include "support/testmain.h"
 
 #include "google/eventmapping.h"
@@ -7,8 +8,6 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
-
-#include <ctime>
 
 // JSON fixtures below write "/" as "\/" inside raw strings, which JSON reads as "/".
 
@@ -27,26 +26,6 @@ QDateTime utc(int y, int mo, int d, int h = 0, int mi = 0)
 {
     return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC);
 }
-
-class SystemZone
-{
-public:
-    explicit SystemZone(const QByteArray &id) : m_saved(qgetenv("TZ"))
-    {
-        qputenv("TZ", id);
-        tzset();
-    }
-    ~SystemZone()
-    {
-        qputenv("TZ", m_saved);
-        tzset();
-    }
-    SystemZone(const SystemZone &) = delete;
-    SystemZone &operator=(const SystemZone &) = delete;
-
-private:
-    QByteArray m_saved;
-};
 
 // A "second Tuesday" meeting shown as out of office, with an HTML agenda and a reminder.
 QJsonObject secondTuesdays()

@@ -1,6 +1,7 @@
 // test-env: TZ=Europe/Berlin
 #include "model/filterrule.h"
 #include "model/filterrules.h"
+#include "support/systemzone.h"
 #include "support/testmain.h"
 
 #include <QJsonArray>
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 
 namespace {
 
@@ -61,7 +61,6 @@ QStringList ids(const QList<Event> &events)
         list.append(event.id);
     return list;
 }
-
 
 // The rules applied the plain way: every condition parsed and tested for every event, the local
 // start through local time. The engine must answer exactly as this does.
@@ -170,27 +169,6 @@ FilteredEvents apply(const QList<Event> &events, const QList<FilterRule> &rules)
 }
 
 } // namespace plain
-
-// Sets the process's time zone while in scope.
-class SystemZone
-{
-public:
-    explicit SystemZone(const QByteArray &id) : m_saved(qgetenv("TZ"))
-    {
-        qputenv("TZ", id);
-        tzset();
-    }
-    ~SystemZone()
-    {
-        qputenv("TZ", m_saved);
-        tzset();
-    }
-    SystemZone(const SystemZone &) = delete;
-    SystemZone &operator=(const SystemZone &) = delete;
-
-private:
-    QByteArray m_saved;
-};
 
 QStringList occurrenceKeys(const QList<Event> &events)
 {
