@@ -576,10 +576,8 @@ private slots:
             cancelled.insert("recurringEventId", "series");
             cancelled.insert("originalStartTime", QJsonObject{{"dateTime", isoText(baseTime.addDays(3))}});
         } else {
-            cancelled.insert("type", "exception");
-            cancelled.insert("isCancelled", true);
-            cancelled.insert("seriesMasterId", "series");
-            cancelled.insert("originalStart", isoText(baseTime.addDays(3)));
+            // Graph names an occurrence after its series and original start, as its fake does.
+            cancelled = occurrenceResource(api, "series", baseTime.addDays(3), baseTime.addDays(3), true);
         }
         m_fake->failNext("PATCH", "series", 500); // the master's edit stays pending through this sync
         m_fake->putEvent(cancelled);

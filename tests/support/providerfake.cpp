@@ -211,8 +211,24 @@ QList<QJsonObject> ProviderFake::changedSince(const QString &token) const
 {
     const int since = token.mid(1).toInt();
     QList<QJsonObject> changed;
+    // Graph's delta of a calendar's events holds single events and series masters; an occurrence
+    // moved, cancelled or deleted is a change of its series, listed as its master.
+    QSet<QString> changedSeries;
+    if (m_api == Api::Graph) {
+        for (auto it = m_changedAt.cbegin(); it != m_changedAt.cend(); ++it) {
+            // An occurrence deleted by its organiser is known by its id alone.
+            const QString masterId = m_events.contains(it.key())
+                ? m_events.value(it.key()).value("seriesMasterId").toString()
+                : it.key().section(QLatin1Char('_'), 0, 0, QString::SectionSkipEmpty);
+            if (it.value() > since && !masterId.isEmpty() && masterId != it.key())
+                changedSeries.insert(masterId);
+        }
+    }
     for (auto it = m_events.cbegin(); it != m_events.cend(); ++it) {
-        if (m_changedAt.value(it.key()) <= since)
+        if (m_api == Api::Graph && !it->value("seriesMasterId").toString().isEmpty())
+            continue;
+        const bool seriesChanged = changedSeries.contains(it.key()) && !m_deleted.contains(it.key());
+        if (m_changedAt.value(it.key()) <= since && !seriesChanged)
             continue;
         if (!m_deleted.contains(it.key())) {
             changed.append(*it);
@@ -351,12 +367,14 @@ QList<QDateTime> ProviderFake::occurrenceStarts(const QString &masterId) const
         return starts;
     for (const QDateTime &original : seriesStarts(m_events.value(masterId))) {
         const QString id = masterId + QLatin1Char('_') + keyOf(original);
+        if (m_deleted.contains(id))
+            continue;
         if (!m_events.contains(id)) {
             starts.append(original);
             continue;
         }
         const QJsonObject instance = m_events.value(id);
-        if (m_deleted.contains(id) || instance.value("isCancelled").toBool() || instance.value("status").toString() == u"cancelled")
+        if (instance.value("isCancelled").toBool() || instance.value("status").toString() == u"cancelled")
             continue;
         starts.append(startOf(instance));
     }
@@ -535,11 +553,11 @@ std::optional<Response> ProviderFake::handleGraph(const Request &request, const 
                 --m_expire;
                 return json(410, QJsonObject{{"error", QJsonObject{{"code", "SyncStateNotFound"}}}});
             }
-            // A round without a token lists every event, page after page; its delta link comes
-            // after the last page.
+            // A round without a token lists every single event and series master, page after
+            // page (occurrences are read per series); its delta link comes after the last page.
             QList<QJsonObject> all;
             for (auto it = m_events.cbegin(); it != m_events.cend(); ++it) {
-                if (!m_deleted.contains(it.key()))
+                if (!m_deleted.contains(it.key()) && it->value("seriesMasterId").toString().isEmpty())
                     all.append(*it);
             }
             return listPage(all, query.queryItemValue("skip").toInt(), eventsUrl + "/delta?", currentToken(),

@@ -25,9 +25,11 @@
 // round before its delta link (no page longer than "odata.maxpagesize" asks) and takes If-Match
 // only as the W/"…" ETag; a Google PATCH merges nested objects and refuses a start or end with
 // both a date and a date-time; If-Match is checked on PATCH and DELETE (412 when the event changed
-// since); deleting a series takes its changed occurrences with it; Graph lists a series'
-// occurrences without the deleted ones, and one its organiser cancelled with "isCancelled", as an
-// attendee sees it; a refused access token gets 401.
+// since); deleting a series takes its changed occurrences with it; Graph's delta of a calendar
+// lists single events and series masters, never an occurrence (one moved, cancelled or deleted is
+// a change of its series, which is listed again), and its occurrences of a series leave out the
+// deleted ones and list one its organiser cancelled with "isCancelled", as an attendee sees it; a
+// refused access token gets 401.
 class ProviderFake : public QObject
 {
 public:
