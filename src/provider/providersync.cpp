@@ -201,6 +201,10 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
             order.append(i);
     }
     const QHash<QString, EventRepository::ProviderRow> storedByProviderId = byProviderId;
+    // The listed items by their provider id.
+    QHash<QString, qsizetype> itemsById;
+    for (qsizetype i = 0; i < listing.items.size(); ++i)
+        itemsById.insert(listing.items.at(i).value(QLatin1String("id")).toString(), i);
     const auto storeAll = [&] {
         stored = StoredListing();
         listed.clear();
@@ -292,17 +296,27 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
             if (!record.recurrenceId.isEmpty() && isNew)
                 occurrencesByUid.insert(record.uid, record.id);
         }
-        // Occurrences of a series that the provider no longer lists (deleted there) are
-        // excluded, unless the series waits to be pushed or has an occurrence row of its own.
+        // Occurrences of a series that the provider no longer lists (deleted or cancelled there)
+        // are excluded, unless the series has an occurrence row of its own for them. What the
+        // provider should list follows from its own version of the series: the row's while it
+        // is in sync, the listed one while the row waits with an edit of its own (an occurrence
+        // the edit adds is not on the provider yet); without a listed one nothing is concluded.
         for (auto series = listing.listedOccurrences.cbegin(); series != listing.listedOccurrences.cend(); ++series) {
             const auto master = byProviderId.constFind(series.key());
-            if (master == byProviderId.cend() || !master->recurrenceId.isEmpty() || removedIds.contains(master->id)
-                || master->syncStatus == SyncStatus::Pending) {
+            if (master == byProviderId.cend() || !master->recurrenceId.isEmpty() || removedIds.contains(master->id))
                 continue;
-            }
             std::optional<Event> row = events.getById(master->id);
             if (!row || row->deletedAt || row->recurrenceRule.isEmpty())
                 continue;
+            std::optional<Event> providerSeries;
+            if (master->syncStatus == SyncStatus::Pending) {
+                const auto listedMaster = itemsById.constFind(series.key());
+                if (listedMaster == itemsById.cend())
+                    continue;
+                providerSeries = provider.fromJson(listing.items.at(*listedMaster), calendarId, listing.ownEmail);
+                if (providerSeries->recurrenceRule.isEmpty())
+                    continue;
+            }
             QSet<QString> ownRows;
             for (const QString &occurrenceId : occurrencesByUid.values(row->uid)) {
                 if (const std::optional<Event> occurrence = events.getById(occurrenceId))
@@ -312,10 +326,17 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
             // provider rounds it.
             const QDateTime from = listing.occurrencesFrom.addDays(1);
             const QDateTime to = listing.occurrencesTo.addDays(-1);
-            const QList<Event> generated = expandRecurringEvent(*row, from, to);
+            const QList<Event> generated = expandRecurringEvent(providerSeries ? *providerSeries : *row, from, to);
             QSet<qint64> generatedStarts;
             for (const Event &occurrence : generated)
                 generatedStarts.insert(occurrence.startTime.toMSecsSinceEpoch());
+            // The days the row itself shows: an exclusion is added only where it hides one.
+            QSet<qint64> shownStarts = generatedStarts;
+            if (providerSeries) {
+                shownStarts.clear();
+                for (const Event &occurrence : expandRecurringEvent(*row, from, to))
+                    shownStarts.insert(occurrence.startTime.toMSecsSinceEpoch());
+            }
             // An occurrence listed where the series' own pattern has none: the two read the
             // pattern differently, and nothing is concluded from what is missing.
             const bool patternsAgree = std::all_of(series->cbegin(), series->cend(), [&](qint64 listedStart) {
@@ -329,8 +350,9 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
             }
             QString dates = row->exceptionDates;
             for (const Event &occurrence : generated) {
-                if (occurrence.startTime < from || occurrence.startTime > to
-                    || series->contains(occurrence.startTime.toMSecsSinceEpoch())) {
+                const qint64 start = occurrence.startTime.toMSecsSinceEpoch();
+                if (occurrence.startTime < from || occurrence.startTime > to || series->contains(start)
+                    || !shownStarts.contains(start)) {
                     continue;
                 }
                 const QString key = ProviderJson::occurrenceKey(occurrence.startTime);

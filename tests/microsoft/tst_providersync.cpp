@@ -115,7 +115,7 @@ QJsonObject occurrenceResource(Api api, const QString &masterId, const QDateTime
 
 // A change here that meets one on the service.
 enum class Clash { DeleteAfterTheirEdit, DeleteAfterUnseenChange, DeleteSeriesWithMovedOccurrence,
-                   EditAfterTheirDelete, CancelledOccurrence };
+                   EditAfterTheirDelete, CancelledOccurrence, OccurrenceCancelledWhileSeriesEdited };
 
 // What a sync client reported.
 struct Ends
@@ -645,7 +645,10 @@ private slots:
     //   same sync;
     // - edited here after the service deleted it: made anew, with a notice;
     // - an occurrence the organiser cancelled (listed in the first read, or by the token after
-    //   it) hides its day.
+    //   it) hides its day;
+    // - so does one the organiser cancels while the series waits here with an edit (Graph no
+    //   longer lists it among the series' occurrences), and the edit goes out without it, with
+    //   the day it adds.
     void clashEndsWithoutLosingAChange_data()
     {
         QTest::addColumn<Api>("api");
@@ -656,7 +659,8 @@ private slots:
             {"delete after an unseen change", Clash::DeleteAfterUnseenChange},
             {"series delete with a moved occurrence", Clash::DeleteSeriesWithMovedOccurrence},
             {"edit after their delete", Clash::EditAfterTheirDelete},
-            {"cancelled occurrence", Clash::CancelledOccurrence}};
+            {"cancelled occurrence", Clash::CancelledOccurrence},
+            {"occurrence cancelled while the series is edited", Clash::OccurrenceCancelledWhileSeriesEdited}};
         for (const auto &[name, clash] : clashes) {
             for (const Api api : {Api::Google, Api::Graph}) {
                 for (const bool full : {true, false}) {
@@ -766,6 +770,39 @@ private slots:
                 QCOMPARE(starts.size(), 4);
                 QVERIFY(!starts.contains(baseTime.addDays(3)));
             }
+            break;
+        }
+        case Clash::OccurrenceCancelledWhileSeriesEdited: {
+            m_fake->putEvent(seriesResource(api, "series", baseTime, 5));
+            QVERIFY(sync());
+            // Renamed and one day longer: the day the edit adds is not on the service yet.
+            Event edited = *localByProviderId("series");
+            edited.title = "Standup (mine)";
+            QVERIFY2(edited.recurrenceRule.contains("COUNT=5"), qPrintable(edited.recurrenceRule));
+            edited.recurrenceRule.replace("COUNT=5", "COUNT=6");
+            edited.syncStatus = SyncStatus::Pending;
+            edited.lastModified = QDateTime::currentDateTimeUtc().addSecs(1);
+            QVERIFY(m_events->update(edited));
+            if (api == Api::Google)
+                m_fake->putEvent(occurrenceResource(api, "series", baseTime.addDays(3), baseTime.addDays(3), true));
+            else
+                m_fake->deleteEvent("series_" + cancelledKey); // gone from the series' occurrences
+            for (int round = 0; round < 2; ++round) {
+                QVERIFY2(syncAs(round == 0 && full), qPrintable(m_ends.reason));
+                const Event master = *localByProviderId("series");
+                QVERIFY2(master.exceptionDates.contains(cancelledKey), qPrintable(master.exceptionDates));
+                QCOMPARE(master.title, "Standup (mine)");
+                QCOMPARE(master.syncStatus, SyncStatus::Synced);
+                QList<QDateTime> starts;
+                for (const Event &occurrence : expandRecurrences(m_events->getForCalendar("local-cal"),
+                                                                 baseTime.addDays(-1), baseTime.addDays(10)))
+                    starts.append(occurrence.startTime.toUTC());
+                std::sort(starts.begin(), starts.end());
+                QCOMPARE(starts, m_fake->occurrenceStarts("series"));
+                QCOMPARE(starts.size(), 5);
+                QVERIFY(starts.contains(baseTime.addDays(5)));
+            }
+            QCOMPARE(titleOf(api, m_fake->event("series")), "Standup (mine)");
             break;
         }
         }
