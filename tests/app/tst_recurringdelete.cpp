@@ -11,6 +11,7 @@
 #include "storage/eventrepository.h"
 #include "storage/taskrepository.h"
 #include "support/radicaleserver.h"
+#include "support/storestest.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
 
@@ -40,35 +41,17 @@ struct ServerCopy
 
 } // namespace
 
-class TestRecurringDelete : public QObject
+class TestRecurringDelete : public StoresTest
 {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_database = std::make_unique<TempDatabase>();
-        QVERIFY(m_database->isValid());
-        m_accounts = std::make_unique<AccountRepository>(m_database->database());
-        m_calendars = std::make_unique<CalendarRepository>(m_database->database());
-        m_events = std::make_unique<EventRepository>(m_database->database());
-        m_tasks = std::make_unique<TaskRepository>(m_database->database());
-        Account account;
-        account.id = QStringLiteral("acc");
-        account.name = QStringLiteral("Server");
-        account.type = AccountKind::CalDav;
-        account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
-        QVERIFY(m_accounts->insert(account));
-    }
+    void init() { openStores(); }
 
     void cleanup()
     {
         m_client.reset();
-        m_tasks.reset();
-        m_events.reset();
-        m_calendars.reset();
-        m_accounts.reset();
-        m_database.reset();
+        closeStores();
         m_radicale.reset();
     }
 
@@ -224,11 +207,6 @@ private:
         return copy;
     }
 
-    std::unique_ptr<TempDatabase> m_database;
-    std::unique_ptr<AccountRepository> m_accounts;
-    std::unique_ptr<CalendarRepository> m_calendars;
-    std::unique_ptr<EventRepository> m_events;
-    std::unique_ptr<TaskRepository> m_tasks;
     std::unique_ptr<CalDavSyncClient> m_client;
     std::unique_ptr<RadicaleServer> m_radicale;
 };

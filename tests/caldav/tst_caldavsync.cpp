@@ -12,6 +12,7 @@
 #include "storage/taskrepository.h"
 #include "support/localhttpserver.h"
 #include "support/radicaleserver.h"
+#include "support/storestest.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
 
@@ -97,35 +98,17 @@ struct Outcome
 
 } // namespace
 
-class TestCalDavSync : public QObject
+class TestCalDavSync : public StoresTest
 {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_database = std::make_unique<TempDatabase>();
-        QVERIFY(m_database->isValid());
-        m_accounts = std::make_unique<AccountRepository>(m_database->database());
-        m_calendars = std::make_unique<CalendarRepository>(m_database->database());
-        m_events = std::make_unique<EventRepository>(m_database->database());
-        m_tasks = std::make_unique<TaskRepository>(m_database->database());
-        Account account;
-        account.id = QStringLiteral("acc");
-        account.name = QStringLiteral("Server");
-        account.type = AccountKind::CalDav;
-        account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
-        QVERIFY(m_accounts->insert(account));
-    }
+    void init() { openStores(); }
 
     void cleanup()
     {
         m_client.reset();
-        m_tasks.reset();
-        m_events.reset();
-        m_calendars.reset();
-        m_accounts.reset();
-        m_database.reset();
+        closeStores();
     }
 
     // Radicale: a full event goes out whole and comes back equal into another calendar.
@@ -1497,11 +1480,6 @@ private:
         return false;
     }
 
-    std::unique_ptr<TempDatabase> m_database;
-    std::unique_ptr<AccountRepository> m_accounts;
-    std::unique_ptr<CalendarRepository> m_calendars;
-    std::unique_ptr<EventRepository> m_events;
-    std::unique_ptr<TaskRepository> m_tasks;
     std::unique_ptr<CalDavSyncClient> m_client;
     std::unique_ptr<RadicaleServer> m_radicale;
 };

@@ -13,6 +13,7 @@
 #include "storage/eventrepository.h"
 #include "storage/taskrepository.h"
 #include "support/radicaleserver.h"
+#include "support/storestest.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
 
@@ -74,7 +75,7 @@ QDateTime instantOf(const std::optional<QDateTime> &value, bool dateOnly)
 
 } // namespace
 
-class TestCalDavTasks : public QObject
+class TestCalDavTasks : public StoresTest
 {
     Q_OBJECT
 
@@ -92,30 +93,12 @@ private slots:
 
     void cleanupTestCase() { m_radicale.stop(); }
 
-    void init()
-    {
-        m_database = std::make_unique<TempDatabase>();
-        QVERIFY(m_database->isValid());
-        m_accounts = std::make_unique<AccountRepository>(m_database->database());
-        m_calendars = std::make_unique<CalendarRepository>(m_database->database());
-        m_events = std::make_unique<EventRepository>(m_database->database());
-        m_tasks = std::make_unique<TaskRepository>(m_database->database());
-        Account account;
-        account.id = QStringLiteral("acc");
-        account.name = QStringLiteral("Server");
-        account.type = AccountKind::CalDav;
-        account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
-        QVERIFY(m_accounts->insert(account));
-    }
+    void init() { openStores(); }
 
     void cleanup()
     {
         m_client.reset();
-        m_tasks.reset();
-        m_events.reset();
-        m_calendars.reset();
-        m_accounts.reset();
-        m_database.reset();
+        closeStores();
     }
 
     // A repeating task completed again and again ends with its series. After each completion the
@@ -499,11 +482,6 @@ private:
     }
 
     RadicaleServer m_radicale;
-    std::unique_ptr<TempDatabase> m_database;
-    std::unique_ptr<AccountRepository> m_accounts;
-    std::unique_ptr<CalendarRepository> m_calendars;
-    std::unique_ptr<EventRepository> m_events;
-    std::unique_ptr<TaskRepository> m_tasks;
     std::unique_ptr<CalDavSyncClient> m_client;
 };
 

@@ -10,6 +10,7 @@
 #include "storage/taskrepository.h"
 #include "support/localhttpserver.h"
 #include "support/scriptedsocketserver.h"
+#include "support/storestest.h"
 #include "support/streamingserver.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
@@ -46,17 +47,11 @@ int threadCount()
 
 } // namespace
 
-class TestHostileServers : public QObject
+class TestHostileServers : public StoresTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempDatabase> m_database;
-    std::unique_ptr<AccountRepository> m_accounts;
-    std::unique_ptr<CalendarRepository> m_calendars;
-    std::unique_ptr<EventRepository> m_events;
-    std::unique_ptr<TaskRepository> m_tasks;
-
     CalDavSyncStores stores()
     {
         return CalDavSyncStores{m_database->database(), m_events.get(), m_tasks.get(), m_calendars.get(),
@@ -77,30 +72,9 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_database = std::make_unique<TempDatabase>();
-        QVERIFY(m_database->isValid());
-        m_accounts = std::make_unique<AccountRepository>(m_database->database());
-        m_calendars = std::make_unique<CalendarRepository>(m_database->database());
-        m_events = std::make_unique<EventRepository>(m_database->database());
-        m_tasks = std::make_unique<TaskRepository>(m_database->database());
-        Account account;
-        account.id = QStringLiteral("acc");
-        account.name = QStringLiteral("Server");
-        account.type = AccountKind::CalDav;
-        account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
-        QVERIFY(m_accounts->insert(account));
-    }
+    void init() { openStores(); }
 
-    void cleanup()
-    {
-        m_tasks.reset();
-        m_events.reset();
-        m_calendars.reset();
-        m_accounts.reset();
-        m_database.reset();
-    }
+    void cleanup() { closeStores(); }
 
     // A reply streamed at full speed while the GUI thread is busy ends at the limit; the server
     // got no further than the limit plus what the connection holds.
