@@ -65,7 +65,7 @@ int importDiscoveredCalendars(CalendarRepository *calendars, AccountRepository *
             calendar.url = found.href;
             calendar.name = found.displayName;
             calendar.description = found.description;
-            calendar.color = found.color.isEmpty() ? QStringLiteral("#4285F4") : found.color;
+            calendar.color = CalendarRepository::givenColor(found.color);
             calendar.timezone = QStringLiteral("UTC");
             calendar.isVisible = true;
             calendar.isReadOnly = false;

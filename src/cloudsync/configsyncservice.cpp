@@ -1062,7 +1062,7 @@ void ConfigSyncService::applyWebcalCalendarChange(const QJsonObject &data, PullA
     calendar.accountId = subscriptions.id;
     calendar.url = feedUrl;
     calendar.name = text(data, "display_name", QStringLiteral("Subscription"));
-    calendar.color = CalendarRepository::normalizeColor(text(data, "color", QStringLiteral("#4285F4")));
+    calendar.color = CalendarRepository::givenColor(text(data, "color"));
     calendar.timezone = QStringLiteral("UTC");
     calendar.isVisible = true;
     calendar.isReadOnly = true;
@@ -1206,8 +1206,7 @@ void ConfigSyncService::applyCalendarPreferenceChange(const QJsonObject &data, Q
             stub.name = text(data, "display_name_override");
             if (stub.name.isEmpty())
                 stub.name = QStringLiteral("Pending");
-            const QString color = text(data, "color_override");
-            stub.color = CalendarRepository::normalizeColor(color.isEmpty() ? QStringLiteral("#4285F4") : color);
+            stub.color = CalendarRepository::givenColor(text(data, "color_override"));
             stub.timezone = QStringLiteral("UTC");
             stub.isVisible = flag(data, "is_visible", true);
             stub.isReadOnly = true;
@@ -1487,7 +1486,7 @@ bool ConfigSyncService::applyProviderCalendar(const QString &accountId, AccountK
     Calendar added = listed;
     added.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     added.accountId = accountId;
-    added.color = CalendarRepository::normalizeColor(listed.color.isEmpty() ? QStringLiteral("#4285F4") : listed.color);
+    added.color = CalendarRepository::givenColor(listed.color);
     added.timezone = QStringLiteral("UTC");
     added.canonicalKey = key;
     added.syncEnabled = true;

@@ -590,7 +590,7 @@ void SyncClient::applyCalendarList(const QJsonObject &body, const QSet<QString> 
         const QJsonValue name = element.value(QLatin1String("name"));
         calendar.name = name.isString() ? name.toString() : rawId;
         calendar.description = element.value(QLatin1String("description")).toString();
-        calendar.color = element.value(QLatin1String("color")).toString(QStringLiteral("#4285F4"));
+        calendar.color = CalendarRepository::givenColor(element.value(QLatin1String("color")).toString());
         calendar.timezone = element.value(QLatin1String("timezone")).toString(QStringLiteral("UTC"));
         calendar.canonicalKey = key;
         calendar.syncEnabled = true;

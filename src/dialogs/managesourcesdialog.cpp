@@ -1054,9 +1054,7 @@ void ManageSourcesDialog::importGoogleCalendars(const QList<Google::DiscoveredCa
     for (const Google::DiscoveredCalendar &calendar : calendars) {
         const bool writable = calendar.accessRole == u"owner" || calendar.accessRole == u"writer";
         signIn.calendars.append(ProviderCalendar{calendar.id, calendar.summary, calendar.description, true,
-                                                 calendar.backgroundColor,
-                                                 calendar.backgroundColor.isEmpty() ? QStringLiteral("#4285F4")
-                                                                                    : calendar.backgroundColor,
+                                                 calendar.backgroundColor, calendar.backgroundColor,
                                                  !writable, calendar.primary});
     }
     importSignIn(signIn, accountId, QStringLiteral("Google"));

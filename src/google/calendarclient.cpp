@@ -25,7 +25,7 @@ DiscoveredCalendar discoveredCalendarFromJson(const QJsonObject &json)
     calendar.summary = json.value(QLatin1String("summary")).toString();
     calendar.description = json.value(QLatin1String("description")).toString();
     calendar.backgroundColor =
-        RestTransport::calendarColor(json.value(QLatin1String("backgroundColor")).toString(), QStringLiteral("#4285F4"));
+        RestTransport::calendarColor(json.value(QLatin1String("backgroundColor")).toString(), QString());
     calendar.accessRole = json.value(QLatin1String("accessRole")).toString();
     calendar.primary = json.value(QLatin1String("primary")).toBool();
     return calendar;

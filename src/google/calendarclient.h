@@ -21,7 +21,7 @@ struct DiscoveredCalendar
     QString id;
     QString summary;
     QString description;
-    QString backgroundColor; // "#" and six hex digits; "#4285F4" when the list gave none
+    QString backgroundColor; // "#" and six hex digits; empty when the list gave none
     QString accessRole;      // "owner", "writer", "reader" and the like, as Google sends it
     bool primary = false;
 };

@@ -21,7 +21,6 @@ namespace Microsoft {
 namespace {
 
 const char publishedGraphBase[] = "https://graph.microsoft.com/v1.0";
-const char defaultColor[] = "#0078D4";
 // outlook.timezone="UTC": every time of an event read comes in UTC.
 const char preferUtc[] = "outlook.timezone=\"UTC\"";
 // Events a page of the round that ends in a delta link may hold.
@@ -34,8 +33,7 @@ const QHash<QString, QString> &namedColors()
         {QStringLiteral("lightOrange"), QStringLiteral("#FFA500")}, {QStringLiteral("lightGray"), QStringLiteral("#999999")},
         {QStringLiteral("lightYellow"), QStringLiteral("#FFC107")}, {QStringLiteral("lightTeal"), QStringLiteral("#1FAA8E")},
         {QStringLiteral("lightPink"), QStringLiteral("#E81123")},   {QStringLiteral("lightBrown"), QStringLiteral("#8E562E")},
-        {QStringLiteral("lightRed"), QStringLiteral("#D13438")},    {QStringLiteral("maxColor"), QStringLiteral("#4285F4")},
-        {QStringLiteral("auto"), QStringLiteral("#0078D4")},
+        {QStringLiteral("lightRed"), QStringLiteral("#D13438")},
     };
     return colors;
 }
@@ -45,8 +43,9 @@ DiscoveredCalendar discoveredCalendarFromJson(const QJsonObject &json)
     DiscoveredCalendar calendar;
     calendar.id = json.value(QLatin1String("id")).toString();
     calendar.name = json.value(QLatin1String("name")).toString();
-    const QString named = namedColors().value(json.value(QLatin1String("color")).toString(),
-                                              QString::fromLatin1(defaultColor));
+    // "auto", "maxColor" (the end marker of the enumeration) and names not in the table are no
+    // colour of the calendar's own.
+    const QString named = namedColors().value(json.value(QLatin1String("color")).toString());
     const QString hexColor = json.value(QLatin1String("hexColor")).toString();
     calendar.color = hexColor.isEmpty() ? named : RestTransport::calendarColor(hexColor, named);
     calendar.canEdit = json.value(QLatin1String("canEdit")).toBool();

@@ -21,7 +21,7 @@ struct DiscoveredCalendar
 {
     QString id;
     QString name;
-    QString color; // "#" and six hex digits
+    QString color; // "#" and six hex digits; empty when the calendar has none of its own ("auto")
     bool canEdit = false;
     bool isDefaultCalendar = false;
 };

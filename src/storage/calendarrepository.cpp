@@ -1,5 +1,6 @@
 #include "storage/calendarrepository.h"
 
+#include "storage/calendarpalette.h"
 #include "storage/database.h"
 #include "storage/sqlstatements.h"
 #include "storage/sqltransaction.h"
@@ -66,15 +67,19 @@ CalendarRepository::CalendarRepository(Database *database, QObject *parent)
 
 QString CalendarRepository::normalizeColor(const QString &color)
 {
+    const QString given = givenColor(color);
+    return given.isEmpty() ? fallbackColor : given;
+}
+
+QString CalendarRepository::givenColor(const QString &color)
+{
     const QString trimmed = color.trimmed();
-    if (trimmed.isEmpty())
-        return fallbackColor;
     const QString digits = trimmed.startsWith(QLatin1Char('#')) ? trimmed.mid(1) : trimmed;
     if (digits.size() != 3 && digits.size() != 6 && digits.size() != 8)
-        return fallbackColor;
+        return QString();
     for (const QChar c : digits) {
         if (!isHexDigit(c))
-            return fallbackColor;
+            return QString();
     }
     return QLatin1Char('#') + digits;
 }
@@ -145,6 +150,7 @@ void CalendarRepository::announce()
 
 bool CalendarRepository::insert(const Calendar &calendar)
 {
+    const QString color = calendar.color.trimmed().isEmpty() ? CalendarPalette::nextFreeColor(getAll()) : calendar.color;
     QSqlQuery query(m_database->connection());
     query.prepare(QStringLiteral(
         "INSERT INTO calendars (id, account_id, url, name, description, color, timezone, is_visible, "
@@ -156,7 +162,7 @@ bool CalendarRepository::insert(const Calendar &calendar)
     query.addBindValue(calendar.url);
     query.addBindValue(calendar.name);
     query.addBindValue(calendar.description);
-    query.addBindValue(calendar.color);
+    query.addBindValue(color);
     query.addBindValue(calendar.timezone);
     query.addBindValue(calendar.isVisible ? 1 : 0);
     query.addBindValue(calendar.isReadOnly ? 1 : 0);

@@ -32,7 +32,9 @@ public:
     // may nest; the outermost one decides.
     bool writeBatch(const std::function<bool()> &writes);
 
-    // Stores the record as given, time stamps included; isDefault is written as it is.
+    // Stores the record as given, time stamps included; isDefault is written as it is. A record
+    // whose colour is empty (its source named none) gets the first palette colour that no visible
+    // calendar has (CalendarPalette::nextFreeColor).
     bool insert(const Calendar &calendar);
     // Stamps updated_at with the current time (or keeps the record's); never revives a tombstone.
     bool update(const Calendar &calendar, ChangeTime changeTime = ChangeTime::Now);
@@ -71,6 +73,9 @@ public:
 
     // "#" and 3, 6 or 8 hex digits as stored (a missing "#" added); anything else "#4285F4".
     static QString normalizeColor(const QString &color);
+    // A colour a source gave, normalised as above; empty when it gave none or no colour, so that
+    // a new calendar takes a colour of its own on insert.
+    static QString givenColor(const QString &color);
 
 signals:
     void calendarsChanged();

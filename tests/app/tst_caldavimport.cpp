@@ -76,6 +76,7 @@ private slots:
     void manyCalendarsAreOneChange();
     void throughAppState();
     void fromRadicale();
+    void newCalendarsTakeAColourOfTheirOwn();
 };
 
 void TestCalDavImport::newCalendars()
@@ -244,14 +245,74 @@ void TestCalDavImport::fromRadicale()
     }
     QCOMPARE(defaults, 1);
     QVERIFY(store.calendarAt(calendars.first().href).isDefault);
-    const QString plainUrl = server.collectionUrl(QStringLiteral("bob"), QStringLiteral("plain")).toString();
-    QCOMPARE(store.calendarAt(plainUrl).color.toUpper(), QStringLiteral("#4285F4"));
     QCOMPARE(store.calendarAt(server.collectionUrl(QStringLiteral("bob"), QStringLiteral("home")).toString()).color.toUpper(),
              QStringLiteral("#00AA00"));
     QCOMPARE(store.calendarAt(server.collectionUrl(QStringLiteral("bob"), QStringLiteral("todo")).toString()).supportedComponents,
              QStringLiteral("[\"VTODO\"]"));
     QCOMPARE(store.import(calendars), 0);
     QCOMPARE(store.calendars.getForAccount(store.accountId).size(), 3);
+}
+
+// Beside a visible Personal calendar, Radicale's collections without "calendar-color" each take
+// a palette colour that no visible calendar has; a colour the server names is kept, also when it
+// is the Personal calendar's.
+void TestCalDavImport::newCalendarsTakeAColourOfTheirOwn()
+{
+    if (!RadicaleServer::isAvailable())
+        QSKIP("radicale or openssl is not installed (scripts/setup.sh installs them)");
+    RadicaleServer server;
+    server.addUser(QStringLiteral("bob"), QStringLiteral("s3cret"));
+    server.addCalendar(QStringLiteral("bob"), QStringLiteral("home"), QStringLiteral("Home"), QStringLiteral("#00AA00FF"));
+    server.addCalendar(QStringLiteral("bob"), QStringLiteral("blue"), QStringLiteral("Blue"), QStringLiteral("#4285F4FF"));
+    server.addCalendar(QStringLiteral("bob"), QStringLiteral("plain"), QStringLiteral("Plain"));
+    server.addCalendar(QStringLiteral("bob"), QStringLiteral("todo"), QStringLiteral("To do"), QString(), {QStringLiteral("VTODO")});
+    server.addCalendar(QStringLiteral("bob"), QStringLiteral("more"), QString());
+    server.useTls();
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+
+    CalDavClient client;
+    client.setCredentials(QStringLiteral("bob"), QStringLiteral("s3cret"));
+    client.setPinnedFingerprint(server.certificateSha256());
+    CalDavDiscovery discovery(&client);
+    QSignalSpy completed(&discovery, &CalDavDiscovery::completed);
+    QUrl typed = server.baseUrl();
+    typed.setUserInfo(QStringLiteral("bob:s3cret"));
+    discovery.discover(typed);
+    QVERIFY(completed.wait(20000));
+    const auto calendars = completed.first().first().value<QList<CalDavParse::DiscoveredCalendar>>();
+    QCOMPARE(calendars.size(), 5);
+
+    Store store;
+    Account local;
+    local.id = QStringLiteral("personal-local-account");
+    local.name = QStringLiteral("Local");
+    local.type = AccountKind::Velmora;
+    QVERIFY(store.accounts.insert(local));
+    Calendar personal;
+    personal.id = QStringLiteral("personal");
+    personal.accountId = local.id;
+    personal.url = QStringLiteral("local://calendar/personal");
+    personal.name = QStringLiteral("Personal");
+    personal.isDefault = true;
+    QVERIFY(store.calendars.insert(personal));
+    QCOMPARE(store.calendars.getById(personal.id)->color, QStringLiteral("#4285F4"));
+
+    QCOMPARE(store.import(calendars), 5);
+    const auto colorOf = [&](const char *collection) {
+        return store.calendarAt(server.collectionUrl(QStringLiteral("bob"), QString::fromLatin1(collection)).toString())
+            .color.toUpper();
+    };
+    QCOMPARE(colorOf("home"), QStringLiteral("#00AA00"));
+    QCOMPARE(colorOf("blue"), QStringLiteral("#4285F4"));
+    const QStringList own{colorOf("plain"), colorOf("todo"), colorOf("more")};
+    QSet<QString> seen{QStringLiteral("#4285F4"), QStringLiteral("#00AA00")};
+    for (const QString &color : own) {
+        QVERIFY2(!seen.contains(color), qPrintable(own.join(u' ')));
+        seen.insert(color);
+    }
+    // A second import adds nothing and recolours nothing.
+    QCOMPARE(store.import(calendars), 0);
+    QCOMPARE((QStringList{colorOf("plain"), colorOf("todo"), colorOf("more")}), own);
 }
 
 CALENDAR_TEST_MAIN(TestCalDavImport)

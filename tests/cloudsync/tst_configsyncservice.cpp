@@ -4,6 +4,7 @@
 #include "cloudsyncfixture.h"
 #include "provider/providertokens.h"
 #include "storage/accountstate.h"
+#include "storage/calendarpalette.h"
 #include "google/authservice.h"
 #include "support/localhttpserver.h"
 #include "support/providerfake.h"
@@ -521,7 +522,8 @@ private slots:
             QVERIFY(!calendar.url.startsWith("javascript"));
             if (calendar.url.startsWith("webcal:")) {
                 ++feeds;
-                QCOMPARE(calendar.color, QStringLiteral("#4285F4"));
+                // Not a colour: the feed takes one of the palette's.
+                QVERIFY(CalendarPalette::colors().contains(calendar.color));
             }
         }
         QCOMPARE(feeds, 1);

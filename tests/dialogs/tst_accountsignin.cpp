@@ -24,6 +24,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QMenu>
+#include <QSet>
 #include <QToolButton>
 
 using Api = ProviderFake::Api;
@@ -245,6 +246,81 @@ private slots:
                                    [](const Event &e) { return e.title == "Kick-off"; });
             }(),
             10000);
+    }
+
+    // A listed calendar without a colour of its own (Google without "backgroundColor", Graph's
+    // "auto", no "color" or its "maxColor" end marker) takes a palette colour that no visible
+    // calendar has, each one another; a colour the provider names is kept, the Personal
+    // calendar's blue too. url -> colour; an empty colour: one of its own.
+    void calendarsWithoutColourGetTheirOwn_data()
+    {
+        QTest::addColumn<Api>("api");
+        QTest::addColumn<QJsonArray>("listed");
+        QTest::addColumn<QVariantMap>("expected");
+        QTest::newRow("google")
+            << Api::Google
+            << QJsonArray{QJsonObject{{"id", "cal-1"}, {"summary", "Work"}, {"accessRole", "owner"}, {"primary", true},
+                                      {"backgroundColor", "#112233"}},
+                          QJsonObject{{"id", "blue"}, {"summary", "Blue"}, {"accessRole", "owner"},
+                                      {"backgroundColor", "#4285F4"}},
+                          QJsonObject{{"id", "plain"}, {"summary", "Plain"}, {"accessRole", "owner"}},
+                          QJsonObject{{"id", "odd"}, {"summary", "Odd"}, {"accessRole", "reader"},
+                                      {"backgroundColor", "blue"}},
+                          QJsonObject{{"id", "holidays"}, {"summary", "Holidays"}, {"accessRole", "reader"}}}
+            << QVariantMap{{"cal-1", "#112233"}, {"blue", "#4285F4"}, {"plain", ""}, {"odd", ""}, {"holidays", ""}};
+        QTest::newRow("microsoft")
+            << Api::Graph
+            << QJsonArray{QJsonObject{{"id", "cal-1"}, {"name", "Work"}, {"canEdit", true}, {"isDefaultCalendar", true},
+                                      {"hexColor", "#112233"}},
+                          QJsonObject{{"id", "teal"}, {"name", "Teal"}, {"canEdit", true}, {"color", "lightTeal"}},
+                          QJsonObject{{"id", "auto"}, {"name", "Auto"}, {"canEdit", true}, {"color", "auto"}},
+                          QJsonObject{{"id", "none"}, {"name", "None"}, {"canEdit", true}},
+                          QJsonObject{{"id", "max"}, {"name", "Max"}, {"canEdit", false}, {"color", "maxColor"}}}
+            << QVariantMap{{"cal-1", "#112233"}, {"teal", "#1FAA8E"}, {"auto", ""}, {"none", ""}, {"max", ""}};
+    }
+    void calendarsWithoutColourGetTheirOwn()
+    {
+        QFETCH(Api, api);
+        QFETCH(QJsonArray, listed);
+        QFETCH(QVariantMap, expected);
+        setUp(api);
+        m_fake->calendarList = listed;
+        // A visible calendar elsewhere holds the palette's second colour; a hidden one's colour is free.
+        Calendar green = m_state->calendars->getAll().first();
+        green.id = "green";
+        green.url = "local://calendar/green";
+        green.isDefault = false;
+        green.color = "#0F9D58";
+        QVERIFY(m_state->calendars->insert(green));
+        Calendar hidden = green;
+        hidden.id = "hidden";
+        hidden.url = "local://calendar/hidden";
+        hidden.color = "#DB4437";
+        hidden.isVisible = false;
+        QVERIFY(m_state->calendars->insert(hidden));
+        QSet<QString> taken;
+        for (const Calendar &calendar : m_state->calendars->getAll()) {
+            if (calendar.isVisible)
+                taken.insert(calendar.color.toUpper());
+        }
+        QVERIFY(taken.contains("#4285F4")); // Personal
+
+        ManageSourcesDialog dialog(SessionParts::accountDialogs(m_state), {}, nullptr);
+        addFromMenu(dialog);
+        QVERIFY(flowEnded(dialog));
+        QTRY_COMPARE(providerAccounts().size(), 1);
+        const QList<Calendar> calendars = m_state->calendars->getForAccount(providerAccounts().first().id);
+        QCOMPARE(calendars.size(), expected.size());
+        for (const Calendar &calendar : calendars) {
+            const QString color = calendar.color.toUpper();
+            const QString given = expected.value(calendar.url).toString();
+            if (!given.isEmpty()) {
+                QCOMPARE(color, given);
+                continue;
+            }
+            QVERIFY2(!taken.contains(color), qPrintable(calendar.url + " took " + color));
+            taken.insert(color);
+        }
     }
 
     // "Sign in…" on the account, and adding the same identity again, sign that account in

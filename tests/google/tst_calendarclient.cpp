@@ -306,7 +306,7 @@ private slots:
         QCOMPARE(outcome.calendars[0].summary, QStringLiteral("<b>Work</b>"));
         QCOMPARE(outcome.calendars[0].backgroundColor, QStringLiteral("#9fe1e7"));
         QVERIFY(outcome.calendars[0].primary);
-        QCOMPARE(outcome.calendars[1].backgroundColor, QStringLiteral("#4285F4"));
+        QCOMPARE(outcome.calendars[1].backgroundColor, QString()); // none of its own
         QVERIFY(!outcome.calendars[1].primary);
         QCOMPARE(m_server->requests().size(), 1);
     }

@@ -427,7 +427,8 @@ private slots:
         QStringList colors;
         for (const auto &calendar : outcome.calendars)
             colors << calendar.color;
-        QCOMPARE(colors, (QStringList{"#F59E0B", "#1FAA8E", "#0078D4", "#4285F4", "#0078D4", "#D13438"}));
+        // A name not in the table, "maxColor" and none: no colour of its own.
+        QCOMPARE(colors, (QStringList{"#F59E0B", "#1FAA8E", "", "", "", "#D13438"}));
         QCOMPARE(outcome.calendars[0].name, QStringLiteral("<b>A</b>"));
         QVERIFY(outcome.calendars[0].canEdit && outcome.calendars[0].isDefaultCalendar);
         QVERIFY(!outcome.calendars[1].canEdit);

@@ -1,3 +1,4 @@
+#include "storage/calendarpalette.h"
 #include "storage/calendarrepository.h"
 #include "storage/database.h"
 #include "support/tempdatabase.h"
@@ -41,6 +42,8 @@ private slots:
     void roundTripsEveryField();
     void colourIsNormalisedOnRead_data();
     void colourIsNormalisedOnRead();
+    void calendarWithoutColourTakesAFreeOne_data();
+    void calendarWithoutColourTakesAFreeOne();
     void listsInOrderWithoutTombstones();
     void softDeleteAndRestoreKeepRows();
     void setDefaultLeavesOneDefault();
@@ -168,11 +171,77 @@ void CalendarsTest::colourIsNormalisedOnRead()
 {
     QFETCH(QString, stored);
     QFETCH(QString, read);
+    // Written by an update, which stores any text as given (an insert colours an empty one).
     Calendar calendar = makeCalendar("c1");
-    calendar.color = stored;
     QVERIFY(m_calendars->insert(calendar));
+    calendar.color = stored;
+    QVERIFY(m_calendars->update(calendar));
     QCOMPARE(m_db->scalar("SELECT color FROM calendars").toString(), stored);
     QCOMPARE(m_calendars->getById("c1")->color, read);
+}
+
+void CalendarsTest::calendarWithoutColourTakesAFreeOne_data()
+{
+    const QStringList palette = CalendarPalette::colors();
+    QTest::addColumn<QStringList>("visible");
+    QTest::addColumn<QStringList>("hidden");
+    QTest::addColumn<QStringList>("deleted");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("first of all") << QStringList() << QStringList() << QStringList() << palette.at(0);
+    QTest::newRow("beside Personal") << QStringList{"#4285F4"} << QStringList() << QStringList() << palette.at(1);
+    // A colour is the same whatever its text: case, no "#", three digits, an alpha in front.
+    QTest::newRow("same colour, other text")
+        << QStringList{"#4285f4", "0F9D58", "#ff" + palette.at(2).mid(1), "#F4B400"} << QStringList() << QStringList()
+        << palette.at(4);
+    QTest::newRow("not the hidden or deleted ones")
+        << QStringList{"#4285F4"} << QStringList{"#0F9D58"} << QStringList{"#DB4437"} << palette.at(1);
+    QTest::newRow("all taken: the least used") << palette + palette.mid(0, 3) + QStringList{"#123456"} << QStringList()
+                                               << QStringList() << palette.at(3);
+}
+
+// A calendar inserted without a colour (its source named none) is told apart from the visible
+// ones; one with a colour keeps it, even the Personal calendar's.
+void CalendarsTest::calendarWithoutColourTakesAFreeOne()
+{
+    QFETCH(QStringList, visible);
+    QFETCH(QStringList, hidden);
+    QFETCH(QStringList, deleted);
+    QFETCH(QString, expected);
+    int n = 0;
+    const auto add = [&](const QString &color, bool isVisible) {
+        Calendar calendar = makeCalendar(QStringLiteral("old%1").arg(++n));
+        calendar.color = color;
+        calendar.isVisible = isVisible;
+        return m_calendars->insert(calendar) ? calendar.id : QString();
+    };
+    for (const QString &color : visible)
+        QVERIFY(!add(color, true).isEmpty());
+    for (const QString &color : hidden)
+        QVERIFY(!add(color, false).isEmpty());
+    for (const QString &color : deleted)
+        QVERIFY(m_calendars->softDelete(add(color, true)));
+
+    Calendar fresh = makeCalendar("new");
+    fresh.color = QString();
+    QVERIFY(m_calendars->insert(fresh));
+    QCOMPARE(m_calendars->getById("new")->color, expected);
+
+    Calendar given = makeCalendar("given");
+    given.color = visible.value(0, QStringLiteral("#4285F4"));
+    QVERIFY(m_calendars->insert(given));
+    QCOMPARE(m_calendars->getById("given")->color, given.color);
+
+    // Two added in one batch are told apart from each other too.
+    const int before = m_calendars->getAll().size();
+    QVERIFY(m_calendars->writeBatch([&] {
+        Calendar a = makeCalendar("a");
+        Calendar b = makeCalendar("b");
+        a.color = b.color = QStringLiteral(" ");
+        return m_calendars->insert(a) && m_calendars->insert(b);
+    }));
+    QCOMPARE(m_calendars->getAll().size(), before + 2);
+    if (visible.size() + 2 < CalendarPalette::colors().size())
+        QVERIFY(m_calendars->getById("a")->color != m_calendars->getById("b")->color);
 }
 
 void CalendarsTest::listsInOrderWithoutTombstones()
