@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -472,19 +473,26 @@ void TimelineWidget::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     const TimelineDragState drag = m_drag;
-    m_drag = TimelineDragState();
     setCursor(Qt::ArrowCursor);
+    const bool moved = drag.mode == DragMode::Moving && (drag.dayDelta != 0 || drag.minuteOffset != 0);
+    const bool resized = drag.mode == DragMode::Resizing && drag.minuteOffset != 0;
+    if (moved || resized) {
+        // Until the request returns the box stays where it was and the preview where it was
+        // dropped: for a series it first asks which occurrences the change covers.
+        const QPointer<TimelineWidget> alive(this);
+        if (moved)
+            emit eventMoveRequested(drag.eventId, drag.instanceStart, drag.dayDelta, drag.minuteOffset);
+        else
+            emit eventResizeRequested(drag.eventId, drag.instanceStart, drag.minuteOffset);
+        if (alive) {
+            m_drag = TimelineDragState();
+            update();
+        }
+        event->accept();
+        return;
+    }
+    m_drag = TimelineDragState();
     update();
-    if (drag.mode == DragMode::Moving && (drag.dayDelta != 0 || drag.minuteOffset != 0)) {
-        emit eventMoveRequested(drag.eventId, drag.instanceStart, drag.dayDelta, drag.minuteOffset);
-        event->accept();
-        return;
-    }
-    if (drag.mode == DragMode::Resizing && drag.minuteOffset != 0) {
-        emit eventResizeRequested(drag.eventId, drag.instanceStart, drag.minuteOffset);
-        event->accept();
-        return;
-    }
     const QPoint pos = event->position().toPoint();
     const qsizetype topmost = topmostHitIndex(hitRects(), pos);
     if (topmost < 0) {

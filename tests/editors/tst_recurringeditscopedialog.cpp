@@ -3,7 +3,12 @@
 #include "editors/recurringeditscopedialog.h"
 #include "storage/database.h"
 #include "storage/eventrepository.h"
+#include "support/modalscript.h"
+#include "support/sessionparts.h"
 #include "support/testmain.h"
+#include "views/formsport.h"
+#include "views/timelinewidget.h"
+#include "views/weekview.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -47,6 +52,16 @@ Event series()
     master.created = QDateTime::currentDateTimeUtc();
     master.lastModified = master.created;
     return master;
+}
+
+// The box of the occurrence of `eventId` starting at `start`; null when none is laid out.
+QRect boxOf(const TimelineWidget *timeline, const QString &eventId, const QDateTime &start)
+{
+    for (const TimelineBox &box : timeline->boxes()) {
+        if (box.eventId == eventId && box.start == start)
+            return box.rect;
+    }
+    return QRect();
 }
 
 } // namespace
@@ -129,6 +144,86 @@ private slots:
         changeRecurringTimesAskingScope(state->changes, host, master, occurrence, occurrence.addSecs(1800),
                                         occurrence.addSecs(5400));
         QCOMPARE(state->events->getForCalendar(master.calendarId).size(), 2);
+    }
+
+    // An occurrence dragged to another time stays where it was while the question is open, with
+    // the preview where it was dropped; the answer then moves it or, cancelled, leaves it.
+    void draggedOccurrenceWaitsForTheAnswer_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("movedHours");
+        QTest::newRow("cancel") << "" << 0;
+        QTest::newRow("this event") << "scopeThisEvent" << 1;
+    }
+    void draggedOccurrenceWaitsForTheAnswer()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, movedHours);
+        StateFixture fixture;
+        AppState *state = fixture.open();
+        QVERIFY(fixture.initialized);
+        const Event master = series();
+        QVERIFY(state->events->insert(master));
+        const FormsPort savedPort = formsPort();
+        CalendarChanges *changes = state->changes;
+        formsPort().changeRecurringTimes = [changes](QWidget *parent, const Event &series, const QDateTime &instanceStart,
+                                                     const QDateTime &newStart, const std::optional<QDateTime> &newEnd) {
+            changeRecurringTimesAskingScope(changes, parent, series, instanceStart, newStart, newEnd);
+        };
+        QMainWindow window;
+        auto *view = new WeekView(state->navigation, state->occurrences, state->viewSettings, state->selection, nullptr,
+                                  SessionParts::actions(state), true);
+        window.setCentralWidget(view);
+        window.resize(1200, 800);
+        view->setDate(QDate(2026, 3, 4));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TimelineWidget *timeline = view->timeline();
+        const QDateTime occurrence(QDate(2026, 3, 4), QTime(9, 0), Qt::UTC);
+        const QRect before = boxOf(timeline, master.id, occurrence);
+        QVERIFY(before.isValid());
+        const int hour = timeline->effectiveHourHeight();
+
+        QRect whileAsked;
+        TimelineDragState dragWhileAsked;
+        QImage shownWhileAsked;
+        ModalScript script;
+        script.then([&] {
+            auto *dialog = ModalScript::modal<RecurringEditScopeDialog>();
+            if (!dialog)
+                return false;
+            whileAsked = boxOf(timeline, master.id, occurrence);
+            dragWhileAsked = timeline->dragState();
+            shownWhileAsked = timeline->grab().toImage();
+            if (answer.isEmpty())
+                dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+            else
+                clickButton(dialog, answer);
+            return true;
+        });
+        script.start();
+        const QPoint from = before.center();
+        const QPoint to = from + QPoint(0, hour);
+        QTest::mousePress(timeline, Qt::LeftButton, Qt::NoModifier, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(timeline->mapToGlobal(to)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(timeline, &move);
+        QTest::mouseRelease(timeline, Qt::LeftButton, Qt::NoModifier, to);
+        QTRY_VERIFY(script.finished());
+
+        QCOMPARE(whileAsked, before);
+        QVERIFY(dragWhileAsked.showsPreview());
+        QCOMPARE(dragWhileAsked.minuteOffset, 60);
+        // The preview is painted where the box was dropped, over the empty grid.
+        QVERIFY(shownWhileAsked.pixelColor(to) != timeline->palette().color(QPalette::Base));
+        QCOMPARE(timeline->dragState().mode, DragMode::None);
+        const QDateTime shownStart = occurrence.addSecs(3600 * movedHours);
+        QTRY_VERIFY(std::any_of(timeline->boxes().cbegin(), timeline->boxes().cend(), [&](const TimelineBox &box) {
+            return box.start == shownStart;
+        }));
+        if (movedHours != 0)
+            QVERIFY(!boxOf(timeline, master.id, occurrence).isValid());
+        formsPort() = savedPort;
     }
 };
 
