@@ -1807,13 +1807,6 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
         <source>Add a writable calendar first; then re-import &quot;%1&quot;.</source>
         <translation>Fügen Sie zuerst einen beschreibbaren Kalender hinzu und importieren Sie dann „%1“ erneut.</translation>
     </message>
-    <message numerus="yes">
-        <source>Importing %n event(s) into %1…</source>
-        <translation>
-            <numerusform>%n Termin wird in %1 importiert…</numerusform>
-            <numerusform>%n Termine werden in %1 importiert…</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Updated 1 existing event in %1.</source>
         <translation>1 vorhandener Termin in %1 aktualisiert.</translation>
@@ -1834,11 +1827,33 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
         <source>Imported %1 events into %2.</source>
         <translation>%1 Termine in %2 importiert.</translation>
     </message>
+    <message>
+        <source>Damaged file</source>
+        <translation>Beschädigte Datei</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is damaged at line %2: none of its events could be read, so nothing was imported.</source>
+        <translation>„%1“ ist in Zeile %2 beschädigt: Keiner der Termine konnte gelesen werden, daher wurde nichts importiert.</translation>
+    </message>
     <message numerus="yes">
-        <source>%n event(s) could not be saved.</source>
+        <source>Importing %Ln event(s) into %1…</source>
         <translation>
-            <numerusform>%n Termin konnte nicht gespeichert werden.</numerusform>
-            <numerusform>%n Termine konnten nicht gespeichert werden.</numerusform>
+            <numerusform>%Ln Termin wird in %1 importiert…</numerusform>
+            <numerusform>%Ln Termine werden in %1 importiert…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln event(s) could not be saved.</source>
+        <translation>
+            <numerusform>%Ln Termin konnte nicht gespeichert werden.</numerusform>
+            <numerusform>%Ln Termine konnten nicht gespeichert werden.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>&quot;%1&quot; is damaged at line %2: %Ln event(s) could not be read and were left out.</source>
+        <translation>
+            <numerusform>„%1“ ist in Zeile %2 beschädigt: %Ln Termin konnte nicht gelesen werden und wurde ausgelassen.</numerusform>
+            <numerusform>„%1“ ist in Zeile %2 beschädigt: %Ln Termine konnten nicht gelesen werden und wurden ausgelassen.</numerusform>
         </translation>
     </message>
 </context>

@@ -1791,13 +1791,6 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
         <source>Add a writable calendar first; then re-import &quot;%1&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message numerus="yes">
-        <source>Importing %n event(s) into %1…</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-        </translation>
-    </message>
     <message>
         <source>Updated 1 existing event in %1.</source>
         <translation type="unfinished"></translation>
@@ -1818,8 +1811,30 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
         <source>Imported %1 events into %2.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Damaged file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is damaged at line %2: none of its events could be read, so nothing was imported.</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message numerus="yes">
-        <source>%n event(s) could not be saved.</source>
+        <source>Importing %Ln event(s) into %1…</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln event(s) could not be saved.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>&quot;%1&quot; is damaged at line %2: %Ln event(s) could not be read and were left out.</source>
         <translation type="unfinished">
             <numerusform></numerusform>
             <numerusform></numerusform>

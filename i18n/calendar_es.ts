@@ -1807,13 +1807,6 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <source>Add a writable calendar first; then re-import &quot;%1&quot;.</source>
         <translation>Añada primero un calendario con permiso de escritura; luego vuelva a importar «%1».</translation>
     </message>
-    <message numerus="yes">
-        <source>Importing %n event(s) into %1…</source>
-        <translation>
-            <numerusform>Importando %n evento en %1…</numerusform>
-            <numerusform>Importando %n eventos en %1…</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Updated 1 existing event in %1.</source>
         <translation>Se actualizó 1 evento existente en %1.</translation>
@@ -1834,11 +1827,33 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <source>Imported %1 events into %2.</source>
         <translation>Se importaron %1 eventos en %2.</translation>
     </message>
+    <message>
+        <source>Damaged file</source>
+        <translation>Archivo dañado</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is damaged at line %2: none of its events could be read, so nothing was imported.</source>
+        <translation>«%1» está dañado en la línea %2: no se pudo leer ninguno de sus eventos, así que no se importó nada.</translation>
+    </message>
     <message numerus="yes">
-        <source>%n event(s) could not be saved.</source>
+        <source>Importing %Ln event(s) into %1…</source>
         <translation>
-            <numerusform>No se pudo guardar %n evento.</numerusform>
-            <numerusform>No se pudieron guardar %n eventos.</numerusform>
+            <numerusform>Importando %Ln evento en %1…</numerusform>
+            <numerusform>Importando %Ln eventos en %1…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln event(s) could not be saved.</source>
+        <translation>
+            <numerusform>No se pudo guardar %Ln evento.</numerusform>
+            <numerusform>No se pudieron guardar %Ln eventos.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>&quot;%1&quot; is damaged at line %2: %Ln event(s) could not be read and were left out.</source>
+        <translation>
+            <numerusform>«%1» está dañado en la línea %2: no se pudo leer %Ln evento y se omitió.</numerusform>
+            <numerusform>«%1» está dañado en la línea %2: no se pudieron leer %Ln eventos y se omitieron.</numerusform>
         </translation>
     </message>
 </context>

@@ -1807,13 +1807,6 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
         <source>Add a writable calendar first; then re-import &quot;%1&quot;.</source>
         <translation>Ajoutez d&apos;abord un calendrier modifiable, puis importez de nouveau «&#xa0;%1&#xa0;».</translation>
     </message>
-    <message numerus="yes">
-        <source>Importing %n event(s) into %1…</source>
-        <translation>
-            <numerusform>Importation de %n événement dans %1…</numerusform>
-            <numerusform>Importation de %n événements dans %1…</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Updated 1 existing event in %1.</source>
         <translation>1 événement existant mis à jour dans %1.</translation>
@@ -1834,11 +1827,33 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
         <source>Imported %1 events into %2.</source>
         <translation>%1 événements importés dans %2.</translation>
     </message>
+    <message>
+        <source>Damaged file</source>
+        <translation>Fichier endommagé</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is damaged at line %2: none of its events could be read, so nothing was imported.</source>
+        <translation>«&#xa0;%1&#xa0;» est endommagé à la ligne %2&#xa0;: aucun de ses événements n&apos;a pu être lu, rien n&apos;a donc été importé.</translation>
+    </message>
     <message numerus="yes">
-        <source>%n event(s) could not be saved.</source>
+        <source>Importing %Ln event(s) into %1…</source>
         <translation>
-            <numerusform>%n événement n&apos;a pas pu être enregistré.</numerusform>
-            <numerusform>%n événements n&apos;ont pas pu être enregistrés.</numerusform>
+            <numerusform>Importation de %Ln événement dans %1…</numerusform>
+            <numerusform>Importation de %Ln événements dans %1…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln event(s) could not be saved.</source>
+        <translation>
+            <numerusform>%Ln événement n&apos;a pas pu être enregistré.</numerusform>
+            <numerusform>%Ln événements n&apos;ont pas pu être enregistrés.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>&quot;%1&quot; is damaged at line %2: %Ln event(s) could not be read and were left out.</source>
+        <translation>
+            <numerusform>«&#xa0;%1&#xa0;» est endommagé à la ligne %2&#xa0;: %Ln événement n&apos;a pas pu être lu et a été ignoré.</numerusform>
+            <numerusform>«&#xa0;%1&#xa0;» est endommagé à la ligne %2&#xa0;: %Ln événements n&apos;ont pas pu être lus et ont été ignorés.</numerusform>
         </translation>
     </message>
 </context>

@@ -1801,12 +1801,6 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <source>Add a writable calendar first; then re-import &quot;%1&quot;.</source>
         <translation>まず書き込み可能なカレンダーを追加してから、「%1」をもう一度インポートしてください。</translation>
     </message>
-    <message numerus="yes">
-        <source>Importing %n event(s) into %1…</source>
-        <translation>
-            <numerusform>%n 件のイベントを %1 にインポートしています…</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Updated 1 existing event in %1.</source>
         <translation>%1 の既存のイベント 1 件を更新しました。</translation>
@@ -1827,10 +1821,30 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <source>Imported %1 events into %2.</source>
         <translation>%2 に %1 件のイベントをインポートしました。</translation>
     </message>
+    <message>
+        <source>Damaged file</source>
+        <translation>破損したファイル</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is damaged at line %2: none of its events could be read, so nothing was imported.</source>
+        <translation>「%1」は %2 行目が破損しています。イベントを 1 件も読み取れなかったため、何もインポートしませんでした。</translation>
+    </message>
     <message numerus="yes">
-        <source>%n event(s) could not be saved.</source>
+        <source>Importing %Ln event(s) into %1…</source>
         <translation>
-            <numerusform>%n 件のイベントを保存できませんでした。</numerusform>
+            <numerusform>%Ln 件のイベントを %1 にインポートしています…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln event(s) could not be saved.</source>
+        <translation>
+            <numerusform>%Ln 件のイベントを保存できませんでした。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>&quot;%1&quot; is damaged at line %2: %Ln event(s) could not be read and were left out.</source>
+        <translation>
+            <numerusform>「%1」は %2 行目が破損しています。%Ln 件のイベントを読み取れなかったため、除外しました。</numerusform>
         </translation>
     </message>
 </context>

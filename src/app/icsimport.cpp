@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
@@ -128,6 +129,8 @@ IcsFileSurvey surveyIcsFile(const QString &path, const std::atomic_bool *stop)
         }
     }
     survey.timeZones = chunks.timeZones();
+    survey.damagedEvents = chunks.damagedEvents();
+    survey.firstDamagedLine = chunks.firstDamagedLine();
     survey.scatteredSeries.finish();
     return survey;
 }
@@ -365,6 +368,7 @@ QString takeCutShortImportReport(PreferencesRepository *preferences)
     const int total = note.value(QStringLiteral("total")).toInt();
     if (file.isEmpty() || total <= 0)
         return QString();
+    const QLocale locale;
     return QCoreApplication::translate("IcsImport", "The import of %1 stopped after %2 of %3 events")
-        .arg(file, QString::number(note.value(QStringLiteral("written")).toInt()), QString::number(total));
+        .arg(file, locale.toString(note.value(QStringLiteral("written")).toInt()), locale.toString(total));
 }

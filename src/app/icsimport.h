@@ -25,14 +25,16 @@ struct IcsFileSurvey
 {
     bool opened = false;
     bool stopped = false;  // `stop` was raised before the end
-    int eventCount = 0;    // as many as parseIcsEvents gives
+    int eventCount = 0;    // as many as parseIcsEvents gives for the whole VEVENTs
+    int damagedEvents = 0;     // VEVENTs left out as damaged (see IcsEventChunker)
+    int firstDamagedLine = 0;  // where the first of them is damaged, 0 when none is
     QString timeZones;     // the file's VTIMEZONE components, for the chunks of the import
     IcsScatteredSeries scatteredSeries;  // the UIDs whose events the chunks of the import gather
 };
 
 // The events of a file, a chunk at a time, each chunk parsed with the VTIMEZONE components the
 // survey found. The chunks hold exactly what parseIcsEvents gives for the whole file decoded as
-// UTF-8; all the events of a UID the survey found scattered over the file go into one chunk,
+// UTF-8, less the damaged VEVENTs; all the events of a UID the survey found scattered over the file go into one chunk,
 // after the events that stood between them (see IcsEventChunker).
 class IcsFileChunks
 {
@@ -48,6 +50,9 @@ public:
     bool nextText(QString &calendar);
     // The VTIMEZONE components read so far.
     QString timeZones() const { return m_chunker.timeZones(); }
+    // The damaged VEVENTs left out so far and the line of the first.
+    int damagedEvents() const { return m_chunker.damagedEvents(); }
+    int firstDamagedLine() const { return m_chunker.firstDamagedLine(); }
 
 private:
     QFile m_file;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -55,7 +56,7 @@ IcsImportDialog::IcsImportDialog(const QString &fileName, int eventCount, const 
     m_prompt->setTextFormat(Qt::PlainText);
     m_prompt->setWordWrap(true);
     m_prompt->setText(eventCount == 1 ? tr("Import 1 event from \"%1\" into:").arg(fileName)
-                                      : tr("Import %1 events from \"%2\" into:").arg(QString::number(eventCount), fileName));
+                                      : tr("Import %1 events from \"%2\" into:").arg(QLocale().toString(eventCount), fileName));
     layout->addWidget(m_prompt);
 
     for (const Calendar &calendar : choices)

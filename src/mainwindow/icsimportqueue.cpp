@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
@@ -74,6 +75,12 @@ void IcsImportQueue::surveyed()
         tell(true, tr("Couldn't open file"), tr("Couldn't open \"%1\" for reading.").arg(m_path));
         return;
     }
+    if (survey.eventCount == 0 && survey.damagedEvents > 0) {
+        tell(true, tr("Damaged file"),
+             tr("\"%1\" is damaged at line %2: none of its events could be read, so nothing was imported.")
+                 .arg(fileName, QString::number(survey.firstDamagedLine)));
+        return;
+    }
     if (survey.eventCount == 0) {
         tell(false, tr("Nothing to import"), tr("No events found in \"%1\".").arg(fileName));
         return;
@@ -120,7 +127,7 @@ void IcsImportQueue::startWriting(const QString &calendarId, const QString &cale
 {
     m_phase = Phase::Writing;
     if (m_showStatus)
-        m_showStatus(tr("Importing %n event(s) into %1…", nullptr, m_survey->eventCount).arg(calendarLabel), 0);
+        m_showStatus(tr("Importing %Ln event(s) into %1…", nullptr, m_survey->eventCount).arg(calendarLabel), 0);
     auto result = std::make_shared<IcsImportResult>();
     m_result = result;
     const QString databasePath = m_state->database->connection().databaseName();
@@ -147,22 +154,32 @@ void IcsImportQueue::written(const QString &calendarId, const QString &calendarL
     }
     const int imported = result.counts.imported;
     const int updated = result.counts.updated;
+    const QLocale locale;
     QString report;
     if (imported == 0 && updated == 1)
         report = tr("Updated 1 existing event in %1.").arg(calendarLabel);
     else if (imported == 0 && updated > 1)
-        report = tr("Updated %1 existing events in %2.").arg(QString::number(updated), calendarLabel);
+        report = tr("Updated %1 existing events in %2.").arg(locale.toString(updated), calendarLabel);
     else if (imported > 0 && updated > 0)
         report = tr("Imported %1 and updated %2 in %3.")
-                     .arg(QString::number(imported), QString::number(updated), calendarLabel);
+                     .arg(locale.toString(imported), locale.toString(updated), calendarLabel);
     else if (imported == 1)
         report = tr("Imported 1 event into %1.").arg(calendarLabel);
     else
-        report = tr("Imported %1 events into %2.").arg(QString::number(imported), calendarLabel);
+        report = tr("Imported %1 events into %2.").arg(locale.toString(imported), calendarLabel);
     if (result.counts.failed > 0)
-        report += QLatin1Char(' ') + tr("%n event(s) could not be saved.", nullptr, result.counts.failed);
+        report += QLatin1Char(' ') + tr("%Ln event(s) could not be saved.", nullptr, result.counts.failed);
     if (m_showStatus)
         m_showStatus(report, 5000);
+    if (m_survey->damagedEvents > 0) {
+        const QString fileName = QFileInfo(m_path).fileName();
+        tell(true, tr("Damaged file"),
+             report + QStringLiteral("\n\n")
+                 + tr("\"%1\" is damaged at line %2: %Ln event(s) could not be read and were left out.", nullptr,
+                      m_survey->damagedEvents)
+                       .arg(fileName, QString::number(m_survey->firstDamagedLine)));
+        return;
+    }
     finishCurrent();
 }
 

@@ -448,26 +448,30 @@ QString ZoneCache::definitionOf(QStringView id)
     return found ? found->definition : QString();
 }
 
-QDateTime parseDateTime(QStringView value, QStringView tzid, ZoneCache &zones, bool *isDateOnly)
+namespace {
+
+// The fields of a DATE or DATE-TIME value; false when the value is neither or names no real day
+// or time of day.
+bool readDateTimeFields(QStringView value, QDate &date, QTime &time, bool &isUtc, bool &dateOnly)
 {
-    if (isDateOnly)
-        *isDateOnly = false;
+    isUtc = false;
+    dateOnly = false;
     if (value.size() == 8 && !value.contains(QLatin1Char('T'))) {
-        if (isDateOnly)
-            *isDateOnly = true;
+        dateOnly = true;
         const int year = digits(value, 0, 4);
         const int month = digits(value, 4, 2);
         const int day = digits(value, 6, 2);
         if (year < 0 || month < 0 || day < 0)
-            return {};
-        const QDate date(year, month, day);
-        return date.isValid() ? QDateTime(date, QTime(0, 0), Qt::UTC) : QDateTime();
+            return false;
+        date = QDate(year, month, day);
+        time = QTime(0, 0);
+        return date.isValid();
     }
-    const bool isUtc = value.endsWith(QLatin1Char('Z'));
+    isUtc = value.endsWith(QLatin1Char('Z'));
     if (isUtc)
         value.chop(1);
     if (value.size() != 15 || value[8] != QLatin1Char('T'))
-        return {};
+        return false;
     const int year = digits(value, 0, 4);
     const int month = digits(value, 4, 2);
     const int day = digits(value, 6, 2);
@@ -475,11 +479,36 @@ QDateTime parseDateTime(QStringView value, QStringView tzid, ZoneCache &zones, b
     const int minute = digits(value, 11, 2);
     const int second = digits(value, 13, 2);
     if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0)
+        return false;
+    date = QDate(year, month, day);
+    time = QTime(hour, minute, second);
+    return date.isValid() && time.isValid();
+}
+
+} // namespace
+
+bool isDateTimeValue(QStringView value)
+{
+    QDate date;
+    QTime time;
+    bool isUtc = false;
+    bool dateOnly = false;
+    return readDateTimeFields(value, date, time, isUtc, dateOnly);
+}
+
+QDateTime parseDateTime(QStringView value, QStringView tzid, ZoneCache &zones, bool *isDateOnly)
+{
+    QDate date;
+    QTime time;
+    bool isUtc = false;
+    bool dateOnly = false;
+    const bool readable = readDateTimeFields(value, date, time, isUtc, dateOnly);
+    if (isDateOnly)
+        *isDateOnly = dateOnly;
+    if (!readable)
         return {};
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second);
-    if (!date.isValid() || !time.isValid())
-        return {};
+    if (dateOnly)
+        return QDateTime(date, QTime(0, 0), Qt::UTC);
     if (isUtc)
         return QDateTime(date, time, Qt::UTC);
     if (const QTimeZone *zone = zones.find(tzid))

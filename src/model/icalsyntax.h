@@ -125,6 +125,8 @@ bool isSafeZoneId(QStringView id);
 // Without "Z" the wall time is read in the zone `tzid` names when known, else by the rules of its
 // VTIMEZONE, else in local time.
 QDateTime parseDateTime(QStringView value, QStringView tzid, ZoneCache &zones, bool *isDateOnly);
+// Whether parseDateTime reads the value as a day or a time of day (whatever its zone).
+bool isDateTimeValue(QStringView value);
 qint64 parseDuration(QStringView value);
 QString unescapeText(QStringView text);
 int decimal(QStringView text); // 0 when not a number

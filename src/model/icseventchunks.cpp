@@ -155,6 +155,9 @@ QStringList IcsEventChunker::finish()
 {
     QStringList chunks;
     scan(m_buffer.size(), true, chunks);
+    // An event still open at the end of the text never ended.
+    if (m_eventStart >= 0)
+        noteDamage(m_eventLine);
     // Series whose last VEVENT never came (the text is not the one the first pass read).
     QList<HeldSeries> held = m_held.values();
     m_held.clear();
@@ -165,6 +168,7 @@ QStringList IcsEventChunker::finish()
         takeChunk(chunks);
     m_buffer.clear();
     m_scanned = 0;
+    m_countedTo = 0;
     m_eventStart = -1;
     m_zoneStart = -1;
     return chunks;
@@ -183,16 +187,21 @@ void IcsEventChunker::scan(qsizetype end, bool atEnd, QStringList &chunks)
         if (!atEnd && lines.lineStart() == part.size())
             break;
         if (isLine(line, QLatin1StringView("BEGIN:VEVENT"))) {
+            // The reader starts over at a new VEVENT: one still open never ended.
+            if (m_eventStart >= 0)
+                noteDamage(m_eventLine);
             m_eventStart = start;
+            m_eventLine = lineAt(start);
             m_zoneStart = -1;
             m_eventDepth = 0;
             m_eventUid.clear();
+            m_badStartLine = 0;
         } else if (m_eventStart >= 0) {
             if (isLine(line, QLatin1StringView("END:VEVENT"))) {
                 endEvent(QStringView(m_buffer).sliced(m_eventStart, lineEnd - m_eventStart), chunks);
                 m_eventStart = -1;
             } else {
-                readEventLine(line);
+                readEventLine(line, start);
             }
         } else if (isLine(line, QLatin1StringView("BEGIN:VTIMEZONE"))) {
             m_zoneStart = start;
@@ -205,17 +214,34 @@ void IcsEventChunker::scan(qsizetype end, bool atEnd, QStringList &chunks)
             m_zoneStart = -1;
         }
     }
+    lineAt(end);
     m_scanned = end;
 }
 
-// The lines the UID of the open event depends on, read as countIcsEvents reads them; other
-// lines are passed over on their first characters.
-void IcsEventChunker::readEventLine(QStringView line)
+int IcsEventChunker::lineAt(qsizetype at)
+{
+    if (at > m_countedTo) {
+        m_linesBefore += int(QStringView(m_buffer).sliced(m_countedTo, at - m_countedTo).count(u'\n'));
+        m_countedTo = at;
+    }
+    return m_linesBefore + 1;
+}
+
+void IcsEventChunker::noteDamage(int line)
+{
+    ++m_damagedEvents;
+    if (m_firstDamagedLine == 0)
+        m_firstDamagedLine = line;
+}
+
+// The lines the UID and the start of the open event depend on, read as countIcsEvents reads the
+// UID and the reader the start; other lines are passed over on their first characters.
+void IcsEventChunker::readEventLine(QStringView line, qsizetype start)
 {
     if (line.size() < 3)
         return;
     const char16_t first = line[0].unicode() | 0x20;
-    if (first != u'u' && first != u'b' && first != u'e')
+    if (first != u'u' && first != u'b' && first != u'e' && first != u'd')
         return;
     LineView view;
     splitContentLine(line, view);
@@ -227,17 +253,20 @@ void IcsEventChunker::readEventLine(QStringView line)
             --m_eventDepth;
     } else if (m_eventDepth == 0 && isName(view.name, QLatin1StringView("UID"))) {
         m_eventUid = unescapeText(view.value);
+    } else if (m_eventDepth == 0 && isName(view.name, QLatin1StringView("DTSTART"))) {
+        m_badStartLine = isDateTimeValue(view.value) ? 0 : lineAt(start);
     }
 }
 
 // The open VEVENT's text, without its last line end, is complete.
 void IcsEventChunker::endEvent(QStringView text, QStringList &chunks)
 {
-    int lastOfSeries = -1;
-    if (!m_eventUid.isEmpty()) {
-        lastOfSeries = m_scattered.lastEventOf(m_eventUid);
-        ++m_eventsWithUid;
+    if (m_eventUid.isEmpty() || m_badStartLine > 0) {
+        noteDamage(m_badStartLine > 0 ? m_badStartLine : m_eventLine);
+        return;
     }
+    const int lastOfSeries = m_scattered.lastEventOf(m_eventUid);
+    ++m_eventsWithUid;
     if (lastOfSeries < 0) {
         addToChunk(text, 1, m_eventUid, chunks);
         m_chunk.append(LineEnd);
@@ -295,8 +324,10 @@ void IcsEventChunker::compact()
     }
     if (keep <= 0)
         return;
+    lineAt(keep);
     m_buffer.remove(0, keep);
     m_scanned -= keep;
+    m_countedTo -= keep;
     if (m_eventStart >= 0)
         m_eventStart -= keep;
     if (m_zoneStart >= 0)

@@ -39,7 +39,10 @@ private:
 
 // Splits iCalendar text, handed over in pieces as it is decoded, into calendars of whole
 // VEVENTs, so that a large file is parsed a few hundred events at a time: parseIcsEvents over
-// the chunks in order gives exactly the records parseIcsEvents gives for the whole text. Every
+// the chunks in order gives exactly the records parseIcsEvents gives for the whole text, less
+// those of damaged VEVENTs. A VEVENT is damaged when it has no END:VEVENT before the next
+// BEGIN:VEVENT or the end of the text, no UID, or a DTSTART the reader cannot read (the last one
+// at its own level counts); it is left out, counted, and the line of the first is kept. Every
 // chunk carries the VTIMEZONE components given to the constructor (a first pass collects them
 // with timeZones()). Text outside VEVENT and VTIMEZONE components is dropped as it is read, so
 // the chunker holds little more than the chunk it is building. A chunk is never cut between
@@ -64,10 +67,19 @@ public:
     // The VTIMEZONE components read so far, each with its line ends, up to a bound in size.
     QString timeZones() const { return m_collectedZones; }
 
+    // The damaged VEVENTs left out so far, and the line (from 1, as a text editor counts them)
+    // where the first of them is damaged: its unreadable DTSTART, else its BEGIN:VEVENT; 0 when
+    // none is.
+    int damagedEvents() const { return m_damagedEvents; }
+    int firstDamagedLine() const { return m_firstDamagedLine; }
+
 private:
     void scan(qsizetype end, bool atEnd, QStringList &chunks);
-    void readEventLine(QStringView line);
+    void readEventLine(QStringView line, qsizetype start);
     void endEvent(QStringView text, QStringList &chunks);
+    // The line number of the buffer offset `at`, at or after every offset asked for before.
+    int lineAt(qsizetype at);
+    void noteDamage(int line);
     void addToChunk(QStringView text, int events, const QString &uid, QStringList &chunks);
     void takeChunk(QStringList &chunks);
     void compact();
@@ -94,7 +106,13 @@ private:
     QString m_lastUid;        // the UID of the chunk's last VEVENT
     IcsScatteredSeries m_scattered;
     QHash<QString, HeldSeries> m_held;
-    int m_eventsWithUid = 0;  // VEVENTs with a UID read so far
+    int m_eventsWithUid = 0;  // whole VEVENTs read so far (each has a UID)
+    qsizetype m_countedTo = 0;  // buffer offset up to which line ends were counted
+    int m_linesBefore = 0;      // line ends before m_countedTo
+    int m_eventLine = 0;        // the line of the open VEVENT's BEGIN
+    int m_badStartLine = 0;     // the open VEVENT's unreadable DTSTART, 0 when it has a readable one
+    int m_damagedEvents = 0;
+    int m_firstDamagedLine = 0;
 };
 
 // How many records parseIcsEvents gives for the text, without building them: a VEVENT counts

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -48,6 +49,39 @@ Calendar makeCalendar(const QString &id, const QString &accountId, const QString
     calendar.createdAt = QDateTime::currentDateTimeUtc();
     calendar.updatedAt = calendar.createdAt;
     return calendar;
+}
+
+// A calendar of events described as "kind:uid": "good", "bad-start" (a DTSTART that names no
+// day) or "no-end" (no END:VEVENT); `damagedLine` is set to the line where the first broken
+// one is damaged (its DTSTART, or the BEGIN:VEVENT of one that never ends).
+QByteArray calendarOf(const QStringList &events, bool closed, int *damagedLine)
+{
+    QStringList lines{QStringLiteral("BEGIN:VCALENDAR"), QStringLiteral("VERSION:2.0")};
+    *damagedLine = 0;
+    for (const QString &event : events) {
+        const QString kind = event.section(u':', 0, 0);
+        const QString uid = event.section(u':', 1);
+        if (kind == u"no-end" && *damagedLine == 0)
+            *damagedLine = int(lines.size()) + 1;
+        lines << QStringLiteral("BEGIN:VEVENT") << QStringLiteral("UID:") + uid << QStringLiteral("SUMMARY:") + uid;
+        if (kind == u"bad-start" && *damagedLine == 0)
+            *damagedLine = int(lines.size()) + 1;
+        lines << (kind == u"bad-start" ? QStringLiteral("DTSTART:20250231T090000Z")
+                                       : QStringLiteral("DTSTART:20250310T090000Z"));
+        if (kind != u"no-end")
+            lines << QStringLiteral("END:VEVENT");
+    }
+    if (closed)
+        lines << QStringLiteral("END:VCALENDAR");
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+QStringList numbered(const QString &kind, int count, int from = 0)
+{
+    QStringList events;
+    for (int i = 0; i < count; ++i)
+        events << QStringLiteral("%1:e%2").arg(kind).arg(from + i);
+    return events;
 }
 
 } // namespace
@@ -237,6 +271,84 @@ private slots:
         queue->messageBox()->accept();
         QTRY_COMPARE(finished.size(), 1);
         QVERIFY(state->events->getForCalendarIncludingDeleted(personal).isEmpty());
+    }
+
+    // A damaged file: the events that are whole are imported, each damaged one is left out, and
+    // the message names the line of the first damage, with counts in the language's grouping.
+    void damagedFile_data()
+    {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<bool>("closed");  // the file ends with END:VCALENDAR
+        QTest::addColumn<QStringList>("imported");
+        QTest::addColumn<int>("damaged");
+        QTest::newRow("a DTSTART that names no day")
+            << QStringList{"good:a", "bad-start:b", "good:c"} << true << QStringList{"a", "c"} << 1;
+        QTest::newRow("no END:VEVENT in the middle")
+            << QStringList{"good:a", "no-end:b", "good:c"} << true << QStringList{"a", "c"} << 1;
+        QTest::newRow("no END at the end of the file")
+            << QStringList{"good:a", "good:b", "no-end:c"} << false << QStringList{"a", "b"} << 1;
+        QTest::newRow("no whole event at all") << QStringList{"no-end:a"} << true << QStringList{} << 1;
+        QTest::newRow("only events with a bad start")
+            << QStringList{"bad-start:a", "bad-start:b"} << true << QStringList{} << 2;
+        // Past the first read blocks and chunks: the line is counted over the whole file.
+        QStringList large = numbered(QStringLiteral("good"), 1500);
+        large << QStringLiteral("bad-start:x") << QStringLiteral("no-end:y");
+        large += numbered(QStringLiteral("good"), 3, 1500);
+        QStringList largeImported;
+        for (int i = 0; i < 1503; ++i)
+            largeImported << QStringLiteral("e%1").arg(i);
+        QTest::newRow("damage after many chunks") << large << true << largeImported << 2;
+    }
+
+    void damagedFile()
+    {
+        QFETCH(QStringList, events);
+        QFETCH(bool, closed);
+        QFETCH(QStringList, imported);
+        QFETCH(int, damaged);
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const auto restoreLocale = qScopeGuard([before] { QLocale::setDefault(before); });
+        WindowFixture fixture;
+        MainWindow *window = fixture.open();
+        AppState *state = fixture.state;
+        const QString label = personalLabel(state);
+        int line = 0;
+        const QString path = writeFile(QStringLiteral("broken.ics"), calendarOf(events, closed, &line));
+        IcsImportQueue *queue = window->importQueue();
+        QSignalSpy finished(queue, &IcsImportQueue::importFinished);
+        window->importIcsFromCommand(path);
+        QString expected;
+        if (imported.isEmpty()) {
+            expected = QStringLiteral("\"broken.ics\" is damaged at line %1: none of its events could be read, so "
+                                      "nothing was imported.")
+                           .arg(line);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(queue->chooser(), 20000);
+            const QString count = QLocale().toString(int(imported.size()));
+            QCOMPARE(queue->chooser()->promptLabel()->text(),
+                     QStringLiteral("Import %1 events from \"broken.ics\" into:").arg(count));
+            queue->chooser()->accept();
+            expected = QStringLiteral("Imported %1 events into %2.\n\n\"broken.ics\" is damaged at line %3: %4 "
+                                      "event(s) could not be read and were left out.")
+                           .arg(count, label)
+                           .arg(line)
+                           .arg(damaged);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(queue->messageBox(), 60000);
+        QCOMPARE(queue->messageBox()->windowTitle(), QStringLiteral("Damaged file"));
+        QCOMPARE(queue->messageBox()->text(), expected);
+        QCOMPARE(queue->messageBox()->icon(), QMessageBox::Warning);
+        queue->messageBox()->accept();
+        QTRY_COMPARE(finished.size(), 1);
+        QStringList stored;
+        for (const Event &event : state->events->getForCalendarIncludingDeleted(personal)) {
+            stored << event.uid;
+            QVERIFY(event.startTime.isValid());
+        }
+        stored.sort();
+        imported.sort();
+        QCOMPARE(stored, imported);
     }
 
     void preselection_data()

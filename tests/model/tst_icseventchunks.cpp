@@ -1,6 +1,7 @@
 #include "model/icalreader.h"
 #include "model/icseventchunks.h"
 #include "support/testmain.h"
+#include "support/wholeevents.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,6 +124,9 @@ private slots:
             << QStringLiteral("BEGIN:VEVENT\r\nUID:a\r\nDTSTART;TZID=Europe/Berlin:20250301T090000\r\nEND:VEVENT\r\n"
                               "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nEND:VTIMEZONE\r\n");
         QTest::newRow("no events") << QStringLiteral("BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
+        QTest::newRow("unreadable start between whole events")
+            << QStringLiteral("BEGIN:VEVENT\r\nUID:a\r\nDTSTART:20250101T090000Z\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\n"
+                              "UID:b\r\nDTSTART:2025-01-01\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:c\r\nEND:VEVENT\r\n");
         QTest::newRow("long line") << QStringLiteral("BEGIN:VEVENT\r\nUID:a\r\nDESCRIPTION:") + QString(200000, u'x')
                                           + QStringLiteral("\r\nEND:VEVENT\r\n");
         for (const QString &file : fixtureFiles()) {
@@ -137,7 +141,7 @@ private slots:
     void chunksGiveTheRecordsOfTheWholeText()
     {
         QFETCH(QString, text);
-        const QList<Event> records = parseIcsEvents(text);
+        const QList<Event> records = recordsOfWholeEvents(text);
         const QStringList whole = describeAll(records);
         const QStringList wholeByUid = describeByUid(records);
         IcsScatteredSeries scattered;
@@ -264,6 +268,62 @@ private slots:
     {
         QFETCH(QString, text);
         QCOMPARE(countIcsEvents(text), int(parseIcsEvents(text).size()));
+    }
+
+    // A damaged VEVENT is left out and counted, and the first damage is named by its line as an
+    // editor counts them (folded and empty lines too), whatever the size of the pieces.
+    void damageIsCountedWithItsLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("damaged");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QStringList>("uids");  // of the records the chunks give
+        const QString good = QStringLiteral("BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:one\r\n  two\r\n"
+                                            "DTSTART:20250101T090000Z\r\nEND:VEVENT\r\n");  // 6 lines
+        QTest::newRow("whole") << good << 0 << 0 << QStringList{"a"};
+        QTest::newRow("a start that names no day, after a folded line")
+            << good + QStringLiteral("BEGIN:VEVENT\r\nUID:b\r\nDTSTART:20251301T090000Z\r\nEND:VEVENT\r\n") << 1 << 9
+            << QStringList{"a"};
+        QTest::newRow("a later readable start wins")
+            << QStringLiteral("BEGIN:VEVENT\r\nUID:b\r\nDTSTART:x\r\nDTSTART;VALUE=DATE:20250101\r\nEND:VEVENT\r\n")
+            << 0 << 0 << QStringList{"b"};
+        QTest::newRow("an alarm's start is not the event's")
+            << QStringLiteral("BEGIN:VEVENT\r\nUID:b\r\nDTSTART:20250101T090000Z\r\nBEGIN:VALARM\r\nDTSTART:x\r\n"
+                              "END:VALARM\r\nEND:VEVENT\r\n")
+            << 0 << 0 << QStringList{"b"};
+        QTest::newRow("no end before the next event, line feeds only")
+            << QStringLiteral("BEGIN:VCALENDAR\n\nBEGIN:VEVENT\nUID:x\nBEGIN:VEVENT\nUID:b\nEND:VEVENT\n") << 1 << 3
+            << QStringList{"b"};
+        QTest::newRow("no end at the end") << good + good + QStringLiteral("BEGIN:VEVENT\r\nUID:c\r\n") << 1 << 13
+                                           << QStringList{"a", "a"};
+        QTest::newRow("no UID") << QStringLiteral("\r\nBEGIN:VEVENT\r\nSUMMARY:s\r\nEND:VEVENT\r\n") + good << 1 << 2
+                                << QStringList{"a"};
+        QTest::newRow("several: the first is named")
+            << good + QStringLiteral("BEGIN:VEVENT\r\nUID:b\r\nDTSTART:2025\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\n") + good
+            << 2 << 9 << QStringList{"a", "a"};
+    }
+
+    void damageIsCountedWithItsLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, damaged);
+        QFETCH(int, line);
+        QFETCH(QStringList, uids);
+        for (int pieceSize : {1, 5, 4096}) {
+            IcsEventChunker chunker(1);
+            QStringList chunks;
+            for (qsizetype at = 0; at < text.size(); at += pieceSize)
+                chunks += chunker.append(QStringView(text).sliced(at, qMin<qsizetype>(pieceSize, text.size() - at)));
+            chunks += chunker.finish();
+            QStringList found;
+            for (const QString &chunk : std::as_const(chunks)) {
+                for (const Event &event : parseIcsEvents(chunk))
+                    found << event.uid;
+            }
+            QCOMPARE(found, uids);
+            QCOMPARE(chunker.damagedEvents(), damaged);
+            QCOMPARE(chunker.firstDamagedLine(), line);
+        }
     }
 
     // The zone definitions found by a first pass travel with every chunk of the second.
