@@ -30,13 +30,11 @@ const QStringList &colors()
     return palette;
 }
 
-QString nextFreeColor(const QList<Calendar> &calendars)
+QString nextFreeColor(const QHash<QString, int> &visibleColorUses)
 {
     QHash<QString, int> uses;
-    for (const Calendar &calendar : calendars) {
-        if (calendar.isVisible && !calendar.deletedAt.isValid())
-            ++uses[rgbKey(calendar.color)];
-    }
+    for (auto it = visibleColorUses.cbegin(); it != visibleColorUses.cend(); ++it)
+        uses[rgbKey(it.key())] += it.value();
     const QStringList &palette = colors();
     QString leastUsed = palette.first();
     int fewest = uses.value(rgbKey(leastUsed));

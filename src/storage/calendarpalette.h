@@ -1,8 +1,6 @@
 #pragma once
 
-#include "storage/calendar.h"
-
-#include <QList>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -13,9 +11,10 @@ namespace CalendarPalette {
 // The palette in the order it is handed out; the first is the Personal calendar's colour.
 const QStringList &colors();
 
-// The first palette colour that no visible live calendar of `calendars` has; when every one is
-// taken, the one the fewest of them have (the earlier on a tie). Colours compare by their red,
-// green and blue, whatever the case or form of the text ("#abc", "#AABBCC").
-QString nextFreeColor(const QList<Calendar> &calendars);
+// The first palette colour that no visible calendar has, given how many visible calendars have
+// each colour text; when every one is taken, the one the fewest have (the earlier on a tie).
+// Colours compare by their red, green and blue, whatever the case or form of the text ("#abc",
+// "#AABBCC").
+QString nextFreeColor(const QHash<QString, int> &visibleColorUses);
 
 } // namespace CalendarPalette

@@ -128,6 +128,8 @@ bool CalendarRepository::writeBatch(const std::function<bool()> &writes)
     m_batchChanged = false;
     const bool written = writes();
     --m_batchDepth;
+    if (m_batchDepth == 0)
+        m_colorUses.reset();
     const bool changed = std::exchange(m_batchChanged, false);
     if (!written) {
         transaction.rollback();
@@ -142,15 +144,34 @@ bool CalendarRepository::writeBatch(const std::function<bool()> &writes)
 
 void CalendarRepository::announce()
 {
+    m_colorUses.reset();
     if (m_batchDepth > 0)
         m_batchChanged = true;
     else
         emit calendarsChanged();
 }
 
+QString CalendarRepository::freeColor()
+{
+    if (!m_colorUses) {
+        QHash<QString, int> uses;
+        QSqlQuery query(m_database->connection());
+        query.setForwardOnly(true);
+        if (query.exec(QStringLiteral("SELECT color, count(*) FROM calendars "
+                                      "WHERE deleted_at IS NULL AND is_visible = 1 GROUP BY color"))) {
+            while (query.next())
+                uses.insert(query.value(0).toString(), query.value(1).toInt());
+        } else {
+            qCWarning(lcStorage).noquote() << "CalendarRepository: colours in use not read:" << query.lastError().text();
+        }
+        m_colorUses = std::move(uses);
+    }
+    return CalendarPalette::nextFreeColor(*m_colorUses);
+}
+
 bool CalendarRepository::insert(const Calendar &calendar)
 {
-    const QString color = calendar.color.trimmed().isEmpty() ? CalendarPalette::nextFreeColor(getAll()) : calendar.color;
+    const QString color = calendar.color.trimmed().isEmpty() ? freeColor() : calendar.color;
     QSqlQuery query(m_database->connection());
     query.prepare(QStringLiteral(
         "INSERT INTO calendars (id, account_id, url, name, description, color, timezone, is_visible, "
@@ -186,7 +207,13 @@ bool CalendarRepository::insert(const Calendar &calendar)
         qCWarning(lcStorage).noquote() << "CalendarRepository::insert failed:" << query.lastError().text();
         return false;
     }
+    std::optional<QHash<QString, int>> colorUses = std::exchange(m_colorUses, std::nullopt);
     announce();
+    if (colorUses && m_batchDepth > 0) {
+        if (calendar.isVisible)
+            ++(*colorUses)[color];
+        m_colorUses = std::move(colorUses);
+    }
     return true;
 }
 

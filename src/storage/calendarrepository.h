@@ -3,6 +3,7 @@
 #include "storage/calendar.h"
 #include "storage/changetime.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -82,6 +83,8 @@ signals:
 
 private:
     QList<Calendar> select(const QString &condition, const QString &boundValue = QString()) const;
+    // The palette colour a calendar inserted without one gets.
+    QString freeColor();
     // Sets the columns of `assignments` ("a = ?, b = ?") from `values` and the change time on
     // the live row of the id.
     bool updateLiveRow(const QString &assignments, QVariantList values, const QString &id, const char *failure);
@@ -91,4 +94,7 @@ private:
     Database *m_database;
     int m_batchDepth = 0;
     bool m_batchChanged = false;
+    // How many visible calendars have each colour text, kept while a batch only inserts, so that
+    // a listing of many calendars is not counted again for each one.
+    std::optional<QHash<QString, int>> m_colorUses;
 };
