@@ -2,6 +2,8 @@
 
 #include "theme/theme.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,10 +14,16 @@ namespace {
 
 const QColor fallbackDotColour(QStringLiteral("#4285F4"));
 
-QRect tileRect(int month, int tileWidth, int tileHeight)
+// A card's margin within its share of the grid, and the inner padding of its text.
+constexpr int tileMargin = 8;
+constexpr int tilePadding = 14;
+// Space kept clear between the day numbers of neighbouring cells, across and down.
+constexpr int numberGap = 2;
+
+// Where digits leave ink, relative to their baseline.
+QRect digitInk(const QFontMetrics &metrics)
 {
-    const int e = month - 1;
-    return QRect(tileWidth * (e % 4), tileHeight * (e / 4), tileWidth, tileHeight).adjusted(8, 8, -8, -8);
+    return metrics.tightBoundingRect(QStringLiteral("0123456789"));
 }
 
 QDate tileGridStart(int year, int month, Qt::DayOfWeek firstDay)
@@ -37,9 +45,10 @@ QFont pointSized(const QFont &base, int size)
 YearGridWidget::YearGridWidget(QWidget *parent)
     : QWidget(parent)
 {
-    // Small enough for the main window to fit a laptop screen beside the sidebar and panes.
-    setMinimumSize(420, 360);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // Narrow windows get fewer tiles in a row and scroll; the height follows the width.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 YearGridWidget::~YearGridWidget() = default;
@@ -49,10 +58,91 @@ QSize YearGridWidget::sizeHint() const
     return {1100, 720};
 }
 
+QFont YearGridWidget::titleFont() const
+{
+    const int baseSize = font().pointSize();
+    QFont title = pointSized(font(), baseSize > 0 ? baseSize + 2 : -1);
+    title.setWeight(QFont::Bold);
+    return title;
+}
+
+QFont YearGridWidget::letterFont() const
+{
+    const int baseSize = font().pointSize();
+    return pointSized(font(), baseSize > 0 ? std::max(baseSize - 2, 7) : -1);
+}
+
+QFont YearGridWidget::numberFont() const
+{
+    const int baseSize = font().pointSize();
+    return pointSized(font(), baseSize > 0 ? std::max(baseSize - 1, 8) : -1);
+}
+
+YearGridWidget::TileMetrics YearGridWidget::tileMetrics() const
+{
+    const QFontMetrics titleMetrics(titleFont());
+    const QFontMetrics letterMetrics(letterFont());
+    const QFontMetrics numberMetrics(numberFont());
+    TileMetrics metrics;
+    metrics.titleHeight = std::max(24, titleMetrics.height());
+    metrics.lettersTop = metrics.titleHeight + 6;
+    metrics.lettersHeight = std::max(16, letterMetrics.height());
+    metrics.rowsTop = metrics.lettersTop + metrics.lettersHeight;
+
+    // A column holds the widest day number with the gap beside it, and the widest weekday letters.
+    int column = 0;
+    for (int day = 1; day <= 31; ++day)
+        column = std::max(column, numberMetrics.horizontalAdvance(QString::number(day)) + numberGap);
+    for (const QString &letter : weekdayLetters())
+        column = std::max(column, letterMetrics.horizontalAdvance(letter));
+    const QLocale locale;
+    int title = 0;
+    for (int month = 1; month <= 12; ++month)
+        title = std::max(title, titleMetrics.horizontalAdvance(locale.standaloneMonthName(month, QLocale::LongFormat)));
+    const int innerWidth = std::max(7 * column, title);
+    // Six rows of numbers with room between them; a row's height is the share of the inner
+    // height below the weekday letters, less the bottom pixel.
+    const int row = digitInk(numberMetrics).height() + numberGap;
+    const int innerHeight = metrics.rowsTop + 6 * row + 1;
+    const int outside = 2 * (tileMargin + tilePadding);
+    metrics.minimumTile = QSize(innerWidth + outside, innerHeight + outside);
+    metrics.scrolledTileHeight = metrics.rowsTop + 6 * std::max(row, numberMetrics.height()) + 1 + outside;
+    return metrics;
+}
+
+int YearGridWidget::columnsFor(const QSize &size, const TileMetrics &metrics) const
+{
+    const QSize least = metrics.minimumTile;
+    if (size.width() / 4 >= least.width() && size.height() / 3 >= least.height())
+        return 4;
+    if (size.width() / 6 >= least.width() && size.height() / 2 >= least.height())
+        return 6;
+    for (int columns : {4, 3, 2}) {
+        if (size.width() / columns >= least.width())
+            return columns;
+    }
+    return 1;
+}
+
+int YearGridWidget::heightForWidth(int width) const
+{
+    const TileMetrics metrics = tileMetrics();
+    const int least = metrics.minimumTile.width();
+    if (width / 6 >= least)
+        return 2 * metrics.minimumTile.height();
+    if (width / 4 >= least)
+        return 3 * metrics.minimumTile.height();
+    for (int columns : {3, 2}) {
+        if (width / columns >= least)
+            return 12 / columns * metrics.scrolledTileHeight;
+    }
+    return 12 * metrics.scrolledTileHeight;
+}
+
 void YearGridWidget::setData(int year, const QHash<QDate, QColor> &dayColours, const QSet<QDate> &busyDays)
 {
     if (year != m_year)
-        m_layoutValid = false;
+        invalidateLayout();
     m_year = year;
     m_dayColours = dayColours;
     m_busyDays = busyDays;
@@ -64,8 +154,7 @@ void YearGridWidget::setFirstDayOfWeek(Qt::DayOfWeek day)
     if (day == m_firstDayOfWeek)
         return;
     m_firstDayOfWeek = day;
-    m_layoutValid = false;
-    update();
+    invalidateLayout();
 }
 
 void YearGridWidget::setClock(std::function<QDate()> today)
@@ -84,16 +173,44 @@ QColor YearGridWidget::dayColour(const QDate &date) const
     return m_dayColours.value(date, fallbackDotColour);
 }
 
+void YearGridWidget::invalidateLayout()
+{
+    m_layoutValid = false;
+    update();
+}
+
 void YearGridWidget::resizeEvent(QResizeEvent *event)
 {
     m_layoutValid = false;
     QWidget::resizeEvent(event);
 }
 
+void YearGridWidget::changeEvent(QEvent *event)
+{
+    // Other fonts or month names need other tile sizes, and so perhaps another height.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LocaleChange) {
+        invalidateLayout();
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
+}
+
 const QList<YearDayCell> &YearGridWidget::cells() const
 {
     ensureLayout();
     return m_cells;
+}
+
+const QList<YearTile> &YearGridWidget::tiles() const
+{
+    ensureLayout();
+    return m_tiles;
+}
+
+int YearGridWidget::columnCount() const
+{
+    ensureLayout();
+    return m_columns;
 }
 
 bool YearGridWidget::marksToday(const YearDayCell &cell) const
@@ -121,24 +238,42 @@ void YearGridWidget::ensureLayout() const
         return;
     m_layoutValid = true;
     m_cells.clear();
+    m_tiles.clear();
     if (m_year <= 0)
         return;
-    const int tileWidth = width() / 4;
-    const int tileHeight = height() / 3;
+    m_metrics = tileMetrics();
+    m_columns = columnsFor(size(), m_metrics);
+    const int rows = 12 / m_columns;
+    const int tileWidth = width() / m_columns;
+    const int tileHeight =
+        std::max(height() / rows, rows > 3 ? m_metrics.scrolledTileHeight : m_metrics.minimumTile.height());
+    const QFontMetrics numberMetrics(numberFont());
+    const QRect ink = digitInk(numberMetrics);
+    m_tiles.reserve(12);
     m_cells.reserve(12 * 42);
     for (int month = 1; month <= 12; ++month) {
-        const QRect inner = tileRect(month, tileWidth, tileHeight).adjusted(14, 14, -14, -14);
+        const int e = month - 1;
+        const QRect tile = QRect(tileWidth * (e % m_columns), tileHeight * (e / m_columns), tileWidth, tileHeight)
+                               .adjusted(tileMargin, tileMargin, -tileMargin, -tileMargin);
+        const QRect inner = tile.adjusted(tilePadding, tilePadding, -tilePadding, -tilePadding);
+        m_tiles.append(YearTile{month, tile, QRect(inner.left(), inner.top(), inner.width(), m_metrics.titleHeight)});
         const QDate start = tileGridStart(m_year, month, m_firstDayOfWeek);
         const int columnWidth = inner.width() / 7;
-        const int rowTop = inner.top() + 46;
-        const int rowHeight = (inner.bottom() - inner.top() - 46) / 6;
+        const int rowTop = inner.top() + m_metrics.rowsTop;
+        const int rowHeight = (inner.bottom() - inner.top() - m_metrics.rowsTop) / 6;
         for (int index = 0; index < 42; ++index) {
             const int row = index / 7;
             const int column = index % 7;
-            m_cells.append(YearDayCell{start.addDays(index),
-                                       QRect(inner.left() + columnWidth * column, rowTop + rowHeight * row,
-                                             columnWidth, rowHeight),
-                                       month});
+            const QDate date = start.addDays(index);
+            const QRect rect(inner.left() + columnWidth * column, rowTop + rowHeight * row, columnWidth, rowHeight);
+            // The number is centred in the cell with its top edge 1 px lower.
+            const QRect numberArea = rect.adjusted(0, 1, 0, 0);
+            const int numberWidth = numberMetrics.horizontalAdvance(QString::number(date.day()));
+            const int baseline =
+                numberArea.top() + (numberArea.height() - numberMetrics.height()) / 2 + numberMetrics.ascent();
+            const QRect numberRect(numberArea.left() + (numberArea.width() - numberWidth) / 2, baseline + ink.top(),
+                                   numberWidth, ink.height());
+            m_cells.append(YearDayCell{date, rect, month, numberRect});
         }
     }
 }
@@ -216,42 +351,40 @@ void YearGridWidget::paintBackground(QPainter &painter, const QDate &currentDay)
     if (m_year <= 0)
         return;
 
-    const int baseSize = font().pointSize();
-    QFont titleFont = pointSized(font(), baseSize > 0 ? baseSize + 2 : -1);
-    titleFont.setWeight(QFont::Bold);
-    const QFont letterFont = pointSized(font(), baseSize > 0 ? std::max(baseSize - 2, 7) : -1);
-    const QFont numberFont = pointSized(font(), baseSize > 0 ? std::max(baseSize - 1, 8) : -1);
-    const int tileWidth = width() / 4;
-    const int tileHeight = height() / 3;
+    const QFont titles = titleFont();
+    const QFontMetrics titleMetrics(titles);
     const QLocale locale;
     const QStringList letters = weekdayLetters();
 
-    for (int month = 1; month <= 12; ++month) {
-        const QRect tile = tileRect(month, tileWidth, tileHeight);
+    for (const YearTile &tile : std::as_const(m_tiles)) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::surface());
-        painter.drawRoundedRect(tile, 12, 12);
-        const bool current = currentDay.year() == m_year && currentDay.month() == month;
+        painter.drawRoundedRect(tile.rect, 12, 12);
+        const bool current = currentDay.year() == m_year && currentDay.month() == tile.month;
         painter.setPen(current ? QPen(Theme::accent(), 1.6) : QPen(Theme::border(), 1.0));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(tile, 12, 12);
+        painter.drawRoundedRect(tile.rect, 12, 12);
 
-        const QRect inner = tile.adjusted(14, 14, -14, -14);
-        painter.setFont(titleFont);
+        // The tiles are as wide as the longest name needs; a window too narrow for one tile cuts
+        // names with an ellipsis rather than in a letter.
+        painter.setFont(titles);
         painter.setPen(current ? Theme::accent() : Theme::textPrimary());
-        painter.drawText(QRect(inner.left(), inner.top(), inner.width(), 24), Qt::AlignLeft | Qt::AlignTop,
-                         locale.standaloneMonthName(month, QLocale::LongFormat));
+        painter.drawText(tile.title, Qt::AlignLeft | Qt::AlignTop,
+                         titleMetrics.elidedText(locale.standaloneMonthName(tile.month, QLocale::LongFormat),
+                                                 Qt::ElideRight, tile.title.width()));
 
+        const QRect inner = tile.rect.adjusted(tilePadding, tilePadding, -tilePadding, -tilePadding);
         const int columnWidth = inner.width() / 7;
-        painter.setFont(letterFont);
+        painter.setFont(letterFont());
         painter.setPen(Theme::textMuted());
         for (int i = 0; i < 7; ++i) {
-            painter.drawText(QRect(inner.left() + columnWidth * i, inner.top() + 30, columnWidth, 16), Qt::AlignCenter,
-                             letters.at(i));
+            painter.drawText(QRect(inner.left() + columnWidth * i, inner.top() + m_metrics.lettersTop, columnWidth,
+                                   m_metrics.lettersHeight),
+                             Qt::AlignCenter, letters.at(i));
         }
     }
 
-    painter.setFont(numberFont);
+    painter.setFont(numberFont());
     for (const YearDayCell &cell : std::as_const(m_cells)) {
         const bool inTileMonth = cell.date.month() == cell.month;
         QColor numberColour = inTileMonth ? Theme::textPrimary() : Theme::textDisabled();

@@ -17,11 +17,24 @@ struct YearDayCell
     QDate date;
     QRect rect;
     int month = 0;  // the tile's month; differs from date.month() for neighbouring days
+    // The day number as painted: its advance wide, as tall as digits leave ink.
+    QRect numberRect;
 };
 
-// Twelve month tiles of one year in four columns and three rows; busy days of each tile's own
+// One month card of the year grid.
+struct YearTile
+{
+    int month = 0;
+    QRect rect;   // the card
+    QRect title;  // the month name's box, inside the card
+};
+
+// Twelve month tiles of one year, in four columns and three rows where they fit readably (every
+// month name whole, day numbers apart); else in six columns of two rows when that fits, else in
+// as many columns as the width allows (three, two, one), each tile of its readable height, for a
+// scroll area to scroll: heightForWidth says how tall that is. Busy days of each tile's own
 // month get a dot in their colour, today an accent circle in its own tile. The cells are laid
-// out when the size, year or first day changes, and a click matches what was painted last.
+// out when the size, year, font or first day changes, and a click matches what was painted last.
 class YearGridWidget : public QWidget
 {
     Q_OBJECT
@@ -31,6 +44,9 @@ public:
     ~YearGridWidget() override;
 
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    // The least height at which the tiles of `width` are readable.
+    int heightForWidth(int width) const override;
 
     // The year's busy days and the colour of each one's dot (already valid colours).
     void setData(int year, const QHash<QDate, QColor> &dayColours, const QSet<QDate> &busyDays);
@@ -46,6 +62,12 @@ public:
 
     // 42 cells per tile, tile by tile, row by row.
     const QList<YearDayCell> &cells() const;
+    // The twelve tiles, January first, and how many stand in a row.
+    const QList<YearTile> &tiles() const;
+    int columnCount() const;
+    // The fonts of the month names and of the day numbers, from the widget's font.
+    QFont titleFont() const;
+    QFont numberFont() const;
     // The cell is painted with today's circle / with a dot.
     bool marksToday(const YearDayCell &cell) const;
     bool hasDot(const YearDayCell &cell) const;
@@ -56,6 +78,7 @@ signals:
     void dayActivated(const QDate &date);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -77,6 +100,22 @@ private:
         bool operator==(const BackgroundKey &other) const = default;
     };
 
+    // The smallest tile in which the current fonts read well, the height of a tile where the
+    // grid scrolls anyway (rows of whole text lines), and where the day rows begin below a
+    // tile's inner top.
+    struct TileMetrics
+    {
+        QSize minimumTile;
+        int scrolledTileHeight = 0;
+        int titleHeight = 24;
+        int lettersTop = 30;
+        int lettersHeight = 16;
+        int rowsTop = 46;
+    };
+    TileMetrics tileMetrics() const;
+    int columnsFor(const QSize &size, const TileMetrics &metrics) const;
+    QFont letterFont() const;
+    void invalidateLayout();
     void ensureLayout() const;
     QDate today() const;
     BackgroundKey backgroundKey() const;
@@ -92,6 +131,9 @@ private:
 
     mutable bool m_layoutValid = false;
     mutable QList<YearDayCell> m_cells;
+    mutable QList<YearTile> m_tiles;
+    mutable int m_columns = 4;
+    mutable TileMetrics m_metrics;
     BackgroundKey m_backgroundKey;
     QImage m_background;
     QHash<QRgb, QImage> m_dotImages;

@@ -6,6 +6,7 @@
 #include "views/localdates.h"
 #include "views/yeargridwidget.h"
 
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,7 +27,14 @@ YearView::YearView(OccurrenceSource *occurrences, ViewSettings *settings, QWidge
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_grid, 1);
+    // A window too small for twelve readable tiles shows fewer in a row and scrolls down to the rest.
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setObjectName(QStringLiteral("yearScroll"));
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setWidget(m_grid);
+    layout->addWidget(m_scrollArea, 1);
 
     if (m_occurrences) {
         connect(m_occurrences, &OccurrenceSource::eventsChanged, this, &YearView::onEventsChanged);

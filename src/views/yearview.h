@@ -13,6 +13,7 @@
 #include <QWidget>
 
 class OccurrenceSource;
+class QScrollArea;
 class ViewSettings;
 class YearGridWidget;
 
@@ -42,6 +43,8 @@ public:
     void reload();
 
     YearGridWidget *grid() const { return m_grid; }
+    // Scrolls the grid where the window is too small for all twelve tiles.
+    QScrollArea *scrollArea() const { return m_scrollArea; }
 
 signals:
     void dayActivated(const QDate &date);
@@ -74,6 +77,7 @@ private:
 
     OccurrenceSource *m_occurrences;
     YearGridWidget *m_grid;
+    QScrollArea *m_scrollArea = nullptr;
     QDate m_date;
     bool m_stale = true;
 

@@ -1,3 +1,4 @@
+#include "app/fonts.h"
 #include "overviewfixture.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
@@ -5,11 +6,15 @@
 #include "storage/filterrulerepository.h"
 #include "storage/viewrepository.h"
 #include "support/testmain.h"
+#include "theme/theme.h"
 #include "views/yeargridwidget.h"
 #include "views/yearview.h"
 
+#include <QFontMetrics>
 #include <QLocale>
 #include <QMap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 #include <functional>
@@ -54,6 +59,32 @@ QMap<QDate, QString> marksOf(const YearGridWidget &grid)
         marks.insert(day, grid.dayColour(day).name());
     return marks;
 }
+
+// The program's embedded font at a font scale, and a locale, for as long as this lives.
+class ProgramFont
+{
+public:
+    ProgramFont(int fontScale, const QString &language)
+        : m_font(QApplication::font()), m_locale(QLocale()), m_scale(Theme::fontScale())
+    {
+        registerEmbeddedFonts();
+        Theme::setFontScale(fontScale);
+        QApplication::setFont(applicationUiFont(Theme::fontBody()));
+        QLocale::setDefault(QLocale(language));
+    }
+
+    ~ProgramFont()
+    {
+        QLocale::setDefault(m_locale);
+        Theme::setFontScale(m_scale);
+        QApplication::setFont(m_font);
+    }
+
+private:
+    QFont m_font;
+    QLocale m_locale;
+    int m_scale;
+};
 
 } // namespace
 
@@ -128,6 +159,91 @@ private slots:
         QCOMPARE(firstCell.rect.topLeft(), QPoint(22, 22 + 46));
         QCOMPARE(firstCell.rect.width(), (275 - 16 - 28) / 7);
         QVERIFY(!grid.grab().isNull());
+    }
+
+    // However small the window, every month name is whole and no two day numbers of a tile
+    // touch; what does not fit below scrolls, down to December. Where twelve tiles fit, they
+    // stand four in a row as they always did.
+    void readableAtEverySize_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("fontScale");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("fourByThree");
+
+        // The year view's size in a window of 1024 x 700, and in one of 1366 x 768.
+        const QSize small(516, 482);
+        const QSize laptop(716, 550);
+        for (const QString &language : {QStringLiteral("en"), QStringLiteral("de")}) {
+            for (int scale : {100, 150}) {
+                for (const QSize &size : {small, QSize(300, 560), QSize(420, 360), laptop, QSize(1100, 720),
+                                          QSize(1600, 380)}) {
+                    const QByteArray name = QStringLiteral("%1 %2% %3x%4")
+                                                .arg(language)
+                                                .arg(scale)
+                                                .arg(size.width())
+                                                .arg(size.height())
+                                                .toUtf8();
+                    QTest::newRow(name.constData()) << language << scale << size << (scale == 100 && (size == laptop || size == QSize(1100, 720)));
+                }
+            }
+        }
+    }
+
+    void readableAtEverySize()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, fontScale);
+        QFETCH(QSize, size);
+        QFETCH(bool, fourByThree);
+        const ProgramFont programFont(fontScale, language);
+
+        YearView view(nullptr, nullptr);
+        view.setDate(QDate(2026, 5, 1));
+        view.resize(size);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const YearGridWidget *grid = view.grid();
+        QCOMPARE(grid->tiles().size(), 12);
+
+        const QFontMetrics titleMetrics(grid->titleFont());
+        for (const YearTile &tile : grid->tiles()) {
+            const QString name = QLocale().standaloneMonthName(tile.month, QLocale::LongFormat);
+            QVERIFY2(titleMetrics.horizontalAdvance(name) <= tile.title.width(), qPrintable(name));
+            QVERIFY2(tile.rect.contains(tile.title), qPrintable(name));
+            QVERIFY2(tile.rect.bottom() < grid->height(), qPrintable(name));
+        }
+        const QList<YearDayCell> &cells = grid->cells();
+        QCOMPARE(cells.size(), 12 * 42);
+        for (qsizetype first = 0; first < cells.size(); first += 42) {
+            for (qsizetype a = first; a < first + 42; ++a) {
+                const YearDayCell &cell = cells.at(a);
+                QVERIFY(cell.rect.contains(cell.numberRect));
+                for (qsizetype b = a + 1; b < first + 42; ++b) {
+                    if (cell.numberRect.adjusted(-1, -1, 1, 1).intersects(cells.at(b).numberRect))
+                        QFAIL(qPrintable(QStringLiteral("%1 and %2 touch in tile %3")
+                                             .arg(cell.date.toString(Qt::ISODate),
+                                                  cells.at(b).date.toString(Qt::ISODate))
+                                             .arg(cell.month)));
+                }
+            }
+        }
+
+        // Scrolled to the end, December shows whole.
+        QScrollArea *scroll = view.scrollArea();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        const QRect december = grid->tiles().last().rect;
+        const QRect shown(grid->mapTo(scroll->viewport(), december.topLeft()), december.size());
+        QVERIFY2(scroll->viewport()->rect().contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+
+        if (fourByThree) {
+            QCOMPARE(grid->columnCount(), 4);
+            QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+            QCOMPARE(grid->size(), size);
+            const QSize tile(size.width() / 4, size.height() / 3);
+            QCOMPARE(grid->tiles().at(5).rect, QRect(tile.width() + 8, tile.height() + 8, tile.width() - 16,
+                                                     tile.height() - 16));
+        }
     }
 
     void greyedDayActivatesItsDate()
