@@ -211,10 +211,17 @@ void MonthGridWidget::ensureLayout() const
 
     const int columnWidth = width() / 7;
     const int rowHeight = (height() - headerHeight) / 6;
-    const int lineHeight = m_compact ? 13 : 16;
-    const int linePitch = m_compact ? 14 : 18;
     const QFont smallFont = withPointSizeDelta(font(), -1);
     const QFontMetrics smallMetrics(smallFont);
+    // Bands as tall as their fonts need: the day number's (bold for today, the taller) and the
+    // event lines', never less than at the usual sizes.
+    QFont boldFont = font();
+    boldFont.setWeight(QFont::Bold);
+    const QFontMetrics boldMetrics(boldFont);
+    const int numberHeight = std::max(18, std::max(boldMetrics.height(), fontMetrics().height()));
+    const int linesTop = std::max(24, 4 + numberHeight + 2);
+    const int lineHeight = std::max(m_compact ? 13 : 16, smallMetrics.height());
+    const int linePitch = lineHeight + (m_compact ? 1 : 2);
     // Every line of the grid is as wide, so one answer holds for all: the start times where a
     // useful part of each title still fits beside them, else titles alone rather than a title
     // cut to a letter or lost behind its time.
@@ -228,6 +235,9 @@ void MonthGridWidget::ensureLayout() const
         cell.date = start.addDays(index);
         cell.rect = QRect(column * columnWidth, headerHeight + row * rowHeight, columnWidth, rowHeight);
         cell.inMonth = cell.date.month() == m_anchorDate.month();
+        const int numberWidth = std::max(boldMetrics.horizontalAdvance(QString::number(cell.date.day())),
+                                         fontMetrics().horizontalAdvance(QString::number(cell.date.day())));
+        cell.numberRect = QRect(cell.rect.right() - 4 - numberWidth, cell.rect.top() + 4, numberWidth, numberHeight);
         if (cell.inMonth) {
             const QString label = m_weatherByDate.value(cell.date);
             if (!label.isEmpty())
@@ -236,11 +246,11 @@ void MonthGridWidget::ensureLayout() const
 
         const QList<qsizetype> dayEvents = m_byDay.value(cell.date);
         const int count = int(dayEvents.size());
-        const int space = std::max(cell.rect.bottom() - cell.rect.top() - 28, 0);
+        const int space = std::max(cell.rect.bottom() - cell.rect.top() - linesTop - 4, 0);
         const int fit = std::max(space / linePitch, 0);
         int shown = count > fit ? std::max(fit - 1, 0) : fit;
         shown = std::min(shown, count);
-        const int firstLineTop = cell.rect.top() + 24;
+        const int firstLineTop = cell.rect.top() + linesTop;
 
         for (int i = 0; i < shown; ++i) {
             const qsizetype eventIndex = dayEvents.at(i);
@@ -309,7 +319,6 @@ void MonthGridWidget::paintEvent(QPaintEvent *)
     QFont weatherFont = font();
     if (font().pointSizeF() > 0)
         weatherFont.setPointSizeF(std::max(font().pointSizeF() - 2, 7.0));
-    const QFontMetrics normalMetrics(normalFont);
     const QDate currentDay = today();
     QColor todayTint = pal.color(QPalette::Highlight);
     todayTint.setAlpha(28);
@@ -324,18 +333,15 @@ void MonthGridWidget::paintEvent(QPaintEvent *)
             numberColor.setAlpha(110);
         painter.setPen(numberColor);
         painter.setFont(isToday ? boldFont : normalFont);
-        const QString number = QString::number(cell.date.day());
-        const int numberWidth = normalMetrics.horizontalAdvance(number);
-        painter.drawText(QRect(cell.rect.right() - 4 - numberWidth, cell.rect.top() + 4, numberWidth, 18),
-                         Qt::AlignRight | Qt::AlignTop, number);
+        painter.drawText(cell.numberRect, Qt::AlignRight | Qt::AlignTop, QString::number(cell.date.day()));
 
         if (!cell.weatherLabel.isEmpty()) {
             QColor weatherColor = textColor;
             weatherColor.setAlpha(200);
             painter.setPen(weatherColor);
             painter.setFont(weatherFont);
-            const int labelWidth = std::max(cell.rect.right() - numberWidth - cell.rect.left() - 14, 0);
-            painter.drawText(QRect(cell.rect.left() + 4, cell.rect.top() + 4, labelWidth, 18),
+            const int labelWidth = std::max(cell.numberRect.left() - 10 - cell.rect.left(), 0);
+            painter.drawText(QRect(cell.rect.left() + 4, cell.rect.top() + 4, labelWidth, cell.numberRect.height()),
                              Qt::AlignLeft | Qt::AlignTop, cell.weatherLabel);
         }
 

@@ -39,6 +39,7 @@ struct MonthCell
     QDate date;
     QRect rect;
     bool inMonth = false;
+    QRect numberRect;      // the day number's band at the cell's top right, as tall as its font
     QString weatherLabel;  // painted label; empty outside the month
     QList<MonthCellLine> lines;
     int moreCount = 0;     // events behind "+N more"; 0 when that line is not painted

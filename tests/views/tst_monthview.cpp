@@ -1,8 +1,10 @@
 #include "overviewfixture.h"
+#include "app/fonts.h"
 #include "app/viewsettings.h"
 #include "support/catalogue.h"
 #include "support/sessionparts.h"
 #include "support/testmain.h"
+#include "theme/theme.h"
 #include "views/formsport.h"
 #include "views/monthgridwidget.h"
 #include "views/monthview.h"
@@ -139,6 +141,60 @@ private slots:
         for (int i = 0; i < lines; ++i)
             QCOMPARE(cell->lines.at(i).box.top(), cell->rect.top() + 24 + i * (compact ? 14 : 18));
         QVERIFY(!grid.grab().isNull());  // paints without a crash
+    }
+
+    // At every font size of the preferences, the day number's band holds the whole number (bold
+    // for today) inside its cell, and the event lines start below it, each as tall as its text.
+    void numbersWholeAtEveryFontSize_data()
+    {
+        QTest::addColumn<int>("fontScale");
+        QTest::addColumn<bool>("compact");
+        for (int scale : {85, 100, 115, 130, 150}) {
+            QTest::addRow("%d%%", scale) << scale << false;
+            QTest::addRow("%d%%, compact", scale) << scale << true;
+        }
+    }
+
+    void numbersWholeAtEveryFontSize()
+    {
+        QFETCH(int, fontScale);
+        QFETCH(bool, compact);
+        const QFont applicationFont = QApplication::font();
+        const int previousScale = Theme::fontScale();
+        const auto restore = qScopeGuard([&] {
+            Theme::setFontScale(previousScale);
+            QApplication::setFont(applicationFont);
+        });
+        registerEmbeddedFonts();
+        Theme::setFontScale(fontScale);
+        QApplication::setFont(applicationUiFont(Theme::fontBody()));
+
+        const QDate day(2026, 3, 28);
+        MonthGridWidget grid;
+        grid.setClock([day] { return day; });
+        grid.resize(640, 700);
+        grid.setCompact(compact);
+        grid.setData(day, eventsOn(day, 2), {}, {}, {});
+        QFont bold = grid.font();
+        bold.setWeight(QFont::Bold);
+        const QFontMetrics boldMetrics(bold);
+        QFont small = grid.font();
+        small.setPointSize(small.pointSize() - 1);
+        const QFontMetrics smallMetrics(small);
+        for (const MonthCell &cell : grid.cells()) {
+            const QString date = cell.date.toString(Qt::ISODate);
+            QVERIFY2(cell.rect.contains(cell.numberRect), qPrintable(date));
+            QVERIFY2(cell.numberRect.top() >= cell.rect.top(), qPrintable(date));
+            QVERIFY2(cell.numberRect.height() >= boldMetrics.height(), qPrintable(date));
+            QVERIFY2(cell.numberRect.width() >= boldMetrics.horizontalAdvance(QString::number(cell.date.day())),
+                     qPrintable(date));
+            for (const MonthCellLine &line : cell.lines) {
+                QVERIFY2(line.box.top() > cell.numberRect.bottom(), qPrintable(date));
+                QVERIFY2(line.box.height() >= smallMetrics.height(), qPrintable(date));
+            }
+        }
+        QCOMPARE(cellOf(grid, day)->lines.size(), 2);
+        QVERIFY(!grid.grab().isNull());
     }
 
     void lineTexts()
