@@ -66,6 +66,8 @@ CalDavConnectionDialog::CalDavConnectionDialog(const AccountDialogParts &parts, 
     makeClient();
 
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
     auto *help = new QLabel(tr("Connect to a CalDAV server (Radicale, Baikal, Nextcloud, iCloud, Fastmail, Zoho, ...). "
                                "Enter the server URL or your account URL, discovery will find your calendars from there."),
                             this);
