@@ -226,7 +226,9 @@ void RecurrenceEditDialog::buildUi()
 
     auto *intervalRow = new QHBoxLayout;
     intervalRow->setSpacing(8);
-    intervalRow->addWidget(new QLabel(tr("Every"), controls));
+    intervalPrefixLabel = new QLabel(controls);
+    intervalPrefixLabel->setObjectName(QStringLiteral("intervalPrefix"));
+    intervalRow->addWidget(intervalPrefixLabel);
     intervalSpin = new QSpinBox(controls);
     intervalSpin->setObjectName(QStringLiteral("intervalSpin"));
     intervalSpin->setRange(1, 999);
@@ -383,23 +385,33 @@ void RecurrenceEditDialog::buildUi()
 
 void RecurrenceEditDialog::updateIntervalUnit()
 {
-    const bool one = intervalSpin->value() == 1;
-    QString unit;
+    // One sentence per unit in the plural form of the interval, so that each language agrees
+    // with the number ("Jede 1 Woche", "Alle 2 Wochen"); the number box stands where the
+    // sentence has the number, and the words before and after it go to the labels around it.
+    const int interval = intervalSpin->value();
+    QString sentence;
     switch (frequencyCombo->currentIndex()) {
     case 0:
-        unit = one ? tr("day") : tr("days");
+        sentence = tr("Every %n day(s)", "repeat interval; the number is the number box", interval);
         break;
     case 1:
-        unit = one ? tr("week") : tr("weeks");
+        sentence = tr("Every %n week(s)", "repeat interval; the number is the number box", interval);
         break;
     case 2:
-        unit = one ? tr("month") : tr("months");
+        sentence = tr("Every %n month(s)", "repeat interval; the number is the number box", interval);
         break;
     default:
-        unit = one ? tr("year") : tr("years");
+        sentence = tr("Every %n year(s)", "repeat interval; the number is the number box", interval);
         break;
     }
-    intervalUnitLabel->setText(unit);
+    const QString number = QString::number(interval);
+    const qsizetype at = sentence.indexOf(number);
+    const QString before = (at < 0 ? sentence : sentence.left(at)).trimmed();
+    const QString after = at < 0 ? QString() : sentence.mid(at + number.size()).trimmed();
+    intervalPrefixLabel->setText(before);
+    intervalPrefixLabel->setVisible(!before.isEmpty());
+    intervalUnitLabel->setText(after);
+    intervalUnitLabel->setVisible(!after.isEmpty());
 }
 
 // Fills the controls with what they can show of the loaded rule, read as the expansion reads it.

@@ -75,6 +75,7 @@ private:
     int firstDayOfWeek = 1;
     QComboBox *frequencyCombo = nullptr;
     QSpinBox *intervalSpin = nullptr;
+    QLabel *intervalPrefixLabel = nullptr;
     QLabel *intervalUnitLabel = nullptr;
     QStackedWidget *frequencyPages = nullptr;
     QList<QToolButton *> weekdayButtons;

@@ -1,4 +1,6 @@
+#include "app/englishplurals.h"
 #include "editors/recurrenceeditdialog.h"
+#include "support/catalogue.h"
 #include "support/testmain.h"
 
 #include <QComboBox>
@@ -38,6 +40,7 @@ class TestRecurrenceEditDialog : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QCoreApplication::installTranslator(&m_plurals); }
     void writesRules_data();
     void writesRules();
     void keepsWhatItLoads_data();
@@ -47,6 +50,11 @@ private slots:
     void replaceUnlocksAKeptRule();
     void weekdayCodes();
     void unitFollowsFrequencyAndInterval();
+    void intervalReadsInEachLanguage_data();
+    void intervalReadsInEachLanguage();
+
+private:
+    EnglishPluralTranslator m_plurals;
 };
 
 void TestRecurrenceEditDialog::writesRules_data()
@@ -260,6 +268,94 @@ void TestRecurrenceEditDialog::unitFollowsFrequencyAndInterval()
     QCOMPARE(child<QLabel>(loaded, "intervalUnit")->text(), QStringLiteral("months"));
     child<QSpinBox>(loaded, "intervalSpin")->setValue(1);
     QCOMPARE(child<QLabel>(loaded, "intervalUnit")->text(), QStringLiteral("month"));
+}
+
+void TestRecurrenceEditDialog::intervalReadsInEachLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("frequency");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<QString>("row");      // the words around the number box, with its number
+    QTest::addColumn<QString>("summary");  // the line under the controls, up to its first " · "
+
+    struct Unit
+    {
+        const char *frequency;
+        QStringList rows;  // for 1, 2 and 21
+        QStringList summaries;
+    };
+    const QList<QPair<QString, QList<Unit>>> languages = {
+        {QStringLiteral("en"),
+         {{"DAILY", {"Every 1 day", "Every 2 days", "Every 21 days"}, {"Repeats daily", "Every 2 days", "Every 21 days"}},
+          {"WEEKLY", {"Every 1 week", "Every 2 weeks", "Every 21 weeks"}, {"Repeats weekly", "Every 2 weeks", "Every 21 weeks"}},
+          {"MONTHLY", {"Every 1 month", "Every 2 months", "Every 21 months"},
+           {"Repeats monthly", "Every 2 months", "Every 21 months"}},
+          {"YEARLY", {"Every 1 year", "Every 2 years", "Every 21 years"}, {"Repeats yearly", "Every 2 years", "Every 21 years"}}}},
+        {QStringLiteral("de"),
+         {{"DAILY", {"Jeden 1 Tag", "Alle 2 Tage", "Alle 21 Tage"}, {"Wiederholt sich täglich", "Alle 2 Tage", "Alle 21 Tage"}},
+          {"WEEKLY", {"Jede 1 Woche", "Alle 2 Wochen", "Alle 21 Wochen"},
+           {"Wiederholt sich wöchentlich", "Alle 2 Wochen", "Alle 21 Wochen"}},
+          {"MONTHLY", {"Jeden 1 Monat", "Alle 2 Monate", "Alle 21 Monate"},
+           {"Wiederholt sich monatlich", "Alle 2 Monate", "Alle 21 Monate"}},
+          {"YEARLY", {"Jedes 1 Jahr", "Alle 2 Jahre", "Alle 21 Jahre"},
+           {"Wiederholt sich jährlich", "Alle 2 Jahre", "Alle 21 Jahre"}}}},
+        {QStringLiteral("es"),
+         {{"DAILY", {"Cada 1 día", "Cada 2 días", "Cada 21 días"}, {"Se repite cada día", "Cada 2 días", "Cada 21 días"}},
+          {"WEEKLY", {"Cada 1 semana", "Cada 2 semanas", "Cada 21 semanas"},
+           {"Se repite cada semana", "Cada 2 semanas", "Cada 21 semanas"}},
+          {"MONTHLY", {"Cada 1 mes", "Cada 2 meses", "Cada 21 meses"}, {"Se repite cada mes", "Cada 2 meses", "Cada 21 meses"}},
+          {"YEARLY", {"Cada 1 año", "Cada 2 años", "Cada 21 años"}, {"Se repite cada año", "Cada 2 años", "Cada 21 años"}}}},
+        {QStringLiteral("fr"),
+         {{"DAILY", {"Chaque 1 jour", "Tous les 2 jours", "Tous les 21 jours"},
+           {"Se répète chaque jour", "Tous les 2 jours", "Tous les 21 jours"}},
+          {"WEEKLY", {"Chaque 1 semaine", "Toutes les 2 semaines", "Toutes les 21 semaines"},
+           {"Se répète chaque semaine", "Toutes les 2 semaines", "Toutes les 21 semaines"}},
+          {"MONTHLY", {"Chaque 1 mois", "Tous les 2 mois", "Tous les 21 mois"},
+           {"Se répète chaque mois", "Tous les 2 mois", "Tous les 21 mois"}},
+          {"YEARLY", {"Chaque 1 année", "Tous les 2 ans", "Tous les 21 ans"},
+           {"Se répète chaque année", "Tous les 2 ans", "Tous les 21 ans"}}}},
+        {QStringLiteral("ja"),
+         {{"DAILY", {"1 日ごと", "2 日ごと", "21 日ごと"}, {"毎日繰り返し", "2日ごと", "21日ごと"}},
+          {"WEEKLY", {"1 週間ごと", "2 週間ごと", "21 週間ごと"}, {"毎週繰り返し", "2週間ごと", "21週間ごと"}},
+          {"MONTHLY", {"1 か月ごと", "2 か月ごと", "21 か月ごと"}, {"毎月繰り返し", "2か月ごと", "21か月ごと"}},
+          {"YEARLY", {"1 年ごと", "2 年ごと", "21 年ごと"}, {"毎年繰り返し", "2年ごと", "21年ごと"}}}},
+    };
+    const QList<int> intervals = {1, 2, 21};
+    for (const auto &[language, units] : languages) {
+        for (const Unit &unit : units) {
+            for (int i = 0; i < intervals.size(); ++i) {
+                QTest::addRow("%s %s %d", qPrintable(language), unit.frequency, intervals.at(i))
+                    << language << QString::fromLatin1(unit.frequency) << intervals.at(i) << unit.rows.at(i)
+                    << unit.summaries.at(i);
+            }
+        }
+    }
+}
+
+// The interval row reads as a sentence of the language in the number's plural form.
+void TestRecurrenceEditDialog::intervalReadsInEachLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, frequency);
+    QFETCH(int, interval);
+    QFETCH(QString, row);
+    QFETCH(QString, summary);
+    const CatalogueScope catalogue(language);
+    QVERIFY(catalogue.ready());
+
+    // Opened on one rule, then changed to the interval: the row follows both ways.
+    RecurrenceEditDialog dialog(QStringLiteral("FREQ=%1;INTERVAL=%2").arg(frequency).arg(interval == 1 ? 5 : 1),
+                                kWednesday, 1);
+    child<QSpinBox>(dialog, "intervalSpin")->setValue(interval);
+    QStringList words;
+    for (const QString &word : {child<QLabel>(dialog, "intervalPrefix")->text(),
+                                child<QSpinBox>(dialog, "intervalSpin")->text(),
+                                child<QLabel>(dialog, "intervalUnit")->text()}) {
+        if (!word.isEmpty())
+            words.append(word);
+    }
+    QCOMPARE(words.join(u' '), row);
+    QCOMPARE(child<QLabel>(dialog, "recurrenceSummary")->text().section(QStringLiteral(" \u00B7 "), 0, 0), summary);
 }
 
 CALENDAR_TEST_MAIN(TestRecurrenceEditDialog)
