@@ -82,6 +82,19 @@ void setRowLabel(QFormLayout *form, QWidget *field, const QString &text)
         label->setText(text);
 }
 
+// A parent task's title as a form names it: one line, at most about forty characters.
+QString shortTitle(const QString &title)
+{
+    constexpr qsizetype limit = 40;
+    const QString line = displayLine(title).simplified();
+    if (line.size() <= limit)
+        return line;
+    qsizetype cut = limit - 1;
+    if (line.at(cut - 1).isHighSurrogate())
+        --cut;
+    return line.left(cut).trimmed() + QChar(0x2026);
+}
+
 } // namespace
 
 TaskFormDialog::TaskFormDialog(const TaskFormParts &parts, const std::optional<Task> &task, QWidget *parent)
@@ -131,11 +144,23 @@ void TaskFormDialog::setItemType(TaskItemType itemType)
     applyReminderLayout();
 }
 
-void TaskFormDialog::setParentTaskUid(const QString &parentUid)
+void TaskFormDialog::setParentTaskUid(const QString &parentUid, const QString &parentTitle)
 {
+    if (isEditMode())
+        return;
     parentTaskUidPreset = parentUid;
     calendarCombo->setEnabled(parentUid.isEmpty());
     calendarCombo->setToolTip(parentUid.isEmpty() ? QString() : tr("Subtasks stay in their parent task's calendar."));
+    if (parentUid.isEmpty())
+        return;
+    const QString parent = shortTitle(parentTitle);
+    if (parent.isEmpty()) {
+        setWindowTitle(tr("New Subtask"));
+        headerLabel->setText(tr("New subtask"));
+    } else {
+        setWindowTitle(tr("New Subtask of \"%1\"").arg(parent));
+        headerLabel->setText(tr("New subtask of \"%1\"").arg(parent));
+    }
 }
 
 void TaskFormDialog::setCalendarId(const QString &calendarId)

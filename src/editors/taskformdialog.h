@@ -64,8 +64,9 @@ public:
 
     // Presets for a new item, called before exec(); an edited task keeps its own type and parent.
     void setItemType(TaskItemType itemType);
-    // A non-empty uid makes the new task a subtask of that task; the calendar list is then locked.
-    void setParentTaskUid(const QString &parentUid);
+    // A non-empty uid makes the new task a subtask of that task; the calendar list is then locked
+    // and the form is titled with the parent's title (shortened to one line).
+    void setParentTaskUid(const QString &parentUid, const QString &parentTitle);
     // Selects the calendar of this id when it is listed; otherwise nothing changes.
     void setCalendarId(const QString &calendarId);
 

@@ -887,7 +887,8 @@ void MainWindow::openTaskForm(const QString &taskId, TaskItemType itemType, cons
     if (!task) {
         dialog.setItemType(itemType);
         if (!parentUid.isEmpty()) {
-            dialog.setParentTaskUid(parentUid);
+            const std::optional<Task> parent = appState->tasks->getByUid(parentUid, calendarId);
+            dialog.setParentTaskUid(parentUid, parent ? parent->title : QString());
             dialog.setCalendarId(calendarId);
         }
     }

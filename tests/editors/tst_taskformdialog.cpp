@@ -349,7 +349,7 @@ void TestTaskFormDialog::editKeepsIdentityAndRaisesSequence()
     QVERIFY(fixture.tasks.insert(parent));
     QVERIFY(fixture.tasks.insert(task));
     TaskFormDialog dialog(fixture.parts(), task);
-    dialog.setParentTaskUid(QString()); // presets never change an edited task
+    dialog.setParentTaskUid(QString(), QString()); // presets never change an edited task
     // A sync writes the row after the form opened: what the form does not show stays.
     Task synced = *fixture.tasks.getById(task.id);
     synced.etag = QStringLiteral("\"e2\"");
@@ -635,9 +635,17 @@ void TestTaskFormDialog::newReminderAndSubtask()
     }
     {
         TaskFormDialog dialog(fixture.parts(), std::nullopt);
-        dialog.setParentTaskUid(QStringLiteral("parent-uid"));
+        dialog.setParentTaskUid(QStringLiteral("parent-uid"),
+                                QStringLiteral("Plan the   move\nto Berlin: boxes, van, keys and the new lease papers"));
         dialog.setCalendarId(QStringLiteral("cal-b"));
         QVERIFY(!child<QComboBox>(dialog, "calendarCombo")->isEnabled());
+        // The form names its parent, on one line and shortened.
+        const QString parent = QStringLiteral("Plan the move to Berlin: boxes, van, ke\u2026");
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("New Subtask of \"%1\"").arg(parent));
+        bool headed = false;
+        for (const QLabel *label : dialog.findChildren<QLabel *>())
+            headed = headed || label->text() == QStringLiteral("New subtask of \"%1\"").arg(parent);
+        QVERIFY(headed);
         child<QLineEdit>(dialog, "titleEdit")->setText(QStringLiteral("Sub"));
         pressOk(dialog);
         const QList<Task> inB = fixture.tasks.getForCalendar(QStringLiteral("cal-b"));
