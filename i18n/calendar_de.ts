@@ -3651,10 +3651,6 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
         <translation>Häufigkeit</translation>
     </message>
     <message>
-        <source>Every</source>
-        <translation>Alle</translation>
-    </message>
-    <message>
         <source>On day of the month</source>
         <translation>Am Tag des Monats</translation>
     </message>
@@ -3734,37 +3730,37 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
         <source>Ends</source>
         <translation>Endet</translation>
     </message>
-    <message>
-        <source>day</source>
-        <translation>Tag</translation>
+    <message numerus="yes">
+        <source>Every %n day(s)</source>
+        <comment>repeat interval; the number is the number box</comment>
+        <translation>
+            <numerusform>Jeden %n Tag</numerusform>
+            <numerusform>Alle %n Tage</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>days</source>
-        <translation>Tage</translation>
+    <message numerus="yes">
+        <source>Every %n week(s)</source>
+        <comment>repeat interval; the number is the number box</comment>
+        <translation>
+            <numerusform>Jede %n Woche</numerusform>
+            <numerusform>Alle %n Wochen</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>week</source>
-        <translation>Woche</translation>
+    <message numerus="yes">
+        <source>Every %n month(s)</source>
+        <comment>repeat interval; the number is the number box</comment>
+        <translation>
+            <numerusform>Jeden %n Monat</numerusform>
+            <numerusform>Alle %n Monate</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>weeks</source>
-        <translation>Wochen</translation>
-    </message>
-    <message>
-        <source>month</source>
-        <translation>Monat</translation>
-    </message>
-    <message>
-        <source>months</source>
-        <translation>Monate</translation>
-    </message>
-    <message>
-        <source>year</source>
-        <translation>Jahr</translation>
-    </message>
-    <message>
-        <source>years</source>
-        <translation>Jahre</translation>
+    <message numerus="yes">
+        <source>Every %n year(s)</source>
+        <comment>repeat interval; the number is the number box</comment>
+        <translation>
+            <numerusform>Jedes %n Jahr</numerusform>
+            <numerusform>Alle %n Jahre</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -4875,6 +4871,22 @@ Erledigungsdatum: nächste Fälligkeit = heute + Intervall.</translation>
     <message>
         <source>Could not save the task.</source>
         <translation>Die Aufgabe konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>New Subtask</source>
+        <translation>Neue Unteraufgabe</translation>
+    </message>
+    <message>
+        <source>New subtask</source>
+        <translation>Neue Unteraufgabe</translation>
+    </message>
+    <message>
+        <source>New Subtask of &quot;%1&quot;</source>
+        <translation>Neue Unteraufgabe von „%1“</translation>
+    </message>
+    <message>
+        <source>New subtask of &quot;%1&quot;</source>
+        <translation>Neue Unteraufgabe von „%1“</translation>
     </message>
 </context>
 <context>

@@ -3631,10 +3631,6 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Every</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>On day of the month</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3714,37 +3710,37 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
         <source>Ends</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>day</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>Every %n day(s)</source>
+        <comment>repeat interval; the number is the number box</comment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
-    <message>
-        <source>days</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>Every %n week(s)</source>
+        <comment>repeat interval; the number is the number box</comment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
-    <message>
-        <source>week</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>Every %n month(s)</source>
+        <comment>repeat interval; the number is the number box</comment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
-    <message>
-        <source>weeks</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>month</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>months</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>year</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>years</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>Every %n year(s)</source>
+        <comment>repeat interval; the number is the number box</comment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -4853,6 +4849,22 @@ Completion date: next due = today + interval.</source>
     </message>
     <message>
         <source>Could not save the task.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Subtask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New subtask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Subtask of &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New subtask of &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

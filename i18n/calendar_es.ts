@@ -3651,10 +3651,6 @@ Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e in
         <translation>Frecuencia</translation>
     </message>
     <message>
-        <source>Every</source>
-        <translation>Cada</translation>
-    </message>
-    <message>
         <source>On day of the month</source>
         <translation>El día del mes</translation>
     </message>
@@ -3734,37 +3730,37 @@ Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e in
         <source>Ends</source>
         <translation>Termina</translation>
     </message>
-    <message>
-        <source>day</source>
-        <translation>día</translation>
+    <message numerus="yes">
+        <source>Every %n day(s)</source>
+        <comment>repeat interval; the number is the number box</comment>
+        <translation>
+            <numerusform>Cada %n día</numerusform>
+            <numerusform>Cada %n días</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>days</source>
-        <translation>días</translation>
+    <message numerus="yes">
+        <source>Every %n week(s)</source>
+        <comment>repeat interval; the number is the number box</comment>
+        <translation>
+            <numerusform>Cada %n semana</numerusform>
+            <numerusform>Cada %n semanas</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>week</source>
-        <translation>semana</translation>
+    <message numerus="yes">
+        <source>Every %n month(s)</source>
+        <comment>repeat interval; the number is the number box</comment>
+        <translation>
+            <numerusform>Cada %n mes</numerusform>
+            <numerusform>Cada %n meses</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>weeks</source>
-        <translation>semanas</translation>
-    </message>
-    <message>
-        <source>month</source>
-        <translation>mes</translation>
-    </message>
-    <message>
-        <source>months</source>
-        <translation>meses</translation>
-    </message>
-    <message>
-        <source>year</source>
-        <translation>año</translation>
-    </message>
-    <message>
-        <source>years</source>
-        <translation>años</translation>
+    <message numerus="yes">
+        <source>Every %n year(s)</source>
+        <comment>repeat interval; the number is the number box</comment>
+        <translation>
+            <numerusform>Cada %n año</numerusform>
+            <numerusform>Cada %n años</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -4875,6 +4871,22 @@ Fecha de finalización: próximo vencimiento = hoy + intervalo.</translation>
     <message>
         <source>Could not save the task.</source>
         <translation>No se pudo guardar la tarea.</translation>
+    </message>
+    <message>
+        <source>New Subtask</source>
+        <translation>Nueva subtarea</translation>
+    </message>
+    <message>
+        <source>New subtask</source>
+        <translation>Nueva subtarea</translation>
+    </message>
+    <message>
+        <source>New Subtask of &quot;%1&quot;</source>
+        <translation>Nueva subtarea de «%1»</translation>
+    </message>
+    <message>
+        <source>New subtask of &quot;%1&quot;</source>
+        <translation>Nueva subtarea de «%1»</translation>
     </message>
 </context>
 <context>

@@ -3651,10 +3651,6 @@ Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par err
         <translation>Fréquence</translation>
     </message>
     <message>
-        <source>Every</source>
-        <translation>Tous les</translation>
-    </message>
-    <message>
         <source>On day of the month</source>
         <translation>Le jour du mois</translation>
     </message>
@@ -3734,37 +3730,37 @@ Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par err
         <source>Ends</source>
         <translation>Se termine</translation>
     </message>
-    <message>
-        <source>day</source>
-        <translation>jour</translation>
+    <message numerus="yes">
+        <source>Every %n day(s)</source>
+        <comment>repeat interval; the number is the number box</comment>
+        <translation>
+            <numerusform>Chaque %n jour</numerusform>
+            <numerusform>Tous les %n jours</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>days</source>
-        <translation>jours</translation>
+    <message numerus="yes">
+        <source>Every %n week(s)</source>
+        <comment>repeat interval; the number is the number box</comment>
+        <translation>
+            <numerusform>Chaque %n semaine</numerusform>
+            <numerusform>Toutes les %n semaines</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>week</source>
-        <translation>semaine</translation>
+    <message numerus="yes">
+        <source>Every %n month(s)</source>
+        <comment>repeat interval; the number is the number box</comment>
+        <translation>
+            <numerusform>Chaque %n mois</numerusform>
+            <numerusform>Tous les %n mois</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>weeks</source>
-        <translation>semaines</translation>
-    </message>
-    <message>
-        <source>month</source>
-        <translation>mois</translation>
-    </message>
-    <message>
-        <source>months</source>
-        <translation>mois</translation>
-    </message>
-    <message>
-        <source>year</source>
-        <translation>an</translation>
-    </message>
-    <message>
-        <source>years</source>
-        <translation>ans</translation>
+    <message numerus="yes">
+        <source>Every %n year(s)</source>
+        <comment>repeat interval; the number is the number box</comment>
+        <translation>
+            <numerusform>Chaque %n année</numerusform>
+            <numerusform>Tous les %n ans</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -4875,6 +4871,22 @@ Date d’achèvement : prochaine échéance = aujourd’hui + intervalle.</trans
     <message>
         <source>Could not save the task.</source>
         <translation>Impossible d’enregistrer la tâche.</translation>
+    </message>
+    <message>
+        <source>New Subtask</source>
+        <translation>Nouvelle sous-tâche</translation>
+    </message>
+    <message>
+        <source>New subtask</source>
+        <translation>Nouvelle sous-tâche</translation>
+    </message>
+    <message>
+        <source>New Subtask of &quot;%1&quot;</source>
+        <translation>Nouvelle sous-tâche de « %1 »</translation>
+    </message>
+    <message>
+        <source>New subtask of &quot;%1&quot;</source>
+        <translation>Nouvelle sous-tâche de « %1 »</translation>
     </message>
 </context>
 <context>

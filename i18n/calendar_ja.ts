@@ -3621,10 +3621,6 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
         <translation>頻度</translation>
     </message>
     <message>
-        <source>Every</source>
-        <translation>間隔</translation>
-    </message>
-    <message>
         <source>On day of the month</source>
         <translation>日付で指定</translation>
     </message>
@@ -3704,37 +3700,33 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
         <source>Ends</source>
         <translation>終了</translation>
     </message>
-    <message>
-        <source>day</source>
-        <translation>日</translation>
+    <message numerus="yes">
+        <source>Every %n day(s)</source>
+        <comment>repeat interval; the number is the number box</comment>
+        <translation>
+            <numerusform>%n日ごと</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>days</source>
-        <translation>日</translation>
+    <message numerus="yes">
+        <source>Every %n week(s)</source>
+        <comment>repeat interval; the number is the number box</comment>
+        <translation>
+            <numerusform>%n週間ごと</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>week</source>
-        <translation>週</translation>
+    <message numerus="yes">
+        <source>Every %n month(s)</source>
+        <comment>repeat interval; the number is the number box</comment>
+        <translation>
+            <numerusform>%nか月ごと</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>weeks</source>
-        <translation>週</translation>
-    </message>
-    <message>
-        <source>month</source>
-        <translation>か月</translation>
-    </message>
-    <message>
-        <source>months</source>
-        <translation>か月</translation>
-    </message>
-    <message>
-        <source>year</source>
-        <translation>年</translation>
-    </message>
-    <message>
-        <source>years</source>
-        <translation>年</translation>
+    <message numerus="yes">
+        <source>Every %n year(s)</source>
+        <comment>repeat interval; the number is the number box</comment>
+        <translation>
+            <numerusform>%n年ごと</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -4834,6 +4826,22 @@ Completion date: next due = today + interval.</source>
     <message>
         <source>Could not save the task.</source>
         <translation>タスクを保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>New Subtask</source>
+        <translation>新しいサブタスク</translation>
+    </message>
+    <message>
+        <source>New subtask</source>
+        <translation>新しいサブタスク</translation>
+    </message>
+    <message>
+        <source>New Subtask of &quot;%1&quot;</source>
+        <translation>「%1」の新しいサブタスク</translation>
+    </message>
+    <message>
+        <source>New subtask of &quot;%1&quot;</source>
+        <translation>「%1」の新しいサブタスク</translation>
     </message>
 </context>
 <context>
