@@ -89,7 +89,16 @@ void AuthClient::setState(AuthState state)
 
 void AuthClient::initialize()
 {
-    m_tokenManager->load();
+    const quint64 generation = m_tokenManager->generation();
+    QPointer<AuthClient> self(this);
+    m_tokenManager->load([self, generation] {
+        if (self && self->m_tokenManager->generation() == generation)
+            self->decideFromStoredTokens();
+    });
+}
+
+void AuthClient::decideFromStoredTokens()
+{
     if (!m_tokenManager->accessToken().isEmpty()) {
         setState(AuthState::SignedIn);
         return;

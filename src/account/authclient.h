@@ -47,7 +47,10 @@ public:
     // The last user record fetched with the pair held; empty after sign-out or a new sign-in.
     User currentUser() const { return m_currentUser; }
 
-    // Decides the state from the stored tokens; may change it before returning.
+    // Reads the stored tokens off the GUI thread and decides the state from them once they
+    // arrive; until then the state stays `Unknown`. A sign-in or sign-out made meanwhile has
+    // decided already. Tokens that cannot be read (no keyring, or one that does not answer)
+    // decide as absent ones do.
     void initialize();
     // Opens the sign-in page in the browser with a fresh loopback listener (an earlier one is
     // closed). The outcome arrives as `loginSucceeded` or `loginFailed`.
@@ -85,6 +88,8 @@ signals:
     void logoutCompleted();
 
 private:
+    void decideFromStoredTokens();
+
     void setupRefreshCallback();
     void setState(AuthState state);
     void confirmCallback(const QString &accessToken, const QString &refreshToken);

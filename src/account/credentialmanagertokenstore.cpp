@@ -12,6 +12,12 @@
 #undef signals
 #include <libsecret/secret.h>
 #pragma pop_macro("signals")
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #endif
 
 namespace VelAccount {
@@ -27,11 +33,77 @@ CredentialManagerTokenStore::Factory &factoryOverride()
 #ifndef Q_OS_WIN
 
 // Set once the user dismissed the unlock prompt; cleared by a successful save.
-bool &unlockDeclined()
+std::atomic<bool> &unlockDeclined()
 {
-    static bool declined = false;
+    static std::atomic<bool> declined = false;
     return declined;
 }
+
+// How long a call that needs no answer from the user may wait for the Secret Service. A
+// keyring answers within milliseconds; one that does not answer in this time is treated as
+// missing rather than holding the caller for the bus's own 25 s per call.
+constexpr std::chrono::milliseconds serviceDeadline(5000);
+
+// After the service failed to answer, reads take it as unreachable for a while instead of each
+// waiting out the deadline again; a call it answers ends that at once.
+constexpr std::chrono::seconds silenceRemembered(30);
+
+std::atomic<std::chrono::steady_clock::rep> &lastSilence()
+{
+    static std::atomic<std::chrono::steady_clock::rep> at = 0;
+    return at;
+}
+
+void noteSilence(bool silent)
+{
+    lastSilence() = silent ? std::chrono::steady_clock::now().time_since_epoch().count() : 0;
+}
+
+bool wasRecentlySilent()
+{
+    const auto at = lastSilence().load();
+    if (at == 0)
+        return false;
+    const std::chrono::steady_clock::duration since =
+        std::chrono::steady_clock::now().time_since_epoch() - std::chrono::steady_clock::duration(at);
+    return since < silenceRemembered;
+}
+
+// A cancellable that cancels itself once `limit` has passed; the calls given it then fail.
+class CallDeadline
+{
+public:
+    explicit CallDeadline(std::chrono::milliseconds limit)
+        : m_cancellable(g_cancellable_new())
+        , m_watch([this, limit] {
+            std::unique_lock lock(m_mutex);
+            if (!m_ended.wait_for(lock, limit, [this] { return m_finished; }))
+                g_cancellable_cancel(m_cancellable);
+        })
+    {
+    }
+    ~CallDeadline()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_ended.notify_one();
+        m_watch.join();
+        g_object_unref(m_cancellable);
+    }
+    CallDeadline(const CallDeadline &) = delete;
+    CallDeadline &operator=(const CallDeadline &) = delete;
+
+    GCancellable *cancellable() const { return m_cancellable; }
+
+private:
+    GCancellable *m_cancellable;
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_finished = false;
+    std::thread m_watch;  // last: starts once the members it uses exist
+};
 
 // Items carry the service id and the key as attributes; the label is the credential target so
 // that a keyring browser shows the same name as on Windows.
@@ -73,6 +145,21 @@ private:
     QByteArray m_key;
     GHashTable *m_table;
 };
+
+// Whether the Secret Service can be reached and opens a session within the deadline. The
+// service object it opens stays cached, so the calls that follow find it at once.
+bool serviceAnswers()
+{
+    GError *error = nullptr;
+    const CallDeadline deadline(serviceDeadline);
+    SecretService *service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, deadline.cancellable(), &error);
+    g_clear_error(&error);
+    noteSilence(!service && g_cancellable_is_cancelled(deadline.cancellable()));
+    if (!service)
+        return false;
+    g_object_unref(service);
+    return true;
+}
 
 #endif
 
@@ -140,15 +227,28 @@ bool CredentialManagerTokenStore::remove(const QString &key)
 
 TokenStore::Lookup CredentialManagerTokenStore::lookup(const QString &key)
 {
+    if (wasRecentlySilent())
+        return Lookup{Found::Unavailable, {}};
     GError *error = nullptr;
-    SecretService *service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+    const CallDeadline deadline(serviceDeadline);
+    SecretService *service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, deadline.cancellable(), &error);
     g_clear_error(&error);
-    if (!service)
-        return {};
+    if (!service) {
+        const bool silent = g_cancellable_is_cancelled(deadline.cancellable());
+        noteSilence(silent);
+        return Lookup{silent ? Found::Unavailable : Found::Nothing, {}};
+    }
     const SecretAttributes attributes(serviceId, key);
     GList *items = secret_service_search_sync(service, secretSchema(), attributes.table(), SECRET_SEARCH_ALL,
-                                              nullptr, &error);
+                                              deadline.cancellable(), &error);
     g_clear_error(&error);
+    if (g_cancellable_is_cancelled(deadline.cancellable())) {
+        noteSilence(true);
+        g_list_free_full(items, g_object_unref);
+        g_object_unref(service);
+        return Lookup{Found::Unavailable, {}};
+    }
+    noteSilence(false);
     SecretItem *open = nullptr;
     SecretItem *locked = nullptr;
     for (GList *entry = items; entry; entry = entry->next) {
@@ -172,7 +272,9 @@ TokenStore::Lookup CredentialManagerTokenStore::lookup(const QString &key)
         g_list_free(asked);
     }
     Lookup result;
-    if (open && secret_item_load_secret_sync(open, nullptr, &error)) {
+    // The unlock above waits for the user; reading the secret again only for the service.
+    const CallDeadline readDeadline(serviceDeadline);
+    if (open && secret_item_load_secret_sync(open, readDeadline.cancellable(), &error)) {
         if (SecretValue *secret = secret_item_get_secret(open)) {
             gsize length = 0;
             const gchar *bytes = secret_value_get(secret, &length);
@@ -181,6 +283,9 @@ TokenStore::Lookup CredentialManagerTokenStore::lookup(const QString &key)
         }
     } else if (!open && locked) {
         result.found = Found::Locked;
+    } else if (open && g_cancellable_is_cancelled(readDeadline.cancellable())) {
+        noteSilence(true);
+        result.found = Found::Unavailable;
     }
     g_clear_error(&error);
     g_list_free_full(items, g_object_unref);
@@ -203,6 +308,11 @@ bool CredentialManagerTokenStore::save(const QString &key, const QString &value)
     const QByteArray label = credentialTarget(serviceId, key).toUtf8();
     SecretValue *secret = secret_value_new(bytes.constData(), bytes.size(), "text/plain");
     GError *error = nullptr;
+    if (!serviceAnswers()) {
+        secret_value_unref(secret);
+        return false;
+    }
+    // May wait for the user to unlock the keyring, which takes as long as it takes.
     const gboolean stored = secret_password_storev_binary_sync(secretSchema(), attributes.table(),
                                                                SECRET_COLLECTION_DEFAULT, label.constData(),
                                                                secret, nullptr, &error);
@@ -219,6 +329,8 @@ bool CredentialManagerTokenStore::save(const QString &key, const QString &value)
 bool CredentialManagerTokenStore::remove(const QString &key)
 {
     const SecretAttributes attributes(serviceId, key);
+    if (!serviceAnswers())
+        return false;
     GError *error = nullptr;
     const gboolean removed = secret_password_clearv_sync(secretSchema(), attributes.table(), nullptr, &error);
     if (error) {

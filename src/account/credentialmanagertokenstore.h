@@ -10,7 +10,9 @@ namespace VelAccount {
 // The token store of the running system: Windows Credential Manager generic credentials named
 // by `credentialTarget`; on Linux the desktop's Secret Service, entries scoped by service id
 // and key. There is no plain-file fallback: without a reachable credential store `save`
-// returns false and `load` finds nothing. An entry in a locked Secret Service collection is
+// returns false and `load` finds nothing; a Secret Service that does not answer within a few
+// seconds counts as unreachable (`lookup` says `Unavailable`), and reads take it as such for
+// half a minute after, without waiting again; a save or removal always tries. An entry in a locked Secret Service collection is
 // read after the service's own unlock prompt; once that prompt was dismissed, the process asks
 // no more (the entry is reported locked) until a value is saved again.
 class CredentialManagerTokenStore : public TokenStore

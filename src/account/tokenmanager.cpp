@@ -1,6 +1,7 @@
 #include "account/tokenmanager.h"
 
 #include "account/accountrecords.h"
+#include "account/secretreads.h"
 
 #include <QDateTime>
 #include <QJsonValue>
@@ -39,10 +40,18 @@ TokenManager::TokenManager(std::unique_ptr<TokenStore> store, QObject *parent)
 {
 }
 
-void TokenManager::load()
+void TokenManager::load(std::function<void()> done)
 {
-    m_accessToken = m_store->load(QString(accessTokenKey)).value_or(QString());
-    m_refreshToken = m_store->load(QString(refreshTokenKey)).value_or(QString());
+    const quint64 generation = m_generation;
+    readSecretsOffThread(this, m_store, {QString(accessTokenKey), QString(refreshTokenKey)},
+                         [this, generation, done = std::move(done)](const QHash<QString, QString> &values) {
+        if (generation == m_generation) {
+            m_accessToken = values.value(QString(accessTokenKey));
+            m_refreshToken = values.value(QString(refreshTokenKey));
+        }
+        if (done)
+            done();
+    });
 }
 
 void TokenManager::setTokens(const QString &access, const QString &refresh)

@@ -37,8 +37,10 @@ public:
     // Takes the store; reads nothing from it yet.
     TokenManager(std::unique_ptr<TokenStore> store, QObject *parent);
 
-    // Replaces both tokens with the stored ones (absent entries read as empty).
-    void load();
+    // Reads both stored tokens off the GUI thread, then holds them (absent entries, and those
+    // of a store that cannot be read or does not answer, read as empty) and calls `done` (may be
+    // empty). A pair set or cleared while they were read stays: the stored ones are dropped.
+    void load(std::function<void()> done);
     // Holds and stores both tokens; a refresh under way is dropped.
     void setTokens(const QString &access, const QString &refresh);
     // Empties both tokens and removes them from the store; a refresh under way is dropped.
@@ -67,7 +69,7 @@ private:
     void dropRunningRefresh();
     void store(const QString &access, const QString &refresh);
 
-    std::unique_ptr<TokenStore> m_store;
+    std::shared_ptr<TokenStore> m_store;  // shared with reads on other threads
     QString m_accessToken;
     QString m_refreshToken;
     RefreshFunction m_refreshFunction;

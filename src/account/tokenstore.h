@@ -13,13 +13,14 @@ inline constexpr QLatin1String refreshTokenKey("velmora_refresh_token");
 // A map from key to secret text kept outside the database, in the platform's credential
 // store, so that it survives restarts. Implementations keep no cache: every call goes to the
 // backing store, so any number of stores of the same service id see the same entries.
-// GUI thread only.
+// Stores may be called from any thread, also at once. A call may wait for the platform's store,
+// so the GUI thread reads through `readSecretsOffThread`.
 class TokenStore
 {
 public:
-    // What a look-up found: the value, no entry, or an entry in a store that is locked (and
-    // stayed locked when asked to open).
-    enum class Found { Value, Nothing, Locked };
+    // What a look-up found: the value, no entry, an entry in a store that is locked (and
+    // stayed locked when asked to open), or a store that did not answer in time.
+    enum class Found { Value, Nothing, Locked, Unavailable };
     struct Lookup
     {
         Found found = Found::Nothing;

@@ -43,6 +43,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 // Built-in service endpoints of the maker's account and sync services.
@@ -212,10 +214,12 @@ bool AppState::initialize()
             [this](VelAccount::AuthState state) { onAuthStateChanged(int(state)); });
     accountClient->initialize();
 
-    const bool isAuthenticated = accountClient->isAuthenticated();
-    qCInfo(lcApp).noquote() << QStringLiteral("[AppState] post-initialize isAuthenticated=%1")
-                             .arg(isAuthenticated ? QStringLiteral("true") : QStringLiteral("false"));
-    prepareStartupData(*preferences, *accounts, *calendars, isAuthenticated);
+    // The stored sign-in is read off the GUI thread and decided once the keyring answers. Where
+    // no user of the service ever owned this device's data, the device gets its local calendar
+    // now; otherwise it comes with a signed-out decision (onAuthStateChanged), and a signed-in
+    // user's with that user's data.
+    m_localCalendarAwaitsSignIn = serviceUser->hasRememberedUser();
+    prepareStartupData(*preferences, *accounts, *calendars, m_localCalendarAwaitsSignIn);
     restoreInterfaceState();
     return true;
 }
@@ -228,6 +232,8 @@ bool AppState::isServiceUserConfirmed() const
 void AppState::onAuthStateChanged(int state)
 {
     qCInfo(lcApp).noquote() << "[AppState] authStateChanged →" << state;
+    if (std::exchange(m_localCalendarAwaitsSignIn, false) && state == int(VelAccount::AuthState::SignedOut))
+        ensureLocalAccountAndCalendar(*accounts, *calendars);
     if (state == 3) {
         onAuthenticated();
         return;

@@ -130,4 +130,7 @@ private:
     void onAuthStateChanged(int state);
     void onServiceUserConfirmed();
     void restoreInterfaceState();
+
+    // The local calendar waits for the start's sign-in decision: made only when it is signed out.
+    bool m_localCalendarAwaitsSignIn = false;
 };

@@ -1,6 +1,7 @@
 #include "app/feedlogin.h"
 
 #include "account/credentialmanagertokenstore.h"
+#include "account/secretreads.h"
 #include "app/paths.h"
 
 namespace FeedLogin {
@@ -32,6 +33,19 @@ Login load(const QString &calendarId)
         return {};
     return Login{store->load(userKey(calendarId)).value_or(QString()),
                  store->load(passwordKey(calendarId)).value_or(QString())};
+}
+
+void loadOffThread(QObject *context, const QString &calendarId, std::function<void(const Login &)> done)
+{
+    std::shared_ptr<VelAccount::TokenStore> store = VelAccount::CredentialManagerTokenStore::make(applicationId());
+    if (!store) {
+        done({});
+        return;
+    }
+    VelAccount::readSecretsOffThread(context, std::move(store), {userKey(calendarId), passwordKey(calendarId)},
+                                     [calendarId, done = std::move(done)](const QHash<QString, QString> &values) {
+        done(Login{values.value(userKey(calendarId)), values.value(passwordKey(calendarId))});
+    });
 }
 
 void remove(const QString &calendarId)

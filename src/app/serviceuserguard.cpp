@@ -23,6 +23,11 @@ ServiceUserGuard::ServiceUserGuard(const Parts &parts, QObject *parent)
 {
 }
 
+bool ServiceUserGuard::hasRememberedUser() const
+{
+    return !m_parts.preferences->get(lastUserIdKey, QString()).isEmpty();
+}
+
 void ServiceUserGuard::check()
 {
     if (m_confirmed || m_checking)

@@ -33,6 +33,8 @@ public:
     void check();
     // True while the signed-in user's service data may sync.
     bool isUserConfirmed() const { return m_confirmed; }
+    // Whether a user of the service has been remembered as owning this device's service data.
+    bool hasRememberedUser() const;
     // Forgets the confirmation (sign-out) and ends the check under way: its answer is about the
     // user signed in before and counts for nobody.
     void reset();

@@ -7,19 +7,28 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+QString signInTokensKey(const Account &account)
+{
+    if (account.type == AccountKind::Google)
+        return QStringLiteral("google-tokens-") + account.id;
+    if (account.type == AccountKind::Microsoft)
+        return QStringLiteral("microsoft-tokens-") + account.id;
+    return {};
+}
+
+bool holdsRefreshToken(const QString &storedSignIn)
+{
+    const QJsonObject tokens = QJsonDocument::fromJson(storedSignIn.toUtf8()).object();
+    return !tokens.value(QStringLiteral("refresh_token")).toString().isEmpty();
+}
+
 bool hasSignInTokens(const Account &account)
 {
-    QString prefix;
-    if (account.type == AccountKind::Google)
-        prefix = QStringLiteral("google-tokens-");
-    else if (account.type == AccountKind::Microsoft)
-        prefix = QStringLiteral("microsoft-tokens-");
-    else
+    const QString key = signInTokensKey(account);
+    if (key.isEmpty())
         return false;
     const auto store = VelAccount::CredentialManagerTokenStore::make(applicationId());
     if (!store)
         return false;
-    const QString stored = store->load(prefix + account.id).value_or(QString());
-    const QJsonObject tokens = QJsonDocument::fromJson(stored.toUtf8()).object();
-    return !tokens.value(QStringLiteral("refresh_token")).toString().isEmpty();
+    return holdsRefreshToken(store->load(key).value_or(QString()));
 }

@@ -166,10 +166,9 @@ void ensureLocalAccountAndCalendar(AccountRepository &accounts, CalendarReposito
 }
 
 void prepareStartupData(PreferencesRepository &preferences, AccountRepository &accounts, CalendarRepository &calendars,
-                        bool signedIn)
+                        bool localCalendarWaits)
 {
-    // Signed in, the local calendar comes once the signed-in user is known to own this device's data.
-    if (!signedIn)
+    if (!localCalendarWaits)
         ensureLocalAccountAndCalendar(accounts, calendars);
     excludeSampleDataFromSync(accounts);
     migrateVelSyncEnabledDefault(preferences, accounts, calendars);

@@ -2,6 +2,7 @@
 
 #include "account/client.h"
 #include "account/credentialmanagertokenstore.h"
+#include "account/secretreads.h"
 #include "app/applogging.h"
 #include "app/appstate.h"
 #include "app/paths.h"
@@ -91,10 +92,18 @@ bool SyncDriver::waitsForUser(const Account &account)
     return account.state == AccountState::ConfirmConnection;
 }
 
-QString SyncDriver::caldavPassword(const Account &account, bool clearMissingState)
+void SyncDriver::readPasswords(const QStringList &keys, std::function<void(const QHash<QString, QString> &)> then)
 {
-    const std::unique_ptr<VelAccount::TokenStore> store = VelAccount::CredentialManagerTokenStore::make(applicationId());
-    const QString password = store ? store->load(passwordKey(account.id)).value_or(QString()) : QString();
+    std::shared_ptr<VelAccount::TokenStore> store = VelAccount::CredentialManagerTokenStore::make(applicationId());
+    if (!store || keys.isEmpty()) {
+        then({});
+        return;
+    }
+    VelAccount::readSecretsOffThread(this, std::move(store), keys, std::move(then));
+}
+
+void SyncDriver::notePassword(const Account &account, const QString &password, bool clearMissingState)
+{
     const bool marked = account.state == AccountState::PasswordMissing;
     if (password.isEmpty() && !marked) {
         Account copy = account;
@@ -106,7 +115,6 @@ QString SyncDriver::caldavPassword(const Account &account, bool clearMissingStat
         copy.lastSyncError = QStringLiteral("");
         m_state->accounts->update(copy, ChangeTime::Recorded);
     }
-    return password;
 }
 
 void SyncDriver::trackSyncClient(SyncJob *job, Mode mode, bool isCalDav)
@@ -346,6 +354,30 @@ QString SyncDriver::roundText() const
 
 void SyncDriver::runSyncNow()
 {
+    // The round starts once its passwords are read; a request meanwhile is that same round.
+    if (m_readingRoundPasswords)
+        return;
+    QStringList keys;
+    for (const Account &account : m_state->accounts->getAll()) {
+        if (account.enabled && !waitsForUser(account) && isCalDavFamily(account.type))
+            keys.append(passwordKey(account.id));
+    }
+    if (keys.isEmpty()) {
+        runSyncRound({});
+        return;
+    }
+    m_readingRoundPasswords = true;
+    readPasswords(keys, [this, keys](const QHash<QString, QString> &found) {
+        m_readingRoundPasswords = false;
+        QHash<QString, QString> passwords;
+        for (const QString &key : keys)
+            passwords.insert(key, found.value(key));
+        runSyncRound(passwords);
+    });
+}
+
+void SyncDriver::runSyncRound(const QHash<QString, QString> &passwords)
+{
     syncedEventTotal = 0;
     m_skippedForPassword = 0;
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -363,8 +395,12 @@ void SyncDriver::runSyncNow()
         if (!account.enabled || waitsForUser(account))
             continue;
         if (isCalDavFamily(account.type)) {
+            // An account added while the passwords were read syncs in the next round.
+            if (!passwords.contains(passwordKey(account.id)))
+                continue;
             const std::optional<Account> current = m_state->accounts->getById(account.id);
-            const QString password = caldavPassword(current.value_or(account), true);
+            const QString password = passwords.value(passwordKey(account.id));
+            notePassword(current.value_or(account), password, true);
             if (password.isEmpty()) {
                 qCInfo(lcApp) << "[Sync] Skipping account" << account.name << "— no password in keyring for"
                         << applicationId();
@@ -429,7 +465,8 @@ void SyncDriver::runSyncNow()
 
 void SyncDriver::queueAutoSync(const QString &calendarId)
 {
-    if (m_state->sync->inFlight() > 0)
+    // A running round, or one about to start, sends the pending changes.
+    if (m_state->sync->inFlight() > 0 || m_readingRoundPasswords)
         return;
     const auto failed = lastSyncFailure.constFind(calendarId);
     if (failed != lastSyncFailure.cend()) {
@@ -467,6 +504,14 @@ void SyncDriver::runAutoSync()
 
 void SyncDriver::syncOneCalendar(const QString &calendarId)
 {
+    syncCalendarWithPassword(calendarId, std::nullopt);
+}
+
+void SyncDriver::syncCalendarWithPassword(const QString &calendarId, const std::optional<QString> &password)
+{
+    // The sync that starts once the password is read sends this change too.
+    if (m_readingPassword.contains(calendarId))
+        return;
     if (m_syncing.contains(calendarId)) {
         m_rerun.insert(calendarId);
         return;
@@ -482,8 +527,18 @@ void SyncDriver::syncOneCalendar(const QString &calendarId)
     if (caldav && !calendar->syncEnabled)
         return;
     SyncJob::Credentials credentials = SyncJob::Credentials::forAccount(m_state->preferences, *account, QString());
+    if (caldav && !password) {
+        m_readingPassword.insert(calendarId);
+        readPasswords({passwordKey(account->id)}, [this, calendarId, key = passwordKey(account->id)](
+                                                      const QHash<QString, QString> &passwords) {
+            m_readingPassword.remove(calendarId);
+            syncCalendarWithPassword(calendarId, passwords.value(key));
+        });
+        return;
+    }
     if (caldav) {
-        credentials.password = caldavPassword(*account, false);
+        credentials.password = *password;
+        notePassword(*account, credentials.password, false);
         if (credentials.password.isEmpty()) {
             qCInfo(lcApp) << "[AutoSync] skip — no password for account" << account->id << "(" << account->name << ")";
             return;

@@ -11,8 +11,11 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class AppState;
 class QTimer;
@@ -22,7 +25,9 @@ class QTimer;
 // only their calendars enabled for sync), and keeps the application's busy state
 // and status messages in step with the calendars it started. A calendar never syncs twice at
 // once: a request for a calendar that is syncing runs it once more right after. At most
-// maximumRunningSyncs calendars sync at a time; the others wait their turn in order. Owns the
+// maximumRunningSyncs calendars sync at a time; the others wait their turn in order. The CalDAV
+// passwords are read off the GUI thread first; an account whose password cannot be read (none
+// stored, no keyring, or one that does not answer) is skipped as "Password missing". Owns the
 // jobs it starts. GUI thread only.
 class SyncDriver : public QObject
 {
@@ -39,6 +44,8 @@ public:
 
     // Whether a calendar's sync is running now.
     bool isSyncing(const QString &calendarId) const { return m_syncing.contains(calendarId); }
+    // Whether a sync waits for passwords being read off the GUI thread.
+    bool isReadingPasswords() const { return m_readingRoundPasswords || !m_readingPassword.isEmpty(); }
 
     int syncedEventTotal = 0;
     QHash<QString, QDateTime> lastSyncFailure;  // calendar id -> UTC time of its last CalDAV failure
@@ -97,9 +104,17 @@ private:
     void showRoundEnd();
     // An account from another device whose server this device may not use before the user agrees.
     static bool waitsForUser(const Account &account);
-    // The stored CalDAV password of an account, empty when there is none; records or clears
-    // the account's "Password missing" state.
-    QString caldavPassword(const Account &account, bool clearMissingState);
+    // A full round once the CalDAV passwords are read (`passwords`: key -> password, empty when
+    // none could be read; a CalDAV account whose key was not asked for waits for the next round).
+    void runSyncRound(const QHash<QString, QString> &passwords);
+    // Syncs one calendar with its account's password read (`password`), or first reads it off
+    // the GUI thread (no value given).
+    void syncCalendarWithPassword(const QString &calendarId, const std::optional<QString> &password);
+    // Reads the passwords of `keys` off the GUI thread, then calls `then` with those found.
+    void readPasswords(const QStringList &keys, std::function<void(const QHash<QString, QString> &)> then);
+    // Records or clears the account's "Password missing" state for the password read (empty:
+    // none stored, or a keyring that cannot be read or does not answer).
+    void notePassword(const Account &account, const QString &password, bool clearMissingState);
 
     AppState *m_state;
     SyncJobFactory m_factory;
@@ -110,6 +125,8 @@ private:
     bool m_serviceChainRunning = false;  // the list chain or its calendar syncs
     QSet<QString> m_serviceCalendars;    // service calendars the chain started that have not ended
     bool m_startingQueued = false;
+    bool m_readingRoundPasswords = false;  // a full round waits for its passwords
+    QSet<QString> m_readingPassword;       // calendars whose single sync waits for its password
     QHash<QString, QString> m_calendarNames;
     QHash<SyncJob *, std::shared_ptr<JobCalendars>> m_jobCalendars;
     int m_refreshing = 0;

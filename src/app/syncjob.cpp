@@ -114,8 +114,10 @@ public:
 
     void syncCalendar(const Calendar &calendar, const Credentials &) override
     {
-        const FeedLogin::Login login = FeedLogin::load(calendar.id);
-        m_client.syncCalendar(calendar, login.user, login.password);
+        // The feed's login is read off the GUI thread; the sync starts once it is there.
+        FeedLogin::loadOffThread(this, calendar.id, [this, calendar](const FeedLogin::Login &login) {
+            m_client.syncCalendar(calendar, login.user, login.password);
+        });
     }
 
 private:

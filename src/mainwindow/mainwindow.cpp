@@ -2,6 +2,8 @@
 
 #include "account/authclient.h"
 #include "account/client.h"
+#include "account/credentialmanagertokenstore.h"
+#include "account/secretreads.h"
 #include "app/appstate.h"
 #include "app/calendarchanges.h"
 #include "app/eventsearch.h"
@@ -566,6 +568,28 @@ void MainWindow::refreshAccountPill()
 {
     if (!accountPill)
         return;
+    // Whether a Google or Microsoft account still holds its sign-in is read off the GUI thread;
+    // only the newest read is shown.
+    QStringList keys;
+    for (const Account &account : appState->accounts->getAll()) {
+        if (account.enabled && account.state != AccountState::SignInRequired)
+            keys.append(signInTokensKey(account));
+    }
+    keys.removeAll(QString());
+    const quint64 serial = ++accountPillReads;
+    std::shared_ptr<VelAccount::TokenStore> store = VelAccount::CredentialManagerTokenStore::make(applicationId());
+    if (keys.isEmpty() || !store) {
+        showAccountPill({});
+        return;
+    }
+    VelAccount::readSecretsOffThread(this, std::move(store), keys, [this, serial](const QHash<QString, QString> &signIns) {
+        if (serial == accountPillReads)
+            showAccountPill(signIns);
+    });
+}
+
+void MainWindow::showAccountPill(const QHash<QString, QString> &signIns)
+{
     int needAuth = 0;
     int needPassword = 0;
     int needConfirm = 0;
@@ -573,7 +597,8 @@ void MainWindow::refreshAccountPill()
         if (!account.enabled)
             continue;
         if (account.type == AccountKind::Google || account.type == AccountKind::Microsoft) {
-            if (account.state == AccountState::SignInRequired || !hasSignInTokens(account))
+            if (account.state == AccountState::SignInRequired
+                || !holdsRefreshToken(signIns.value(signInTokensKey(account))))
                 ++needAuth;
         } else if (isCalDavFamily(account.type)) {
             if (account.state == AccountState::PasswordMissing)

@@ -168,6 +168,8 @@ public slots:
     // empty once the import started.
     QString importIcsFromCommand(const QString &path);
     void showEventDetails(const QString &eventId, const QDate &date);
+    // Counts the accounts that need the user; the sign-ins it checks are read off the GUI thread,
+    // so the pill changes once they arrive.
     void refreshAccountPill();
     void rebuildFilterMenu();
     void updateFilterPillText();
@@ -186,6 +188,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void showAccountPill(const QHash<QString, QString> &signIns);
     // After an event form: says where the event went when the active group hides its calendar.
     void noteSaveOutsideGroup(const EventFormDialog &form);
     void buildMenuBar();
@@ -231,6 +234,7 @@ private:
     QPushButton *emptyAddAccount = nullptr;
     QToolButton *filterPill = nullptr;
     QToolButton *accountPill = nullptr;
+    quint64 accountPillReads = 0;  // the newest read of the sign-ins counted in the pill
     CommandPalette *commandPalette = nullptr; // made on first use
     ServiceAccountControls *accountControls = nullptr;
     EventSearch *eventSearch = nullptr;       // made on first use

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QFuture>
 #include <QObject>
+#include <QPointer>
 #include <QPromise>
 #include <QThreadPool>
 
@@ -23,5 +25,19 @@ void runOffThread(QObject *context, Work &&work, Then &&then)
         promise->addResult(work());
         promise->finish();
     });
-    future.then(context, [then = std::forward<Then>(then)](Result result) mutable { then(std::move(result)); });
+    // The continuation's own object must outlive the work (Qt asserts so): for a context of the
+    // main thread that is the application object, and `context` is checked on its own thread.
+    QObject *application = QCoreApplication::instance();
+    QObject *receiver = application && context->thread() == application->thread() ? application : context;
+    future.then(receiver, [receiver, guard = QPointer<QObject>(context),
+                           then = std::forward<Then>(then)](Result result) mutable {
+        // Posted again: a result that was ready before this was attached arrives here at once.
+        QMetaObject::invokeMethod(
+            receiver,
+            [guard, then = std::move(then), result = std::move(result)]() mutable {
+                if (guard)
+                    then(std::move(result));
+            },
+            Qt::QueuedConnection);
+    });
 }

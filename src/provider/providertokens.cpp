@@ -1,5 +1,6 @@
 #include "provider/providertokens.h"
 
+#include "account/secretreads.h"
 #include "account/tokenstore.h"
 #include "provider/providerlogging.h"
 #include "storage/account.h"
@@ -77,24 +78,70 @@ void ProviderTokens::accessToken(const QString &accountId, const QString &key, c
         running->waiters.append(Waiter { context, std::move(done), renew });
         return;
     }
-    const OAuthTokens tokens = load(key);
+    auto running = std::make_shared<Running>();
+    running->generation = m_generations.value(key);
+    running->waiters.append(Waiter { context, std::move(done), renew });
+    m_running.insert(key, running);
+    // The stored set is read off the GUI thread; whoever asks meanwhile waits for this answer.
+    std::shared_ptr<VelAccount::TokenStore> store = m_stores();
+    if (!store) {
+        tokensRead(accountId, key, running, refused, OAuthTokens());
+        return;
+    }
+    VelAccount::readSecretsOffThread(this, std::move(store), { key },
+        [this, accountId, key, running, refused](const QHash<QString, QString> &values) {
+            const QString text = values.value(key);
+            tokensRead(accountId, key, running, refused, text.isEmpty() ? OAuthTokens() : fromJson(text));
+        });
+}
+
+void ProviderTokens::tokensRead(const QString &accountId, const QString &key, const std::shared_ptr<Running> &running,
+    const QString &refused, const OAuthTokens &tokens)
+{
+    if (m_running.value(key) != running)
+        return;
+    if (running->generation != m_generations.value(key)) {
+        // Signed in, out or removed while the set was read: the callers start over.
+        m_running.remove(key);
+        startOver(accountId, key, *running);
+        return;
+    }
+    if (!m_accounts->getById(accountId)) {
+        m_running.remove(key);
+        answer(*running, Access { Failure::AccountMissing, {}, {} });
+        return;
+    }
     if (tokens.refreshToken.isEmpty()) {
+        m_running.remove(key);
         markSignInRequired(accountId);
-        done(Access { Failure::NotSignedIn, {}, {} });
+        answer(*running, Access { Failure::NotSignedIn, {}, {} });
         return;
     }
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const bool wasRefused = !refused.isEmpty() && tokens.accessToken == refused;
     if (!wasRefused && tokens.expiresAt.isValid() && tokens.expiresAt >= now.addSecs(expiryMarginSeconds)) {
-        done(Access { Failure::None, tokens.accessToken, {} });
+        m_running.remove(key);
+        answer(*running, Access { Failure::None, tokens.accessToken, {} });
         return;
     }
-    auto running = std::make_shared<Running>();
-    running->generation = m_generations.value(key);
-    running->waiters.append(Waiter { context, std::move(done), renew });
-    m_running.insert(key, running);
-    renew(tokens.refreshToken, this,
+    running->waiters.first().renew(tokens.refreshToken, this,
         [this, accountId, key, tokens](const Renewal &renewal) { renewalEnded(accountId, key, tokens, renewal); });
+}
+
+void ProviderTokens::answer(const Running &running, const Access &access)
+{
+    for (const Waiter &waiter : running.waiters) {
+        if (waiter.context)
+            waiter.done(access);
+    }
+}
+
+void ProviderTokens::startOver(const QString &accountId, const QString &key, const Running &running)
+{
+    for (const Waiter &waiter : running.waiters) {
+        if (waiter.context)
+            accessToken(accountId, key, waiter.renew, waiter.context, waiter.done);
+    }
 }
 
 void ProviderTokens::renewalEnded(
@@ -103,26 +150,13 @@ void ProviderTokens::renewalEnded(
     const std::shared_ptr<Running> running = m_running.take(key);
     if (!running)
         return;
-    QList<QPointer<QObject>> contexts;
-    for (const Waiter &waiter : std::as_const(running->waiters))
-        contexts.append(QPointer<QObject>(waiter.context));
-    const auto answerAll = [&](const Access &access) {
-        for (qsizetype i = 0; i < running->waiters.size(); ++i) {
-            if (contexts.at(i))
-                running->waiters.at(i).done(access);
-        }
-    };
+    const auto answerAll = [&](const Access &access) { answer(*running, access); };
 
     if (running->generation != m_generations.value(key)) {
         // The account was removed, signed out or signed in again meanwhile: this renewal's
         // result belongs to a sign-in that no longer holds. The callers start over.
         qCInfo(lcProvider) << "[OAuth] dropped a renewal that ended after the sign-in changed";
-        for (qsizetype i = 0; i < running->waiters.size(); ++i) {
-            if (contexts.at(i)) {
-                const Waiter &waiter = running->waiters.at(i);
-                accessToken(accountId, key, waiter.renew, waiter.context, waiter.done);
-            }
-        }
+        startOver(accountId, key, *running);
         return;
     }
     if (!m_accounts->getById(accountId)) {

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -32,7 +33,8 @@ struct OAuthTokens
 // is handed out. Removing an account, signing it out and signing it in again raise its generation:
 // a renewal that started before is dropped when it ends, and nothing is saved. An account without
 // a stored refresh token, or whose renewal Google or Microsoft refuses (400, 401), is marked
-// "Sign in required". Tokens never reach a log. GUI thread.
+// "Sign in required". Tokens never reach a log. GUI thread; `load` waits for the store, so the GUI
+// reads through `accessToken`.
 class ProviderTokens : public QObject
 {
     Q_OBJECT
@@ -81,6 +83,8 @@ public:
 
     // An access token of the account valid for at least expiryMarginSeconds, renewed through
     // `renew` when needed; `done` is called once, later or at once, unless `context` goes first.
+    // The stored set is read off the GUI thread: a store that cannot be read or does not answer
+    // gives no set, as a missing one.
     // `refused` is an access token the provider has just refused: while it is still the stored
     // one, it is renewed whatever its expiry says.
     void accessToken(const QString &accountId, const QString &key, const Renewer &renew, QObject *context,
@@ -92,7 +96,7 @@ public:
 private:
     struct Waiter
     {
-        QObject *context;
+        QPointer<QObject> context;
         std::function<void(const Access &)> done;
         Renewer renew;
     };
@@ -102,8 +106,15 @@ private:
         QList<Waiter> waiters;
     };
 
+    // The stored set of `key`, read off the GUI thread for the callers waiting in `running`.
+    void tokensRead(const QString &accountId, const QString &key, const std::shared_ptr<Running> &running,
+                    const QString &refused, const OAuthTokens &tokens);
     void renewalEnded(const QString &accountId, const QString &key, const OAuthTokens &before,
                       const Renewal &renewal);
+    // Answers the callers whose context is still there.
+    static void answer(const Running &running, const Access &access);
+    // Asks again for the callers whose context is still there.
+    void startOver(const QString &accountId, const QString &key, const Running &running);
     void markSignInRequired(const QString &accountId);
 
     StoreFactory m_stores;

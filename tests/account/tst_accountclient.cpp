@@ -77,7 +77,9 @@ private slots:
 
         config.platform = "windows";
         auto overridden = makeClient(config);
-        overridden->tokenManager()->load();
+        bool loaded = false;
+        overridden->tokenManager()->load([&loaded] { loaded = true; });
+        QTRY_VERIFY(loaded);
         Outcome second;
         overridden->accountApi()->get("/devices", second.callback());
         QTRY_COMPARE(second.calls, 1);
@@ -90,7 +92,7 @@ private slots:
         QSignalSpy states(client.get(), &Client::authStateChanged);
         QSignalSpy claims(client.get(), &Client::claimsUpdated);
         client->initialize();
-        QCOMPARE(states.size(), 1);
+        QTRY_COMPARE(states.size(), 1);
         QCOMPARE(states.at(0).at(0).value<AuthState>(), AuthState::SignedOut);
         QCOMPARE(claims.size(), 0);
         QCOMPARE(client->claims().groupId, QString());

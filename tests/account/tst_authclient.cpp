@@ -117,23 +117,21 @@ private slots:
         QTest::addColumn<int>("refreshStatus"); // 0: the fake's own answer; -1: silence
         QTest::addColumn<QByteArray>("refreshBody");
         QTest::addColumn<int>("state");
-        QTest::addColumn<bool>("decidedAtOnce");
         QTest::addColumn<bool>("tokensKept");
 
         const int in = int(AuthState::SignedIn), out = int(AuthState::SignedOut);
-        QTest::newRow("live token") << "live" << 0 << QByteArray() << in << true << true;
-        QTest::newRow("nothing stored") << "none" << 0 << QByteArray() << out << true << false;
-        QTest::newRow("expired, refreshed") << "expired" << 0 << QByteArray() << in << false << true;
-        QTest::newRow("expired, 401") << "expired" << 401 << QByteArray("{}") << out << false << false;
-        QTest::newRow("expired, 400") << "expired" << 400 << QByteArray("{}") << out << false << false;
-        QTest::newRow("expired, 403") << "expired" << 403 << QByteArray("{}") << out << false << false;
-        QTest::newRow("expired, 429") << "expired" << 429 << QByteArray("{}") << in << false << true;
-        QTest::newRow("expired, 503") << "expired" << 503 << QByteArray("{}") << in << false << true;
-        QTest::newRow("expired, HTML 200") << "expired" << 200 << QByteArray("<html>Wi-Fi login</html>") << in << false
-                                           << true;
+        QTest::newRow("live token") << "live" << 0 << QByteArray() << in << true;
+        QTest::newRow("nothing stored") << "none" << 0 << QByteArray() << out << false;
+        QTest::newRow("expired, refreshed") << "expired" << 0 << QByteArray() << in << true;
+        QTest::newRow("expired, 401") << "expired" << 401 << QByteArray("{}") << out << false;
+        QTest::newRow("expired, 400") << "expired" << 400 << QByteArray("{}") << out << false;
+        QTest::newRow("expired, 403") << "expired" << 403 << QByteArray("{}") << out << false;
+        QTest::newRow("expired, 429") << "expired" << 429 << QByteArray("{}") << in << true;
+        QTest::newRow("expired, 503") << "expired" << 503 << QByteArray("{}") << in << true;
+        QTest::newRow("expired, HTML 200") << "expired" << 200 << QByteArray("<html>Wi-Fi login</html>") << in << true;
         QTest::newRow("expired, 200 empty access") << "expired" << 200 << QByteArray(R"({"access_token":""})") << in
-                                                   << false << true;
-        QTest::newRow("expired, silence") << "expired" << -1 << QByteArray() << in << false << true;
+                                                   << true;
+        QTest::newRow("expired, silence") << "expired" << -1 << QByteArray() << in << true;
     }
 
     void initializeDecides()
@@ -142,7 +140,6 @@ private slots:
         QFETCH(int, refreshStatus);
         QFETCH(QByteArray, refreshBody);
         QFETCH(int, state);
-        QFETCH(bool, decidedAtOnce);
         QFETCH(bool, tokensKept);
 
         if (stored != "none") {
@@ -163,12 +160,9 @@ private slots:
         restarted.authApi.setTransferTimeout(300);
         QSignalSpy changes(&restarted.auth, &AuthClient::stateChanged);
         restarted.auth.initialize();
-        if (decidedAtOnce) {
-            QCOMPARE(changes.size(), 1);
-        } else {
-            QCOMPARE(restarted.auth.state(), AuthState::Unknown);
-            QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 1, 5000);
-        }
+        // The stored tokens are read off the GUI thread: nothing is decided before they arrive.
+        QCOMPARE(restarted.auth.state(), AuthState::Unknown);
+        QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 1, 5000);
         QCOMPARE(int(changes.at(0).at(0).value<AuthState>()), state);
         if (tokensKept && stored == "expired" && refreshStatus != 0)
             QCOMPARE(restarted.stored("velmora_refresh_token"), storedRefresh);

@@ -106,7 +106,9 @@ private slots:
         m_vault->insert(credentialTarget("svc", "caldav-password-1"), "pw");
 
         auto other = makeManager();
-        other->load();
+        bool loaded = false;
+        other->load([&loaded] { loaded = true; });
+        QTRY_VERIFY(loaded);
         QCOMPARE(other->refreshToken(), QString("r"));
         other->clear();
         QCOMPARE(other->refreshToken(), QString());
@@ -114,6 +116,19 @@ private slots:
         QCOMPARE(stored("velmora_access_token"), QString("<none>"));
         QCOMPARE(stored("velmora_refresh_token"), QString("<none>"));
         QCOMPARE(stored("caldav-password-1"), QString("pw"));
+    }
+
+    // The stored pair is read off the GUI thread; a pair set while it was read is the one held.
+    void loadKeepsAPairSetMeanwhile()
+    {
+        makeManager()->setTokens("old-a", "old-r");
+        auto manager = makeManager();
+        bool loaded = false;
+        manager->load([&loaded] { loaded = true; });
+        manager->setTokens("new-a", "new-r");
+        QTRY_VERIFY(loaded);
+        QCOMPARE(manager->refreshToken(), QString("new-r"));
+        QCOMPARE(stored("velmora_refresh_token"), QString("new-r"));
     }
 
     void concurrentRefreshesShareOneRun()

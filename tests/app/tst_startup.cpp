@@ -2,6 +2,8 @@
 #include "app/singleinstance.h"
 #include "app/startup.h"
 #include "app/statefixture.h"
+#include "storage/accountrepository.h"
+#include "storage/calendarrepository.h"
 #include "storage/database.h"
 #include "storage/preferencesrepository.h"
 #include "support/testmain.h"
@@ -21,8 +23,76 @@
 
 #include <signal.h>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+
+namespace {
+
+// A private session bus whose Secret Service, a real gnome-keyring-daemon, is stopped once it
+// owns its name: every call to it waits and is never answered while the object lives.
+class StalledKeyring
+{
+public:
+    ~StalledKeyring()
+    {
+        if (m_keyring.state() != QProcess::NotRunning) {
+            ::kill(pid_t(m_keyring.processId()), SIGCONT);
+            m_keyring.kill();
+            m_keyring.waitForFinished(5000);
+        }
+        if (m_bus.state() != QProcess::NotRunning) {
+            m_bus.kill();
+            m_bus.waitForFinished(5000);
+        }
+    }
+
+    // Empty once the keyring is stalled; otherwise why it could not be set up.
+    QString start(const QString &home)
+    {
+        for (const char *tool : {"dbus-daemon", "gnome-keyring-daemon", "dbus-send"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                return QStringLiteral("%1 is not installed").arg(QString::fromLatin1(tool));
+        }
+        m_bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(10000))
+            return QStringLiteral("dbus-daemon did not start");
+        address = QString::fromUtf8(m_bus.readLine()).trimmed();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DBUS_SESSION_BUS_ADDRESS", address);
+        env.insert("HOME", home);
+        env.insert("XDG_DATA_HOME", home + "/xdg-data");
+        env.remove("DISPLAY");
+        m_keyring.setProcessEnvironment(env);
+        m_keyring.start("gnome-keyring-daemon", {"--foreground", "--unlock", "--components=secrets"});
+        if (!m_keyring.waitForStarted(5000))
+            return QStringLiteral("gnome-keyring-daemon did not start");
+        m_keyring.write("test-password");
+        m_keyring.closeWriteChannel();
+        const auto ownsName = [&env] {
+            QProcess ask;
+            ask.setProcessEnvironment(env);
+            ask.start("dbus-send", {"--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                    "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"});
+            return ask.waitForFinished(5000) && ask.readAllStandardOutput().contains("boolean true");
+        };
+        if (!QTest::qWaitFor(ownsName, 15000))
+            return QStringLiteral("gnome-keyring-daemon did not come up on the session bus");
+        if (::kill(pid_t(m_keyring.processId()), SIGSTOP) != 0)
+            return QStringLiteral("the keyring could not be stopped");
+        return {};
+    }
+
+    bool isStopped() const { return m_keyring.state() == QProcess::Running; }
+
+    QString address;
+
+private:
+    QProcess m_bus;
+    QProcess m_keyring;
+};
+
+} // namespace
 
 class StartUpTest : public QObject
 {
@@ -293,6 +363,100 @@ private slots:
 
     // A later start exits 0 only once the instance has stored its quick add; a refused text and an
     // instance that does not answer make it exit 1.
+    // A keyring that does not answer is a missing one: the window comes up and takes commands
+    // while the keyring is still silent, and the CalDAV account, whose password cannot be read,
+    // is marked "Password missing" as it is without any keyring.
+    void keyringThatDoesNotAnswerIsAMissingOne_data()
+    {
+        QTest::addColumn<bool>("stalled");
+        QTest::newRow("no keyring") << false;
+        QTest::newRow("keyring not answering") << true;
+    }
+
+    void keyringThatDoesNotAnswerIsAMissingOne()
+    {
+        QFETCH(bool, stalled);
+        if (programPath().isEmpty())
+            QSKIP("the program is not built next to the tests");
+        QTemporaryDir root;
+        for (const char *folder : {"data", "config", "xdg-data", "runtime"})
+            QDir(root.path()).mkpath(folder);
+        QFile::setPermissions(root.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("CALENDAR_DATA_DIR", QFile::encodeName(root.path() + "/data"));
+        {
+            AppState state;
+            QVERIFY(state.initialize());
+            Account account;
+            account.id = "nas";
+            account.name = "NAS";
+            account.type = AccountKind::CalDav;
+            account.serverUrl = "https://127.0.0.1:9/";
+            account.username = "me";
+            account.createdAt = account.updatedAt = QDateTime::currentDateTimeUtc();
+            QVERIFY(state.accounts->insert(account));
+            Calendar calendar;
+            calendar.id = "nas-home";
+            calendar.accountId = "nas";
+            calendar.url = "https://127.0.0.1:9/home/";
+            calendar.name = "Home";
+            calendar.syncEnabled = true;
+            calendar.createdAt = calendar.updatedAt = account.createdAt;
+            QVERIFY(state.calendars->insert(calendar));
+        }
+
+        QProcessEnvironment env = programEnvironment(root);
+        env.remove("DISPLAY");
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
+        StalledKeyring keyring;
+        if (stalled) {
+            const QString why = keyring.start(root.path());
+            if (!why.isEmpty())
+                QSKIP(qPrintable("no keyring to stall: " + why));
+            env.insert("DBUS_SESSION_BUS_ADDRESS", keyring.address);
+        }
+
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(programPath());
+        QVERIFY(first.waitForStarted(10000));
+        const auto listening = [&root] {
+            QDirIterator it(root.path() + "/runtime", QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                if (!it.next().endsWith(".lock"))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), 30000);
+
+        // The window answers a later start once its start is done and the event loop runs; the
+        // later start waits 20 s for that, less than the keyring's first unanswered call holds.
+        QProcess later;
+        later.setProcessEnvironment(env);
+        later.start(programPath(), {"--show-today"});
+        QVERIFY(later.waitForFinished(60000));
+        QVERIFY2(later.exitCode() == 0, later.readAllStandardError().constData());
+        if (stalled)
+            QVERIFY(keyring.isStopped());
+
+        const auto accountText = [&root] {
+            QString text;
+            {
+                QSqlDatabase side = QSqlDatabase::addDatabase("QSQLITE", "side");
+                side.setDatabaseName(root.path() + "/data/calendar.db");
+                QSqlQuery query(side);
+                if (side.open() && query.exec("SELECT last_sync_error FROM accounts WHERE id = 'nas'") && query.next())
+                    text = query.value(0).toString();
+            }
+            QSqlDatabase::removeDatabase("side");
+            return text;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(accountText(), QString("Password missing"), 30000);
+        QCOMPARE(first.state(), QProcess::Running);
+        first.terminate();
+        QVERIFY(first.waitForFinished(20000));
+    }
+
     void handOverIsAcknowledgedAfterItIsDone()
     {
         if (programPath().isEmpty())

@@ -93,6 +93,7 @@ private slots:
         addCalendar(QStringLiteral("c-cal"), QStringLiteral("c"));
 
         m_driver->runSyncNow();
+        settle();
         QVERIFY(m_jobs.isEmpty());
         QCOMPARE(m_state->accounts->getById(QStringLiteral("c"))->state, AccountState::PasswordMissing);
         QVERIFY(!lastMessage().startsWith(QLatin1StringView("Syncing")));
@@ -101,6 +102,7 @@ private slots:
 
         setPassword(QStringLiteral("c"), QStringLiteral("secret"));
         m_driver->runSyncNow();
+        settle();
         QCOMPARE(m_jobs.size(), 1);
         QCOMPARE(job(0)->synced, QStringList{QStringLiteral("c-cal")});
         QCOMPARE(job(0)->passwords, QStringList{QStringLiteral("secret")});
@@ -119,6 +121,7 @@ private slots:
         addAccount(QStringLiteral("d"), AccountKind::CalDav);
         addCalendar(QStringLiteral("d-cal"), QStringLiteral("d"));
         m_driver->runSyncNow();
+        settle();
         QCOMPARE(m_jobs.size(), 2);
         job(1)->complete(QStringLiteral("c-cal"), 2);
         QVERIFY2(lastMessage().startsWith(QLatin1StringView("Synced 2 event(s)")), qPrintable(lastMessage()));
@@ -140,10 +143,12 @@ private slots:
             QVERIFY(m_state->accounts->update(account, ChangeTime::Recorded));
         }
         m_driver->runSyncNow();
+        settle();
         QCOMPARE(m_jobs.size(), 1);
         QCOMPARE(job(0)->synced, QStringList{QStringLiteral("c-cal")});
         job(0)->complete(QStringLiteral("c-cal"), 1);
         m_driver->forceFullSync();
+        settle();
         for (const QString &id : {QStringLiteral("c"), QStringLiteral("waiting")})
             QCOMPARE(m_state->accounts->getById(id)->updatedAt.toSecsSinceEpoch(), changed.toSecsSinceEpoch());
         QCOMPARE(m_state->accounts->getById(QStringLiteral("waiting"))->state, AccountState::ConfirmConnection);
@@ -157,6 +162,7 @@ private slots:
         for (int i = 0; i < count; ++i)
             addCalendar(QStringLiteral("w%1").arg(i), QStringLiteral("w"));
         m_driver->runSyncNow();
+        settle();
         QCOMPARE(m_jobs.size(), 1);
         QStringList done;
         while (done.size() < count) {
@@ -183,7 +189,11 @@ private slots:
         addPendingEvent(QStringLiteral("a"), QStringLiteral("e1"), QString());
 
         m_driver->runSyncNow();
+        settle();
         m_driver->runSyncNow();
+        QVERIFY(m_driver->isReadingPasswords());
+        m_driver->runSyncNow(); // joins the round that waits for its passwords
+        settle();
         m_driver->queueAutoSync(QStringLiteral("a"));
         QVERIFY(!m_driver->autoSyncTimer->isActive()); // a sync runs: nothing is queued
         int runs = 0;
@@ -193,6 +203,7 @@ private slots:
         QCOMPARE(m_state->sync->inFlight(), 1);
 
         job(0)->complete(QStringLiteral("a"), 1);
+        settle();
         QCOMPARE(m_jobs.size(), 3);
         QCOMPARE(job(2)->synced, QStringList{QStringLiteral("a")});
         job(2)->complete(QStringLiteral("a"), 0);
@@ -209,6 +220,7 @@ private slots:
         addCalendar(QStringLiteral("a"), QStringLiteral("c"));
         addCalendar(QStringLiteral("b"), QStringLiteral("c"));
         m_driver->runSyncNow();
+        settle();
         QCOMPARE(m_state->sync->inFlight(), 2);
 
         job(0)->busy = true;
@@ -250,6 +262,7 @@ private slots:
         QVERIFY(m_driver->autoSyncTimer->isActive());
 
         m_driver->runAutoSync();
+        settle();
         QCOMPARE(m_jobs.size(), 1);
         QCOMPARE(job(0)->synced, QStringList{QStringLiteral("a")});
         job(0)->complete(QStringLiteral("a"), 0);
@@ -286,6 +299,7 @@ private slots:
         QVERIFY(m_state->accounts->update(account));
         m_messages->clear();
         m_driver->checkDueAccounts();
+        settle();
         QCOMPARE(!m_messages->isEmpty(), due);
     }
 
@@ -303,11 +317,13 @@ private slots:
         addPendingEvent(QStringLiteral("off"), QStringLiteral("e1"), QString());
 
         m_driver->runSyncNow();
+        settle();
         QCOMPARE(m_jobs.size(), 1);
         QCOMPARE(job(0)->synced, QStringList{QStringLiteral("on")});
         job(0)->complete(QStringLiteral("on"), 0);
         m_driver->queueAutoSync(QStringLiteral("off"));
         m_driver->runAutoSync();
+        settle();
         QCOMPARE(m_jobs.size(), 1);
     }
 
@@ -367,6 +383,7 @@ private slots:
         QVERIFY(m_state->events->remove(QStringLiteral("gone")));
 
         m_driver->forceFullSync();
+        settle();
         const std::optional<Event> edited = m_state->events->getById(QStringLiteral("edited"));
         QCOMPARE(edited->syncStatus, SyncStatus::Synced);
         QVERIFY(edited->etag.isEmpty());
@@ -505,6 +522,8 @@ private slots:
     }
 
 private:
+    // Waits until the passwords the driver asked for are read and its syncs have started.
+    void settle() { QTRY_VERIFY(!m_driver->isReadingPasswords()); }
     FakeJob *job(int index) { return m_jobs.at(index).data(); }
     QString lastMessage() const { return m_messages->isEmpty() ? QString() : m_messages->last().at(0).toString(); }
     int lastTimeout() const { return m_messages->isEmpty() ? -1 : m_messages->last().at(1).toInt(); }

@@ -70,6 +70,11 @@ class TestProviderTokens : public QObject
         m_tokens->accessToken("a1", key, renewer, context ? context : this, [answer](const Access &access) { *answer = access; });
         return answer;
     }
+    // Waits until the stored set, read off the GUI thread, has answered or started a renewal.
+    static bool readDone(const std::shared_ptr<std::optional<Access>> &answer, const HeldRenewals &renewals)
+    {
+        return QTest::qWaitFor([&] { return answer->has_value() || renewals.started > 0; });
+    }
 
 private slots:
     void init()
@@ -131,6 +136,7 @@ private slots:
         storeTokens(secondsLeft < 0 ? QDateTime() : QDateTime::currentDateTimeUtc().addSecs(secondsLeft));
         HeldRenewals renewals;
         const auto answer = ask(renewals.renewer());
+        QVERIFY(readDone(answer, renewals));
         QCOMPARE(renewals.started, renews ? 1 : 0);
         QCOMPARE(answer->has_value(), !renews);
         if (!renews)
@@ -156,6 +162,7 @@ private slots:
         QString storedWhenAnswered;
         m_tokens->accessToken("a1", key, renewals.renewer(), this,
                               [&](const Access &) { storedWhenAnswered = stored().accessToken; });
+        QVERIFY(readDone(first, renewals));
         QCOMPARE(renewals.started, 1);
         const QDateTime expiry = QDateTime::currentDateTimeUtc().addSecs(3600);
         renewals.finish({true, "at-new", expiry, rotated, {}, 200});
@@ -164,7 +171,9 @@ private slots:
         QCOMPARE(stored().refreshToken, storedRefresh);
         QCOMPARE(stored().expiresAt.toMSecsSinceEpoch(), expiry.toMSecsSinceEpoch());
         // The next caller finds the renewed token.
-        QCOMPARE((*ask(renewals.renewer()))->accessToken, "at-new");
+        const auto next = ask(renewals.renewer());
+        QTRY_VERIFY(next->has_value());
+        QCOMPARE((*next)->accessToken, "at-new");
         QCOMPARE(renewals.started, 1);
     }
 
@@ -183,6 +192,7 @@ private slots:
         storeTokens(QDateTime());
         HeldRenewals renewals;
         const auto answer = ask(renewals.renewer());
+        QVERIFY(readDone(answer, renewals));
         if (change == "forget") {
             m_tokens->forget(key);
         } else if (change == "remove") {
@@ -191,7 +201,7 @@ private slots:
             QVERIFY(m_tokens->saveSignIn(key, {"at-signin", "rt-signin", QDateTime::currentDateTimeUtc().addSecs(3600)}));
         }
         renewals.finish({true, "at-late", QDateTime::currentDateTimeUtc().addSecs(3600), "rt-late", {}, 200});
-        QVERIFY(answer->has_value());
+        QTRY_VERIFY(answer->has_value());
         if (change == "signin") {
             QCOMPARE((*answer)->accessToken, "at-signin"); // the caller starts over with the new sign-in
             QCOMPARE(stored().refreshToken, "rt-signin");
@@ -228,6 +238,7 @@ private slots:
         storeTokens(QDateTime(), hasRefreshToken ? QStringLiteral("rt-old") : QString());
         HeldRenewals renewals;
         const auto answer = ask(renewals.renewer());
+        QVERIFY(readDone(answer, renewals));
         if (hasRefreshToken) {
             m_refuseSaves = refuseSave;
             renewals.finish({status == 200, status == 200 ? "at-new" : "", QDateTime::currentDateTimeUtc().addSecs(60),

@@ -1083,10 +1083,13 @@ private slots:
                                     QStringLiteral(R"({"access_token":"a","refresh_token":"r","expires_at":""})")));
             }
         }
+        // The sign-ins are read off the GUI thread; the pill shows the last read once it arrives.
         window->refreshAccountPill();
-        QCOMPARE(!window->accountPillButton()->isHidden(), visible);
+        QTRY_COMPARE(!window->accountPillButton()->isHidden(), visible);
         if (visible)
-            QCOMPARE(window->accountPillButton()->text(), text);
+            QTRY_COMPARE(window->accountPillButton()->text(), text);
+        QTest::qWait(50);
+        QCOMPARE(!window->accountPillButton()->isHidden(), visible);
     }
 
     void accountPillKeepsItsCountAfterALanguageChange()
