@@ -1113,10 +1113,24 @@ void MainWindow::showFirstLaunchIfNeeded()
     const QString firstLaunchKey = QStringLiteral("ui/firstLaunchSeen");
     if (appState->preferences->getBool(firstLaunchKey, false) || !isVisible())
         return;
-    if (appState->accountClient
-        && appState->accountClient->authClient()->state() != VelAccount::AuthState::SignedOut) {
-        appState->preferences->setBool(firstLaunchKey, true);
-        return;
+    if (appState->accountClient) {
+        VelAccount::AuthClient *auth = appState->accountClient->authClient();
+        if (auth->state() == VelAccount::AuthState::Unknown && !firstLaunchWaitsForSignIn) {
+            // The stored sign-in is read in the background: the welcome waits for what it says.
+            firstLaunchWaitsForSignIn = true;
+            auto *once = new QObject(this);
+            connect(auth, &VelAccount::AuthClient::stateChanged, once, [this, once] {
+                once->deleteLater();
+                firstLaunchWaitsForSignIn = false;
+                showFirstLaunchIfNeeded();
+            });
+            return;
+        }
+        if (auth->state() != VelAccount::AuthState::SignedOut) {
+            if (!firstLaunchWaitsForSignIn)
+                appState->preferences->setBool(firstLaunchKey, true);
+            return;
+        }
     }
     WelcomeDialog welcome(this);
     const int result = welcome.exec();

@@ -235,6 +235,7 @@ private:
     QToolButton *filterPill = nullptr;
     QToolButton *accountPill = nullptr;
     quint64 accountPillReads = 0;  // the newest read of the sign-ins counted in the pill
+    bool firstLaunchWaitsForSignIn = false;  // the welcome waits for the start's sign-in decision
     CommandPalette *commandPalette = nullptr; // made on first use
     ServiceAccountControls *accountControls = nullptr;
     EventSearch *eventSearch = nullptr;       // made on first use

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "account/client.h"
 #include "app/appstate.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -25,6 +27,12 @@ public:
         state.reset();
         state = std::make_unique<AppState>();
         initialized = state->initialize();
+        // The stored sign-in is read off the GUI thread; tests start from its decision.
+        if (initialized && !QTest::qWaitFor([this] {
+                return state->accountClient->authClient()->state() != VelAccount::AuthState::Unknown;
+            })) {
+            qWarning("the stored sign-in was not decided in time");
+        }
         return state.get();
     }
 

@@ -276,6 +276,8 @@ private slots:
         QSignalSpy changed(m_service.get(), &Service::invitationsChanged);
         QVERIFY(m_service->respond("e", me, "tentative"));
         QTRY_VERIFY(changed.size() >= 1);
+        // The sign-in is read off the GUI thread first.
+        QTRY_VERIFY(!m_graph->requestsOf("POST").isEmpty());
         QVERIFY(m_graph->requestsOf("POST").constLast().path.endsWith("/p-e/tentativelyAccept"));
         const Event stored = *m_events->getById("e");
         QCOMPARE(stored.attendees.first().status, "tentative");
