@@ -424,7 +424,12 @@ private slots:
             + "&refresh_token=" + QUrl::toPercentEncoding(other.refreshToken) + " HTTP/1.1\r\nHost: localhost\r\n\r\n";
         QVERIFY(play(port, stray).startsWith("HTTP/1.1 200"));
         QTRY_COMPARE(m_service->requestsTo("/api/v1/realms/velmora/users/me").size(), 1);
-        QTest::qWait(50);
+        // The question follows the account's answer; junk tokens ask nothing, so there is only
+        // a moment to give for anything that would still come.
+        if (junk)
+            QTest::qWait(50);
+        else
+            QTRY_COMPARE(asked, QStringList{"bob@example.org"});
         QCOMPARE(asked, junk ? QStringList() : QStringList{"bob@example.org"});
         QCOMPARE(failed.size(), 0);
         QCOMPARE(m_stack->stored("velmora_access_token"), QString("<none>"));
