@@ -4516,6 +4516,27 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
             <numerusform>%n Konten werden synchronisiert …</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Synced %n task(s)</source>
+        <translation>
+            <numerusform>%n Aufgabe synchronisiert</numerusform>
+            <numerusform>%n Aufgaben synchronisiert</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Synced %n event(s) and %1</source>
+        <translation>
+            <numerusform>%n Termin und %1 synchronisiert</numerusform>
+            <numerusform>%n Termine und %1 synchronisiert</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n task(s)</source>
+        <translation>
+            <numerusform>%n Aufgabe</numerusform>
+            <numerusform>%n Aufgaben</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TaskDetailsPopover</name>

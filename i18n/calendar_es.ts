@@ -4516,6 +4516,27 @@ Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e in
             <numerusform>Sincronizando %n cuentas…</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Synced %n task(s)</source>
+        <translation>
+            <numerusform>%n tarea sincronizada</numerusform>
+            <numerusform>%n tareas sincronizadas</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Synced %n event(s) and %1</source>
+        <translation>
+            <numerusform>%n evento y %1 sincronizados</numerusform>
+            <numerusform>%n eventos y %1 sincronizados</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n task(s)</source>
+        <translation>
+            <numerusform>%n tarea</numerusform>
+            <numerusform>%n tareas</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TaskDetailsPopover</name>

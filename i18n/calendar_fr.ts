@@ -4516,6 +4516,27 @@ Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par err
             <numerusform>Synchronisation de %n comptes…</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Synced %n task(s)</source>
+        <translation>
+            <numerusform>%n tâche synchronisée</numerusform>
+            <numerusform>%n tâches synchronisées</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Synced %n event(s) and %1</source>
+        <translation>
+            <numerusform>%n événement et %1 synchronisés</numerusform>
+            <numerusform>%n événements et %1 synchronisés</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n task(s)</source>
+        <translation>
+            <numerusform>%n tâche</numerusform>
+            <numerusform>%n tâches</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TaskDetailsPopover</name>

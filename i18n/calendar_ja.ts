@@ -4474,6 +4474,24 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
             <numerusform>%n 件のアカウントを同期中…</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Synced %n task(s)</source>
+        <translation>
+            <numerusform>%n 件のタスクを同期しました</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Synced %n event(s) and %1</source>
+        <translation>
+            <numerusform>%n 件の予定と %1 を同期しました</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n task(s)</source>
+        <translation>
+            <numerusform>%n 件のタスク</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TaskDetailsPopover</name>

@@ -143,16 +143,20 @@ void SyncDriver::trackSyncClient(SyncJob *job, Mode mode, bool isCalDav)
         m_noticeShown.start();
     });
     connect(job, &SyncJob::calendarSyncCompleted, this,
-            [this, state, calendars, mode, release](const QString &calendarId, int eventCount) {
+            [this, state, calendars, release](const QString &calendarId, int eventCount, int taskCount) {
         const bool counted = calendars->running.remove(calendarId);
         calendars->begun.remove(calendarId);
         if (counted)
             state->sync->endSync(false);
-        if (mode == Mode::Full) {
+        // While a Sync Now runs, every calendar's sync adds to its count (an automatic push that
+        // was running when it began, and the run that follows it, among them).
+        if (m_roundRunning) {
             syncedEventTotal += eventCount;
-            showRoundEnd();
-        } else if (eventCount > 0) {
-            showRoutineMessage(tr("Synced %n event(s)", nullptr, eventCount), 3000);
+            syncedTaskTotal += taskCount;
+            if (eventCount > 0 || taskCount > 0)
+                showRoundEnd();
+        } else if (eventCount > 0 || taskCount > 0) {
+            showRoutineMessage(syncedText(eventCount, taskCount), 3000);
         }
         if (counted)
             calendarEnded(calendarId);
@@ -273,6 +277,7 @@ int SyncDriver::startServiceChain(const QList<Account> &accounts)
             return;
         serviceListSyncInFlight = false;
         endServiceChainIfIdle();
+        finishRoundIfIdle();
     });
     connect(client, &Velmora::SyncClient::calendarListPulled, client, [this, client] {
         serviceListSyncInFlight = false;
@@ -329,8 +334,17 @@ void SyncDriver::calendarEnded(const QString &calendarId)
 
 void SyncDriver::finishRoundIfIdle()
 {
-    if (!m_syncing.isEmpty() || m_refreshing > 0 || !m_stickyShown)
+    if (!m_syncing.isEmpty() || m_refreshing > 0 || serviceListSyncInFlight)
         return;
+    m_roundRunning = false;
+    if (!m_stickyShown)
+        return;
+    if (roundText().isEmpty()) {
+        // Nothing was synced: the "Syncing…" text goes and nothing takes its place.
+        m_stickyShown = false;
+        emit statusMessage(QString(), 0);
+        return;
+    }
     showRoundEnd();
 }
 
@@ -343,13 +357,23 @@ void SyncDriver::showRoundEnd()
         showRoutineMessage(roundText(), 4000);
 }
 
+QString SyncDriver::syncedText(int events, int tasks)
+{
+    if (tasks == 0)
+        return tr("Synced %n event(s)", nullptr, events);
+    if (events == 0)
+        return tr("Synced %n task(s)", nullptr, tasks);
+    return tr("Synced %n event(s) and %1", nullptr, events).arg(tr("%n task(s)", nullptr, tasks));
+}
+
 QString SyncDriver::roundText() const
 {
-    const QString synced = tr("Synced %n event(s)", nullptr, syncedEventTotal);
+    const QString synced =
+        syncedEventTotal > 0 || syncedTaskTotal > 0 ? syncedText(syncedEventTotal, syncedTaskTotal) : QString();
     if (m_skippedForPassword == 0)
         return synced;
-    return synced + QStringLiteral(" · ")
-        + tr("%n account(s) could not sync: password needed", nullptr, m_skippedForPassword);
+    const QString skipped = tr("%n account(s) could not sync: password needed", nullptr, m_skippedForPassword);
+    return synced.isEmpty() ? skipped : synced + QStringLiteral(" · ") + skipped;
 }
 
 void SyncDriver::runSyncNow()
@@ -379,7 +403,9 @@ void SyncDriver::runSyncNow()
 void SyncDriver::runSyncRound(const QHash<QString, QString> &passwords)
 {
     syncedEventTotal = 0;
+    syncedTaskTotal = 0;
     m_skippedForPassword = 0;
+    m_roundRunning = true;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QList<Account> accounts = m_state->accounts->getAll();
     // The last sync time is bookkeeping: the change time stays that of the user's last change.
@@ -447,6 +473,7 @@ void SyncDriver::runSyncRound(const QHash<QString, QString> &passwords)
         finishRoundIfIdle();
         return;
     }
+    m_roundRunning = false;
     // A round that sent nothing because it had no password is not "caught up".
     if (m_skippedForPassword > 0) {
         showMessage(tr("%n account(s) could not sync: password needed", nullptr, m_skippedForPassword), 8000);

@@ -47,7 +47,9 @@ public:
     // Whether a sync waits for passwords being read off the GUI thread.
     bool isReadingPasswords() const { return m_readingRoundPasswords || !m_readingPassword.isEmpty(); }
 
+    // The events and tasks the running (or last) Sync Now sent and received.
     int syncedEventTotal = 0;
+    int syncedTaskTotal = 0;
     QHash<QString, QDateTime> lastSyncFailure;  // calendar id -> UTC time of its last CalDAV failure
     bool serviceListSyncInFlight = false;       // the service's calendar-list chain runs (at most one)
     QSet<QString> pendingAutoSyncCalendars;
@@ -66,7 +68,7 @@ public slots:
     void forceFullSync();
 
 signals:
-    // A status-bar message; 0 keeps it until the next one.
+    // A status-bar message; 0 keeps it until the next one. An empty text takes the message away.
     void statusMessage(const QString &text, int timeoutMs);
 
 private:
@@ -98,7 +100,9 @@ private:
     // Progress and counts; they do not cover a notice shown in the last seconds.
     void showRoutineMessage(const QString &text, int timeoutMs);
     void finishRoundIfIdle();
-    // "Synced %1 events" for the round so far, saying which accounts it had to skip.
+    // "Synced 2 events and 1 task", naming only what is there; at least one count is above 0.
+    static QString syncedText(int events, int tasks);
+    // What the round synced so far, and which accounts it had to skip; empty when neither.
     QString roundText() const;
     // Shows roundText(); accounts skipped for a missing password are shown even over a notice.
     void showRoundEnd();
@@ -133,5 +137,7 @@ private:
     // Accounts the running Sync Now round skipped for want of a password.
     int m_skippedForPassword = 0;
     bool m_stickyShown = false;
+    // A Sync Now runs: from runSyncNow until its last calendar ends.
+    bool m_roundRunning = false;
     QElapsedTimer m_noticeShown;
 };

@@ -354,6 +354,7 @@ struct StoredPull
     QSet<QString> serverKeys;     // the series keys they hold
     QList<std::pair<QString, Event>> toMerge;  // a pending row's id and the server's version
     QList<EventRepository::SyncRow> rows;      // the calendar's rows once the pull was written
+    QSet<QString> changedHrefs;                // resources whose rows were written or await a merge
     quint64 changeCount = 0;                   // the store's count of the calendar's writes then
     int processed = 0;
     int upserted = 0;
@@ -406,6 +407,7 @@ void storeResource(EventRepository &events, const PullToStore &pull, const Pulle
             if (found->etag == object.etag && found->href == object.href)
                 continue;
             result.toMerge.append({found->id, event});
+            result.changedHrefs.insert(object.href);
             continue;
         }
         if (found != stored.cend() && found->href == object.href && found->etag == object.etag
@@ -420,8 +422,10 @@ void storeResource(EventRepository &events, const PullToStore &pull, const Pulle
             event.id = newId();
             written = events.insert(event);
         }
-        if (written)
+        if (written) {
             ++result.upserted;
+            result.changedHrefs.insert(object.href);
+        }
         if (result.processed % 25 == 0)
             reportProgress(result.processed);
     }
@@ -578,7 +582,8 @@ void CalDavSyncClient::complete(const RunPtr &run)
     run->ended = true;
     --m_activeSyncs;
     run->client->deleteLater();
-    emit calendarSyncCompleted(run->calendar.id, run->eventCount + run->taskCount + run->pushedCount);
+    emit calendarSyncCompleted(run->calendar.id, int(run->receivedEventHrefs.size()) + run->sentEvents,
+                               run->receivedTasks + run->sentTasks);
     for (const QString &notice : std::as_const(run->notices))
         emit calendarSyncNotice(run->calendar.id, notice);
 }
@@ -822,7 +827,7 @@ void CalDavSyncClient::applyEvents(const RunPtr &run)
                 mergePendingEvent(run, id, server);
             return finishApply(run);
         }, ChangeOrigin::Sync);
-        run->eventCount += apply.processed;
+        run->receivedEventHrefs.unite(stored.changedHrefs);
         run->apply.reset();
         if (!saved) {
             fail(run, tr("The calendar could not be saved."));
@@ -890,8 +895,10 @@ bool CalDavSyncClient::finishApply(const RunPtr &run)
             recreateOnServer(run, row.id, row.syncStatus == SyncStatus::Pending);
             continue;
         }
-        if (row.syncStatus == SyncStatus::Synced && events->hardDelete(row.id))
+        if (row.syncStatus == SyncStatus::Synced && events->hardDelete(row.id)) {
             ++removed;
+            run->receivedEventHrefs.insert(row.href);
+        }
     }
     if (removed > 0)
         qCInfo(lcCalDavSync) << "[CalDav] Pull removed" << removed << "server-deleted event(s) for"
@@ -1080,6 +1087,7 @@ void CalDavSyncClient::pushNext(const RunPtr &run)
                         pushNext(run);
                     return;
                 }
+                ++run->sentEvents;
                 for (auto it = sent.cbegin(); it != sent.cend(); ++it) {
                     const std::optional<Event> row = m_stores.events->getById(it.key());
                     if (!row)
@@ -1136,6 +1144,7 @@ void CalDavSyncClient::pushNext(const RunPtr &run)
                     pushNext(run);
                 return;
             }
+            ++run->sentEvents;
             QString etag = etagOf(r);
             if (etag.isEmpty())
                 etag = isCreate ? QString() : previousEtag;
@@ -1184,10 +1193,8 @@ CalDavSyncClient::WriteOutcome CalDavSyncClient::checkWrite(const RunPtr &run, c
         fail(run, tr("Push error: %1").arg(r.error));
         return WriteOutcome::Failed;
     }
-    if (isSuccess(r.status) || (isDelete && r.status == 404)) {
-        ++run->pushedCount;
+    if (isSuccess(r.status) || (isDelete && r.status == 404))
         return WriteOutcome::Written;
-    }
     if (r.status == 412) {
         // Changed on the server since the last pull: the row stays pending, the pull brings
         // the server's copy and merges it, and the push goes out again after it.

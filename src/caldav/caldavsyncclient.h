@@ -83,7 +83,9 @@ public:
 signals:
     void calendarSyncStarted(const QString &calendarId);
     void calendarSyncProgress(const QString &calendarId, int upserted);
-    void calendarSyncCompleted(const QString &calendarId, int eventCount);
+    // `eventCount` and `taskCount`: the events and tasks this sync sent and received (written,
+    // changed or removed here); a series with its moved occurrences counts once.
+    void calendarSyncCompleted(const QString &calendarId, int eventCount, int taskCount);
     void calendarSyncFailed(const QString &calendarId, const QString &reason);
     // Something the user should know about a sync that ended (a server change replaced, a
     // deletion not sent); follows the calendar's end signal.

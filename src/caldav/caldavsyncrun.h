@@ -86,9 +86,10 @@ struct CalDavSyncClient::Run
     QSet<QString> removedHrefs;   // incremental: resources the server reported gone
     QString nextSyncToken;        // incremental: the token the changes lead to
     QList<CalDavParse::CalendarObject> objects;
-    int eventCount = 0;
-    int taskCount = 0;
-    int pushedCount = 0;          // resources the server took from this side (written or deleted)
+    QSet<QString> receivedEventHrefs;  // resources whose events the pulls wrote, merged or removed here
+    int sentEvents = 0;           // event resources the server took from this side (written or deleted)
+    int receivedTasks = 0;        // tasks the pull wrote, merged or removed here
+    int sentTasks = 0;            // task resources the server took from this side
     QList<CalDavSyncRun::PushUnit> pushQueue;
     QList<Task> taskQueue;
     QStringList failures;         // what was not read or not sent; the sync goes on and ends failed

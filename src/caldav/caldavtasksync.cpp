@@ -67,7 +67,7 @@ void CalDavSyncClient::runTaskPull(const RunPtr &run)
         }
 
         TaskRepository *tasks = m_stores.tasks;
-        int written = 0;
+        int received = 0;  // tasks written, merged or removed here
         const bool saved = tasks->writeBatchSkippingRefused([&] {
         QSet<QString> uids;
         bool everyResourceHasData = true;
@@ -98,6 +98,7 @@ void CalDavSyncClient::runTaskPull(const RunPtr &run)
                     if (stored->etag == object.etag && stored->href == object.href)
                         continue;
                     mergePendingTask(run, *stored, task);
+                    ++received;
                     continue;
                 }
                 if (stored && stored->href == task.href && stored->etag == task.etag && !task.etag.isEmpty())
@@ -111,7 +112,7 @@ void CalDavSyncClient::runTaskPull(const RunPtr &run)
                     ok = tasks->insert(task);
                 }
                 if (ok)
-                    ++written;
+                    ++received;
             }
         }
         if (!everyResourceHasData) {
@@ -136,6 +137,7 @@ void CalDavSyncClient::runTaskPull(const RunPtr &run)
                     }
                 } else if (tasks->hardDelete(task.id)) {
                     ++removed;
+                    ++received;
                 }
             }
             if (removed > 0)
@@ -147,7 +149,7 @@ void CalDavSyncClient::runTaskPull(const RunPtr &run)
             fail(run, tr("The calendar could not be saved."));
             return;
         }
-        run->taskCount += written;
+        run->receivedTasks += received;
         runTaskPush(run);
     });
 }
@@ -251,6 +253,7 @@ void CalDavSyncClient::sendTask(const RunPtr &run, const Task &task)
                                      .arg(task.title));
         }
         if (outcome == WriteOutcome::Written) {
+            ++run->sentTasks;
             const std::optional<Task> row = m_stores.tasks->getById(task.id);
             const bool unchanged = row && sameLocalVersion(*row, task);
             if (row && isDelete && unchanged) {

@@ -298,6 +298,7 @@ void SyncClient::apply(const QString &calendarId, const QString &icsText)
     int eventCount = 0;
     int written = 0;
     int removed = 0;
+    QSet<QString> changedUids;  // the series whose rows this refresh wrote or removed
     QSet<SeriesKey> inFeed;
     inFeed.reserve(feedEvents.size());
     const bool saved = m_events->writeBatch([&] {
@@ -327,6 +328,7 @@ void SyncClient::apply(const QString &calendarId, const QString &icsText)
                 stored.insert(key, StoredRow{event.id, event.rawIcalendar, true});
             }
             ++written;
+            changedUids.insert(event.uid);
         }
         for (const EventRepository::StoredCopy &row : rows) {
             if (row.isDeleted || inFeed.contains(seriesKey(row.uid, row.recurrenceId)))
@@ -334,6 +336,7 @@ void SyncClient::apply(const QString &calendarId, const QString &icsText)
             if (!m_events->hardDelete(row.id))
                 return false;
             ++removed;
+            changedUids.insert(row.uid);
         }
         return true;
     }, ChangeOrigin::Sync);
@@ -344,7 +347,7 @@ void SyncClient::apply(const QString &calendarId, const QString &icsText)
     }
     qCInfo(lcWebcal) << "refreshed" << calendarId << "events:" << eventCount << "written:" << written
                      << "removed:" << removed;
-    emit calendarSyncCompleted(calendarId, eventCount);
+    emit calendarSyncCompleted(calendarId, int(changedUids.size()), 0);
 }
 
 } // namespace Webcal

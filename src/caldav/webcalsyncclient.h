@@ -53,8 +53,9 @@ public:
 
 signals:
     void calendarSyncStarted(const QString &calendarId);
-    // `eventCount`: the events of the feed the calendar now holds.
-    void calendarSyncCompleted(const QString &calendarId, int eventCount);
+    // `eventCount`: the feed's events this refresh wrote or removed here (a series with its moved
+    // occurrences counts once); `taskCount` is always 0, a feed's tasks are not read.
+    void calendarSyncCompleted(const QString &calendarId, int eventCount, int taskCount);
     // `reason` is translated, for the user.
     void calendarSyncFailed(const QString &calendarId, const QString &reason);
 

@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QUuid>
@@ -33,6 +34,7 @@ struct PullApplied
     bool stored = false;
     int storedCount = 0;
     int deletedCount = 0;
+    QSet<QString> changedUids;  // the series whose rows the pull changed here (not its own echoes)
     QList<QPair<Event, Event>> conflicts;  // the local row that stays, the service's version
 };
 
@@ -138,6 +140,7 @@ PullApplied applyPulledEvents(EventRepository &events, const QString &calendarId
                 if (!isPending) {
                     if (events.hardDelete(row->id)) {
                         ++result.deletedCount;
+                        result.changedUids.insert(item.uid);
                         stored.remove(key);
                     }
                     continue;
@@ -185,6 +188,8 @@ PullApplied applyPulledEvents(EventRepository &events, const QString &calendarId
             }
             if (written) {
                 ++result.storedCount;
+                if (!row || row->etag.isEmpty() || row->etag != item.etag)
+                    result.changedUids.insert(item.uid);
                 EventRepository::SyncRow &kept = stored[key];
                 kept.id = incoming.id;
                 kept.uid = item.uid;
@@ -363,7 +368,7 @@ void SyncClient::finishPull(const Calendar &calendar, const QString &newCursor, 
     }
     if (!newCursor.isEmpty())
         m_stores.calendars->updateDeltaSyncToken(calendar.id, newCursor);
-    runPush(calendar, applied.storedCount);
+    runPush(calendar, int(applied.changedUids.size()));
 }
 
 // One push of a calendar: its counters and the answers not yet written.
@@ -377,7 +382,8 @@ struct SyncClient::Push
     };
 
     Calendar calendar;
-    int storedCount = 0;      // events the pull stored and the push had taken
+    int receivedCount = 0;    // events the pull changed here
+    QSet<QString> sentUids;   // the series of the rows the service took
     QList<Event> rows;        // the pending rows in the order they are sent
     qsizetype next = 0;       // the first row not yet sent
     qsizetype outstanding = 0;
@@ -386,16 +392,16 @@ struct SyncClient::Push
     bool writeScheduled = false;
 };
 
-void SyncClient::runPush(const Calendar &calendar, int storedCount)
+void SyncClient::runPush(const Calendar &calendar, int receivedCount)
 {
     const QList<Event> pending = m_stores.events->getPending(calendar.id);
     if (pending.isEmpty()) {
-        emit calendarSyncCompleted(calendar.id, storedCount);
+        emit calendarSyncCompleted(calendar.id, receivedCount, 0);
         return;
     }
     auto push = std::make_shared<Push>();
     push->calendar = calendar;
-    push->storedCount = storedCount;
+    push->receivedCount = receivedCount;
     push->rows = pending;
     push->outstanding = pending.size();
     // The requests go out in the order of the rows, a few at a time (the network layer sends
@@ -476,7 +482,7 @@ void SyncClient::pushAnswered(const std::shared_ptr<Push> &push, bool failed)
     }
     writePushAnswers(*push);
     if (push->failures == 0)
-        emit calendarSyncCompleted(push->calendar.id, push->storedCount);
+        emit calendarSyncCompleted(push->calendar.id, push->receivedCount + int(push->sentUids.size()), 0);
     else
         emit calendarSyncFailed(push->calendar.id, tr("Velmora push: %n event(s) failed", nullptr, push->failures));
 }
@@ -486,8 +492,9 @@ void SyncClient::writePushAnswers(Push &push)
     if (push.taken.isEmpty())
         return;
     const QList<Push::Taken> taken = std::exchange(push.taken, {});
-    // What the service took counts as synced, as what the pull stored does.
-    push.storedCount += int(taken.size());
+    // What the service took counts as synced, as what the pull changed does.
+    for (const Push::Taken &row : taken)
+        push.sentUids.insert(row.row.uid);
     EventRepository *events = m_stores.events;
     // The rows as they are now: one taken while an edit, a deletion or an undo was made stays
     // pending (a row no longer pending is not among them).

@@ -50,7 +50,9 @@ public:
 
 signals:
     void calendarSyncStarted(const QString &calendarId);
-    void calendarSyncCompleted(const QString &calendarId, int eventCount);
+    // `eventCount` and `taskCount`: the events and tasks this sync sent and received (written,
+    // changed or removed here); a series with its moved occurrences counts once.
+    void calendarSyncCompleted(const QString &calendarId, int eventCount, int taskCount);
     void calendarSyncFailed(const QString &calendarId, const QString &reason);
     void calendarListPulled(int newCount);
 
@@ -62,7 +64,8 @@ private:
     // calendar when the pull was not stored.
     void finishPull(const Calendar &calendar, const QString &newCursor, const PullApplied &applied);
     struct Push;
-    void runPush(const Calendar &calendar, int storedCount);
+    // Sends the pending rows; `receivedCount`: the events the pull changed here.
+    void runPush(const Calendar &calendar, int receivedCount);
     // Sends the push's next row: a tombstone's delete, an update, or a create.
     void sendPushRequest(const std::shared_ptr<Push> &push);
     // Counts one answer of a push; after the last one writes what is left and ends the sync.

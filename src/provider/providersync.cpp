@@ -98,6 +98,7 @@ struct StoredListing
     int removed = 0;
     int failed = 0;   // rows the store refused
     int skipped = 0;  // events without a readable start
+    QSet<QString> changedUids;  // the series whose rows the listing changed here (not echoes of pushes)
     bool tokenStored = false;
     // Titles of the events edited here that the provider deleted: they go out again as new.
     QStringList recreated;
@@ -135,26 +136,28 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
             occurrencesByUid.insert(row.uid, row.id);
     }
     const QMultiHash<QString, QString> storedOccurrencesByUid = occurrencesByUid;
-    const auto removeById = [&](const QString &localId) {
+    const auto removeById = [&](const QString &localId, const QString &uid) {
         if (removedIds.contains(localId))
             return;
         removedIds.insert(localId);
-        if (events.hardDelete(localId))
+        if (events.hardDelete(localId)) {
             ++removed;
-        else
+            stored.changedUids.insert(uid);
+        } else {
             ++failed;
+        }
     };
     const auto removeRow = [&](const QString &providerEventId) {
         const auto found = byProviderId.constFind(providerEventId);
         if (found == byProviderId.cend())
             return;
         const EventRepository::ProviderRow master = *found;
-        removeById(master.id);
+        removeById(master.id, master.uid);
         if (!master.recurrenceId.isEmpty())
             return;
         // A series goes with its moved and cancelled occurrences, which hang off its uid.
         for (const QString &occurrenceId : occurrencesByUid.values(master.uid))
-            removeById(occurrenceId);
+            removeById(occurrenceId, master.uid);
     };
     // An event edited here that the provider deleted loses its provider identity, so the push
     // makes it anew; a series takes its occurrence rows along, which then go to the new series.
@@ -284,11 +287,14 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
                 continue;
             }
             ++upserted;
+            if (isNew || local->etag.isEmpty() || local->etag != record.etag)
+                stored.changedUids.insert(record.uid);
             EventRepository::ProviderRow row;
             row.id = record.id;
             row.uid = record.uid;
             row.providerEventId = id;
             row.recurrenceId = record.recurrenceId;
+            row.etag = record.etag;
             row.syncStatus = SyncStatus::Synced;
             row.startTime = record.startTime;
             row.isSeriesMaster = !record.recurrenceRule.isEmpty();
@@ -391,7 +397,7 @@ StoredListing storeListing(EventRepository &events, CalendarRepository &calendar
                 if (removedIds.contains(row.id) || recreatedIds.contains(row.id))
                     continue;
                 if (isCovered(row))
-                    removeById(row.id);
+                    removeById(row.id, row.uid);
             }
         }
         if (failed == 0 && !listing.nextToken.isEmpty()) {
@@ -463,8 +469,8 @@ struct ProviderSync::Run
     bool completeRead = false;
     QDateTime windowStart;
     QDateTime windowEnd;
-    int pulledCount = 0;
-    int pushedCount = 0; // events the provider took from this side (written or deleted)
+    QSet<QString> receivedUids;  // the series whose rows the listings changed here
+    QSet<QString> sentUids;      // the series of the rows the provider took (written or deleted)
     QHash<QString, QSet<qint64>> listedOccurrences;
     QDateTime occurrencesFrom;
     QDateTime occurrencesTo;
@@ -597,7 +603,6 @@ void ProviderSync::runPull(const RunPtr &run)
         case ProviderRemote::Listing::Outcome::Listed:
             break;
         }
-        run->pulledCount = int(listing.items.size());
         run->listedOccurrences = listing.listedOccurrences;
         run->occurrencesFrom = listing.occurrencesFrom;
         run->occurrencesTo = listing.occurrencesTo;
@@ -620,6 +625,7 @@ void ProviderSync::applyPage(const RunPtr &run, const QList<QJsonObject> &items,
             fail(run, tr("The calendar's events could not be saved."));
             return;
         }
+        run->receivedUids.unite(result.changedUids);
         if (result.tokenStored) {
             if (m_provider.windowedDeltaRead)
                 run->calendar.deltaSyncToken = nextToken;
@@ -998,7 +1004,7 @@ std::optional<Event> ProviderSync::mergeWithServer(const RunPtr &run, const Even
 
 void ProviderSync::onEventWritten(const RunPtr &run, const Event &pushed, const ProviderRemote::Written &written)
 {
-    ++run->pushedCount;
+    run->sentUids.insert(pushed.uid);
     EventRepository *events = m_parts.events;
     const std::optional<Event> current = events->getById(pushed.id);
     if (!current) {
@@ -1030,7 +1036,7 @@ void ProviderSync::onEventWritten(const RunPtr &run, const Event &pushed, const 
 
 void ProviderSync::onEventDeleted(const RunPtr &run, const Event &row)
 {
-    ++run->pushedCount;
+    run->sentUids.insert(row.uid);
     removeLocally(run, row);
     qCInfo(lcProvider).noquote() << m_provider.logName << "pushed delete" << row.id;
     rowDone(run);
@@ -1125,5 +1131,5 @@ void ProviderSync::finish(const RunPtr &run)
     run->ended = true;
     run->remote.reset();
     --m_active;
-    emit calendarSyncCompleted(run->calendar.id, run->pulledCount + run->pushedCount);
+    emit calendarSyncCompleted(run->calendar.id, int(run->receivedUids.size() + run->sentUids.size()), 0);
 }

@@ -77,7 +77,9 @@ public:
 
 signals:
     void calendarSyncStarted(const QString &calendarId);
-    void calendarSyncCompleted(const QString &calendarId, int eventCount);
+    // `eventCount` and `taskCount`: the events and tasks this sync sent and received (written,
+    // changed or removed here); a series with its moved occurrences counts once.
+    void calendarSyncCompleted(const QString &calendarId, int eventCount, int taskCount);
     void calendarSyncFailed(const QString &calendarId, const QString &reason);
     // Something the user should know of the calendar's sync, before its end signal.
     void calendarSyncNotice(const QString &calendarId, const QString &text);

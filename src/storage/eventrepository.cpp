@@ -457,7 +457,7 @@ QList<EventRepository::ProviderRow> EventRepository::getProviderRows(const QStri
     QSqlQuery query(m_database->connection());
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT id, uid, provider_event_id, recurrence_id, sync_status, start_time, "
-                                 "COALESCE(recurrence_rule, '') <> '', deleted_at IS NOT NULL "
+                                 "COALESCE(recurrence_rule, '') <> '', deleted_at IS NOT NULL, etag "
                                  "FROM events WHERE calendar_id = ?"));
     query.bindValue(0, calendarId);
     QList<ProviderRow> rows;
@@ -475,6 +475,7 @@ QList<EventRepository::ProviderRow> EventRepository::getProviderRows(const QStri
         row.startTime = parseStoredTime(query.value(5).toString());
         row.isSeriesMaster = query.value(6).toInt() != 0;
         row.isDeleted = query.value(7).toInt() != 0;
+        row.etag = query.value(8).toString();
         rows.append(row);
     }
     return rows;

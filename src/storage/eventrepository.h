@@ -84,6 +84,7 @@ public:
         QString uid;
         QString providerEventId;  // empty: never written to the provider
         QString recurrenceId;     // empty for a master or a single event
+        QString etag;             // the provider's version of the row as last stored
         SyncStatus syncStatus = SyncStatus::Synced;
         QDateTime startTime;
         bool isSeriesMaster = false;  // has a recurrence rule

@@ -5,6 +5,7 @@
 #include "caldav/caldavorigins.h"
 #include "app/paths.h"
 #include "app/syncdriver.h"
+#include "radicalehome.h"
 #include "statefixture.h"
 #include "storage/accountrepository.h"
 #include "storage/accountstate.h"
@@ -17,7 +18,10 @@
 #include "support/recordinglistener.h"
 #include "support/testmain.h"
 
+#include <QNetworkAccessManager>
 #include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -38,7 +42,10 @@ public:
     }
     bool isBusy() const override { return busy; }
 
-    void complete(const QString &calendarId, int count) { emit calendarSyncCompleted(calendarId, count); }
+    void complete(const QString &calendarId, int events, int tasks = 0)
+    {
+        emit calendarSyncCompleted(calendarId, events, tasks);
+    }
     void fail(const QString &calendarId, const QString &reason) { emit calendarSyncFailed(calendarId, reason); }
 
     QStringList synced;
@@ -519,6 +526,131 @@ private slots:
         syncOnce();
         QCOMPARE(proxy.requests().size(), sent.size());
         QVERIFY2(m_state->sync->lastSyncError().endsWith(refusal), qPrintable(m_state->sync->lastSyncError()));
+    }
+
+    // With the real CalDAV job and Radicale: the status bar counts the events and the tasks a
+    // Sync Now sent and received, names each, and says nothing once nothing was synced.
+    void statusBarCountsWhatWasSynced_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QString>("expected");  // empty: no count is shown
+        QTest::newRow("nothing changed since the last sync") << QStringList{} << QString();
+        QTest::newRow("a changed series is sent") << QStringList{"change series"} << "Synced 1 event(s)";
+        QTest::newRow("a changed series sent by the push under way when Sync Now begins")
+            << QStringList{"change series", "push now"} << "Synced 1 event(s)";
+        QTest::newRow("a new task is sent") << QStringList{"add task"} << "Synced 1 task(s)";
+        QTest::newRow("an event from another device is received") << QStringList{"put event"} << "Synced 1 event(s)";
+        QTest::newRow("events and tasks both ways")
+            << QStringList{"put event", "change series", "add task"} << "Synced 2 event(s) and 1 task(s)";
+    }
+
+    void statusBarCountsWhatWasSynced()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(QString, expected);
+        const QString user = QStringLiteral("alice");
+        const QString password = QStringLiteral("pw");
+        const std::unique_ptr<RadicaleServer> radicale = startRadicaleWithHome(user, password);
+        if (!radicale)
+            return;
+        Account account = addAccount(QStringLiteral("acc"), AccountKind::CalDav);
+        account.serverUrl = radicale->baseUrl().toString();
+        account.username = user;
+        QVERIFY(m_state->accounts->update(account));
+        setPassword(account.id, password);
+        Calendar calendar = homeCalendar(*radicale, user, QStringLiteral("home"));
+        calendar.syncEnabled = true;
+        calendar.supportedComponents = QStringLiteral("[\"VEVENT\",\"VTODO\"]");
+        QVERIFY(m_state->calendars->insert(calendar));
+
+        // A series with a moved occurrence, on the server since the first sync.
+        Event master;
+        master.id = master.uid = QStringLiteral("standup");
+        master.calendarId = calendar.id;
+        master.title = QStringLiteral("Standup");
+        master.startTime = QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc());
+        master.endTime = master.startTime.addSecs(1800);
+        master.recurrenceRule = QStringLiteral("FREQ=DAILY;COUNT=10");
+        master.syncStatus = SyncStatus::Pending;
+        master.created = master.lastModified = QDateTime::currentDateTimeUtc();
+        QVERIFY(m_state->events->insert(master));
+        Event moved = master;
+        moved.id = QStringLiteral("standup-moved");
+        moved.masterEventUid = master.uid;
+        moved.recurrenceRule.clear();
+        moved.recurrenceId = QStringLiteral("20260304T090000Z");
+        moved.startTime = QDateTime(QDate(2026, 3, 4), QTime(11, 0), QTimeZone::utc());
+        moved.endTime = moved.startTime.addSecs(1800);
+        QVERIFY(m_state->events->insert(moved));
+
+        SyncDriver driver(m_state, defaultSyncJobFactory(m_state));
+        QSignalSpy messages(&driver, &SyncDriver::statusMessage);
+        const auto syncNow = [&] {
+            messages.clear();
+            driver.runSyncNow();
+            QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty() && !messages.last().at(0).toString().startsWith(u"Syncing")
+                                         && m_state->sync->inFlight() == 0 && !driver.isSyncing(calendar.id),
+                                     20000);
+            QTest::qWait(300);  // nothing more comes
+        };
+        syncNow();
+        QCOMPARE(messages.last().at(0).toString(), QStringLiteral("Synced 1 event(s)"));
+        QVERIFY(m_state->events->getPending(calendar.id).isEmpty());
+
+        bool pushNow = false;
+        for (const QString &change : std::as_const(changes)) {
+            if (change == u"change series") {
+                for (const QString &id : {master.id, moved.id}) {
+                    Event row = *m_state->events->getById(id);
+                    row.title = QStringLiteral("Daily standup");
+                    row.syncStatus = SyncStatus::Pending;
+                    QVERIFY(m_state->events->update(row));
+                }
+            } else if (change == u"add task") {
+                Task task;
+                task.id = task.uid = QStringLiteral("plants");
+                task.calendarId = calendar.id;
+                task.title = QStringLiteral("Water the plants");
+                task.syncStatus = SyncStatus::Pending;
+                task.created = task.lastModified = QDateTime::currentDateTimeUtc();
+                QVERIFY(m_state->tasks->insert(task));
+            } else if (change == u"put event") {
+                const QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other device//EN\r\nBEGIN:VEVENT\r\n"
+                                       "UID:elsewhere\r\nDTSTAMP:20260301T080000Z\r\nDTSTART:20260305T140000Z\r\n"
+                                       "DTEND:20260305T150000Z\r\nSUMMARY:Dentist\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+                QNetworkAccessManager network;
+                QNetworkRequest request(QUrl(calendar.url + QStringLiteral("elsewhere.ics")));
+                request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/calendar"));
+                request.setRawHeader("Authorization", "Basic " + (user + u':' + password).toUtf8().toBase64());
+                QNetworkReply *reply = network.put(request, ics);
+                QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 10000);
+                QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 201);
+                reply->deleteLater();
+            } else if (change == u"push now") {
+                pushNow = true;
+            }
+        }
+        if (pushNow) {
+            driver.queueAutoSync(calendar.id);
+            driver.runAutoSync();
+        }
+        syncNow();
+        QStringList counts;
+        for (const QList<QVariant> &message : std::as_const(messages)) {
+            if (message.at(0).toString().startsWith(u"Synced"))
+                counts << message.at(0).toString();
+        }
+        if (expected.isEmpty()) {
+            QCOMPARE(counts, QStringList());
+            QCOMPARE(messages.last().at(0).toString(), QString());  // "Syncing…" is taken away
+        } else {
+            QVERIFY2(!counts.isEmpty(), qPrintable(messages.last().at(0).toString()));
+            QCOMPARE(counts.last(), expected);
+            for (const QString &count : std::as_const(counts))
+                QVERIFY2(!count.startsWith(u"Synced 0"), qPrintable(count));
+        }
+        QVERIFY(m_state->events->getPending(calendar.id).isEmpty());
+        QVERIFY(m_state->tasks->getPending(calendar.id).isEmpty());
     }
 
 private:

@@ -943,7 +943,7 @@ private slots:
 
         const Outcome outcome = sync(calendar);
         QVERIFY2(outcome.completed, qPrintable(outcome.reason));
-        QCOMPARE(outcome.eventCount, 1);
+        QCOMPARE(outcome.eventCount, 2);  // a changed, c removed; b's ETag is the one held
         const QList<LocalHttpServer::Request> requests = server.requests();
         QCOMPARE(requests.size(), 3);
         QVERIFY(!requests.at(0).body.contains("sync-token"));  // the stored one is used instead
@@ -1052,7 +1052,7 @@ private slots:
         QVERIFY(deleteObject(url, QStringLiteral("r3.ics")));
         outcome = sync(*m_calendars->getById(calendar.id));
         QVERIFY2(outcome.completed, qPrintable(outcome.reason));
-        QCOMPARE(outcome.eventCount, 0);
+        QCOMPARE(outcome.eventCount, 1);  // the removal came in
         QStringList titles;
         for (const Event &event : m_events->getForCalendar(calendar.id))
             titles.append(event.title);

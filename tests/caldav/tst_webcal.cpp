@@ -296,7 +296,8 @@ private slots:
         for (int refresh = 0; refresh < 2; ++refresh) {
             const Outcome outcome = sync(url);
             QVERIFY2(outcome.completed, qPrintable(outcome.reason));
-            QCOMPARE(outcome.eventCount, 2);
+            // The series with its moved occurrence is one event, and only the first refresh brings it.
+            QCOMPARE(outcome.eventCount, refresh == 0 ? 1 : 0);
             QCOMPARE(storedTitles(), QStringList({QStringLiteral("Standup"), QStringLiteral("Standup moved")}));
         }
 
@@ -328,7 +329,7 @@ private slots:
             ids.append(event.id);
         QCOMPARE(ids.size(), 100);
         ids.sort();
-        QCOMPARE(sync(url).eventCount, 100);
+        QCOMPARE(sync(url).eventCount, 0);  // nothing changed
         QStringList again;
         for (const Event &event : m_events->getForCalendar(calendarId))
             again.append(event.id);
@@ -410,7 +411,7 @@ private slots:
         QVERIFY(m_database->exec(QStringLiteral("UPDATE events SET last_modified = '2020-01-01T00:00:00Z'")));
         const Outcome unchanged = sync(url);
         QVERIFY(unchanged.completed);
-        QCOMPARE(unchanged.eventCount, 2);
+        QCOMPARE(unchanged.eventCount, 0);
         QVERIFY(!changed.wait(400));
         QCOMPARE(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM events WHERE last_modified = "
                                                    "'2020-01-01T00:00:00Z'")).toInt(),
@@ -429,7 +430,7 @@ private slots:
                                     + vevent(QStringLiteral("c"), QStringLiteral("Gamma"))));
         const Outcome updated = sync(url);
         QVERIFY(updated.completed);
-        QCOMPARE(updated.eventCount, 2);
+        QCOMPARE(updated.eventCount, 3);  // Alpha renamed, Beta removed, Gamma added
         QCOMPARE(storedTitles(), QStringList({QStringLiteral("Alpha renamed"), QStringLiteral("Gamma")}));
         QCOMPARE(m_events->getByUidAndRecurrenceId(QStringLiteral("a"), calendarId, QString())->id, alpha->id);
         QVERIFY(changed.wait(1000));
@@ -445,7 +446,7 @@ private slots:
         server.setResponse(QStringLiteral("/x.ics"), 200, calendar(QByteArray()));
         const Outcome emptied = sync(url);
         QVERIFY(emptied.completed);
-        QCOMPARE(emptied.eventCount, 0);
+        QCOMPARE(emptied.eventCount, 2);  // both removed
         QVERIFY(storedTitles().isEmpty());
     }
 

@@ -361,7 +361,7 @@ private slots:
 
         SyncOutcome outcome = syncOnce(*m_f.device, *m_f.api, "cal-a");
         QVERIFY2(outcome.completed, qPrintable(outcome.reason));
-        QCOMPARE(outcome.eventCount, 2);
+        QCOMPARE(outcome.eventCount, 1);  // the series with its moved occurrence
         const std::optional<Event> override = m_f.device->events.getByUidAndRecurrenceId("s-1", "cal-a", "20260303T090000Z");
         QVERIFY(override);
         QCOMPARE(override->title, QString("Standup (late)"));

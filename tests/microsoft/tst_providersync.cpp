@@ -121,6 +121,7 @@ enum class Clash { DeleteAfterTheirEdit, DeleteAfterUnseenChange, DeleteSeriesWi
 struct Ends
 {
     QStringList completed;
+    QList<QPair<int, int>> counts;  // the events and tasks each completion reported
     QStringList failed;
     QString reason;
     QStringList notices;
@@ -186,7 +187,10 @@ class TestProviderSync : public QObject
         if (api == Api::Google) {
             auto *client = new Google::SyncClient(parts, nullptr);
             connect(client, &Google::SyncClient::calendarSyncCompleted, this,
-                    [this](const QString &id) { m_ends.completed << id; });
+                    [this](const QString &id, int events, int tasks) {
+                        m_ends.completed << id;
+                        m_ends.counts.append({events, tasks});
+                    });
             connect(client, &Google::SyncClient::calendarSyncNotice, this,
                     [this](const QString &, const QString &text) { m_ends.notices << text; });
             connect(client, &Google::SyncClient::calendarSyncFailed, this, [this](const QString &id, const QString &reason) {
@@ -197,7 +201,10 @@ class TestProviderSync : public QObject
         } else {
             auto *client = new Microsoft::SyncClient(parts, nullptr);
             connect(client, &Microsoft::SyncClient::calendarSyncCompleted, this,
-                    [this](const QString &id) { m_ends.completed << id; });
+                    [this](const QString &id, int events, int tasks) {
+                        m_ends.completed << id;
+                        m_ends.counts.append({events, tasks});
+                    });
             connect(client, &Microsoft::SyncClient::calendarSyncNotice, this,
                     [this](const QString &, const QString &text) { m_ends.notices << text; });
             connect(client, &Microsoft::SyncClient::calendarSyncFailed, this,
@@ -304,6 +311,62 @@ private slots:
         QVERIFY(localByProviderId("ev0"));
         const QString secondList = api == Api::Google ? "syncToken=" : "$deltatoken=";
         QVERIFY(m_fake->requests().constLast().query.contains(secondList) || m_fake->requestsOf("GET").constLast().query.contains(secondList));
+    }
+
+    // A sync reports the events it received and sent: a series with its moved occurrence counts
+    // once, the provider's own listing of what this device wrote counts nothing, and a sync of
+    // nothing reports nothing.
+    void completionCountsWhatWasSentAndReceived_data() { providers(); }
+    void completionCountsWhatWasSentAndReceived()
+    {
+        QFETCH(Api, api);
+        setUp(api);
+        QJsonObject series = resource(api, "series", "Standup", baseTime);
+        if (api == Api::Google) {
+            series.insert("recurrence", QJsonArray{"RRULE:FREQ=DAILY;COUNT=5"});
+        } else {
+            series.insert("type", "seriesMaster");
+            series.insert("recurrence",
+                          QJsonObject{{"pattern", QJsonObject{{"type", "daily"}, {"interval", 1}}},
+                                      {"range", QJsonObject{{"type", "numbered"}, {"numberOfOccurrences", 5},
+                                                            {"startDate", baseTime.date().toString(Qt::ISODate)}}}});
+        }
+        m_fake->putEvent(series);
+        m_fake->putEvent(resource(api, "single", "Single", baseTime.addDays(7)));
+        QVERIFY(sync());
+        QCOMPARE(m_ends.counts.last(), qMakePair(2, 0));
+        QVERIFY(sync());
+        QCOMPARE(m_ends.counts.last(), qMakePair(0, 0));
+
+        // The series renamed here with an occurrence moved: one event goes out.
+        editTitle("series", "Daily standup");
+        const Event master = *localByProviderId("series");
+        Event moved;
+        moved.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        moved.calendarId = "local-cal";
+        moved.uid = moved.masterEventUid = master.uid;
+        moved.recurrenceId = baseTime.addDays(1).toString("yyyyMMdd'T'HHmmss'Z'");
+        moved.title = "Daily standup (moved)";
+        moved.startTime = baseTime.addDays(1).addSecs(1800);
+        moved.endTime = moved.startTime.addSecs(3600);
+        moved.syncStatus = SyncStatus::Pending;
+        moved.lastModified = QDateTime::currentDateTimeUtc();
+        QVERIFY(m_events->insert(moved));
+        QVERIFY(sync());
+        QVERIFY(!lastSyncFailed());
+        QCOMPARE(m_fake->requestsOf("PATCH").size(), 2);
+        QCOMPARE(m_ends.counts.last(), qMakePair(1, 0));
+        QVERIFY(sync());
+        QCOMPARE(m_ends.counts.last(), qMakePair(0, 0));
+
+        // Changed and deleted on the provider: two come in.
+        m_fake->putEvent(resource(api, "single", "Single, renamed", baseTime.addDays(7)));
+        m_fake->putEvent(resource(api, "other", "Other", baseTime.addDays(8)));
+        QVERIFY(sync());
+        QCOMPARE(m_ends.counts.last(), qMakePair(2, 0));
+        m_fake->deleteEvent("other");
+        QVERIFY(sync());
+        QCOMPARE(m_ends.counts.last(), qMakePair(1, 0));
     }
 
     // An event added on the service while the calendar is being read (here: as the second
