@@ -21,8 +21,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -49,7 +51,9 @@ constexpr int hintWidth = 320;
 
 // The fonts and metrics every row paints with, derived from the rows' font. Thousands of rows
 // share them: they are made again only when that font or the icon font changes.
-struct RowFonts
+} // namespace
+
+struct AgendaRowFonts
 {
     QFont base;
     QString iconFamily;
@@ -73,6 +77,10 @@ struct RowFonts
     int chevronHeight = 0;
     int glyphHeight = 0;
 };
+
+namespace {
+
+using RowFonts = AgendaRowFonts;
 
 // What the column shows over the end time of an event that began on an earlier day.
 QString untilText()
@@ -136,14 +144,23 @@ qreal widestTimeLine(const RowFonts &fonts, const QString &pattern)
     return *fonts.widestTimeLines.insert(pattern, width);
 }
 
-const RowFonts &rowFonts(const QFont &base)
+// The fonts of rows in `base`, in the current language and icon font. Rows keep what this gives
+// them until their font, style or language changes: it measures the time column's texts, and
+// looking up the language's texts on every call would cost layouts more than their own work. The
+// few fonts in use at once (the sidebar's, a larger list's) are kept side by side.
+std::shared_ptr<const RowFonts> sharedRowFonts(const QFont &base)
 {
-    static std::unique_ptr<RowFonts> cached;
+    static std::vector<std::shared_ptr<const RowFonts>> cache;  // the last one used first
     const QString iconFamily = Theme::iconFontFamily();
     const QString allDayText = AgendaEventRow::tr("All-day");
-    if (cached && cached->base == base && cached->iconFamily == iconFamily && cached->allDayText == allDayText)
-        return *cached;
-    auto fonts = std::make_unique<RowFonts>();
+    for (auto it = cache.begin(); it != cache.end(); ++it) {
+        const RowFonts &cached = **it;
+        if (cached.base == base && cached.iconFamily == iconFamily && cached.allDayText == allDayText) {
+            std::rotate(cache.begin(), it, it + 1);
+            return cache.front();
+        }
+    }
+    auto fonts = std::make_shared<RowFonts>();
     fonts->base = base;
     fonts->iconFamily = iconFamily;
     fonts->allDayText = allDayText;
@@ -171,8 +188,19 @@ const RowFonts &rowFonts(const QFont &base)
     const int titleRoom = titleCharactersBesideTimes * QFontMetrics(fonts->title).averageCharWidth();
     fonts->timesAboveBelowWidth = sideBySideFixed
         + std::max(fonts->timeColumnWidth + titleRoom, (5 * fonts->timeColumnWidth + 1) / 2);
-    cached = std::move(fonts);
-    return *cached;
+    constexpr std::size_t fontsKept = 4;
+    cache.insert(cache.begin(), std::move(fonts));
+    if (cache.size() > fontsKept)
+        cache.pop_back();
+    return cache.front();
+}
+
+// The row's fonts, looked up the first time after a change of its font or the language.
+const RowFonts &rowFontsOf(const QWidget *row, std::shared_ptr<const RowFonts> &kept)
+{
+    if (!kept)
+        kept = sharedRowFonts(row->font());
+    return *kept;
 }
 
 // Plain text wrapped at word boundaries; a word wider than a whole line is broken inside it
@@ -477,6 +505,7 @@ AgendaEventRow::AgendaEventRow(const QList<Event> &events, qsizetype index, cons
 {
     const Event &event = m_events.at(m_index);
     setUpRow(this, QStringLiteral("agendaEventRow"));
+    m_measuredFont = font();
     m_color = rowColorName(event.color, event.calendarId, context);
     m_timeFormat = context.timeFormat;
     const bool continues = !event.isAllDay && listedDay.isValid() && event.startTime.toLocalTime().date() < listedDay;
@@ -509,6 +538,11 @@ AgendaEventRow::AgendaEventRow(const QList<Event> &events, qsizetype index, cons
 
 AgendaEventRow::~AgendaEventRow() = default;
 
+const AgendaRowFonts &AgendaEventRow::fonts() const
+{
+    return rowFontsOf(this, m_fonts);
+}
+
 QStringList AgendaEventRow::shownTexts() const
 {
     QStringList texts{m_startText};
@@ -522,18 +556,20 @@ QStringList AgendaEventRow::shownTexts() const
 
 QStringList AgendaEventRow::titleLines() const
 {
-    return agendaTextLines(m_title, rowFonts(font()).title, textWidth(width()), titleFirstLineWidth(width()));
+    return agendaTextLines(m_title, fonts().title, textWidth(width()), titleFirstLineWidth(width()));
 }
 
 void AgendaEventRow::updateToolTip()
 {
-    const RowFonts &fonts = rowFonts(font());
+    const RowFonts &fonts = this->fonts();
     const bool cut = m_titleHeight.isCutAt(m_title, fonts.title, textWidth(width()), titleFirstLineWidth(width()))
         || m_locationHeight.isCutAt(m_location, fonts.small, locationWidth(width()));
     QStringList texts{m_title};
     if (!m_location.isEmpty())
         texts.append(m_location);
-    setToolTip(cut ? plainToolTip(texts) : QString());
+    const QString tip = cut ? plainToolTip(texts) : QString();
+    if (tip != toolTip())
+        setToolTip(tip);
 }
 
 void AgendaEventRow::resizeEvent(QResizeEvent *event)
@@ -550,7 +586,7 @@ int AgendaEventRow::textWidth(int width) const
 
 bool AgendaEventRow::timesAboveTitle(int width) const
 {
-    return width < rowFonts(font()).timesAboveBelowWidth;
+    return width < fonts().timesAboveBelowWidth;
 }
 
 int AgendaEventRow::timeColumnWidth(int width) const
@@ -559,7 +595,7 @@ int AgendaEventRow::timeColumnWidth(int width) const
     // text: a row too narrow for that within two fifths of the room puts its times above.
     if (timesAboveTitle(width))
         return textWidth(width) + gap;
-    return rowFonts(font()).timeColumnWidth;
+    return fonts().timeColumnWidth;
 }
 
 QList<std::pair<QString, bool>> AgendaEventRow::timeLinePieces() const
@@ -601,7 +637,22 @@ QStringList AgendaEventRow::timeLines(int width) const
 
 QFont AgendaEventRow::timeTextFont(int line, int width) const
 {
-    const RowFonts &fonts = rowFonts(font());
+    // Painting asks for every line on every paint: the sizes are worked out once per width.
+    if (line < 0 || line >= int(std::size(m_timeFonts)))
+        return fittedTimeFont(line, width);
+    if (width != m_timeFontsWidth) {
+        m_timeFontsWidth = width;
+        for (std::optional<QFont> &font : m_timeFonts)
+            font.reset();
+    }
+    if (!m_timeFonts[line])
+        m_timeFonts[line] = fittedTimeFont(line, width);
+    return *m_timeFonts[line];
+}
+
+QFont AgendaEventRow::fittedTimeFont(int line, int width) const
+{
+    const RowFonts &fonts = this->fonts();
     QFont font = line == 0 && m_events.at(m_index).isAllDay ? fonts.timeBold : fonts.time;
     const QStringList lines = timeLines(width);
     const QString text = lines.value(line);
@@ -632,7 +683,7 @@ int AgendaEventRow::titleFirstLineWidth(int width) const
 
 int AgendaEventRow::heightForWidth(int width) const
 {
-    const RowFonts &fonts = rowFonts(font());
+    const RowFonts &fonts = this->fonts();
     int text = m_titleHeight.at(m_title, fonts.title, textWidth(width), titleFirstLineWidth(width));
     if (m_pending || m_hasReminders)
         text = std::max(text, fonts.glyphHeight);
@@ -658,11 +709,22 @@ QSize AgendaEventRow::minimumSizeHint() const
 
 void AgendaEventRow::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::LanguageChange) {
+        m_fonts.reset();
+        m_timeFontsWidth = -1;
+    }
+    // Polishing sends these to every new row, mostly with the font it has: only another font
+    // measures the texts again, and a row not laid out yet has no width for its tooltip.
+    if ((type == QEvent::FontChange || type == QEvent::StyleChange) && font() != m_measuredFont) {
+        m_measuredFont = font();
+        m_fonts.reset();
+        m_timeFontsWidth = -1;
         m_titleHeight.reset();
         m_locationHeight.reset();
         updateGeometry();
-        updateToolTip();
+        if (testAttribute(Qt::WA_Resized))
+            updateToolTip();
     }
     QWidget::changeEvent(event);
 }
@@ -705,7 +767,7 @@ void AgendaEventRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paintRowBase(this, painter, m_hovered);
-    const RowFonts &fonts = rowFonts(font());
+    const RowFonts &fonts = this->fonts();
     const int width = this->width();
     const bool timesAbove = timesAboveTitle(width);
     const int timeColumnWidth = this->timeColumnWidth(width);
@@ -794,6 +856,7 @@ AgendaTaskRow::AgendaTaskRow(CalendarChanges *changes, const Task &task, const A
     : QWidget(parent), m_changes(changes), m_task(task)
 {
     setUpRow(this, QStringLiteral("agendaTaskRow"));
+    m_measuredFont = font();
     m_color = rowColorName(task.color, task.calendarId, context);
     m_title = task.title.isEmpty() ? tr("(Untitled)") : displayLine(task.title);
     m_completed = isTaskCompleted(task);
@@ -803,9 +866,14 @@ AgendaTaskRow::AgendaTaskRow(CalendarChanges *changes, const Task &task, const A
 
 AgendaTaskRow::~AgendaTaskRow() = default;
 
+const AgendaRowFonts &AgendaTaskRow::fonts() const
+{
+    return rowFontsOf(this, m_fonts);
+}
+
 const QFont &AgendaTaskRow::titleFont() const
 {
-    const RowFonts &fonts = rowFonts(font());
+    const RowFonts &fonts = this->fonts();
     return m_completed ? fonts.doneTitle : fonts.title;
 }
 
@@ -817,7 +885,9 @@ QStringList AgendaTaskRow::titleLines() const
 void AgendaTaskRow::updateToolTip()
 {
     const bool cut = m_titleHeight.isCutAt(m_title, titleFont(), textWidth(width()));
-    setToolTip(cut ? plainToolTip({m_title}) : QString());
+    const QString tip = cut ? plainToolTip({m_title}) : QString();
+    if (tip != toolTip())
+        setToolTip(tip);
 }
 
 void AgendaTaskRow::resizeEvent(QResizeEvent *event)
@@ -833,7 +903,7 @@ int AgendaTaskRow::textWidth(int width) const
 
 int AgendaTaskRow::heightForWidth(int width) const
 {
-    const RowFonts &fonts = rowFonts(font());
+    const RowFonts &fonts = this->fonts();
     int text = m_titleHeight.at(m_title, titleFont(), textWidth(width));
     if (m_overdue)
         text += lineGap + fonts.smallBoldHeight;
@@ -854,10 +924,16 @@ QSize AgendaTaskRow::minimumSizeHint() const
 
 void AgendaTaskRow::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::LanguageChange)
+        m_fonts.reset();
+    if ((type == QEvent::FontChange || type == QEvent::StyleChange) && font() != m_measuredFont) {
+        m_measuredFont = font();
+        m_fonts.reset();
         m_titleHeight.reset();
         updateGeometry();
-        updateToolTip();
+        if (testAttribute(Qt::WA_Resized))
+            updateToolTip();
     }
     QWidget::changeEvent(event);
 }
@@ -933,7 +1009,7 @@ void AgendaTaskRow::paintEvent(QPaintEvent *)
     }
 
     // The title, struck out and faded once done, and "Overdue" under it.
-    const RowFonts &fonts = rowFonts(font());
+    const RowFonts &fonts = this->fonts();
     const int textX = marginX + checkBoxColumn;
     const int width = textWidth(this->width());
     QColor titleColor = Theme::textPrimary();

@@ -8,9 +8,12 @@
 #include <QSet>
 #include <QWidget>
 
+#include <memory>
+#include <optional>
 #include <utility>
 
 class CalendarChanges;
+struct AgendaRowFonts;
 
 // What the rows of one agenda load share, read once per load rather than per row.
 struct AgendaRowContext
@@ -136,6 +139,10 @@ private:
     // The times' one line above the title in pieces, each with whether it is painted muted (as
     // the end time is in the column).
     QList<std::pair<QString, bool>> timeLinePieces() const;
+    // The fonts the row paints with, derived from its font (shared by the rows of one font).
+    const AgendaRowFonts &fonts() const;
+    // timeTextFont, worked out.
+    QFont fittedTimeFont(int line, int width) const;
 
     QList<Event> m_events;
     qsizetype m_index = 0;
@@ -151,6 +158,11 @@ private:
     bool m_hasReminders = false;
     mutable AgendaTextHeight m_titleHeight;
     mutable AgendaTextHeight m_locationHeight;
+    mutable std::shared_ptr<const AgendaRowFonts> m_fonts;
+    QFont m_measuredFont;  // the font the texts were measured in
+    // The times' fonts at the width last painted or asked (-1: none yet).
+    mutable int m_timeFontsWidth = -1;
+    mutable std::optional<QFont> m_timeFonts[2];
 };
 
 // One task in the agenda: a painted check box that completes or reopens it, the title and an
@@ -197,6 +209,7 @@ private:
     void updateToolTip();
     const QFont &titleFont() const;
     int textWidth(int width) const;
+    const AgendaRowFonts &fonts() const;
 
     CalendarChanges *m_changes;
     Task m_task;
@@ -206,6 +219,8 @@ private:
     bool m_hovered = false;
     bool m_overdue = false;
     mutable AgendaTextHeight m_titleHeight;
+    mutable std::shared_ptr<const AgendaRowFonts> m_fonts;
+    QFont m_measuredFont;  // the font the texts were measured in
 };
 
 // A record's colour when QColor accepts it, else its calendar's, else "#4285F4", as a colour name.

@@ -322,6 +322,51 @@ private slots:
         }
     }
 
+    // A row keeps what it measured for its font and language: after a language change or a new
+    // font it lays out and paints as a row made afresh in them does.
+    void rowMeasuresFollowTheFontAndTheLanguage()
+    {
+        const QList<Event> events{makeAllDay(QStringLiteral("allday"), today, 1)};
+        const AgendaRowContext context;
+        const auto fresh = [&events, &context] { return std::make_unique<AgendaEventRow>(events, 0, context, today); };
+        // The same measures: the time column, its form and the height.
+        const auto sameAs = [](const AgendaEventRow &row, const AgendaEventRow &made) {
+            for (const int width : {320, 200}) {
+                if (row.timeColumnWidth(width) != made.timeColumnWidth(width)
+                    || row.timesAboveTitle(width) != made.timesAboveTitle(width)
+                    || row.heightForWidth(width) != made.heightForWidth(width))
+                    return false;
+            }
+            return true;
+        };
+        AgendaEventRow row(events, 0, context, today);
+        const int englishColumn = row.timeColumnWidth(320);
+        const int englishHeight = row.heightForWidth(320);
+        for (const int width : {320, 200})
+            row.timeTextFont(0, width);
+        {
+            const CatalogueScope french(QStringLiteral("fr"));
+            QVERIFY(french.loaded());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+            const auto made = fresh();
+            QVERIFY(made->timeColumnWidth(320) > englishColumn);  // "Toute la journée"
+            QVERIFY(sameAs(row, *made));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(row.timeColumnWidth(320), englishColumn);
+
+        QFont large = row.font();
+        large.setPointSize(large.pointSize() + 8);
+        row.setFont(large);
+        const auto made = fresh();
+        made->setFont(large);
+        QVERIFY(row.timeColumnWidth(320) > englishColumn);
+        QVERIFY(row.heightForWidth(320) > englishHeight);
+        QVERIFY(sameAs(row, *made));
+        for (const int width : {320, 200})
+            QCOMPARE(row.timeTextFont(0, width), made->timeTextFont(0, width));
+    }
+
     // In the application's font at the widths of a narrow sidebar: the reminder and pending
     // markers sit beside the title's first line only, so the later lines take the text column's
     // whole width, and a word is broken inside only where it is broken without the markers too
