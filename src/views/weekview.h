@@ -90,6 +90,11 @@ public:
     bool isStale() const { return m_stale; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The day headings wrap in narrow columns, and the view's own layout gives them the height
+    // that takes; the view tells the layouts above it a plain height, so they never work out a
+    // height for every width of it (and of every other page) on each relayout of the window, as
+    // a date change causes.
+    bool hasHeightForWidth() const override { return false; }
 
 signals:
     // A reload has handed its occurrences to the widgets.

@@ -406,9 +406,22 @@ private slots:
     }
 
     // With the largest font in a narrow view, a day's heading wraps between its words and shows
-    // whole instead of running into the next column's.
+    // whole instead of running into the next column's; in a wide one it keeps to its two lines.
+    // Either way the header is as tall as the headings' text at their widths, and the view tells
+    // the layouts above it a plain height (a height for every width would have the whole window
+    // work those out on every date change).
+    void headingsWrapInNarrowColumns_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wrapped");
+        QTest::newRow("narrow") << 560 << true;
+        QTest::newRow("wide") << 1400 << false;
+    }
+
     void headingsWrapInNarrowColumns()
     {
+        QFETCH(int, width);
+        QFETCH(bool, wrapped);
         const QFont appFont = QApplication::font();
         const auto restore = qScopeGuard([appFont] { QApplication::setFont(appFont); });
         QFont font = appFont;
@@ -417,23 +430,27 @@ private slots:
         WeekView view(state->navigation, state->occurrences, state->viewSettings, state->selection, state->weather,
                       SessionParts::actions(state), true);
         view.setDate(QDate(2026, 12, 16));
-        view.resize(560, 700);
+        view.resize(width, 700);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QCoreApplication::processEvents();
+        QVERIFY(!view.hasHeightForWidth());
+        int wraps = 0;
         for (QLabel *label : view.headerLabels()) {
             const QFontMetrics metrics(label->font());
-            bool wraps = false;
+            bool cut = false;
             for (const QString &line : label->text().split(QLatin1Char('\n'))) {
-                wraps = wraps || metrics.horizontalAdvance(line) > label->contentsRect().width();
+                cut = cut || metrics.horizontalAdvance(line) > label->contentsRect().width();
                 for (const QString &word : line.split(QLatin1Char(' ')))
                     QVERIFY2(metrics.horizontalAdvance(word) <= label->contentsRect().width(), qPrintable(word));
             }
-            if (wraps) {
+            if (cut) {
                 QVERIFY2(label->wordWrap(), qPrintable(label->text()));
-                QVERIFY(label->height() >= label->heightForWidth(label->width()));
+                ++wraps;
             }
+            QCOMPARE(label->height(), label->heightForWidth(label->width()));
         }
+        QCOMPARE(wraps > 0, wrapped);
     }
 
     void initialScroll_data()
