@@ -78,7 +78,17 @@ QFont YearGridWidget::numberFont() const
     return pointSized(font(), baseSize > 0 ? std::max(baseSize - 1, 8) : -1);
 }
 
-YearGridWidget::TileMetrics YearGridWidget::tileMetrics() const
+const YearGridWidget::TileMetrics &YearGridWidget::tileMetrics() const
+{
+    MetricsKey key{font(), QLocale(), m_firstDayOfWeek};
+    if (!m_measuredFor || !(*m_measuredFor == key)) {
+        m_measured = measureTiles();
+        m_measuredFor = std::move(key);
+    }
+    return m_measured;
+}
+
+YearGridWidget::TileMetrics YearGridWidget::measureTiles() const
 {
     const QFontMetrics titleMetrics(titleFont());
     const QFontMetrics letterMetrics(letterFont());
@@ -126,7 +136,7 @@ int YearGridWidget::columnsFor(const QSize &size, const TileMetrics &metrics) co
 
 int YearGridWidget::heightForWidth(int width) const
 {
-    const TileMetrics metrics = tileMetrics();
+    const TileMetrics &metrics = tileMetrics();
     const int least = metrics.minimumTile.width();
     if (width / 6 >= least)
         return 2 * metrics.minimumTile.height();

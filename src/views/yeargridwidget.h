@@ -5,11 +5,13 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QLocale>
 #include <QRect>
 #include <QSet>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 // One painted day cell of a year tile.
 struct YearDayCell
@@ -112,7 +114,10 @@ private:
         int lettersHeight = 16;
         int rowsTop = 46;
     };
-    TileMetrics tileMetrics() const;
+    // The metrics for the current font, language and first day, measured again only when one of
+    // them changed: every relayout of the window asks for the height of the grid.
+    const TileMetrics &tileMetrics() const;
+    TileMetrics measureTiles() const;
     int columnsFor(const QSize &size, const TileMetrics &metrics) const;
     QFont letterFont() const;
     void invalidateLayout();
@@ -134,6 +139,16 @@ private:
     mutable QList<YearTile> m_tiles;
     mutable int m_columns = 4;
     mutable TileMetrics m_metrics;
+    struct MetricsKey
+    {
+        QFont font;
+        QLocale locale;
+        Qt::DayOfWeek firstDay = Qt::Monday;
+
+        bool operator==(const MetricsKey &other) const = default;
+    };
+    mutable std::optional<MetricsKey> m_measuredFor;
+    mutable TileMetrics m_measured;
     BackgroundKey m_backgroundKey;
     QImage m_background;
     QHash<QRgb, QImage> m_dotImages;
