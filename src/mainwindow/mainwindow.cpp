@@ -56,6 +56,7 @@
 #include "theme/theme.h"
 #include "theme/themefollower.h"
 #include "theme/thememanager.h"
+#include "theme/wrappedlabel.h"
 #include "views/agendalistwidget.h"
 #include "views/eventdetailspopover.h"
 #include "views/formsport.h"
@@ -446,16 +447,14 @@ QWidget *MainWindow::buildEmptyState()
     emptyIcon->setAlignment(Qt::AlignCenter);
     layout->addWidget(emptyIcon, 0, Qt::AlignHCenter);
     layout->addSpacing(20);
-    emptyTitle = new QLabel(page);
+    // A long title (German) wraps rather than widening the window past a laptop screen.
+    emptyTitle = new WrappedLabel(page);
     emptyTitle->setTextFormat(Qt::PlainText);
     emptyTitle->setAlignment(Qt::AlignCenter);
-    // A long title (German) wraps rather than widening the window past a laptop screen.
-    emptyTitle->setWordWrap(true);
     layout->addWidget(emptyTitle);
     layout->addSpacing(8);
-    emptyBody = new QLabel(page);
+    emptyBody = new WrappedLabel(page);
     emptyBody->setTextFormat(Qt::PlainText);
-    emptyBody->setWordWrap(true);
     emptyBody->setMaximumWidth(560);
     emptyBody->setAlignment(Qt::AlignCenter);
     // Not aligned within the column: an aligned item would be given the height for the column's

@@ -8,6 +8,7 @@
 #include "storage/taskrepository.h"
 #include "storage/viewrepository.h"
 #include "theme/theme.h"
+#include "theme/wrappedlabel.h"
 #include "views/eventdetailspopover.h"
 #include "views/formsport.h"
 #include "views/taskdetailspopover.h"
@@ -104,19 +105,17 @@ RemindersPane::RemindersPane(const TaskPaneParts &parts, QWidget *parent)
     // The labels span the pane and centre their own lines: a centred layout would give them only
     // the width they ask for and lay their wrapped lines out for that width.
     emptyLayout->addStretch(1);
-    m_emptyTitle = new QLabel(m_emptyState);
+    m_emptyTitle = new WrappedLabel(m_emptyState);
     QFont emptyFont = m_emptyTitle->font();
     emptyFont.setWeight(QFont::Bold);
     emptyFont.setPointSize(Theme::fontLg());
     m_emptyTitle->setFont(emptyFont);
     m_emptyTitle->setAlignment(Qt::AlignCenter);
     // A large font in a narrow column wraps the title rather than cutting it.
-    m_emptyTitle->setWordWrap(true);
     emptyLayout->addWidget(m_emptyTitle);
     emptyLayout->addSpacing(8);
-    m_emptyText = new QLabel(m_emptyState);
+    m_emptyText = new WrappedLabel(m_emptyState);
     m_emptyText->setProperty("muted", true);
-    m_emptyText->setWordWrap(true);
     m_emptyText->setAlignment(Qt::AlignCenter);
     emptyLayout->addWidget(m_emptyText);
     emptyLayout->addStretch(2);

@@ -13,6 +13,7 @@
 #include "storage/viewrepository.h"
 #include "theme/theme.h"
 #include "theme/themefollower.h"
+#include "theme/wrappedlabel.h"
 #include "views/eventdetailspopover.h"
 #include "views/formsport.h"
 #include "views/taskdetailspopover.h"
@@ -194,19 +195,17 @@ TasksPane::TasksPane(const TaskPaneParts &parts, QWidget *parent)
     emptyLayout->setContentsMargins(16, 16, 16, 16);
     emptyLayout->setAlignment(Qt::AlignCenter);
     emptyLayout->addStretch(1);
-    m_emptyTitle = new QLabel(tr("No tasks yet"), m_emptyState);
+    m_emptyTitle = new WrappedLabel(tr("No tasks yet"), m_emptyState);
     QFont emptyFont = m_emptyTitle->font();
     emptyFont.setWeight(QFont::Bold);
     emptyFont.setPointSize(Theme::fontLg());
     m_emptyTitle->setFont(emptyFont);
     m_emptyTitle->setAlignment(Qt::AlignCenter);
     // A large font in a narrow column wraps the title rather than cutting it.
-    m_emptyTitle->setWordWrap(true);
     emptyLayout->addWidget(m_emptyTitle);
     emptyLayout->addSpacing(8);
-    m_emptyText = new QLabel(tr("Create a task to track what needs doing."), m_emptyState);
+    m_emptyText = new WrappedLabel(tr("Create a task to track what needs doing."), m_emptyState);
     m_emptyText->setProperty("muted", true);
-    m_emptyText->setWordWrap(true);
     m_emptyText->setAlignment(Qt::AlignCenter);
     emptyLayout->addWidget(m_emptyText);
     emptyLayout->addStretch(2);

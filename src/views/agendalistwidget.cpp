@@ -15,6 +15,7 @@
 #include "storage/taskrepository.h"
 #include "theme/theme.h"
 #include "theme/themefollower.h"
+#include "theme/wrappedlabel.h"
 #include "views/eventactions.h"
 #include "views/eventdetailspopover.h"
 #include "views/formsport.h"
@@ -114,12 +115,11 @@ AgendaListWidget::AgendaListWidget(const AgendaParts &parts, bool showEmptyDays,
     // The label spans the page and centres its text itself: a centring layout would give a
     // word-wrapped label only the narrow width it asks for and wrap a text that has room.
     emptyLayout->setContentsMargins(16, 16, 16, 16);
-    auto *emptyLabel = new QLabel(emptyPage);
+    auto *emptyLabel = new WrappedLabel(emptyPage);
     m_emptyLabel = emptyLabel;
     emptyLabel->setObjectName(QStringLiteral("agendaEmptyLabel"));
     emptyLabel->setProperty("muted", true);
     emptyLabel->setAlignment(Qt::AlignCenter);
-    emptyLabel->setWordWrap(true);
     QFont font = emptyLabel->font();
     font.setPointSize(qMax(font.pointSize(), 10));
     emptyLabel->setFont(font);
