@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -107,6 +108,16 @@ private:
                 return path;
         }
         return {};
+    }
+
+    // Makes `folders` under `root` and the runtime folder, which only its owner may enter, as a
+    // session's is.
+    static void makeProgramFolders(const QTemporaryDir &root, std::initializer_list<const char *> folders)
+    {
+        for (const char *folder : folders)
+            QDir(root.path()).mkpath(folder);
+        QDir(root.path()).mkpath("runtime");
+        QFile::setPermissions(root.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     QProcessEnvironment programEnvironment(const QTemporaryDir &root) const
@@ -211,9 +222,7 @@ private slots:
         if (programPath().isEmpty())
             QSKIP("the program is not built next to the tests");
         QTemporaryDir root;
-        for (const char *folder : {"config", "xdg-data", "runtime"})
-            QDir(root.path()).mkpath(folder);
-        QFile::setPermissions(root.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        makeProgramFolders(root, {"config", "xdg-data"});
         const QString userFile = root.path() + "/xdg-data/Velmora/Calendar/calendar.db";
         const QString devFile = root.path() + "/xdg-data/Velmora/Calendar-dev/calendar.db";
         const auto sampleRows = [](const QString &file) {
@@ -292,9 +301,7 @@ private slots:
         if (programPath().isEmpty())
             QSKIP("the program is not built next to the tests");
         QTemporaryDir root;
-        for (const char *folder : {"data", "config", "xdg-data", "runtime"})
-            QDir(root.path()).mkpath(folder);
-        QFile::setPermissions(root.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        makeProgramFolders(root, {"data", "config", "xdg-data"});
 
         QProcess first;
         first.setProcessEnvironment(programEnvironment(root));
@@ -328,10 +335,7 @@ private slots:
             QSKIP("the program is not built next to the tests");
         for (int round = 0; round < 3; ++round) {
             QTemporaryDir root;
-            for (const char *folder : {"config", "xdg-data", "runtime"})
-                QDir(root.path()).mkpath(folder);
-            QFile::setPermissions(root.path() + "/runtime",
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            makeProgramFolders(root, {"config", "xdg-data"});
             std::vector<std::unique_ptr<QProcess>> starts;
             // Eight sanitizer builds starting at once on a loaded machine take longer than a
             // user's start to listen.
@@ -379,9 +383,7 @@ private slots:
         if (programPath().isEmpty())
             QSKIP("the program is not built next to the tests");
         QTemporaryDir root;
-        for (const char *folder : {"data", "config", "xdg-data", "runtime"})
-            QDir(root.path()).mkpath(folder);
-        QFile::setPermissions(root.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        makeProgramFolders(root, {"data", "config", "xdg-data"});
         qputenv("CALENDAR_DATA_DIR", QFile::encodeName(root.path() + "/data"));
         {
             AppState state;
@@ -462,9 +464,7 @@ private slots:
         if (programPath().isEmpty())
             QSKIP("the program is not built next to the tests");
         QTemporaryDir root;
-        for (const char *folder : {"data", "config", "xdg-data", "runtime"})
-            QDir(root.path()).mkpath(folder);
-        QFile::setPermissions(root.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        makeProgramFolders(root, {"data", "config", "xdg-data"});
 
         QProcess first;
         first.setProcessEnvironment(programEnvironment(root));
@@ -528,9 +528,7 @@ private slots:
         if (programPath().isEmpty())
             QSKIP("the program is not built next to the tests");
         QTemporaryDir root;
-        for (const char *folder : {"data", "other", "config", "xdg-data", "runtime"})
-            QDir(root.path()).mkpath(folder);
-        QFile::setPermissions(root.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        makeProgramFolders(root, {"data", "other", "config", "xdg-data"});
         const auto sockets = [&root] {
             int count = 0;
             QDirIterator it(root.path() + "/runtime", QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);

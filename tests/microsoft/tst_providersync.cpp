@@ -321,17 +321,7 @@ private slots:
     {
         QFETCH(Api, api);
         setUp(api);
-        QJsonObject series = resource(api, "series", "Standup", baseTime);
-        if (api == Api::Google) {
-            series.insert("recurrence", QJsonArray{"RRULE:FREQ=DAILY;COUNT=5"});
-        } else {
-            series.insert("type", "seriesMaster");
-            series.insert("recurrence",
-                          QJsonObject{{"pattern", QJsonObject{{"type", "daily"}, {"interval", 1}}},
-                                      {"range", QJsonObject{{"type", "numbered"}, {"numberOfOccurrences", 5},
-                                                            {"startDate", baseTime.date().toString(Qt::ISODate)}}}});
-        }
-        m_fake->putEvent(series);
+        m_fake->putEvent(seriesResource(api, "series", baseTime, 5));
         m_fake->putEvent(resource(api, "single", "Single", baseTime.addDays(7)));
         QVERIFY(sync());
         QCOMPARE(m_ends.counts.last(), qMakePair(2, 0));
@@ -567,17 +557,7 @@ private slots:
     {
         QFETCH(Api, api);
         setUp(api);
-        QJsonObject series = resource(api, "series", "Standup", baseTime);
-        if (api == Api::Google) {
-            series.insert("recurrence", QJsonArray{"RRULE:FREQ=DAILY;COUNT=5"});
-        } else {
-            series.insert("type", "seriesMaster");
-            series.insert("recurrence",
-                          QJsonObject{{"pattern", QJsonObject{{"type", "daily"}, {"interval", 1}}},
-                                      {"range", QJsonObject{{"type", "numbered"}, {"numberOfOccurrences", 5},
-                                                            {"startDate", baseTime.date().toString(Qt::ISODate)}}}});
-        }
-        m_fake->putEvent(series);
+        m_fake->putEvent(seriesResource(api, "series", baseTime, 5));
         QVERIFY(sync());
         const Event master = *localByProviderId("series");
         QVERIFY(!master.recurrenceRule.isEmpty());
@@ -621,16 +601,7 @@ private slots:
     {
         QFETCH(Api, api);
         setUp(api);
-        QJsonObject series = resource(api, "series", "Standup", baseTime);
-        series.insert("recurrence", QJsonArray{"RRULE:FREQ=DAILY;COUNT=5"});
-        if (api == Api::Graph) {
-            series.insert("type", "seriesMaster");
-            series.insert("recurrence",
-                          QJsonObject{{"pattern", QJsonObject{{"type", "daily"}, {"interval", 1}}},
-                                      {"range", QJsonObject{{"type", "numbered"}, {"numberOfOccurrences", 5},
-                                                            {"startDate", baseTime.date().toString(Qt::ISODate)}}}});
-        }
-        m_fake->putEvent(series);
+        m_fake->putEvent(seriesResource(api, "series", baseTime, 5));
         QVERIFY(sync());
         editTitle("series", "Standup (mine)");
         QJsonObject cancelled = resource(api, "series_x", "Standup", baseTime.addDays(3));
