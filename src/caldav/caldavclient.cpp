@@ -147,13 +147,28 @@ bool CalDavClient::isFollowableRedirect(const QUrl &from, const QUrl &to)
 {
     if (!to.isValid() || !isHttpScheme(to.scheme()) || to.host().isEmpty() || !to.userInfo().isEmpty())
         return false;
-    if (from.host().compare(to.host(), Qt::CaseInsensitive) != 0)
+    if (comparableHost(from) != comparableHost(to))
         return false;
     if (from.scheme() == to.scheme()) {
         const int defaultPort = from.scheme() == u"https" ? 443 : 80;
         return from.port(defaultPort) == to.port(defaultPort);
     }
     return from.scheme() == u"http" && to.scheme() == u"https";
+}
+
+QString CalDavClient::comparableHost(const QUrl &url)
+{
+    QString host = url.host(QUrl::FullyDecoded).toLower();
+    if (host.endsWith(u'.'))
+        host.chop(1);
+    const QHostAddress address(host);
+    if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+        bool mapped = false;
+        const quint32 ipv4 = address.toIPv4Address(&mapped);
+        if (mapped)
+            return QHostAddress(ipv4).toString();
+    }
+    return host;
 }
 
 QString CalDavClient::refusalReason(const QUrl &url, bool allowPlainHttp)

@@ -125,6 +125,9 @@ public:
     // Whether PROPFIND may follow a redirect from `from` to `to`: the same scheme, host and port,
     // or http to https on the same host.
     static bool isFollowableRedirect(const QUrl &from, const QUrl &to);
+    // A URL's host as hosts are compared: lower case, without the trailing dot of a fully
+    // qualified name, and an IPv4-mapped IPv6 address as its IPv4 address.
+    static QString comparableHost(const QUrl &url);
     // Why a request to `url` may not be sent, or empty when it may.
     static QString refusalReason(const QUrl &url, bool allowPlainHttp);
 

@@ -81,15 +81,19 @@ private slots:
     {
         QTest::addColumn<bool>("toServer");
         QTest::addColumn<bool>("confirmed");
-        QTest::newRow("the account's server") << true << false;
-        QTest::newRow("another host") << false << false;
-        QTest::newRow("another host the user confirmed") << false << true;
+        QTest::addColumn<QString>("confirmedAs"); // the host as the confirmation wrote it; empty: as the request does
+        QTest::newRow("the account's server") << true << false << QString();
+        QTest::newRow("another host") << false << false << QString();
+        QTest::newRow("another host the user confirmed") << false << true << QString();
+        QTest::newRow("confirmed as an IPv4-mapped IPv6 address") << false << true << QStringLiteral("::ffff:127.0.0.2");
+        QTest::newRow("another IPv4-mapped IPv6 address") << false << false << QStringLiteral("::ffff:127.0.0.3");
     }
 
     void passwordGoesOnlyToConfirmedHosts()
     {
         QFETCH(bool, toServer);
         QFETCH(bool, confirmed);
+        QFETCH(QString, confirmedAs);
         RecordingListener server(QHostAddress::LocalHost);
         RecordingListener elsewhere;
         QVERIFY(server.listen() && elsewhere.listen());
@@ -98,8 +102,11 @@ private slots:
         account.type = AccountKind::CalDav;
         account.serverUrl = server.url(QStringLiteral("/dav/")).toString();
         account.username = QStringLiteral("alice");
-        if (confirmed)
-            CalDavOrigins::confirm(state->preferences, account.id, {elsewhere.url(QStringLiteral("/cal/"))});
+        QUrl confirmation = elsewhere.url(QStringLiteral("/cal/"));
+        if (!confirmedAs.isEmpty())
+            confirmation.setHost(confirmedAs);
+        if (confirmed || !confirmedAs.isEmpty())
+            CalDavOrigins::confirm(state->preferences, account.id, {confirmation});
 
         CalDavClient client;
         CalDavAccountAccess::configure(&client, state->preferences, account, QStringLiteral("pw"));

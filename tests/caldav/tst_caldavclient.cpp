@@ -295,6 +295,13 @@ void TestCalDavClient::followableRedirects_data()
     QTest::newRow("user information") << "https://dav.example.org/a" << "https://x:y@dav.example.org/b" << false;
     QTest::newRow("other scheme") << "https://dav.example.org/a" << "ftp://dav.example.org/b" << false;
     QTest::newRow("http to https other host") << "http://dav.example.org/a" << "https://evil.example.net/b" << false;
+    QTest::newRow("trailing dot") << "https://dav.example.org./a" << "https://dav.example.org/b" << true;
+    QTest::newRow("trailing dot on the target") << "https://dav.example.org/a" << "https://DAV.example.org./b" << true;
+    QTest::newRow("two trailing dots") << "https://dav.example.org../a" << "https://dav.example.org/b" << false;
+    QTest::newRow("IPv4-mapped IPv6") << "https://[::ffff:127.0.0.2]:8443/a" << "https://127.0.0.2:8443/b" << true;
+    QTest::newRow("IPv4-mapped IPv6, hex") << "https://127.0.0.2/a" << "https://[::ffff:7f00:2]/b" << true;
+    QTest::newRow("IPv4-mapped IPv6, another address") << "https://[::ffff:127.0.0.3]/a" << "https://127.0.0.2/b" << false;
+    QTest::newRow("IPv4-compatible IPv6") << "https://[::127.0.0.2]/a" << "https://127.0.0.2/b" << false;
 }
 
 void TestCalDavClient::followableRedirects()
