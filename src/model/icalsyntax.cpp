@@ -1,6 +1,7 @@
 #include "model/icalsyntax.h"
 
 #include "model/modellogging.h"
+#include "model/walltime.h"
 
 #include <QLoggingCategory>
 #include <QMutex>
@@ -512,10 +513,10 @@ QDateTime parseDateTime(QStringView value, QStringView tzid, ZoneCache &zones, b
     if (isUtc)
         return QDateTime(date, time, Qt::UTC);
     if (const QTimeZone *zone = zones.find(tzid))
-        return QDateTime(date, time, *zone);
+        return zonedWallTime(date, time, *zone);
     if (const IcsZoneRules *rules = zones.rulesOf(tzid))
         return rules->instantOf(date, time);
-    return QDateTime(date, time, Qt::LocalTime);
+    return localWallTime(date, time);
 }
 
 qint64 parseDuration(QStringView value)

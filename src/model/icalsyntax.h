@@ -123,7 +123,7 @@ bool isSafeZoneId(QStringView id);
 
 // A DATE ("yyyyMMdd", 00:00 UTC) or DATE-TIME ("yyyyMMddTHHmmss" with an optional "Z") value.
 // Without "Z" the wall time is read in the zone `tzid` names when known, else by the rules of its
-// VTIMEZONE, else in local time.
+// VTIMEZONE, else in local time, as zonedWallTime reads a wall time the clock skips or repeats.
 QDateTime parseDateTime(QStringView value, QStringView tzid, ZoneCache &zones, bool *isDateOnly);
 // Whether parseDateTime reads the value as a day or a time of day (whatever its zone).
 bool isDateTimeValue(QStringView value);

@@ -3,6 +3,7 @@
 #include "model/icalreader.h"
 #include "model/icalsyntax.h"
 #include "model/recurrence.h"
+#include "model/walltime.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -372,7 +373,8 @@ private:
     {
         if (m_event.isAllDay)
             return line(name, extra + QStringLiteral(";VALUE=DATE"), formatDate(value.date()));
-        if (m_zone) {
+        // The later pass of a repeated hour has no wall time of its own in the zone: UTC names it.
+        if (m_zone && wallTimeNamesInstant(value, *m_zone)) {
             noteZone(m_event.timezone, value);
             return line(name, extra + QStringLiteral(";TZID=") + paramValue(m_event.timezone),
                         formatWallTime(value.toTimeZone(*m_zone)));
@@ -392,6 +394,7 @@ private:
     {
         QStringList dates;
         QStringList times;
+        QStringList utcTimes; // of a zoned event: the later passes of repeated hours
         QStringList periods;
         ZoneCache utcOnly;
         for (const QString &item : items) {
@@ -412,6 +415,8 @@ private:
                 continue;
             if (dateOnly || m_event.isAllDay)
                 dates.append(formatDate(value.date()));
+            else if (m_zone && !wallTimeNamesInstant(value, *m_zone))
+                utcTimes.append(formatUtc(value));
             else if (m_zone)
                 times.append(formatWallTime(value.toTimeZone(*m_zone)));
             else if (m_floating)
@@ -430,6 +435,8 @@ private:
                 out += line(name, {}, times.join(QLatin1Char(',')));
             }
         }
+        if (!utcTimes.isEmpty())
+            out += line(name, {}, utcTimes.join(QLatin1Char(',')));
         if (!periods.isEmpty())
             out += line(name, QStringLiteral(";VALUE=PERIOD"), periods.join(QLatin1Char(',')));
         return out;
@@ -1231,7 +1238,8 @@ private:
         bool found = false;
         const QStringView tzid = view.param(u"TZID", &found);
         if (found) {
-            if (const QTimeZone *zone = m_zones.find(tzid)) {
+            const QTimeZone *zone = m_zones.find(tzid);
+            if (zone && wallTimeNamesInstant(*value, *zone)) {
                 return propertyLine(name, extra + QStringLiteral(";TZID=") + tzid.toString(),
                                     formatWallTime(value->toTimeZone(*zone)));
             }
@@ -1464,7 +1472,7 @@ QString rewriteIcsEventTimes(const QString &text, const QDateTime &start, const 
             return name + keep + QStringLiteral(";VALUE=DATE:") + formatDate(value.date());
         }
         const QString zoneId = unquoted(view.param(u"TZID")).toString();
-        if (!zoneId.isEmpty() && zones.find(zoneId)) {
+        if (!zoneId.isEmpty() && zones.find(zoneId) && wallTimeNamesInstant(value, *zones.find(zoneId))) {
             state.zoneId = zoneId;
             return name + keep + QStringLiteral(";TZID=") + paramValue(zoneId) + QLatin1Char(':')
                 + formatWallTime(value.toTimeZone(*zones.find(zoneId)));
@@ -1511,7 +1519,7 @@ QString rewriteIcsEventTimes(const QString &text, const QDateTime &start, const 
                 if (startLine.isDate) {
                     if (finish.date() > start.date())
                         out.append(QStringLiteral("DTEND;VALUE=DATE:") + formatDate(finish.date()));
-                } else if (!startLine.zoneId.isEmpty()) {
+                } else if (!startLine.zoneId.isEmpty() && wallTimeNamesInstant(finish, *zones.find(startLine.zoneId))) {
                     out.append(QStringLiteral("DTEND;TZID=") + paramValue(startLine.zoneId) + QLatin1Char(':')
                                + formatWallTime(finish.toTimeZone(*zones.find(startLine.zoneId))));
                 } else if (startLine.isFloating) {

@@ -1,6 +1,7 @@
 #include "model/recurrence.h"
 
 #include "model/icalsyntax.h"
+#include "model/walltime.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -294,23 +295,14 @@ private:
         return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toLocalTime();
     }
 
-    // The earliest instant showing the wall time (asUtcMs read as if it were UTC): the first of
-    // a repeated hour; in a gap, the wall time read with the offset before the gap.
+    // The instant showing the wall time (asUtcMs read as if it were UTC), as every reader places
+    // it: the first of a repeated hour; in a gap, the wall time read with the offset before it.
     QDateTime resolveWallTime(qint64 asUtcMs) const
     {
-        constexpr qint64 dayMs = kSecondsPerDay * 1000;
-        const QDateTime dayBefore = atInstant(asUtcMs - dayMs);
-        const QDateTime dayAfter = atInstant(asUtcMs + dayMs);
-        const QDateTime early = atInstant(asUtcMs - dayBefore.offsetFromUtc() * 1000LL);
-        const QDateTime late = atInstant(asUtcMs - dayAfter.offsetFromUtc() * 1000LL);
-        const auto shows = [asUtcMs](const QDateTime &candidate) {
-            return candidate.toMSecsSinceEpoch() + candidate.offsetFromUtc() * 1000LL == asUtcMs;
-        };
-        if (shows(early) && shows(late))
-            return early < late ? early : late;
-        if (shows(late))
-            return late;
-        return early;
+        const QDateTime wall = QDateTime::fromMSecsSinceEpoch(asUtcMs, Qt::UTC);
+        if (m_spec == Qt::TimeZone)
+            return zonedWallTime(wall.date(), wall.time(), m_zone);
+        return localWallTime(wall.date(), wall.time());
     }
 
     // Remembers the wall times that the offset of `at` alone maps to instants: between the two

@@ -1,0 +1,108 @@
+#include "model/walltime.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 dayMs = 24 * 3600 * 1000LL;
+
+// Milliseconds since the epoch of the wall time read as if it were UTC.
+qint64 wallAsUtcMs(const QDate &date, const QTime &time)
+{
+    return QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
+}
+
+struct Resolved
+{
+    qint64 ms = 0; // since the epoch
+    WallTimeKind kind = WallTimeKind::Single;
+};
+
+// The instant a wall time (ms since the epoch as if it were UTC) names on a clock whose offset
+// (seconds east of UTC) at an instant `offsetAt` gives.
+template<typename OffsetAt>
+Resolved resolveWall(qint64 wallMs, const OffsetAt &offsetAt)
+{
+    // A day covers every offset change there is, so the offsets a day either side are the two
+    // the wall time can have.
+    const int before = offsetAt(wallMs - dayMs);
+    const int after = offsetAt(wallMs + dayMs);
+    const qint64 early = wallMs - qint64(std::max(before, after)) * 1000;
+    const qint64 late = wallMs - qint64(std::min(before, after)) * 1000;
+    const auto shows = [&](qint64 candidate) { return candidate + qint64(offsetAt(candidate)) * 1000 == wallMs; };
+    const bool showsEarly = shows(early);
+    const bool showsLate = shows(late);
+    if (showsEarly)
+        return {early, showsLate && late != early ? WallTimeKind::Repeated : WallTimeKind::Single};
+    if (showsLate)
+        return {late, WallTimeKind::Single};
+    const int now = offsetAt(wallMs);
+    if (shows(wallMs - qint64(now) * 1000))
+        return {wallMs - qint64(now) * 1000, WallTimeKind::Single};
+    // Skipped: read with the offset in force before the change.
+    return {wallMs - qint64(before) * 1000, WallTimeKind::Skipped};
+}
+
+int zoneOffsetAt(const QTimeZone &zone, qint64 ms)
+{
+    return zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
+}
+
+int localOffsetAt(qint64 ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime).offsetFromUtc();
+}
+
+} // namespace
+
+QDateTime zonedWallTime(const QDate &date, const QTime &time, const QTimeZone &zone)
+{
+    if (!date.isValid() || !time.isValid() || !zone.isValid())
+        return {};
+    const qint64 ms = resolveWall(wallAsUtcMs(date, time), [&zone](qint64 at) { return zoneOffsetAt(zone, at); }).ms;
+    return QDateTime::fromMSecsSinceEpoch(ms, zone);
+}
+
+QDateTime localWallTime(const QDate &date, const QTime &time)
+{
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(resolveWall(wallAsUtcMs(date, time), localOffsetAt).ms, Qt::LocalTime);
+}
+
+QDateTime wallTimeLike(const QDate &date, const QTime &time, const QDateTime &reference)
+{
+    switch (reference.timeSpec()) {
+    case Qt::UTC:
+        return QDateTime(date, time, Qt::UTC);
+    case Qt::OffsetFromUTC:
+        return QDateTime(date, time, Qt::OffsetFromUTC, reference.offsetFromUtc());
+    case Qt::TimeZone:
+        return zonedWallTime(date, time, reference.timeZone());
+    case Qt::LocalTime:
+        break;
+    }
+    return localWallTime(date, time);
+}
+
+WallTimeKind zonedWallTimeKind(const QDate &date, const QTime &time, const QTimeZone &zone)
+{
+    if (!date.isValid() || !time.isValid() || !zone.isValid())
+        return WallTimeKind::Single;
+    return resolveWall(wallAsUtcMs(date, time), [&zone](qint64 at) { return zoneOffsetAt(zone, at); }).kind;
+}
+
+WallTimeKind localWallTimeKind(const QDate &date, const QTime &time)
+{
+    if (!date.isValid() || !time.isValid())
+        return WallTimeKind::Single;
+    return resolveWall(wallAsUtcMs(date, time), localOffsetAt).kind;
+}
+
+bool wallTimeNamesInstant(const QDateTime &instant, const QTimeZone &zone)
+{
+    if (!instant.isValid() || !zone.isValid())
+        return true;
+    const QDateTime wall = instant.toTimeZone(zone);
+    return zonedWallTime(wall.date(), wall.time(), zone).toMSecsSinceEpoch() == instant.toMSecsSinceEpoch();
+}

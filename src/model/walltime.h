@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <QTimeZone>
+
+// Wall-clock times turned into instants, for every reader, form and drag: a time the clock
+// passes twice names its first pass, and a time the clock skips is read with the offset in force
+// before the skip, so that it lands as far past the change as it names past the skipped hour's
+// start (02:30 on the day New York skips from 02:00 to 03:00 is 03:30 EDT). Any thread.
+
+// The instant `time` on `date` names on `zone`'s clock, as a date-time in that zone. Invalid for
+// an invalid date, time or zone.
+QDateTime zonedWallTime(const QDate &date, const QTime &time, const QTimeZone &zone);
+// The same on the machine's clock, as a local date-time.
+QDateTime localWallTime(const QDate &date, const QTime &time);
+// The same in the time representation of `reference`: UTC, its fixed offset, its zone or local
+// time.
+QDateTime wallTimeLike(const QDate &date, const QTime &time, const QDateTime &reference);
+
+// What the clock does at a wall time: shows it once, skips it (a daylight-saving gap) or shows
+// it twice (the hour that is repeated when the clock goes back).
+enum class WallTimeKind { Single, Skipped, Repeated };
+WallTimeKind zonedWallTimeKind(const QDate &date, const QTime &time, const QTimeZone &zone);
+// The same on the machine's clock.
+WallTimeKind localWallTimeKind(const QDate &date, const QTime &time);
+
+// Whether the wall time `instant` shows on `zone`'s clock names that instant again: false for
+// the later pass of a repeated hour, which a wall-clock text without an offset cannot name.
+bool wallTimeNamesInstant(const QDateTime &instant, const QTimeZone &zone);
