@@ -688,7 +688,16 @@ void ProviderSync::removeRemote(const RunPtr &run, const Event &row, const QStri
             onEventDeleted(run, row);
             return;
         }
-        if (written.status != 412 || isRetry) {
+        if (written.status == 412 && isRetry) {
+            // Changed there again since it was read: the row stays deleted and pending here.
+            onEventWriteFailed(run, row,
+                               tr("\"%1\" was changed on the server again while it was being deleted; the next "
+                                  "sync tries again.")
+                                   .arg(row.title),
+                               written.status);
+            return;
+        }
+        if (written.status != 412) {
             onEventWriteFailed(run, row, written.reason, written.status);
             return;
         }
@@ -964,6 +973,15 @@ void ProviderSync::sendUpdate(const RunPtr &run, const Event &row, const QString
                 run->notices.append(tr("\"%1\" was deleted on the server; your changes put it back.").arg(row.title));
                 onEventWritten(run, row, inserted);
             });
+            return;
+        }
+        if (written.status == 412) {
+            // Changed there again since it was read and merged: the row stays pending here.
+            onEventWriteFailed(run, row,
+                               tr("\"%1\" was changed on the server again while your change was being sent; the "
+                                  "next sync tries again.")
+                                   .arg(row.title),
+                               written.status);
             return;
         }
         onEventWriteFailed(run, row, written.reason, written.status);

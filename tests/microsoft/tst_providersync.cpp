@@ -842,6 +842,59 @@ private slots:
         }
     }
 
+    // A write that meets a change on the service, is read again and then meets a second change
+    // ends this sync in words (no reply body of the service), keeps the change pending, and the
+    // next sync sends it.
+    void secondServiceChangeIsToldInWords_data()
+    {
+        QTest::addColumn<Api>("api");
+        QTest::addColumn<bool>("isDelete");
+        for (const Api api : {Api::Google, Api::Graph}) {
+            const char *name = api == Api::Google ? "google" : "microsoft";
+            QTest::addRow("%s delete", name) << api << true;
+            QTest::addRow("%s edit", name) << api << false;
+        }
+    }
+    void secondServiceChangeIsToldInWords()
+    {
+        QFETCH(Api, api);
+        QFETCH(bool, isDelete);
+        setUp(api);
+        m_fake->putEvent(resource(api, "ev", "Review", baseTime));
+        QVERIFY(sync());
+        const QString localId = localByProviderId("ev")->id;
+        if (isDelete)
+            QVERIFY(m_events->remove(localId));
+        else
+            editTitle("ev", "Review (mine)");
+        // Someone else saves the event, unchanged, just before each of the two writes arrives.
+        const QByteArray method = isDelete ? "DELETE" : "PATCH";
+        m_fake->beforeAnswer = [this, method](const LocalHttpServer::Request &request) {
+            if (request.method == method)
+                m_fake->putEvent(m_fake->event("ev"));
+        };
+        QVERIFY(sync());
+        m_fake->beforeAnswer = nullptr;
+        QVERIFY(lastSyncFailed());
+        QCOMPARE(m_fake->requestsOf(method).size(), 2);
+        const QString expected = isDelete
+            ? QStringLiteral("\"Review\" was changed on the server again while it was being deleted; the next sync "
+                             "tries again.")
+            : QStringLiteral("\"Review (mine)\" was changed on the server again while your change was being sent; "
+                             "the next sync tries again.");
+        QVERIFY2(m_ends.reason.endsWith(expected), qPrintable(m_ends.reason));
+        QVERIFY2(!m_ends.reason.contains(u'{'), qPrintable(m_ends.reason));
+        QCOMPARE(m_events->getById(localId)->syncStatus, SyncStatus::Pending);
+
+        QVERIFY(sync());
+        QVERIFY2(!lastSyncFailed(), qPrintable(m_ends.reason));
+        if (isDelete) {
+            QVERIFY(!m_fake->hasEvent("ev"));
+        } else {
+            QCOMPARE(titleOf(api, m_fake->event("ev")), "Review (mine)");
+        }
+    }
+
     // Graph's window holds what starts and ends within it: an event that runs past its end is
     // not listed by a full read and stays on the device.
     void eventRunningPastTheWindowStays()
