@@ -4,26 +4,41 @@
 
 namespace VelAccount {
 
-void readSecretsOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QStringList &keys,
-                          std::function<void(const QHash<QString, QString> &values)> done)
+void lookUpSecretsOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QStringList &keys,
+                            std::function<void(const QHash<QString, TokenStore::Lookup> &lookups)> done)
 {
     runOffThread(
         context,
         [store = std::move(store), keys] {
-            QHash<QString, QString> values;
+            QHash<QString, TokenStore::Lookup> lookups;
+            bool answers = true;
             for (const QString &key : keys) {
-                const TokenStore::Lookup found = store->lookup(key);
-                if (found.found == TokenStore::Found::Unavailable)
-                    break;
-                if (found.found == TokenStore::Found::Value)
-                    values.insert(key, found.value);
+                const TokenStore::Lookup found =
+                    answers ? store->lookup(key) : TokenStore::Lookup{TokenStore::Found::Unavailable, {}};
+                answers = found.found != TokenStore::Found::Unavailable;
+                lookups.insert(key, found);
             }
-            return values;
+            return lookups;
         },
-        [done = std::move(done)](const QHash<QString, QString> &values) {
+        [done = std::move(done)](const QHash<QString, TokenStore::Lookup> &lookups) {
             if (done)
-                done(values);
+                done(lookups);
         });
+}
+
+void readSecretsOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QStringList &keys,
+                          std::function<void(const QHash<QString, QString> &values)> done)
+{
+    lookUpSecretsOffThread(context, std::move(store), keys,
+                           [done = std::move(done)](const QHash<QString, TokenStore::Lookup> &lookups) {
+        QHash<QString, QString> values;
+        for (auto it = lookups.cbegin(); it != lookups.cend(); ++it) {
+            if (it->found == TokenStore::Found::Value)
+                values.insert(it.key(), it->value);
+        }
+        if (done)
+            done(values);
+    });
 }
 
 } // namespace VelAccount

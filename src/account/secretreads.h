@@ -19,4 +19,9 @@ namespace VelAccount {
 void readSecretsOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QStringList &keys,
                           std::function<void(const QHash<QString, QString> &values)> done);
 
+// As readSecretsOffThread, with what the store said of every key: a key left unasked after the
+// store did not answer is `Unavailable` too.
+void lookUpSecretsOffThread(QObject *context, std::shared_ptr<TokenStore> store, const QStringList &keys,
+                            std::function<void(const QHash<QString, TokenStore::Lookup> &lookups)> done);
+
 } // namespace VelAccount

@@ -522,6 +522,14 @@ void ProviderSync::withAccessToken(const Calendar &calendar, QObject *context,
             case ProviderTokens::Failure::NotSaved:
                 onFailure(tr("The system keyring did not store the renewed sign-in."));
                 return;
+            case ProviderTokens::Failure::KeyringSilent:
+                onFailure(tr("The system keyring did not answer, so the saved sign-in could not be read. Sync "
+                             "again once the keyring answers."));
+                return;
+            case ProviderTokens::Failure::KeyringLocked:
+                onFailure(tr("The system keyring is locked, so the saved sign-in could not be read. Unlock it and "
+                             "sync again."));
+                return;
             }
         },
         refused);
@@ -603,6 +611,7 @@ void ProviderSync::runPull(const RunPtr &run)
         case ProviderRemote::Listing::Outcome::Listed:
             break;
         }
+        m_parts.tokens->noteAccepted(run->calendar.accountId);
         run->listedOccurrences = listing.listedOccurrences;
         run->occurrencesFrom = listing.occurrencesFrom;
         run->occurrencesTo = listing.occurrencesTo;

@@ -67,6 +67,16 @@ void ProviderTokens::markSignInRequired(const QString &accountId)
     m_accounts->update(*account);
 }
 
+void ProviderTokens::noteAccepted(const QString &accountId)
+{
+    std::optional<Account> account = m_accounts->getById(accountId);
+    if (!account || account->state != AccountState::SignInRequired)
+        return;
+    account->state = AccountState::None;
+    account->lastSyncError.clear();
+    m_accounts->update(*account, ChangeTime::Recorded);
+}
+
 void ProviderTokens::accessToken(const QString &accountId, const QString &key, const Renewer &renew, QObject *context,
     std::function<void(const Access &)> done, const QString &refused)
 {
@@ -85,18 +95,19 @@ void ProviderTokens::accessToken(const QString &accountId, const QString &key, c
     // The stored set is read off the GUI thread; whoever asks meanwhile waits for this answer.
     std::shared_ptr<VelAccount::TokenStore> store = m_stores();
     if (!store) {
-        tokensRead(accountId, key, running, refused, OAuthTokens());
+        tokensRead(accountId, key, running, refused, VelAccount::TokenStore::Found::Nothing, OAuthTokens());
         return;
     }
-    VelAccount::readSecretsOffThread(this, std::move(store), { key },
-        [this, accountId, key, running, refused](const QHash<QString, QString> &values) {
-            const QString text = values.value(key);
-            tokensRead(accountId, key, running, refused, text.isEmpty() ? OAuthTokens() : fromJson(text));
+    VelAccount::lookUpSecretsOffThread(this, std::move(store), { key },
+        [this, accountId, key, running, refused](const QHash<QString, VelAccount::TokenStore::Lookup> &lookups) {
+            const VelAccount::TokenStore::Lookup found = lookups.value(key);
+            const QString text = found.found == VelAccount::TokenStore::Found::Value ? found.value : QString();
+            tokensRead(accountId, key, running, refused, found.found, text.isEmpty() ? OAuthTokens() : fromJson(text));
         });
 }
 
 void ProviderTokens::tokensRead(const QString &accountId, const QString &key, const std::shared_ptr<Running> &running,
-    const QString &refused, const OAuthTokens &tokens)
+    const QString &refused, VelAccount::TokenStore::Found found, const OAuthTokens &tokens)
 {
     if (m_running.value(key) != running)
         return;
@@ -109,6 +120,13 @@ void ProviderTokens::tokensRead(const QString &accountId, const QString &key, co
     if (!m_accounts->getById(accountId)) {
         m_running.remove(key);
         answer(*running, Access { Failure::AccountMissing, {}, {} });
+        return;
+    }
+    if (found == VelAccount::TokenStore::Found::Unavailable || found == VelAccount::TokenStore::Found::Locked) {
+        m_running.remove(key);
+        answer(*running,
+            Access { found == VelAccount::TokenStore::Found::Locked ? Failure::KeyringLocked : Failure::KeyringSilent,
+                {}, {} });
         return;
     }
     if (tokens.refreshToken.isEmpty()) {

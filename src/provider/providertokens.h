@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/tokenstore.h"
 #include "provider/oauthflow.h"
 
 #include <QDateTime>
@@ -13,9 +14,6 @@
 #include <memory>
 
 class AccountRepository;
-namespace VelAccount {
-class TokenStore;
-}
 
 // The token set of a Google or Microsoft account. Empty strings and an invalid time: nothing
 // stored.
@@ -33,7 +31,8 @@ struct OAuthTokens
 // is handed out. Removing an account, signing it out and signing it in again raise its generation:
 // a renewal that started before is dropped when it ends, and nothing is saved. An account without
 // a stored refresh token, or whose renewal Google or Microsoft refuses (400, 401), is marked
-// "Sign in required". Tokens never reach a log. GUI thread; `load` waits for the store, so the GUI
+// "Sign in required" until the provider accepts one of its tokens again (`noteAccepted`); a store
+// that did not answer or stayed locked marks nothing. Tokens never reach a log. GUI thread; `load` waits for the store, so the GUI
 // reads through `accessToken`.
 class ProviderTokens : public QObject
 {
@@ -58,7 +57,9 @@ public:
                                        std::function<void(const Renewal &)> done)>;
 
     // Why no access token could be given.
-    enum class Failure { None, AccountMissing, NotSignedIn, RenewalFailed, NotSaved };
+    // KeyringSilent and KeyringLocked: the store did not answer, or stayed locked, so whether a
+    // sign-in is stored is not known; the account is not marked for it.
+    enum class Failure { None, AccountMissing, NotSignedIn, RenewalFailed, NotSaved, KeyringSilent, KeyringLocked };
     struct Access
     {
         Failure failure = Failure::None;
@@ -83,12 +84,16 @@ public:
 
     // An access token of the account valid for at least expiryMarginSeconds, renewed through
     // `renew` when needed; `done` is called once, later or at once, unless `context` goes first.
-    // The stored set is read off the GUI thread: a store that cannot be read or does not answer
-    // gives no set, as a missing one.
+    // The stored set is read off the GUI thread: a store that does not answer, or stays locked,
+    // is told apart from a set that is missing.
     // `refused` is an access token the provider has just refused: while it is still the stored
     // one, it is renewed whatever its expiry says.
     void accessToken(const QString &accountId, const QString &key, const Renewer &renew, QObject *context,
                      std::function<void(const Access &)> done, const QString &refused = QString());
+
+    // The provider has just accepted an access token of the account: a "Sign in required" mark
+    // left by an earlier failure goes.
+    void noteAccepted(const QString &accountId);
 
     static QString toJson(const OAuthTokens &tokens);
     static OAuthTokens fromJson(const QString &text);
@@ -106,9 +111,10 @@ private:
         QList<Waiter> waiters;
     };
 
-    // The stored set of `key`, read off the GUI thread for the callers waiting in `running`.
+    // The stored set of `key`, read off the GUI thread for the callers waiting in `running`
+    // (`found`: what the store said; the set is empty unless it gave a value).
     void tokensRead(const QString &accountId, const QString &key, const std::shared_ptr<Running> &running,
-                    const QString &refused, const OAuthTokens &tokens);
+                    const QString &refused, VelAccount::TokenStore::Found found, const OAuthTokens &tokens);
     void renewalEnded(const QString &accountId, const QString &key, const OAuthTokens &before,
                       const Renewal &renewal);
     // Answers the callers whose context is still there.

@@ -22,10 +22,13 @@
 #include <QJsonDocument>
 #include <QTimeZone>
 
+#include <atomic>
+
 using Api = ProviderFake::Api;
 using Response = LocalHttpServer::Response;
 
 Q_DECLARE_METATYPE(ProviderFake::Api)
+Q_DECLARE_METATYPE(VelAccount::TokenStore::Found)
 
 namespace {
 
@@ -117,6 +120,31 @@ QJsonObject occurrenceResource(Api api, const QString &masterId, const QDateTime
 enum class Clash { DeleteAfterTheirEdit, DeleteAfterUnseenChange, DeleteSeriesWithMovedOccurrence,
                    EditAfterTheirDelete, CancelledOccurrence, OccurrenceCancelledWhileSeriesEdited };
 
+// The in-memory keyring, which can stop answering or stay locked as the Secret Service can: its
+// look-ups then say so, as the system store's do.
+class KeyringStandIn : public VelAccount::InMemoryTokenStore
+{
+public:
+    using Found = VelAccount::TokenStore::Found;
+
+    KeyringStandIn(std::shared_ptr<Vault> vault, std::shared_ptr<std::atomic<Found>> answer)
+        : InMemoryTokenStore("test", std::move(vault))
+        , m_answer(std::move(answer))
+    {
+    }
+
+    Lookup lookup(const QString &key) override
+    {
+        const Found answer = *m_answer;
+        if (answer == Found::Unavailable || answer == Found::Locked)
+            return Lookup{answer, {}};
+        return InMemoryTokenStore::lookup(key);
+    }
+
+private:
+    std::shared_ptr<std::atomic<Found>> m_answer;
+};
+
 // What a sync client reported.
 struct Ends
 {
@@ -138,6 +166,8 @@ class TestProviderSync : public QObject
     std::unique_ptr<CalendarRepository> m_calendars;
     std::unique_ptr<EventRepository> m_events;
     std::shared_ptr<VelAccount::InMemoryTokenStore::Vault> m_vault;
+    // What the keyring answers a look-up: Value as a working one does, or Unavailable, Locked.
+    std::shared_ptr<std::atomic<KeyringStandIn::Found>> m_keyring;
     std::unique_ptr<ProviderTokens> m_tokens;
     std::unique_ptr<ProviderFake> m_fake;
     std::unique_ptr<Sync::ConflictResolutionService> m_conflicts;
@@ -159,8 +189,9 @@ class TestProviderSync : public QObject
         m_calendars = std::make_unique<CalendarRepository>(m_db->database());
         m_events = std::make_unique<EventRepository>(m_db->database());
         m_vault = std::make_shared<VelAccount::InMemoryTokenStore::Vault>();
+        m_keyring = std::make_shared<std::atomic<KeyringStandIn::Found>>(KeyringStandIn::Found::Value);
         m_tokens = std::make_unique<ProviderTokens>(
-            [vault = m_vault] { return std::make_unique<VelAccount::InMemoryTokenStore>("test", vault); },
+            [vault = m_vault, keyring = m_keyring] { return std::make_unique<KeyringStandIn>(vault, keyring); },
             m_accounts.get(), nullptr);
         m_fake = std::make_unique<ProviderFake>(api);
         m_conflicts = std::make_unique<Sync::ConflictResolutionService>();
@@ -1325,6 +1356,53 @@ private slots:
         QCOMPARE(m_ends.reason, reason);
         QCOMPARE(m_fake->requests().size(), 0);
         QCOMPARE(m_accounts->getById("acc")->state, AccountState::SignInRequired);
+    }
+
+    // A keyring that did not answer, or stayed locked, is said as such and asks for no sign-in;
+    // once it answers the sync goes through, and a "Sign in required" left by an earlier failure
+    // goes with the first listing the provider accepts.
+    void keyringThatDoesNotAnswerIsNoSignOut_data()
+    {
+        QTest::addColumn<Api>("api");
+        QTest::addColumn<KeyringStandIn::Found>("keyring");
+        QTest::addColumn<QString>("reason");
+        const QString silent = "The system keyring did not answer, so the saved sign-in could not be read. Sync again "
+                               "once the keyring answers.";
+        const QString locked = "The system keyring is locked, so the saved sign-in could not be read. Unlock it and "
+                               "sync again.";
+        QTest::newRow("google, silent") << Api::Google << KeyringStandIn::Found::Unavailable << silent;
+        QTest::newRow("microsoft, silent") << Api::Graph << KeyringStandIn::Found::Unavailable << silent;
+        QTest::newRow("google, locked") << Api::Google << KeyringStandIn::Found::Locked << locked;
+        QTest::newRow("microsoft, locked") << Api::Graph << KeyringStandIn::Found::Locked << locked;
+    }
+    void keyringThatDoesNotAnswerIsNoSignOut()
+    {
+        QFETCH(Api, api);
+        QFETCH(KeyringStandIn::Found, keyring);
+        QFETCH(QString, reason);
+        setUp(api);
+        m_fake->putEvent(resource(api, "ev", "Planning", baseTime));
+
+        *m_keyring = keyring;
+        QVERIFY(sync());
+        QVERIFY(lastSyncFailed());
+        QCOMPARE(m_ends.reason, reason);
+        QCOMPARE(m_fake->requests().size(), 0);
+        QCOMPARE(m_accounts->getById("acc")->state, AccountState::None);
+
+        *m_keyring = KeyringStandIn::Found::Value;
+        QVERIFY(sync());
+        QCOMPARE(m_ends.completed.size(), 1);
+        QVERIFY(localByProviderId("ev"));
+        QCOMPARE(m_accounts->getById("acc")->state, AccountState::None);
+
+        // As an earlier run, or the settings-bucket sync, left it.
+        Account marked = *m_accounts->getById("acc");
+        marked.state = AccountState::SignInRequired;
+        QVERIFY(m_accounts->update(marked));
+        QVERIFY(sync());
+        QCOMPARE(m_ends.completed.size(), 2);
+        QCOMPARE(m_accounts->getById("acc")->state, AccountState::None);
     }
 
     void microsoftCannotTakeBackAnAnswer()
