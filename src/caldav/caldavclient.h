@@ -82,6 +82,7 @@ public:
     // one) is refused before it is sent, whatever asked for it. An account's client gets its
     // server and the hosts the user confirmed for it; empty (the default) limits nothing.
     void setAllowedOrigins(const QList<QUrl> &origins) { m_allowedOrigins = origins; }
+    const QList<QUrl> &allowedOrigins() const { return m_allowedOrigins; }
     // Whether `url` lies on one of `origins` in the sense of setAllowedOrigins.
     static bool isOnOrigins(const QList<QUrl> &origins, const QUrl &url);
 

@@ -5,6 +5,20 @@
 
 #include <QPointer>
 
+namespace {
+
+// What the hrefs of a reply are read against: the scheme, host and port it came from.
+QUrl originOf(const QUrl &url)
+{
+    QUrl origin;
+    origin.setScheme(url.scheme());
+    origin.setHost(url.host());
+    origin.setPort(url.port());
+    return origin;
+}
+
+} // namespace
+
 CalDavDiscovery::CalDavDiscovery(CalDavClient *client, QObject *parent)
     : QObject(parent)
     , m_client(client)
@@ -18,9 +32,16 @@ bool CalDavDiscovery::isFollowableHref(const QUrl &origin, const QUrl &target)
     return CalDavClient::isFollowableRedirect(origin, target);
 }
 
+bool CalDavDiscovery::isFollowable(const QUrl &target) const
+{
+    return isFollowableHref(m_originUrl, target) || CalDavClient::isOnOrigins(m_client->allowedOrigins(), target);
+}
+
 void CalDavDiscovery::discover(const QUrl &url)
 {
     ++m_run;
+    m_unconfirmedHomeSet.clear();
+    m_homeSet.clear();
     QUrl address = url;
     if (address.scheme().isEmpty() && !address.toString().isEmpty())
         address = QUrl(QStringLiteral("https://") + url.toString(), QUrl::TolerantMode);
@@ -105,7 +126,7 @@ void CalDavDiscovery::onPrincipalReply(int status, const QByteArray &body, const
     }
     if (status >= 200 && status <= 299) {
         const std::optional<QUrl> principal = CalDavParse::parseCurrentUserPrincipal(body, m_originUrl);
-        if (principal && isFollowableHref(m_originUrl, *principal)) {
+        if (principal && isFollowable(*principal)) {
             send(*principal, CalDavParse::homeSetPropfindBody(), 0, &CalDavDiscovery::onHomeSetReply);
             return;
         }
@@ -129,9 +150,19 @@ void CalDavDiscovery::onHomeSetReply(int status, const QByteArray &body, const Q
         return;
     }
     QUrl homeSet = m_currentUrl;
-    const std::optional<QUrl> named = CalDavParse::parseCalendarHomeSet(body, m_originUrl);
-    if (named && isFollowableHref(m_originUrl, *named))
+    const std::optional<QUrl> named = CalDavParse::parseCalendarHomeSet(body, originOf(m_currentUrl));
+    if (named && isFollowable(*named)) {
         homeSet = *named;
+    } else if (named && named->scheme() == u"https" && !named->host().isEmpty() && named->userInfo().isEmpty()) {
+        // A hosted layout: the principal lives here, the calendars on another host. That host
+        // gets the password only after the user's yes.
+        m_unconfirmedHomeSet = *named;
+        fail(tr("Your calendars are on another server, %1, which has not been confirmed for this account.")
+                 .arg(named->port() == -1 ? named->host(QUrl::FullyDecoded)
+                                          : QStringLiteral("%1:%2").arg(named->host(QUrl::FullyDecoded)).arg(named->port())));
+        return;
+    }
+    m_homeSet = homeSet;
     send(homeSet, CalDavParse::calendarsPropfindBody(), 1, &CalDavDiscovery::onCalendarsReply);
 }
 
@@ -146,10 +177,10 @@ void CalDavDiscovery::onCalendarsReply(int status, const QByteArray &body, const
         return;
     }
     QList<CalDavParse::DiscoveredCalendar> calendars;
-    const QList<CalDavParse::DiscoveredCalendar> listed = CalDavParse::parseCalendars(body, m_originUrl);
+    const QList<CalDavParse::DiscoveredCalendar> listed = CalDavParse::parseCalendars(body, originOf(m_currentUrl));
     for (CalDavParse::DiscoveredCalendar calendar : listed) {
         const QUrl href(calendar.href);
-        calendar.onAccountHost = isFollowableHref(m_originUrl, href);
+        calendar.onAccountHost = isFollowable(href);
         if (calendar.onAccountHost || (href.scheme() == u"https" && !href.host().isEmpty()))
             calendars.append(calendar);
     }

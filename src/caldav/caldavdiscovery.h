@@ -33,9 +33,18 @@ public:
 
     // Whether discovery may follow `target` (a principal, home set or calendar) named by a
     // server at `origin`, sending it the password: the same scheme, host and port, or http to
-    // https on the same host. Calendars listed on another host (https only) are reported with
-    // `onAccountHost` false and never asked here; adding them is the user's choice.
+    // https on the same host. Besides, a run follows addresses on the client's allowed origins
+    // (an account's confirmed hosts): they count as the account's own. Calendars listed on any
+    // other host (https only) are reported with `onAccountHost` false and never asked here;
+    // adding them is the user's choice.
     static bool isFollowableHref(const QUrl &origin, const QUrl &target);
+
+    // After a run failed because the principal named its calendar home set on another host
+    // (https) that the client may not reach: that home set, so the caller can ask the user
+    // about its host and run again with it allowed. Empty otherwise.
+    QUrl unconfirmedHomeSet() const { return m_unconfirmedHomeSet; }
+    // After a completed run: the home set its calendars were listed from.
+    QUrl homeSet() const { return m_homeSet; }
 
 signals:
     void completed(QList<CalDavParse::DiscoveredCalendar> calendars);
@@ -47,6 +56,9 @@ private:
     void onHomeSetReply(int status, const QByteArray &body, const QString &error);
     void onCalendarsReply(int status, const QByteArray &body, const QString &error);
     void fail(const QString &reason);
+    // Whether the run may send the password to `target`: on the address's origin or on one the
+    // client is allowed to reach.
+    bool isFollowable(const QUrl &target) const;
     // Sends a PROPFIND of the current run; replies of an earlier run are dropped.
     void send(const QUrl &url, const QByteArray &body, int depth,
               void (CalDavDiscovery::*step)(int, const QByteArray &, const QString &));
@@ -61,4 +73,6 @@ private:
     int m_run = 0;
     // Where the last redirect pointed when the server sent one we did not follow.
     QString m_redirectTarget;
+    QUrl m_unconfirmedHomeSet;
+    QUrl m_homeSet;
 };

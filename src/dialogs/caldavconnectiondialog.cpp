@@ -141,6 +141,8 @@ void CalDavConnectionDialog::makeClient()
     client = new CalDavClient(this);
     discovery = new CalDavDiscovery(client, this);
     client->setAllowPlainHttp(plainHttpAllowed);
+    if (!confirmedOrigins.isEmpty())
+        client->setAllowedOrigins(QList<QUrl>{confirmedFor} + confirmedOrigins);
     if (!trustedFingerprint.isEmpty())
         client->setPinnedFingerprint(trustedFingerprint);
     connect(discovery, &CalDavDiscovery::completed, this,
@@ -179,6 +181,7 @@ void CalDavConnectionDialog::discover()
     }
 
     const QUrl url = typedUrl(address);
+    keepConfirmedHostsFor(url);
     if (url.scheme().compare(u"http", Qt::CaseInsensitive) == 0 && !isLoopbackHost(url.host()) && !plainHttpAllowed) {
         const auto answer = askQuestion(
             this, tr("Unencrypted connection"),
@@ -197,6 +200,25 @@ void CalDavConnectionDialog::discover()
     client->setCredentials(user, passwordEdit->text());
     setBusy(true, tr("Connecting…"));
     startDiscovery(address);
+}
+
+void CalDavConnectionDialog::keepConfirmedHostsFor(const QUrl &address)
+{
+    QUrl origin;
+    origin.setScheme(address.scheme().toLower());
+    origin.setHost(address.host());
+    origin.setPort(address.port());
+    if (origin == confirmedFor)
+        return;
+    confirmedFor = origin;
+    confirmedOrigins.clear();
+    client->setAllowedOrigins({});
+}
+
+bool CalDavConnectionDialog::confirmOtherHosts(const QString &question, const QStringList &hosts)
+{
+    return askQuestion(this, tr("Calendars on another server"), question.arg(hosts.join(QStringLiteral(", "))))
+        == QMessageBox::Yes;
 }
 
 QString CalDavConnectionDialog::takeTypedLogin()
@@ -250,6 +272,22 @@ void CalDavConnectionDialog::onDiscoveryFailed(const QString &reason)
         }
         return;
     }
+    const QUrl homeSet = discovery->unconfirmedHomeSet();
+    if (!homeSet.isEmpty()) {
+        // The server keeps this account's calendars on another host: one question, and with the
+        // yes the password may go there for the rest of this dialog and for the account.
+        if (!confirmOtherHosts(tr("The calendars of this account are on %1, not on the server you entered. Your "
+                                  "password will be sent there too. Continue?"),
+                               {hostOf(homeSet.toString())})) {
+            statusLabel->setText(reason);
+            return;
+        }
+        confirmedOrigins.append(homeSet);
+        client->setAllowedOrigins(QList<QUrl>{confirmedFor} + confirmedOrigins);
+        setBusy(true, tr("Connecting…"));
+        startDiscovery(urlEdit->text().trimmed());
+        return;
+    }
     statusLabel->setText(reason);
 }
 
@@ -283,17 +321,25 @@ void CalDavConnectionDialog::addCalendars()
         if (!calendar.onAccountHost && !otherHosts.contains(host))
             otherHosts.append(host);
     }
-    if (!otherHosts.isEmpty()) {
-        const auto answer = askQuestion(this, tr("Calendars on another server"),
-                                        tr("Some of the chosen calendars are on %1, not on the server you entered. "
-                                           "Your password will be sent there too. Add them?")
-                                            .arg(otherHosts.join(QStringLiteral(", "))));
-        if (answer != QMessageBox::Yes)
-            return;
-    }
+    if (!otherHosts.isEmpty()
+        && !confirmOtherHosts(tr("Some of the chosen calendars are on %1, not on the server you entered. "
+                                 "Your password will be sent there too. Add them?"),
+                              otherHosts))
+        return;
 
     // An address edited after the discovery still keeps no login.
     const QString serverUrl = takeTypedLogin();
+    if (!confirmedOrigins.isEmpty()) {
+        // The hosts confirmed hold for the address discovered, not for another one typed since.
+        keepConfirmedHostsFor(typedUrl(serverUrl));
+        if (confirmedOrigins.isEmpty()) {
+            discovered.clear();
+            calendarList->clear();
+            okButton->setEnabled(false);
+            DialogMessages::warning(this, tr("Discover first"), tr("Click \"Discover Calendars\" before saving."));
+            return;
+        }
+    }
     const QString user = userEdit->text().trimmed();
     if (const auto existing =
             m_parts.accounts->getByIdentity(AccountKind::CalDav, user, serverUrl, QString(), QString())) {
@@ -321,6 +367,12 @@ void CalDavConnectionDialog::addCalendars()
     account.enabled = true;
     account.color = QStringLiteral("#4285F4");
     account.trustedCertSha256 = trustedFingerprint;
+    // A home set on a confirmed host is kept with the account, so its other devices ask about
+    // that host too and new calendars are made there.
+    const QUrl homeSet = discovery->homeSet();
+    if (!homeSet.isEmpty() && !CalDavDiscovery::isFollowableHref(confirmedFor, homeSet)
+        && CalDavClient::isOnOrigins(confirmedOrigins, homeSet))
+        account.calendarHomeSet = homeSet.toString();
     account.createdAt = QDateTime::currentDateTimeUtc();
     account.updatedAt = account.createdAt;
     if (!m_parts.accounts->insert(account)) {
@@ -330,7 +382,7 @@ void CalDavConnectionDialog::addCalendars()
     if (plainHttpAllowed)
         m_parts.preferences->setBool(plainHttpKey(account.id), true);
     // The user's yes to the other hosts above: the account's password may go there too.
-    QList<QUrl> confirmedElsewhere;
+    QList<QUrl> confirmedElsewhere = confirmedOrigins;
     for (const CalDavParse::DiscoveredCalendar &calendar : std::as_const(ticked)) {
         if (!calendar.onAccountHost)
             confirmedElsewhere.append(QUrl(calendar.href));

@@ -43,12 +43,20 @@ private:
     void addCalendars();
     void cancel();
     void setBusy(bool busy, const QString &status);
+    // Asks whether the password may go to `hosts` too, which are not the entered server.
+    bool confirmOtherHosts(const QString &question, const QStringList &hosts);
+    // The typed address's origin; the hosts confirmed for another address no longer hold.
+    void keepConfirmedHostsFor(const QUrl &address);
 
     AccountDialogParts m_parts;
     CalDavClient *client = nullptr;
     CalDavDiscovery *discovery = nullptr;
     QList<CalDavParse::DiscoveredCalendar> discovered;
     QString trustedFingerprint;
+    // Hosts the user agreed to send the password to for the address `confirmedFor`, besides
+    // that address's own: where its server keeps the calendar home set.
+    QUrl confirmedFor;
+    QList<QUrl> confirmedOrigins;
     bool plainHttpAllowed = false;
     bool busy = false;
 

@@ -277,29 +277,54 @@ void TestCalDavDiscovery::hrefsOfOtherHosts()
 }
 
 // Over https too, a principal or home set on another host is not asked (it would get the
-// password); a calendar listed there is reported as not on the account's host.
+// password): a home set there ends the run naming it, for the caller to ask the user. With that
+// host allowed on the client (confirmed for the account) the principal and home set there are
+// followed, their relative
+// hrefs are read against its own host and its calendars count as the account's; a calendar on
+// a third host is reported as not on the account's host.
 void TestCalDavDiscovery::passwordStaysWithTheAccountHost()
 {
     LocalHttpServer::trustTestCertificate();
     LocalHttpServer server;
     LocalHttpServer other;
+    LocalHttpServer third;
     server.useTls();
     other.useTls();
+    third.useTls();
     QVERIFY(server.listen());
     QVERIFY(other.listen());
+    QVERIFY(third.listen());
     const QByteArray elsewhere = other.url(QStringLiteral("/")).toEncoded();
+    const QByteArray farther = third.url(QStringLiteral("/")).toEncoded();
     server.addResponse("PROPFIND", QStringLiteral("/.well-known/caldav"), principalReply(elsewhere + "p/"));
     server.addResponse("PROPFIND", QStringLiteral("/"), principalReply("/p/"));
     server.addResponse("PROPFIND", QStringLiteral("/p/"), homeSetReply(elsewhere + "home/"));
-    server.addResponse("PROPFIND", QStringLiteral("/p/"),
-                       calendarsReply(calendarEntry(elsewhere + "home/c/", "Elsewhere") + calendarEntry("/p/ok/", "OK")));
+    other.addResponse("PROPFIND", QStringLiteral("/p/"), homeSetReply("/home/"));
+    other.addResponse("PROPFIND", QStringLiteral("/home/"),
+                      calendarsReply(calendarEntry(farther + "home/c/", "Farther") + calendarEntry("/home/ok/", "OK")));
+    {
+        Run run;
+        run.discovery.discover(server.url(QStringLiteral("/")));
+        QVERIFY(run.finish());
+        QCOMPARE(other.requests().size(), 0);
+        QVERIFY(run.calendars().isEmpty());
+        QCOMPARE(run.discovery.unconfirmedHomeSet(), other.url(QStringLiteral("/home/")));
+        QCOMPARE(run.reason(), QStringLiteral("Your calendars are on another server, 127.0.0.1:%1, which has not been "
+                                              "confirmed for this account.")
+                                   .arg(other.port()));
+    }
     Run run;
+    run.client.setAllowedOrigins({server.url(QStringLiteral("/")), other.url(QStringLiteral("/"))});
     run.discovery.discover(server.url(QStringLiteral("/")));
     QVERIFY(run.finish());
-    QCOMPARE(other.requests().size(), 0);
+    QVERIFY2(run.failed.isEmpty(), qPrintable(run.reason()));
+    QVERIFY(run.discovery.unconfirmedHomeSet().isEmpty());
+    QCOMPARE(run.discovery.homeSet(), other.url(QStringLiteral("/home/")));
     QCOMPARE(run.calendars().size(), 2);
     QVERIFY(!run.calendars().at(0).onAccountHost);
+    QCOMPARE(run.calendars().at(1).href, other.url(QStringLiteral("/home/ok/")).toString());
     QVERIFY(run.calendars().at(1).onAccountHost);
+    QCOMPARE(third.requests().size(), 0);
 }
 
 void TestCalDavDiscovery::followableHrefs_data()

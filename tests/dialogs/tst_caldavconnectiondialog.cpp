@@ -2,16 +2,21 @@
 #include "account/inmemorytokenstore.h"
 #include "app/appstate.h"
 #include "app/paths.h"
+#include "app/syncjob.h"
+#include "caldav/caldavorigins.h"
 #include "dialogs/caldavcertificatedialog.h"
 #include "dialogs/caldavconnectiondialog.h"
+#include "dialogs/calendarformdialog.h"
 #include "dialogs/dialogmessages.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/calendar.h"
 #include "storage/calendarrepository.h"
+#include "storage/eventrepository.h"
 #include "support/davreplies.h"
 #include "support/localhttpserver.h"
 #include "support/radicaleserver.h"
+#include "support/recordinglistener.h"
 #include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "views/formsport.h"
@@ -55,6 +60,21 @@ void answerCertificateReview(bool trust, int *shown)
     timer->start();
 }
 
+// A front host for a hosted layout: it answers the principal at its root and names the calendar
+// home set `homeSet`, on another host.
+void serveHostedPrincipal(LocalHttpServer &front, const QUrl &homeSet)
+{
+    front.setRequestHandler([homeSet](const LocalHttpServer::Request &request) -> std::optional<LocalHttpServer::Response> {
+        if (request.method != "PROPFIND")
+            return std::nullopt;
+        if (request.path == u"/" || request.path == u"/.well-known/caldav")
+            return DavReplies::principalReply("/principals/dana/");
+        if (request.path == u"/principals/dana/")
+            return DavReplies::homeSetReply(homeSet.toEncoded());
+        return std::nullopt;
+    });
+}
+
 } // namespace
 
 class TestCalDavConnectionDialog : public QObject
@@ -95,6 +115,9 @@ private slots:
         radicale.addUser(QStringLiteral("alice"), password);
         radicale.addCalendar(QStringLiteral("alice"), QStringLiteral("work"), QStringLiteral("Work <b>"), QStringLiteral("#aa3300"));
         radicale.addCalendar(QStringLiteral("alice"), QStringLiteral("home"), QStringLiteral("Home"));
+        radicale.addUser(QStringLiteral("dana"), password);
+        radicale.addCalendar(QStringLiteral("dana"), QStringLiteral("work"), QStringLiteral("Work"));
+        radicale.addCalendar(QStringLiteral("dana"), QStringLiteral("home"), QStringLiteral("Home"));
         QVERIFY2(radicale.start(), qPrintable(radicale.errorString()));
         VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this](const QString &serviceId) {
             return std::make_unique<VelAccount::InMemoryTokenStore>(serviceId, vault);
@@ -250,6 +273,132 @@ private slots:
         QVERIFY(added != accounts.cend());
         QCOMPARE(state->calendars->getForAccount(added->id).size(), 2);
         QCOMPARE(other.requests().size(), 0);
+    }
+
+    // A hosted layout: the server entered answers the principal and names the calendar home set
+    // on another host. One question about that host; with the yes its calendars are listed,
+    // ticked and added, the host is kept for the account, and the account's sync and new
+    // calendars go there. Without it that host hears nothing.
+    void homeSetOnAnotherHost_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+
+    void homeSetOnAnotherHost()
+    {
+        QFETCH(bool, yes);
+        LocalHttpServer::trustTestCertificate();
+        LocalHttpServer front;
+        front.useTls();
+        QVERIFY(front.listen());
+        RecordingListener recorder;
+        QVERIFY(recorder.listen());
+        QUrl homeSet = radicale.baseUrl().resolved(QUrl(QStringLiteral("/dana/")));
+        if (!yes) {
+            homeSet = recorder.url(QStringLiteral("/dana/"));
+            homeSet.setScheme(QStringLiteral("https"));
+        }
+        serveHostedPrincipal(front, homeSet);
+        const QString homeSetHost = QStringLiteral("%1:%2").arg(homeSet.host()).arg(homeSet.port());
+        QStringList questions;
+        formsPort().question = [&](QWidget *, const QString &title, const QString &text, QMessageBox::StandardButtons,
+                                   QMessageBox::StandardButton) {
+            questions << title + QStringLiteral(": ") + text;
+            return yes ? QMessageBox::Yes : QMessageBox::No;
+        };
+        const auto restore = qScopeGuard([] { formsPort().question = nullptr; });
+        const int accountsBefore = state->accounts->getAll().size();
+        messages.clear();
+
+        CalDavConnectionDialog dialog(SessionParts::accountDialogs(state), nullptr);
+        field(dialog, 0)->setText(front.url(QStringLiteral("/")).toString());
+        field(dialog, 1)->setText(QStringLiteral("dana"));
+        field(dialog, 2)->setText(password);
+        field(dialog, 3)->setText(QStringLiteral("Hosted"));
+        int shown = 0;
+        if (yes)
+            answerCertificateReview(true, &shown);
+        clickDiscover(dialog);
+        auto *list = dialog.findChild<QListWidget *>();
+        if (!yes) {
+            QTRY_COMPARE_WITH_TIMEOUT(questions.size(), 1, 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(status(dialog)->text().contains(homeSetHost), 15000);
+            QCOMPARE(list->count(), 0);
+            QVERIFY(!okButton(dialog)->isEnabled());
+            QCOMPARE(recorder.connections(), 0);
+            QCOMPARE(state->accounts->getAll().size(), accountsBefore);
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(okButton(dialog)->isEnabled(), 20000);
+        QCOMPARE(questions, QStringList{QStringLiteral("Calendars on another server: The calendars of this account are "
+                                                       "on %1, not on the server you entered. Your password will be "
+                                                       "sent there too. Continue?").arg(homeSetHost)});
+        QCOMPARE(shown, 1);
+        QCOMPARE(list->count(), 2);
+        QStringList labels;
+        for (int i = 0; i < list->count(); ++i) {
+            QCOMPARE(list->item(i)->checkState(), Qt::Checked);
+            labels << list->item(i)->text();
+        }
+        labels.sort();
+        QCOMPARE(labels, (QStringList{"Home", "Work"}));
+        okButton(dialog)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(questions.size(), 1);
+        QVERIFY(messages.isEmpty());
+
+        const QList<Account> accounts = state->accounts->getAll();
+        QCOMPARE(accounts.size(), accountsBefore + 1);
+        const auto added = std::find_if(accounts.cbegin(), accounts.cend(),
+                                        [](const Account &account) { return account.name == u"Hosted"; });
+        QVERIFY(added != accounts.cend());
+        const Account account = *added;
+        QCOMPARE(account.serverUrl, front.url(QStringLiteral("/")).toString());
+        QCOMPARE(account.calendarHomeSet, homeSet.toString());
+        QCOMPARE(account.trustedCertSha256, radicale.certificateSha256());
+        QVERIFY(CalDavClient::isOnOrigins(CalDavOrigins::ofAccount(state->preferences, account), homeSet));
+        const QList<Calendar> calendars = state->calendars->getForAccount(account.id);
+        QCOMPARE(calendars.size(), 2);
+
+        // Sync Now's job pushes a new event of one of them to the other host.
+        const auto work = std::find_if(calendars.cbegin(), calendars.cend(),
+                                       [](const Calendar &calendar) { return calendar.url.endsWith(u"/work/"); });
+        QVERIFY(work != calendars.cend());
+        Event event;
+        event.id = QStringLiteral("hosted-event");
+        event.uid = QStringLiteral("hosted-event@test");
+        event.calendarId = work->id;
+        event.title = QStringLiteral("Hosted");
+        event.startTime = QDateTime(QDate(2026, 6, 1), QTime(9, 0), Qt::UTC);
+        event.endTime = event.startTime.addSecs(3600);
+        event.syncStatus = SyncStatus::Pending;
+        event.created = event.lastModified = QDateTime::currentDateTimeUtc();
+        QVERIFY(state->events->insert(event));
+        std::unique_ptr<SyncJob> job(defaultSyncJobFactory(state)(AccountKind::CalDav, nullptr));
+        QSignalSpy completed(job.get(), &SyncJob::calendarSyncCompleted);
+        QSignalSpy failed(job.get(), &SyncJob::calendarSyncFailed);
+        job->syncCalendar(*work, SyncJob::Credentials::forAccount(state->preferences, account, password));
+        QTRY_VERIFY_WITH_TIMEOUT(!completed.isEmpty() || !failed.isEmpty(), 20000);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.value(0).value(1).toString()));
+        QCOMPARE(state->events->getById(event.id)->syncStatus, SyncStatus::Synced);
+        const QString workFolder = radicale.storageFolder() + QStringLiteral("/collection-root/dana/work");
+        QVERIFY(!QDir(workFolder).entryList({QStringLiteral("*.ics")}, QDir::Files).isEmpty());
+
+        // A new calendar of the account is made in its home set there.
+        {
+            CalendarFormDialog form(SessionParts::accountDialogs(state), account, nullptr);
+            form.findChild<QLineEdit *>()->setText(QStringLiteral("Projects"));
+            form.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+            QTRY_VERIFY_WITH_TIMEOUT(form.result() == QDialog::Accepted, 15000);
+        }
+        QCOMPARE(state->calendars->getForAccount(account.id).size(), 3);
+        QCOMPARE(QDir(radicale.storageFolder() + QStringLiteral("/collection-root/dana"))
+                     .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                     .size(),
+                 3);
+        QCOMPARE(recorder.connections(), 0);
     }
 
     // A login typed into the address after the discovery goes to the fields as well: the stored
