@@ -102,13 +102,21 @@ bool IcsFileChunks::nextText(QString &calendar)
     return true;
 }
 
-bool IcsFileChunks::next(QList<Event> &events)
+bool IcsFileChunks::next(QList<Event> &events, const std::atomic_bool *stop)
 {
     events.clear();
     QString calendar;
     if (!nextText(calendar))
         return false;
-    events = parseIcsEvents(calendar);
+    if (!stop) {
+        events = parseIcsEvents(calendar);
+        return true;
+    }
+    events = parseIcsEvents(calendar, [stop] { return stop->load(); });
+    if (stop->load()) {
+        events.clear();
+        return false;
+    }
     return true;
 }
 
@@ -308,7 +316,7 @@ IcsImportResult importOnConnectionOfItsOwn(const QString &databasePath, const QS
     ChunkQueue queue(ChunksAhead);
     std::thread reader([&] {
         QList<Event> records;
-        while (!stop.load() && chunks.next(records)) {
+        while (!stop.load() && chunks.next(records, &stop)) {
             if (!queue.push(std::move(records)))
                 break;
             records = QList<Event>();

@@ -44,8 +44,9 @@ public:
 
     // Opens the file for reading; false when it cannot be read.
     bool open();
-    // The next chunk's events (possibly none, when its VEVENTs have no UID); false at the end.
-    bool next(QList<Event> &events);
+    // The next chunk's events (possibly none, when its VEVENTs have no UID); false at the end,
+    // and when `stop` is raised while the chunk is read (its events are then dropped whole).
+    bool next(QList<Event> &events, const std::atomic_bool *stop = nullptr);
     // The next chunk as text, a VCALENDAR of whole VEVENTs, unparsed; false at the end.
     bool nextText(QString &calendar);
     // The VTIMEZONE components read so far.
@@ -98,7 +99,8 @@ struct IcsImportResult
 // The import of a file's events into a calendar on a connection of its own to the database file,
 // chunk by chunk, the next chunks parsed on a second thread while one is written (a few chunks
 // ahead at most); `stop` is read before every chunk. Every event of a UID is written in one
-// chunk's transaction, so that a stopped or killed import leaves each series whole or not at all.
+// chunk's transaction, so that a stopped or killed import leaves each series whole or not at all;
+// `stop` is also read before each event of the chunk being read.
 // Announces nothing: the caller tells the GUI thread's store once at the end
 // (EventRepository::announceWrittenElsewhere).
 // With a survey that counted events, the import keeps a note of its progress in the

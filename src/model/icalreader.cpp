@@ -1,6 +1,7 @@
 #include "model/icalreader.h"
 
 #include "model/icalsyntax.h"
+#include "model/recurrence.h"
 
 #include <algorithm>
 #include <limits>
@@ -18,6 +19,47 @@ constexpr QStringView EndEvent(u"END:VEVENT");
 constexpr QStringView BeginTask(u"BEGIN:VTODO");
 constexpr QStringView EndTask(u"END:VTODO");
 constexpr QStringView LineEnd(u"\r\n");
+
+// The times an event's zone definitions must give offsets for: from its first start (or the
+// occurrence it replaces) to its last end, a day either side; no end for an endless series.
+std::pair<QDateTime, QDateTime> zoneSpanOf(const Event &event, const QStringList &recurrenceDates)
+{
+    constexpr qint64 Day = 86400;
+    QDateTime from = event.startTime;
+    QDateTime to = event.endTime && event.endTime->isValid() ? *event.endTime : event.startTime;
+    const auto widen = [&](const QDateTime &at) {
+        if (!at.isValid())
+            return;
+        if (!from.isValid() || at < from)
+            from = at;
+        if (!to.isValid() || at > to)
+            to = at;
+    };
+    ZoneCache utcOnly;
+    widen(parseDateTime(event.recurrenceId, {}, utcOnly, nullptr));
+    for (const QString &item : recurrenceDates)
+        widen(parseDateTime(QStringView(item).split(QLatin1Char('/')).first(), {}, utcOnly, nullptr));
+    if (!event.recurrenceRule.isEmpty() && to.isValid()) {
+        const RecurrenceRule rule = parseRRule(event.recurrenceRule);
+        // A rule with COUNT ends within COUNT periods; more than this is as good as no end.
+        constexpr qint64 MaxCountedSpan = qint64(400) * 366 * Day;
+        qint64 period = Day;
+        if (rule.freq == QLatin1String("YEARLY"))
+            period = 366 * Day;
+        else if (rule.freq == QLatin1String("MONTHLY"))
+            period = 31 * Day;
+        else if (rule.freq == QLatin1String("WEEKLY"))
+            period = 7 * Day;
+        if (rule.until.isValid()) {
+            widen(rule.until.addSecs(Day));
+        } else if (rule.count > 0 && qint64(rule.count) * rule.interval <= MaxCountedSpan / period) {
+            widen(to.addSecs(qint64(rule.count) * rule.interval * period));
+        } else {
+            to = QDateTime();
+        }
+    }
+    return {from.isValid() ? from.addSecs(-Day) : from, to.isValid() ? to.addSecs(Day) : to};
+}
 
 // Whether the line is `expected` ("BEGIN:VEVENT"); names and values of component lines are
 // case-insensitive.
@@ -423,8 +465,11 @@ public:
         // A zone the database does not know by name keeps its definition beside the event, so
         // that the stored text still says what its times mean.
         QString definitions;
-        for (const QString &name : std::as_const(m_zoneNames))
-            definitions += m_zones.definitionOf(name);
+        if (!m_zoneNames.isEmpty()) {
+            const auto [from, to] = zoneSpanOf(m_event, m_recurrenceDates);
+            for (const QString &name : std::as_const(m_zoneNames))
+                definitions += m_zones.definitionOf(name, from, to);
+        }
         QString raw(RawHeader.size() + definitions.size() + qsizetype(m_raw.size()) + RawTrailer.size(), Qt::Uninitialized);
         QChar *out = std::copy(RawHeader.begin(), RawHeader.end(), raw.data());
         out = std::copy(definitions.begin(), definitions.end(), out);
@@ -772,14 +817,22 @@ QHash<QString, QString> paramsOf(const LineView &line)
 
 QList<Event> parseIcsEvents(const QString &text)
 {
+    return parseIcsEvents(text, {});
+}
+
+QList<Event> parseIcsEvents(const QString &text, const std::function<bool()> &stopRequested)
+{
     QList<Event> events;
     events.reserve(text.count(BeginEvent, Qt::CaseInsensitive));
     EventReader reader(events, text);
     LineReader lines(text);
     QStringView line;
     while (lines.next(line)) {
-        if (isLine(line, BeginEvent))
+        if (isLine(line, BeginEvent)) {
+            if (stopRequested && stopRequested())
+                break;
             reader.begin(line);
+        }
         else if (!reader.inside())
             continue;
         else if (isLine(line, EndEvent))

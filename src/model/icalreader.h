@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Reading iCalendar (RFC 5545) text into events and tasks. The reader never fails: input it
 // cannot use yields fewer records or fields left at their defaults. All functions are free of
 // state and safe on any thread.
@@ -31,6 +33,9 @@ struct ContentLine
 // VTIMEZONE defines (read by its rules; `timezone` takes the IANA zone whose offsets match
 // them, else the name); a time without zone or "Z" is floating and read in local time.
 QList<Event> parseIcsEvents(const QString &text);
+// The same, asking `stopRequested` before each VEVENT: once it says yes, the events read so
+// far are returned.
+QList<Event> parseIcsEvents(const QString &text, const std::function<bool()> &stopRequested);
 
 // One task per VTODO that has a UID, in text order; `rawIcalendar` holds the VTODO alone.
 QList<Task> parseIcsTasks(const QString &text);

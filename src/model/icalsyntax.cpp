@@ -16,7 +16,9 @@ namespace {
 
 // Bounds on the VTIMEZONE components read from one text.
 constexpr int MaxDefinitions = 64;
-constexpr qsizetype MaxDefinitionLines = 2000;
+constexpr qsizetype MaxDefinitionLines = 8000;
+// A definition longer than this is kept by each record only in the part its times need.
+constexpr qsizetype MaxWholeDefinition = 4096;
 
 // The IANA zone whose UTC offsets equal those of the rules from the start of last year to the
 // end of the third year ahead, the span present and coming events fall in; invalid when none.
@@ -343,7 +345,7 @@ const ZoneCache::Entry *ZoneCache::entry(QStringView id)
 
 ZoneCache::Entry ZoneCache::resolve(const QString &id)
 {
-    Entry entry{id, QTimeZone(), id, nullptr, QString()};
+    Entry entry{id, QTimeZone(), id, nullptr, QString(), nullptr};
     if (isSafeZoneId(id)) {
         entry.zone = QTimeZone(id.toUtf8());
         if (entry.zone.isValid())
@@ -355,6 +357,8 @@ ZoneCache::Entry ZoneCache::resolve(const QString &id)
     const auto defined = m_definitionsById.constFind(id);
     if (defined != m_definitionsById.constEnd())
         entry.definition = defined->lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    if (entry.definition.size() > MaxWholeDefinition)
+        entry.excerpt = std::make_shared<const IcsZoneExcerpt>(IcsZoneExcerpt::fromComponent(defined->lines));
     const QByteArray windowsZone = QTimeZone::windowsIdToDefaultIanaId(id.toUtf8());
     if (!windowsZone.isEmpty())
         entry.zone = QTimeZone(windowsZone);
@@ -447,6 +451,14 @@ QString ZoneCache::definitionOf(QStringView id)
 {
     const Entry *found = entry(id);
     return found ? found->definition : QString();
+}
+
+QString ZoneCache::definitionOf(QStringView id, const QDateTime &from, const QDateTime &to)
+{
+    const Entry *found = entry(id);
+    if (!found)
+        return QString();
+    return found->excerpt ? found->excerpt->excerpt(from, to) : found->definition;
 }
 
 namespace {

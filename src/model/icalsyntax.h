@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/icszoneexcerpt.h"
 #include "model/icszonerules.h"
 
 #include <QDateTime>
@@ -92,6 +93,9 @@ public:
     // The VTIMEZONE component (unfolded, CR LF line ends) that the text gives for `id` when the
     // database does not know that name itself; empty otherwise.
     QString definitionOf(QStringView id);
+    // The same cut to what times in [from, to] need (an invalid `to` has no end), when the
+    // definition is long: a record keeps and sends a few kilobytes whatever the file defines.
+    QString definitionOf(QStringView id, const QDateTime &from, const QDateTime &to);
 
 private:
     struct Entry
@@ -101,6 +105,7 @@ private:
         QString zoneId;
         std::shared_ptr<const IcsZoneRules> rules;
         QString definition;
+        std::shared_ptr<const IcsZoneExcerpt> excerpt; // for a long definition
     };
     struct Definition
     {

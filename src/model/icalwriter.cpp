@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 using namespace IcsSyntax;
 
@@ -76,48 +77,6 @@ QString weekdayCode(int dayOfWeek)
     return QLatin1StringView(codes[std::clamp(dayOfWeek, 1, 7) - 1]);
 }
 
-// A VTIMEZONE for `zone` good for the year of `around` and, through yearly rules, the years
-// after it.
-QString vtimezone(const QTimeZone &zone, const QString &id, const QDateTime &around)
-{
-    QString out = QStringLiteral("BEGIN:VTIMEZONE\r\nTZID:") + paramValue(id) + Crlf;
-    const QDateTime at = around.isValid() ? around : QDateTime::currentDateTimeUtc();
-    const int year = std::clamp(at.toUTC().date().year(), 1900, 9000);
-    const QDateTime from(QDate(year, 1, 1), QTime(0, 0), Qt::UTC);
-    const QDateTime to(QDate(year + 1, 1, 1), QTime(0, 0), Qt::UTC);
-    const QTimeZone::OffsetDataList transitions
-        = zone.hasTransitions() ? zone.transitions(from, to) : QTimeZone::OffsetDataList();
-    if (transitions.isEmpty()) {
-        const int offset = zone.offsetFromUtc(at);
-        out += QStringLiteral("BEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:") + offsetText(offset)
-            + QStringLiteral("\r\nTZOFFSETTO:") + offsetText(offset) + Crlf;
-        const QString name = zone.abbreviation(at);
-        if (!name.isEmpty())
-            out += QStringLiteral("TZNAME:") + escapeIcsText(name) + Crlf;
-        out += QStringLiteral("END:STANDARD\r\n");
-    }
-    for (const QTimeZone::OffsetData &transition : transitions) {
-        const bool daylight = transition.daylightTimeOffset != 0;
-        const int offsetTo = transition.offsetFromUtc;
-        const int offsetFrom = zone.offsetFromUtc(transition.atUtc.addSecs(-1));
-        const QDateTime local = transition.atUtc.toUTC().addSecs(offsetFrom);
-        const QDate date = local.date();
-        const int ordinal = date.day() + 7 > date.daysInMonth() ? -1 : (date.day() - 1) / 7 + 1;
-        const QString kind = daylight ? QStringLiteral("DAYLIGHT") : QStringLiteral("STANDARD");
-        out += QStringLiteral("BEGIN:") + kind + Crlf;
-        out += QStringLiteral("DTSTART:") + formatWallTime(local) + Crlf;
-        out += QStringLiteral("RRULE:FREQ=YEARLY;BYMONTH=%1;BYDAY=%2").arg(date.month()).arg(ordinal)
-            + weekdayCode(date.dayOfWeek()) + Crlf;
-        out += QStringLiteral("TZOFFSETFROM:") + offsetText(offsetFrom) + Crlf;
-        out += QStringLiteral("TZOFFSETTO:") + offsetText(offsetTo) + Crlf;
-        if (!transition.abbreviation.isEmpty())
-            out += QStringLiteral("TZNAME:") + escapeIcsText(transition.abbreviation) + Crlf;
-        out += QStringLiteral("END:") + kind + Crlf;
-    }
-    out += QStringLiteral("END:VTIMEZONE\r\n");
-    return out;
-}
-
 QStringList jsonStrings(const QString &text)
 {
     QStringList out;
@@ -139,6 +98,283 @@ bool sameItems(QStringList a, QStringList b)
     std::sort(b.begin(), b.end());
     return a == b;
 }
+
+// The last time an event names: its end, the end of its last occurrence when its rule has an
+// UNTIL or COUNT, its latest extra date, a day later; invalid for an endless series.
+QDateTime seriesLastTime(const Event &event)
+{
+    constexpr qint64 Day = 86400;
+    QDateTime last = event.endTime && event.endTime->isValid() ? *event.endTime : event.startTime;
+    if (!last.isValid())
+        return {};
+    if (!event.recurrenceRule.isEmpty()) {
+        const RecurrenceRule rule = parseRRule(event.recurrenceRule);
+        if (!rule.until.isValid() && rule.count <= 0)
+            return {};
+        const QList<QDateTime> starts = generateOccurrenceStarts(rule, event.startTime, QDateTime());
+        if (starts.size() >= kMaxGeneratedStarts)
+            return {};
+        if (!starts.isEmpty())
+            last = std::max(last, starts.last().addSecs(event.startTime.secsTo(last)));
+    }
+    ZoneCache utcOnly;
+    for (const QString &item : jsonStrings(event.recurrenceDates)) {
+        const QDateTime date = parseDateTime(QStringView(item).split(QLatin1Char('/')).first(), {}, utcOnly, nullptr);
+        if (date.isValid() && date > last)
+            last = date;
+    }
+    return last.addSecs(Day);
+}
+
+// The day of a yearly clock change, as a VTIMEZONE rule says it.
+struct ChangeDay
+{
+    enum class Kind { NthWeekday, WeekdayOnOrAfter, FixedDay };
+    Kind kind = Kind::NthWeekday;
+    int month = 1;
+    int number = 1;   // the ordinal (1..4, -1 for the last) or the day of the month
+    int weekday = 7;
+
+    QDate dateIn(int year) const
+    {
+        const QDate firstOfMonth(year, month, 1);
+        switch (kind) {
+        case Kind::NthWeekday: {
+            if (number > 0) {
+                const int first = 1 + (weekday - firstOfMonth.dayOfWeek() + 7) % 7;
+                return QDate(year, month, first + (number - 1) * 7);
+            }
+            const QDate lastOfMonth(year, month, firstOfMonth.daysInMonth());
+            return lastOfMonth.addDays(-((lastOfMonth.dayOfWeek() - weekday + 7) % 7));
+        }
+        case Kind::WeekdayOnOrAfter: {
+            const QDate from(year, month, number);
+            return from.addDays((weekday - from.dayOfWeek() + 7) % 7);
+        }
+        case Kind::FixedDay:
+            return QDate(year, month, number);
+        }
+        return {};
+    }
+
+    QString rrule() const
+    {
+        QString out = QStringLiteral("RRULE:FREQ=YEARLY;BYMONTH=%1;").arg(month);
+        switch (kind) {
+        case Kind::NthWeekday:
+            return out + QStringLiteral("BYDAY=%1").arg(number) + weekdayCode(weekday);
+        case Kind::WeekdayOnOrAfter: {
+            QStringList days;
+            for (int day = number; day < number + 7; ++day)
+                days.append(QString::number(day));
+            return out + QStringLiteral("BYMONTHDAY=") + days.join(QLatin1Char(',')) + QStringLiteral(";BYDAY=")
+                + weekdayCode(weekday);
+        }
+        case Kind::FixedDay:
+            return out + QStringLiteral("BYMONTHDAY=%1").arg(number);
+        }
+        return out;
+    }
+
+    // The rules that name `date`, plainest first.
+    static QList<ChangeDay> candidates(const QDate &date)
+    {
+        const int weekday = date.dayOfWeek();
+        QList<ChangeDay> out;
+        if (date.day() + 7 > date.daysInMonth())
+            out.append({Kind::NthWeekday, date.month(), -1, weekday});
+        if (date.day() <= 28)
+            out.append({Kind::NthWeekday, date.month(), (date.day() - 1) / 7 + 1, weekday});
+        if (date.day() + 6 <= (date.month() == 2 ? 28 : QDate(2001, date.month(), 1).daysInMonth()))
+            out.append({Kind::WeekdayOnOrAfter, date.month(), date.day(), weekday});
+        if (date.month() != 2 || date.day() <= 28)
+            out.append({Kind::FixedDay, date.month(), date.day(), weekday});
+        return out;
+    }
+};
+
+// The clock changes of one zone, asked year by year while a VTIMEZONE is built.
+class ZoneChanges
+{
+public:
+    explicit ZoneChanges(const QTimeZone &zone) : m_zone(zone) { }
+
+    // The changes within the UTC year.
+    QTimeZone::OffsetDataList inYear(int year)
+    {
+        auto found = m_years.find(year);
+        if (found == m_years.end()) {
+            const QDateTime from(QDate(year, 1, 1), QTime(0, 0), Qt::UTC);
+            QTimeZone::OffsetDataList changes = m_zone.transitions(from, from.addYears(1).addMSecs(-1));
+            changes.removeIf([&](const QTimeZone::OffsetData &change) {
+                return change.atUtc < from || change.atUtc >= from.addYears(1);
+            });
+            found = m_years.insert(year, changes);
+        }
+        return *found;
+    }
+    int offsetBefore(const QTimeZone::OffsetData &change) const
+    {
+        return m_zone.offsetFromUtc(change.atUtc.addSecs(-1));
+    }
+    // The wall time of a change on the clock before it, as UTC digits.
+    QDateTime wallOf(const QTimeZone::OffsetData &change) const
+    {
+        return change.atUtc.toUTC().addSecs(offsetBefore(change));
+    }
+
+    // The rules that give the changes of every year from `year` to `lastYear` as they give
+    // those of `year`; none when some year differs. No rule at all when the zone keeps one offset.
+    std::optional<QList<ChangeDay>> yearlyRulesFrom(int year, int lastYear)
+    {
+        const QTimeZone::OffsetDataList first = inYear(year);
+        if (first.size() > 4)
+            return std::nullopt;
+        QList<ChangeDay> rules;
+        for (qsizetype i = 0; i < first.size(); ++i) {
+            const QDateTime wall = wallOf(first[i]);
+            bool found = false;
+            for (const ChangeDay &candidate : ChangeDay::candidates(wall.date())) {
+                bool holds = true;
+                for (int y = year + 1; y <= lastYear && holds; ++y) {
+                    const QTimeZone::OffsetDataList changes = inYear(y);
+                    if (changes.size() != first.size()) {
+                        holds = false;
+                        break;
+                    }
+                    const QDateTime other = wallOf(changes[i]);
+                    holds = other.date() == candidate.dateIn(y) && other.time() == wall.time()
+                        && changes[i].offsetFromUtc == first[i].offsetFromUtc
+                        && offsetBefore(changes[i]) == offsetBefore(first[i])
+                        && changes[i].daylightTimeOffset == first[i].daylightTimeOffset;
+                }
+                if (holds) {
+                    rules.append(candidate);
+                    found = true;
+                    break;
+                }
+            }
+            if (!found)
+                return std::nullopt;
+        }
+        if (first.isEmpty()) {
+            for (int y = year + 1; y <= lastYear; ++y) {
+                if (!inYear(y).isEmpty())
+                    return std::nullopt;
+            }
+        }
+        return rules;
+    }
+
+private:
+    QTimeZone m_zone;
+    QHash<int, QTimeZone::OffsetDataList> m_years;
+};
+
+QString observance(const QTimeZone::OffsetData &change, int offsetFrom, const QDateTime &wall,
+                   const QString &rule, const QStringList &moreWalls)
+{
+    const QString kind = change.daylightTimeOffset != 0 ? QStringLiteral("DAYLIGHT") : QStringLiteral("STANDARD");
+    QString out = QStringLiteral("BEGIN:") + kind + Crlf;
+    out += QStringLiteral("DTSTART:") + formatWallTime(wall) + Crlf;
+    if (!rule.isEmpty())
+        out += rule + Crlf;
+    if (!moreWalls.isEmpty())
+        out += QStringLiteral("RDATE:") + moreWalls.join(QLatin1Char(',')) + Crlf;
+    out += QStringLiteral("TZOFFSETFROM:") + offsetText(offsetFrom) + Crlf;
+    out += QStringLiteral("TZOFFSETTO:") + offsetText(change.offsetFromUtc) + Crlf;
+    if (!change.abbreviation.isEmpty())
+        out += QStringLiteral("TZNAME:") + escapeIcsText(change.abbreviation) + Crlf;
+    out += QStringLiteral("END:") + kind + Crlf;
+    return out;
+}
+
+// Bounds on a written VTIMEZONE: the years its yearly rules are checked over, the years the
+// search for them goes past the present, and the changes it lists one by one.
+constexpr int RuleCheckYears = 30;
+constexpr int RuleSearchYears = 2;
+constexpr qsizetype MaxListedChanges = 400;
+
+// A VTIMEZONE for `zone` that gives the right offset at every time from `first` to `last` (an
+// invalid `last`: no end): the change in force at `first` and each change after it, one by
+// one, up to the year from which the zone's yearly rules hold, then those rules. A zone whose
+// changes follow no yearly rule has its changes listed up to the series' end (at most some
+// decades ahead).
+QString vtimezone(const QTimeZone &zone, const QString &id, const QDateTime &first, const QDateTime &last)
+{
+    QString out = QStringLiteral("BEGIN:VTIMEZONE\r\nTZID:") + paramValue(id) + Crlf;
+    const QDateTime start = (first.isValid() ? first : QDateTime::currentDateTimeUtc()).toUTC();
+    const int startYear = std::clamp(start.date().year(), 1900, 9000);
+    const int thisYear = QDate::currentDate().year();
+    const int horizon = std::max(startYear, thisYear) + RuleCheckYears;
+    const int lastYear = last.isValid() ? std::clamp(last.toUTC().date().year(), startYear, horizon) : horizon;
+    const QTimeZone::OffsetData inForce = zone.hasTransitions() ? zone.previousTransition(start.addSecs(1))
+                                                                : QTimeZone::OffsetData();
+    if (!inForce.atUtc.isValid()) {
+        const int offset = zone.offsetFromUtc(start);
+        const QDate opening(std::min(startYear, 1970), 1, 1);
+        out += QStringLiteral("BEGIN:STANDARD\r\nDTSTART:") + formatDate(opening) + QStringLiteral("T000000\r\nTZOFFSETFROM:")
+            + offsetText(offset) + QStringLiteral("\r\nTZOFFSETTO:") + offsetText(offset) + Crlf;
+        const QString name = zone.abbreviation(start);
+        if (!name.isEmpty())
+            out += QStringLiteral("TZNAME:") + escapeIcsText(name) + Crlf;
+        out += QStringLiteral("END:STANDARD\r\nEND:VTIMEZONE\r\n");
+        return out;
+    }
+
+    ZoneChanges changes(zone);
+    int ruleYear = lastYear + 1;
+    std::optional<QList<ChangeDay>> rules;
+    for (int year = startYear; year <= std::min(lastYear, std::max(startYear, thisYear) + RuleSearchYears); ++year) {
+        rules = changes.yearlyRulesFrom(year, std::max(year, lastYear));
+        if (rules) {
+            ruleYear = year;
+            break;
+        }
+    }
+
+    // The changes before the rules hold, one by one, those of a kind in one observance.
+    const QDateTime listedEnd(QDate(ruleYear, 1, 1), QTime(0, 0), Qt::UTC);
+    QList<QTimeZone::OffsetData> listed{inForce};
+    if (inForce.atUtc < listedEnd) {
+        for (const QTimeZone::OffsetData &change : zone.transitions(inForce.atUtc.addSecs(1), listedEnd.addMSecs(-1))) {
+            if (listed.size() >= MaxListedChanges)
+                break;
+            if (change.atUtc > inForce.atUtc && change.atUtc < listedEnd)
+                listed.append(change);
+        }
+    }
+    QList<QTimeZone::OffsetData> kinds;
+    QList<QStringList> walls;
+    for (const QTimeZone::OffsetData &change : std::as_const(listed)) {
+        if (change.atUtc >= listedEnd)
+            continue;
+        qsizetype kind = 0;
+        while (kind < kinds.size()
+               && !(kinds[kind].offsetFromUtc == change.offsetFromUtc
+                    && kinds[kind].daylightTimeOffset == change.daylightTimeOffset
+                    && kinds[kind].abbreviation == change.abbreviation
+                    && changes.offsetBefore(kinds[kind]) == changes.offsetBefore(change)))
+            ++kind;
+        if (kind == kinds.size()) {
+            kinds.append(change);
+            walls.append(QStringList());
+        }
+        walls[kind].append(formatWallTime(changes.wallOf(change)));
+    }
+    for (qsizetype kind = 0; kind < kinds.size(); ++kind)
+        out += observance(kinds[kind], changes.offsetBefore(kinds[kind]), changes.wallOf(kinds[kind]), QString(),
+                          walls[kind].mid(1));
+    if (rules) {
+        const QTimeZone::OffsetDataList yearChanges = changes.inYear(ruleYear);
+        for (qsizetype i = 0; i < yearChanges.size() && i < rules->size(); ++i)
+            out += observance(yearChanges[i], changes.offsetBefore(yearChanges[i]), changes.wallOf(yearChanges[i]),
+                              rules->at(i).rrule(), {});
+    }
+    out += QStringLiteral("END:VTIMEZONE\r\n");
+    return out;
+}
+
 
 QString roleWord(const QString &role)
 {
@@ -188,7 +424,7 @@ public:
         m_floating = isFloating && !event.isAllDay && !m_zone;
     }
 
-    // Zone ids named by the lines written so far, with the time each was used around.
+    // Zone ids named by the lines written so far, with the earliest time each was used for.
     const QHash<QString, QDateTime> &usedZones() const { return m_usedZones; }
     const QTimeZone *zoneFor(const QString &id) { return m_zones.find(id); }
 
@@ -346,7 +582,7 @@ public:
         QString out;
         for (auto it = m_usedZones.constBegin(); it != m_usedZones.constEnd(); ++it) {
             if (const QTimeZone *zone = m_zones.find(it.key()))
-                out += vtimezone(*zone, it.key(), it.value());
+                out += vtimezone(*zone, it.key(), it.value(), seriesLastTime(m_event));
         }
         return out;
     }
@@ -386,7 +622,8 @@ private:
 
     void noteZone(const QString &id, const QDateTime &at)
     {
-        if (!m_usedZones.contains(id))
+        const auto found = m_usedZones.constFind(id);
+        if (found == m_usedZones.constEnd() || (at.isValid() && at < *found))
             m_usedZones.insert(id, at);
     }
 
@@ -1079,7 +1316,7 @@ QString updateIcsEvent(const QString &raw, const Event &event)
         if (defined.contains(id))
             continue;
         if (const QTimeZone *zone = writer.zoneFor(id))
-            timezones += vtimezone(*zone, id, writer.usedZones().value(id, event.startTime));
+            timezones += vtimezone(*zone, id, writer.usedZones().value(id, event.startTime), seriesLastTime(event));
     }
 
     return replaceComponentBody(raw, lines, target->begin, target->end, body.join(QString()) + added + components + newAlarms,

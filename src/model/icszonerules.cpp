@@ -1,10 +1,10 @@
 #include "model/icszonerules.h"
 
 #include "model/icalsyntax.h"
-#include "model/recurrence.h"
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -12,11 +12,17 @@ using namespace IcsSyntax;
 
 namespace {
 
-// Bounds on what one component may define; real ones hold a handful of each.
-constexpr int MaxObservances = 16;
-constexpr int MaxExtraOnsets = 64;
-// One observance of a yearly rule begins within any span of this length.
-constexpr qint64 YearSearchDays = 400;
+// Bounds on what one component keeps. Real ones hold a handful of observances; one that lists
+// its history holds a few hundred onsets.
+constexpr qsizetype MaxKeptOnsets = 20000;
+constexpr qsizetype MaxReadOnsets = 65536;
+constexpr qsizetype MaxRules = 16;
+// A zone's clock changes a few times a year at most; a rule that may start more often (every
+// day, every second) is not a zone's. "The Sunday on or after the 8th" takes seven days.
+constexpr int MaxRuleStartsPerYear = 16;
+constexpr int MaxCachedYears = 512;
+constexpr qint64 MsPerSecond = 1000;
+constexpr qint64 DayMs = 86400 * MsPerSecond;
 
 // "+hhmm" or "-hhmmss" as seconds east of UTC; none when unreadable or beyond a day.
 std::optional<int> offsetSeconds(QStringView text)
@@ -53,14 +59,103 @@ QDateTime wallTime(QStringView value)
     return parseDateTime(utcDigits, {}, noZones, nullptr);
 }
 
+// The most starts a yearly rule can make in one year.
+qint64 mostStartsPerYear(const RecurrenceRule &rule)
+{
+    if (!rule.byWeekNo.isEmpty())
+        return std::numeric_limits<qint64>::max();
+    qint64 days = 1;
+    if (!rule.byYearDay.isEmpty()) {
+        days = rule.byYearDay.size();
+    } else {
+        qint64 perMonth = 1;
+        if (!rule.byMonthDay.isEmpty()) {
+            perMonth = rule.byMonthDay.size();
+        } else if (!rule.byDay.isEmpty()) {
+            perMonth = 0;
+            for (const QString &day : rule.byDay)
+                perMonth += day.size() > 2 ? 1 : 5;
+        }
+        const bool everyMonth = rule.byMonth.isEmpty() && (!rule.byMonthDay.isEmpty() || !rule.byDay.isEmpty());
+        days = perMonth * (rule.byMonth.isEmpty() ? (everyMonth ? 12 : 1) : rule.byMonth.size());
+        if (rule.byMonth.isEmpty() && rule.byMonthDay.isEmpty() && !rule.byDay.isEmpty())
+            days = std::max<qint64>(days, 53);
+    }
+    qint64 starts = days * std::max<qsizetype>(1, rule.byHour.size()) * std::max<qsizetype>(1, rule.byMinute.size())
+        * std::max<qsizetype>(1, rule.bySecond.size());
+    if (!rule.bySetPos.isEmpty())
+        starts = std::min<qint64>(starts, rule.bySetPos.size());
+    return starts;
+}
+
+qint64 yearStartMs(int year)
+{
+    return QDateTime(QDate(year, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+}
+
 } // namespace
 
 IcsZoneRules IcsZoneRules::fromComponent(const QStringList &lines)
 {
+    struct Observance
+    {
+        bool isStandard = true;
+        QDateTime firstOnset;  // wall time, as UTC digits
+        int offsetFrom = 0;
+        int offsetTo = 0;
+        QString rule;
+        QList<QDateTime> extraOnsets;
+    };
     IcsZoneRules rules;
+    auto data = std::make_shared<Data>();
     std::optional<Observance> current;
     bool hasFrom = false;
     bool hasTo = false;
+    qsizetype readOnsets = 0;
+    // Onsets with the offset before them, to find the offset in force before the earliest kept.
+    struct Read
+    {
+        qint64 atMs;
+        int offsetFrom;
+        int offsetTo;
+    };
+    QList<Read> read;
+    QList<std::pair<Rule, int>> ruleCandidates;
+    qint64 latestStandard = std::numeric_limits<qint64>::min();
+    qint64 latestAny = std::numeric_limits<qint64>::min();
+    std::optional<int> standardOffset;
+    int anyOffset = 0;
+    const auto finish = [&](const Observance &observance) {
+        const qint64 firstAt = observance.firstOnset.toMSecsSinceEpoch() - observance.offsetFrom * MsPerSecond;
+        if (observance.isStandard && firstAt >= latestStandard) {
+            latestStandard = firstAt;
+            standardOffset = observance.offsetTo;
+        }
+        if (firstAt >= latestAny) {
+            latestAny = firstAt;
+            anyOffset = observance.offsetTo;
+        }
+        read.append({firstAt, observance.offsetFrom, observance.offsetTo});
+        for (const QDateTime &wall : observance.extraOnsets)
+            read.append({wall.toMSecsSinceEpoch() - observance.offsetFrom * MsPerSecond, observance.offsetFrom,
+                         observance.offsetTo});
+        if (!observance.rule.isEmpty()) {
+            Rule rule;
+            rule.rule = parseRRule(observance.rule);
+            rule.firstWall = observance.firstOnset;
+            rule.offsetFrom = observance.offsetFrom;
+            rule.offsetTo = observance.offsetTo;
+            rule.firstAtMs = firstAt;
+            // A rule that ends leaves its last offset in force: its last onset is kept with the others.
+            if (rule.rule.until.isValid() || rule.rule.count > 0) {
+                const QList<QDateTime> starts = generateOccurrenceStarts(rule.rule, rule.firstWall, QDateTime());
+                if (!starts.isEmpty())
+                    read.append({starts.last().toMSecsSinceEpoch() - observance.offsetFrom * MsPerSecond,
+                                 observance.offsetFrom, observance.offsetTo});
+            }
+            ruleCandidates.append({rule, int(ruleCandidates.size())});
+        }
+    };
     LineView view;
     for (const QString &line : lines) {
         splitContentLine(line, view);
@@ -74,10 +169,10 @@ IcsZoneRules IcsZoneRules::fromComponent(const QStringList &lines)
             continue;
         }
         if (view.isName(u"END")) {
-            if (current && current->firstOnset.isValid() && hasTo && rules.m_observances.size() < MaxObservances) {
+            if (current && current->firstOnset.isValid() && hasTo) {
                 if (!hasFrom)
                     current->offsetFrom = current->offsetTo;
-                rules.m_observances.append(*current);
+                finish(*current);
             }
             current.reset();
             continue;
@@ -102,149 +197,187 @@ IcsZoneRules IcsZoneRules::fromComponent(const QStringList &lines)
                 hasTo = true;
             }
         } else if (view.isName(u"RRULE")) {
-            // Clocks change once or twice a year; a rule of any other frequency is no zone's.
-            if (parseRRule(view.value.toString()).freq == QLatin1String("YEARLY"))
+            // Clocks change once or twice a year; a rule of any other kind is no zone's.
+            const RecurrenceRule rule = parseRRule(view.value.toString());
+            if (rule.freq == QLatin1String("YEARLY") && mostStartsPerYear(rule) <= MaxRuleStartsPerYear)
                 current->rule = view.value.toString();
         } else if (view.isName(u"RDATE")) {
             for (const QStringView item : view.value.split(QLatin1Char(','))) {
-                if (current->extraOnsets.size() >= MaxExtraOnsets)
+                if (readOnsets >= MaxReadOnsets)
                     break;
+                ++readOnsets;
                 const QDateTime onset = wallTime(item.split(QLatin1Char('/')).first());
                 if (onset.isValid())
                     current->extraOnsets.append(onset);
             }
         }
     }
+    if (read.isEmpty())
+        return rules;
+
+    // The latest onsets define the years events use; the oldest of a long history go first.
+    std::stable_sort(read.begin(), read.end(), [](const Read &a, const Read &b) { return a.atMs < b.atMs; });
+    const qsizetype firstKept = std::max<qsizetype>(0, read.size() - MaxKeptOnsets);
+    data->initialOffset = read[firstKept].offsetFrom;
+    for (qsizetype i = firstKept; i < read.size(); ++i)
+        data->onsets.append({read[i].atMs, read[i].offsetTo});
+
+    std::stable_sort(ruleCandidates.begin(), ruleCandidates.end(),
+                     [](const auto &a, const auto &b) { return a.first.firstAtMs < b.first.firstAtMs; });
+    for (qsizetype i = std::max<qsizetype>(0, ruleCandidates.size() - MaxRules); i < ruleCandidates.size(); ++i)
+        data->rules.append(ruleCandidates[i].first);
+
+    data->offsets.append(data->initialOffset);
+    const auto addOffset = [&](int offset) {
+        if (!data->offsets.contains(offset))
+            data->offsets.append(offset);
+    };
+    for (const Onset &onset : std::as_const(data->onsets))
+        addOffset(onset.offsetTo);
+    for (const Rule &rule : std::as_const(data->rules)) {
+        addOffset(rule.offsetFrom);
+        addOffset(rule.offsetTo);
+    }
+    data->standardOffset = standardOffset.value_or(anyOffset);
+    rules.m_data = std::move(data);
     return rules;
 }
 
-QList<QDateTime> IcsZoneRules::onsetsIn(const Observance &observance, const QDateTime &from, const QDateTime &to) const
+QList<IcsZoneRules::Onset> IcsZoneRules::ruleOnsetsOf(int year) const
 {
-    // Onsets are wall times of the offset before them.
-    const QDateTime wallFrom = from.addSecs(observance.offsetFrom);
-    const QDateTime wallTo = to.addSecs(observance.offsetFrom);
-    QList<QDateTime> walls;
-    if (observance.rule.isEmpty()) {
-        walls.append(observance.firstOnset);
-    } else {
-        const RecurrenceRule rule = parseRRule(observance.rule);
-        walls = generateOccurrenceStarts(rule, observance.firstOnset, wallTo, wallFrom);
+    {
+        const std::lock_guard lock(m_data->mutex);
+        const auto found = m_data->ruleOnsetsByYear.constFind(year);
+        if (found != m_data->ruleOnsetsByYear.constEnd())
+            return *found;
     }
-    walls.append(observance.extraOnsets);
-    QList<QDateTime> onsets;
-    for (const QDateTime &wall : std::as_const(walls)) {
-        if (wall >= wallFrom && wall < wallTo)
-            onsets.append(wall.addSecs(-observance.offsetFrom));
+    QList<Onset> onsets;
+    const qint64 fromMs = yearStartMs(year);
+    const qint64 toMs = yearStartMs(year + 1);
+    for (const Rule &rule : m_data->rules) {
+        if (rule.firstAtMs >= toMs)
+            continue;
+        // Onsets are wall times of the offset before them.
+        const QDateTime wallFrom = QDateTime::fromMSecsSinceEpoch(fromMs + rule.offsetFrom * MsPerSecond, Qt::UTC);
+        const QDateTime wallTo = QDateTime::fromMSecsSinceEpoch(toMs + rule.offsetFrom * MsPerSecond, Qt::UTC);
+        for (const QDateTime &wall : generateOccurrenceStarts(rule.rule, rule.firstWall, wallTo, wallFrom)) {
+            const qint64 atMs = wall.toMSecsSinceEpoch() - rule.offsetFrom * MsPerSecond;
+            if (atMs >= fromMs && atMs < toMs)
+                onsets.append({atMs, rule.offsetTo});
+        }
     }
+    std::stable_sort(onsets.begin(), onsets.end(), [](const Onset &a, const Onset &b) { return a.atMs < b.atMs; });
+    const std::lock_guard lock(m_data->mutex);
+    if (m_data->ruleOnsetsByYear.size() >= MaxCachedYears)
+        m_data->ruleOnsetsByYear.clear();
+    m_data->ruleOnsetsByYear.insert(year, onsets);
     return onsets;
 }
 
-QDateTime IcsZoneRules::latestOnset(const Observance &observance, const QDateTime &instant) const
+QList<IcsZoneRules::Onset> IcsZoneRules::onsetsIn(qint64 fromMs, qint64 toMs) const
 {
-    QDateTime latest;
-    const auto consider = [&](const QDateTime &wall) {
-        const QDateTime onset = wall.addSecs(-observance.offsetFrom);
-        if (onset <= instant && (!latest.isValid() || onset > latest))
-            latest = onset;
-    };
-    consider(observance.firstOnset);
-    for (const QDateTime &wall : observance.extraOnsets)
-        consider(wall);
-    if (!observance.rule.isEmpty() && observance.firstOnset.addSecs(-observance.offsetFrom) <= instant) {
-        // A yearly rule begins once within any 400 days before its end (the instant, or its UNTIL).
-        const RecurrenceRule rule = parseRRule(observance.rule);
-        QDateTime end = instant.addSecs(1);
-        if (rule.until.isValid() && rule.until.addDays(1) < end)
-            end = rule.until.addDays(1);
-        for (const QDateTime &onset : onsetsIn(observance, end.addDays(-YearSearchDays), end))
-            consider(onset.addSecs(observance.offsetFrom));
+    QList<Onset> onsets;
+    if (!m_data || fromMs >= toMs)
+        return onsets;
+    const auto byTime = [](const Onset &onset, qint64 atMs) { return onset.atMs < atMs; };
+    const QList<Onset> &fixed = m_data->onsets;
+    for (auto it = std::lower_bound(fixed.cbegin(), fixed.cend(), fromMs, byTime); it != fixed.cend() && it->atMs < toMs; ++it)
+        onsets.append(*it);
+    if (!m_data->rules.isEmpty()) {
+        const int firstYear = QDateTime::fromMSecsSinceEpoch(fromMs, Qt::UTC).date().year();
+        const int lastYear = QDateTime::fromMSecsSinceEpoch(toMs - 1, Qt::UTC).date().year();
+        for (int year = firstYear; year <= lastYear; ++year) {
+            for (const Onset &onset : ruleOnsetsOf(year)) {
+                if (onset.atMs >= fromMs && onset.atMs < toMs)
+                    onsets.append(onset);
+            }
+        }
     }
-    return latest;
+    std::stable_sort(onsets.begin(), onsets.end(), [](const Onset &a, const Onset &b) { return a.atMs < b.atMs; });
+    return onsets;
+}
+
+int IcsZoneRules::offsetAtMs(qint64 atMs) const
+{
+    if (!m_data)
+        return 0;
+    std::optional<Onset> latest;
+    const QList<Onset> &fixed = m_data->onsets;
+    const auto after = std::upper_bound(fixed.cbegin(), fixed.cend(), atMs,
+                                        [](qint64 t, const Onset &onset) { return t < onset.atMs; });
+    if (after != fixed.cbegin())
+        latest = *std::prev(after);
+    if (!m_data->rules.isEmpty()) {
+        // The latest rule onset lies in this UTC year or the one before.
+        const int year = QDateTime::fromMSecsSinceEpoch(atMs, Qt::UTC).date().year();
+        for (const int y : {year, year - 1}) {
+            const QList<Onset> onsets = ruleOnsetsOf(y);
+            const auto ruleAfter = std::upper_bound(onsets.cbegin(), onsets.cend(), atMs,
+                                                    [](qint64 t, const Onset &onset) { return t < onset.atMs; });
+            if (ruleAfter != onsets.cbegin()) {
+                const Onset &candidate = *std::prev(ruleAfter);
+                if (!latest || candidate.atMs > latest->atMs)
+                    latest = candidate;
+                break;
+            }
+        }
+    }
+    return latest ? latest->offsetTo : m_data->initialOffset;
 }
 
 int IcsZoneRules::offsetAt(const QDateTime &instant) const
 {
-    const Observance *inForce = nullptr;
-    QDateTime inForceSince;
-    for (const Observance &observance : m_observances) {
-        const QDateTime onset = latestOnset(observance, instant);
-        if (onset.isValid() && (!inForceSince.isValid() || onset > inForceSince)) {
-            inForce = &observance;
-            inForceSince = onset;
-        }
-    }
-    if (inForce)
-        return inForce->offsetTo;
-    // Before every onset: the offset the earliest observance changes from.
-    const auto earliest = std::min_element(m_observances.cbegin(), m_observances.cend(),
-                                           [](const Observance &a, const Observance &b) {
-                                               return a.firstOnset < b.firstOnset;
-                                           });
-    return earliest == m_observances.cend() ? 0 : earliest->offsetFrom;
+    return offsetAtMs(instant.toMSecsSinceEpoch());
 }
 
 QDateTime IcsZoneRules::instantOf(const QDate &date, const QTime &time) const
 {
     const QDateTime wall(date, time, Qt::UTC);
-    QList<int> offsets;
-    for (const Observance &observance : m_observances) {
-        for (const int offset : {observance.offsetFrom, observance.offsetTo}) {
-            if (!offsets.contains(offset))
-                offsets.append(offset);
-        }
+    if (!m_data)
+        return wall.toOffsetFromUtc(0);
+    const qint64 wallMs = wall.toMSecsSinceEpoch();
+    const auto [least, largest] = std::minmax_element(m_data->offsets.cbegin(), m_data->offsets.cend());
+    // The instant lies in [wall - largest, wall - least]; the offsets that can be in force
+    // there are the one at its start and those of the changes within it.
+    const qint64 spanFrom = wallMs - *largest * MsPerSecond;
+    const qint64 spanTo = wallMs - *least * MsPerSecond;
+    QList<int> candidates{offsetAtMs(spanFrom)};
+    for (const Onset &onset : onsetsIn(spanFrom, spanTo + 1)) {
+        if (!candidates.contains(onset.offsetTo))
+            candidates.append(onset.offsetTo);
     }
-    QDateTime first;
-    for (const int offset : std::as_const(offsets)) {
-        const QDateTime candidate = wall.addSecs(-offset);
-        if (offsetAt(candidate) == offset && (!first.isValid() || candidate < first))
+    std::optional<qint64> first;
+    for (const int offset : std::as_const(candidates)) {
+        const qint64 candidate = wallMs - offset * MsPerSecond;
+        if (offsetAtMs(candidate) == offset && (!first || candidate < *first))
             first = candidate;
     }
-    if (!first.isValid()) {
-        // Skipped by a change: read with the offset in force before it.
-        const int largest = offsets.isEmpty() ? 0 : *std::max_element(offsets.cbegin(), offsets.cend());
-        first = wall.addSecs(-offsetAt(wall.addSecs(-largest)));
-    }
-    return first.toOffsetFromUtc(offsetAt(first));
+    // Skipped by a change: read with the offset in force before it.
+    const qint64 atMs = first ? *first : wallMs - candidates.first() * MsPerSecond;
+    return QDateTime::fromMSecsSinceEpoch(atMs, Qt::UTC).toOffsetFromUtc(offsetAtMs(atMs));
 }
 
 int IcsZoneRules::standardOffset() const
 {
-    const Observance *latest = nullptr;
-    for (const Observance &observance : m_observances) {
-        if (!latest || (observance.isStandard && !latest->isStandard)
-            || (observance.isStandard == latest->isStandard && observance.firstOnset > latest->firstOnset))
-            latest = &observance;
-    }
-    return latest ? latest->offsetTo : 0;
+    return m_data ? m_data->standardOffset : 0;
 }
 
 bool IcsZoneRules::matches(const QTimeZone &zone, const QDateTime &from, const QDateTime &to) const
 {
     if (!zone.isValid() || !isValid())
         return false;
-    // The offsets of these rules over the span: the one in force at its start, then each onset.
-    QList<std::pair<QDateTime, int>> onsets;
-    for (const Observance &observance : m_observances) {
-        for (const QDateTime &at : onsetsIn(observance, from, to))
-            onsets.append({at, observance.offsetTo});
-    }
-    std::stable_sort(onsets.begin(), onsets.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    const int atStart = offsetAt(from);
-    const auto ownOffset = [&](const QDateTime &at) {
-        const auto after = std::upper_bound(onsets.cbegin(), onsets.cend(), at,
-                                            [](const QDateTime &t, const auto &onset) { return t < onset.first; });
-        return after == onsets.cbegin() ? atStart : std::prev(after)->second;
-    };
+    const qint64 fromMs = from.toMSecsSinceEpoch();
+    const qint64 toMs = to.toMSecsSinceEpoch();
     // Both offsets change only at their transitions: equal at the start and after each change
     // of either, they are equal throughout.
-    QList<QDateTime> changes{from};
-    for (const auto &onset : std::as_const(onsets))
-        changes.append(onset.first);
+    QList<qint64> changes{fromMs};
+    for (const Onset &onset : onsetsIn(fromMs, toMs))
+        changes.append(onset.atMs);
     for (const QTimeZone::OffsetData &transition : zone.transitions(from, to))
-        changes.append(transition.atUtc);
-    for (const QDateTime &at : std::as_const(changes)) {
-        if (at >= from && at < to && ownOffset(at) != zone.offsetFromUtc(at))
+        changes.append(transition.atUtc.toMSecsSinceEpoch());
+    for (const qint64 atMs : std::as_const(changes)) {
+        if (atMs >= fromMs && atMs < toMs
+            && offsetAtMs(atMs) != zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(atMs, Qt::UTC)))
             return false;
     }
     return true;

@@ -1,16 +1,25 @@
 #pragma once
 
+#include "model/recurrence.h"
+
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
 
+#include <memory>
+#include <mutex>
+
 // The UTC offsets one VTIMEZONE component of an iCalendar text defines: its STANDARD and
 // DAYLIGHT observances, each switching from one offset to another at its DTSTART, at the starts
 // its RRULE makes and at its RDATEs (all wall times of the offset in force before). For names
 // the zone database does not know ("Office Time", a prefixed IANA id), so that their wall times
-// are read as the instants their sender meant. A plain value; any thread.
+// are read as the instants their sender meant. A component that lists its whole history keeps
+// its latest onsets (those that define the present and coming years), up to a bound; a rule
+// that would start more often than a zone's clock ever changes is no zone's and is left out.
+// A value that copies cheaply; any thread.
 class IcsZoneRules
 {
 public:
@@ -18,7 +27,7 @@ public:
     // rules are invalid when the component holds no usable observance.
     static IcsZoneRules fromComponent(const QStringList &lines);
 
-    bool isValid() const { return !m_observances.isEmpty(); }
+    bool isValid() const { return m_data && (!m_data->onsets.isEmpty() || !m_data->rules.isEmpty()); }
     // The TZID the component gives itself, and its X-LIC-LOCATION (an IANA id some writers add).
     QString id() const { return m_id; }
     QString location() const { return m_location; }
@@ -35,22 +44,40 @@ public:
     bool matches(const QTimeZone &zone, const QDateTime &from, const QDateTime &to) const;
 
 private:
-    struct Observance
+    // One change of offset: the instant (ms since the epoch, UTC) and the offset from then on.
+    struct Onset
     {
-        bool isStandard = true;
-        QDateTime firstOnset;  // its DTSTART's wall time, held as UTC digits
+        qint64 atMs = 0;
+        int offsetTo = 0;
+    };
+    // An observance with a yearly rule.
+    struct Rule
+    {
+        RecurrenceRule rule;
+        QDateTime firstWall;  // its DTSTART's wall time, held as UTC digits
         int offsetFrom = 0;
         int offsetTo = 0;
-        QString rule;          // RRULE value; empty for none
-        QList<QDateTime> extraOnsets; // RDATE wall times, as UTC digits
+        qint64 firstAtMs = 0;
+    };
+    struct Data
+    {
+        QList<Onset> onsets;  // sorted by time
+        QList<Rule> rules;
+        QList<int> offsets;   // every offset the rules know, the first one first
+        int initialOffset = 0;
+        int standardOffset = 0;
+        // The onsets the yearly rules make in one UTC year, made once per year asked for.
+        mutable std::mutex mutex;
+        mutable QHash<int, QList<Onset>> ruleOnsetsByYear;
     };
 
-    // Instants (UTC) at which the observance begins within [from, to).
-    QList<QDateTime> onsetsIn(const Observance &observance, const QDateTime &from, const QDateTime &to) const;
-    // The latest instant, at or before `instant`, at which the observance begins; invalid when none.
-    QDateTime latestOnset(const Observance &observance, const QDateTime &instant) const;
+    // The onsets of the yearly rules within the UTC year, in time order.
+    QList<Onset> ruleOnsetsOf(int year) const;
+    // Every onset within [fromMs, toMs), in time order.
+    QList<Onset> onsetsIn(qint64 fromMs, qint64 toMs) const;
+    int offsetAtMs(qint64 atMs) const;
 
     QString m_id;
     QString m_location;
-    QList<Observance> m_observances;
+    std::shared_ptr<const Data> m_data;
 };
