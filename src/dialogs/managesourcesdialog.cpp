@@ -12,6 +12,7 @@
 #include "account/accountclient.h"
 #include "account/client.h"
 #include "account/credentialmanagertokenstore.h"
+#include "account/secretreads.h"
 #include "app/caldavimport.h"
 #include "app/calendarchanges.h"
 #include "app/feedlogin.h"
@@ -20,6 +21,8 @@
 #include "app/signintokens.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavdiscovery.h"
+#include "caldav/caldavorigins.h"
+#include "caldav/httpsmove.h"
 #include "cloudsync/calendaridentity.h"
 #include "cloudsync/calendarupgradeservice.h"
 #include "cloudsync/configsyncservice.h"
@@ -229,13 +232,19 @@ bool confirmByTyping(QWidget *parent, const QString &name)
 }
 
 // Asks twice before a calendar goes: a box naming what is lost, then typing DELETE.
-bool confirmCalendarDeletion(QWidget *parent, const QString &name, int eventCount, bool isCalDav)
+// Where a removed calendar goes: nowhere else, its CalDAV server too, or this device only while
+// it stays on a server the account's password may not go to.
+enum class CalendarRemoval { Local, OnServer, HereOnly };
+
+bool confirmCalendarDeletion(QWidget *parent, const QString &name, int eventCount, CalendarRemoval removal)
 {
     QString text = QObject::tr("Delete \"%1\" and all of its events?").arg(name);
     if (eventCount > 0)
         text += QStringLiteral("\n\n") + QObject::tr("This calendar contains %n event(s).", nullptr, eventCount);
-    if (isCalDav)
+    if (removal == CalendarRemoval::OnServer)
         text += QStringLiteral("\n\n") + QObject::tr("This will delete the calendar from the CalDAV server for everyone with access.");
+    else if (removal == CalendarRemoval::HereOnly)
+        text += QStringLiteral("\n\n") + QObject::tr("The calendar is removed from this device only; it stays on its server.");
 
     QMessageBox box(QMessageBox::Warning, QObject::tr("Delete Calendar?"), text, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
@@ -248,6 +257,24 @@ bool confirmCalendarDeletion(QWidget *parent, const QString &name, int eventCoun
         return false;
 
     return confirmByTyping(parent, name);
+}
+
+// Where a CalDAV calendar of `account` is deleted on its server: its address as the account's
+// server has it now, when that lies on the account's server or on a host the user confirmed for
+// the account; nothing when the account's password may not go there.
+std::optional<QUrl> deletionAddress(const PreferencesRepository *preferences, const Account &account,
+                                    const Calendar &calendar)
+{
+    const QString typed = account.serverUrl.contains(QLatin1StringView("://"))
+        ? account.serverUrl
+        : QStringLiteral("https://") + account.serverUrl;
+    const QUrl url = HttpsMove::onServer(QUrl(calendar.url, QUrl::TolerantMode), QUrl(typed, QUrl::TolerantMode));
+    QList<QUrl> origins = CalDavOrigins::ofAccount(preferences, account);
+    if (origins.isEmpty())
+        origins.append(QUrl(typed, QUrl::TolerantMode));
+    if (!CalDavClient::isOnOrigins(origins, url))
+        return std::nullopt;
+    return url;
 }
 
 } // namespace
@@ -804,8 +831,12 @@ void ManageSourcesDialog::removeCalendar(const QString &calendarId)
     const bool isCalDav = account && account->type == AccountKind::CalDav;
 
     const int eventCount = std::max(0, m_parts.events->countRows(calendarId));
+    CalendarRemoval removal = CalendarRemoval::Local;
+    if (isCalDav)
+        removal = deletionAddress(m_parts.preferences, *account, *calendar) ? CalendarRemoval::OnServer
+                                                                             : CalendarRemoval::HereOnly;
 
-    if (!confirmCalendarDeletion(this, calendar->name, eventCount, isCalDav))
+    if (!confirmCalendarDeletion(this, calendar->name, eventCount, removal))
         return;
 
     const bool isServiceCalendar = account && account->type == AccountKind::Velmora && !account->excludeFromSync
@@ -814,7 +845,7 @@ void ManageSourcesDialog::removeCalendar(const QString &calendarId)
         m_parts.changes->removeCalendarKeepingTombstone(calendarId);
         if (m_syncNow)
             m_syncNow();
-    } else if (isCalDav) {
+    } else if (removal == CalendarRemoval::OnServer) {
         deleteCalendarOnServer(calendarId);
     } else {
         deleteCalendarLocally(calendarId);
@@ -827,18 +858,41 @@ void ManageSourcesDialog::deleteCalendarOnServer(const QString &calendarId)
     const auto account = calendar ? m_parts.accounts->getById(calendar->accountId) : std::nullopt;
     if (!calendar || !account)
         return;
-    // The password goes only to the account's own host: a calendar elsewhere is removed here only.
-    const QString typed = account->serverUrl.contains(QLatin1StringView("://"))
-        ? account->serverUrl
-        : QStringLiteral("https://") + account->serverUrl;
-    if (!CalDavClient::isFollowableRedirect(QUrl(typed, QUrl::TolerantMode), QUrl(calendar->url, QUrl::TolerantMode))) {
+    // The password goes only to the account's server and the hosts the user confirmed for it: a
+    // calendar elsewhere is removed here only.
+    if (!deletionAddress(m_parts.preferences, *account, *calendar)) {
         deleteCalendarLocally(calendarId);
         return;
     }
-    CalDavClient *client =
-        CalDavAccess::makeClient(m_parts.preferences, *account, CalDavAccess::loadPassword(account->id), this);
-    client->deleteResource(QUrl(calendar->url), [this, client, calendarId, accountId = account->id,
-                                                 name = calendar->name](const CalDavClient::Response &response) {
+    // Read off the GUI thread: a keyring that does not answer must not freeze the window.
+    const QString key = CalDavAccess::passwordKey(account->id);
+    VelAccount::readSecretsOffThread(this, VelAccount::CredentialManagerTokenStore::make(applicationId()), {key},
+                                     [this, calendarId, key, name = calendar->name](const QHash<QString, QString> &found) {
+        const QString password = found.value(key);
+        if (password.isEmpty()) {
+            // Nothing is sent without the account's password; the calendar stays as it was.
+            DialogMessages::warning(this, tr("Could not delete on server"),
+                                    tr("\"%1\" was not deleted: the account's password could not be read from the "
+                                       "system keyring, so nothing was sent to the server. The calendar stays as it "
+                                       "was.")
+                                        .arg(name));
+            return;
+        }
+        sendCalendarDelete(calendarId, password);
+    });
+}
+
+void ManageSourcesDialog::sendCalendarDelete(const QString &calendarId, const QString &password)
+{
+    const auto calendar = m_parts.calendars->getById(calendarId);
+    const auto account = calendar ? m_parts.accounts->getById(calendar->accountId) : std::nullopt;
+    const std::optional<QUrl> url =
+        account ? deletionAddress(m_parts.preferences, *account, *calendar) : std::optional<QUrl>();
+    if (!url)
+        return;
+    CalDavClient *client = CalDavAccess::makeClient(m_parts.preferences, *account, password, this);
+    client->deleteResource(*url, [this, client, calendarId, password, accountId = account->id,
+                                  name = calendar->name](const CalDavClient::Response &response) {
         client->deleteLater();
         const bool accepted = response.error.isEmpty()
             && ((response.status >= 200 && response.status <= 299) || response.status == 404);
@@ -850,7 +904,7 @@ void ManageSourcesDialog::deleteCalendarOnServer(const QString &calendarId)
         if (!error.isEmpty()) {
             switch (CalDavAccess::reviewCertificate(this, *m_parts.accounts, accountId, client)) {
             case CalDavAccess::CertificateReview::Trusted:
-                deleteCalendarOnServer(calendarId);
+                sendCalendarDelete(calendarId, password);
                 return;
             case CalDavAccess::CertificateReview::Refused:
                 error = CalDavAccess::certificateRefusedText();
@@ -859,21 +913,13 @@ void ManageSourcesDialog::deleteCalendarOnServer(const QString &calendarId)
                 break;
             }
         }
-        if (auto current = m_parts.calendars->getById(calendarId)) {
-            current->isVisible = false;
-            current->syncEnabled = false;
-            current->lastSyncError = !error.isEmpty() ? error
-                                                      : tr("Server refused delete (HTTP %1)").arg(response.status);
-            current->updatedAt = QDateTime::currentDateTimeUtc();
-            m_parts.calendars->update(*current);
-        }
+        // The calendar stays exactly as it was, syncing as before.
         QString reason = !error.isEmpty() ? error : tr("HTTP %1").arg(response.status);
         if (reason.endsWith(u'.'))
             reason.chop(1); // the message puts its own full stop after it
         DialogMessages::warning(this, tr("Could not delete on server"),
                                 tr("\"%1\" could not be deleted on the server: %2.\n\nThe calendar still exists on the "
-                                   "server. It has been disabled and will not sync. Re-enable it from the checkbox if "
-                                   "you want it back.")
+                                   "server and stays here; it keeps syncing.")
                                     .arg(name, reason));
     });
 }

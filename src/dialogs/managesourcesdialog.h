@@ -77,6 +77,8 @@ private:
     void removeAccount(const QString &accountId);
     void deleteCalendarLocally(const QString &calendarId);
     void deleteCalendarOnServer(const QString &calendarId);
+    // Sends the DELETE of a CalDAV calendar with the account's password read for it.
+    void sendCalendarDelete(const QString &calendarId, const QString &password);
 
     AccountDialogParts m_parts;
     std::function<void()> m_syncNow;

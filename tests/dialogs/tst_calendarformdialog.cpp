@@ -306,7 +306,7 @@ private slots:
         QVERIFY(server.requests().isEmpty());
     }
 
-    // Removing a CalDAV calendar: a refusal keeps it hidden and not syncing; 404 counts as gone.
+    // Removing a CalDAV calendar: a refusal leaves it as it was, shown and syncing; 404 counts as gone.
     void removalOnTheServer()
     {
         LocalHttpServer server;
@@ -315,6 +315,7 @@ private slots:
         addCalendar(server.url(QStringLiteral("/dav/team/")).toString());
         server.addResponse("DELETE", QStringLiteral("/dav/team/"), {403, {}, {}, 0, false});
 
+        const Calendar before = *state->calendars->getById("cal");
         ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
         const auto remove = [&] {
             ModalScript script;
@@ -342,13 +343,11 @@ private slots:
         remove();
         QTRY_COMPARE(messages.size(), 1);
         QCOMPARE(messages.first(), QStringLiteral("Could not delete on server: \"Work\" could not be deleted on the "
-                                                  "server: HTTP 403.\n\nThe calendar still exists on the server. It "
-                                                  "has been disabled and will not sync. Re-enable it from the checkbox "
-                                                  "if you want it back."));
+                                                  "server: HTTP 403.\n\nThe calendar still exists on the server and "
+                                                  "stays here; it keeps syncing."));
         const Calendar kept = *state->calendars->getById("cal");
-        QVERIFY(!kept.isVisible);
-        QVERIFY(!kept.syncEnabled);
-        QCOMPARE(kept.lastSyncError, QStringLiteral("Server refused delete (HTTP 403)"));
+        QVERIFY(kept.isVisible);
+        QCOMPARE(kept.syncEnabled, before.syncEnabled);
         QCOMPARE(server.requests().last().method, QByteArray("DELETE"));
         QVERIFY(!server.requests().last().headers.contains("if-match"));
 

@@ -3,6 +3,8 @@
 #include "app/appstate.h"
 #include "app/feedlogin.h"
 #include "app/paths.h"
+#include "app/syncdriver.h"
+#include "caldav/caldavorigins.h"
 #include "dialogs/caldavconnectiondialog.h"
 #include "dialogs/dialogmessages.h"
 #include "dialogs/managesourcesdialog.h"
@@ -20,13 +22,18 @@
 #include "support/davreplies.h"
 #include "support/localhttpserver.h"
 #include "support/modalscript.h"
+#include "support/radicaleserver.h"
+#include "support/recordinglistener.h"
 #include "support/secretservicesession.h"
 #include "support/sessionparts.h"
+#include "support/stallingproxy.h"
 #include "support/testmain.h"
 #include "views/formsport.h"
 #include "../app/statefixture.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -105,6 +112,32 @@ Account account(const QString &id, const QString &name, AccountKind type)
     a.username = QStringLiteral("user");
     a.createdAt = a.updatedAt = QDateTime::currentDateTimeUtc();
     return a;
+}
+
+// A keyring that does not answer: every look-up ends as the platform store's does once its
+// time is up, and nothing is stored.
+class SilentKeyring : public VelAccount::TokenStore
+{
+public:
+    Lookup lookup(const QString &) override { return Lookup{Found::Unavailable, {}}; }
+    std::optional<QString> load(const QString &) override { return std::nullopt; }
+    bool save(const QString &, const QString &) override { return false; }
+    bool remove(const QString &) override { return false; }
+};
+
+// A pending event of `calendarId` that the server has not got yet.
+Event pendingEvent(const QString &id, const QString &calendarId)
+{
+    Event event;
+    event.id = id;
+    event.uid = id;
+    event.calendarId = calendarId;
+    event.title = id;
+    event.startTime = QDateTime(QDate(2026, 5, 4), QTime(9, 0), Qt::UTC);
+    event.endTime = event.startTime.addSecs(3600);
+    event.syncStatus = SyncStatus::Pending;
+    event.created = event.lastModified = QDateTime::currentDateTimeUtc();
+    return event;
 }
 
 Calendar calendar(const QString &id, const QString &accountId, const QString &name)
@@ -607,6 +640,134 @@ private slots:
         store()->remove("caldav-password-c");
     }
 
+    // A delete the server refuses leaves the calendar as it was: shown, syncing, and its edit
+    // reaches the server with the next Sync Now (Radicale behind a front that refuses the DELETE).
+    void refusedDeleteKeepsTheCalendarSyncing()
+    {
+        if (!RadicaleServer::isAvailable())
+            QSKIP("radicale is not installed");
+        RadicaleServer radicale;
+        radicale.addUser(QStringLiteral("alice"), QStringLiteral("pw"));
+        radicale.addCalendar(QStringLiteral("alice"), QStringLiteral("work"), QStringLiteral("Work"));
+        QVERIFY2(radicale.start(), qPrintable(radicale.errorString()));
+        StallingProxy front(radicale.port());
+        front.refuse("DELETE", "/alice/work/", 403);
+        QVERIFY(front.listen());
+        Account caldav = account("c", "Alpha", AccountKind::CalDav);
+        caldav.serverUrl = front.url(QStringLiteral("/")).toString();
+        caldav.username = QStringLiteral("alice");
+        QVERIFY(state->accounts->insert(caldav));
+        QVERIFY(store()->save("caldav-password-c", "pw"));
+        Calendar work = calendar("work", "c", "Work");
+        work.url = front.url(QStringLiteral("/alice/work/")).toString();
+        work.syncEnabled = true;
+        QVERIFY(state->calendars->insert(work));
+        QVERIFY(state->events->insert(pendingEvent("written-before-remove", "work")));
+
+        ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
+        const QString asked = removeCalendar(dialog, "Work");
+        QVERIFY2(asked.endsWith("This will delete the calendar from the CalDAV server for everyone with access."),
+                 qPrintable(asked));
+        QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 15000);
+        QCOMPARE(messages.first(), QStringLiteral("Could not delete on server: \"Work\" could not be deleted on the "
+                                                  "server: HTTP 403.\n\nThe calendar still exists on the server and "
+                                                  "stays here; it keeps syncing."));
+        QVERIFY(front.requests().contains("DELETE /alice/work/"));
+        const Calendar kept = *state->calendars->getById("work");
+        QVERIFY(kept.isVisible);
+        QVERIFY(kept.syncEnabled);
+        QVERIFY(listed(dialog).contains("  Work"));
+
+        SyncDriver driver(state, defaultSyncJobFactory(state));
+        driver.runSyncNow();
+        QTRY_VERIFY_WITH_TIMEOUT(state->events->getPending("work").isEmpty(), 20000);
+        QVERIFY(QFile::exists(radicale.storageFolder()
+                              + QStringLiteral("/collection-root/alice/work/written-before-remove.ics")));
+        QTRY_VERIFY_WITH_TIMEOUT(!driver.isSyncing("work"), 20000);
+        store()->remove("caldav-password-c");
+    }
+
+    // With a keyring that does not answer, Remove sends nothing (no DELETE without the
+    // account's password), says why, and leaves the calendar as it was.
+    void removeWithoutPasswordSendsNothing()
+    {
+        RecordingListener server;
+        QVERIFY(server.listen());
+        Account caldav = account("c", "Alpha", AccountKind::CalDav);
+        caldav.serverUrl = server.url(QStringLiteral("/")).toString();
+        QVERIFY(state->accounts->insert(caldav));
+        Calendar work = calendar("work", "c", "Work");
+        work.url = server.url(QStringLiteral("/alice/work/")).toString();
+        work.syncEnabled = true;
+        QVERIFY(state->calendars->insert(work));
+        // Loopback, so plain http is allowed without a question; only the keyring is missing.
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting(
+            [](const QString &) { return std::make_unique<SilentKeyring>(); });
+        const auto restore = qScopeGuard([this] { initTestCase(); });
+
+        ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
+        removeCalendar(dialog, "Work");
+        QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 15000);
+        QCOMPARE(messages.first(), QStringLiteral("Could not delete on server: \"Work\" was not deleted: the "
+                                                  "account's password could not be read from the system keyring, so "
+                                                  "nothing was sent to the server. The calendar stays as it was."));
+        QTest::qWait(200);
+        QCOMPARE(server.connections(), 0);
+        const Calendar kept = *state->calendars->getById("work");
+        QVERIFY(kept.isVisible);
+        QVERIFY(kept.syncEnabled);
+    }
+
+    // A calendar on a second host the user confirmed for the account is deleted there (one
+    // Radicale is the account's server, another the second host); one on a host never
+    // confirmed is removed here only, the confirmation says so, and that host is not asked.
+    void removalOnASecondHost_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("confirmed host") << true;
+        QTest::newRow("host never confirmed") << false;
+    }
+    void removalOnASecondHost()
+    {
+        QFETCH(bool, confirmed);
+        if (!RadicaleServer::isAvailable())
+            QSKIP("radicale is not installed");
+        RadicaleServer first;
+        RadicaleServer second;
+        for (RadicaleServer *radicale : {&first, &second}) {
+            radicale->addUser(QStringLiteral("alice"), QStringLiteral("pw"));
+            radicale->addCalendar(QStringLiteral("alice"), QStringLiteral("work"), QStringLiteral("Work"));
+            QVERIFY2(radicale->start(), qPrintable(radicale->errorString()));
+        }
+        Account caldav = account("c", "Alpha", AccountKind::CalDav);
+        caldav.serverUrl = first.baseUrl().toString();
+        caldav.username = QStringLiteral("alice");
+        QVERIFY(state->accounts->insert(caldav));
+        QVERIFY(store()->save("caldav-password-c", "pw"));
+        Calendar work = calendar("work", "c", "Work");
+        work.url = second.collectionUrl(QStringLiteral("alice"), QStringLiteral("work")).toString();
+        QVERIFY(state->calendars->insert(work));
+        if (confirmed)
+            CalDavOrigins::confirm(state->preferences, "c", {QUrl(work.url)});
+
+        ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
+        const QString asked = removeCalendar(dialog, "Work");
+        QTRY_VERIFY_WITH_TIMEOUT(!state->calendars->getById("work"), 15000);
+        QCOMPARE(messages, QStringList());
+        const QString folder = QStringLiteral("/collection-root/alice/work");
+        if (confirmed) {
+            QVERIFY2(asked.endsWith("This will delete the calendar from the CalDAV server for everyone with access."),
+                     qPrintable(asked));
+            QVERIFY(!QDir(second.storageFolder() + folder).exists());
+        } else {
+            QVERIFY2(asked.endsWith("The calendar is removed from this device only; it stays on its server."),
+                     qPrintable(asked));
+            QVERIFY(QDir(second.storageFolder() + folder).exists());
+        }
+        QVERIFY(QDir(first.storageFolder() + folder).exists());
+        store()->remove("caldav-password-c");
+    }
+
     void refreshWithoutPasswordWarns()
     {
         QVERIFY(state->accounts->insert(account("a", "Alpha", AccountKind::CalDav)));
@@ -614,6 +775,38 @@ private slots:
         trigger(row(dialog, "Alpha"), "Refresh calendars");
         QTRY_COMPARE(messages, QStringList{"Missing password: No saved password for this account."});
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+private:
+    // Removes the calendar row `name` through its menu, answering Delete and typing DELETE;
+    // returns the text of the first question.
+    QString removeCalendar(ManageSourcesDialog &dialog, const QString &name)
+    {
+        QString asked;
+        ModalScript script;
+        script
+            .then([&] {
+                auto *box = ModalScript::modal<QMessageBox>();
+                if (!box)
+                    return false;
+                asked = box->text();
+                return ModalScript::click(box, QStringLiteral("Delete"));
+            })
+            .then([] {
+                auto *sure = ModalScript::modal<QDialog>();
+                if (!sure || sure->windowTitle() != u"Are you sure?")
+                    return false;
+                sure->findChild<QLineEdit *>()->setText(QStringLiteral("DELETE"));
+                return ModalScript::click(sure, QStringLiteral("Delete Permanently"));
+            });
+        script.start();
+        QWidget *entry = row(dialog, name);
+        if (!entry)
+            return QString();
+        trigger(entry, "Remove calendar…");
+        if (!QTest::qWaitFor([&] { return script.finished(); }, 10000))
+            return QString();
+        return asked;
     }
 };
 

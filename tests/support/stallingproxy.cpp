@@ -7,6 +7,8 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <algorithm>
+
 StallingProxy::StallingProxy(quint16 targetPort, QObject *parent)
     : QObject(parent)
     , m_targetPort(targetPort)
@@ -44,6 +46,11 @@ void StallingProxy::stallAt(int requestNumber, Stall how)
 {
     m_stallAt = requestNumber;
     m_how = how;
+}
+
+void StallingProxy::refuse(const QByteArray &method, const QByteArray &target, int status)
+{
+    m_refusals.append(Refusal{method + ' ' + target, status});
 }
 
 QString StallingProxy::killChildWhenStalled(const QProcessEnvironment &environment)
@@ -121,6 +128,13 @@ void StallingProxy::forwardRequests(Link *link)
             return;
         const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
         m_requests.append(requestLine.value(0) + ' ' + requestLine.value(1));
+        const auto refusal = std::find_if(m_refusals.cbegin(), m_refusals.cend(),
+                                          [this](const Refusal &each) { return each.request == m_requests.last(); });
+        if (refusal != m_refusals.cend()) {
+            link->client->write("HTTP/1.1 " + QByteArray::number(refusal->status) + " Refused\r\nContent-Length: 0\r\n\r\n");
+            link->buffer.remove(0, total);
+            continue;
+        }
         const bool chosen = m_requests.size() == m_stallAt;
         if (chosen && m_how == Stall::HoldRequest) {
             link->holdsRequests = true;

@@ -34,6 +34,9 @@ public:
     // soon as the chosen request is frozen. Returns what happened instead (the child did not
     // start, ended first, or neither within 30 s), or an empty text.
     QString killChildWhenStalled(const QProcessEnvironment &environment);
+    // Answers every request of `method` to `target` (as sent) itself, with `status` and no
+    // body: the server never sees it, as a front that refuses it would.
+    void refuse(const QByteArray &method, const QByteArray &target, int status);
     // "METHOD target" of every request seen, in order.
     QList<QByteArray> requests() const { return m_requests; }
 
@@ -59,6 +62,12 @@ private:
     QTcpServer *m_server = nullptr;
     QList<Link *> m_links;
     QList<QByteArray> m_requests;
+    struct Refusal
+    {
+        QByteArray request;  // "METHOD target"
+        int status = 0;
+    };
+    QList<Refusal> m_refusals;
     int m_stallAt = 0;
     Stall m_how = Stall::HoldRequest;
 };
