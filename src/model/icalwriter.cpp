@@ -185,8 +185,12 @@ struct ChangeDay
             out.append({Kind::NthWeekday, date.month(), -1, weekday});
         if (date.day() <= 28)
             out.append({Kind::NthWeekday, date.month(), (date.day() - 1) / 7 + 1, weekday});
-        if (date.day() + 6 <= (date.month() == 2 ? 28 : QDate(2001, date.month(), 1).daysInMonth()))
-            out.append({Kind::WeekdayOnOrAfter, date.month(), date.day(), weekday});
+        // "The Friday on or after the 23rd": each first day that the date can be the weekday after.
+        const int shortest = date.month() == 2 ? 28 : QDate(2001, date.month(), 1).daysInMonth();
+        for (int first = std::max(1, date.day() - 6); first <= date.day(); ++first) {
+            if (first + 6 <= shortest && (first - 1) % 7 != 0)
+                out.append({Kind::WeekdayOnOrAfter, date.month(), first, weekday});
+        }
         if (date.month() != 2 || date.day() <= 28)
             out.append({Kind::FixedDay, date.month(), date.day(), weekday});
         return out;
@@ -197,56 +201,51 @@ struct ChangeDay
 class ZoneChanges
 {
 public:
+    struct Change
+    {
+        QTimeZone::OffsetData data;
+        int offsetBefore = 0;
+        QDateTime wall;  // on the clock before the change, as UTC digits
+    };
+
     explicit ZoneChanges(const QTimeZone &zone) : m_zone(zone) { }
 
     // The changes within the UTC year.
-    QTimeZone::OffsetDataList inYear(int year)
+    QList<Change> inYear(int year)
     {
-        auto found = m_years.find(year);
-        if (found == m_years.end()) {
-            const QDateTime from(QDate(year, 1, 1), QTime(0, 0), Qt::UTC);
-            QTimeZone::OffsetDataList changes = m_zone.transitions(from, from.addYears(1).addMSecs(-1));
-            changes.removeIf([&](const QTimeZone::OffsetData &change) {
-                return change.atUtc < from || change.atUtc >= from.addYears(1);
-            });
-            found = m_years.insert(year, changes);
+        auto found = m_years.constFind(year);
+        if (found != m_years.constEnd())
+            return *found;
+        const QDateTime from(QDate(year, 1, 1), QTime(0, 0), Qt::UTC);
+        QList<Change> changes;
+        for (const QTimeZone::OffsetData &data : m_zone.transitions(from, from.addYears(1).addMSecs(-1))) {
+            if (data.atUtc >= from && data.atUtc < from.addYears(1))
+                changes.append(changeOf(data));
         }
-        return *found;
+        m_years.insert(year, changes);
+        return changes;
     }
-    int offsetBefore(const QTimeZone::OffsetData &change) const
+    Change changeOf(const QTimeZone::OffsetData &data) const
     {
-        return m_zone.offsetFromUtc(change.atUtc.addSecs(-1));
-    }
-    // The wall time of a change on the clock before it, as UTC digits.
-    QDateTime wallOf(const QTimeZone::OffsetData &change) const
-    {
-        return change.atUtc.toUTC().addSecs(offsetBefore(change));
+        const int before = m_zone.offsetFromUtc(data.atUtc.addSecs(-1));
+        return {data, before, data.atUtc.toUTC().addSecs(before)};
     }
 
     // The rules that give the changes of every year from `year` to `lastYear` as they give
     // those of `year`; none when some year differs. No rule at all when the zone keeps one offset.
     std::optional<QList<ChangeDay>> yearlyRulesFrom(int year, int lastYear)
     {
-        const QTimeZone::OffsetDataList first = inYear(year);
+        const QList<Change> first = inYear(year);
         if (first.size() > 4)
             return std::nullopt;
         QList<ChangeDay> rules;
         for (qsizetype i = 0; i < first.size(); ++i) {
-            const QDateTime wall = wallOf(first[i]);
             bool found = false;
-            for (const ChangeDay &candidate : ChangeDay::candidates(wall.date())) {
+            for (const ChangeDay &candidate : ChangeDay::candidates(first[i].wall.date())) {
                 bool holds = true;
                 for (int y = year + 1; y <= lastYear && holds; ++y) {
-                    const QTimeZone::OffsetDataList changes = inYear(y);
-                    if (changes.size() != first.size()) {
-                        holds = false;
-                        break;
-                    }
-                    const QDateTime other = wallOf(changes[i]);
-                    holds = other.date() == candidate.dateIn(y) && other.time() == wall.time()
-                        && changes[i].offsetFromUtc == first[i].offsetFromUtc
-                        && offsetBefore(changes[i]) == offsetBefore(first[i])
-                        && changes[i].daylightTimeOffset == first[i].daylightTimeOffset;
+                    const QList<Change> changes = inYear(y);
+                    holds = changes.size() == first.size() && follows(changes[i], first[i], candidate, y);
                 }
                 if (holds) {
                     rules.append(candidate);
@@ -266,25 +265,45 @@ public:
         return rules;
     }
 
+    // Whether the changes of `year` are those the rules made from the changes of `ruleYear` give.
+    bool followsRules(int year, int ruleYear, const QList<ChangeDay> &rules)
+    {
+        const QList<Change> model = inYear(ruleYear);
+        const QList<Change> changes = inYear(year);
+        if (changes.size() != model.size() || model.size() != rules.size())
+            return false;
+        for (qsizetype i = 0; i < changes.size(); ++i) {
+            if (!follows(changes[i], model[i], rules[i], year))
+                return false;
+        }
+        return true;
+    }
+
 private:
+    static bool follows(const Change &change, const Change &model, const ChangeDay &rule, int year)
+    {
+        return change.wall.date() == rule.dateIn(year) && change.wall.time() == model.wall.time()
+            && change.data.offsetFromUtc == model.data.offsetFromUtc && change.offsetBefore == model.offsetBefore
+            && change.data.daylightTimeOffset == model.data.daylightTimeOffset;
+    }
+
     QTimeZone m_zone;
-    QHash<int, QTimeZone::OffsetDataList> m_years;
+    QHash<int, QList<Change>> m_years;
 };
 
-QString observance(const QTimeZone::OffsetData &change, int offsetFrom, const QDateTime &wall,
-                   const QString &rule, const QStringList &moreWalls)
+QString observance(const ZoneChanges::Change &change, const QString &rule, const QStringList &moreWalls)
 {
-    const QString kind = change.daylightTimeOffset != 0 ? QStringLiteral("DAYLIGHT") : QStringLiteral("STANDARD");
+    const QString kind = change.data.daylightTimeOffset != 0 ? QStringLiteral("DAYLIGHT") : QStringLiteral("STANDARD");
     QString out = QStringLiteral("BEGIN:") + kind + Crlf;
-    out += QStringLiteral("DTSTART:") + formatWallTime(wall) + Crlf;
+    out += QStringLiteral("DTSTART:") + formatWallTime(change.wall) + Crlf;
     if (!rule.isEmpty())
         out += rule + Crlf;
     if (!moreWalls.isEmpty())
         out += QStringLiteral("RDATE:") + moreWalls.join(QLatin1Char(',')) + Crlf;
-    out += QStringLiteral("TZOFFSETFROM:") + offsetText(offsetFrom) + Crlf;
-    out += QStringLiteral("TZOFFSETTO:") + offsetText(change.offsetFromUtc) + Crlf;
-    if (!change.abbreviation.isEmpty())
-        out += QStringLiteral("TZNAME:") + escapeIcsText(change.abbreviation) + Crlf;
+    out += QStringLiteral("TZOFFSETFROM:") + offsetText(change.offsetBefore) + Crlf;
+    out += QStringLiteral("TZOFFSETTO:") + offsetText(change.data.offsetFromUtc) + Crlf;
+    if (!change.data.abbreviation.isEmpty())
+        out += QStringLiteral("TZNAME:") + escapeIcsText(change.data.abbreviation) + Crlf;
     out += QStringLiteral("END:") + kind + Crlf;
     return out;
 }
@@ -322,59 +341,65 @@ QString vtimezone(const QTimeZone &zone, const QString &id, const QDateTime &fir
         return out;
     }
 
+    // The zone's present rules (or those of the series' last year), then back as far as they
+    // hold. They are checked up to the zone's last listed change: the zone database lists the
+    // changes of some zones only up to 2037 and goes on by their rule.
+    const QTimeZone::OffsetData lastListed = zone.previousTransition(QDateTime(QDate(9000, 1, 1), QTime(0, 0), Qt::UTC));
+    const int checkedYear = lastListed.atUtc.isValid() ? std::max(startYear, std::min(lastYear, lastListed.atUtc.date().year()))
+                                                       : lastYear;
     ZoneChanges changes(zone);
     int ruleYear = lastYear + 1;
     std::optional<QList<ChangeDay>> rules;
-    for (int year = startYear; year <= std::min(lastYear, std::max(startYear, thisYear) + RuleSearchYears); ++year) {
-        rules = changes.yearlyRulesFrom(year, std::max(year, lastYear));
+    const int probeFrom = std::max(startYear, std::min(thisYear, lastYear));
+    for (int year = probeFrom; year <= std::min(lastYear, probeFrom + RuleSearchYears); ++year) {
+        rules = changes.yearlyRulesFrom(year, std::max(year, checkedYear));
         if (rules) {
             ruleYear = year;
             break;
         }
     }
+    while (rules && ruleYear > startYear && changes.followsRules(ruleYear - 1, ruleYear, *rules))
+        --ruleYear;
 
     // The changes before the rules hold, one by one, those of a kind in one observance.
     const QDateTime listedEnd(QDate(ruleYear, 1, 1), QTime(0, 0), Qt::UTC);
-    QList<QTimeZone::OffsetData> listed{inForce};
+    QList<ZoneChanges::Change> listed{changes.changeOf(inForce)};
     if (inForce.atUtc < listedEnd) {
         for (const QTimeZone::OffsetData &change : zone.transitions(inForce.atUtc.addSecs(1), listedEnd.addMSecs(-1))) {
             if (listed.size() >= MaxListedChanges)
                 break;
             if (change.atUtc > inForce.atUtc && change.atUtc < listedEnd)
-                listed.append(change);
+                listed.append(changes.changeOf(change));
         }
     }
-    QList<QTimeZone::OffsetData> kinds;
+    QList<ZoneChanges::Change> kinds;
     QList<QStringList> walls;
-    for (const QTimeZone::OffsetData &change : std::as_const(listed)) {
-        if (change.atUtc >= listedEnd)
+    for (const ZoneChanges::Change &change : std::as_const(listed)) {
+        if (change.data.atUtc >= listedEnd)
             continue;
         qsizetype kind = 0;
         while (kind < kinds.size()
-               && !(kinds[kind].offsetFromUtc == change.offsetFromUtc
-                    && kinds[kind].daylightTimeOffset == change.daylightTimeOffset
-                    && kinds[kind].abbreviation == change.abbreviation
-                    && changes.offsetBefore(kinds[kind]) == changes.offsetBefore(change)))
+               && !(kinds[kind].data.offsetFromUtc == change.data.offsetFromUtc
+                    && kinds[kind].data.daylightTimeOffset == change.data.daylightTimeOffset
+                    && kinds[kind].data.abbreviation == change.data.abbreviation
+                    && kinds[kind].offsetBefore == change.offsetBefore))
             ++kind;
         if (kind == kinds.size()) {
             kinds.append(change);
             walls.append(QStringList());
         }
-        walls[kind].append(formatWallTime(changes.wallOf(change)));
+        walls[kind].append(formatWallTime(change.wall));
     }
     for (qsizetype kind = 0; kind < kinds.size(); ++kind)
-        out += observance(kinds[kind], changes.offsetBefore(kinds[kind]), changes.wallOf(kinds[kind]), QString(),
-                          walls[kind].mid(1));
+        out += observance(kinds[kind], QString(), walls[kind].mid(1));
     if (rules) {
-        const QTimeZone::OffsetDataList yearChanges = changes.inYear(ruleYear);
+        const QList<ZoneChanges::Change> yearChanges = changes.inYear(ruleYear);
         for (qsizetype i = 0; i < yearChanges.size() && i < rules->size(); ++i)
-            out += observance(yearChanges[i], changes.offsetBefore(yearChanges[i]), changes.wallOf(yearChanges[i]),
-                              rules->at(i).rrule(), {});
+            out += observance(yearChanges[i], rules->at(i).rrule(), {});
     }
     out += QStringLiteral("END:VTIMEZONE\r\n");
     return out;
 }
-
 
 QString roleWord(const QString &role)
 {
