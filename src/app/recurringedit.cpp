@@ -222,6 +222,30 @@ QString shiftedItem(const QString &item, const SeriesClock &clock, const WallShi
 // The JSON list of exception dates with each date at or after `from` (every one when `from` is
 // invalid) moved as the series' start moved, in its own form; the others are dropped when
 // `dropEarlier` is set and kept otherwise.
+// Where an exception date or a recurrence id of the series stands against the occurrence at
+// `place`: below zero before it, zero at it, above zero after it; nothing when unreadable. Of an
+// all-day series both name days and are compared as days, whatever instants they were stored at.
+std::optional<int> againstPlace(const SeriesClock &clock, const QString &item, const QDateTime &place)
+{
+    if (clock.isAllDay()) {
+        const QDate day = clock.dayOf(item);
+        const QDate placeDay = clock.dayOf(place);
+        if (!day.isValid() || !placeDay.isValid())
+            return std::nullopt;
+        return day < placeDay ? -1 : (day == placeDay ? 0 : 1);
+    }
+    const QDateTime at = listedTime(item);
+    if (!at.isValid())
+        return std::nullopt;
+    return at < place ? -1 : (at == place ? 0 : 1);
+}
+
+bool isBeforePlace(const SeriesClock &clock, const QString &item, const QDateTime &place)
+{
+    const std::optional<int> where = againstPlace(clock, item, place);
+    return where && *where < 0;
+}
+
 QString shiftedExceptionDates(const QString &exceptionDates, const QDateTime &from, const SeriesClock &clock,
                               const WallShift &shift, bool dropEarlier)
 {
@@ -233,8 +257,7 @@ QString shiftedExceptionDates(const QString &exceptionDates, const QDateTime &fr
     QJsonArray shifted;
     for (const QJsonValue &value : document.array()) {
         const QString item = value.toString();
-        const QDateTime original = listedTime(item);
-        if (!original.isValid() || (from.isValid() && original < from)) {
+        if (!listedTime(item).isValid() || (from.isValid() && isBeforePlace(clock, item, from))) {
             if (!dropEarlier)
                 shifted.append(item);
             continue;
@@ -247,15 +270,14 @@ QString shiftedExceptionDates(const QString &exceptionDates, const QDateTime &fr
 }
 
 // The JSON list of exception dates with only those before `place`, for a series that ends there.
-QString exceptionDatesBefore(const QString &exceptionDates, const QDateTime &place)
+QString exceptionDatesBefore(const QString &exceptionDates, const SeriesClock &clock, const QDateTime &place)
 {
     const QJsonDocument document = QJsonDocument::fromJson(exceptionDates.toUtf8());
     if (!document.isArray())
         return exceptionDates;
     QJsonArray kept;
     for (const QJsonValue &value : document.array()) {
-        const QDateTime at = listedTime(value.toString());
-        if (!at.isValid() || at < place)
+        if (!againstPlace(clock, value.toString(), place) || isBeforePlace(clock, value.toString(), place))
             kept.append(value);
     }
     if (kept.isEmpty())
@@ -479,8 +501,8 @@ bool splitSeries(EventRepository *repository, const Event &master, const QDateTi
     const SeriesClock clock(master);
     const WallShift shift = wallShift(clock, master, occurrenceStart, newStart);
     Event ended = changedRow(master);
-    ended.recurrenceRule = setRuleUntil(master.recurrenceRule, occurrenceStart.addSecs(-1));
-    ended.exceptionDates = exceptionDatesBefore(master.exceptionDates, occurrenceStart);
+    ended.recurrenceRule = ruleEndingBefore(master, occurrenceStart);
+    ended.exceptionDates = exceptionDatesBefore(master.exceptionDates, clock, occurrenceStart);
     ended.rawIcalendar = updatedText(master.rawIcalendar, ended);
 
     Event following = rowFromMaster(master, newStart, newEnd);
@@ -496,15 +518,15 @@ bool splitSeries(EventRepository *repository, const Event &master, const QDateTi
     QList<Event> leaving;
     QList<Event> joining;
     for (const Event &row : overridesOf(repository, master)) {
-        const QDateTime at = occurrenceStartOf(row);
-        if (row.deletedAt || !at.isValid() || at < occurrenceStart)
+        const std::optional<int> where = againstPlace(clock, row.recurrenceId, occurrenceStart);
+        if (row.deletedAt || !where || *where < 0)
             continue;
         Event joined = row;
         if (!followOccurrence(joined, clock, shift))
             continue;
         // The occurrence being changed, moved before: it is the new series' first occurrence now,
         // at the new times, and keeps what else was changed on it.
-        if (at == occurrenceStart) {
+        if (*where == 0) {
             joined.startTime = newStart;
             joined.endTime = newEnd;
         }
@@ -685,13 +707,14 @@ std::optional<QList<Event>> applyRecurringDelete(EventRepository *repository, co
         break;
     }
     case RecurringEditScope::ThisAndFollowing: {
-        changed.recurrenceRule = setRuleUntil(master.recurrenceRule, occurrenceStart.addSecs(-1));
-        changed.exceptionDates = exceptionDatesBefore(master.exceptionDates, occurrenceStart);
+        changed.recurrenceRule = ruleEndingBefore(master, occurrenceStart);
+        const SeriesClock clock(master);
+        changed.exceptionDates = exceptionDatesBefore(master.exceptionDates, clock, occurrenceStart);
         changed.rawIcalendar = updatedText(master.rawIcalendar, changed);
         QStringList gone;
         for (const Event &row : overrides) {
-            const QDateTime at = occurrenceStartOf(row);
-            if (at.isValid() && at >= occurrenceStart) {
+            const std::optional<int> where = againstPlace(clock, row.recurrenceId, occurrenceStart);
+            if (where && *where >= 0) {
                 saved.append(row);
                 gone.append(row.id);
             }
@@ -731,9 +754,12 @@ std::optional<QList<Event>> applyRecurringDelete(EventRepository *repository, co
     return saved;
 }
 
-QString setRuleUntil(const QString &rule, const QDateTime &until)
+namespace {
+
+// `rule` without COUNT and with its UNTIL (appended when it has none) set to `untilValue`.
+QString withUntilValue(const QString &rule, const QString &untilValue)
 {
-    const QString untilPart = QStringLiteral("UNTIL=") + utcStamp(until);
+    const QString untilPart = QStringLiteral("UNTIL=") + untilValue;
     QStringList parts;
     bool hadUntil = false;
     for (const QString &part : rule.split(u';', Qt::SkipEmptyParts)) {
@@ -755,6 +781,23 @@ QString setRuleUntil(const QString &rule, const QDateTime &until)
     if (!hadUntil)
         parts.append(untilPart);
     return parts.join(u';');
+}
+
+} // namespace
+
+QString setRuleUntil(const QString &rule, const QDateTime &until)
+{
+    return withUntilValue(rule, utcStamp(until));
+}
+
+QString ruleEndingBefore(const Event &master, const QDateTime &place)
+{
+    if (!master.isAllDay)
+        return setRuleUntil(master.recurrenceRule, place.addSecs(-1));
+    const QDate day = allDaySeriesDate(place, master.startTime);
+    if (!day.isValid())
+        return setRuleUntil(master.recurrenceRule, place.addSecs(-1));
+    return withUntilValue(master.recurrenceRule, day.addDays(-1).toString(datePattern));
 }
 
 std::optional<RecurringEditWrites> writeRecurringEdit(EventRepository *repository, const Event &master,

@@ -31,7 +31,8 @@ enum class RecurringEditKind { Change, Delete };
 //   series the override is keyed by the occurrence's day (allDayRecurrenceId), brings back a
 //   deleted row of that day whatever instant it was keyed to, and covers the days it was moved
 //   to, from midnight in the series' own representation.
-// - ThisAndFollowing: the master ends one second before the occurrence, keeping the exception
+// - ThisAndFollowing: the master ends one second before the occurrence (an all-day series on the
+//   day before it, see ruleEndingBefore), keeping the exception
 //   dates before it, and a new series starts at `newStart`, with the exception dates from the
 //   occurrence on and the end of the old rule: the COUNT of the occurrences left, or its UNTIL
 //   moved as the start moved; both rows or neither.
@@ -73,8 +74,9 @@ std::optional<RecurringEditWrites> writeRecurringEdit(EventRepository *repositor
 // (a null repository, Cancel, an unknown scope, a failed write).
 // - ThisEvent: the occurrence joins the master's exception dates; its override row goes too.
 //   Of an all-day series the date of its day is added, and the override of that day goes.
-// - ThisAndFollowing: the rule ends one second before the occurrence, overrides and exception
-//   dates from it on go; from the first occurrence on, the whole series goes.
+// - ThisAndFollowing: the rule ends one second before the occurrence (see ruleEndingBefore),
+//   overrides and exception dates from it on go (of an all-day series, from its day on); from the
+//   first occurrence on, the whole series goes.
 // - AllEvents: the master and all its overrides go.
 // Changed masters get their iCalendar text brought up to date, sequence + 1 and "pending";
 // deleted rows become pending tombstones.
@@ -112,3 +114,7 @@ QDateTime occurrenceStartOf(const Event &override);
 // `rule` without COUNT and with every UNTIL (or, when it has none, one appended) set to `until`
 // in UTC ("yyyyMMddTHHmmssZ"). Other parts keep their place and letter case; empty parts go.
 QString setRuleUntil(const QString &rule, const QDateTime &until);
+
+// The rule of the series of `master` ending just before its occurrence at `place`, as setRuleUntil
+// writes it; of an all-day series the UNTIL is the date of the day before that occurrence's day.
+QString ruleEndingBefore(const Event &master, const QDateTime &place);

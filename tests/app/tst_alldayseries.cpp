@@ -208,6 +208,72 @@ private slots:
         QCOMPARE(rowsDescribed(m_events->getForCalendar(calendarId)), rowsDescribed(rowsBefore));
     }
 
+    // The second day made two days long on its own ("this event"), then "this and following" from
+    // that day: the changed day belongs to the following part, which the change takes along, in
+    // every zone. Synced, the server's copy shows the same days.
+    void thisAndFollowingFromChangedDay_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("change");
+        for (const char *zone : {"America/New_York", "Asia/Tokyo", "Pacific/Auckland", "UTC"}) {
+            for (const char *change : {"delete", "move a day later", "lengthen"})
+                QTest::addRow("%s, %s", zone, change) << QByteArray(zone) << QString::fromLatin1(change);
+        }
+    }
+
+    void thisAndFollowingFromChangedDay()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, change);
+        const SystemZone systemZone(zone);
+        if (!startRadicale())
+            return;
+        addCalendar();
+        Event draft;
+        draft.calendarId = calendarId;
+        draft.title = title;
+        draft.isAllDay = true;
+        draft.startTime = QDateTime(firstDay, QTime(0, 0), Qt::LocalTime);
+        draft.endTime = QDateTime(firstDay.addDays(1), QTime(0, 0), Qt::LocalTime);
+        draft.recurrenceRule = QStringLiteral("FREQ=DAILY;COUNT=40");
+        const QString masterId = m_changes->addEvent(draft);
+        QVERIFY(!masterId.isEmpty());
+
+        const QDate second = firstDay.addDays(1);
+        const QDateTime place = occurrenceOn(masterId, second);
+        QVERIFY(place.isValid());
+        QVERIFY(m_changes->changeRecurringTimes(*m_events->getById(masterId), place, place, place.addDays(2),
+                                                RecurringEditScope::ThisEvent));
+        COMPARE_DAYS(localDays(), everyDay());
+        QVERIFY(sync());
+
+        // The changed day as the views hand it on: the override's own start.
+        const QList<Event> overrides = m_events->getOverrides(m_events->getById(masterId)->uid, calendarId);
+        QCOMPARE(overrides.size(), 1);
+        const QDateTime shown = overrides.first().startTime;
+        const QDateTime shownEnd = *overrides.first().endTime;
+        QCOMPARE(eventDays(overrides.first()).first, second);
+        const Event master = *m_events->getById(masterId);
+        QList<QDate> expected{firstDay};
+        if (change == QLatin1String("delete")) {
+            QVERIFY(m_changes->deleteOccurrences(master, shown, RecurringEditScope::ThisAndFollowing));
+        } else if (change == QLatin1String("move a day later")) {
+            QVERIFY(m_changes->changeRecurringTimes(master, shown, shown.addDays(1), shownEnd.addDays(1),
+                                                    RecurringEditScope::ThisAndFollowing));
+            for (QDate day = second.addDays(1); day <= lastDay.addDays(1); day = day.addDays(1))
+                expected.append(day);
+        } else {
+            QVERIFY(m_changes->changeRecurringTimes(master, shown, shown, shown.addDays(3),
+                                                    RecurringEditScope::ThisAndFollowing));
+            expected = everyDay();
+        }
+        COMPARE_DAYS(localDays(), expected);
+        QVERIFY(sync());
+        QVERIFY(m_events->getPending(calendarId).isEmpty());
+        COMPARE_DAYS(localDays(), expected);
+        COMPARE_DAYS(serverDays(), expected);
+    }
+
 private:
     QList<QDate> localDays() { return daysOf(m_events->getForCalendar(calendarId)); }
 
