@@ -3,6 +3,7 @@
 #include "model/modellogging.h"
 #include "model/walltime.h"
 
+#include <QCryptographicHash>
 #include <QLoggingCategory>
 #include <QMutex>
 
@@ -69,7 +70,8 @@ QTimeZone rememberedMatchingZone(const IcsZoneRules &rules, const QString &name,
     static QMutex mutex;
     static QHash<QString, QByteArray> known;
     const QString key = QString::number(QDate::currentDate().year()) + QLatin1Char('\n')
-        + QString::fromUtf8(QTimeZone::systemTimeZoneId()) + QLatin1Char('\n') + name + QLatin1Char('\n') + definition;
+        + QString::fromUtf8(QTimeZone::systemTimeZoneId()) + QLatin1Char('\n') + name + QLatin1Char('\n')
+        + QString::fromLatin1(QCryptographicHash::hash(definition.toUtf8(), QCryptographicHash::Sha256).toHex());
     {
         const QMutexLocker lock(&mutex);
         const auto found = known.constFind(key);

@@ -21,6 +21,9 @@ constexpr qsizetype MaxRules = 16;
 // day, every second) is not a zone's. "The Sunday on or after the 8th" takes seven days.
 constexpr int MaxRuleStartsPerYear = 16;
 constexpr int MaxCachedYears = 512;
+// One start of a yearly rule lies within any span of this many days.
+constexpr int YearSearchDays = 400;
+constexpr qint64 Day = 86400;
 constexpr qint64 MsPerSecond = 1000;
 constexpr qint64 DayMs = 86400 * MsPerSecond;
 
@@ -146,13 +149,6 @@ IcsZoneRules IcsZoneRules::fromComponent(const QStringList &lines)
             rule.offsetFrom = observance.offsetFrom;
             rule.offsetTo = observance.offsetTo;
             rule.firstAtMs = firstAt;
-            // A rule that ends leaves its last offset in force: its last onset is kept with the others.
-            if (rule.rule.until.isValid() || rule.rule.count > 0) {
-                const QList<QDateTime> starts = generateOccurrenceStarts(rule.rule, rule.firstWall, QDateTime());
-                if (!starts.isEmpty())
-                    read.append({starts.last().toMSecsSinceEpoch() - observance.offsetFrom * MsPerSecond,
-                                 observance.offsetFrom, observance.offsetTo});
-            }
             ruleCandidates.append({rule, int(ruleCandidates.size())});
         }
     };
@@ -215,17 +211,30 @@ IcsZoneRules IcsZoneRules::fromComponent(const QStringList &lines)
     if (read.isEmpty())
         return rules;
 
+    std::stable_sort(ruleCandidates.begin(), ruleCandidates.end(),
+                     [](const auto &a, const auto &b) { return a.first.firstAtMs < b.first.firstAtMs; });
+    for (qsizetype i = std::max<qsizetype>(0, ruleCandidates.size() - MaxRules); i < ruleCandidates.size(); ++i) {
+        const Rule &rule = ruleCandidates[i].first;
+        data->rules.append(rule);
+        // A rule that ends leaves its last offset in force: its last onset is kept with the others.
+        QList<QDateTime> starts;
+        if (rule.rule.until.isValid()) {
+            const QDateTime end = rule.rule.until.addSecs(Day + rule.offsetFrom);
+            starts = generateOccurrenceStarts(rule.rule, rule.firstWall, end,
+                                              end.addDays(-qint64(YearSearchDays) * std::max(1, rule.rule.interval)));
+        } else if (rule.rule.count > 0) {
+            starts = generateOccurrenceStarts(rule.rule, rule.firstWall, QDateTime());
+        }
+        if (!starts.isEmpty())
+            read.append({starts.last().toMSecsSinceEpoch() - rule.offsetFrom * MsPerSecond, rule.offsetFrom, rule.offsetTo});
+    }
+
     // The latest onsets define the years events use; the oldest of a long history go first.
     std::stable_sort(read.begin(), read.end(), [](const Read &a, const Read &b) { return a.atMs < b.atMs; });
     const qsizetype firstKept = std::max<qsizetype>(0, read.size() - MaxKeptOnsets);
     data->initialOffset = read[firstKept].offsetFrom;
     for (qsizetype i = firstKept; i < read.size(); ++i)
         data->onsets.append({read[i].atMs, read[i].offsetTo});
-
-    std::stable_sort(ruleCandidates.begin(), ruleCandidates.end(),
-                     [](const auto &a, const auto &b) { return a.first.firstAtMs < b.first.firstAtMs; });
-    for (qsizetype i = std::max<qsizetype>(0, ruleCandidates.size() - MaxRules); i < ruleCandidates.size(); ++i)
-        data->rules.append(ruleCandidates[i].first);
 
     data->offsets.append(data->initialOffset);
     const auto addOffset = [&](int offset) {
