@@ -146,19 +146,20 @@ private:
     GHashTable *m_table;
 };
 
-// Whether the Secret Service can be reached and opens a session within the deadline. The
-// service object it opens stays cached, so the calls that follow find it at once.
-bool serviceAnswers()
+// Whether the Secret Service can be reached and opens a session within the deadline: None, or
+// why not. The service object it opens stays cached, so the calls that follow find it at once.
+TokenStore::SaveFailure serviceAnswers()
 {
     GError *error = nullptr;
     const CallDeadline deadline(serviceDeadline);
     SecretService *service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, deadline.cancellable(), &error);
     g_clear_error(&error);
-    noteSilence(!service && g_cancellable_is_cancelled(deadline.cancellable()));
+    const bool silent = !service && g_cancellable_is_cancelled(deadline.cancellable());
+    noteSilence(silent);
     if (!service)
-        return false;
+        return silent ? TokenStore::SaveFailure::NoAnswer : TokenStore::SaveFailure::NoStore;
     g_object_unref(service);
-    return true;
+    return TokenStore::SaveFailure::None;
 }
 
 #endif
@@ -215,6 +216,11 @@ bool CredentialManagerTokenStore::save(const QString &key, const QString &value)
     credential.CredentialBlob = reinterpret_cast<LPBYTE>(blob.data());
     credential.Persist = CRED_PERSIST_LOCAL_MACHINE;
     return CredWriteW(&credential, 0);
+}
+
+TokenStore::SaveFailure CredentialManagerTokenStore::store(const QString &key, const QString &value)
+{
+    return TokenStore::store(key, value);
 }
 
 bool CredentialManagerTokenStore::remove(const QString &key)
@@ -303,15 +309,19 @@ std::optional<QString> CredentialManagerTokenStore::load(const QString &key)
 
 bool CredentialManagerTokenStore::save(const QString &key, const QString &value)
 {
+    return store(key, value) == SaveFailure::None;
+}
+
+TokenStore::SaveFailure CredentialManagerTokenStore::store(const QString &key, const QString &value)
+{
+    const SaveFailure reached = serviceAnswers();
+    if (reached != SaveFailure::None)
+        return reached;
     const SecretAttributes attributes(serviceId, key);
     const QByteArray bytes = value.toUtf8();
     const QByteArray label = credentialTarget(serviceId, key).toUtf8();
     SecretValue *secret = secret_value_new(bytes.constData(), bytes.size(), "text/plain");
     GError *error = nullptr;
-    if (!serviceAnswers()) {
-        secret_value_unref(secret);
-        return false;
-    }
     // May wait for the user to unlock the keyring, which takes as long as it takes.
     const gboolean stored = secret_password_storev_binary_sync(secretSchema(), attributes.table(),
                                                                SECRET_COLLECTION_DEFAULT, label.constData(),
@@ -319,17 +329,18 @@ bool CredentialManagerTokenStore::save(const QString &key, const QString &value)
     secret_value_unref(secret);
     if (error) {
         g_error_free(error);
-        return false;
+        return SaveFailure::Refused;
     }
-    if (stored)
-        unlockDeclined() = false;  // the user opened the store to save: ask again when it locks
-    return stored;
+    if (!stored)
+        return SaveFailure::Refused;
+    unlockDeclined() = false;  // the user opened the store to save: ask again when it locks
+    return SaveFailure::None;
 }
 
 bool CredentialManagerTokenStore::remove(const QString &key)
 {
     const SecretAttributes attributes(serviceId, key);
-    if (!serviceAnswers())
+    if (serviceAnswers() != SaveFailure::None)
         return false;
     GError *error = nullptr;
     const gboolean removed = secret_password_clearv_sync(secretSchema(), attributes.table(), nullptr, &error);

@@ -32,6 +32,7 @@ public:
     Lookup lookup(const QString &key) override;
     std::optional<QString> load(const QString &key) override;
     bool save(const QString &key, const QString &value) override;
+    SaveFailure store(const QString &key, const QString &value) override;
     bool remove(const QString &key) override;
 
     const QString serviceId;

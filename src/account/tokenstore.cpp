@@ -10,6 +10,11 @@ TokenStore::Lookup TokenStore::lookup(const QString &key)
     return value ? Lookup{Found::Value, *value} : Lookup{};
 }
 
+TokenStore::SaveFailure TokenStore::store(const QString &key, const QString &value)
+{
+    return save(key, value) ? SaveFailure::None : SaveFailure::Refused;
+}
+
 void TokenStore::clear()
 {
     remove(QString(accessTokenKey));

@@ -26,6 +26,9 @@ public:
         Found found = Found::Nothing;
         QString value;
     };
+    // Why a save was not taken: no store on this system, a store that did not answer in time,
+    // or one that refused (locked, the user dismissed its unlock prompt, a value too large).
+    enum class SaveFailure { None, NoStore, NoAnswer, Refused };
 
     virtual ~TokenStore();
 
@@ -37,6 +40,9 @@ public:
     virtual std::optional<QString> load(const QString &key) = 0;
     // Creates or replaces the entry; false when the store did not take it.
     virtual bool save(const QString &key, const QString &value) = 0;
+    // Creates or replaces the entry and says why not when the store did not take it. The
+    // default saves through save(), which knows no reason but a refusal.
+    virtual SaveFailure store(const QString &key, const QString &value);
     // Deletes the entry; false when there was none or the store refused.
     virtual bool remove(const QString &key) = 0;
     // Removes the account-service access and refresh tokens; other keys stay.

@@ -6,6 +6,7 @@
 #include "views/formsport.h"
 
 #include "account/credentialmanagertokenstore.h"
+#include "account/secretwrites.h"
 #include "app/paths.h"
 #include "app/synccoordinator.h"
 #include "storage/accountrepository.h"
@@ -197,7 +198,8 @@ AccountFormDialog::AccountFormDialog(const AccountDialogParts &parts, const Acco
     }
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("Save"));
+    saveButton = buttons->button(QDialogButtonBox::Ok);
+    saveButton->setText(tr("Save"));
     connect(buttons, &QDialogButtonBox::accepted, this, &AccountFormDialog::save);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
@@ -265,23 +267,49 @@ void AccountFormDialog::save()
         copy.username = user;
     }
     copy.updatedAt = QDateTime::currentDateTimeUtc();
+    if (!isCalDavFamily || password.isEmpty()) {
+        commit(copy, plainHttpConfirmed, false);
+        return;
+    }
+    // The keyring may take seconds, or wait for the user to unlock it: the window goes on, and
+    // the account is saved only once the password is in.
+    storingPassword = true;
+    saveButton->setEnabled(false);
+    VelAccount::writeSecretOffThread(
+        this, VelAccount::CredentialManagerTokenStore::make(applicationId()), CalDavAccess::passwordKey(copy.id),
+        password, [this, copy, plainHttpConfirmed](VelAccount::TokenStore::SaveFailure failure) {
+            storingPassword = false;
+            saveButton->setEnabled(true);
+            if (failure != VelAccount::TokenStore::SaveFailure::None) {
+                DialogMessages::warning(this, tr("Password not stored"), CalDavAccess::passwordNotStoredText(failure));
+                passwordEdit->setFocus();
+                return;
+            }
+            commit(copy, plainHttpConfirmed, true);
+        });
+}
+
+void AccountFormDialog::reject()
+{
+    // The store's answer decides whether the account is saved; the form waits for it.
+    if (storingPassword)
+        return;
+    QDialog::reject();
+}
+
+void AccountFormDialog::commit(Account copy, bool plainHttpConfirmed, bool passwordStored)
+{
+    // An account that was waiting for this password leaves that state and syncs at once.
+    const bool endsWait = passwordStored && copy.state == AccountState::PasswordMissing;
+    if (endsWait)
+        copy.state = AccountState::None;
     if (!m_parts.accounts->update(copy)) {
         DialogMessages::critical(this, tr("Database Error"), tr("Could not save the account."));
         return;
     }
+    if (endsWait && m_parts.requestSync)
+        m_parts.requestSync();
     if (isCalDavFamily) {
-        const auto store = password.isEmpty()
-            ? nullptr
-            : VelAccount::CredentialManagerTokenStore::make(applicationId());
-        if (store && store->save(CalDavAccess::passwordKey(copy.id), password)
-            && copy.state == AccountState::PasswordMissing) {
-            // The account was waiting for this password: its state clears and it syncs at once.
-            copy.state = AccountState::None;
-            copy.updatedAt = QDateTime::currentDateTimeUtc();
-            m_parts.accounts->update(copy);
-            if (m_parts.requestSync)
-                m_parts.requestSync();
-        }
         const QString plainKey = CalDavConnectionDialog::plainHttpKey(copy.id);
         if (plainHttpConfirmed)
             m_parts.preferences->setBool(plainKey, true);

@@ -9,10 +9,13 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 
 // "Edit Account": the name and sync interval of one stored account and, for the CalDAV family,
 // its server address, user name, password (kept in the credential store only, never shown) and
-// the user's yes to plain http. It never creates an account or changes its type.
+// the user's yes to plain http. It never creates an account or changes its type. A new password
+// is stored off the GUI thread before anything else is saved; when the credential store does not
+// take it, the form says why and stays open with nothing changed.
 class AccountFormDialog : public QDialog
 {
     Q_OBJECT
@@ -21,8 +24,13 @@ public:
     AccountFormDialog(const AccountDialogParts &parts, const Account &account, QWidget *parent = nullptr);
     ~AccountFormDialog() override;
 
+    void reject() override;
+
 private:
     void save();
+    // Stores `copy` (and the yes to plain http) and closes; `passwordStored`: a new password was
+    // just stored for it.
+    void commit(Account copy, bool plainHttpConfirmed, bool passwordStored);
 
     AccountDialogParts m_parts;
     Account m_account;
@@ -32,6 +40,8 @@ private:
     QLineEdit *passwordEdit = nullptr;
     QCheckBox *plainHttpBox = nullptr;
     QComboBox *intervalBox = nullptr;
+    QPushButton *saveButton = nullptr;
+    bool storingPassword = false;  // a new password is on its way into the credential store
     bool hadStoredPassword = false;
     bool isCalDavFamily = false;
 };

@@ -60,4 +60,24 @@ QString certificateRefusedText()
                                        "sent to it.");
 }
 
+QString passwordNotStoredText(VelAccount::TokenStore::SaveFailure failure)
+{
+    switch (failure) {
+    case VelAccount::TokenStore::SaveFailure::NoStore:
+        return QCoreApplication::translate("CalDavAccess",
+                                           "The password could not be stored: no system keyring (Secret Service) is "
+                                           "available. Set one up, or start it, and save again.");
+    case VelAccount::TokenStore::SaveFailure::NoAnswer:
+        return QCoreApplication::translate("CalDavAccess",
+                                           "The password could not be stored: the system keyring did not answer. "
+                                           "Save again once it answers.");
+    case VelAccount::TokenStore::SaveFailure::Refused:
+    case VelAccount::TokenStore::SaveFailure::None:
+        break;
+    }
+    return QCoreApplication::translate("CalDavAccess",
+                                       "The password could not be stored: the system keyring refused it (it may be "
+                                       "locked). Unlock it and save again.");
+}
+
 } // namespace CalDavAccess

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "account/tokenstore.h"
+
 #include <QString>
 
 class AccountRepository;
@@ -38,5 +40,8 @@ CertificateReview reviewCertificate(QWidget *parent, AccountRepository &accounts
 
 // What a failed request says when the user refused the server's certificate.
 QString certificateRefusedText();
+
+// What the dialogs say when the credential store did not take the account's password, and why.
+QString passwordNotStoredText(VelAccount::TokenStore::SaveFailure failure);
 
 } // namespace CalDavAccess

@@ -150,7 +150,7 @@ private slots:
         QVERIFY(dynamic_cast<CredentialManagerTokenStore *>(CredentialManagerTokenStore::make("svc").get()));
     }
 
-    // Without a reachable Secret Service nothing is written anywhere else.
+    // Without a reachable Secret Service nothing is written anywhere else, and a save says why.
     void noSecretServiceMeansNothingStored()
     {
         if (inSecretServiceChild())
@@ -161,12 +161,14 @@ private slots:
         qunsetenv("DISPLAY");
         CredentialManagerTokenStore store("app.test.nobus");
         const bool saved = store.save("k", "v");
+        const TokenStore::SaveFailure failure = store.store("k", "v");
         const std::optional<QString> loaded = store.load("k");
         const bool removed = store.remove("k");
         qputenv("DBUS_SESSION_BUS_ADDRESS", savedBus);
         if (!savedDisplay.isEmpty())
             qputenv("DISPLAY", savedDisplay);
         QVERIFY(!saved);
+        QVERIFY(failure == TokenStore::SaveFailure::NoStore);
         QCOMPARE(loaded, std::nullopt);
         QVERIFY(!removed);
     }

@@ -16,6 +16,8 @@
 #include "views/formsport.h"
 #include "../app/statefixture.h"
 
+Q_DECLARE_METATYPE(VelAccount::TokenStore::SaveFailure)
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -23,8 +25,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -56,10 +64,55 @@ QLineEdit *edit(QDialog &dialog, int index)
     return dialog.findChildren<QLineEdit *>().at(index);
 }
 
+QPushButton *saveButton(QDialog &dialog)
+{
+    return dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+}
+
+// Saves and waits until a new password has been stored (or refused) off the GUI thread.
 void save(QDialog &dialog)
 {
-    dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    saveButton(dialog)->click();
+    QTRY_VERIFY(saveButton(dialog)->isEnabled());
 }
+
+// A credential store that takes nothing, saying why as the system store does; or, with `held`,
+// one that does not answer until it is let go (or, like the system store, gives up after its
+// deadline), whose saves then fail as unanswered.
+class RefusingStore : public VelAccount::TokenStore
+{
+public:
+    struct Gate
+    {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        std::atomic<bool> answered = false;
+    };
+
+    RefusingStore(SaveFailure failure, std::shared_ptr<Gate> held)
+        : m_failure(failure)
+        , m_held(std::move(held))
+    {
+    }
+
+    std::optional<QString> load(const QString &) override { return std::nullopt; }
+    bool save(const QString &key, const QString &value) override { return store(key, value) == SaveFailure::None; }
+    bool remove(const QString &) override { return false; }
+    SaveFailure store(const QString &, const QString &) override
+    {
+        if (m_held) {
+            std::unique_lock lock(m_held->mutex);
+            m_held->opened.wait_for(lock, std::chrono::seconds(5), [this] { return m_held->open; });
+            m_held->answered = true;
+        }
+        return m_failure;
+    }
+
+private:
+    SaveFailure m_failure;
+    std::shared_ptr<Gate> m_held;
+};
 
 } // namespace
 
@@ -211,6 +264,93 @@ private slots:
         QCOMPARE(password(), std::optional<QString>("typed again"));
         QCOMPARE(state->accounts->getById("acc")->state, AccountState::None);
         QCOMPARE(syncs.size(), 1);
+    }
+
+    // A password the credential store does not take keeps the form open with why, and saves
+    // nothing: the account keeps its address and still waits for its password.
+    void passwordNotStoredKeepsTheForm_data()
+    {
+        using SaveFailure = VelAccount::TokenStore::SaveFailure;
+        QTest::addColumn<SaveFailure>("failure");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no keyring") << SaveFailure::NoStore
+                                    << "Password not stored: The password could not be stored: no system keyring "
+                                       "(Secret Service) is available. Set one up, or start it, and save again.";
+        QTest::newRow("keyring does not answer")
+            << SaveFailure::NoAnswer
+            << "Password not stored: The password could not be stored: the system keyring did not answer. Save again "
+               "once it answers.";
+        QTest::newRow("keyring refuses") << SaveFailure::Refused
+                                         << "Password not stored: The password could not be stored: the system keyring "
+                                            "refused it (it may be locked). Unlock it and save again.";
+    }
+
+    void passwordNotStoredKeepsTheForm()
+    {
+        QFETCH(VelAccount::TokenStore::SaveFailure, failure);
+        Account waiting = stored(AccountKind::CalDav);
+        waiting.state = AccountState::PasswordMissing;
+        QVERIFY(state->accounts->update(waiting));
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([failure](const QString &) {
+            return std::make_unique<RefusingStore>(failure, nullptr);
+        });
+        const auto restore = qScopeGuard([this] {
+            VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this](const QString &serviceId) {
+                return std::make_unique<VelAccount::InMemoryTokenStore>(serviceId, vault);
+            });
+        });
+        QSignalSpy syncs(state->sync, &SyncCoordinator::syncNowRequested);
+        AccountFormDialog dialog(SessionParts::accountDialogs(state), waiting, nullptr);
+        dialog.show();
+        edit(dialog, 1)->setText("https://moved.example.invalid/dav/");
+        edit(dialog, 3)->setText("typed again");
+        save(dialog);
+        QTEST(messages.value(0), "message");
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        const Account after = *state->accounts->getById("acc");
+        QCOMPARE(after.serverUrl, waiting.serverUrl);
+        QCOMPARE(after.state, AccountState::PasswordMissing);
+        QCOMPARE(syncs.size(), 0);
+    }
+
+    // A credential store that does not answer holds neither the window nor the form: Save
+    // returns at once, the form waits for the store's answer (Cancel included) and then says it.
+    void keyringWriteDoesNotHoldTheWindow()
+    {
+        auto gate = std::make_shared<RefusingStore::Gate>();
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([gate](const QString &) {
+            return std::make_unique<RefusingStore>(VelAccount::TokenStore::SaveFailure::NoAnswer, gate);
+        });
+        const auto restore = qScopeGuard([this, gate] {
+            {
+                const std::lock_guard lock(gate->mutex);
+                gate->open = true;
+            }
+            gate->opened.notify_all();
+            VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this](const QString &serviceId) {
+                return std::make_unique<VelAccount::InMemoryTokenStore>(serviceId, vault);
+            });
+        });
+        AccountFormDialog dialog(SessionParts::accountDialogs(state), stored(AccountKind::CalDav), nullptr);
+        dialog.show();
+        edit(dialog, 3)->setText("new-secret");
+        saveButton(dialog)->click();
+        QVERIFY(!gate->answered);
+        QVERIFY(!saveButton(dialog)->isEnabled());
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(messages.isEmpty());
+        {
+            const std::lock_guard lock(gate->mutex);
+            gate->open = true;
+        }
+        gate->opened.notify_all();
+        QTRY_VERIFY(saveButton(dialog)->isEnabled());
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(u"did not answer"), qPrintable(messages.first()));
     }
 
     void refusesMissingFields_data()
