@@ -1,9 +1,11 @@
 #include "dialogs/caldavconnectiondialog.h"
 
+#include "dialogs/caldavaccess.h"
 #include "dialogs/caldavcertificatedialog.h"
 #include "dialogs/dialogmessages.h"
 
 #include "account/credentialmanagertokenstore.h"
+#include "account/secretwrites.h"
 #include "app/caldavaccountaccess.h"
 #include "app/caldavimport.h"
 #include "app/paths.h"
@@ -293,6 +295,8 @@ void CalDavConnectionDialog::onDiscoveryFailed(const QString &reason)
 
 void CalDavConnectionDialog::cancel()
 {
+    if (storingPassword)
+        return;
     if (busy) {
         makeClient();
         setBusy(false, tr("Cancelled."));
@@ -350,13 +354,45 @@ void CalDavConnectionDialog::addCalendars()
         return;
     }
 
-    Account account;
-    account.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString accountId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString password = passwordEdit->text();
-    if (!password.isEmpty()) {
-        if (auto store = VelAccount::CredentialManagerTokenStore::make(applicationId()))
-            store->save(QStringLiteral("caldav-password-") + account.id, password);
+    if (password.isEmpty()) {
+        saveAccount(accountId, serverUrl, user, ticked);
+        return;
     }
+    // The keyring may take seconds, or wait for the user to unlock it: the window goes on, and
+    // the account is added only once its password is in.
+    storingPassword = true;
+    setBusy(true, tr("Storing the password…"));
+    VelAccount::writeSecretOffThread(
+        this, VelAccount::CredentialManagerTokenStore::make(applicationId()), CalDavAccess::passwordKey(accountId),
+        password, [this, accountId, serverUrl, user, ticked](VelAccount::TokenStore::SaveFailure failure) {
+            storingPassword = false;
+            if (failure != VelAccount::TokenStore::SaveFailure::None) {
+                const QString why = CalDavAccess::passwordNotStoredText(failure);
+                setBusy(false, why);
+                okButton->setEnabled(true);
+                DialogMessages::warning(this, tr("Password not stored"), why);
+                return;
+            }
+            setBusy(false, QString());
+            saveAccount(accountId, serverUrl, user, ticked);
+        });
+}
+
+void CalDavConnectionDialog::reject()
+{
+    // The store's answer decides whether the account is added; the dialog waits for it.
+    if (storingPassword)
+        return;
+    QDialog::reject();
+}
+
+void CalDavConnectionDialog::saveAccount(const QString &accountId, const QString &serverUrl, const QString &user,
+                                         const QList<CalDavParse::DiscoveredCalendar> &ticked)
+{
+    Account account;
+    account.id = accountId;
     account.name = nameEdit->text().trimmed();
     if (account.name.isEmpty())
         account.name = tr("CalDAV (%1)").arg(typedUrl(serverUrl).host());

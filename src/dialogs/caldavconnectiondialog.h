@@ -17,7 +17,8 @@ class QPushButton;
 
 // "Add CalDAV Server": finds the calendars at a server or account address with the given
 // credentials, lets the user tick the ones to add, and stores the account, its password (in the
-// credential store only) and the ticked calendars, then asks for a sync. A certificate that does
+// credential store only, stored off the GUI thread first: a password the store does not take adds
+// nothing and is said with why) and the ticked calendars, then asks for a sync. A certificate that does
 // not chain to a trusted root is reviewed and, when trusted, pinned for the account. Discovery
 // runs in the background; Cancel stops it.
 class CalDavConnectionDialog : public QDialog
@@ -31,6 +32,8 @@ public:
     // The settings key that records the user's yes to plain http for an account.
     static QString plainHttpKey(const QString &accountId);
 
+    void reject() override;
+
 private:
     void makeClient();
     void discover();
@@ -41,6 +44,9 @@ private:
     void onDiscoveryCompleted(const QList<CalDavParse::DiscoveredCalendar> &calendars);
     void onDiscoveryFailed(const QString &reason);
     void addCalendars();
+    // Adds the account `accountId` (its password, if any, already stored) with the ticked calendars.
+    void saveAccount(const QString &accountId, const QString &serverUrl, const QString &user,
+                     const QList<CalDavParse::DiscoveredCalendar> &ticked);
     void cancel();
     void setBusy(bool busy, const QString &status);
     // Asks whether the password may go to `hosts` too, which are not the entered server.
@@ -59,6 +65,7 @@ private:
     QList<QUrl> confirmedOrigins;
     bool plainHttpAllowed = false;
     bool busy = false;
+    bool storingPassword = false;  // the new account's password is on its way into the credential store
 
     QLineEdit *urlEdit;
     QLineEdit *userEdit;

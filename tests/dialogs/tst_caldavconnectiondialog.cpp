@@ -38,6 +38,15 @@ namespace {
 
 const QString password = QStringLiteral("pa55-w0rd-xyz");
 
+// A credential store that takes nothing, as a locked keyring.
+class RefusingStore : public VelAccount::TokenStore
+{
+public:
+    std::optional<QString> load(const QString &) override { return std::nullopt; }
+    bool save(const QString &, const QString &) override { return false; }
+    bool remove(const QString &) override { return false; }
+};
+
 // Answers the next certificate review with trust or refusal once it is shown.
 void answerCertificateReview(bool trust, int *shown)
 {
@@ -171,7 +180,7 @@ private slots:
         auto *list = dialog.findChild<QListWidget *>();
         QCOMPARE(list->count(), 2);
         okButton(dialog)->click();
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(messages.isEmpty());
         QCOMPARE(syncRequests.size(), 1);
 
@@ -263,7 +272,7 @@ private slots:
 
         answer = QMessageBox::Yes;
         okButton(dialog)->click();
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(messages.isEmpty());
         const QList<Account> accounts = state->accounts->getAll();
         QCOMPARE(accounts.size(), accountsBefore + 1);
@@ -345,7 +354,7 @@ private slots:
         labels.sort();
         QCOMPARE(labels, (QStringList{"Home", "Work"}));
         okButton(dialog)->click();
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(questions.size(), 1);
         QVERIFY(messages.isEmpty());
 
@@ -421,7 +430,7 @@ private slots:
         typed.setUserInfo(QStringLiteral("bob:hunter%202"));
         field(dialog, 0)->setText(typed.toString());
         okButton(dialog)->click();
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
         const QList<Account> accounts = state->accounts->getAll();
         const auto added = std::find_if(accounts.cbegin(), accounts.cend(),
                                         [](const Account &account) { return account.username == u"bob"; });
@@ -432,6 +441,51 @@ private slots:
         for (auto it = vault->cbegin(); it != vault->cend(); ++it)
             stored = stored || (it.key().endsWith(account.id) && it.value() == QStringLiteral("hunter 2"));
         QVERIFY(stored);
+    }
+
+    // A password the credential store does not take adds nothing: the dialog stays open and says
+    // why; once the store takes it, the same Add adds the account.
+    void passwordNotStoredAddsNothing()
+    {
+        LocalHttpServer::trustTestCertificate();
+        LocalHttpServer server;
+        server.useTls();
+        QVERIFY(server.listen());
+        DavReplies::scriptDiscovery(server, DavReplies::calendarEntry("/p/ok/", "Here"));
+        const int accountsBefore = state->accounts->getAll().size();
+        messages.clear();
+        CalDavConnectionDialog dialog(SessionParts::accountDialogs(state), nullptr);
+        dialog.show();
+        field(dialog, 0)->setText(server.url(QStringLiteral("/")).toString());
+        field(dialog, 1)->setText(QStringLiteral("dave"));
+        field(dialog, 2)->setText(password);
+        clickDiscover(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(okButton(dialog)->isEnabled(), 15000);
+
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([](const QString &) {
+            return std::make_unique<RefusingStore>();
+        });
+        okButton(dialog)->click();
+        QTRY_COMPARE(messages, QStringList{"Password not stored"});
+        QCOMPARE(status(dialog)->text(), QStringLiteral("The password could not be stored: the system keyring refused "
+                                                        "it (it may be locked). Unlock it and save again."));
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.result() != QDialog::Accepted);
+        QCOMPARE(state->accounts->getAll().size(), accountsBefore);
+        QVERIFY(okButton(dialog)->isEnabled());
+
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this](const QString &serviceId) {
+            return std::make_unique<VelAccount::InMemoryTokenStore>(serviceId, vault);
+        });
+        okButton(dialog)->click();
+        QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(messages.size(), 1);
+        const QList<Account> accounts = state->accounts->getAll();
+        QCOMPARE(accounts.size(), accountsBefore + 1);
+        const auto added = std::find_if(accounts.cbegin(), accounts.cend(),
+                                        [](const Account &account) { return account.username == u"dave"; });
+        QVERIFY(added != accounts.cend());
+        QCOMPARE(vault->value(VelAccount::credentialTarget(applicationId(), "caldav-password-" + added->id)), password);
     }
 
     void missingFieldsAndCancel()
