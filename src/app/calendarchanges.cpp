@@ -140,10 +140,19 @@ EventPart textPart()
             [](Event &to, const Event &from) { to.*field = from.*field; }};
 }
 
+// Whether two values of the same kind are the same: all-day values are dates (one stored at
+// local midnight here and the same day read back from a server at 00:00 UTC are one), timed
+// values are instants.
+bool sameTimeValue(bool isAllDay, const QDateTime &a, const QDateTime &b)
+{
+    return isAllDay ? a.date() == b.date() : a == b;
+}
+
 const EventPart eventParts[] = {
     {[](const Event &a, const Event &b) {
-         return a.isAllDay == b.isAllDay && a.startTime == b.startTime && a.endTime.has_value() == b.endTime.has_value()
-             && (!a.endTime || *a.endTime == *b.endTime);
+         return a.isAllDay == b.isAllDay && sameTimeValue(a.isAllDay, a.startTime, b.startTime)
+             && a.endTime.has_value() == b.endTime.has_value()
+             && (!a.endTime || sameTimeValue(a.isAllDay, *a.endTime, *b.endTime));
      },
      [](Event &to, const Event &from) {
          to.isAllDay = from.isAllDay;
@@ -157,7 +166,11 @@ const EventPart eventParts[] = {
          return parseExceptionDates(a.exceptionDates) == parseExceptionDates(b.exceptionDates);
      },
      [](Event &to, const Event &from) { to.exceptionDates = from.exceptionDates; }},
-    {[](const Event &a, const Event &b) { return occurrenceStartOf(a) == occurrenceStartOf(b); },
+    {[](const Event &a, const Event &b) {
+         if (a.isAllDay && b.isAllDay)
+             return allDaySeriesDate(a.recurrenceId, a.startTime) == allDaySeriesDate(b.recurrenceId, b.startTime);
+         return occurrenceStartOf(a) == occurrenceStartOf(b);
+     },
      [](Event &to, const Event &from) { to.recurrenceId = from.recurrenceId; }},
     {[](const Event &a, const Event &b) { return reminderMinutes(a) == reminderMinutes(b); },
      [](Event &to, const Event &from) { to.reminders = from.reminders; }},
@@ -226,6 +239,14 @@ TakeBack takeBack(EventRepository *events, const QList<Event> &before, const QLi
         if (left.deletedAt) {
             if (!current && was.deletedAt)
                 continue;
+            // A row the change removed that is live again was brought back by a sync: the
+            // server's version stands. Unless it is what the change removed, the change can no
+            // longer be told apart from what came after it.
+            if (current && !current->deletedAt && !was.deletedAt) {
+                if (!sameContent(*current, was))
+                    return TakeBack::ChangedElsewhere;
+                continue;
+            }
             restored = was;
             insert = !current;
             if (current) {
@@ -548,7 +569,20 @@ bool CalendarChanges::deleteEvent(const QString &eventId)
     if (!events->writeBatch([&] { return events->remove(eventId); }, ChangeOrigin::User))
         return false;
     const Event saved = *stored;
-    pushUndo(tr("Deleted \"%1\"").arg(displayLine(saved.title)), [events, saved] { events->undoRestore(saved); });
+    UndoStack *stack = m_undoStack;
+    const QString refusal = tr("Couldn't undo: \"%1\" was changed elsewhere since, so it stays as it is.")
+                                .arg(displayLine(saved.title));
+    pushUndo(tr("Deleted \"%1\"").arg(displayLine(saved.title)), [events, stack, saved, refusal] {
+        // A sync that could not delete it on the server brought the server's version back: that
+        // version stands, and the undo writes nothing over it.
+        const std::optional<Event> current = events->getById(saved.id);
+        if (current && !current->deletedAt) {
+            if (!sameContent(*current, saved) && stack)
+                stack->refuse(refusal);
+            return;
+        }
+        events->undoRestore(saved);
+    });
     return true;
 }
 

@@ -103,7 +103,10 @@ public:
                               const std::optional<QDateTime> &newEnd, RecurringEditScope scope);
 
     // Deletes the stored event (a pending tombstone; a series' master takes the series), with
-    // the undo entry "Deleted "%1"" that brings it back. False for a row that is gone.
+    // the undo entry "Deleted "%1"" that brings it back. When a sync brought the server's
+    // version back meanwhile (the server refused the deletion), that version stays: the undo
+    // writes nothing, and refuses as changeRecurringTimes does when the version differs from
+    // what was deleted. False for a row that is gone.
     bool deleteEvent(const QString &eventId);
 
     // Deletes occurrences of the series of `master` (as stored) for the scope the user chose (see
@@ -155,7 +158,8 @@ private:
     // Pushes the undo entry of a change just written: `before` the rows it wrote over as they
     // were, `addedIds` the rows it added. Its undo takes back what the change set and keeps what
     // arrived since; where the two cannot be told apart it writes nothing and tells the user that
-    // the event (`title`) was changed elsewhere.
+    // the event (`title`) was changed elsewhere. All-day values compare as dates. A row the change
+    // removed that a sync brought back stays as the server has it.
     void pushTakeBack(const QString &summary, const QString &title, const QList<Event> &before,
                       const QStringList &addedIds);
 

@@ -1,6 +1,7 @@
 #include "app/recurringedit.h"
 
 #include "app/applogging.h"
+#include "model/eventzone.h"
 #include "model/icalwriter.h"
 #include "model/recurrence.h"
 #include "storage/eventrepository.h"
@@ -22,6 +23,16 @@ const QString datePattern = QStringLiteral("yyyyMMdd");
 QString utcStamp(const QDateTime &dateTime)
 {
     return dateTime.toUTC().toString(utcPattern);
+}
+
+// A timed occurrence's key (a recurrence id or an exception date) in the series' own form: the
+// wall time of a floating series, which names the same occurrence in every zone, else the
+// instant in UTC.
+QString occurrenceKey(const Event &master, const QDateTime &at)
+{
+    if (hasFloatingTimes(master))
+        return at.toLocalTime().toString(floatingPattern);
+    return utcStamp(at);
 }
 
 QString newRowId()
@@ -442,7 +453,7 @@ bool insertOverride(EventRepository *repository, const Event &master, const QDat
     Event row = rowFromMaster(master, newStart, newEnd);
     row.uid = master.uid;
     row.masterEventUid = master.uid;
-    row.recurrenceId = utcStamp(occurrenceStart);
+    row.recurrenceId = occurrenceKey(master, occurrenceStart);
     std::optional<Event> existing;
     if (master.isAllDay) {
         // An all-day occurrence is a day: keyed by its day, on the days it was moved to, at
@@ -463,6 +474,9 @@ bool insertOverride(EventRepository *repository, const Event &master, const QDat
         }
     } else {
         existing = repository->getByUidAndRecurrenceId(master.uid, master.calendarId, row.recurrenceId);
+        // A floating series' override may be keyed to the instant it had where it was read.
+        if (!existing && row.recurrenceId != utcStamp(occurrenceStart))
+            existing = repository->getByUidAndRecurrenceId(master.uid, master.calendarId, utcStamp(occurrenceStart));
     }
     // A deleted override of the same occurrence holds the series key: bring it back.
     if (existing) {
@@ -473,6 +487,8 @@ bool insertOverride(EventRepository *repository, const Event &master, const QDat
         if (!before->deletedAt) {
             const Event moved = row;
             row = changedRow(*before);
+            if (!master.isAllDay)
+                row.recurrenceId = moved.recurrenceId;
             row.startTime = moved.startTime;
             row.endTime = moved.endTime;
             row.rawIcalendar = updatedText(before->rawIcalendar, row);
@@ -612,7 +628,7 @@ QString withExceptionDate(const QString &exceptionDates, const Event &master, co
     const QJsonDocument document = QJsonDocument::fromJson(exceptionDates.toUtf8());
     QJsonArray dates = document.isArray() ? document.array() : QJsonArray();
     const QString added = master.isAllDay ? allDaySeriesDate(occurrenceStart, master.startTime).toString(datePattern)
-                                          : utcStamp(occurrenceStart);
+                                          : occurrenceKey(master, occurrenceStart);
     if (!dates.contains(added))
         dates.append(added);
     return QString::fromUtf8(QJsonDocument(dates).toJson(QJsonDocument::Compact));

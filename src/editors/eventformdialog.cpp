@@ -752,6 +752,11 @@ void EventFormDialog::applyForm(Event &event) const
         const Qt::TimeSpec spec = event.isAllDay && event.startTime.timeSpec() == Qt::UTC ? Qt::UTC : Qt::LocalTime;
         event.startTime = QDateTime(startPicker->date(), QTime(0, 0), spec);
         event.endTime = QDateTime(endPicker->date().addDays(1), QTime(0, 0), spec);
+    } else if (!event.id.isEmpty() && hasFloatingTimes(event)) {
+        // A stored floating time stays a wall time: pinning it to an instant would move it when
+        // the machine's zone changes.
+        event.startTime = QDateTime(startPicker->date(), startPicker->dateTime().time(), Qt::LocalTime);
+        event.endTime = QDateTime(endPicker->date(), endPicker->dateTime().time(), Qt::LocalTime);
     } else {
         event.startTime = startPicker->dateTime().toUTC();
         event.endTime = endPicker->dateTime().toUTC();

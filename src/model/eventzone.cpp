@@ -33,3 +33,9 @@ QDateTime onEventClock(const Event &event, const QDateTime &at)
     }
     return at.toUTC();
 }
+
+bool hasFloatingTimes(const Event &event)
+{
+    return !event.isAllDay && event.startTime.isValid() && event.startTime.timeSpec() == Qt::LocalTime
+        && (event.timezone.isEmpty() || event.timezone == QLatin1String("UTC"));
+}

@@ -16,3 +16,8 @@ QString systemZoneId();
 // representation of its stored start (UTC, a fixed offset, or the local wall clock of a
 // floating time). An all-day event's values are dates and come back unchanged.
 QDateTime onEventClock(const Event &event, const QDateTime &at);
+
+// Whether the event keeps floating times: a timed start in local time with no zone named, as a
+// DATE-TIME without zone or "Z" is read. Its times are wall times, shown at the same clock time
+// wherever the machine is, and every edit keeps them so.
+bool hasFloatingTimes(const Event &event);

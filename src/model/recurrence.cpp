@@ -1,5 +1,6 @@
 #include "model/recurrence.h"
 
+#include "model/eventzone.h"
 #include "model/icalsyntax.h"
 #include "model/walltime.h"
 
@@ -1449,6 +1450,7 @@ QList<Event> expandRecurrencesOf(QList<Event> &events, const QList<const Event *
         const QList<OccurrenceStart> &starts = startsPerMaster[size_t(i)];
         const auto series = overriddenSeries.constFind(master->calendarId + u'|' + master->uid);
         const bool overridden = series != overriddenSeries.constEnd();
+        const bool floating = overridden && hasFloatingTimes(*master);
         // An all-day series pairs its overrides with occurrences by the day their recurrence id
         // names; every key of a day is taken by the occurrence of that day.
         QHash<qint64, QStringList> keysByDay;
@@ -1477,8 +1479,14 @@ QList<Event> expandRecurrencesOf(QList<Event> &events, const QList<const Event *
                     continue;
                 }
             } else if (overridden) {
-                const QString key = master->calendarId + u'|' + master->uid + u'|' + utcStamp(start.start);
-                const auto found = overrides.constFind(key);
+                QString key = master->calendarId + u'|' + master->uid + u'|' + utcStamp(start.start);
+                auto found = overrides.constFind(key);
+                // A floating series keys its overrides by wall time, the same in every zone.
+                if (found == overrides.constEnd() && floating) {
+                    key = master->calendarId + u'|' + master->uid + u'|'
+                        + start.start.toLocalTime().toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
+                    found = overrides.constFind(key);
+                }
                 if (found != overrides.constEnd()) {
                     pieces.push_back({found.value(), nullptr});
                     usedKeys.insert(key);

@@ -1,0 +1,214 @@
+// Events with floating times (a DATE-TIME without zone or "Z", meant as the same wall time
+// everywhere) edited here, then the machine moved to another zone: the form's save and a moved or
+// deleted occurrence of a floating series keep wall times, so every day still shows its
+// occurrence once, at its clock time, and the text written for a server says the same.
+#include "app/calendarchanges.h"
+#include "app/recurringedit.h"
+#include "app/undostack.h"
+#include "editors/eventformdialog.h"
+#include "model/icalreader.h"
+#include "model/icalwriter.h"
+#include "model/recurrence.h"
+#include "storage/account.h"
+#include "storage/accountrepository.h"
+#include "storage/calendar.h"
+#include "storage/calendarrepository.h"
+#include "storage/eventrepository.h"
+#include "storage/filterrulerepository.h"
+#include "storage/preferencesrepository.h"
+#include "storage/taskrepository.h"
+#include "storage/templaterepository.h"
+#include "support/dialogchildren.h"
+#include "support/machinezone.h"
+#include "support/tempdatabase.h"
+#include "support/testmain.h"
+
+#include <QLineEdit>
+
+#include <memory>
+
+namespace {
+
+const QString calendarId = QStringLiteral("cal");
+
+// One floating VEVENT as another client writes it, read as a sync reads it.
+Event floatingEvent(const QString &id, const QString &rule)
+{
+    const QString text = QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:VEVENT\r\n"
+                                        "UID:%1\r\nDTSTAMP:20260201T000000Z\r\nDTSTART:20260310T100000\r\n"
+                                        "DTEND:20260310T110000\r\n%2SUMMARY:Yoga\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+                             .arg(id, rule.isEmpty() ? QString() : QStringLiteral("RRULE:") + rule + QStringLiteral("\r\n"));
+    QList<Event> events = parseIcsEvents(text);
+    if (events.size() != 1)
+        return Event();
+    Event event = events.first();
+    event.id = id;
+    event.calendarId = calendarId;
+    event.rawIcalendar = text;
+    return event;
+}
+
+QDateTime wall(int day, int hour)
+{
+    return QDateTime(QDate(2026, 3, day), QTime(hour, 0), Qt::LocalTime);
+}
+
+// The occurrences of the calendar in March 2026 as "day hh:mm" on the machine's clock, by start.
+QStringList shown(EventRepository &events)
+{
+    QList<QDateTime> starts;
+    for (const Event &occurrence : expandRecurrences(events.getForCalendar(calendarId), wall(1, 0), wall(31, 0)))
+        starts.append(occurrence.startTime.toLocalTime());
+    std::sort(starts.begin(), starts.end());
+    QStringList texts;
+    for (const QDateTime &start : std::as_const(starts))
+        texts.append(start.toString(QStringLiteral("d hh:mm")));
+    return texts;
+}
+
+} // namespace
+
+class TestFloatingTimes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        database = std::make_unique<TempDatabase>();
+        QVERIFY(database->isValid());
+        calendars = std::make_unique<CalendarRepository>(database->database());
+        accounts = std::make_unique<AccountRepository>(database->database());
+        templates = std::make_unique<TemplateRepository>(database->database());
+        preferences = std::make_unique<PreferencesRepository>(database->database());
+        events = std::make_unique<EventRepository>(database->database());
+        tasks = std::make_unique<TaskRepository>(database->database());
+        filterRules = std::make_unique<FilterRuleRepository>(database->database());
+        undo = std::make_unique<UndoStack>();
+        changes = std::make_unique<CalendarChanges>(
+            CalendarStores{events.get(), tasks.get(), calendars.get(), accounts.get(), filterRules.get()}, undo.get());
+        Account account;
+        account.id = QStringLiteral("local");
+        account.name = QStringLiteral("On this computer");
+        account.type = AccountKind::Velmora;
+        QVERIFY(accounts->insert(account));
+        Calendar calendar;
+        calendar.id = calendarId;
+        calendar.accountId = account.id;
+        calendar.name = QStringLiteral("Home");
+        calendar.url = QStringLiteral("local://cal");
+        calendar.color = QStringLiteral("#33B679");
+        calendar.createdAt = calendar.updatedAt = QDateTime::currentDateTimeUtc();
+        QVERIFY(calendars->insert(calendar));
+    }
+
+    void cleanup()
+    {
+        changes.reset();
+        undo.reset();
+        filterRules.reset();
+        tasks.reset();
+        events.reset();
+        preferences.reset();
+        templates.reset();
+        accounts.reset();
+        calendars.reset();
+        database.reset();
+    }
+
+    void zones_data()
+    {
+        QTest::addColumn<QByteArray>("here");
+        QTest::addColumn<QByteArray>("later");
+        QTest::newRow("UTC, then New York") << QByteArray("UTC") << QByteArray("America/New_York");
+        QTest::newRow("Tokyo, then New York") << QByteArray("Asia/Tokyo") << QByteArray("America/New_York");
+        QTest::newRow("Auckland, then New York") << QByteArray("Pacific/Auckland") << QByteArray("America/New_York");
+        QTest::newRow("New York, then Tokyo") << QByteArray("America/New_York") << QByteArray("Asia/Tokyo");
+    }
+
+    // A floating 10:00 event renamed in the form stays at 10:00 wherever the machine goes, and
+    // its text stays floating.
+    void formKeepsFloatingTime_data() { zones_data(); }
+    void formKeepsFloatingTime()
+    {
+        QFETCH(QByteArray, here);
+        QFETCH(QByteArray, later);
+        MachineZone zone(here);
+        QVERIFY(events->insert(floatingEvent(QStringLiteral("yoga"), QString())));
+        {
+            EventFormDialog form(formParts(), events->getById(QStringLiteral("yoga")));
+            child<QLineEdit>(form, "titleEdit")->setText(QStringLiteral("Yoga in the park"));
+            pressOk(form);
+            QCOMPARE(form.result(), int(QDialog::Accepted));
+        }
+        const Event saved = *events->getById(QStringLiteral("yoga"));
+        QCOMPARE(saved.title, QStringLiteral("Yoga in the park"));
+        QVERIFY2(saved.rawIcalendar.contains(QLatin1String("DTSTART:20260310T100000\r\n")), qPrintable(saved.rawIcalendar));
+
+        zone.set(later);
+        QCOMPARE(shown(*events), QStringList{QStringLiteral("10 10:00")});
+        const Event moved = *events->getById(QStringLiteral("yoga"));
+        QCOMPARE(moved.endTime->toLocalTime(), wall(10, 11));
+        const QString text = eventToIcs(moved);
+        QVERIFY2(text.contains(QLatin1String("DTSTART:20260310T100000\r\n")), qPrintable(text));
+    }
+
+    // A floating daily 10:00 series: 12 March moved to 15:00 and 13 March deleted here, then the
+    // machine moves: each day once, the moved one at 15:00; the override names its occurrence
+    // by wall time.
+    void changedOccurrencesKeepFloatingKeys_data() { zones_data(); }
+    void changedOccurrencesKeepFloatingKeys()
+    {
+        QFETCH(QByteArray, here);
+        QFETCH(QByteArray, later);
+        MachineZone zone(here);
+        QVERIFY(events->insert(floatingEvent(QStringLiteral("series"), QStringLiteral("FREQ=DAILY;COUNT=6"))));
+        const auto master = [&] { return *events->getById(QStringLiteral("series")); };
+        QVERIFY(changes->changeRecurringTimes(master(), wall(12, 10), wall(12, 15), wall(12, 16),
+                                              RecurringEditScope::ThisEvent));
+        QVERIFY(changes->deleteOccurrences(master(), wall(13, 10), RecurringEditScope::ThisEvent));
+        const QStringList expected{QStringLiteral("10 10:00"), QStringLiteral("11 10:00"), QStringLiteral("12 15:00"),
+                                   QStringLiteral("14 10:00"), QStringLiteral("15 10:00")};
+        QCOMPARE(shown(*events), expected);
+
+        zone.set(later);
+        QCOMPARE(shown(*events), expected);
+        const QList<Event> overrides = events->getOverrides(master().uid, calendarId);
+        QCOMPARE(overrides.size(), 1);
+        const QString text = eventToIcs(overrides.first());
+        QVERIFY2(text.contains(QLatin1String("RECURRENCE-ID:20260312T100000\r\n")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("DTSTART:20260312T150000\r\n")), qPrintable(text));
+        const QString seriesText = eventToIcs(master());
+        QVERIFY2(seriesText.contains(QLatin1String("EXDATE:20260313T100000\r\n")), qPrintable(seriesText));
+    }
+
+private:
+    EventFormParts formParts()
+    {
+        EventFormParts parts;
+        parts.calendars = calendars.get();
+        parts.accounts = accounts.get();
+        parts.templates = templates.get();
+        parts.preferences = preferences.get();
+        parts.changes = changes.get();
+        parts.now = [] { return wall(1, 8); };
+        parts.showMessage = [](QWidget *, QMessageBox::Icon, const QString &title, const QString &text) {
+            QFAIL(qPrintable(title + u' ' + text));
+        };
+        return parts;
+    }
+
+    std::unique_ptr<TempDatabase> database;
+    std::unique_ptr<CalendarRepository> calendars;
+    std::unique_ptr<AccountRepository> accounts;
+    std::unique_ptr<TemplateRepository> templates;
+    std::unique_ptr<PreferencesRepository> preferences;
+    std::unique_ptr<EventRepository> events;
+    std::unique_ptr<TaskRepository> tasks;
+    std::unique_ptr<FilterRuleRepository> filterRules;
+    std::unique_ptr<UndoStack> undo;
+    std::unique_ptr<CalendarChanges> changes;
+};
+
+CALENDAR_TEST_MAIN(TestFloatingTimes)
+#include "tst_floatingtimes.moc"
