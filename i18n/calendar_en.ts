@@ -408,9 +408,9 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
     <message numerus="yes">
         <source>The server did not answer within %n seconds.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>The server did not answer within %n second.</numerusform>
+            <numerusform>The server did not answer within %n seconds.</numerusform>
         </translation>
     </message>
     <message>
@@ -419,9 +419,9 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
     <message numerus="yes">
         <source>The server did not finish its reply within %n seconds.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>The server did not finish its reply within %n second.</numerusform>
+            <numerusform>The server did not finish its reply within %n seconds.</numerusform>
         </translation>
     </message>
     <message>
@@ -662,9 +662,9 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
     <message numerus="yes">
         <source>%n event(s) on the server could not be read; they were left as they were.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n event on the server could not be read; it was left as it was.</numerusform>
+            <numerusform>%n events on the server could not be read; they were left as they were.</numerusform>
         </translation>
     </message>
     <message>
@@ -1835,9 +1835,9 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
     <message numerus="yes">
         <source>&quot;%1&quot; is damaged at line %2: %Ln event(s) could not be read and were left out.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>&quot;%1&quot; is damaged at line %2: %Ln event could not be read and was left out.</numerusform>
+            <numerusform>&quot;%1&quot; is damaged at line %2: %Ln events could not be read and were left out.</numerusform>
         </translation>
     </message>
 </context>
@@ -2185,9 +2185,9 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
     <message numerus="yes">
         <source>%n account(s) need sign-in</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n account needs sign-in</numerusform>
+            <numerusform>%n accounts need sign-in</numerusform>
         </translation>
     </message>
     <message>
@@ -2196,9 +2196,9 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
     <message numerus="yes">
         <source>%n account(s) need password</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n account needs a password</numerusform>
+            <numerusform>%n accounts need a password</numerusform>
         </translation>
     </message>
     <message>
@@ -2207,9 +2207,9 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
     <message numerus="yes">
         <source>%n account(s) need attention</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n account needs attention</numerusform>
+            <numerusform>%n accounts need attention</numerusform>
         </translation>
     </message>
     <message>
@@ -3222,9 +3222,9 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
     </message>
     <message numerus="yes">
         <source>%n change(s) on the server were replaced by yours</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n change on the server was replaced by yours</numerusform>
+            <numerusform>%n changes on the server were replaced by yours</numerusform>
         </translation>
     </message>
     <message>
@@ -3862,9 +3862,9 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
     </message>
     <message numerus="yes">
         <source>Delete all %n completed reminder(s)? This cannot be undone.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Delete %n completed reminder? This cannot be undone.</numerusform>
+            <numerusform>Delete all %n completed reminders? This cannot be undone.</numerusform>
         </translation>
     </message>
     <message>
@@ -3904,9 +3904,9 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
     <name>RestTransport</name>
     <message numerus="yes">
         <source>The server did not answer within %n seconds.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>The server did not answer within %n second.</numerusform>
+            <numerusform>The server did not answer within %n seconds.</numerusform>
         </translation>
     </message>
     <message>
@@ -5571,9 +5571,9 @@ Completion date: next due = today + interval.</source>
     </message>
     <message numerus="yes">
         <source>%n days</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n day</numerusform>
+            <numerusform>%n days</numerusform>
         </translation>
     </message>
     <message>
@@ -5696,9 +5696,9 @@ Completion date: next due = today + interval.</source>
     </message>
     <message numerus="yes">
         <source>Geocoding did not finish its reply within %n seconds.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Geocoding did not finish its reply within %n second.</numerusform>
+            <numerusform>Geocoding did not finish its reply within %n seconds.</numerusform>
         </translation>
     </message>
 </context>
@@ -5718,9 +5718,9 @@ Completion date: next due = today + interval.</source>
     </message>
     <message numerus="yes">
         <source>Open-Meteo did not finish its forecast within %n seconds.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Open-Meteo did not finish its forecast within %n second.</numerusform>
+            <numerusform>Open-Meteo did not finish its forecast within %n seconds.</numerusform>
         </translation>
     </message>
 </context>
@@ -5810,9 +5810,9 @@ Completion date: next due = today + interval.</source>
     </message>
     <message numerus="yes">
         <source>Subscription fetch failed: the server did not answer within %n seconds.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Subscription fetch failed: the server did not answer within %n second.</numerusform>
+            <numerusform>Subscription fetch failed: the server did not answer within %n seconds.</numerusform>
         </translation>
     </message>
     <message>
@@ -5837,9 +5837,9 @@ Completion date: next due = today + interval.</source>
     </message>
     <message numerus="yes">
         <source>Subscription fetch failed: the server did not finish within %n seconds.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Subscription fetch failed: the server did not finish within %n second.</numerusform>
+            <numerusform>Subscription fetch failed: the server did not finish within %n seconds.</numerusform>
         </translation>
     </message>
 </context>

@@ -197,8 +197,9 @@ private slots:
         QCOMPARE(picker.dateTime().time(), QTime(13, 15));
     }
 
-    // A counted text takes its count through the translator, and English without a catalogue
-    // entry still reads "1 result" and "2 results".
+    // A counted text takes its count through the translator: English without a catalogue entry
+    // still reads "1 result" and "2 results", and a text whose verb changes with the count has
+    // its own singular in the English catalogue.
     void pluralsTakeTheirCount_data()
     {
         QTest::addColumn<QString>("shown");
@@ -212,6 +213,37 @@ private slots:
             << QStringLiteral("Found 0 calendars. Pick which to add.");
         QTest::newRow("one day before") << reminderOffsetText(1440) << QStringLiteral("1 day before");
         QTest::newRow("two hours before") << reminderOffsetText(120) << QStringLiteral("2 hours before");
+        const char *const accountPills[][3] = {
+            {"%n account(s) need password", "1 account needs a password", "2 accounts need a password"},
+            {"%n account(s) need sign-in", "1 account needs sign-in", "2 accounts need sign-in"},
+            {"%n account(s) need attention", "1 account needs attention", "2 accounts need attention"},
+        };
+        for (const auto &pill : accountPills) {
+            QTest::addRow("%s, one", pill[1]) << QCoreApplication::translate("MainWindow", pill[0], nullptr, 1)
+                                              << QString::fromUtf8(pill[1]);
+            QTest::addRow("%s, two", pill[1]) << QCoreApplication::translate("MainWindow", pill[0], nullptr, 2)
+                                              << QString::fromUtf8(pill[2]);
+        }
+        QTest::newRow("one unread event")
+            << QCoreApplication::translate(
+                   "CalDavSyncClient", "%n event(s) on the server could not be read; they were left as they were.",
+                   nullptr, 1)
+            << QStringLiteral("1 event on the server could not be read; it was left as it was.");
+        QTest::newRow("one replaced change")
+            << QCoreApplication::translate("ProviderSync", "%n change(s) on the server were replaced by yours", nullptr, 1)
+            << QStringLiteral("1 change on the server was replaced by yours");
+        QTest::newRow("one second")
+            << QCoreApplication::translate("RestTransport", "The server did not answer within %n seconds.", nullptr, 1)
+            << QStringLiteral("The server did not answer within 1 second.");
+        QTest::newRow("one completed reminder")
+            << QCoreApplication::translate("RemindersPane",
+                                           "Delete all %n completed reminder(s)? This cannot be undone.", nullptr, 1)
+            << QStringLiteral("Delete 1 completed reminder? This cannot be undone.");
+        QTest::newRow("one damaged event")
+            << QCoreApplication::translate(
+                   "IcsImportQueue",
+                   "\"%1\" is damaged at line %2: %Ln event(s) could not be read and were left out.", nullptr, 1)
+            << QStringLiteral("\"%1\" is damaged at line %2: 1 event could not be read and was left out.");
         QTest::newRow("not counted") << QCoreApplication::translate("SearchDialog", "%n result(s).")
                                      << QStringLiteral("%n result(s).");
     }
@@ -275,10 +307,17 @@ private slots:
         }
     }
 
-    void initTestCase() { QCoreApplication::installTranslator(&m_plurals); }
+    // As the application does: the English catalogue is asked first, the "(s)" rule after it.
+    void initTestCase()
+    {
+        QCoreApplication::installTranslator(&m_plurals);
+        QVERIFY(m_english.load(QStringLiteral(":/i18n/calendar_en.qm")));
+        QCoreApplication::installTranslator(&m_english);
+    }
 
 private:
     EnglishPluralTranslator m_plurals;
+    QTranslator m_english;
 };
 
 CALENDAR_TEST_MAIN(TestLocalTexts)
