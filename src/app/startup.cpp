@@ -15,6 +15,34 @@
 #include <QMessageBox>
 #include <QTimer>
 
+bool displayIsAvailable(const QStringList &arguments)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+        if (arguments.at(i) == QLatin1String("-platform") || arguments.at(i) == QLatin1String("--platform"))
+            platform = arguments.at(i + 1);
+    }
+    // The platform X11 needs a display; any other named one (wayland, offscreen, vnc...) finds
+    // its own or needs none.
+    const QString first = platform.section(QLatin1Char(';'), 0, 0).section(QLatin1Char(':'), 0, 0).trimmed();
+    if (!first.isEmpty() && first != QLatin1String("xcb"))
+        return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || (first.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+#else
+    Q_UNUSED(arguments);
+    return true;
+#endif
+}
+
+QString noDisplayText()
+{
+    return QCoreApplication::translate("Application",
+              "The calendar needs a display for its window, and none is set (DISPLAY, WAYLAND_DISPLAY).\n"
+              "Start it from a desktop session, or set DISPLAY to a running X server, for example one "
+              "started with Xvfb.");
+}
+
 QString databaseErrorText(DatabaseFailure failure, const QString &folder)
 {
     switch (failure) {

@@ -9,6 +9,15 @@ class SingleInstance;
 
 // Steps of the first instance's start-up that the application object runs in order.
 
+// The exit code of a first start that has no display to show its window on.
+inline constexpr int noDisplayExitCode = 3;
+// Whether a window can be shown: on X11 and Wayland systems, a display is named (DISPLAY or
+// WAYLAND_DISPLAY) or another platform is chosen (QT_QPA_PLATFORM, or "-platform" among
+// `arguments`, program path first). Without one, Qt would abort while creating the application.
+bool displayIsAvailable(const QStringList &arguments);
+// What a first start without a display prints: why it cannot start and how to get a display.
+QString noDisplayText();
+
 // The text of the "Database Error" box: why the database in `folder` cannot be used and what
 // the user can do.
 QString databaseErrorText(DatabaseFailure failure, const QString &folder);

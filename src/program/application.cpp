@@ -51,11 +51,8 @@ QString resolveLanguage()
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-    setOrganizationName(QStringLiteral("Velmora"));
-    setOrganizationDomain(QStringLiteral("velmora.app"));
-    setApplicationName(QStringLiteral("Calendar"));
-    setApplicationVersion(calendarVersion());
-    installTranslators();
+    setApplicationIdentity();
+    installTranslators(this);
     setWindowIcon(QIcon(QStringLiteral(":/icons/app-icon.png")));
     const QString iconFamily = registerEmbeddedFonts();
     if (!iconFamily.isEmpty())
@@ -66,31 +63,35 @@ Application::Application(int &argc, char **argv)
 
 Application::~Application() = default;
 
-void Application::installTranslators()
+void setApplicationIdentity()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("velmora.app"));
+    QCoreApplication::setApplicationName(QStringLiteral("Calendar"));
+    QCoreApplication::setApplicationVersion(calendarVersion());
+}
+
+void installTranslators(QCoreApplication *app)
 {
     const QString lang = resolveLanguage();
     // A language chosen in Preferences also writes the dates, as the system's language would.
     if (QSettings().value(QStringLiteral("ui/language"), QStringLiteral("system")).toString() != u"system")
         QLocale::setDefault(QLocale(lang));
     // Asked last: the English plural of a text no catalogue has forms for.
-    installTranslator(new EnglishPluralTranslator(this));
+    QCoreApplication::installTranslator(new EnglishPluralTranslator(app));
     if (lang != QLatin1String("en")) {
-        qtTranslator = new QTranslator(this);
+        auto *qtTranslator = new QTranslator(app);
         if (qtTranslator->load(QLocale(lang), QStringLiteral("qtbase"), QStringLiteral("_"),
-                               QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-            installTranslator(qtTranslator);
-        } else {
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(qtTranslator);
+        else
             delete qtTranslator;
-            qtTranslator = nullptr;
-        }
     }
-    appTranslator = new QTranslator(this);
-    if (appTranslator->load(QStringLiteral(":/i18n/calendar_%1.qm").arg(lang))) {
-        installTranslator(appTranslator);
-    } else {
+    auto *appTranslator = new QTranslator(app);
+    if (appTranslator->load(QStringLiteral(":/i18n/calendar_%1.qm").arg(lang)))
+        QCoreApplication::installTranslator(appTranslator);
+    else
         delete appTranslator;
-        appTranslator = nullptr;
-    }
 }
 
 int Application::run()

@@ -5,7 +5,6 @@
 
 class AppState;
 class NotificationService;
-class QTranslator;
 class SingleInstance;
 class MainWindow;
 class SyncDriver;
@@ -17,6 +16,11 @@ struct Artifact;
 
 QStringList supportedLanguages();
 QString resolveLanguage();
+// The organisation and application names and the version, which also name the settings file.
+void setApplicationIdentity();
+// The translators of the resolved language, owned by `app`: the catalogue first, Qt's own texts
+// next, the English plural forms last.
+void installTranslators(QCoreApplication *app);
 
 // The application object: identity, translators, window icon and embedded fonts; `run` brings
 // up the first instance (state, window, single-instance wiring, tray, reminders, update check)
@@ -29,7 +33,6 @@ public:
     Application(int &argc, char **argv);
     ~Application() override;
 
-    void installTranslators();
     // The exit code: 1 when the database could not be opened, else the event loop's.
     int run();
     void showUpdateDialog(const VelUpdate::Artifact &artifact);
@@ -41,8 +44,4 @@ public:
     SyncDriver *syncDriver = nullptr;
     SingleInstance *singleInstance = nullptr;
     QByteArray pendingCommand;
-
-private:
-    QTranslator *qtTranslator = nullptr;
-    QTranslator *appTranslator = nullptr;
 };

@@ -327,6 +327,57 @@ private slots:
         QVERIFY(first.waitForFinished(10000));
     }
 
+    // In a terminal without a display the options, their errors and the hand-over to a running
+    // calendar still work; a first start says how to get a display and exits with its own code.
+    void startsWithoutADisplay()
+    {
+        if (programPath().isEmpty())
+            QSKIP("the program is not built next to the tests");
+        QTemporaryDir root;
+        makeProgramFolders(root, {"data", "config", "xdg-data"});
+        const auto runHeadless = [&](const QStringList &arguments, QByteArray *output, QByteArray *errors) {
+            QProcessEnvironment env = programEnvironment(root);
+            for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+                env.remove(name);
+            QProcess later;
+            later.setProcessEnvironment(env);
+            later.start(programPath(), arguments);
+            if (!later.waitForFinished(60000))
+                return -1;
+            *output = later.readAllStandardOutput();
+            *errors = later.readAllStandardError();
+            return later.exitStatus() == QProcess::NormalExit ? later.exitCode() : -2;
+        };
+        QByteArray output;
+        QByteArray errors;
+        QCOMPARE(runHeadless({"--help"}, &output, &errors), 0);
+        QVERIFY2(output.contains("Usage: velmora-calendar") && output.contains("--quick-add"), output.constData());
+        QCOMPARE(runHeadless({"--frobnicate"}, &output, &errors), 2);
+        QVERIFY2(errors.contains("--frobnicate"), errors.constData());
+        QCOMPARE(runHeadless({"--show-today"}, &output, &errors), 3);
+        QVERIFY2(errors.contains("DISPLAY"), errors.constData());
+        QCOMPARE(runHeadless({}, &output, &errors), 3);
+
+        QProcess first;
+        first.setProcessEnvironment(programEnvironment(root));
+        first.start(programPath(), {"--background"});
+        QVERIFY(first.waitForStarted(10000));
+        const auto listening = [&root] {
+            QDirIterator it(root.path() + "/runtime", QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                if (!it.next().endsWith(".lock"))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), 30000);
+        QCOMPARE(runHeadless({"--show-today"}, &output, &errors), 0);
+        QCOMPARE(runHeadless({"--ics", root.path() + "/missing.ics"}, &output, &errors), 1);
+        QVERIFY2(errors.contains("missing.ics"), errors.constData());
+        QCOMPARE(first.state(), QProcess::Running);
+        first.terminate();
+        QVERIFY(first.waitForFinished(20000));
+    }
+
     // Starts at once on one fresh data folder: exactly one becomes the instance, the others hand
     // over and exit 0, and none reports a database error.
     void simultaneousStartsGiveOneInstance()
