@@ -73,7 +73,7 @@ void releaseFreedMemory()
 IcsFileChunks::IcsFileChunks(const QString &path, const IcsFileSurvey &survey, int eventsPerChunk)
     : m_file(path)
     , m_decoder(QStringDecoder::Utf8)
-    , m_chunker(eventsPerChunk, survey.timeZones, survey.scatteredSeries)
+    , m_chunker(eventsPerChunk, survey.timeZones, survey.scatteredSeries, survey.damagedSeries)
 {
 }
 
@@ -123,22 +123,44 @@ bool IcsFileChunks::next(QList<Event> &events, const std::atomic_bool *stop)
 IcsFileSurvey surveyIcsFile(const QString &path, const std::atomic_bool *stop)
 {
     IcsFileSurvey survey;
+    // Counted, not parsed: the chooser comes up after a pass a few times cheaper than the reader.
+    const auto countEvents = [&](IcsFileChunks &chunks) {
+        survey.eventCount = 0;
+        survey.scatteredSeries = IcsScatteredSeries();
+        QString calendar;
+        while (chunks.nextText(calendar)) {
+            survey.eventCount += countIcsEvents(calendar, &survey.scatteredSeries);
+            if (stop && stop->load()) {
+                survey.stopped = true;
+                return false;
+            }
+        }
+        survey.damagedEvents = chunks.damagedEvents();
+        survey.firstDamagedLine = chunks.firstDamagedLine();
+        return true;
+    };
     IcsFileChunks chunks(path);
     if (!chunks.open())
         return survey;
     survey.opened = true;
-    // Counted, not parsed: the chooser comes up after a pass a few times cheaper than the reader.
-    QString calendar;
-    while (chunks.nextText(calendar)) {
-        survey.eventCount += countIcsEvents(calendar, &survey.scatteredSeries);
-        if (stop && stop->load()) {
-            survey.stopped = true;
+    if (!countEvents(chunks))
+        return survey;
+    survey.timeZones = chunks.timeZones();
+    survey.damagedSeries = chunks.damagedSeries();
+    if (!survey.damagedSeries.isEmpty()) {
+        // Damage is rare; only then is the file read again, without the series it broke, so that
+        // the count and the order of the events are those the import will see.
+        IcsFileSurvey withoutDamaged;
+        withoutDamaged.damagedSeries = survey.damagedSeries;
+        IcsFileChunks whole(path, withoutDamaged);
+        if (!whole.open()) {
+            survey.opened = false;
             return survey;
         }
+        if (!countEvents(whole))
+            return survey;
+        survey.eventsLeftWithSeries = whole.eventsLeftWithSeries();
     }
-    survey.timeZones = chunks.timeZones();
-    survey.damagedEvents = chunks.damagedEvents();
-    survey.firstDamagedLine = chunks.firstDamagedLine();
     survey.scatteredSeries.finish();
     return survey;
 }

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
@@ -28,13 +29,15 @@ struct IcsFileSurvey
     int eventCount = 0;    // as many as parseIcsEvents gives for the whole VEVENTs
     int damagedEvents = 0;     // VEVENTs left out as damaged (see IcsEventChunker)
     int firstDamagedLine = 0;  // where the first of them is damaged, 0 when none is
+    QSet<QString> damagedSeries;   // the UIDs of the damaged VEVENTs: none of their VEVENTs is imported
+    int eventsLeftWithSeries = 0;  // whole VEVENTs left out with their damaged series
     QString timeZones;     // the file's VTIMEZONE components, for the chunks of the import
     IcsScatteredSeries scatteredSeries;  // the UIDs whose events the chunks of the import gather
 };
 
 // The events of a file, a chunk at a time, each chunk parsed with the VTIMEZONE components the
 // survey found. The chunks hold exactly what parseIcsEvents gives for the whole file decoded as
-// UTF-8, less the damaged VEVENTs; all the events of a UID the survey found scattered over the file go into one chunk,
+// UTF-8, less the damaged VEVENTs and every VEVENT of the survey's damaged series; all the events of a UID the survey found scattered over the file go into one chunk,
 // after the events that stood between them (see IcsEventChunker).
 class IcsFileChunks
 {
@@ -54,6 +57,9 @@ public:
     // The damaged VEVENTs left out so far and the line of the first.
     int damagedEvents() const { return m_chunker.damagedEvents(); }
     int firstDamagedLine() const { return m_chunker.firstDamagedLine(); }
+    // The UIDs of the damaged VEVENTs read so far, and the VEVENTs left out with them.
+    QSet<QString> damagedSeries() const { return m_chunker.damagedSeries(); }
+    int eventsLeftWithSeries() const { return m_chunker.eventsLeftWithSeries(); }
 
 private:
     QFile m_file;
@@ -63,6 +69,9 @@ private:
     bool m_atEnd = false;
 };
 
+// Counts the events of a file and finds what its import needs. When some VEVENTs are damaged,
+// a second pass leaves out every VEVENT of their UIDs, so that the count is of the events an
+// import writes.
 IcsFileSurvey surveyIcsFile(const QString &path, const std::atomic_bool *stop = nullptr);
 
 // What an import wrote. Failed writes are counted apart and nowhere else.

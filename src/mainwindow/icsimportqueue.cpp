@@ -76,9 +76,12 @@ void IcsImportQueue::surveyed()
         return;
     }
     if (survey.eventCount == 0 && survey.damagedEvents > 0) {
-        tell(true, tr("Damaged file"),
-             tr("\"%1\" is damaged at line %2: none of its events could be read, so nothing was imported.")
-                 .arg(fileName, QString::number(survey.firstDamagedLine)));
+        if (survey.eventsLeftWithSeries > 0)
+            tell(true, tr("Damaged file"), damageReport(survey, fileName) + QLatin1Char(' ') + tr("Nothing was imported."));
+        else
+            tell(true, tr("Damaged file"),
+                 tr("\"%1\" is damaged at line %2: none of its events could be read, so nothing was imported.")
+                     .arg(fileName, QString::number(survey.firstDamagedLine)));
         return;
     }
     if (survey.eventCount == 0) {
@@ -173,14 +176,23 @@ void IcsImportQueue::written(const QString &calendarId, const QString &calendarL
         m_showStatus(report, 5000);
     if (m_survey->damagedEvents > 0) {
         const QString fileName = QFileInfo(m_path).fileName();
-        tell(true, tr("Damaged file"),
-             report + QStringLiteral("\n\n")
-                 + tr("\"%1\" is damaged at line %2: %Ln event(s) could not be read and were left out.", nullptr,
-                      m_survey->damagedEvents)
-                       .arg(fileName, QString::number(m_survey->firstDamagedLine)));
+        tell(true, tr("Damaged file"), report + QStringLiteral("\n\n") + damageReport(*m_survey, fileName));
         return;
     }
     finishCurrent();
+}
+
+QString IcsImportQueue::damageReport(const IcsFileSurvey &survey, const QString &fileName)
+{
+    QString text = tr("\"%1\" is damaged at line %2: %Ln event(s) could not be read and were left out.", nullptr,
+                      survey.damagedEvents)
+                       .arg(fileName, QString::number(survey.firstDamagedLine));
+    if (survey.eventsLeftWithSeries > 0)
+        text += QLatin1Char(' ')
+            + tr("The rest of each damaged series was left out too, so that no series is imported in part: "
+                 "%Ln event(s).",
+                 nullptr, survey.eventsLeftWithSeries);
+    return text;
 }
 
 void IcsImportQueue::tell(bool warning, const QString &title, const QString &text)

@@ -54,6 +54,9 @@ private:
     void chooseCalendar();
     void startWriting(const QString &calendarId, const QString &calendarLabel);
     void written(const QString &calendarId, const QString &calendarLabel);
+    // What the survey left out: the damaged events, with the line of the first, and the rest of
+    // their series.
+    static QString damageReport(const IcsFileSurvey &survey, const QString &fileName);
     void tell(bool warning, const QString &title, const QString &text);
     void finishCurrent();
     void runInThread(std::function<void()> work, std::function<void()> done);

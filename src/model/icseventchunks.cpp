@@ -131,10 +131,12 @@ int countIcsEvents(QStringView text, IcsScatteredSeries *series)
     return count;
 }
 
-IcsEventChunker::IcsEventChunker(int eventsPerChunk, const QString &timeZones, const IcsScatteredSeries &scattered)
+IcsEventChunker::IcsEventChunker(int eventsPerChunk, const QString &timeZones, const IcsScatteredSeries &scattered,
+                                 const QSet<QString> &damagedSeries)
     : m_eventsPerChunk(qMax(1, eventsPerChunk))
     , m_zonesForChunks(timeZones)
     , m_scattered(scattered)
+    , m_leftOutSeries(damagedSeries)
 {
 }
 
@@ -157,7 +159,7 @@ QStringList IcsEventChunker::finish()
     scan(m_buffer.size(), true, chunks);
     // An event still open at the end of the text never ended.
     if (m_eventStart >= 0)
-        noteDamage(m_eventLine);
+        noteDamage(m_eventLine, m_eventUid);
     // Series whose last VEVENT never came (the text is not the one the first pass read).
     QList<HeldSeries> held = m_held.values();
     m_held.clear();
@@ -189,13 +191,14 @@ void IcsEventChunker::scan(qsizetype end, bool atEnd, QStringList &chunks)
         if (isLine(line, QLatin1StringView("BEGIN:VEVENT"))) {
             // The reader starts over at a new VEVENT: one still open never ended.
             if (m_eventStart >= 0)
-                noteDamage(m_eventLine);
+                noteDamage(m_eventLine, m_eventUid);
             m_eventStart = start;
             m_eventLine = lineAt(start);
             m_zoneStart = -1;
             m_eventDepth = 0;
             m_eventUid.clear();
             m_badStartLine = 0;
+            m_hasStart = false;
         } else if (m_eventStart >= 0) {
             if (isLine(line, QLatin1StringView("END:VEVENT"))) {
                 endEvent(QStringView(m_buffer).sliced(m_eventStart, lineEnd - m_eventStart), chunks);
@@ -227,11 +230,13 @@ int IcsEventChunker::lineAt(qsizetype at)
     return m_linesBefore + 1;
 }
 
-void IcsEventChunker::noteDamage(int line)
+void IcsEventChunker::noteDamage(int line, const QString &uid)
 {
     ++m_damagedEvents;
     if (m_firstDamagedLine == 0)
         m_firstDamagedLine = line;
+    if (!uid.isEmpty())
+        m_damagedUids.insert(uid);
 }
 
 // The lines the UID and the start of the open event depend on, read as countIcsEvents reads the
@@ -255,14 +260,19 @@ void IcsEventChunker::readEventLine(QStringView line, qsizetype start)
         m_eventUid = unescapeText(view.value);
     } else if (m_eventDepth == 0 && isName(view.name, QLatin1StringView("DTSTART"))) {
         m_badStartLine = isDateTimeValue(view.value) ? 0 : lineAt(start);
+        m_hasStart = true;
     }
 }
 
 // The open VEVENT's text, without its last line end, is complete.
 void IcsEventChunker::endEvent(QStringView text, QStringList &chunks)
 {
-    if (m_eventUid.isEmpty() || m_badStartLine > 0) {
-        noteDamage(m_badStartLine > 0 ? m_badStartLine : m_eventLine);
+    if (m_eventUid.isEmpty() || m_badStartLine > 0 || !m_hasStart) {
+        noteDamage(m_badStartLine > 0 ? m_badStartLine : m_eventLine, m_eventUid);
+        return;
+    }
+    if (m_leftOutSeries.contains(m_eventUid)) {
+        ++m_eventsLeftWithSeries;
         return;
     }
     const int lastOfSeries = m_scattered.lastEventOf(m_eventUid);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -41,8 +42,11 @@ private:
 // VEVENTs, so that a large file is parsed a few hundred events at a time: parseIcsEvents over
 // the chunks in order gives exactly the records parseIcsEvents gives for the whole text, less
 // those of damaged VEVENTs. A VEVENT is damaged when it has no END:VEVENT before the next
-// BEGIN:VEVENT or the end of the text, no UID, or a DTSTART the reader cannot read (the last one
-// at its own level counts); it is left out, counted, and the line of the first is kept. Every
+// BEGIN:VEVENT or the end of the text, no UID, no DTSTART at its own level, or a DTSTART the
+// reader cannot read (the last one at its own level counts); it is left out, counted, and the
+// line of the first is kept, and its UID, when it has one, is noted among the damaged series.
+// With the damaged series a first pass over the same text found, every other VEVENT of those
+// UIDs is left out too and counted apart, so that a series goes in whole or not at all. Every
 // chunk carries the VTIMEZONE components given to the constructor (a first pass collects them
 // with timeZones()). Text outside VEVENT and VTIMEZONE components is dropped as it is read, so
 // the chunker holds little more than the chunk it is building. A chunk is never cut between
@@ -57,7 +61,8 @@ class IcsEventChunker
 {
 public:
     explicit IcsEventChunker(int eventsPerChunk, const QString &timeZones = QString(),
-                             const IcsScatteredSeries &scattered = IcsScatteredSeries());
+                             const IcsScatteredSeries &scattered = IcsScatteredSeries(),
+                             const QSet<QString> &damagedSeries = QSet<QString>());
 
     // More decoded text; returns the chunks it completed, each a VCALENDAR text.
     QStringList append(QStringView text);
@@ -72,6 +77,11 @@ public:
     // none is.
     int damagedEvents() const { return m_damagedEvents; }
     int firstDamagedLine() const { return m_firstDamagedLine; }
+    // The UIDs of the damaged VEVENTs read so far, as the reader takes them.
+    QSet<QString> damagedSeries() const { return m_damagedUids; }
+    // The whole VEVENTs left out so far because their UID is among the damaged series given to
+    // the constructor.
+    int eventsLeftWithSeries() const { return m_eventsLeftWithSeries; }
 
 private:
     void scan(qsizetype end, bool atEnd, QStringList &chunks);
@@ -79,7 +89,7 @@ private:
     void endEvent(QStringView text, QStringList &chunks);
     // The line number of the buffer offset `at`, at or after every offset asked for before.
     int lineAt(qsizetype at);
-    void noteDamage(int line);
+    void noteDamage(int line, const QString &uid);
     void addToChunk(QStringView text, int events, const QString &uid, QStringList &chunks);
     void takeChunk(QStringList &chunks);
     void compact();
@@ -111,8 +121,12 @@ private:
     int m_linesBefore = 0;      // line ends before m_countedTo
     int m_eventLine = 0;        // the line of the open VEVENT's BEGIN
     int m_badStartLine = 0;     // the open VEVENT's unreadable DTSTART, 0 when it has a readable one
+    bool m_hasStart = false;    // the open VEVENT has a DTSTART at its own level
     int m_damagedEvents = 0;
     int m_firstDamagedLine = 0;
+    QSet<QString> m_leftOutSeries;  // given: every VEVENT of these UIDs is left out
+    QSet<QString> m_damagedUids;    // found
+    int m_eventsLeftWithSeries = 0;
 };
 
 // How many records parseIcsEvents gives for the text, without building them: a VEVENT counts

@@ -553,7 +553,7 @@ private slots:
         QFETCH(QString, path);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QList<Event> whole = recordsOfWholeEvents(QString::fromUtf8(file.readAll()));
+        const QList<Event> whole = recordsOfWholeSeries(QString::fromUtf8(file.readAll()));
         QCOMPARE(surveyIcsFile(path).eventCount, int(whole.size()));
         for (int eventsPerChunk : {IcsImportChunkEvents, 3}) {
             QList<Event> all;

@@ -52,8 +52,10 @@ Calendar makeCalendar(const QString &id, const QString &accountId, const QString
 }
 
 // A calendar of events described as "kind:uid": "good", "bad-start" (a DTSTART that names no
-// day) or "no-end" (no END:VEVENT); `damagedLine` is set to the line where the first broken
-// one is damaged (its DTSTART, or the BEGIN:VEVENT of one that never ends).
+// day), "no-start" (no DTSTART) or "no-end" (no END:VEVENT); "daily" and "bad-start-daily" are
+// masters of a daily series from 10 March at 09:00, "moved" and "moved-no-end" its occurrence of
+// 11 March moved to 15:00. `damagedLine` is set to the line where the first broken one is damaged
+// (its DTSTART, or the BEGIN:VEVENT of one that never ends or has no DTSTART).
 QByteArray calendarOf(const QStringList &events, bool closed, int *damagedLine)
 {
     QStringList lines{QStringLiteral("BEGIN:VCALENDAR"), QStringLiteral("VERSION:2.0")};
@@ -61,14 +63,26 @@ QByteArray calendarOf(const QStringList &events, bool closed, int *damagedLine)
     for (const QString &event : events) {
         const QString kind = event.section(u':', 0, 0);
         const QString uid = event.section(u':', 1);
-        if (kind == u"no-end" && *damagedLine == 0)
+        const bool moved = kind.startsWith(u"moved");
+        const bool badStart = kind.startsWith(u"bad-start");
+        const bool noStart = kind == u"no-start";
+        const bool noEnd = kind.endsWith(u"no-end");
+        if ((noEnd || noStart) && *damagedLine == 0)
             *damagedLine = int(lines.size()) + 1;
         lines << QStringLiteral("BEGIN:VEVENT") << QStringLiteral("UID:") + uid << QStringLiteral("SUMMARY:") + uid;
-        if (kind == u"bad-start" && *damagedLine == 0)
+        if (moved)
+            lines << QStringLiteral("RECURRENCE-ID:20250311T090000Z");
+        if (badStart && *damagedLine == 0)
             *damagedLine = int(lines.size()) + 1;
-        lines << (kind == u"bad-start" ? QStringLiteral("DTSTART:20250231T090000Z")
-                                       : QStringLiteral("DTSTART:20250310T090000Z"));
-        if (kind != u"no-end")
+        if (badStart)
+            lines << QStringLiteral("DTSTART:20250231T090000Z");
+        else if (moved)
+            lines << QStringLiteral("DTSTART:20250311T150000Z");
+        else if (!noStart)
+            lines << QStringLiteral("DTSTART:20250310T090000Z");
+        if (kind.endsWith(u"daily"))
+            lines << QStringLiteral("RRULE:FREQ=DAILY;COUNT=5");
+        if (!noEnd)
             lines << QStringLiteral("END:VEVENT");
     }
     if (closed)
@@ -273,23 +287,38 @@ private slots:
         QVERIFY(state->events->getForCalendarIncludingDeleted(personal).isEmpty());
     }
 
-    // A damaged file: the events that are whole are imported, each damaged one is left out, and
-    // the message names the line of the first damage, with counts in the language's grouping.
+    // A damaged file: the events that are whole are imported, each damaged one is left out with
+    // the rest of its series, and the message names the line of the first damage and says what
+    // went with the series, with counts in the language's grouping.
     void damagedFile_data()
     {
         QTest::addColumn<QStringList>("events");
         QTest::addColumn<bool>("closed");  // the file ends with END:VCALENDAR
         QTest::addColumn<QStringList>("imported");
         QTest::addColumn<int>("damaged");
+        QTest::addColumn<int>("withSeries");  // whole events left out with a damaged series
         QTest::newRow("a DTSTART that names no day")
-            << QStringList{"good:a", "bad-start:b", "good:c"} << true << QStringList{"a", "c"} << 1;
+            << QStringList{"good:a", "bad-start:b", "good:c"} << true << QStringList{"a", "c"} << 1 << 0;
         QTest::newRow("no END:VEVENT in the middle")
-            << QStringList{"good:a", "no-end:b", "good:c"} << true << QStringList{"a", "c"} << 1;
+            << QStringList{"good:a", "no-end:b", "good:c"} << true << QStringList{"a", "c"} << 1 << 0;
         QTest::newRow("no END at the end of the file")
-            << QStringList{"good:a", "good:b", "no-end:c"} << false << QStringList{"a", "b"} << 1;
-        QTest::newRow("no whole event at all") << QStringList{"no-end:a"} << true << QStringList{} << 1;
+            << QStringList{"good:a", "good:b", "no-end:c"} << false << QStringList{"a", "b"} << 1 << 0;
+        QTest::newRow("no whole event at all") << QStringList{"no-end:a"} << true << QStringList{} << 1 << 0;
         QTest::newRow("only events with a bad start")
-            << QStringList{"bad-start:a", "bad-start:b"} << true << QStringList{} << 2;
+            << QStringList{"bad-start:a", "bad-start:b"} << true << QStringList{} << 2 << 0;
+        QTest::newRow("no DTSTART") << QStringList{"good:a", "no-start:b", "good:c"} << true << QStringList{"a", "c"}
+                                    << 1 << 0;
+        QTest::newRow("a moved occurrence without END:VEVENT")
+            << QStringList{"good:a", "daily:s", "moved-no-end:s", "good:c"} << true << QStringList{"a", "c"} << 1 << 1;
+        QTest::newRow("a series' master whose DTSTART names no day")
+            << QStringList{"bad-start-daily:s", "moved:s", "good:c"} << true << QStringList{"c"} << 1 << 1;
+        QTest::newRow("the moved occurrence before its damaged master")
+            << QStringList{"moved:s", "good:c", "bad-start-daily:s"} << true << QStringList{"c"} << 1 << 1;
+        QTest::newRow("a whole series beside a damaged one")
+            << QStringList{"daily:t", "moved:t", "daily:s", "moved-no-end:s"} << true << QStringList{"t", "t"} << 1
+            << 1;
+        QTest::newRow("nothing but a damaged series")
+            << QStringList{"bad-start-daily:s", "moved:s"} << true << QStringList{} << 1 << 1;
         // Past the first read blocks and chunks: the line is counted over the whole file.
         QStringList large = numbered(QStringLiteral("good"), 1500);
         large << QStringLiteral("bad-start:x") << QStringLiteral("no-end:y");
@@ -297,7 +326,7 @@ private slots:
         QStringList largeImported;
         for (int i = 0; i < 1503; ++i)
             largeImported << QStringLiteral("e%1").arg(i);
-        QTest::newRow("damage after many chunks") << large << true << largeImported << 2;
+        QTest::newRow("damage after many chunks") << large << true << largeImported << 2 << 0;
     }
 
     void damagedFile()
@@ -306,6 +335,7 @@ private slots:
         QFETCH(bool, closed);
         QFETCH(QStringList, imported);
         QFETCH(int, damaged);
+        QFETCH(int, withSeries);
         const QLocale before;
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         const auto restoreLocale = qScopeGuard([before] { QLocale::setDefault(before); });
@@ -318,8 +348,18 @@ private slots:
         IcsImportQueue *queue = window->importQueue();
         QSignalSpy finished(queue, &IcsImportQueue::importFinished);
         window->importIcsFromCommand(path);
+        QString damage = QStringLiteral("\"broken.ics\" is damaged at line %1: %2 event(s) could not be read and "
+                                        "were left out.")
+                             .arg(line)
+                             .arg(damaged);
+        if (withSeries > 0)
+            damage += QStringLiteral(" The rest of each damaged series was left out too, so that no series is "
+                                     "imported in part: %1 event(s).")
+                          .arg(withSeries);
         QString expected;
-        if (imported.isEmpty()) {
+        if (imported.isEmpty() && withSeries > 0) {
+            expected = damage + QStringLiteral(" Nothing was imported.");
+        } else if (imported.isEmpty()) {
             expected = QStringLiteral("\"broken.ics\" is damaged at line %1: none of its events could be read, so "
                                       "nothing was imported.")
                            .arg(line);
@@ -327,13 +367,12 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(queue->chooser(), 20000);
             const QString count = QLocale().toString(int(imported.size()));
             QCOMPARE(queue->chooser()->promptLabel()->text(),
-                     QStringLiteral("Import %1 events from \"broken.ics\" into:").arg(count));
+                     imported.size() == 1 ? QStringLiteral("Import 1 event from \"broken.ics\" into:")
+                                          : QStringLiteral("Import %1 events from \"broken.ics\" into:").arg(count));
             queue->chooser()->accept();
-            expected = QStringLiteral("Imported %1 events into %2.\n\n\"broken.ics\" is damaged at line %3: %4 "
-                                      "event(s) could not be read and were left out.")
-                           .arg(count, label)
-                           .arg(line)
-                           .arg(damaged);
+            expected = (imported.size() == 1 ? QStringLiteral("Imported 1 event into %1.").arg(label)
+                                             : QStringLiteral("Imported %1 events into %2.").arg(count, label))
+                + QStringLiteral("\n\n") + damage;
         }
         QTRY_VERIFY_WITH_TIMEOUT(queue->messageBox(), 60000);
         QCOMPARE(queue->messageBox()->windowTitle(), QStringLiteral("Damaged file"));

@@ -100,35 +100,37 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         const QString two = QStringLiteral("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:a\r\nSUMMARY:A\r\nDTSTART:20250101T090000Z\r\n"
-                                           "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:b\r\nSUMMARY:B\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+                                           "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:b\r\nSUMMARY:B\r\nDTSTART:20250101T090000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
         QTest::newRow("two events") << two;
         QTest::newRow("bare line feeds") << QString(two).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QTest::newRow("no final line end") << two.chopped(2);
         QTest::newRow("folded END line is not an end")
-            << QStringLiteral("BEGIN:VEVENT\r\nUID:a\r\nEND:VEV\r\n ENT\r\nSUMMARY:still a\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:b\r\nEND:VEVENT\r\n");
+            << QStringLiteral("BEGIN:VEVENT\r\nUID:a\r\nDTSTART:20250101T090000Z\r\nEND:VEV\r\n ENT\r\nSUMMARY:still a\r\nEND:VEVENT\r\n"
+                              "BEGIN:VEVENT\r\nUID:b\r\nDTSTART:20250101T090000Z\r\nEND:VEVENT\r\n");
         QTest::newRow("folded summary across pieces")
-            << QStringLiteral("BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:one\r\n  two\r\n\tthree\r\nEND:VEVENT\r\n");
+            << QStringLiteral("BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:one\r\n  two\r\n\tthree\r\nDTSTART:20250101T090000Z\r\nEND:VEVENT\r\n");
         QTest::newRow("event restarted before its end")
-            << QStringLiteral("BEGIN:VEVENT\r\nUID:lost\r\nBEGIN:VEVENT\r\nUID:kept\r\nEND:VEVENT\r\n");
+            << QStringLiteral("BEGIN:VEVENT\r\nUID:lost\r\nDTSTART:20250101T090000Z\r\nBEGIN:VEVENT\r\nUID:kept\r\nDTSTART:20250101T090000Z\r\nEND:VEVENT\r\n");
         QTest::newRow("alarm inside, lower-case names")
-            << QStringLiteral("begin:vevent\r\nuid:a\r\nbegin:valarm\r\ntrigger:-PT5M\r\nend:valarm\r\nend:vevent\r\n");
+            << QStringLiteral("begin:vevent\r\nuid:a\r\ndtstart:20250101T090000Z\r\nbegin:valarm\r\ntrigger:-PT5M\r\nend:valarm\r\n"
+                              "end:vevent\r\n");
         QTest::newRow("unterminated last event")
-            << QStringLiteral("BEGIN:VEVENT\r\nUID:a\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:b\r\n");
+            << QStringLiteral("BEGIN:VEVENT\r\nUID:a\r\nDTSTART:20250101T090000Z\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:b\r\nDTSTART:20250101T090000Z\r\n");
         QTest::newRow("stray ends and junk between")
-            << QStringLiteral("END:VEVENT\r\n\x01\x02junk\r\nBEGIN:VEVENT\r\nUID:a\r\nEND:VEVENT\r\n \r\n\r\nEND:VEVENT\r\n");
+            << QStringLiteral("END:VEVENT\r\n\x01\x02junk\r\nBEGIN:VEVENT\r\nUID:a\r\nDTSTART:20250101T090000Z\r\nEND:VEVENT\r\n \r\n\r\nEND:VEVENT\r\n");
         QTest::newRow("empty lines inside an event")
-            << QStringLiteral("BEGIN:VEVENT\r\n\r\nUID:a\r\n\r\n\r\nEND:VEVENT\r\n");
+            << QStringLiteral("BEGIN:VEVENT\r\n\r\nUID:a\r\n\r\nDTSTART:20250101T090000Z\r\n\r\nEND:VEVENT\r\n");
         QTest::newRow("lone carriage returns")
-            << QStringLiteral("BEGIN:VEVENT\rUID:x\r\nBEGIN:VEVENT\r\nUID:a\r\rSUMMARY:s\r\nEND:VEVENT\r\r\n");
+            << QStringLiteral("BEGIN:VEVENT\rUID:x\r\nBEGIN:VEVENT\r\nUID:a\r\rSUMMARY:s\r\nDTSTART:20250101T090000Z\r\nEND:VEVENT\r\r\n");
         QTest::newRow("zone after the events")
             << QStringLiteral("BEGIN:VEVENT\r\nUID:a\r\nDTSTART;TZID=Europe/Berlin:20250301T090000\r\nEND:VEVENT\r\n"
                               "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nEND:VTIMEZONE\r\n");
         QTest::newRow("no events") << QStringLiteral("BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
         QTest::newRow("unreadable start between whole events")
             << QStringLiteral("BEGIN:VEVENT\r\nUID:a\r\nDTSTART:20250101T090000Z\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\n"
-                              "UID:b\r\nDTSTART:2025-01-01\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:c\r\nEND:VEVENT\r\n");
+                              "UID:b\r\nDTSTART:2025-01-01\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:c\r\nDTSTART:20250101T090000Z\r\nEND:VEVENT\r\n");
         QTest::newRow("long line") << QStringLiteral("BEGIN:VEVENT\r\nUID:a\r\nDESCRIPTION:") + QString(200000, u'x')
-                                          + QStringLiteral("\r\nEND:VEVENT\r\n");
+                                          + QStringLiteral("\r\nDTSTART:20250101T090000Z\r\nEND:VEVENT\r\n");
         for (const QString &file : fixtureFiles()) {
             QFile in(file);
             QVERIFY(in.open(QIODevice::ReadOnly));
@@ -271,36 +273,60 @@ private slots:
     }
 
     // A damaged VEVENT is left out and counted, and the first damage is named by its line as an
-    // editor counts them (folded and empty lines too), whatever the size of the pieces.
+    // editor counts them (folded and empty lines too), whatever the size of the pieces. Given
+    // the damaged series of that pass, a second one leaves out the rest of those series too.
     void damageIsCountedWithItsLine_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("damaged");
         QTest::addColumn<int>("line");
         QTest::addColumn<QStringList>("uids");  // of the records the chunks give
+        QTest::addColumn<QStringList>("whole");  // of those the chunks give without the damaged series
         const QString good = QStringLiteral("BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:one\r\n  two\r\n"
                                             "DTSTART:20250101T090000Z\r\nEND:VEVENT\r\n");  // 6 lines
-        QTest::newRow("whole") << good << 0 << 0 << QStringList{"a"};
+        const auto moved = [](const QString &uid, const QString &end) {
+            return QStringLiteral("BEGIN:VEVENT\r\nUID:%1\r\nRECURRENCE-ID:20250102T090000Z\r\n"
+                                  "DTSTART:20250102T150000Z\r\n%2")
+                .arg(uid, end);
+        };
+        const QString daily = QStringLiteral("BEGIN:VEVENT\r\nUID:s\r\nDTSTART:20250101T090000Z\r\n"
+                                             "RRULE:FREQ=DAILY\r\nEND:VEVENT\r\n");  // 5 lines
+        QTest::newRow("whole") << good << 0 << 0 << QStringList{"a"} << QStringList{"a"};
         QTest::newRow("a start that names no day, after a folded line")
             << good + QStringLiteral("BEGIN:VEVENT\r\nUID:b\r\nDTSTART:20251301T090000Z\r\nEND:VEVENT\r\n") << 1 << 9
-            << QStringList{"a"};
+            << QStringList{"a"} << QStringList{"a"};
         QTest::newRow("a later readable start wins")
             << QStringLiteral("BEGIN:VEVENT\r\nUID:b\r\nDTSTART:x\r\nDTSTART;VALUE=DATE:20250101\r\nEND:VEVENT\r\n")
-            << 0 << 0 << QStringList{"b"};
+            << 0 << 0 << QStringList{"b"} << QStringList{"b"};
         QTest::newRow("an alarm's start is not the event's")
             << QStringLiteral("BEGIN:VEVENT\r\nUID:b\r\nDTSTART:20250101T090000Z\r\nBEGIN:VALARM\r\nDTSTART:x\r\n"
                               "END:VALARM\r\nEND:VEVENT\r\n")
-            << 0 << 0 << QStringList{"b"};
+            << 0 << 0 << QStringList{"b"} << QStringList{"b"};
+        QTest::newRow("no start at the event's own level")
+            << good + QStringLiteral("BEGIN:VEVENT\r\nUID:b\r\nBEGIN:VALARM\r\nDTSTART:20250101T090000Z\r\n"
+                                     "END:VALARM\r\nEND:VEVENT\r\n")
+            << 1 << 7 << QStringList{"a"} << QStringList{"a"};
         QTest::newRow("no end before the next event, line feeds only")
-            << QStringLiteral("BEGIN:VCALENDAR\n\nBEGIN:VEVENT\nUID:x\nBEGIN:VEVENT\nUID:b\nEND:VEVENT\n") << 1 << 3
-            << QStringList{"b"};
+            << QStringLiteral("BEGIN:VCALENDAR\n\nBEGIN:VEVENT\nUID:x\nBEGIN:VEVENT\nUID:b\nDTSTART:20250101\nEND:VEVENT\n")
+            << 1 << 3 << QStringList{"b"} << QStringList{"b"};
         QTest::newRow("no end at the end") << good + good + QStringLiteral("BEGIN:VEVENT\r\nUID:c\r\n") << 1 << 13
-                                           << QStringList{"a", "a"};
+                                           << QStringList{"a", "a"} << QStringList{"a", "a"};
         QTest::newRow("no UID") << QStringLiteral("\r\nBEGIN:VEVENT\r\nSUMMARY:s\r\nEND:VEVENT\r\n") + good << 1 << 2
-                                << QStringList{"a"};
+                                << QStringList{"a"} << QStringList{"a"};
         QTest::newRow("several: the first is named")
             << good + QStringLiteral("BEGIN:VEVENT\r\nUID:b\r\nDTSTART:2025\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\n") + good
-            << 2 << 9 << QStringList{"a", "a"};
+            << 2 << 9 << QStringList{"a", "a"} << QStringList{"a", "a"};
+        QTest::newRow("a moved occurrence without its end")
+            << good + daily + moved(QStringLiteral("s"), QString()) + good << 1 << 12 << QStringList{"a", "s", "a"}
+            << QStringList{"a", "a"};
+        QTest::newRow("a master whose start names no day, its moved occurrence first")
+            << moved(QStringLiteral("s"), QStringLiteral("END:VEVENT\r\n")) + good
+                   + QString(daily).replace(QStringLiteral("DTSTART:20250101T090000Z"), QStringLiteral("DTSTART:2025"))
+            << 1 << 14 << QStringList{"s", "a"} << QStringList{"a"};
+        QTest::newRow("a series beside a damaged one")
+            << daily + moved(QStringLiteral("s"), QStringLiteral("END:VEVENT\r\n"))
+                   + moved(QStringLiteral("t"), QString())
+            << 1 << 11 << QStringList{"s", "s"} << QStringList{"s", "s"};
     }
 
     void damageIsCountedWithItsLine()
@@ -309,20 +335,29 @@ private slots:
         QFETCH(int, damaged);
         QFETCH(int, line);
         QFETCH(QStringList, uids);
+        QFETCH(QStringList, whole);
         for (int pieceSize : {1, 5, 4096}) {
-            IcsEventChunker chunker(1);
-            QStringList chunks;
-            for (qsizetype at = 0; at < text.size(); at += pieceSize)
-                chunks += chunker.append(QStringView(text).sliced(at, qMin<qsizetype>(pieceSize, text.size() - at)));
-            chunks += chunker.finish();
-            QStringList found;
-            for (const QString &chunk : std::as_const(chunks)) {
-                for (const Event &event : parseIcsEvents(chunk))
-                    found << event.uid;
-            }
-            QCOMPARE(found, uids);
-            QCOMPARE(chunker.damagedEvents(), damaged);
-            QCOMPARE(chunker.firstDamagedLine(), line);
+            const auto pass = [&](IcsEventChunker &chunker) {
+                QStringList chunks;
+                for (qsizetype at = 0; at < text.size(); at += pieceSize)
+                    chunks += chunker.append(QStringView(text).sliced(at, qMin<qsizetype>(pieceSize, text.size() - at)));
+                chunks += chunker.finish();
+                QStringList found;
+                for (const QString &chunk : std::as_const(chunks)) {
+                    for (const Event &event : parseIcsEvents(chunk))
+                        found << event.uid;
+                }
+                return found;
+            };
+            IcsEventChunker first(1);
+            QCOMPARE(pass(first), uids);
+            QCOMPARE(first.damagedEvents(), damaged);
+            QCOMPARE(first.firstDamagedLine(), line);
+            IcsEventChunker second(1, QString(), IcsScatteredSeries(), first.damagedSeries());
+            QCOMPARE(pass(second), whole);
+            QCOMPARE(second.damagedEvents(), damaged);
+            QCOMPARE(second.firstDamagedLine(), line);
+            QCOMPARE(second.eventsLeftWithSeries(), int(uids.size() - whole.size()));
         }
     }
 
@@ -333,7 +368,7 @@ private slots:
                                             "TZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n");
         QString text = QStringLiteral("BEGIN:VCALENDAR\r\n");
         for (int i = 0; i < 5; ++i)
-            text += QStringLiteral("BEGIN:VEVENT\r\nUID:e%1\r\nEND:VEVENT\r\n").arg(i);
+            text += QStringLiteral("BEGIN:VEVENT\r\nUID:e%1\r\nDTSTART:20250101T090000Z\r\nEND:VEVENT\r\n").arg(i);
         text += zone + QStringLiteral("END:VCALENDAR\r\n");
 
         QString zones;
