@@ -8,6 +8,7 @@
 #include "app/paths.h"
 #include "app/servicesync.h"
 #include "app/synccoordinator.h"
+#include "caldav/calendarimport.h"
 #include "cloudsync/configsyncservice.h"
 #include "cloudsync/syncclient.h"
 #include "storage/accountrepository.h"
@@ -255,6 +256,13 @@ QList<Calendar> SyncDriver::syncEnabledCalendars(const QString &accountId) const
     return enabled;
 }
 
+QList<Calendar> SyncDriver::calDavCalendarsToSync(const QString &accountId) const
+{
+    QList<Calendar> calendars = m_state->calendars->getForAccount(accountId);
+    calendars.removeIf(isAnnouncedPlaceholder);
+    return calendars;
+}
+
 int SyncDriver::startServiceChain(const QList<Account> &accounts)
 {
     // Another user's sign-in waits for the user's answer; the confirmation runs its own chain.
@@ -448,7 +456,7 @@ void SyncDriver::runSyncRound(const QHash<QString, QString> &passwords)
                 if (added > 0)
                     showMessage(tr("Discovered %n new calendar(s).", nullptr, added), 4000);
                 m_jobCalendars.value(job)->starting = false;
-                startCalendars(job, syncEnabledCalendars(accountId), credentials);
+                startCalendars(job, calDavCalendarsToSync(accountId), credentials);
                 finishRoundIfIdle();
             });
             continue;
@@ -550,8 +558,8 @@ void SyncDriver::syncCalendarWithPassword(const QString &calendarId, const std::
     if (!account || !account->enabled || account->type == AccountKind::Velmora || waitsForUser(*account))
         return;
     const bool caldav = isCalDavFamily(account->type);
-    // A CalDAV calendar not enabled for sync (a placeholder, one switched off) is never sent to.
-    if (caldav && !calendar->syncEnabled)
+    // A placeholder another device announced waits for discovery; nothing is sent to it.
+    if (caldav && isAnnouncedPlaceholder(*calendar))
         return;
     SyncJob::Credentials credentials = SyncJob::Credentials::forAccount(m_state->preferences, *account, QString());
     if (caldav && !password) {

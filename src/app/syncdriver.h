@@ -91,8 +91,11 @@ private:
     void syncServiceCalendars();
     void endServiceChainIfIdle();
     void syncOneCalendar(const QString &calendarId);
-    // The account's live calendars that are enabled for sync.
+    // The account's live calendars that are enabled for sync (service accounts).
     QList<Calendar> syncEnabledCalendars(const QString &accountId) const;
+    // The CalDAV account's live calendars that sync: all of them but the placeholders another
+    // device announced, which wait for discovery. Their service-sync flag plays no part.
+    QList<Calendar> calDavCalendarsToSync(const QString &accountId) const;
     void calendarEnded(const QString &calendarId);
     // Hands queued calendars to their jobs while fewer than maximumRunningSyncs run.
     void startQueuedSyncs();

@@ -15,12 +15,12 @@ QString componentsJson(const QStringList &components)
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(components)).toJson(QJsonDocument::Compact));
 }
 
-bool isPlaceholder(const Calendar &calendar)
+} // namespace
+
+bool isAnnouncedPlaceholder(const Calendar &calendar)
 {
     return !calendar.syncEnabled && calendar.isReadOnly && !calendar.canonicalKey.isEmpty();
 }
-
-} // namespace
 
 int importDiscoveredCalendars(CalendarRepository *calendars, AccountRepository *accounts, const QString &accountId,
                               const QList<CalDavParse::DiscoveredCalendar> &discovered,
@@ -44,7 +44,7 @@ int importDiscoveredCalendars(CalendarRepository *calendars, AccountRepository *
             const auto match = byUrl.constFind(found.href);
             const QDateTime now = QDateTime::currentDateTimeUtc();
             if (match != byUrl.constEnd()) {
-                if (!isPlaceholder(*match))
+                if (!isAnnouncedPlaceholder(*match))
                     continue;
                 Calendar calendar = *match;
                 calendar.name = found.displayName;

@@ -2,6 +2,7 @@
 
 #include "caldav/caldavparse.h"
 #include "storage/accountkind.h"
+#include "storage/calendar.h"
 
 #include <QList>
 #include <QString>
@@ -15,6 +16,11 @@ class CalendarRepository;
 // The identity key of a remote calendar for an account kind and the calendar's URL; no value
 // when the kind has none.
 using CalendarKeyFunction = std::function<std::optional<QString>(AccountKind accountType, const QString &url)>;
+
+// The stand-in the settings bucket leaves for a calendar another device announced before
+// discovery found it here: read-only, sync off, with its canonical key. Discovery takes it over;
+// until then nothing is synced with it.
+bool isAnnouncedPlaceholder(const Calendar &calendar);
 
 // Merges the calendars a discovery found into the account's rows of the calendars table:
 // a calendar whose URL the account has not got yet becomes a new row (the first calendar of a

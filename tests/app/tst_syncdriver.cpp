@@ -310,28 +310,114 @@ private slots:
         QCOMPARE(!m_messages->isEmpty(), due);
     }
 
-    // A CalDAV calendar not enabled for sync (a placeholder from another device, one switched
-    // off) is never synced, in a full sync or by a push of its pending changes.
-    void onlyEnabledCalDavCalendarsSync()
+    // Every calendar of a CalDAV account syncs, in a full sync and by a push of its pending
+    // changes, whatever its service-sync flag (off by default in the shared schema, and in rows
+    // the connection dialog, earlier versions and the mobile app wrote); only the placeholder
+    // another device announced (read-only, sync off, with a canonical key) waits for discovery.
+    void calDavCalendarsSyncWhateverTheServiceFlag_data()
     {
+        QTest::addColumn<bool>("syncEnabled");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("canonicalKey");
+        QTest::addColumn<bool>("syncs");
+        QTest::newRow("service flag on") << true << false << QString() << true;
+        QTest::newRow("service flag off") << false << false << QString() << true;
+        QTest::newRow("service flag off, with a canonical key") << false << false << QStringLiteral("k") << true;
+        QTest::newRow("read-only, service flag off") << false << true << QString() << true;
+        QTest::newRow("placeholder announced by another device") << false << true << QStringLiteral("k") << false;
+    }
+
+    void calDavCalendarsSyncWhateverTheServiceFlag()
+    {
+        QFETCH(bool, syncEnabled);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, canonicalKey);
+        QFETCH(bool, syncs);
         addAccount(QStringLiteral("c"), AccountKind::CalDav);
         setPassword(QStringLiteral("c"), QStringLiteral("pw"));
         addCalendar(QStringLiteral("on"), QStringLiteral("c"));
-        Calendar off = addCalendar(QStringLiteral("off"), QStringLiteral("c"));
-        off.syncEnabled = false;
-        off.isReadOnly = true;
-        QVERIFY(m_state->calendars->update(off));
-        addPendingEvent(QStringLiteral("off"), QStringLiteral("e1"), QString());
+        Calendar other = addCalendar(QStringLiteral("other"), QStringLiteral("c"));
+        other.syncEnabled = syncEnabled;
+        other.isReadOnly = readOnly;
+        other.canonicalKey = canonicalKey;
+        QVERIFY(m_state->calendars->update(other));
+        addPendingEvent(QStringLiteral("other"), QStringLiteral("e1"), QString());
 
         m_driver->runSyncNow();
         settle();
         QCOMPARE(m_jobs.size(), 1);
-        QCOMPARE(job(0)->synced, QStringList{QStringLiteral("on")});
-        job(0)->complete(QStringLiteral("on"), 0);
-        m_driver->queueAutoSync(QStringLiteral("off"));
+        QStringList synced = job(0)->synced;
+        synced.sort();
+        QCOMPARE(synced, syncs ? QStringList({QStringLiteral("on"), QStringLiteral("other")})
+                               : QStringList{QStringLiteral("on")});
+        for (const QString &id : std::as_const(synced))
+            job(0)->complete(id, 0);
+        QTRY_VERIFY(!m_driver->isSyncing(QStringLiteral("on")) && !m_driver->isSyncing(QStringLiteral("other")));
+
+        m_driver->queueAutoSync(QStringLiteral("other"));
         m_driver->runAutoSync();
         settle();
-        QCOMPARE(m_jobs.size(), 1);
+        QCOMPARE(m_jobs.size(), syncs ? 2 : 1);
+        if (syncs)
+            QCOMPARE(job(1)->synced, QStringList{QStringLiteral("other")});
+    }
+
+    // The same with the real CalDAV job and Radicale: a calendar whose service-sync flag is off
+    // pulls everything the server holds, sends what waits here, and a later edit is pushed.
+    void calDavCalendarWithServiceFlagOffSyncsBothWays()
+    {
+        const QString user = QStringLiteral("alice");
+        const QString password = QStringLiteral("pw");
+        const std::unique_ptr<RadicaleServer> radicale = startRadicaleWithHome(user, password);
+        if (!radicale)
+            return;
+        Account account = addAccount(QStringLiteral("acc"), AccountKind::CalDav);
+        account.serverUrl = radicale->baseUrl().toString();
+        account.username = user;
+        QVERIFY(m_state->accounts->update(account));
+        setPassword(account.id, password);
+        Calendar calendar = homeCalendar(*radicale, user, QStringLiteral("home"));
+        calendar.syncEnabled = false;
+        calendar.supportedComponents = QStringLiteral("[\"VEVENT\",\"VTODO\"]");
+        QVERIFY(m_state->calendars->insert(calendar));
+
+        QNetworkAccessManager network;
+        const auto request = [&](const QByteArray &verb, const QString &name, const QByteArray &body) {
+            QNetworkRequest put(QUrl(calendar.url + name));
+            put.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/calendar"));
+            put.setRawHeader("Authorization", "Basic " + (user + u':' + password).toUtf8().toBase64());
+            QNetworkReply *reply = network.sendCustomRequest(put, verb, body);
+            if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000))
+                return QByteArray();
+            reply->deleteLater();
+            return reply->readAll();
+        };
+        const int onServer = 5;
+        for (int i = 0; i < onServer; ++i) {
+            const QByteArray uid = "elsewhere-" + QByteArray::number(i);
+            request("PUT", QString::fromLatin1(uid) + QStringLiteral(".ics"),
+                    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other device//EN\r\nBEGIN:VEVENT\r\nUID:" + uid
+                        + "\r\nDTSTAMP:20260301T080000Z\r\nDTSTART:2026030" + QByteArray::number(i + 1)
+                        + "T140000Z\r\nDTEND:2026030" + QByteArray::number(i + 1)
+                        + "T150000Z\r\nSUMMARY:Elsewhere\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        }
+        addPendingEvent(calendar.id, QStringLiteral("here"), QString());
+
+        SyncDriver driver(m_state, defaultSyncJobFactory(m_state));
+        driver.runSyncNow();
+        QTRY_COMPARE_WITH_TIMEOUT(m_state->events->getForCalendar(calendar.id).size(), onServer + 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_state->events->getPending(calendar.id).isEmpty(), 20000);
+        QVERIFY(request("GET", QStringLiteral("here@test.ics"), {}).contains("SUMMARY:here"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_state->sync->inFlight() == 0 && !driver.isSyncing(calendar.id), 20000);
+
+        Event edited = *m_state->events->getById(QStringLiteral("here"));
+        edited.title = QStringLiteral("Edited here");
+        edited.syncStatus = SyncStatus::Pending;
+        QVERIFY(m_state->events->update(edited));
+        driver.queueAutoSync(calendar.id);
+        driver.runAutoSync();
+        QTRY_VERIFY_WITH_TIMEOUT(m_state->events->getPending(calendar.id).isEmpty(), 20000);
+        QVERIFY(request("GET", QStringLiteral("here@test.ics"), {}).contains("SUMMARY:Edited here"));
     }
 
     // Whatever a stored calendar row says, the account's password goes only to its server and
