@@ -4,6 +4,7 @@
 #include "account/tokenstore.h"
 #include "caldav/caldavclient.h"
 #include "caldav/caldavdiscovery.h"
+#include "caldav/caldavorigins.h"
 #include "caldav/calendarimport.h"
 #include "caldav/webcalaccount.h"
 #include "cloudsync/calendaridentity.h"
@@ -39,6 +40,7 @@
 #include <QUrlQuery>
 #include <QUuid>
 
+#include <algorithm>
 #include <optional>
 
 namespace Velmora {
@@ -107,23 +109,39 @@ bool isFeedUrl(const QString &text)
 
 QString hostOf(const QString &url)
 {
-    return QUrl(url).host().toLower();
+    return CalDavClient::comparableHost(QUrl(url));
 }
 
-// Whether an address of an account (absolute, or relative to the server) lies on the origin of
-// its server; an empty one names nothing.
-bool isOnServerOrigin(const QString &serverUrl, const QString &address)
+// The addresses of an account's home set and principal (absolute, or relative to its server)
+// that are not on the origin of its server nor on `confirmed`: where the account would also
+// send its password.
+QList<QUrl> addressesElsewhere(const QString &serverUrl, const QString &homeSet, const QString &principalUrl,
+                               const QList<QUrl> &confirmed = {})
 {
-    if (address.isEmpty())
-        return true;
     const QUrl server(serverUrl);
-    return CalDavClient::isOnOrigins({server}, server.resolved(QUrl(address)));
+    QList<QUrl> elsewhere;
+    for (const QString &address : {homeSet, principalUrl}) {
+        if (address.isEmpty())
+            continue;
+        const QUrl url = server.resolved(QUrl(address));
+        if (!CalDavClient::isOnOrigins(QList<QUrl>{server} + confirmed, url))
+            elsewhere.append(url);
+    }
+    return elsewhere;
+}
+
+// A host as the user reads it, with its port when the address names one.
+QString displayHost(const QUrl &url)
+{
+    const QString host = CalDavClient::comparableHost(url);
+    return url.port() == -1 ? host : QStringLiteral("%1:%2").arg(host).arg(url.port());
 }
 
 // Whether the pulled addresses make this device talk to a host the account did not use: every
-// address with a host must name one of the hosts of the stored addresses.
-bool movesToAnotherHost(const Account &stored, const QString &serverUrl, const QString &homeSet,
-                        const QString &principalUrl)
+// address with a host must name one of the hosts of the stored addresses or of the hosts the
+// user confirmed for it.
+bool movesToAnotherHost(const Account &stored, const QList<QUrl> &confirmed, const QString &serverUrl,
+                        const QString &homeSet, const QString &principalUrl)
 {
     QStringList knownHosts;
     for (const QString &url : {stored.serverUrl, stored.calendarHomeSet, stored.principalUrl}) {
@@ -131,6 +149,8 @@ bool movesToAnotherHost(const Account &stored, const QString &serverUrl, const Q
         if (!host.isEmpty())
             knownHosts.append(host);
     }
+    for (const QUrl &origin : confirmed)
+        knownHosts.append(CalDavClient::comparableHost(origin));
     for (const QString &url : {serverUrl, homeSet, principalUrl}) {
         const QString host = hostOf(url);
         if (!host.isEmpty() && !knownHosts.contains(host))
@@ -938,9 +958,19 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
             qCDebug(lcConfigSync) << "[ConfigSync] skipped account" << id << "with an unusable address";
             return true;
         }
-        // The user is asked about the server's host alone: an address elsewhere would take the
+        // Hosts the user confirmed for the account count as its own. Any other host (https
+        // only) waits for the user's yes, whose question names it: a new account waits for it,
+        // and so does a known one moving to another host. Anything else would take the
         // password to a host nobody agreed to.
-        if (!isOnServerOrigin(serverUrl, homeSet) || !isOnServerOrigin(serverUrl, principalUrl)) {
+        const QList<QUrl> confirmed = account ? CalDavOrigins::ofAccount(m_parts.stores.preferences, *account).mid(1)
+                                              : QList<QUrl>();
+        const QList<QUrl> elsewhere = addressesElsewhere(serverUrl, homeSet, principalUrl, confirmed);
+        const bool asked = !account || account->state == AccountState::ConfirmConnection
+                           || movesToAnotherHost(*account, confirmed, serverUrl, homeSet, principalUrl);
+        const bool askable = std::all_of(elsewhere.cbegin(), elsewhere.cend(), [](const QUrl &url) {
+            return url.scheme() == u"https" && url.userInfo().isEmpty();
+        });
+        if (!elsewhere.isEmpty() && (!asked || !askable)) {
             logRefusal(QString(BucketType::caldavAccounts), data,
                        QStringLiteral("its home set or principal is not on its server %1").arg(hostOf(serverUrl)));
             return true;
@@ -956,7 +986,9 @@ bool ConfigSyncService::applyCalDavAccountChange(const QJsonObject &data, QStrin
     if (account) {
         if (isOlder(updatedAt, account->updatedAt))
             return true;
-        if (isCalDavFamily(account->type) && movesToAnotherHost(*account, serverUrl, homeSet, principalUrl)) {
+        if (isCalDavFamily(account->type)
+            && movesToAnotherHost(*account, CalDavOrigins::ofAccount(m_parts.stores.preferences, *account).mid(1),
+                                  serverUrl, homeSet, principalUrl)) {
             holdAccountMove(*account, data, pull);
             return true;
         }
@@ -1184,9 +1216,13 @@ void ConfigSyncService::applyCalendarPreferenceChange(const QJsonObject &data, Q
                 return;
         }
         if (!target && isCalDavFamily(account->type)
-            && !CalDavClient::isOnOrigins({QUrl(account->serverUrl)}, QUrl(url))) {
+            && !CalDavClient::isOnOrigins(CalDavOrigins::ofAccount(m_parts.stores.preferences, *account)
+                                              + addressesElsewhere(account->serverUrl, account->calendarHomeSet,
+                                                                   account->principalUrl),
+                                          QUrl(url))) {
             // A placeholder is synced once its calendar turns up: one elsewhere than the
-            // account's server would take the account's password there.
+            // account's server, the hosts confirmed for it and the host of its home set (which
+            // its question names) would take the account's password there.
             logRefusal(QString(BucketType::calendarPreferences), data,
                        QStringLiteral("%1 is not on the server of account %2").arg(url.left(256), accountId));
             return;
@@ -1325,7 +1361,7 @@ void ConfigSyncService::discoverCalDavAccount(const Account &account, const std:
         m_parts.configureCalDavClient(client, account, password);
     } else {
         client->setCredentials(account.username, password);
-        client->setAllowedOrigins({QUrl(account.serverUrl, QUrl::TolerantMode)});
+        client->setAllowedOrigins(CalDavOrigins::ofAccount(m_parts.stores.preferences, account));
         client->setPinnedFingerprint(account.trustedCertSha256);
     }
     auto *discovery = new CalDavDiscovery(client, client);
@@ -1335,8 +1371,8 @@ void ConfigSyncService::discoverCalDavAccount(const Account &account, const std:
     connect(discovery, &CalDavDiscovery::completed, this,
             [this, client, accountId, stores, done](const QList<CalDavParse::DiscoveredCalendar> &listed) {
                 setAccountState(accountId, AccountState::None);
-                // A calendar the server lists on another host is the user's choice to add, not
-                // this background lookup's.
+                // A calendar the server lists on a host not confirmed for the account is the
+                // user's choice to add, not this background lookup's.
                 QList<CalDavParse::DiscoveredCalendar> calendars;
                 for (const CalDavParse::DiscoveredCalendar &calendar : listed) {
                     if (calendar.onAccountHost)
@@ -1542,16 +1578,31 @@ std::optional<ConfigSyncService::Connection> ConfigSyncService::pendingConnectio
     if (!account || account->state != AccountState::ConfirmConnection)
         return std::nullopt;
     const std::optional<QString> held = m_parts.stores.preferences->get(heldMoveKey(accountId));
-    if (!held)
-        return Connection{hostOf(account->serverUrl), account->username};
-    const QJsonObject data = QJsonDocument::fromJson(held->toUtf8()).object();
-    return Connection{hostOf(text(data, "server_url")), text(data, "username")};
+    Connection connection;
+    QList<QUrl> elsewhere;
+    if (held) {
+        const QJsonObject data = QJsonDocument::fromJson(held->toUtf8()).object();
+        connection = Connection{hostOf(text(data, "server_url")), text(data, "username"), {}};
+        elsewhere = addressesElsewhere(text(data, "server_url"), text(data, "calendar_home_set"),
+                                       text(data, "principal_url"));
+    } else {
+        connection = Connection{hostOf(account->serverUrl), account->username, {}};
+        elsewhere = addressesElsewhere(account->serverUrl, account->calendarHomeSet, account->principalUrl);
+    }
+    for (const QUrl &url : std::as_const(elsewhere)) {
+        const QString host = displayHost(url);
+        if (!connection.otherHosts.contains(host))
+            connection.otherHosts.append(host);
+    }
+    return connection;
 }
 
-void ConfigSyncService::connectAccount(const QString &accountId)
+void ConfigSyncService::connectAccount(const QString &accountId, const std::optional<Connection> &asked)
 {
     std::optional<Account> account = findLiveAccount(accountId);
     if (!account || account->state != AccountState::ConfirmConnection)
+        return;
+    if (asked && pendingConnection(accountId) != asked)
         return;
     account->state = AccountState::None;
     PreferencesRepository *preferences = m_parts.stores.preferences;
@@ -1572,6 +1623,13 @@ void ConfigSyncService::connectAccount(const QString &accountId)
     }
     if (!m_parts.stores.accounts->update(*account, ChangeTime::Recorded))
         return;
+    // The question named the hosts of the home set and principal too: the yes covers them.
+    if (isCalDavFamily(account->type)) {
+        const QList<QUrl> elsewhere =
+            addressesElsewhere(account->serverUrl, account->calendarHomeSet, account->principalUrl);
+        if (!elsewhere.isEmpty())
+            CalDavOrigins::confirm(preferences, accountId, elsewhere);
+    }
     preferences->remove(heldMoveKey(accountId));
     if (const std::unique_ptr<VelAccount::TokenStore> store = openCredentialStore()) {
         const std::optional<QString> password = store->load(heldPasswordKey(accountId));
@@ -1584,7 +1642,10 @@ void ConfigSyncService::connectAccount(const QString &accountId)
         if (self)
             emit self->syncWanted();
     };
-    if (isCalDavFamily(account->type) && (moved || m_parts.stores.calendars->getForAccount(accountId).isEmpty()))
+    // Placeholders from the bucket are taken over by the discovery, as if there were none.
+    const QList<Calendar> calendars = m_parts.stores.calendars->getForAccount(accountId);
+    const bool onlyPlaceholders = std::all_of(calendars.cbegin(), calendars.cend(), isAnnouncedPlaceholder);
+    if (isCalDavFamily(account->type) && (moved || onlyPlaceholders))
         discoverCalDavAccount(*account, done);
     else
         done();

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QStringList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -84,18 +85,26 @@ public:
     bool syncAccountsEnabled() const;
     bool syncSettingsEnabled() const;
 
-    // Where an account waiting for "Confirm connection" would connect: the server's host and
-    // the user name; none when the account does not wait.
+    // Where an account waiting for "Confirm connection" would connect: the server's host, the
+    // user name and the other hosts its home set and principal name (with the port when the
+    // address gives one), which get the password too once the user says yes; none when the
+    // account does not wait.
     struct Connection
     {
         QString host;
         QString username;
+        QStringList otherHosts = {};
+
+        bool operator==(const Connection &) const = default;
     };
     std::optional<Connection> pendingConnection(const QString &accountId) const;
     // The user's yes to an account waiting for "Confirm connection": the addresses another
-    // device gave it take effect, the state goes, the account's calendars are looked up on its
-    // server, then a full sync is asked for.
-    void connectAccount(const QString &accountId);
+    // device gave it take effect, the other hosts of its home set and principal become hosts
+    // confirmed for it, the state goes, the account's calendars are looked up on its server
+    // (when it moved or has none but placeholders), then a full sync is asked for.
+    // With `asked`, the yes holds only while the account would still connect there: when a
+    // pull changed where meanwhile, nothing happens and the account keeps waiting.
+    void connectAccount(const QString &accountId, const std::optional<Connection> &asked = std::nullopt);
 
 public slots:
     void syncNow();

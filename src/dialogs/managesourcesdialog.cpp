@@ -705,13 +705,16 @@ void ManageSourcesDialog::connectAccount(const QString &accountId)
         return;
     const QString host = connection->host.isEmpty() ? tr("(no server)") : connection->host;
     const QString user = connection->username.isEmpty() ? tr("(no user name)") : connection->username;
-    QMessageBox box(QMessageBox::Question, tr("Connect Account"),
-                    tr("Connect to %1 as %2?").arg(host, user),
-                    QMessageBox::Yes | QMessageBox::No, this);
+    // Every host the password will go to is named.
+    const QString question = connection->otherHosts.isEmpty()
+        ? tr("Connect to %1 as %2?").arg(host, user)
+        : tr("Connect to %1 as %2? Your password will also be sent to %3.")
+              .arg(host, user, connection->otherHosts.join(QStringLiteral(", ")));
+    QMessageBox box(QMessageBox::Question, tr("Connect Account"), question, QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::No);
     box.setTextFormat(Qt::PlainText);
     if (box.exec() == QMessageBox::Yes)
-        configSync->connectAccount(accountId);
+        configSync->connectAccount(accountId, connection);
 }
 
 void ManageSourcesDialog::handleCalendarAction(const QString &action, const QString &calendarId)

@@ -1,6 +1,8 @@
 #include "cloudsync/calendaridentity.h"
 #include "cloudsync/configsyncrecords.h"
 #include "cloudsync/configsyncservice.h"
+#include "caldav/caldavclient.h"
+#include "caldav/caldavorigins.h"
 #include "cloudsyncfixture.h"
 #include "provider/providertokens.h"
 #include "storage/accountstate.h"
@@ -8,7 +10,9 @@
 #include "google/authservice.h"
 #include "support/localhttpserver.h"
 #include "support/providerfake.h"
+#include "support/davreplies.h"
 #include "support/radicaleserver.h"
+#include "support/recordinglistener.h"
 #include "support/testmain.h"
 
 #include <QJsonArray>
@@ -581,6 +585,116 @@ private slots:
         QCOMPARE(m_b->device.calendars.getForAccount(account.id).size(), 2);
         QCOMPARE(m_b->device.accounts.getById(account.id)->state, AccountState::None);
         QVERIFY(!m_b->sync->pendingConnection(account.id));
+    }
+
+    // A hosted layout: the account's server answers the principal and keeps the calendars on
+    // another host, which the user confirmed on A. A's own record comes back to it with that
+    // home set and is taken; on B the question names that host too, and after the yes B has
+    // every calendar of the account there. A calendar on a host nobody confirmed gets nothing.
+    void hostedAccountOnEveryDevice()
+    {
+        if (!RadicaleServer::isAvailable())
+            QSKIP("radicale is not installed (scripts/setup.sh installs it)");
+        RadicaleServer radicale;
+        radicale.useTls();
+        radicale.addUser("ann", "pw");
+        radicale.addCalendar("ann", "work", "Work", "#aa0000");
+        radicale.addCalendar("ann", "home", "Home");
+        QVERIFY2(radicale.start(), qPrintable(radicale.errorString()));
+        const QUrl homeSet = radicale.baseUrl().resolved(QUrl(QStringLiteral("/ann/")));
+        LocalHttpServer::trustTestCertificate();
+        LocalHttpServer front;
+        front.useTls();
+        QVERIFY(front.listen());
+        front.setRequestHandler([homeSet](const LocalHttpServer::Request &request) -> std::optional<LocalHttpServer::Response> {
+            if (request.method != "PROPFIND")
+                return std::nullopt;
+            if (request.path == u"/" || request.path == u"/.well-known/caldav")
+                return DavReplies::principalReply("/principals/ann/");
+            if (request.path == u"/principals/ann/")
+                return DavReplies::homeSetReply(homeSet.toEncoded());
+            return std::nullopt;
+        });
+        RecordingListener recorder;
+        QVERIFY(recorder.listen());
+        QUrl stray = recorder.url(QStringLiteral("/ann/stray/"));
+        stray.setScheme(QStringLiteral("https"));
+
+        // A: the account as the Add CalDAV Server dialog leaves it after the yes to the home set's host.
+        Account account;
+        account.id = "dav-hosted";
+        account.name = "Hosted";
+        account.type = AccountKind::CalDav;
+        account.serverUrl = front.url("/").toString();
+        account.username = "ann";
+        account.calendarHomeSet = homeSet.toString();
+        account.trustedCertSha256 = radicale.certificateSha256();
+        account.createdAt = account.updatedAt = minutesAgo(30);
+        QVERIFY(m_a->device.accounts.insert(account));
+        CalDavOrigins::confirm(&m_a->device.preferences, account.id, {homeSet});
+        VelAccount::InMemoryTokenStore(QStringLiteral("app.velmora.test"), m_a->vault)
+            .save(Velmora::caldavPasswordKey(account.id), "pw");
+        for (const QString name : {"work", "home"}) {
+            Calendar calendar = m_a->device.addCalendar("a-" + name, radicale.collectionUrl("ann", name).toString(),
+                                                        name, account.id);
+            calendar.canonicalKey = canonicalCalendarKey(AccountKind::CalDav, calendar.url).value_or(QString());
+            QVERIFY(m_a->device.calendars.update(calendar));
+        }
+        QVERIFY(m_a->run());
+
+        // A's record, changed on another device, comes back with the home set on the confirmed host.
+        FakeSyncService &bucket = m_service->sync;
+        QJsonObject record = bucket.bucketRecord("caldav_accounts", account.id);
+        QCOMPARE(record.value("calendar_home_set").toString(), homeSet.toString());
+        record.insert("display_name", "Renamed");
+        record.insert("sync_interval_minutes", 30);
+        record.insert("updated_at", msAgo(1));
+        QVERIFY(bucket.putBucketRecord("caldav_accounts", record));
+        QJsonObject strayRecord{{"canonical_key", "caldav:/ann/stray/"}, {"account_id", account.id},
+                                {"calendar_url", stray.toString()}, {"display_name_override", "Stray"},
+                                {"updated_at", msAgo(1)}};
+        QVERIFY(bucket.putBucketRecord("calendar_preferences", strayRecord));
+        QVERIFY(m_a->run());
+        const Account renamed = *m_a->device.accounts.getById(account.id);
+        QCOMPARE(renamed.name, QStringLiteral("Renamed"));
+        QCOMPARE(renamed.syncIntervalMinutes, 30);
+        QCOMPARE(renamed.state, AccountState::None);
+
+        // B: one question names both hosts; after the yes B has both calendars there.
+        QVERIFY(m_b->run());
+        std::optional<Account> arrived = m_b->device.accounts.getById(account.id);
+        QVERIFY(arrived);
+        QCOMPARE(arrived->state, AccountState::ConfirmConnection);
+        const std::optional<ConfigSyncService::Connection> connection = m_b->sync->pendingConnection(account.id);
+        QVERIFY(connection);
+        QCOMPARE(connection->host, QStringLiteral("127.0.0.1"));
+        QCOMPARE(connection->otherHosts, QStringList{QStringLiteral("127.0.0.1:%1").arg(radicale.port())});
+        QCOMPARE(front.requests().size(), 0);
+        // The user trusts the calendar host's certificate, as the Calendar Accounts dialog asks.
+        arrived->trustedCertSha256 = radicale.certificateSha256();
+        QVERIFY(m_b->device.accounts.update(*arrived));
+
+        // A yes to a question that named fewer hosts than the account now has does not hold.
+        m_b->sync->connectAccount(account.id, ConfigSyncService::Connection{connection->host, connection->username});
+        QCOMPARE(m_b->device.accounts.getById(account.id)->state, AccountState::ConfirmConnection);
+        QVERIFY(!CalDavClient::isOnOrigins(CalDavOrigins::ofAccount(&m_b->device.preferences, *arrived), homeSet));
+
+        QSignalSpy wanted(m_b->sync.get(), &ConfigSyncService::syncWanted);
+        m_b->sync->connectAccount(account.id, connection);
+        QVERIFY(wanted.wait(20000));
+        QCOMPARE(m_b->device.accounts.getById(account.id)->state, AccountState::None);
+        QVERIFY(CalDavClient::isOnOrigins(CalDavOrigins::ofAccount(&m_b->device.preferences, *arrived), homeSet));
+        QStringList urls;
+        for (const Calendar &calendar : m_b->device.calendars.getForAccount(account.id)) {
+            urls << calendar.url;
+            QVERIFY(calendar.syncEnabled);
+            QVERIFY(!calendar.isReadOnly);
+        }
+        urls.sort();
+        QCOMPARE(urls, (QStringList{radicale.collectionUrl("ann", "home").toString(),
+                                    radicale.collectionUrl("ann", "work").toString()}));
+        QVERIFY(front.requests().size() > 0);
+        QCOMPARE(recorder.connections(), 0);
     }
 
     // A Google account from another device lists its calendars with the tokens this device

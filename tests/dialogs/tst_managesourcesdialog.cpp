@@ -768,6 +768,66 @@ private slots:
         store()->remove("caldav-password-c");
     }
 
+    // A hosted layout: the account's server names its home set on another host. Once the user
+    // confirmed that host, "Refresh calendars" adds the calendars there; an account from
+    // another device with such a home set names that host in its question too.
+    void confirmedHostsOfTheAccount()
+    {
+        if (!RadicaleServer::isAvailable())
+            QSKIP("radicale is not installed");
+        RadicaleServer radicale;
+        radicale.useTls();
+        radicale.addUser(QStringLiteral("user"), QStringLiteral("pw"));
+        radicale.addCalendar(QStringLiteral("user"), QStringLiteral("work"), QStringLiteral("Work"));
+        radicale.addCalendar(QStringLiteral("user"), QStringLiteral("home"), QStringLiteral("Home"));
+        QVERIFY2(radicale.start(), qPrintable(radicale.errorString()));
+        const QUrl homeSet = radicale.baseUrl().resolved(QUrl(QStringLiteral("/user/")));
+        LocalHttpServer::trustTestCertificate();
+        LocalHttpServer front;
+        front.useTls();
+        QVERIFY(front.listen());
+        front.addResponse("PROPFIND", QStringLiteral("/.well-known/caldav"), DavReplies::principalReply("/p/"));
+        front.addResponse("PROPFIND", QStringLiteral("/p/"), DavReplies::homeSetReply(homeSet.toEncoded()));
+
+        Account hosted = account("h", "Hosted", AccountKind::CalDav);
+        hosted.serverUrl = front.url(QStringLiteral("/")).toString();
+        hosted.trustedCertSha256 = radicale.certificateSha256();
+        QVERIFY(state->accounts->insert(hosted));
+        CalDavOrigins::confirm(state->preferences, hosted.id, {homeSet});
+        QVERIFY(store()->save("caldav-password-h", "pw"));
+        const auto forget = qScopeGuard([this] { store()->remove("caldav-password-h"); });
+        ManageSourcesDialog dialog(SessionParts::accountDialogs(state), {}, nullptr);
+        trigger(row(dialog, "Hosted"), "Refresh calendars");
+        QTRY_COMPARE_WITH_TIMEOUT(messages, QStringList{"Refresh complete: Found 2 new calendar(s)."}, 15000);
+        QStringList urls;
+        for (const Calendar &calendar : state->calendars->getForAccount("h"))
+            urls << calendar.url;
+        urls.sort();
+        QCOMPARE(urls, (QStringList{radicale.collectionUrl("user", "home").toString(),
+                                    radicale.collectionUrl("user", "work").toString()}));
+
+        QVERIFY(state->configSync);
+        Account waiting = account("w2", "Waiting hosted", AccountKind::CalDav);
+        waiting.serverUrl = QStringLiteral("https://dav.example.org/");
+        waiting.calendarHomeSet = QStringLiteral("https://calendars.example.net:8443/user/");
+        waiting.state = AccountState::ConfirmConnection;
+        QVERIFY(state->accounts->insert(waiting));
+        QString question;
+        ModalScript script;
+        script.then([&] {
+            auto *box = ModalScript::modal<QMessageBox>();
+            if (!box)
+                return false;
+            question = box->text();
+            return ModalScript::click(box, QStringLiteral("&No"));
+        });
+        script.start();
+        trigger(row(dialog, "Waiting hosted"), "Connect…");
+        QTRY_COMPARE(question, QStringLiteral("Connect to dav.example.org as user? Your password will also be sent to "
+                                              "calendars.example.net:8443."));
+        QCOMPARE(state->accounts->getById("w2")->state, AccountState::ConfirmConnection);
+    }
+
     void refreshWithoutPasswordWarns()
     {
         QVERIFY(state->accounts->insert(account("a", "Alpha", AccountKind::CalDav)));
