@@ -5,11 +5,14 @@
 #include "caldav/caldavsyncclient.h"
 #include "caldav/conflictresolutionservice.h"
 #include "model/icalreader.h"
+#include "model/recurrence.h"
+#include "model/walltime.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
 #include "storage/eventrepository.h"
 #include "storage/taskrepository.h"
+#include "support/clockchangedays.h"
 #include "support/localhttpserver.h"
 #include "support/radicaleserver.h"
 #include "support/storestest.h"
@@ -1336,6 +1339,104 @@ private slots:
         QCOMPARE(mine->title, QStringLiteral("Mine"));
         QCOMPARE(mine->etag, QStringLiteral("m1"));
         QCOMPARE(m_events->getByUid(QStringLiteral("u901"), calendar.id)->title, QStringLiteral("Server 901"));
+    }
+
+    // Radicale, on the days the clocks change: another client's event, daily series, excluded
+    // occurrence and moved occurrence at a wall time the clock skips or repeats come in at the
+    // instants that wall time names; an event made here at either pass of a repeated hour goes
+    // out and comes back at its own instant.
+    void clockChangeDaysRoundTrip_data() { addClockChangeRows(); }
+    void clockChangeDaysRoundTrip()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, date);
+        QFETCH(QTime, wall);
+        QFETCH(QDateTime, instant);
+        QFETCH(int, repeatSeconds);
+        if (!startRadicale())
+            return;
+        const QUrl url = m_radicale->collectionUrl(user, QStringLiteral("home"));
+        const Calendar calendar = addCalendar(QStringLiteral("cal-a"), url.toString());
+        const QTimeZone tz(zone);
+        const QString tzid = QString::fromLatin1(zone);
+        const auto stamp = [](const QDate &day, const QTime &time) {
+            return QDateTime(day, time, Qt::UTC).toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
+        };
+        const auto resource = [](const QString &body) {
+            return (QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n") + body
+                    + QStringLiteral("END:VCALENDAR\r\n")).toUtf8();
+        };
+        const QString onDay = QStringLiteral("TZID=%1:%2\r\n").arg(tzid, stamp(date, wall));
+        const QString earlier = QStringLiteral("TZID=%1:%2\r\n").arg(tzid, stamp(date.addDays(-3), wall));
+        const QString head = QStringLiteral("BEGIN:VEVENT\r\nDTSTAMP:20270101T000000Z\r\nUID:");
+        QVERIFY(putObject(url, QStringLiteral("single.ics"), resource(
+            head + QStringLiteral("single\r\nDTSTART;") + onDay + QStringLiteral("DURATION:PT1H\r\nSUMMARY:Single\r\nEND:VEVENT\r\n"))));
+        QVERIFY(putObject(url, QStringLiteral("daily.ics"), resource(
+            head + QStringLiteral("daily\r\nDTSTART;") + onDay
+            + QStringLiteral("DURATION:PT1H\r\nRRULE:FREQ=DAILY;COUNT=3\r\nSUMMARY:Daily\r\nEND:VEVENT\r\n"))));
+        QVERIFY(putObject(url, QStringLiteral("excluded.ics"), resource(
+            head + QStringLiteral("excluded\r\nDTSTART;") + earlier
+            + QStringLiteral("DURATION:PT30M\r\nRRULE:FREQ=DAILY;COUNT=7\r\nEXDATE;") + onDay
+            + QStringLiteral("SUMMARY:Excluded\r\nEND:VEVENT\r\n"))));
+        QVERIFY(putObject(url, QStringLiteral("moved.ics"), resource(
+            head + QStringLiteral("moved\r\nDTSTART;") + earlier
+            + QStringLiteral("DURATION:PT30M\r\nRRULE:FREQ=DAILY;COUNT=7\r\nSUMMARY:Series\r\nEND:VEVENT\r\n")
+            + head + QStringLiteral("moved\r\nRECURRENCE-ID;") + onDay
+            + QStringLiteral("DTSTART;TZID=%1:%2\r\nDURATION:PT30M\r\nSUMMARY:Moved\r\nEND:VEVENT\r\n")
+                  .arg(tzid, stamp(date, QTime(9, 0))))));
+
+        const Outcome pulled = sync(calendar);
+        QVERIFY2(pulled.completed, qPrintable(pulled.reason));
+        const QList<Event> rows = m_events->getForCalendar(calendar.id);
+        QCOMPARE(rows.size(), 5);
+        const auto row = [&](const QString &uid) {
+            for (const Event &event : rows) {
+                if (event.uid == uid && event.recurrenceId.isEmpty())
+                    return event;
+            }
+            return Event();
+        };
+        QCOMPARE(row(QStringLiteral("single")).startTime.toUTC(), instant);
+        QCOMPARE(row(QStringLiteral("daily")).startTime.toUTC(), instant);
+        const QList<Event> shown = expandRecurrences(rows, instant.addDays(-1), instant.addDays(1));
+        QStringList onThatDay;
+        for (const Event &event : shown) {
+            if (event.startTime.toTimeZone(tz).date() == date)
+                onThatDay.append(event.title + QLatin1Char('@') + event.startTime.toUTC().toString(Qt::ISODate));
+        }
+        onThatDay.sort();
+        const QString at = instant.toString(Qt::ISODate);
+        QCOMPARE(onThatDay, QStringList({QStringLiteral("Daily@") + at,
+                                         QStringLiteral("Moved@") + zonedWallTime(date, QTime(9, 0), tz).toUTC().toString(Qt::ISODate),
+                                         QStringLiteral("Single@") + at}));
+
+        // Made here, at each pass of the wall time; read back through a second calendar.
+        QList<QDateTime> passes{instant};
+        if (repeatSeconds > 0)
+            passes.append(instant.addSecs(repeatSeconds));
+        for (const QDateTime &pass : std::as_const(passes)) {
+            Event event;
+            event.id = QStringLiteral("here-") + QString::number(pass.toSecsSinceEpoch());
+            event.calendarId = calendar.id;
+            event.uid = event.id + QStringLiteral("@test");
+            event.title = QStringLiteral("Here");
+            event.timezone = tzid;
+            event.startTime = pass.toTimeZone(tz);
+            event.endTime = pass.addSecs(1800).toTimeZone(tz);
+            event.syncStatus = SyncStatus::Pending;
+            event.created = event.lastModified = QDateTime::currentDateTimeUtc();
+            QVERIFY(m_events->insert(event));
+        }
+        QVERIFY(sync(*m_calendars->getById(calendar.id)).completed);
+        const Calendar second = addCalendar(QStringLiteral("cal-b"), url.toString());
+        QVERIFY(sync(second).completed);
+        for (const QDateTime &pass : std::as_const(passes)) {
+            const QString uid = QStringLiteral("here-") + QString::number(pass.toSecsSinceEpoch()) + QStringLiteral("@test");
+            const std::optional<Event> back = m_events->getByUidAndRecurrenceId(uid, second.id, QString());
+            QVERIFY2(back, qPrintable(uid));
+            QCOMPARE(back->startTime.toUTC(), pass);
+            QCOMPARE(back->endTime->toUTC(), pass.addSecs(1800));
+        }
     }
 
 private:
