@@ -4,6 +4,7 @@
 #include "app/undostack.h"
 #include "model/displaytext.h"
 #include "model/icalwriter.h"
+#include "model/walltime.h"
 #include "storage/eventrepository.h"
 #include "views/eventdetailspopover.h"
 #include "views/formsport.h"
@@ -11,7 +12,7 @@
 QDateTime movedOccurrenceStart(const QDateTime &instanceStart, int dayDelta, int minuteOffset)
 {
     const QDateTime local = instanceStart.toLocalTime();
-    const QDateTime sameClock(local.date().addDays(dayDelta), local.time(), Qt::LocalTime);
+    const QDateTime sameClock = localWallTime(local.date().addDays(dayDelta), local.time());
     return sameClock.addSecs(qint64(minuteOffset) * 60);
 }
 

@@ -22,7 +22,8 @@ class EventTimeChange
 };
 
 // The start of an occurrence moved `dayDelta` calendar days and then `minuteOffset` minutes, in
-// local time: a move across a clock change keeps the clock time.
+// local time: a move across a clock change keeps the clock time, and a clock time the day skips
+// or repeats lands where localWallTime puts it.
 QDateTime movedOccurrenceStart(const QDateTime &instanceStart, int dayDelta, int minuteOffset);
 
 // The end of an occurrence whose end was dragged `minuteDelta` minutes: the occurrence's end (its

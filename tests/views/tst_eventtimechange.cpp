@@ -4,6 +4,7 @@
 #include "app/calendarchanges.h"
 #include "app/undostack.h"
 #include "model/recurrence.h"
+#include "model/walltime.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
 #include "storage/calendar.h"
@@ -11,6 +12,7 @@
 #include "storage/eventrepository.h"
 #include "storage/filterrulerepository.h"
 #include "storage/taskrepository.h"
+#include "support/clockchangedays.h"
 #include "support/machinezone.h"
 #include "support/tempdatabase.h"
 #include "support/testmain.h"
@@ -160,6 +162,32 @@ private slots:
             return;
         machine.set("Asia/Kolkata");
         check("after a move to Kolkata: ");
+    }
+
+    void dragOntoClockChangeDay_data() { addClockChangeRows(); }
+
+    // A half-hour event at the day's wall time on the day before, dragged one day on: it lands
+    // where that wall time is read on the day the clocks change, keeps its length, and the move
+    // can be undone.
+    void dragOntoClockChangeDay()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, date);
+        QFETCH(QTime, wall);
+        QFETCH(QDateTime, instant);
+        MachineZone machine(zone);
+        const QTimeZone here(zone);
+        Event event = timedRow(QStringLiteral("single"), zonedWallTime(date.addDays(-1), wall, here), QString::fromUtf8(zone));
+        event.endTime = event.startTime.addSecs(1800);
+        QVERIFY(events->insert(event));
+
+        ViewActionContext context;
+        context.changes = changes.get();
+        commitEventMove(context, nullptr, QStringLiteral("single"), event.startTime, 1, 0);
+        const std::optional<Event> moved = events->getById(QStringLiteral("single"));
+        QCOMPARE(moved->startTime.toUTC(), instant);
+        QCOMPARE(moved->endTime->toUTC(), instant.addSecs(1800));
+        QVERIFY(undo->canUndo());
     }
 
 private:
