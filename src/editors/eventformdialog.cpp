@@ -66,6 +66,18 @@ const ReminderPreset kReminderPresets[] = {
 
 const QString kFallbackColor = QStringLiteral("#4285F4");
 
+// The end as the end field shows it: its own wall time, unless the clock goes back within the
+// event so far that the end would read before the start; then (as clock-face digits) the start's
+// wall time plus the event's length.
+QDateTime shownEnd(const QDateTime &localStart, const QDateTime &localEnd)
+{
+    const QDateTime startFace(localStart.date(), localStart.time(), Qt::UTC);
+    const QDateTime endFace(localEnd.date(), localEnd.time(), Qt::UTC);
+    if (endFace >= startFace)
+        return localEnd;
+    return startFace.addSecs(localStart.secsTo(localEnd));
+}
+
 // The colour as a style sheet may take it: the name of a colour QColor reads, else the fallback.
 QString safeColorName(const QString &text)
 {
@@ -637,7 +649,7 @@ void EventFormDialog::setStart(const QDateTime &start, int durationMinutes)
     if (!start.isValid())
         return;
     const QDateTime local = start.toLocalTime();
-    setTimes(local, local.addSecs(qint64(durationMinutes) * 60));
+    setTimes(local, shownEnd(local, local.addSecs(qint64(durationMinutes) * 60)));
 }
 
 void EventFormDialog::setAllDay(bool allDay)
@@ -684,7 +696,7 @@ void EventFormDialog::loadEvent(const Event &event)
         const QDateTime start = event.startTime.toLocalTime();
         QDateTime end = event.endTime && event.endTime->isValid() ? event.endTime->toLocalTime()
                                                                    : defaultStart(currentTime()).addSecs(3600);
-        setTimes(start, std::max(start, end));
+        setTimes(start, shownEnd(start, std::max(start, end)));
     }
 
     recurrenceRule = event.recurrenceRule;
@@ -758,8 +770,9 @@ void EventFormDialog::applyForm(Event &event) const
         event.startTime = QDateTime(startPicker->date(), startPicker->dateTime().time(), Qt::LocalTime);
         event.endTime = QDateTime(endPicker->date(), endPicker->dateTime().time(), Qt::LocalTime);
     } else {
-        event.startTime = startPicker->dateTime().toUTC();
-        event.endTime = endPicker->dateTime().toUTC();
+        const auto [start, end] = pickedTimes();
+        event.startTime = start.toUTC();
+        event.endTime = end.toUTC();
     }
     event.isAllDay = allDay;
     event.recurrenceRule = recurrenceRule.isEmpty()
@@ -796,6 +809,24 @@ void EventFormDialog::applyForm(Event &event) const
         event.timezone = QStringLiteral("UTC");
 }
 
+std::pair<QDateTime, QDateTime> EventFormDialog::pickedTimes() const
+{
+    const bool hasStored = editedEvent && !editedEvent->isAllDay;
+    const auto shows = [](const DateTimePicker *picker, const QDateTime &stored) {
+        if (!stored.isValid())
+            return false;
+        const QDateTime local = stored.toLocalTime();
+        return local.date() == picker->date() && local.time() == picker->time();
+    };
+    const QDateTime storedStart = hasStored ? editedEvent->startTime : QDateTime();
+    const QDateTime storedEnd = hasStored && editedEvent->endTime ? *editedEvent->endTime : QDateTime();
+    const QDateTime shownStart = startPicker->dateTime();
+    const QDateTime start = shows(startPicker, storedStart) ? storedStart : shownStart;
+    if (shows(endPicker, storedEnd))
+        return {start, storedEnd};
+    return {start, start.addSecs(shownStart.secsTo(endPicker->dateTime()))};
+}
+
 void EventFormDialog::save()
 {
     const QString title = titleEdit->text().trimmed();
@@ -808,7 +839,9 @@ void EventFormDialog::save()
         message(QMessageBox::Warning, tr("No calendars"), tr("Create a calendar first."));
         return;
     }
-    if (endPicker->dateTime() < startPicker->dateTime()) {
+    const bool endsBeforeStart = allDayCheck->isChecked() ? endPicker->dateTime() < startPicker->dateTime()
+                                                          : pickedTimes().second < pickedTimes().first;
+    if (endsBeforeStart) {
         message(QMessageBox::Warning, tr("End before start"), tr("The end time is earlier than the start time."));
         endPicker->setFocus();
         return;

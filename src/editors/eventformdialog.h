@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class AccountRepository;
 class CalendarChanges;
@@ -104,6 +105,10 @@ private:
     void message(QMessageBox::Icon icon, const QString &title, const QString &text);
     // Copies what the form shows into `event` (a new draft or the row as stored at save time).
     void applyForm(Event &event) const;
+    // The instants the time fields of a timed event name, as the fields read them. A field still
+    // showing the wall time of the edited event's value keeps that instant (the later pass of a
+    // repeated hour stays the later one), and the end then keeps its length from the start.
+    std::pair<QDateTime, QDateTime> pickedTimes() const;
 
     EventFormParts parts;
     std::optional<Event> editedEvent;

@@ -1,6 +1,7 @@
 #include "views/datetimepicker.h"
 
 #include "model/datetexts.h"
+#include "model/walltime.h"
 #include "theme/theme.h"
 
 #include <QAbstractItemView>
@@ -108,7 +109,23 @@ QDate DateTimePicker::date() const
 
 QDateTime DateTimePicker::dateTime() const
 {
-    return QDateTime(m_dateEdit->date(), m_allDay ? QTime(0, 0) : m_time);
+    return instantAt(m_dateEdit->date(), shownTime());
+}
+
+QDateTime DateTimePicker::instantAt(const QDate &date, const QTime &time) const
+{
+    if (m_reference && !m_allDay && !m_reference->m_allDay
+        && (localWallTimeKind(date, time) != WallTimeKind::Single
+            || localWallTimeKind(m_reference->date(), m_reference->m_time) != WallTimeKind::Single)) {
+        const QDateTime face(date, time, Qt::UTC);
+        return m_reference->dateTime().addSecs(m_reference->wallDateTime().secsTo(face));
+    }
+    return localWallTime(date, time);
+}
+
+QTime DateTimePicker::time() const
+{
+    return m_time;
 }
 
 void DateTimePicker::setAllDay(bool allDay)
@@ -153,7 +170,8 @@ void DateTimePicker::setReference(DateTimePicker *reference)
 
 QDateTime DateTimePicker::wallDateTime() const
 {
-    return QDateTime(m_dateEdit->date(), m_time);
+    // Clock-face digits held as UTC, so that a time the clock skips is a value too.
+    return QDateTime(m_dateEdit->date(), m_time, Qt::UTC);
 }
 
 void DateTimePicker::setTimeFormat(const QString &pattern)
@@ -177,7 +195,7 @@ void DateTimePicker::rebuildTimeItems()
         const QTime time = QTime(0, 0).addSecs(offset * 60);
         QString text = QLocale().toString(time, m_timeFormat);
         if (reference.isValid()) {
-            const qint64 seconds = reference.secsTo(QDateTime(base, time));
+            const qint64 seconds = reference.secsTo(instantAt(base, time));
             if (seconds < 0)
                 continue;
             if (seconds > 0)
@@ -229,13 +247,13 @@ void DateTimePicker::onTimeCommit()
 
     if (m_reference) {
         const QDateTime reference = m_reference->dateTime();
-        const QDateTime candidate(m_dateEdit->date(), typed);
+        const QDateTime candidate = instantAt(m_dateEdit->date(), typed);
         if (reference.isValid() && candidate < reference) {
             {
                 const QSignalBlocker blocker(m_dateEdit);
-                m_dateEdit->setDate(reference.date());
+                m_dateEdit->setDate(m_reference->date());
             }
-            typed = reference.time();
+            typed = m_reference->shownTime();
             m_time = typed;
             rebuildTimeItems();
         }
@@ -272,12 +290,12 @@ void DateTimePicker::onReferenceChanged()
         const QDateTime reference = m_reference->dateTime();
         if (reference.isValid()) {
             // Not blocked: a date the edit moves up to its new minimum arrives at onDateChanged.
-            m_dateEdit->setMinimumDate(reference.date());
-            const QDateTime own(m_dateEdit->date(), m_time);
+            m_dateEdit->setMinimumDate(m_reference->date());
+            const QDateTime own = instantAt(m_dateEdit->date(), m_time);
             if (own < reference) {
                 const QSignalBlocker blocker(m_dateEdit);
-                m_dateEdit->setDate(reference.date());
-                m_time = reference.time();
+                m_dateEdit->setDate(m_reference->date());
+                m_time = m_reference->shownTime();
             }
         }
     }

@@ -22,8 +22,13 @@ public:
     explicit DateTimePicker(int firstDayOfWeek, QWidget *parent = nullptr);
 
     QDate date() const;
-    // The date with the committed time, or midnight when all-day; local time.
+    // The date with the committed time, or midnight when all-day; local time, as localWallTime
+    // reads it. Where this time or the reference's is one the clock skips or repeats, it is the
+    // reference's instant plus the length between their clock faces, so that an end keeps the
+    // length it shows.
     QDateTime dateTime() const;
+    // The committed time of day as shown, also while all-day.
+    QTime time() const;
     // Takes the value without announcing it; an invalid value is ignored.
     void setDateTime(const QDateTime &value);
     // Hides the time list while set; the committed time comes back when cleared.
@@ -50,8 +55,12 @@ private slots:
 private:
     void rebuildTimeItems();
     void selectTime(const QTime &time);
-    // The date with the committed time, also while all-day.
+    // The date with the committed time, also while all-day, as clock-face digits in UTC.
     QDateTime wallDateTime() const;
+    // The instant the date and time name, as dateTime() reads its own.
+    QDateTime instantAt(const QDate &date, const QTime &time) const;
+    // The time of day shown: the committed time, or midnight when all-day.
+    QTime shownTime() const { return m_allDay ? QTime(0, 0) : m_time; }
 
     QDateEdit *m_dateEdit = nullptr;
     QComboBox *m_timeCombo = nullptr;

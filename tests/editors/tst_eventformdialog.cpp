@@ -6,6 +6,7 @@
 #include "model/eventdays.h"
 #include "model/icalreader.h"
 #include "model/recurrence.h"
+#include "model/walltime.h"
 #include "storage/eventrepository.h"
 #include "storage/account.h"
 #include "storage/accountrepository.h"
@@ -16,6 +17,7 @@
 #include "storage/preferencesrepository.h"
 #include "storage/taskrepository.h"
 #include "storage/templaterepository.h"
+#include "support/clockchangedays.h"
 #include "support/modalscript.h"
 #include "support/systemzone.h"
 #include "support/tempdatabase.h"
@@ -136,6 +138,8 @@ private slots:
     void resavedRuleKeepsItsOccurrences();
     void endKeepsTheLength_data();
     void endKeepsTheLength();
+    void clockChangeDayTimes_data() { addClockChangeRows(); }
+    void clockChangeDayTimes();
     void moveIsAllOrNothing();
     void largeInputsAreKept();
     void longNotesAreKeptWhole_data();
@@ -1072,6 +1076,79 @@ void TestEventFormDialog::longNotesAreKeptWhole()
     QCOMPARE(stored.description.size(), expected.size());
     QCOMPARE(stored.description, expected);
     QCOMPARE(parseIcsEvents(stored.rawIcalendar).constFirst().description, expected);
+}
+
+// On the days the clocks change, in the zone of the machine: a new half-hour event moved onto
+// the day's wall time, and a daily series whose start is set to it, are stored where that wall
+// time is read, keeping their lengths; events already at either pass of a repeated hour stay at
+// their instants when only renamed.
+void TestEventFormDialog::clockChangeDayTimes()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, date);
+    QFETCH(QTime, wall);
+    QFETCH(QDateTime, instant);
+    QFETCH(int, repeatSeconds);
+    const SystemZone inZone(zone);
+    QVERIFY(calendars->insert(makeCalendar(QStringLiteral("c"), QStringLiteral("local"), QStringLiteral("Home"))));
+
+    auto fresh = form();
+    fresh->setStart(localWallTime(date.addDays(-1), wall), 30);
+    child<DateTimePicker>(*fresh, "startPicker")->dateEdit()->setDate(date);
+    child<QLineEdit>(*fresh, "titleEdit")->setText(QStringLiteral("Fresh"));
+    pressOk(*fresh);
+    QCOMPARE(messages.size(), 0);
+    const std::optional<Event> made = events->getByUid(events->getForCalendar(QStringLiteral("c")).first().uid, QStringLiteral("c"));
+    QCOMPARE(made->startTime.toUTC(), instant);
+    QCOMPARE(made->endTime->toUTC(), instant.addSecs(1800));
+
+    Event series;
+    series.id = QStringLiteral("series");
+    series.uid = series.id;
+    series.calendarId = QStringLiteral("c");
+    series.title = QStringLiteral("Series");
+    series.timezone = QString::fromLatin1(zone);
+    series.startTime = localWallTime(date.addDays(-5), QTime(10, 0)).toUTC();
+    series.endTime = series.startTime.addSecs(3600);
+    series.recurrenceRule = QStringLiteral("FREQ=DAILY;COUNT=3");
+    QVERIFY(events->insert(series));
+    auto edit = form(events->getById(series.id));
+    DateTimePicker *start = child<DateTimePicker>(*edit, "startPicker");
+    start->dateEdit()->setDate(date);
+    start->timeCombo()->setEditText(QLocale().toString(wall, QStringLiteral("h:mm AP")));
+    emit start->timeCombo()->lineEdit()->editingFinished();
+    pressOk(*edit);
+    QCOMPARE(messages.size(), 0);
+    const Event saved = *events->getById(series.id);
+    QCOMPARE(saved.startTime.toUTC(), instant);
+    QCOMPARE(saved.endTime->toUTC(), instant.addSecs(3600));
+    const QList<Event> shown = expandRecurringEvent(saved, instant.addDays(-1), instant.addDays(4));
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown.first().startTime.toUTC(), instant);
+
+    // Renamed only: each pass stays where it is.
+    QList<QDateTime> passes{instant};
+    if (repeatSeconds > 0)
+        passes.append(instant.addSecs(repeatSeconds));
+    for (const QDateTime &pass : std::as_const(passes)) {
+        Event single;
+        single.id = QStringLiteral("at-") + QString::number(pass.toSecsSinceEpoch());
+        single.uid = single.id;
+        single.calendarId = QStringLiteral("c");
+        single.title = QStringLiteral("Single");
+        single.timezone = QString::fromLatin1(zone);
+        single.startTime = pass;
+        single.endTime = pass.addSecs(1800);
+        QVERIFY(events->insert(single));
+        auto renaming = form(events->getById(single.id));
+        child<QLineEdit>(*renaming, "titleEdit")->setText(QStringLiteral("Renamed"));
+        pressOk(*renaming);
+        const Event renamed = *events->getById(single.id);
+        QCOMPARE(renamed.title, QStringLiteral("Renamed"));
+        QCOMPARE(renamed.startTime.toUTC(), pass);
+        QCOMPARE(renamed.endTime->toUTC(), pass.addSecs(1800));
+    }
+    QCOMPARE(messages.size(), 0);
 }
 
 CALENDAR_TEST_MAIN(TestEventFormDialog)
