@@ -4,6 +4,7 @@
 #include "model/eventzone.h"
 #include "model/icalwriter.h"
 #include "model/recurrence.h"
+#include "model/walltime.h"
 #include "storage/eventrepository.h"
 
 #include <QJsonArray>
@@ -113,7 +114,8 @@ public:
         return at.toLocalTime();
     }
 
-    // The time this clock shows as `date` `time`.
+    // The time this clock shows as `date` `time`, as the shared resolver reads a skipped or
+    // repeated one.
     QDateTime at(const QDate &date, const QTime &time) const
     {
         switch (m_spec) {
@@ -122,11 +124,11 @@ public:
         case Qt::OffsetFromUTC:
             return QDateTime(date, time, Qt::OffsetFromUTC, m_offset);
         case Qt::TimeZone:
-            return QDateTime(date, time, m_zone);
+            return zonedWallTime(date, time, m_zone);
         case Qt::LocalTime:
             break;
         }
-        return QDateTime(date, time, Qt::LocalTime);
+        return localWallTime(date, time);
     }
 
     // Whether the series' occurrences are days.
@@ -194,7 +196,7 @@ QDateTime listedTime(const QString &item)
         const QDateTime parsed = QDateTime::fromString(isUtc ? item.chopped(1) : item, floatingPattern);
         if (!parsed.isValid())
             return QDateTime();
-        return QDateTime(parsed.date(), parsed.time(), isUtc ? Qt::UTC : Qt::LocalTime);
+        return isUtc ? QDateTime(parsed.date(), parsed.time(), Qt::UTC) : localWallTime(parsed.date(), parsed.time());
     }
     const QDate date = QDate::fromString(item, datePattern);
     return date.isValid() ? QDateTime(date, QTime(0, 0), Qt::UTC) : QDateTime();

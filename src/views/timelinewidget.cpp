@@ -1,6 +1,7 @@
 #include "views/timelinewidget.h"
 
 #include "app/clockformat.h"
+#include "model/walltime.h"
 #include "theme/theme.h"
 #include "views/localdates.h"
 #include "views/taskdrop.h"
@@ -631,7 +632,7 @@ void TimelineWidget::dropEvent(QDropEvent *event)
     QDateTime dropTime;
     if (column >= 0 && m_startDate.isValid()) {
         const QTime time = timelinePointerTime(qRound(event->position().y()), effectiveHourHeight());
-        dropTime = QDateTime(m_startDate.addDays(column), time, Qt::LocalTime);
+        dropTime = localWallTime(m_startDate.addDays(column), time);
     }
     if (handleViewDrop(m_actions, event->mimeData(), dropTime, false, mapToGlobal(pos), this))
         event->acceptProposedAction();

@@ -188,6 +188,22 @@ private slots:
         QCOMPARE(moved->startTime.toUTC(), instant);
         QCOMPARE(moved->endTime->toUTC(), instant.addSecs(1800));
         QVERIFY(undo->canUndo());
+
+        // A whole daily series dragged one day on starts there too.
+        Event series = timedRow(QStringLiteral("series"), zonedWallTime(date.addDays(-1), wall, here), QString::fromUtf8(zone));
+        series.endTime = series.startTime.addSecs(1800);
+        series.recurrenceRule = QStringLiteral("FREQ=DAILY;COUNT=3");
+        QVERIFY(events->insert(series));
+        formsPort().changeRecurringTimes = [this](QWidget *, const Event &master, const QDateTime &instanceStart,
+                                                  const QDateTime &newStart, const std::optional<QDateTime> &newEnd) {
+            QVERIFY(changes->changeRecurringTimes(master, instanceStart, newStart, newEnd, RecurringEditScope::AllEvents));
+        };
+        commitEventMove(context, nullptr, QStringLiteral("series"), series.startTime, 1, 0);
+        const QList<Event> shown = expandRecurringEvent(*events->getById(QStringLiteral("series")), instant.addDays(-2),
+                                                        instant.addDays(4));
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown.first().startTime.toUTC(), instant);
+        QCOMPARE(shown.first().endTime->toUTC(), instant.addSecs(1800));
     }
 
 private:
