@@ -232,15 +232,34 @@ void forEachListItem(QStringView value, Callback &&callback)
     }
 }
 
-// The text of one EXDATE or RDATE item as the record keeps it: "yyyyMMdd" for a date,
-// "yyyyMMddTHHmmssZ" for a date-time (converted to UTC); empty when unreadable.
+// A floating DATE-TIME (no zone, no "Z") as its own wall time "yyyyMMddTHHmmss", which names the
+// same occurrence wherever it is read; empty for any other value.
+QString floatingText(QStringView item, QStringView tzid)
+{
+    const QStringView value = item.trimmed();
+    if (!tzid.isEmpty() || value.size() != 15 || value.at(8).toUpper() != u'T')
+        return {};
+    const QDate date = QDate::fromString(value.first(8).toString(), QStringLiteral("yyyyMMdd"));
+    const QTime time = QTime::fromString(value.sliced(9).toString(), QStringLiteral("HHmmss"));
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return date.toString(QStringLiteral("yyyyMMdd")) + u'T' + time.toString(QStringLiteral("HHmmss"));
+}
+
+// The text of one EXDATE or RDATE item as the record keeps it: "yyyyMMdd" for a date, the wall
+// time of a floating date-time (see floatingText), else "yyyyMMddTHHmmssZ" (converted to UTC);
+// empty when unreadable.
+
 QString recurrenceDateText(QStringView item, QStringView tzid, ZoneCache &zones)
 {
     bool dateOnly = false;
     const QDateTime value = parseDateTime(item.trimmed(), tzid, zones, &dateOnly);
     if (!value.isValid())
         return {};
-    return dateOnly ? formatDate(value.date()) : formatUtc(value);
+    if (dateOnly)
+        return formatDate(value.date());
+    const QString floating = floatingText(item, tzid);
+    return floating.isEmpty() ? formatUtc(value) : floating;
 }
 
 void appendDateList(const LineView &line, ZoneCache &zones, QStringList &out, bool allowPeriods)
@@ -545,8 +564,13 @@ private:
             e.recurrenceRule = value.toString();
             break;
         case Property::RecurrenceId: {
-            const QDateTime instance = parseDateTime(value, m_line.param(u"TZID"), m_zones, nullptr);
-            e.recurrenceId = instance.isValid() ? formatUtc(instance) : value.toString();
+            const QStringView tzid = m_line.param(u"TZID");
+            const QString floating = floatingText(value, tzid);
+            const QDateTime instance = floating.isEmpty() ? parseDateTime(value, tzid, m_zones, nullptr) : QDateTime();
+            if (!floating.isEmpty())
+                e.recurrenceId = floating;
+            else
+                e.recurrenceId = instance.isValid() ? formatUtc(instance) : value.toString();
             break;
         }
         case Property::Status:

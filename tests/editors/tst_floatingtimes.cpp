@@ -182,6 +182,35 @@ private slots:
         QVERIFY2(seriesText.contains(QLatin1String("EXDATE:20260313T100000\r\n")), qPrintable(seriesText));
     }
 
+    // The same series as another client writes it, its changed and cancelled days named by
+    // floating RECURRENCE-ID and EXDATE, read here and shown after the machine moved.
+    void readExceptionsKeepFloatingKeys_data() { zones_data(); }
+    void readExceptionsKeepFloatingKeys()
+    {
+        QFETCH(QByteArray, here);
+        QFETCH(QByteArray, later);
+        MachineZone zone(here);
+        const QString text = QStringLiteral(
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:VEVENT\r\nUID:pulled\r\n"
+            "DTSTAMP:20260201T000000Z\r\nDTSTART:20260310T100000\r\nDTEND:20260310T110000\r\n"
+            "RRULE:FREQ=DAILY;COUNT=6\r\nEXDATE:20260313T100000\r\nSUMMARY:Yoga\r\nEND:VEVENT\r\n"
+            "BEGIN:VEVENT\r\nUID:pulled\r\nDTSTAMP:20260201T000000Z\r\nRECURRENCE-ID:20260312T100000\r\n"
+            "DTSTART:20260312T150000\r\nDTEND:20260312T160000\r\nSUMMARY:Yoga\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        QList<Event> rows = parseIcsEvents(text);
+        QCOMPARE(rows.size(), 2);
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            rows[i].id = QStringLiteral("pulled-%1").arg(i);
+            rows[i].calendarId = calendarId;
+            rows[i].rawIcalendar = text;
+            QVERIFY(events->insert(rows.at(i)));
+        }
+        const QStringList expected{QStringLiteral("10 10:00"), QStringLiteral("11 10:00"), QStringLiteral("12 15:00"),
+                                   QStringLiteral("14 10:00"), QStringLiteral("15 10:00")};
+        QCOMPARE(shown(*events), expected);
+        zone.set(later);
+        QCOMPARE(shown(*events), expected);
+    }
+
 private:
     EventFormParts formParts()
     {
