@@ -3,6 +3,7 @@
 #include "account/client.h"
 #include "account/credentialmanagertokenstore.h"
 #include "account/secretreads.h"
+#include "account/secretwrites.h"
 #include "app/applogging.h"
 #include "app/appstate.h"
 #include "app/paths.h"
@@ -32,6 +33,14 @@ constexpr int noticeTimeoutMs = 10000;
 QString passwordKey(const QString &accountId)
 {
     return QStringLiteral("caldav-password-") + accountId;
+}
+
+// Whether two versions of an account row send its password to the same places as the same user.
+bool sameDestination(const Account &a, const Account &b)
+{
+    return a.type == b.type && a.serverUrl == b.serverUrl && a.username == b.username
+        && a.calendarHomeSet == b.calendarHomeSet && a.principalUrl == b.principalUrl
+        && a.trustedCertSha256 == b.trustedCertSha256;
 }
 
 } // namespace
@@ -101,6 +110,48 @@ void SyncDriver::readPasswords(const QStringList &keys, std::function<void(const
         return;
     }
     VelAccount::readSecretsOffThread(this, std::move(store), keys, std::move(then));
+}
+
+void SyncDriver::readAccountPasswords(const QList<Account> &accounts, PasswordsRead then, int rereads,
+                                      QHash<QString, PasswordRead> earlier)
+{
+    QStringList keys;
+    QHash<QString, PasswordRead> reading;
+    for (const Account &account : accounts) {
+        const QString key = passwordKey(account.id);
+        keys.append(key);
+        reading.insert(key, PasswordRead{account, VelAccount::settledSecretWrites(key), QString()});
+    }
+    readPasswords(keys, [this, reading, then = std::move(then), rereads,
+                         reads = std::move(earlier)](const QHash<QString, QString> &found) mutable {
+        for (auto it = reading.begin(); it != reading.end(); ++it) {
+            it->password = found.value(it.key());
+            reads.insert(it.key(), *it);
+        }
+        // Every read is checked now, right before its password is handed on: an earlier one
+        // may have been overtaken while this one waited.
+        QList<Account> changed;
+        for (auto it = reads.begin(); it != reads.end();) {
+            const std::optional<Account> current = m_state->accounts->getById(it->row.id);
+            const bool unchanged = current && sameDestination(it->row, *current) && it->writes
+                && it->writes == VelAccount::settledSecretWrites(it.key());
+            if (unchanged) {
+                ++it;
+                continue;
+            }
+            if (current)
+                changed.append(*current);
+            it = reads.erase(it);
+        }
+        if (!changed.isEmpty() && rereads > 0) {
+            readAccountPasswords(changed, std::move(then), rereads - 1, std::move(reads));
+            return;
+        }
+        QHash<QString, QString> passwords;
+        for (auto it = reads.cbegin(); it != reads.cend(); ++it)
+            passwords.insert(it.key(), it->password);
+        then(passwords);
+    });
 }
 
 void SyncDriver::notePassword(const Account &account, const QString &password, bool clearMissingState)
@@ -389,23 +440,20 @@ void SyncDriver::runSyncNow()
     // The round starts once its passwords are read; a request meanwhile is that same round.
     if (m_readingRoundPasswords)
         return;
-    QStringList keys;
+    QList<Account> calDavAccounts;
     for (const Account &account : m_state->accounts->getAll()) {
         if (account.enabled && !waitsForUser(account) && isCalDavFamily(account.type))
-            keys.append(passwordKey(account.id));
+            calDavAccounts.append(account);
     }
-    if (keys.isEmpty()) {
+    if (calDavAccounts.isEmpty()) {
         runSyncRound({});
         return;
     }
     m_readingRoundPasswords = true;
-    readPasswords(keys, [this, keys](const QHash<QString, QString> &found) {
+    readAccountPasswords(calDavAccounts, [this](const QHash<QString, QString> &passwords) {
         m_readingRoundPasswords = false;
-        QHash<QString, QString> passwords;
-        for (const QString &key : keys)
-            passwords.insert(key, found.value(key));
         runSyncRound(passwords);
-    });
+    }, 1);
 }
 
 void SyncDriver::runSyncRound(const QHash<QString, QString> &passwords)
@@ -429,7 +477,8 @@ void SyncDriver::runSyncRound(const QHash<QString, QString> &passwords)
         if (!account.enabled || waitsForUser(account))
             continue;
         if (isCalDavFamily(account.type)) {
-            // An account added while the passwords were read syncs in the next round.
+            // An account added, or moved to another server, while the passwords were read syncs
+            // in the next round.
             if (!passwords.contains(passwordKey(account.id)))
                 continue;
             const std::optional<Account> current = m_state->accounts->getById(account.id);
@@ -449,14 +498,17 @@ void SyncDriver::runSyncRound(const QHash<QString, QString> &passwords)
                 SyncJob::Credentials::forAccount(m_state->preferences, account, password);
             ++m_refreshing;
             ++started;
-            const QString accountId = account.id;
             m_jobCalendars.value(job)->starting = true;
-            job->refreshCalendars(account, credentials, [this, job, accountId, credentials](int added) {
+            job->refreshCalendars(account, credentials, [this, job, account, credentials](int added) {
                 --m_refreshing;
                 if (added > 0)
                     showMessage(tr("Discovered %n new calendar(s).", nullptr, added), 4000);
                 m_jobCalendars.value(job)->starting = false;
-                startCalendars(job, calDavCalendarsToSync(accountId), credentials);
+                // The password goes with the row it was read for: an account moved meanwhile
+                // syncs in the next round.
+                const std::optional<Account> current = m_state->accounts->getById(account.id);
+                const bool unchanged = current && sameDestination(account, *current);
+                startCalendars(job, unchanged ? calDavCalendarsToSync(account.id) : QList<Calendar>(), credentials);
                 finishRoundIfIdle();
             });
             continue;
@@ -564,11 +616,16 @@ void SyncDriver::syncCalendarWithPassword(const QString &calendarId, const std::
     SyncJob::Credentials credentials = SyncJob::Credentials::forAccount(m_state->preferences, *account, QString());
     if (caldav && !password) {
         m_readingPassword.insert(calendarId);
-        readPasswords({passwordKey(account->id)}, [this, calendarId, key = passwordKey(account->id)](
-                                                      const QHash<QString, QString> &passwords) {
+        readAccountPasswords({*account}, [this, calendarId, key = passwordKey(account->id)](
+                                             const QHash<QString, QString> &passwords) {
             m_readingPassword.remove(calendarId);
+            // Read for the account as it was: one that moved meanwhile waits for the next sync.
+            if (!passwords.contains(key)) {
+                qCInfo(lcApp) << "[AutoSync] skip — the account changed while its password was read";
+                return;
+            }
             syncCalendarWithPassword(calendarId, passwords.value(key));
-        });
+        }, 1);
         return;
     }
     if (caldav) {

@@ -27,6 +27,11 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 namespace {
 
 class FakeJob : public SyncJob
@@ -51,6 +56,51 @@ public:
     QStringList synced;
     QStringList passwords;
     bool busy = false;
+};
+
+// The in-memory keyring, slow when told: a held look-up finds its value when asked but answers
+// only once let go, as a keyring that answers late (up to its deadline) does.
+class SlowKeyring : public VelAccount::InMemoryTokenStore
+{
+public:
+    struct Hold
+    {
+        std::mutex mutex;
+        std::condition_variable released;
+        bool holding = false;  // the next look-up waits
+        bool letGo = false;
+        std::atomic<int> waiting = 0;
+
+        void release()
+        {
+            {
+                const std::lock_guard lock(mutex);
+                letGo = true;
+            }
+            released.notify_all();
+        }
+    };
+
+    SlowKeyring(const QString &serviceId, std::shared_ptr<Vault> vault, std::shared_ptr<Hold> hold)
+        : InMemoryTokenStore(serviceId, std::move(vault))
+        , m_hold(std::move(hold))
+    {
+    }
+
+    Lookup lookup(const QString &key) override
+    {
+        const Lookup found = InMemoryTokenStore::lookup(key);
+        std::unique_lock lock(m_hold->mutex);
+        if (m_hold->holding) {
+            m_hold->holding = false;
+            ++m_hold->waiting;
+            m_hold->released.wait_for(lock, std::chrono::seconds(5), [this] { return m_hold->letGo; });
+        }
+        return found;
+    }
+
+private:
+    std::shared_ptr<Hold> m_hold;
 };
 
 } // namespace
@@ -458,6 +508,60 @@ private slots:
         QVERIFY2(m_state->sync->lastSyncError().contains(QStringLiteral("password goes only to its own server")),
                  qPrintable(m_state->sync->lastSyncError()));
         QCOMPARE(elsewhere.connections(), 0);
+    }
+
+    // A password read before the account moved to another server never goes there: the read
+    // that overlapped the edit is done again, and the new server gets the new password only.
+    // The new server is a recorder on another loopback address; the keyring answers late.
+    void passwordGoesWithTheRowItWasReadFor_data()
+    {
+        QTest::addColumn<bool>("syncNow");
+        QTest::newRow("Sync Now") << true;
+        QTest::newRow("automatic push") << false;
+    }
+
+    void passwordGoesWithTheRowItWasReadFor()
+    {
+        QFETCH(bool, syncNow);
+        auto hold = std::make_shared<SlowKeyring::Hold>();
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([vault = m_vault, hold](const QString &serviceId) {
+            return std::make_unique<SlowKeyring>(serviceId, vault, hold);
+        });
+        const auto letGo = qScopeGuard([hold] { hold->release(); });
+        LocalHttpServer server;
+        QVERIFY(server.listen());
+        QVERIFY(addCalDavCalendarWithTwoPending(server));
+        setPassword(QStringLiteral("c"), QStringLiteral("old-pw"));
+        RecordingListener moved;
+        QVERIFY(moved.listen());
+
+        SyncDriver driver(m_state, defaultSyncJobFactory(m_state));
+        hold->holding = true;
+        if (syncNow) {
+            driver.runSyncNow();
+        } else {
+            driver.queueAutoSync(QStringLiteral("a"));
+            driver.runAutoSync();
+        }
+        QTRY_COMPARE(hold->waiting.load(), 1);
+
+        // The account and its calendar move to the new server, with its own password, while
+        // the keyring still holds the answer it found before.
+        Account account = *m_state->accounts->getById(QStringLiteral("c"));
+        account.serverUrl = moved.url(QStringLiteral("/")).toString();
+        QVERIFY(m_state->accounts->update(account));
+        Calendar calendar = *m_state->calendars->getById(QStringLiteral("a"));
+        calendar.url = moved.url(QStringLiteral("/a/")).toString();
+        QVERIFY(m_state->calendars->update(calendar));
+        setPassword(QStringLiteral("c"), QStringLiteral("new-pw"));
+        hold->release();
+
+        const QByteArray oldLogin = "Basic " + QByteArray("me:old-pw").toBase64();
+        const QByteArray newLogin = "Basic " + QByteArray("me:new-pw").toBase64();
+        QTRY_VERIFY_WITH_TIMEOUT(moved.received().contains("Authorization:"), 20000);
+        QVERIFY2(!moved.received().contains(oldLogin), moved.received().constData());
+        QVERIFY2(moved.received().contains(newLogin), moved.received().constData());
+        QCOMPARE(server.requests().size(), 0);
     }
 
     // The forced full sync resets edits the server knows, keeps never-sent rows and deletions
