@@ -3,6 +3,7 @@
 #include "microsoft/eventmapping.h"
 #include "microsoft/microsoftlogging.h"
 #include "model/serviceendpoint.h"
+#include "model/walltime.h"
 #include "provider/providerjson.h"
 #include "provider/resttransport.h"
 
@@ -96,7 +97,7 @@ QDateTime instantOf(const QJsonObject &time)
     if (id.isEmpty())
         id = zoneName.toUtf8();
     const QTimeZone zone = QTimeZone::isTimeZoneIdAvailable(id) ? QTimeZone(id) : QTimeZone::utc();
-    return QDateTime(wall->first, wall->second, zone).toUTC();
+    return zonedWallTime(wall->first, wall->second, zone).toUTC();
 }
 
 // Whether the windowed read of [from, to] lists the event that a delta round brought: a series

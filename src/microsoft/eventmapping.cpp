@@ -2,6 +2,7 @@
 
 #include "model/descriptioncleanup.h"
 #include "model/ruleuntil.h"
+#include "model/walltime.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -107,9 +108,9 @@ EventTime dateTimeTimeZoneFromJson(const QJsonObject &json, bool allDay)
         if (isUtcZoneName(time.timeZone))
             time.dateTime = QDateTime(date, clock, Qt::UTC);
         else if (const QTimeZone zone = zoneOfName(time.timeZone); zone.isValid())
-            time.dateTime = QDateTime(date, clock, zone);
+            time.dateTime = zonedWallTime(date, clock, zone);
         else
-            time.dateTime = QDateTime(date, clock, Qt::LocalTime);
+            time.dateTime = localWallTime(date, clock);
         return time;
     }
     QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
@@ -142,7 +143,8 @@ QJsonObject dateTimeTimeZoneToJson(const QDateTime &time, bool allDay, const QSt
     }
     const QString zoneName = writtenZoneName(timezone);
     const QTimeZone zone = zoneName == u"UTC" ? QTimeZone() : zoneOfName(zoneName);
-    if (!zone.isValid() || !time.isValid()) {
+    // The later pass of a repeated hour has no wall time of its own in the zone: UTC names it.
+    if (!zone.isValid() || !time.isValid() || !wallTimeNamesInstant(time, zone)) {
         return QJsonObject{{QStringLiteral("dateTime"), ProviderJson::isoUtcText(time)},
                            {QStringLiteral("timeZone"), QStringLiteral("UTC")}};
     }

@@ -1,5 +1,6 @@
 #include "microsoft/eventmapping.h"
 #include "model/recurrence.h"
+#include "support/clockchangedays.h"
 #include "support/systemzone.h"
 #include "support/testmain.h"
 
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimeZone>
 
 // JSON fixtures below write "/" as "\/" inside raw strings, which JSON reads as "/".
 
@@ -133,7 +135,14 @@ private slots:
             << QByteArray(R"({"dateTime": "2024-05-01T08:00:00+02:00", "timeZone": "UTC"})") << false
             << utc(2024, 5, 1, 6) << "UTC";
         QTest::newRow("no time") << QByteArray("UTC") << QByteArray(R"({"timeZone": "UTC"})") << false
-            << QDateTime() << "UTC";
+            << QDateTime() << "UTC";        // A wall time the clock skips or repeats that day names the instant RFC 5545 gives it.
+        for (const ClockChangeDay &day : clockChangeDays()) {
+            const QByteArray windows = QTimeZone::ianaIdToWindowsId(day.zone);
+            const QByteArray wall = QDateTime(day.date, day.wall, Qt::UTC).toString(Qt::ISODate).chopped(1).toLatin1();
+            QTest::addRow("%s, Windows name", day.name) << QByteArray("UTC")
+                << QByteArray(R"({"dateTime": ")" + wall + R"(.0000000", "timeZone": ")" + windows + R"("})") << false
+                << day.instant << QString::fromLatin1(windows);
+        }
     }
 
     void readsTimes()
@@ -159,6 +168,33 @@ private slots:
     }
 
     // Patterns keep their meaning both ways: a "second Tuesday" stays on second Tuesdays.
+    void writesEveryPass_data() { addClockChangeRows(); }
+
+    // An event made here at the day's wall time, and at its second pass when the wall time
+    // comes twice, reads back from what is sent at the same instant.
+    void writesEveryPass()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, instant);
+        QFETCH(int, repeatSeconds);
+        QList<QDateTime> passes{instant};
+        if (repeatSeconds > 0)
+            passes.append(instant.addSecs(repeatSeconds));
+        for (const QDateTime &at : std::as_const(passes)) {
+            Event event;
+            event.title = QStringLiteral("Here");
+            event.timezone = QString::fromLatin1(zone);
+            event.startTime = at.toTimeZone(QTimeZone(zone));
+            event.endTime = at.addSecs(1800);
+            const QJsonObject body = Microsoft::eventToJson(event);
+            const QJsonObject resource{{"id", "x"}, {"isAllDay", false}, {"start", body.value("start")},
+                                       {"end", body.value("end")}};
+            const Event back = Microsoft::eventFromJson(resource, QString(), QString());
+            QCOMPARE(back.startTime.toUTC(), at);
+            QCOMPARE(back.endTime->toUTC(), at.addSecs(1800));
+        }
+    }
+
     void patternsRoundTrip_data()
     {
         QTest::addColumn<QByteArray>("pattern");
