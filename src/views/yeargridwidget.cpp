@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -17,8 +18,16 @@ const QColor fallbackDotColour(QStringLiteral("#4285F4"));
 // A card's margin within its share of the grid, and the inner padding of its text.
 constexpr int tileMargin = 8;
 constexpr int tilePadding = 14;
-// Space kept clear between the day numbers of neighbouring cells, across and down.
-constexpr int numberGap = 2;
+// A busy day's dot: its size, and the pixels kept clear between the number's ink and the dot.
+constexpr int dotSize = 5;
+constexpr int dotClearance = 2;
+
+// The clear space kept between the day numbers of a row: half a digit, about a word space, so
+// that "12 13 14" never reads as one number.
+int numberGapFor(const QFontMetrics &metrics)
+{
+    return std::max(3, (metrics.horizontalAdvance(QLatin1Char('0')) + 1) / 2);
+}
 
 // Where digits leave ink, relative to their baseline.
 QRect digitInk(const QFontMetrics &metrics)
@@ -99,10 +108,15 @@ YearGridWidget::TileMetrics YearGridWidget::measureTiles() const
     metrics.lettersHeight = std::max(16, letterMetrics.height());
     metrics.rowsTop = metrics.lettersTop + metrics.lettersHeight;
 
-    // A column holds the widest day number with the gap beside it, and the widest weekday letters.
-    int column = 0;
+    // Today's circle holds the widest number's box with a pixel to spare at its corners.
+    const QRect ink = digitInk(numberMetrics);
+    int widestNumber = 0;
     for (int day = 1; day <= 31; ++day)
-        column = std::max(column, numberMetrics.horizontalAdvance(QString::number(day)) + numberGap);
+        widestNumber = std::max(widestNumber, numberMetrics.horizontalAdvance(QString::number(day)));
+    metrics.circleDiameter = int(std::ceil(std::hypot(widestNumber, ink.height()))) + 2;
+    // A column holds the widest number with the gap beside it, the circle clear of the next
+    // number, and the widest weekday letters.
+    int column = std::max(widestNumber + numberGapFor(numberMetrics), (metrics.circleDiameter + widestNumber) / 2 + 2);
     for (const QString &letter : weekdayLetters())
         column = std::max(column, letterMetrics.horizontalAdvance(letter));
     const QLocale locale;
@@ -110,9 +124,12 @@ YearGridWidget::TileMetrics YearGridWidget::measureTiles() const
     for (int month = 1; month <= 12; ++month)
         title = std::max(title, titleMetrics.horizontalAdvance(locale.standaloneMonthName(month, QLocale::LongFormat)));
     const int innerWidth = std::max(7 * column, title);
-    // Six rows of numbers with room between them; a row's height is the share of the inner
-    // height below the weekday letters, less the bottom pixel.
-    const int row = digitInk(numberMetrics).height() + numberGap;
+    // Six rows: a row holds the circle, or the number with the dot below it, whichever is taller
+    // (see ensureLayout); a row's height is the share of the inner height below the weekday
+    // letters, less the bottom pixel.
+    metrics.rowHeight = std::max(metrics.circleDiameter + 2,
+                                 1 + metrics.circleDiameter / 2 + (ink.height() + 1) / 2 + dotClearance + dotSize);
+    const int row = metrics.rowHeight;
     const int innerHeight = metrics.rowsTop + 6 * row + 1;
     const int outside = 2 * (tileMargin + tilePadding);
     metrics.minimumTile = QSize(innerWidth + outside, innerHeight + outside);
@@ -233,6 +250,19 @@ bool YearGridWidget::hasDot(const YearDayCell &cell) const
     return cell.date.month() == cell.month && m_busyDays.contains(cell.date);
 }
 
+QRectF YearGridWidget::todayCircle(const YearDayCell &cell) const
+{
+    const qreal diameter = tileMetrics().circleDiameter;
+    const QPointF centre = QRectF(cell.numberRect).center();
+    return QRectF(centre.x() - diameter / 2, centre.y() - diameter / 2, diameter, diameter);
+}
+
+QRect YearGridWidget::dotRect(const YearDayCell &cell) const
+{
+    const int left = cell.numberRect.left() + (cell.numberRect.width() - dotSize) / 2;
+    return QRect(left, cell.numberRect.bottom() + 1 + dotClearance, dotSize, dotSize);
+}
+
 QStringList YearGridWidget::weekdayLetters() const
 {
     const QLocale locale;
@@ -271,18 +301,17 @@ void YearGridWidget::ensureLayout() const
         const int columnWidth = inner.width() / 7;
         const int rowTop = inner.top() + m_metrics.rowsTop;
         const int rowHeight = (inner.bottom() - inner.top() - m_metrics.rowsTop) / 6;
+        // The circle's box stands a pixel below the row's top, the number's ink centred in it and
+        // the dot below the ink; a taller row centres all of them.
+        const int inkCentre = std::max(0, rowHeight - m_metrics.rowHeight) / 2 + 1 + m_metrics.circleDiameter / 2;
         for (int index = 0; index < 42; ++index) {
             const int row = index / 7;
             const int column = index % 7;
             const QDate date = start.addDays(index);
             const QRect rect(inner.left() + columnWidth * column, rowTop + rowHeight * row, columnWidth, rowHeight);
-            // The number is centred in the cell with its top edge 1 px lower.
-            const QRect numberArea = rect.adjusted(0, 1, 0, 0);
             const int numberWidth = numberMetrics.horizontalAdvance(QString::number(date.day()));
-            const int baseline =
-                numberArea.top() + (numberArea.height() - numberMetrics.height()) / 2 + numberMetrics.ascent();
-            const QRect numberRect(numberArea.left() + (numberArea.width() - numberWidth) / 2, baseline + ink.top(),
-                                   numberWidth, ink.height());
+            const QRect numberRect(rect.left() + (rect.width() - numberWidth) / 2,
+                                   rect.top() + inkCentre - ink.height() / 2, numberWidth, ink.height());
             m_cells.append(YearDayCell{date, rect, month, numberRect});
         }
     }
@@ -328,12 +357,8 @@ void YearGridWidget::paintEvent(QPaintEvent *)
     if (m_year <= 0)
         return;
     for (const YearDayCell &cell : std::as_const(m_cells)) {
-        if (cell.date.month() == cell.month && m_busyDays.contains(cell.date)) {
-            // Low in the cell, so that the dot stays clear of the number in rows of about 24 px:
-            // centred on (centre x + 0.5, bottom - 2), which is (2.5, 3) in the dot image.
-            const QPoint origin(cell.rect.center().x() - 2, cell.rect.bottom() - 5);
-            painter.drawImage(origin, dotImage(dayColour(cell.date)));
-        }
+        if (cell.date.month() == cell.month && m_busyDays.contains(cell.date))
+            painter.drawImage(dotRect(cell).topLeft(), dotImage(dayColour(cell.date)));
     }
 }
 
@@ -342,14 +367,14 @@ const QImage &YearGridWidget::dotImage(const QColor &colour)
     auto found = m_dotImages.find(colour.rgba());
     if (found == m_dotImages.end()) {
         const qreal ratio = m_backgroundKey.pixelRatio;
-        QImage dot((QSizeF(6, 6) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        QImage dot((QSizeF(dotSize, dotSize) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
         dot.setDevicePixelRatio(ratio);
         dot.fill(Qt::transparent);
         QPainter painter(&dot);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
-        painter.drawEllipse(QPointF(2.5, 3), 2, 2);
+        painter.drawEllipse(QPointF(dotSize / 2.0, dotSize / 2.0), dotSize / 2.0 - 0.25, dotSize / 2.0 - 0.25);
         found = m_dotImages.insert(colour.rgba(), dot);
     }
     return *found;
@@ -395,22 +420,20 @@ void YearGridWidget::paintBackground(QPainter &painter, const QDate &currentDay)
     }
 
     painter.setFont(numberFont());
+    // The numbers stand on the baseline their ink boxes were laid out from.
+    const int inkTop = digitInk(QFontMetrics(numberFont())).top();
     for (const YearDayCell &cell : std::as_const(m_cells)) {
         const bool inTileMonth = cell.date.month() == cell.month;
         QColor numberColour = inTileMonth ? Theme::textPrimary() : Theme::textDisabled();
         if (inTileMonth && cell.date == currentDay) {
-            const int diameter = std::min(cell.rect.width(), cell.rect.height()) - 4;
-            if (diameter > 0) {
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(Theme::accent());
-                painter.drawEllipse(QRectF(cell.rect.center().x() + 0.5 - diameter / 2.0,
-                                           cell.rect.center().y() + 0.5 - diameter / 2.0, diameter, diameter));
-            }
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Theme::accent());
+            painter.drawEllipse(todayCircle(cell));
             numberColour = Theme::textOnAccent();
         }
         painter.setPen(numberColour);
         painter.setBrush(Qt::NoBrush);
-        painter.drawText(cell.rect.adjusted(0, 1, 0, 0), Qt::AlignCenter, QString::number(cell.date.day()));
+        painter.drawText(QPoint(cell.numberRect.left(), cell.numberRect.top() - inkTop), QString::number(cell.date.day()));
     }
 }
 

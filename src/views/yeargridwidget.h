@@ -32,11 +32,13 @@ struct YearTile
 };
 
 // Twelve month tiles of one year, in four columns and three rows where they fit readably (every
-// month name whole, day numbers apart); else in six columns of two rows when that fits, else in
-// as many columns as the width allows (three, two, one), each tile of its readable height, for a
-// scroll area to scroll: heightForWidth says how tall that is. Busy days of each tile's own
-// month get a dot in their colour, today an accent circle in its own tile. The cells are laid
-// out when the size, year, font or first day changes, and a click matches what was painted last.
+// month name whole, half a digit of clear space between the day numbers of a row, today's circle
+// round its whole number, each dot clear of every number); else in six columns of two rows when
+// that fits, else in as many columns as the width allows (four, three, two, one), each tile of its
+// readable height, for a scroll area to scroll: heightForWidth says how tall that is. Busy days of
+// each tile's own month get a dot in their colour below the number, today an accent circle in its
+// own tile. The cells are laid out when the size, year, font or first day changes, and a click
+// matches what was painted last.
 class YearGridWidget : public QWidget
 {
     Q_OBJECT
@@ -73,6 +75,10 @@ public:
     // The cell is painted with today's circle / with a dot.
     bool marksToday(const YearDayCell &cell) const;
     bool hasDot(const YearDayCell &cell) const;
+    // Where a cell's circle (when it is today) and its dot (when it is busy) are painted: the
+    // circle centred on the number, the dot below it.
+    QRectF todayCircle(const YearDayCell &cell) const;
+    QRect dotRect(const YearDayCell &cell) const;
     // Weekday letters of the tiles' header row.
     QStringList weekdayLetters() const;
 
@@ -113,6 +119,8 @@ private:
         int lettersTop = 30;
         int lettersHeight = 16;
         int rowsTop = 46;
+        int circleDiameter = 18;  // today's circle: round the widest number with a pixel to spare
+        int rowHeight = 24;       // the least: the circle, or the number with the dot below it
     };
     // The metrics for the current font, language and first day, measured again only when one of
     // them changed: every relayout of the window asks for the height of the grid.

@@ -11,6 +11,7 @@
 #include "views/yearview.h"
 
 #include <QFontMetrics>
+#include <QLineF>
 #include <QLocale>
 #include <QMap>
 #include <QScrollArea>
@@ -18,6 +19,8 @@
 #include <QSignalSpy>
 
 #include <functional>
+#include <cmath>
+
 
 namespace {
 
@@ -161,8 +164,9 @@ private slots:
         QVERIFY(!grid.grab().isNull());
     }
 
-    // However small the window, every month name is whole and no two day numbers of a tile
-    // touch; what does not fit below scrolls, down to December. Where twelve tiles fit, they
+    // However small the window, every month name is whole, the day numbers of a row stand half a
+    // digit apart, today's circle holds its whole number and no other, and a dot touches no
+    // number; what does not fit below scrolls, down to December. Where twelve tiles fit so, they
     // stand four in a row as they always did.
     void readableAtEverySize_data()
     {
@@ -171,7 +175,8 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("fourByThree");
 
-        // The year view's size in a window of 1024 x 700, and in one of 1366 x 768.
+        // The year view's size in a window of 1024 x 700, and in one of 1366 x 768: there the
+        // tiles of four in a row would be too narrow for numbers apart, so three stand in a row.
         const QSize small(516, 482);
         const QSize laptop(716, 550);
         for (const QString &language : {QStringLiteral("en"), QStringLiteral("de")}) {
@@ -184,7 +189,7 @@ private slots:
                                                 .arg(size.width())
                                                 .arg(size.height())
                                                 .toUtf8();
-                    QTest::newRow(name.constData()) << language << scale << size << (scale == 100 && (size == laptop || size == QSize(1100, 720)));
+                    QTest::newRow(name.constData()) << language << scale << size << (scale == 100 && size == QSize(1100, 720));
                 }
             }
         }
@@ -215,16 +220,50 @@ private slots:
         }
         const QList<YearDayCell> &cells = grid->cells();
         QCOMPARE(cells.size(), 12 * 42);
+        // Half a digit of the number font between two numbers of a row, about a word space.
+        const QFontMetrics numberMetrics(grid->numberFont());
+        const int across = std::max(3, (numberMetrics.horizontalAdvance(QLatin1Char('0')) + 1) / 2);
+        const auto where = [](const YearDayCell &cell) {
+            return QStringLiteral("%1 in tile %2").arg(cell.date.toString(Qt::ISODate)).arg(cell.month);
+        };
+        // How far a point lies from a rectangle (0 inside it).
+        const auto distance = [](const QPointF &point, const QRectF &rect) {
+            const qreal dx = std::max({rect.left() - point.x(), 0.0, point.x() - rect.right()});
+            const qreal dy = std::max({rect.top() - point.y(), 0.0, point.y() - rect.bottom()});
+            return std::hypot(dx, dy);
+        };
         for (qsizetype first = 0; first < cells.size(); first += 42) {
             for (qsizetype a = first; a < first + 42; ++a) {
                 const YearDayCell &cell = cells.at(a);
                 QVERIFY(cell.rect.contains(cell.numberRect));
-                for (qsizetype b = a + 1; b < first + 42; ++b) {
-                    if (cell.numberRect.adjusted(-1, -1, 1, 1).intersects(cells.at(b).numberRect))
-                        QFAIL(qPrintable(QStringLiteral("%1 and %2 touch in tile %3")
-                                             .arg(cell.date.toString(Qt::ISODate),
-                                                  cells.at(b).date.toString(Qt::ISODate))
-                                             .arg(cell.month)));
+                if ((a - first) % 7 < 6) {
+                    const int space = cells.at(a + 1).numberRect.left() - cell.numberRect.right() - 1;
+                    QVERIFY2(space >= across, qPrintable(QStringLiteral("%1 px after %2, %3 wanted")
+                                                             .arg(space)
+                                                             .arg(where(cell))
+                                                             .arg(across)));
+                }
+                const QRectF circle = grid->todayCircle(cell);
+                const QRectF number(cell.numberRect.left(), cell.numberRect.top(), cell.numberRect.width(),
+                                    cell.numberRect.height());
+                for (const QPointF &corner : {number.topLeft(), number.topRight(), number.bottomLeft(),
+                                              number.bottomRight()})
+                    QVERIFY2(QLineF(circle.center(), corner).length() <= circle.width() / 2,
+                             qPrintable(QStringLiteral("the circle of %1 cuts its number").arg(where(cell))));
+                const QRect dot = grid->dotRect(cell);
+                QVERIFY2(cell.rect.contains(dot), qPrintable(QStringLiteral("the dot of %1").arg(where(cell))));
+                for (qsizetype b = first; b < first + 42; ++b) {
+                    if (b == a)
+                        continue;
+                    const QRect other = cells.at(b).numberRect;
+                    if (b > a && cell.numberRect.adjusted(-1, -1, 1, 1).intersects(other))
+                        QFAIL(qPrintable(QStringLiteral("%1 and %2 touch").arg(where(cell), where(cells.at(b)))));
+                    if (distance(circle.center(), QRectF(other).adjusted(0, 0, 1, 1)) <= circle.width() / 2)
+                        QFAIL(qPrintable(QStringLiteral("the circle of %1 covers %2").arg(where(cell), where(cells.at(b)))));
+                }
+                for (qsizetype b = first; b < first + 42; ++b) {
+                    if (dot.adjusted(-1, -1, 1, 1).intersects(cells.at(b).numberRect))
+                        QFAIL(qPrintable(QStringLiteral("the dot of %1 touches %2").arg(where(cell), where(cells.at(b)))));
                 }
             }
         }
