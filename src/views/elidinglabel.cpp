@@ -42,6 +42,13 @@ QSize ElidingLabel::minimumSizeHint() const
     return QSize(room + fontMetrics().horizontalAdvance(QChar(0x2026)), whole.height());
 }
 
+int ElidingLabel::shortestFormWidth() const
+{
+    const QString whole = text();
+    const QString shortest = m_formsOf == whole && !m_shorterForms.isEmpty() ? m_shorterForms.last() : whole;
+    return sizeHint().width() - fontMetrics().horizontalAdvance(whole) + fontMetrics().horizontalAdvance(shortest);
+}
+
 bool showWholeTextTip(QEvent *event, QWidget *widget, bool elided, const QString &wholeText)
 {
     if (event->type() != QEvent::ToolTip || !widget->toolTip().isEmpty())

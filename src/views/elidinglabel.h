@@ -26,6 +26,8 @@ public:
     bool isElided() const { return shownText() != text(); }
 
     QSize minimumSizeHint() const override;
+    // The width that shows the shortest form of the text whole (the whole text without forms).
+    int shortestFormWidth() const;
 
 protected:
     bool event(QEvent *event) override;

@@ -55,7 +55,8 @@ void ViewTitleRow::placeChildren()
 {
     const int available = std::max(0, width() - spacing);
     const int wholeTitle = m_title->sizeHint().width();
-    const int groupWidth = std::clamp(available - wholeTitle, m_group->minimumSizeHint().width(),
+    const int shortestTitle = std::min(wholeTitle, m_title->shortestFormWidth());
+    const int groupWidth = std::clamp(available - shortestTitle, m_group->minimumSizeHint().width(),
                                       m_group->sizeHint().width());
     const int titleWidth = std::clamp(available - groupWidth, 0, wholeTitle);
     const auto centred = [this](QWidget *child, int x, int childWidth) {

@@ -6,8 +6,10 @@ class ElidingLabel;
 class ElidingToolButton;
 
 // The title of the shown period beside the calendar-group button, on one line, the button at the
-// right end. Short of room, the button gives way first (its name elided down to "…"); only then
-// is the title elided. Both keep their whole texts, shown as tool tips while cut.
+// right end. Short of room, the title first takes a shorter form of itself, as long as one fits
+// beside the group's whole name; then the button gives way (its name elided down to "…"), and
+// only then is the title's shortest form elided. Both keep their whole texts, shown as tool tips
+// while cut.
 class ViewTitleRow : public QWidget
 {
     Q_OBJECT
