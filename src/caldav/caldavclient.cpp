@@ -1,5 +1,6 @@
 #include "caldav/caldavclient.h"
 
+#include "caldav/httpsmove.h"
 #include "model/version.h"
 #include "network/boundedreply.h"
 #include "network/threadnetwork.h"
@@ -88,7 +89,7 @@ void CalDavClient::put(const QUrl &url, const QByteArray &body, const QString &c
     const QString ifMatch = ifMatchValue(etag);
     if (!ifMatch.isEmpty())
         headers.append({"If-Match", ifMatch.toUtf8()});
-    sendRequest("PUT", url, body, headers, true, std::move(callback));
+    sendWrite("PUT", url, body, headers, std::move(callback));
 }
 
 void CalDavClient::putNew(const QUrl &url, const QByteArray &body, const QString &contentType, Callback callback)
@@ -97,7 +98,7 @@ void CalDavClient::putNew(const QUrl &url, const QByteArray &body, const QString
     if (!contentType.isEmpty())
         headers.append({"Content-Type", contentType.toUtf8()});
     headers.append({QByteArray("If-None-Match"), QByteArray("*")});
-    sendRequest("PUT", url, body, headers, true, std::move(callback));
+    sendWrite("PUT", url, body, headers, std::move(callback));
 }
 
 void CalDavClient::deleteResource(const QUrl &url, Callback callback, const QString &etag)
@@ -110,17 +111,17 @@ void CalDavClient::deleteResource(const QUrl &url, Callback callback, const QStr
     const QString ifMatch = ifMatchValue(etag);
     if (!ifMatch.isEmpty())
         headers.append({"If-Match", ifMatch.toUtf8()});
-    sendRequest("DELETE", url, QByteArray(), headers, true, std::move(callback));
+    sendWrite("DELETE", url, QByteArray(), headers, std::move(callback));
 }
 
 void CalDavClient::mkcalendar(const QUrl &url, const QByteArray &body, Callback callback)
 {
-    sendRequest("MKCALENDAR", url, body, {}, true, std::move(callback));
+    sendWrite("MKCALENDAR", url, body, {}, std::move(callback));
 }
 
 void CalDavClient::proppatch(const QUrl &url, const QByteArray &body, Callback callback)
 {
-    sendRequest("PROPPATCH", url, body, {}, true, std::move(callback));
+    sendWrite("PROPPATCH", url, body, {}, std::move(callback));
 }
 
 QString CalDavClient::formatFingerprint(const QString &hex)
@@ -204,22 +205,46 @@ void CalDavClient::readWithRedirects(const QByteArray &method, const QUrl &url, 
         const int status = response.status;
         const bool isRedirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
         if (isRedirect && redirectsLeft > 0) {
-            QByteArray location;
-            for (auto it = response.headers.cbegin(); it != response.headers.cend(); ++it) {
-                if (it.key().toLower() == "location")
-                    location = it.value();
-            }
-            if (!location.isEmpty()) {
-                const QUrl target = url.resolved(QUrl(QString::fromUtf8(location), QUrl::TolerantMode));
-                if (isFollowableRedirect(url, target) && isInsideRedirectScope(target)) {
-                    readWithRedirects(method, target, body, depth, callback, redirectsLeft - 1);
-                    return;
-                }
+            const std::optional<QUrl> target = redirectTarget(response, url);
+            if (target && isFollowableRedirect(url, *target) && isInsideRedirectScope(*target)) {
+                readWithRedirects(method, *target, body, depth, callback, redirectsLeft - 1);
+                return;
             }
         }
         callback(response);
     };
     sendRequest(method, url, body, {{"Depth", QByteArray::number(depth)}}, true, std::move(onReply));
+}
+
+void CalDavClient::sendWrite(const QByteArray &method, const QUrl &url, const QByteArray &body,
+                             const QList<QPair<QByteArray, QByteArray>> &extraHeaders, Callback callback)
+{
+    auto onReply = [this, method, url, body, extraHeaders, callback](const Response &response) {
+        const int status = response.status;
+        // 303 would turn the write into a read; the others keep the method and the body.
+        if (status == 301 || status == 302 || status == 307 || status == 308) {
+            const std::optional<QUrl> target = redirectTarget(response, url);
+            if (target && HttpsMove::isUpgrade(url, *target)) {
+                // The same resource on the same host, now over https: sent once more, there.
+                sendRequest(method, *target, body, extraHeaders, true, callback);
+                return;
+            }
+        }
+        callback(response);
+    };
+    sendRequest(method, url, body, extraHeaders, true, std::move(onReply));
+}
+
+std::optional<QUrl> CalDavClient::redirectTarget(const Response &response, const QUrl &url)
+{
+    QByteArray location;
+    for (auto it = response.headers.cbegin(); it != response.headers.cend(); ++it) {
+        if (it.key().toLower() == "location")
+            location = it.value();
+    }
+    if (location.isEmpty())
+        return std::nullopt;
+    return url.resolved(QUrl(QString::fromUtf8(location), QUrl::TolerantMode));
 }
 
 void CalDavClient::sendRequest(const QByteArray &method, const QUrl &url, const QByteArray &body,
@@ -291,6 +316,7 @@ void CalDavClient::connectReply(QNetworkReply *reply, Callback callback)
     connect(bounded, &BoundedReply::finished, this, [bounded, callback = std::move(callback), timeoutMs, limits] {
         QNetworkReply *reply = bounded->reply();
         Response response;
+        response.url = reply->url();
         if (bounded->stoppedBy() == BoundedReply::Stop::TooLarge) {
             response.error = tr("The server's reply is larger than %1 MB.")
                                  .arg(QString::number(qMax<qint64>(1, limits.maximumBytes / (1024 * 1024))));

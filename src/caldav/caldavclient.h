@@ -25,8 +25,9 @@ class QNetworkRequest;
 // Safe by default: the password goes with every request as Basic authorisation, so requests
 // only go to http(s); plain http only to loopback hosts unless setAllowPlainHttp(true);
 // reads (PROPFIND, REPORT) follow redirects only within the origin (or from http to https on the
-// same host) and inside the redirect scope, and writes follow none (a 3xx reaches the callback,
-// never the page it points to); a certificate
+// same host) and inside the redirect scope, and writes follow only a move of the same resource
+// from http to https on the same host (any other 3xx reaches the callback, never the page it
+// points to); a certificate
 // that fails verification is accepted only when its SHA-256 equals the pin; a server that stops
 // sending ends the request after the transfer timeout, and any request ends at its deadline;
 // a reply is asked for compressed, read (and inflated, a slice per event-loop turn) as it
@@ -44,6 +45,7 @@ public:
         QByteArray body;      // the whole reply body
         QHash<QByteArray, QByteArray> headers; // names as received; a repeated name keeps its last value
         QString error;        // why no reply arrived; set only when `status` is 0
+        QUrl url;             // the address that answered: the request's, or the last redirect followed
     };
 
     // A server certificate that failed verification and that the pin did not cover.
@@ -105,8 +107,9 @@ public:
     // Reads follow redirects only to paths inside this collection (none set: anywhere on the
     // origin). A calendar's sync sets it to the calendar.
     void setRedirectScope(const QUrl &collection) { m_redirectScope = collection; }
-    // Writes never follow a redirect. An empty `contentType` sends the XML content type. `etag`:
-    // see ifMatchValue.
+    // Writes follow one redirect only: to the same path and query over https on the same host
+    // (see HttpsMove::isUpgrade), with the same method, headers and body. An empty
+    // `contentType` sends the XML content type. `etag`: see ifMatchValue.
     void put(const QUrl &url, const QByteArray &body, const QString &contentType, Callback callback,
              const QString &etag = QString());
     // A PUT that creates: "If-None-Match: *", so that it never replaces a resource.
@@ -129,6 +132,8 @@ public:
     // A URL's host as hosts are compared: lower case, without the trailing dot of a fully
     // qualified name, and an IPv4-mapped IPv6 address as its IPv4 address.
     static QString comparableHost(const QUrl &url);
+    // The Location of `response` resolved against `url`, the address asked; none without one.
+    static std::optional<QUrl> redirectTarget(const Response &response, const QUrl &url);
     // Why a request to `url` may not be sent, or empty when it may.
     static QString refusalReason(const QUrl &url, bool allowPlainHttp);
 
@@ -139,6 +144,9 @@ private:
     void readWithRedirects(const QByteArray &method, const QUrl &url, const QByteArray &body, int depth,
                            Callback callback, int redirectsLeft);
     bool isInsideRedirectScope(const QUrl &target) const;
+    void sendWrite(const QByteArray &method, const QUrl &url, const QByteArray &body,
+                   const QList<QPair<QByteArray, QByteArray>> &extraHeaders, Callback callback);
+
     // Sends the request, or, when it is refused, calls back with the reason later.
     void sendRequest(const QByteArray &method, const QUrl &url, const QByteArray &body,
                      const QList<QPair<QByteArray, QByteArray>> &extraHeaders, bool manualRedirects,

@@ -5,6 +5,7 @@
 #include "caldav/caldavparse.h"
 #include "caldav/caldavsyncrun.h"
 #include "caldav/conflictresolutionservice.h"
+#include "caldav/httpsmove.h"
 #include "caldav/objectlocation.h"
 #include "model/icalreader.h"
 #include "model/icalwriter.h"
@@ -94,6 +95,24 @@ QByteArray ctagPropfindBody(bool withSyncToken)
         + (withSyncToken ? QByteArrayLiteral("    <d:sync-token/>\n") : QByteArray())
         + QByteArrayLiteral("  </d:prop>\n"
                             "</d:propfind>\n");
+}
+
+// Why the collection's read ended in a redirect to another host, which nothing follows; none
+// for any other reply.
+std::optional<QString> movedAwayReason(const QString &calendarName, const QUrl &asked,
+                                       const CalDavClient::Response &response)
+{
+    const int status = response.status;
+    if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308)
+        return std::nullopt;
+    const QUrl answered = response.url.isValid() ? response.url : asked;
+    const std::optional<QUrl> target = CalDavClient::redirectTarget(response, answered);
+    if (!target || !target->isValid() || target->host().isEmpty()
+        || CalDavClient::comparableHost(*target) == CalDavClient::comparableHost(answered))
+        return std::nullopt;
+    return CalDavSyncClient::tr("The server says \"%1\" moved to another host, %2. The move was not followed, so "
+                                "nothing was sent there.")
+        .arg(calendarName, target->host(QUrl::EncodeUnicode));
 }
 
 // The resources of a REPORT reply as read off the GUI thread.
@@ -528,7 +547,21 @@ void CalDavSyncClient::syncCalendar(const Calendar &calendar, const QString &ser
     run->calendar = calendar;
     run->url = QUrl(calendar.url, QUrl::TolerantMode);
     run->client->setRedirectScope(run->url);
+    // An account whose server moved to https on the same host takes its http calendars along.
+    moveCalendar(run, HttpsMove::onServer(run->url, QUrl(serverUrl, QUrl::TolerantMode)));
     runPull(run);
+}
+
+void CalDavSyncClient::moveCalendar(const RunPtr &run, const QUrl &url)
+{
+    if (url == run->url || !url.isValid())
+        return;
+    qCInfo(lcCalDavSync) << "[CalDav]" << run->calendar.name << "moved to https on the same host";
+    run->url = url;
+    run->client->setRedirectScope(url);
+    run->calendar.url = url.toString();
+    if (!m_stores.calendars->updateServiceIdentity(run->calendar.id, run->calendar.url, run->calendar.canonicalKey))
+        qCWarning(lcCalDavSync) << "[CalDav] the new address of" << run->calendar.name << "was not stored";
 }
 
 void CalDavSyncClient::fail(const RunPtr &run, const QString &reason)
@@ -594,8 +627,17 @@ void CalDavSyncClient::runPull(const RunPtr &run)
     run->client->propfind(run->url, ctagPropfindBody(asksSyncToken), 0, [this, run](const CalDavClient::Response &response) {
         if (const std::optional<ReplyFailure> failure =
                 replyFailure(response, tr("Server returned HTTP %1 during ctag check"))) {
-            fail(run, failure->text);
+            fail(run, movedAwayReason(run->calendar.name, run->url, response).value_or(failure->text));
             return;
+        }
+        if (HttpsMove::isUpgrade(run->url, response.url)) {
+            // The server moved the calendar to https: every later request, the writes too, goes
+            // there, and so does every later sync.
+            QUrl moved = run->url;
+            moved.setScheme(response.url.scheme());
+            moved.setHost(response.url.host());
+            moved.setPort(response.url.port());
+            moveCalendar(run, moved);
         }
         CalDavParse::ReadStatus read;
         const CalDavParse::CollectionTags tags = CalDavParse::parseCollectionTags(response.body, &read);

@@ -67,7 +67,9 @@ public:
     // Starts the sync of one calendar and returns at once. Every request goes to the calendar's
     // own url, and only when that lies on the origin of the account's `serverUrl` or one of
     // `confirmedOrigins` (the other hosts the user confirmed); a calendar elsewhere fails
-    // without a request. An empty `serverUrl` sets no such limit. `allowPlainHttp`: the user's
+    // without a request. An empty `serverUrl` sets no such limit. A calendar whose server moved
+    // from http to https on the same host (the account's `serverUrl` is now https there, or
+    // the calendar's read is redirected so) moves with it, its stored url too. `allowPlainHttp`: the user's
     // yes to plain http to a host that is not loopback (see CalDavClient::setAllowPlainHttp).
     void syncCalendar(const Calendar &calendar, const QString &serverUrl, const QString &username,
                       const QString &password, const QString &pinnedFingerprint, bool allowPlainHttp = false,
@@ -96,6 +98,8 @@ private:
     struct Run;
     using RunPtr = std::shared_ptr<Run>;
 
+    // From now on the calendar is reached at `url`, in this sync and (stored) in every later one.
+    void moveCalendar(const RunPtr &run, const QUrl &url);
     void runPull(const RunPtr &run);
     void runQuery(const RunPtr &run);
     void runSyncCollection(const RunPtr &run);

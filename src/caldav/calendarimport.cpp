@@ -1,5 +1,7 @@
 #include "caldav/calendarimport.h"
 
+#include "caldav/caldavclient.h"
+#include "caldav/httpsmove.h"
 #include "storage/accountrepository.h"
 #include "storage/calendarrepository.h"
 
@@ -13,6 +15,18 @@ namespace {
 QString componentsJson(const QStringList &components)
 {
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(components)).toJson(QJsonDocument::Compact));
+}
+
+// One key for a collection over http and over https: its host and its path with query.
+QString collectionKey(const QString &url)
+{
+    const QUrl parsed(url, QUrl::TolerantMode);
+    if (parsed.scheme() != u"http" && parsed.scheme() != u"https")
+        return QString();
+    QString path = parsed.path(QUrl::FullyDecoded);
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    return CalDavClient::comparableHost(parsed) + u'\n' + path + u'?' + parsed.query(QUrl::FullyEncoded);
 }
 
 } // namespace
@@ -30,9 +44,12 @@ int importDiscoveredCalendars(CalendarRepository *calendars, AccountRepository *
         return 0;
 
     QHash<QString, Calendar> byUrl;
+    QHash<QString, QString> urlByCollection;
     const QList<Calendar> existing = calendars->getForAccount(accountId);
-    for (const Calendar &calendar : existing)
+    for (const Calendar &calendar : existing) {
         byUrl.insert(calendar.url, calendar);
+        urlByCollection.insert(collectionKey(calendar.url), calendar.url);
+    }
     const std::optional<Account> account = accounts->getById(accountId);
     bool hasLiveCalendars = !calendars->getAll().isEmpty();
 
@@ -41,7 +58,23 @@ int importDiscoveredCalendars(CalendarRepository *calendars, AccountRepository *
     const bool saved = calendars->writeBatch([&] {
         for (const CalDavParse::DiscoveredCalendar &found : discovered) {
             const QString components = componentsJson(found.components);
-            const auto match = byUrl.constFind(found.href);
+            QString storedUrl = found.href;
+            if (!byUrl.contains(storedUrl)) {
+                // The same collection before or after its server moved from http to https on the
+                // same host: one calendar, which moves to https and never back.
+                const QString other = urlByCollection.value(collectionKey(found.href));
+                const QUrl otherUrl(other, QUrl::TolerantMode);
+                const QUrl foundUrl(found.href, QUrl::TolerantMode);
+                if (!other.isEmpty() && HttpsMove::isUpgrade(otherUrl, foundUrl)) {
+                    Calendar &moved = byUrl[other];
+                    if (calendars->updateServiceIdentity(moved.id, found.href, moved.canonicalKey))
+                        moved.url = found.href;
+                    storedUrl = other;
+                } else if (!other.isEmpty() && HttpsMove::isUpgrade(foundUrl, otherUrl)) {
+                    storedUrl = other;
+                }
+            }
+            const auto match = byUrl.constFind(storedUrl);
             const QDateTime now = QDateTime::currentDateTimeUtc();
             if (match != byUrl.constEnd()) {
                 if (!isAnnouncedPlaceholder(*match))

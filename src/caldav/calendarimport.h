@@ -26,7 +26,8 @@ bool isAnnouncedPlaceholder(const Calendar &calendar);
 // a calendar whose URL the account has not got yet becomes a new row (the first calendar of a
 // database without live calendars becomes its default); a read-only, sync-off placeholder with
 // a canonical key and the same URL is taken over; any other row with that URL is left as it is.
-// URLs are compared exactly. Returns the number of rows inserted. GUI thread; writes through
+// URLs are compared exactly, except that an http and an https URL of one collection on one host
+// name one calendar: a row on http moves to the https URL, one on https stays there. Returns the number of rows inserted. GUI thread; writes through
 // the repositories in one batch, announced once; the work grows linearly with the calendars.
 int importDiscoveredCalendars(CalendarRepository *calendars, AccountRepository *accounts, const QString &accountId,
                               const QList<CalDavParse::DiscoveredCalendar> &discovered,
