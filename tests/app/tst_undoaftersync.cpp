@@ -1,7 +1,7 @@
 // Undo of a change made here after a sync brought another client's change of the same event, with
-// the event on a real CalDAV server, east and west of UTC: the undo takes back only what the
-// change set and keeps what arrived, or says it cannot; afterwards both copies agree and nothing
-// stays pending.
+// the event on a real CalDAV server, east and west of UTC: the undo takes back only what the change
+// set and keeps what arrived, or says it cannot; afterwards both copies agree and nothing stays
+// pending. The deletions are of a single event and of a whole series.
 #include "app/calendarchanges.h"
 #include "app/undostack.h"
 #include "caldav/caldavsyncclient.h"
@@ -26,7 +26,7 @@ const QString calendarId = QStringLiteral("cal");
 const QString title = QStringLiteral("Harbour festival");
 const QString place = QStringLiteral("Pier 4");
 
-enum class Case { AllDayMovedLocationArrived, DeletedRenamedElsewhere };
+enum class Case { AllDayMovedLocationArrived, DeletedRenamedElsewhere, SeriesDeletedRenamedElsewhere };
 
 } // namespace
 
@@ -50,13 +50,15 @@ private slots:
                 << QByteArray(zone) << int(Case::AllDayMovedLocationArrived);
             QTest::addRow("%s, deleted here, renamed elsewhere", zone)
                 << QByteArray(zone) << int(Case::DeletedRenamedElsewhere);
+            QTest::addRow("%s, series deleted here, renamed elsewhere", zone)
+                << QByteArray(zone) << int(Case::SeriesDeletedRenamedElsewhere);
         }
     }
 
     // An all-day event on 10 March moved here to 12 March, synced, its place set by another
-    // client and pulled: the undo puts the day back and keeps the place. An event deleted here
-    // and renamed elsewhere before the deletion reached the server comes back as the server
-    // has it; its undo leaves that version (or refuses), never a copy that differs from it.
+    // client and pulled: the undo puts the day back and keeps the place. An event (or a series)
+    // deleted here and renamed elsewhere before the deletion reached the server comes back as
+    // the server has it; its undo leaves that version (or refuses), never a copy that differs.
     void undoAfterSync()
     {
         QFETCH(QByteArray, zone);
@@ -72,6 +74,8 @@ private slots:
         draft.isAllDay = true;
         draft.startTime = QDateTime(QDate(2026, 3, 10), QTime(0, 0), Qt::LocalTime);
         draft.endTime = QDateTime(QDate(2026, 3, 11), QTime(0, 0), Qt::LocalTime);
+        if (Case(which) == Case::SeriesDeletedRenamedElsewhere)
+            draft.recurrenceRule = QStringLiteral("FREQ=DAILY;COUNT=3");
         const QString id = m_changes->addEvent(draft);
         QVERIFY(!id.isEmpty());
         QVERIFY(sync());
@@ -108,7 +112,12 @@ private slots:
             QCOMPARE(eventDays(remote.first()).last, QDate(2026, 3, 10));
             QCOMPARE(remote.first().location, place);
         } else {
-            QVERIFY(m_changes->deleteEvent(id));
+            if (Case(which) == Case::SeriesDeletedRenamedElsewhere) {
+                const Event master = *m_events->getById(id);
+                QVERIFY(m_changes->deleteOccurrences(master, master.startTime, RecurringEditScope::AllEvents));
+            } else {
+                QVERIFY(m_changes->deleteEvent(id));
+            }
             const QString renamed = QStringLiteral("Harbour festival (moved indoors)");
             QVERIFY(editOnServer(href, [&](QString text) {
                 return text.replace(QStringLiteral("SUMMARY:") + title, QStringLiteral("SUMMARY:") + renamed);
