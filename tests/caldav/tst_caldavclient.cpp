@@ -1,5 +1,6 @@
 #include "caldav/caldavclient.h"
 #include "caldav/caldavparse.h"
+#include "caldav/httpsmove.h"
 #include "caldav/objectlocation.h"
 #include "model/version.h"
 #include "support/gzip.h"
@@ -87,6 +88,9 @@ private slots:
     void newObjectLocations();
     void storedObjectLocations_data();
     void storedObjectLocations();
+    void httpsMoves_data();
+    void httpsMoves();
+    void writeFollowsAMoveToHttps();
 };
 
 void TestCalDavClient::sixRedirectsEndWithTheSixthReply()
@@ -670,6 +674,83 @@ void TestCalDavClient::storedObjectLocations()
         QCOMPARE(location.url.toString(QUrl::FullyEncoded), url);
         QCOMPARE(location.href, href);
     }
+}
+
+// What counts as the same resource moved to https (which writes follow, and calendars move to),
+// and where an account's http calendar is reached once its server is https.
+void TestCalDavClient::httpsMoves_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("upgrade");
+    QTest::addColumn<QString>("onServer");  // `from` as a calendar of an account whose server is `to`
+    QTest::newRow("another port") << "http://dav.example.org/cal/" << "https://dav.example.org:8443/cal/" << true
+                                  << "https://dav.example.org:8443/cal/";
+    QTest::newRow("default ports") << "http://dav.example.org:80/cal/a.ics" << "https://dav.example.org/cal/a.ics"
+                                   << true << "https://dav.example.org/cal/a.ics";
+    QTest::newRow("trailing slash") << "http://dav.example.org/cal" << "https://dav.example.org/cal/" << true
+                                    << "https://dav.example.org/cal";
+    QTest::newRow("host case and dot") << "http://DAV.example.org/cal/" << "https://dav.example.org./cal/" << true
+                                       << "https://dav.example.org./cal/";
+    QTest::newRow("another path") << "http://dav.example.org/cal/" << "https://dav.example.org/login" << false
+                                  << "https://dav.example.org/cal/";
+    QTest::newRow("another query") << "http://dav.example.org/cal/?a=1" << "https://dav.example.org/cal/?a=2" << false
+                                   << "https://dav.example.org/cal/?a=1";
+    QTest::newRow("another host") << "http://dav.example.org/cal/" << "https://evil.example.net/cal/" << false
+                                  << "http://dav.example.org/cal/";
+    QTest::newRow("https to http") << "https://dav.example.org/cal/" << "http://dav.example.org/cal/" << false
+                                   << "https://dav.example.org/cal/";
+    QTest::newRow("https to https") << "https://dav.example.org/cal/" << "https://dav.example.org:8443/cal/" << false
+                                    << "https://dav.example.org/cal/";
+    QTest::newRow("user information") << "http://dav.example.org/cal/" << "https://x:y@dav.example.org/cal/" << false
+                                      << "https://dav.example.org/cal/";
+}
+
+void TestCalDavClient::httpsMoves()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, upgrade);
+    QFETCH(QString, onServer);
+    QCOMPARE(HttpsMove::isUpgrade(QUrl(from), QUrl(to)), upgrade);
+    QCOMPARE(HttpsMove::onServer(QUrl(from), QUrl(to)), QUrl(onServer));
+}
+
+// A write answered with the same resource over https on the same host is sent there once more,
+// with its body and headers; a second move of it reaches the callback.
+void TestCalDavClient::writeFollowsAMoveToHttps()
+{
+    LocalHttpServer::trustTestCertificate();
+    LocalHttpServer plain;
+    LocalHttpServer secure;
+    secure.useTls();
+    QVERIFY(plain.listen());
+    QVERIFY(secure.listen());
+    plain.addResponse("PUT", QStringLiteral("/cal/a.ics"), Reply::redirect(301, secure.url(QStringLiteral("/cal/a.ics")).toEncoded()));
+    secure.addResponse("PUT", QStringLiteral("/cal/a.ics"), Reply{201, QByteArray(), {{"ETag", "\"t2\""}}});
+    plain.addResponse("DELETE", QStringLiteral("/cal/b.ics"), Reply::redirect(308, secure.url(QStringLiteral("/cal/b.ics")).toEncoded()));
+    secure.addResponse("DELETE", QStringLiteral("/cal/b.ics"), Reply::redirect(301, plain.url(QStringLiteral("/cal/b.ics")).toEncoded()));
+
+    CalDavClient client;
+    client.setCredentials(QStringLiteral("user"), QStringLiteral("secret"));
+    client.setAllowedOrigins({plain.url(QStringLiteral("/"))});
+    const Outcome written = run([&](auto cb) {
+        client.put(plain.url(QStringLiteral("/cal/a.ics")), "BEGIN:VCALENDAR", QStringLiteral("text/calendar"), cb,
+                   QStringLiteral("t1"));
+    });
+    QCOMPARE(written.calls, 1);
+    QCOMPARE(written.response.status, 201);
+    QCOMPARE(written.response.url, secure.url(QStringLiteral("/cal/a.ics")));
+    QCOMPARE(secure.requests().size(), 1);
+    const LocalHttpServer::Request sent = secure.requests().first();
+    QCOMPARE(sent.body, QByteArray("BEGIN:VCALENDAR"));
+    QCOMPARE(sent.headers.value("if-match"), QByteArray("\"t1\""));
+    QVERIFY(sent.headers.contains("authorization"));
+
+    const Outcome removed = run([&](auto cb) { client.deleteResource(plain.url(QStringLiteral("/cal/b.ics")), cb); });
+    QCOMPARE(removed.calls, 1);
+    QCOMPARE(removed.response.status, 301);
+    QCOMPARE(plain.requestCount(QStringLiteral("/cal/b.ics")), 1);
 }
 
 CALENDAR_TEST_MAIN(TestCalDavClient)
