@@ -1,6 +1,8 @@
 #include "account/credentialmanagertokenstore.h"
 #include "account/inmemorytokenstore.h"
 #include "app/appstate.h"
+#include "app/syncdriver.h"
+#include "app/syncjob.h"
 #include "app/paths.h"
 #include "app/synccoordinator.h"
 #include "dialogs/accountformdialog.h"
@@ -11,6 +13,9 @@
 #include "storage/accountrepository.h"
 #include "storage/accountstate.h"
 #include "storage/preferencesrepository.h"
+#include "support/davreplies.h"
+#include "support/localhttpserver.h"
+#include "support/recordinglistener.h"
 #include "support/sessionparts.h"
 #include "support/testmain.h"
 #include "views/formsport.h"
@@ -112,6 +117,30 @@ public:
 private:
     SaveFailure m_failure;
     std::shared_ptr<Gate> m_held;
+};
+
+// The in-memory keyring, slow to confirm a write: the value is in at once, but the write returns
+// only once let go, as a keyring still busy with its answer.
+class SlowToConfirmStore : public VelAccount::InMemoryTokenStore
+{
+public:
+    SlowToConfirmStore(const QString &serviceId, std::shared_ptr<Vault> vault, std::shared_ptr<RefusingStore::Gate> gate)
+        : InMemoryTokenStore(serviceId, std::move(vault))
+        , m_gate(std::move(gate))
+    {
+    }
+
+    SaveFailure store(const QString &key, const QString &value) override
+    {
+        save(key, value);
+        std::unique_lock lock(m_gate->mutex);
+        m_gate->opened.wait_for(lock, std::chrono::seconds(5), [this] { return m_gate->open; });
+        m_gate->answered = true;
+        return SaveFailure::None;
+    }
+
+private:
+    std::shared_ptr<RefusingStore::Gate> m_gate;
 };
 
 } // namespace
@@ -351,6 +380,63 @@ private slots:
         QVERIFY(dialog.isVisible());
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages.first().contains(u"did not answer"), qPrintable(messages.first()));
+    }
+
+    // Edit Account moves the account to another server with a new password while Sync Now reads
+    // the keyring: the old server never gets the new password, nor the new server the old one.
+    // The new server is a recorder on another loopback address.
+    void movedAccountGetsOnlyItsOwnPassword()
+    {
+        LocalHttpServer before;
+        QVERIFY(before.listen());
+        DavReplies::scriptDiscovery(before, QByteArray());
+        RecordingListener after;
+        QVERIFY(after.listen());
+        Account account = stored(AccountKind::CalDav);
+        account.serverUrl = before.url(QStringLiteral("/")).toString();
+        QVERIFY(state->accounts->update(account));
+        VelAccount::CredentialManagerTokenStore::make(applicationId())->save("caldav-password-acc", "old-pw");
+        auto gate = std::make_shared<RefusingStore::Gate>();
+        VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this, gate](const QString &serviceId) {
+            return std::make_unique<SlowToConfirmStore>(serviceId, vault, gate);
+        });
+        const auto restore = qScopeGuard([this, gate] {
+            {
+                const std::lock_guard lock(gate->mutex);
+                gate->open = true;
+            }
+            gate->opened.notify_all();
+            VelAccount::CredentialManagerTokenStore::setFactoryForTesting([this](const QString &serviceId) {
+                return std::make_unique<VelAccount::InMemoryTokenStore>(serviceId, vault);
+            });
+        });
+        SyncDriver driver(state, defaultSyncJobFactory(state));
+
+        AccountFormDialog dialog(SessionParts::accountDialogs(state), account, nullptr);
+        dialog.show();
+        edit(dialog, 1)->setText(after.url(QStringLiteral("/")).toString());
+        edit(dialog, 3)->setText("new-pw");
+        saveButton(dialog)->click();
+        QTRY_COMPARE(password(), std::optional<QString>("new-pw"));
+        // The keyring holds the new password; the account still names the old server.
+        driver.runSyncNow();
+        QTRY_VERIFY(!driver.isReadingPasswords());
+        {
+            const std::lock_guard lock(gate->mutex);
+            gate->open = true;
+        }
+        gate->opened.notify_all();
+        QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(state->accounts->getById("acc")->serverUrl, after.url(QStringLiteral("/")).toString());
+
+        driver.runSyncNow();
+        const QByteArray oldLogin = "Basic " + QByteArray("alice:old-pw").toBase64();
+        const QByteArray newLogin = "Basic " + QByteArray("alice:new-pw").toBase64();
+        QTRY_VERIFY_WITH_TIMEOUT(after.received().contains("Authorization:"), 20000);
+        QVERIFY2(!after.received().contains(oldLogin), after.received().constData());
+        QVERIFY2(after.received().contains(newLogin), after.received().constData());
+        for (const LocalHttpServer::Request &request : before.requests())
+            QVERIFY2(request.headers.value("authorization") != newLogin, request.target.constData());
     }
 
     void refusesMissingFields_data()
