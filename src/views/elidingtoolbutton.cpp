@@ -18,7 +18,9 @@ QString ElidingToolButton::readableText() const
 
 int ElidingToolButton::widthBesideText() const
 {
-    return sizeHint().width() - fontMetrics().horizontalAdvance(readableText());
+    // The text's width as the size hint counts it (rounded up), so that a button of its hinted
+    // width shows its whole text.
+    return sizeHint().width() - fontMetrics().size(Qt::TextShowMnemonic, text()).width();
 }
 
 QString ElidingToolButton::shownText() const

@@ -386,9 +386,15 @@ void ViewArea::updateTitle()
     case ViewMode::Year:
         title = locale.toString(date, QStringLiteral("yyyy"));
         break;
-    case ViewMode::Month:
-        title = locale.toString(date, localMonthYearPattern());
+    case ViewMode::Month: {
+        // Where the month's name does not fit beside the calendar group's, its short name does.
+        const QString pattern = localMonthYearPattern();
+        title = locale.toString(date, pattern);
+        const QString shortTitle = locale.toString(date, QString(pattern).replace(QLatin1String("MMMM"), QLatin1String("MMM")));
+        if (shortTitle != title)
+            shorterTitles.append(shortTitle);
         break;
+    }
     case ViewMode::Week: {
         const QDate start = shownStart(m_mode);
         title = localDateRangeText(start, start.addDays(6));

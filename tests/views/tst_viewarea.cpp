@@ -14,6 +14,8 @@
 #include "support/testmain.h"
 #include "theme/thememanager.h"
 #include "views/formsport.h"
+#include "views/elidinglabel.h"
+#include "views/elidingtoolbutton.h"
 #include "views/viewarea.h"
 #include "views/weekview.h"
 
@@ -224,6 +226,53 @@ private slots:
         harness.state->navigation->setViewMode(ViewMode::Day);
         QCOMPARE(harness.title(), QStringLiteral("Heute · Montag, 6. April 2026"));
         QCOMPARE(harness.button(QStringLiteral("dayButton"))->text(), QStringLiteral("Tag"));
+    }
+
+    // Short of room in German, the title takes its shortest form (the month's short name, the
+    // day's short names) before the calendar group's name is cut.
+    void titleGivesWayToTheGroupName_data()
+    {
+        QTest::addColumn<ViewMode>("mode");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("whole");
+        QTest::addColumn<QString>("shortest");
+        QTest::newRow("month") << ViewMode::Month << QDate(2026, 12, 1) << QStringLiteral("Dezember 2026")
+                               << QStringLiteral("Dez. 2026");
+        QTest::newRow("day") << ViewMode::Day << QDate(2026, 12, 17) << QStringLiteral("Donnerstag, 17. Dezember 2026")
+                             << QStringLiteral("Do., 17. Dez. 2026");
+    }
+
+    void titleGivesWayToTheGroupName()
+    {
+        QFETCH(ViewMode, mode);
+        QFETCH(QDate, date);
+        QFETCH(QString, whole);
+        QFETCH(QString, shortest);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/calendar_de.qm")));
+        QCoreApplication::installTranslator(&translator);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const auto restore = qScopeGuard([&] {
+            QLocale::setDefault(QLocale::c());
+            QCoreApplication::removeTranslator(&translator);
+        });
+
+        Harness harness(mode, date);
+        harness.area->show();
+        QVERIFY(QTest::qWaitForWindowExposed(harness.area.get()));
+        auto *title = harness.area->findChild<ElidingLabel *>(QStringLiteral("titleLabel"));
+        auto *group = harness.area->findChild<ElidingToolButton *>(QStringLiteral("groupButton"));
+        QCOMPARE(title->text(), whole);
+        QCOMPARE(group->text(), QStringLiteral("Alle Kalender"));
+        QWidget *row = title->parentWidget();
+        const QFontMetrics metrics(title->font());
+        const int room =
+            row->sizeHint().width() - metrics.horizontalAdvance(whole) + metrics.horizontalAdvance(shortest);
+        row->resize(room, row->height());
+        QCOMPARE(title->shownText(), shortest);
+        // At its hinted width the button shows its whole name, whatever the rounding of the font.
+        QCOMPARE(group->width(), group->sizeHint().width());
+        QVERIFY2(!group->isElided(), qPrintable(group->shownText()));
     }
 
     void dayTitleFollowsWeatherAndMidnight()
