@@ -150,6 +150,10 @@
         <source>Could not save the account.</source>
         <translation>Das Konto konnte nicht gespeichert werden.</translation>
     </message>
+    <message>
+        <source>Password not stored</source>
+        <translation>Passwort nicht gespeichert</translation>
+    </message>
 </context>
 <context>
     <name>AccountState</name>
@@ -337,12 +341,30 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
 
 Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</translation>
     </message>
+    <message>
+        <source>The calendar needs a display for its window, and none is set (DISPLAY, WAYLAND_DISPLAY).
+Start it from a desktop session, or set DISPLAY to a running X server, for example one started with Xvfb.</source>
+        <translation>Der Kalender braucht eine Anzeige für sein Fenster, und es ist keine gesetzt (DISPLAY, WAYLAND_DISPLAY).
+Starten Sie ihn in einer Desktop-Sitzung, oder setzen Sie DISPLAY auf einen laufenden X-Server, zum Beispiel einen mit Xvfb gestarteten.</translation>
+    </message>
 </context>
 <context>
     <name>CalDavAccess</name>
     <message>
         <source>Certificate refused: the server&apos;s certificate was not trusted, so nothing was sent to it.</source>
         <translation>Zertifikat abgelehnt: Dem Zertifikat des Servers wurde nicht vertraut, daher wurde nichts an ihn gesendet.</translation>
+    </message>
+    <message>
+        <source>The password could not be stored: no system keyring (Secret Service) is available. Set one up, or start it, and save again.</source>
+        <translation>Das Passwort konnte nicht gespeichert werden: Es ist kein Schlüsselbund des Systems (Secret Service) verfügbar. Richten Sie einen ein oder starten Sie ihn, und speichern Sie erneut.</translation>
+    </message>
+    <message>
+        <source>The password could not be stored: the system keyring did not answer. Save again once it answers.</source>
+        <translation>Das Passwort konnte nicht gespeichert werden: Der Schlüsselbund des Systems hat nicht geantwortet. Speichern Sie erneut, sobald er antwortet.</translation>
+    </message>
+    <message>
+        <source>The password could not be stored: the system keyring refused it (it may be locked). Unlock it and save again.</source>
+        <translation>Das Passwort konnte nicht gespeichert werden: Der Schlüsselbund des Systems hat es abgelehnt (er ist vielleicht gesperrt). Entsperren Sie ihn, und speichern Sie erneut.</translation>
     </message>
 </context>
 <context>
@@ -578,6 +600,18 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
         <source>Some of the chosen calendars are on %1, not on the server you entered. Your password will be sent there too. Add them?</source>
         <translation>Einige der gewählten Kalender liegen auf %1, nicht auf dem eingegebenen Server. Ihr Passwort wird auch dorthin gesendet. Hinzufügen?</translation>
     </message>
+    <message>
+        <source>The calendars of this account are on %1, not on the server you entered. Your password will be sent there too. Continue?</source>
+        <translation>Die Kalender dieses Kontos liegen auf %1, nicht auf dem eingegebenen Server. Ihr Passwort wird auch dorthin gesendet. Fortfahren?</translation>
+    </message>
+    <message>
+        <source>Storing the password…</source>
+        <translation>Passwort wird gespeichert…</translation>
+    </message>
+    <message>
+        <source>Password not stored</source>
+        <translation>Passwort nicht gespeichert</translation>
+    </message>
 </context>
 <context>
     <name>CalDavDiscovery</name>
@@ -620,6 +654,10 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>No calendars found at the discovered home set.</source>
         <translation>Im gefundenen Stammverzeichnis wurden keine Kalender gefunden.</translation>
+    </message>
+    <message>
+        <source>Your calendars are on another server, %1, which has not been confirmed for this account.</source>
+        <translation>Ihre Kalender liegen auf einem anderen Server, %1, der für dieses Konto nicht bestätigt wurde.</translation>
     </message>
 </context>
 <context>
@@ -702,6 +740,10 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
     <message>
         <source>&quot;%1&quot; was not sent: it changed on the server again during the sync.</source>
         <translation>„%1“ wurde nicht gesendet: Es wurde während der Synchronisierung erneut auf dem Server geändert.</translation>
+    </message>
+    <message>
+        <source>The server says &quot;%1&quot; moved to another host, %2. The move was not followed, so nothing was sent there.</source>
+        <translation>Der Server meldet, dass „%1“ auf einen anderen Host umgezogen ist, %2. Dem Umzug wurde nicht gefolgt, daher wurde nichts dorthin gesendet.</translation>
     </message>
 </context>
 <context>
@@ -1856,6 +1898,17 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
             <numerusform>„%1“ ist in Zeile %2 beschädigt: %Ln Termine konnten nicht gelesen werden und wurden ausgelassen.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Nothing was imported.</source>
+        <translation>Es wurde nichts importiert.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The rest of each damaged series was left out too, so that no series is imported in part: %Ln event(s).</source>
+        <translation>
+            <numerusform>Der Rest jeder beschädigten Serie wurde ebenfalls ausgelassen, damit keine Serie nur teilweise importiert wird: %Ln Termin.</numerusform>
+            <numerusform>Der Rest jeder beschädigten Serie wurde ebenfalls ausgelassen, damit keine Serie nur teilweise importiert wird: %Ln Termine.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>InvitationsDialog</name>
@@ -2559,24 +2612,12 @@ Prüfen Sie CALENDAR_DATA_DIR und die Rechte der übergeordneten Ordner.</transl
         <translation>Aktualisierung fehlgeschlagen</translation>
     </message>
     <message>
-        <source>Server refused delete (HTTP %1)</source>
-        <translation>Server hat das Löschen abgelehnt (HTTP %1)</translation>
-    </message>
-    <message>
         <source>HTTP %1</source>
         <translation>HTTP %1</translation>
     </message>
     <message>
         <source>Could not delete on server</source>
         <translation>Löschen auf dem Server fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; could not be deleted on the server: %2.
-
-The calendar still exists on the server. It has been disabled and will not sync. Re-enable it from the checkbox if you want it back.</source>
-        <translation>„%1“ konnte auf dem Server nicht gelöscht werden: %2.
-
-Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird nicht synchronisiert. Aktivieren Sie ihn über das Kontrollkästchen wieder, wenn Sie ihn zurückhaben möchten.</translation>
     </message>
     <message>
         <source>Remove account?</source>
@@ -2796,6 +2837,22 @@ Der Kalender existiert auf dem Server weiterhin. Er wurde deaktiviert und wird n
     <message>
         <source>Answer which Velmora account this device uses before sharing calendars.</source>
         <translation>Geben Sie an, welches Velmora-Konto dieses Gerät verwendet, bevor Sie Kalender freigeben.</translation>
+    </message>
+    <message>
+        <source>Connect to %1 as %2? Your password will also be sent to %3.</source>
+        <translation>Mit %1 als %2 verbinden? Ihr Passwort wird auch an %3 gesendet.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not deleted: the account&apos;s password could not be read from the system keyring, so nothing was sent to the server. The calendar stays as it was.</source>
+        <translation>„%1“ wurde nicht gelöscht: Das Passwort des Kontos konnte nicht aus dem Schlüsselbund des Systems gelesen werden, daher wurde nichts an den Server gesendet. Der Kalender bleibt, wie er war.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be deleted on the server: %2.
+
+The calendar still exists on the server and stays here; it keeps syncing.</source>
+        <translation>„%1“ konnte auf dem Server nicht gelöscht werden: %2.
+
+Der Kalender besteht auf dem Server weiter und bleibt hier; er wird weiter synchronisiert.</translation>
     </message>
 </context>
 <context>
@@ -3255,6 +3312,22 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
         <source>&quot;%1&quot; was changed on the server, so it was not deleted.</source>
         <translation>„%1“ wurde auf dem Server geändert und daher nicht gelöscht.</translation>
     </message>
+    <message>
+        <source>The system keyring did not answer, so the saved sign-in could not be read. Sync again once the keyring answers.</source>
+        <translation>Der Schlüsselbund des Systems hat nicht geantwortet, daher konnte die gespeicherte Anmeldung nicht gelesen werden. Synchronisieren Sie erneut, sobald der Schlüsselbund antwortet.</translation>
+    </message>
+    <message>
+        <source>The system keyring is locked, so the saved sign-in could not be read. Unlock it and sync again.</source>
+        <translation>Der Schlüsselbund des Systems ist gesperrt, daher konnte die gespeicherte Anmeldung nicht gelesen werden. Entsperren Sie ihn, und synchronisieren Sie erneut.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed on the server again while it was being deleted; the next sync tries again.</source>
+        <translation>„%1“ wurde auf dem Server erneut geändert, während es gelöscht wurde; die nächste Synchronisierung versucht es noch einmal.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed on the server again while your change was being sent; the next sync tries again.</source>
+        <translation>„%1“ wurde auf dem Server erneut geändert, während Ihre Änderung gesendet wurde; die nächste Synchronisierung versucht es noch einmal.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -3548,6 +3621,10 @@ Falls sich der Browser nicht geöffnet hat oder Sie den Tab versehentlich geschl
             <numerusform>%n Stunde vorher</numerusform>
             <numerusform>%n Stunden vorher</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The calendar is removed from this device only; it stays on its server.</source>
+        <translation>Der Kalender wird nur von diesem Gerät entfernt; auf seinem Server bleibt er bestehen.</translation>
     </message>
 </context>
 <context>

@@ -150,6 +150,10 @@
         <source>Could not save the account.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Password not stored</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AccountState</name>
@@ -321,11 +325,28 @@ Make the folder and calendar.db writable for your user and start again.</source>
 Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The calendar needs a display for its window, and none is set (DISPLAY, WAYLAND_DISPLAY).
+Start it from a desktop session, or set DISPLAY to a running X server, for example one started with Xvfb.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CalDavAccess</name>
     <message>
         <source>Certificate refused: the server&apos;s certificate was not trusted, so nothing was sent to it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password could not be stored: no system keyring (Secret Service) is available. Set one up, or start it, and save again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password could not be stored: the system keyring did not answer. Save again once it answers.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password could not be stored: the system keyring refused it (it may be locked). Unlock it and save again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -562,6 +583,18 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
         <source>Some of the chosen calendars are on %1, not on the server you entered. Your password will be sent there too. Add them?</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The calendars of this account are on %1, not on the server you entered. Your password will be sent there too. Continue?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Storing the password…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password not stored</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CalDavDiscovery</name>
@@ -603,6 +636,10 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
     <message>
         <source>No calendars found at the discovered home set.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your calendars are on another server, %1, which has not been confirmed for this account.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -685,6 +722,10 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
     </message>
     <message>
         <source>&quot;%1&quot; was not sent: it changed on the server again during the sync.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server says &quot;%1&quot; moved to another host, %2. The move was not followed, so nothing was sent there.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1840,6 +1881,17 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
             <numerusform>&quot;%1&quot; is damaged at line %2: %Ln events could not be read and were left out.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Nothing was imported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>The rest of each damaged series was left out too, so that no series is imported in part: %Ln event(s).</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>InvitationsDialog</name>
@@ -2543,21 +2595,11 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Server refused delete (HTTP %1)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>HTTP %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Could not delete on server</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; could not be deleted on the server: %2.
-
-The calendar still exists on the server. It has been disabled and will not sync. Re-enable it from the checkbox if you want it back.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2777,6 +2819,20 @@ The calendar still exists on the server. It has been disabled and will not sync.
     </message>
     <message>
         <source>Answer which Velmora account this device uses before sharing calendars.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect to %1 as %2? Your password will also be sent to %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not deleted: the account&apos;s password could not be read from the system keyring, so nothing was sent to the server. The calendar stays as it was.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be deleted on the server: %2.
+
+The calendar still exists on the server and stays here; it keeps syncing.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3235,6 +3291,22 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
         <source>&quot;%1&quot; was changed on the server, so it was not deleted.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The system keyring did not answer, so the saved sign-in could not be read. Sync again once the keyring answers.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system keyring is locked, so the saved sign-in could not be read. Unlock it and sync again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed on the server again while it was being deleted; the next sync tries again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed on the server again while your change was being sent; the next sync tries again.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -3528,6 +3600,10 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
             <numerusform>%n hour before</numerusform>
             <numerusform>%n hours before</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The calendar is removed from this device only; it stays on its server.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

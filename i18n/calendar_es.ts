@@ -150,6 +150,10 @@
         <source>Could not save the account.</source>
         <translation>No se pudo guardar la cuenta.</translation>
     </message>
+    <message>
+        <source>Password not stored</source>
+        <translation>Contraseña no guardada</translation>
+    </message>
 </context>
 <context>
     <name>AccountState</name>
@@ -337,12 +341,30 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
 
 Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translation>
     </message>
+    <message>
+        <source>The calendar needs a display for its window, and none is set (DISPLAY, WAYLAND_DISPLAY).
+Start it from a desktop session, or set DISPLAY to a running X server, for example one started with Xvfb.</source>
+        <translation>El calendario necesita una pantalla para su ventana y no hay ninguna definida (DISPLAY, WAYLAND_DISPLAY).
+Inícielo desde una sesión de escritorio o defina DISPLAY con un servidor X en marcha, por ejemplo uno iniciado con Xvfb.</translation>
+    </message>
 </context>
 <context>
     <name>CalDavAccess</name>
     <message>
         <source>Certificate refused: the server&apos;s certificate was not trusted, so nothing was sent to it.</source>
         <translation>Certificado rechazado: no se confió en el certificado del servidor, así que no se le envió nada.</translation>
+    </message>
+    <message>
+        <source>The password could not be stored: no system keyring (Secret Service) is available. Set one up, or start it, and save again.</source>
+        <translation>No se pudo guardar la contraseña: no hay ningún llavero del sistema (Secret Service) disponible. Configure uno, o inícielo, y guarde de nuevo.</translation>
+    </message>
+    <message>
+        <source>The password could not be stored: the system keyring did not answer. Save again once it answers.</source>
+        <translation>No se pudo guardar la contraseña: el llavero del sistema no respondió. Guarde de nuevo cuando responda.</translation>
+    </message>
+    <message>
+        <source>The password could not be stored: the system keyring refused it (it may be locked). Unlock it and save again.</source>
+        <translation>No se pudo guardar la contraseña: el llavero del sistema la rechazó (puede estar bloqueado). Desbloquéelo y guarde de nuevo.</translation>
     </message>
 </context>
 <context>
@@ -578,6 +600,18 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <source>Some of the chosen calendars are on %1, not on the server you entered. Your password will be sent there too. Add them?</source>
         <translation>Algunos de los calendarios elegidos están en %1, no en el servidor que introdujo. Su contraseña también se enviará allí. ¿Añadirlos?</translation>
     </message>
+    <message>
+        <source>The calendars of this account are on %1, not on the server you entered. Your password will be sent there too. Continue?</source>
+        <translation>Los calendarios de esta cuenta están en %1, no en el servidor que introdujo. Su contraseña también se enviará allí. ¿Continuar?</translation>
+    </message>
+    <message>
+        <source>Storing the password…</source>
+        <translation>Guardando la contraseña…</translation>
+    </message>
+    <message>
+        <source>Password not stored</source>
+        <translation>Contraseña no guardada</translation>
+    </message>
 </context>
 <context>
     <name>CalDavDiscovery</name>
@@ -620,6 +654,10 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>No calendars found at the discovered home set.</source>
         <translation>No se encontraron calendarios en el conjunto de inicio encontrado.</translation>
+    </message>
+    <message>
+        <source>Your calendars are on another server, %1, which has not been confirmed for this account.</source>
+        <translation>Sus calendarios están en otro servidor, %1, que no se ha confirmado para esta cuenta.</translation>
     </message>
 </context>
 <context>
@@ -702,6 +740,10 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
     <message>
         <source>&quot;%1&quot; was not sent: it changed on the server again during the sync.</source>
         <translation>«%1» no se envió: volvió a cambiar en el servidor durante la sincronización.</translation>
+    </message>
+    <message>
+        <source>The server says &quot;%1&quot; moved to another host, %2. The move was not followed, so nothing was sent there.</source>
+        <translation>El servidor dice que «%1» se trasladó a otro host, %2. No se siguió el traslado, así que no se envió nada allí.</translation>
     </message>
 </context>
 <context>
@@ -1856,6 +1898,17 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
             <numerusform>«%1» está dañado en la línea %2: no se pudieron leer %Ln eventos y se omitieron.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Nothing was imported.</source>
+        <translation>No se importó nada.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The rest of each damaged series was left out too, so that no series is imported in part: %Ln event(s).</source>
+        <translation>
+            <numerusform>El resto de cada serie dañada también se omitió, para que ninguna serie se importe a medias: %Ln evento.</numerusform>
+            <numerusform>El resto de cada serie dañada también se omitió, para que ninguna serie se importe a medias: %Ln eventos.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>InvitationsDialog</name>
@@ -2559,24 +2612,12 @@ Compruebe CALENDAR_DATA_DIR y los permisos de las carpetas superiores.</translat
         <translation>Error al actualizar</translation>
     </message>
     <message>
-        <source>Server refused delete (HTTP %1)</source>
-        <translation>El servidor rechazó el borrado (HTTP %1)</translation>
-    </message>
-    <message>
         <source>HTTP %1</source>
         <translation>HTTP %1</translation>
     </message>
     <message>
         <source>Could not delete on server</source>
         <translation>No se pudo borrar en el servidor</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; could not be deleted on the server: %2.
-
-The calendar still exists on the server. It has been disabled and will not sync. Re-enable it from the checkbox if you want it back.</source>
-        <translation>No se pudo borrar «%1» en el servidor: %2.
-
-El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincronizará. Vuelve a activarlo con la casilla si lo quieres recuperar.</translation>
     </message>
     <message>
         <source>Remove account?</source>
@@ -2796,6 +2837,22 @@ El calendario sigue existiendo en el servidor. Se ha desactivado y no se sincron
     <message>
         <source>Answer which Velmora account this device uses before sharing calendars.</source>
         <translation>Indique qué cuenta de Velmora usa este dispositivo antes de compartir calendarios.</translation>
+    </message>
+    <message>
+        <source>Connect to %1 as %2? Your password will also be sent to %3.</source>
+        <translation>¿Conectar con %1 como %2? Su contraseña también se enviará a %3.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not deleted: the account&apos;s password could not be read from the system keyring, so nothing was sent to the server. The calendar stays as it was.</source>
+        <translation>«%1» no se eliminó: no se pudo leer la contraseña de la cuenta del llavero del sistema, así que no se envió nada al servidor. El calendario queda como estaba.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be deleted on the server: %2.
+
+The calendar still exists on the server and stays here; it keeps syncing.</source>
+        <translation>No se pudo eliminar «%1» en el servidor: %2.
+
+El calendario sigue existiendo en el servidor y se queda aquí; se sigue sincronizando.</translation>
     </message>
 </context>
 <context>
@@ -3255,6 +3312,22 @@ Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e in
         <source>&quot;%1&quot; was changed on the server, so it was not deleted.</source>
         <translation>«%1» se cambió en el servidor, así que no se eliminó.</translation>
     </message>
+    <message>
+        <source>The system keyring did not answer, so the saved sign-in could not be read. Sync again once the keyring answers.</source>
+        <translation>El llavero del sistema no respondió, así que no se pudo leer el inicio de sesión guardado. Sincronice de nuevo cuando el llavero responda.</translation>
+    </message>
+    <message>
+        <source>The system keyring is locked, so the saved sign-in could not be read. Unlock it and sync again.</source>
+        <translation>El llavero del sistema está bloqueado, así que no se pudo leer el inicio de sesión guardado. Desbloquéelo y sincronice de nuevo.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed on the server again while it was being deleted; the next sync tries again.</source>
+        <translation>«%1» se volvió a cambiar en el servidor mientras se eliminaba; la próxima sincronización lo intentará de nuevo.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed on the server again while your change was being sent; the next sync tries again.</source>
+        <translation>«%1» se volvió a cambiar en el servidor mientras se enviaba su cambio; la próxima sincronización lo intentará de nuevo.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -3548,6 +3621,10 @@ Si el navegador no se abrió o cerró la pestaña por error, pulse Cancelar e in
             <numerusform>%n hora antes</numerusform>
             <numerusform>%n horas antes</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The calendar is removed from this device only; it stays on its server.</source>
+        <translation>El calendario solo se quita de este dispositivo; sigue en su servidor.</translation>
     </message>
 </context>
 <context>

@@ -150,6 +150,10 @@
         <source>Could not save the account.</source>
         <translation>Impossible d’enregistrer le compte.</translation>
     </message>
+    <message>
+        <source>Password not stored</source>
+        <translation>Mot de passe non enregistré</translation>
+    </message>
 </context>
 <context>
     <name>AccountState</name>
@@ -337,12 +341,30 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
 
 Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     </message>
+    <message>
+        <source>The calendar needs a display for its window, and none is set (DISPLAY, WAYLAND_DISPLAY).
+Start it from a desktop session, or set DISPLAY to a running X server, for example one started with Xvfb.</source>
+        <translation>Le calendrier a besoin d’un affichage pour sa fenêtre, et aucun n’est défini (DISPLAY, WAYLAND_DISPLAY).
+Lancez-le depuis une session de bureau, ou définissez DISPLAY sur un serveur X en cours d’exécution, par exemple un serveur lancé avec Xvfb.</translation>
+    </message>
 </context>
 <context>
     <name>CalDavAccess</name>
     <message>
         <source>Certificate refused: the server&apos;s certificate was not trusted, so nothing was sent to it.</source>
         <translation>Certificat refusé : le certificat du serveur n&apos;a pas été approuvé, rien ne lui a donc été envoyé.</translation>
+    </message>
+    <message>
+        <source>The password could not be stored: no system keyring (Secret Service) is available. Set one up, or start it, and save again.</source>
+        <translation>Le mot de passe n’a pas pu être enregistré : aucun trousseau système (Secret Service) n’est disponible. Configurez-en un, ou démarrez-le, puis enregistrez à nouveau.</translation>
+    </message>
+    <message>
+        <source>The password could not be stored: the system keyring did not answer. Save again once it answers.</source>
+        <translation>Le mot de passe n’a pas pu être enregistré : le trousseau système n’a pas répondu. Enregistrez à nouveau dès qu’il répond.</translation>
+    </message>
+    <message>
+        <source>The password could not be stored: the system keyring refused it (it may be locked). Unlock it and save again.</source>
+        <translation>Le mot de passe n’a pas pu être enregistré : le trousseau système l’a refusé (il est peut-être verrouillé). Déverrouillez-le et enregistrez à nouveau.</translation>
     </message>
 </context>
 <context>
@@ -578,6 +600,18 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
         <source>Some of the chosen calendars are on %1, not on the server you entered. Your password will be sent there too. Add them?</source>
         <translation>Certains des calendriers choisis se trouvent sur %1 et non sur le serveur saisi. Votre mot de passe y sera aussi envoyé. Les ajouter ?</translation>
     </message>
+    <message>
+        <source>The calendars of this account are on %1, not on the server you entered. Your password will be sent there too. Continue?</source>
+        <translation>Les calendriers de ce compte se trouvent sur %1 et non sur le serveur saisi. Votre mot de passe y sera aussi envoyé. Continuer ?</translation>
+    </message>
+    <message>
+        <source>Storing the password…</source>
+        <translation>Enregistrement du mot de passe…</translation>
+    </message>
+    <message>
+        <source>Password not stored</source>
+        <translation>Mot de passe non enregistré</translation>
+    </message>
 </context>
 <context>
     <name>CalDavDiscovery</name>
@@ -620,6 +654,10 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>No calendars found at the discovered home set.</source>
         <translation>Aucun calendrier trouvé dans l’ensemble d’accueil découvert.</translation>
+    </message>
+    <message>
+        <source>Your calendars are on another server, %1, which has not been confirmed for this account.</source>
+        <translation>Vos calendriers se trouvent sur un autre serveur, %1, qui n’a pas été confirmé pour ce compte.</translation>
     </message>
 </context>
 <context>
@@ -702,6 +740,10 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
     <message>
         <source>&quot;%1&quot; was not sent: it changed on the server again during the sync.</source>
         <translation>« %1 » n’a pas été envoyé : il a de nouveau été modifié sur le serveur pendant la synchronisation.</translation>
+    </message>
+    <message>
+        <source>The server says &quot;%1&quot; moved to another host, %2. The move was not followed, so nothing was sent there.</source>
+        <translation>Le serveur indique que « %1 » a été déplacé vers un autre hôte, %2. Ce déplacement n’a pas été suivi : rien n’y a été envoyé.</translation>
     </message>
 </context>
 <context>
@@ -1856,6 +1898,17 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
             <numerusform>«&#xa0;%1&#xa0;» est endommagé à la ligne %2&#xa0;: %Ln événements n&apos;ont pas pu être lus et ont été ignorés.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Nothing was imported.</source>
+        <translation>Rien n’a été importé.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The rest of each damaged series was left out too, so that no series is imported in part: %Ln event(s).</source>
+        <translation>
+            <numerusform>Le reste de chaque série endommagée a aussi été laissé de côté, pour qu’aucune série ne soit importée en partie : %Ln événement.</numerusform>
+            <numerusform>Le reste de chaque série endommagée a aussi été laissé de côté, pour qu’aucune série ne soit importée en partie : %Ln événements.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>InvitationsDialog</name>
@@ -2559,24 +2612,12 @@ Vérifiez CALENDAR_DATA_DIR et les droits des dossiers parents.</translation>
         <translation>Échec de l’actualisation</translation>
     </message>
     <message>
-        <source>Server refused delete (HTTP %1)</source>
-        <translation>Le serveur a refusé la suppression (HTTP %1)</translation>
-    </message>
-    <message>
         <source>HTTP %1</source>
         <translation>HTTP %1</translation>
     </message>
     <message>
         <source>Could not delete on server</source>
         <translation>Suppression impossible sur le serveur</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; could not be deleted on the server: %2.
-
-The calendar still exists on the server. It has been disabled and will not sync. Re-enable it from the checkbox if you want it back.</source>
-        <translation>« %1 » n’a pas pu être supprimé sur le serveur : %2.
-
-Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera pas synchronisé. Réactivez-le avec la case à cocher si vous souhaitez le récupérer.</translation>
     </message>
     <message>
         <source>Remove account?</source>
@@ -2796,6 +2837,22 @@ Le calendrier existe toujours sur le serveur. Il a été désactivé et ne sera 
     <message>
         <source>Answer which Velmora account this device uses before sharing calendars.</source>
         <translation>Indiquez quel compte Velmora cet appareil utilise avant de partager des agendas.</translation>
+    </message>
+    <message>
+        <source>Connect to %1 as %2? Your password will also be sent to %3.</source>
+        <translation>Se connecter à %1 en tant que %2 ? Votre mot de passe sera aussi envoyé à %3.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not deleted: the account&apos;s password could not be read from the system keyring, so nothing was sent to the server. The calendar stays as it was.</source>
+        <translation>« %1 » n’a pas été supprimé : le mot de passe du compte n’a pas pu être lu dans le trousseau du système, rien n’a donc été envoyé au serveur. Le calendrier reste tel quel.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be deleted on the server: %2.
+
+The calendar still exists on the server and stays here; it keeps syncing.</source>
+        <translation>« %1 » n’a pas pu être supprimé sur le serveur : %2.
+
+Le calendrier existe toujours sur le serveur et reste ici ; il continue de se synchroniser.</translation>
     </message>
 </context>
 <context>
@@ -3255,6 +3312,22 @@ Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par err
         <source>&quot;%1&quot; was changed on the server, so it was not deleted.</source>
         <translation>« %1 » a été modifié sur le serveur ; il n’a donc pas été supprimé.</translation>
     </message>
+    <message>
+        <source>The system keyring did not answer, so the saved sign-in could not be read. Sync again once the keyring answers.</source>
+        <translation>Le trousseau du système n’a pas répondu : la connexion enregistrée n’a pas pu être lue. Synchronisez à nouveau dès que le trousseau répond.</translation>
+    </message>
+    <message>
+        <source>The system keyring is locked, so the saved sign-in could not be read. Unlock it and sync again.</source>
+        <translation>Le trousseau du système est verrouillé : la connexion enregistrée n’a pas pu être lue. Déverrouillez-le et synchronisez à nouveau.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed on the server again while it was being deleted; the next sync tries again.</source>
+        <translation>« %1 » a de nouveau été modifié sur le serveur pendant sa suppression ; la prochaine synchronisation réessaiera.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed on the server again while your change was being sent; the next sync tries again.</source>
+        <translation>« %1 » a de nouveau été modifié sur le serveur pendant l’envoi de votre modification ; la prochaine synchronisation réessaiera.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -3548,6 +3621,10 @@ Si le navigateur ne s’est pas ouvert ou si vous avez fermé l’onglet par err
             <numerusform>%n heure avant</numerusform>
             <numerusform>%n heures avant</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The calendar is removed from this device only; it stays on its server.</source>
+        <translation>Le calendrier est retiré de cet appareil uniquement ; il reste sur son serveur.</translation>
     </message>
 </context>
 <context>

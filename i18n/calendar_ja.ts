@@ -149,6 +149,10 @@
         <source>Could not save the account.</source>
         <translation>アカウントを保存できませんでした。</translation>
     </message>
+    <message>
+        <source>Password not stored</source>
+        <translation>パスワードは保存されていません</translation>
+    </message>
 </context>
 <context>
     <name>AccountState</name>
@@ -335,12 +339,30 @@ Check CALENDAR_DATA_DIR and the rights on the folders above it.</source>
 
 CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください。</translation>
     </message>
+    <message>
+        <source>The calendar needs a display for its window, and none is set (DISPLAY, WAYLAND_DISPLAY).
+Start it from a desktop session, or set DISPLAY to a running X server, for example one started with Xvfb.</source>
+        <translation>カレンダーのウィンドウを表示するディスプレイがありません（DISPLAY、WAYLAND_DISPLAY が未設定です）。
+デスクトップセッションから起動するか、DISPLAY を実行中の X サーバー（たとえば Xvfb で起動したもの）に設定してください。</translation>
+    </message>
 </context>
 <context>
     <name>CalDavAccess</name>
     <message>
         <source>Certificate refused: the server&apos;s certificate was not trusted, so nothing was sent to it.</source>
         <translation>証明書を拒否しました: サーバーの証明書が信頼されなかったため、何も送信していません。</translation>
+    </message>
+    <message>
+        <source>The password could not be stored: no system keyring (Secret Service) is available. Set one up, or start it, and save again.</source>
+        <translation>パスワードを保存できませんでした: システムのキーリング（Secret Service）が利用できません。キーリングを設定または起動してから、もう一度保存してください。</translation>
+    </message>
+    <message>
+        <source>The password could not be stored: the system keyring did not answer. Save again once it answers.</source>
+        <translation>パスワードを保存できませんでした: システムのキーリングが応答しませんでした。応答するようになったら、もう一度保存してください。</translation>
+    </message>
+    <message>
+        <source>The password could not be stored: the system keyring refused it (it may be locked). Unlock it and save again.</source>
+        <translation>パスワードを保存できませんでした: システムのキーリングに拒否されました（ロックされている可能性があります）。ロックを解除して、もう一度保存してください。</translation>
     </message>
 </context>
 <context>
@@ -573,6 +595,18 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <source>Some of the chosen calendars are on %1, not on the server you entered. Your password will be sent there too. Add them?</source>
         <translation>選択したカレンダーの一部は、入力したサーバーではなく %1 にあります。パスワードはそちらにも送信されます。追加しますか？</translation>
     </message>
+    <message>
+        <source>The calendars of this account are on %1, not on the server you entered. Your password will be sent there too. Continue?</source>
+        <translation>このアカウントのカレンダーは、入力したサーバーではなく %1 にあります。パスワードはそちらにも送信されます。続行しますか？</translation>
+    </message>
+    <message>
+        <source>Storing the password…</source>
+        <translation>パスワードを保存しています…</translation>
+    </message>
+    <message>
+        <source>Password not stored</source>
+        <translation>パスワードは保存されていません</translation>
+    </message>
 </context>
 <context>
     <name>CalDavDiscovery</name>
@@ -615,6 +649,10 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>No calendars found at the discovered home set.</source>
         <translation>検出されたホームセットにカレンダーが見つかりませんでした。</translation>
+    </message>
+    <message>
+        <source>Your calendars are on another server, %1, which has not been confirmed for this account.</source>
+        <translation>カレンダーは別のサーバー %1 にありますが、このアカウントでは確認されていません。</translation>
     </message>
 </context>
 <context>
@@ -696,6 +734,10 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
     <message>
         <source>&quot;%1&quot; was not sent: it changed on the server again during the sync.</source>
         <translation>「%1」は送信されませんでした: 同期中にサーバー上で再び変更されました。</translation>
+    </message>
+    <message>
+        <source>The server says &quot;%1&quot; moved to another host, %2. The move was not followed, so nothing was sent there.</source>
+        <translation>サーバーによると「%1」は別のホスト %2 に移動しました。移動先には従わず、何も送信していません。</translation>
     </message>
 </context>
 <context>
@@ -1847,6 +1889,16 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
             <numerusform>「%1」は %2 行目が破損しています。%Ln 件のイベントを読み取れなかったため、除外しました。</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Nothing was imported.</source>
+        <translation>何もインポートされませんでした。</translation>
+    </message>
+    <message numerus="yes">
+        <source>The rest of each damaged series was left out too, so that no series is imported in part: %Ln event(s).</source>
+        <translation>
+            <numerusform>一部だけのシリーズが取り込まれないよう、破損したシリーズの残りも除外しました: %Ln 件の予定。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>InvitationsDialog</name>
@@ -2541,24 +2593,12 @@ CALENDAR_DATA_DIR と上位フォルダーの権限を確認してください�
         <translation>更新に失敗しました</translation>
     </message>
     <message>
-        <source>Server refused delete (HTTP %1)</source>
-        <translation>サーバーが削除を拒否しました (HTTP %1)</translation>
-    </message>
-    <message>
         <source>HTTP %1</source>
         <translation>HTTP %1</translation>
     </message>
     <message>
         <source>Could not delete on server</source>
         <translation>サーバーで削除できませんでした</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; could not be deleted on the server: %2.
-
-The calendar still exists on the server. It has been disabled and will not sync. Re-enable it from the checkbox if you want it back.</source>
-        <translation>「%1」をサーバーで削除できませんでした: %2。
-
-カレンダーはサーバーに残っています。無効にしたため同期されません。元に戻すにはチェックボックスで再度有効にしてください。</translation>
     </message>
     <message>
         <source>Remove account?</source>
@@ -2777,6 +2817,22 @@ The calendar still exists on the server. It has been disabled and will not sync.
     <message>
         <source>Answer which Velmora account this device uses before sharing calendars.</source>
         <translation>カレンダーを共有する前に、このデバイスで使う Velmora アカウントを選んでください。</translation>
+    </message>
+    <message>
+        <source>Connect to %1 as %2? Your password will also be sent to %3.</source>
+        <translation>%2 として %1 に接続しますか? パスワードは %3 にも送信されます。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not deleted: the account&apos;s password could not be read from the system keyring, so nothing was sent to the server. The calendar stays as it was.</source>
+        <translation>「%1」は削除されませんでした。システムのキーリングからアカウントのパスワードを読み取れなかったため、サーバーには何も送信されていません。カレンダーはそのままです。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be deleted on the server: %2.
+
+The calendar still exists on the server and stays here; it keeps syncing.</source>
+        <translation>「%1」をサーバー上で削除できませんでした: %2。
+
+カレンダーはサーバー上に残っており、ここにも残ります。同期は続きます。</translation>
     </message>
 </context>
 <context>
@@ -3230,6 +3286,22 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
         <source>&quot;%1&quot; was changed on the server, so it was not deleted.</source>
         <translation>「%1」はサーバー上で変更されたため、削除されませんでした。</translation>
     </message>
+    <message>
+        <source>The system keyring did not answer, so the saved sign-in could not be read. Sync again once the keyring answers.</source>
+        <translation>システムのキーリングが応答しなかったため、保存されたサインイン情報を読み取れませんでした。キーリングが応答したら再度同期してください。</translation>
+    </message>
+    <message>
+        <source>The system keyring is locked, so the saved sign-in could not be read. Unlock it and sync again.</source>
+        <translation>システムのキーリングがロックされているため、保存されたサインイン情報を読み取れませんでした。ロックを解除して再度同期してください。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed on the server again while it was being deleted; the next sync tries again.</source>
+        <translation>「%1」は削除中にサーバー上で再び変更されました。次回の同期で再試行します。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed on the server again while your change was being sent; the next sync tries again.</source>
+        <translation>「%1」は変更の送信中にサーバー上で再び変更されました。次回の同期で再試行します。</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -3518,6 +3590,10 @@ If your browser didn&apos;t open, or you closed the tab by mistake, click Cancel
         <translation>
             <numerusform>%n時間前</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The calendar is removed from this device only; it stays on its server.</source>
+        <translation>カレンダーはこのデバイスからのみ削除されます。サーバー上には残ります。</translation>
     </message>
 </context>
 <context>
